@@ -1,0 +1,105 @@
+#pragma once
+
+// IniFile: the program's INI files (settings, projects, packages, data tables).
+// Behaves like the Windows profile routines the files were first written with: section and key
+// names match regardless of case, a missing entry gives the caller's default, a write changes one
+// line and keeps every other line as it was. Every rewrite is atomic. docs/ini-files.md has the rules.
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvel {
+
+class IniFile {
+  public:
+    // Reads the file when it exists; a missing file reads as empty.
+    explicit IniFile(const QString& path);
+
+    QString FileName() const { return path_; }
+
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // Decimal, or hexadecimal with "$" or "0x"; anything else (or out of range) gives def.
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    // Strict: optional sign, digits with the given decimal separator, optional exponent.
+    double ReadFloat(const QString& section, const QString& key, double def,
+                     QChar decimalSeparator = QChar('.')) const;
+    // An integer: 0 is false, any other true; a value that is not an integer gives def.
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+
+    // Writers return false when the file could not be written; LastError() says why.
+    // With auto-flush on (the default) each write rewrites the file at once.
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+    bool WriteInteger(const QString& section, const QString& key, int value);
+    // General format with 15 significant digits ("0.1", "1E20", "1.5E-6").
+    bool WriteFloat(const QString& section, const QString& key, double value,
+                    QChar decimalSeparator = QChar('.'));
+    bool WriteBool(const QString& section, const QString& key, bool value);  // "1" / "0"
+
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    QStringList ReadSections() const;                       // file order, first spelling
+    QStringList ReadSection(const QString& section) const;  // key names, file order
+    QList<QPair<QString, QString>> ReadSectionValues(const QString& section) const;
+
+    bool EraseSection(const QString& section);  // every section of that name
+    bool DeleteKey(const QString& section, const QString& key);
+    // Empties the whole file in memory; for writers that rebuild a file from scratch (with
+    // auto-flush off, then Flush(), the old file is replaced in one step).
+    bool Clear();
+
+    void SetAutoFlush(bool on) { autoFlush_ = on; }
+    bool AutoFlush() const { return autoFlush_; }
+    // Writes pending changes (atomically). True when nothing was pending.
+    bool Flush();
+    QString LastError() const { return lastError_; }
+
+  private:
+    struct Line {
+        QString raw;    // the line as read (or as last written), without its line end
+        QString key;    // trimmed key name; empty when the line is not a key line
+        QString value;  // trimmed value with one pair of enclosing quotes removed
+    };
+    struct Section {
+        QString name;              // as first spelled; empty for the lines before any section
+        std::vector<Line> lines;   // lines[0] is the header line of a real section
+        QHash<QString, int> keys;  // folded key name -> first line with that key
+        int lastKeyLine = -1;
+    };
+    struct Stamp {
+        bool exists = false;
+        std::int64_t size = 0, mtimeNs = 0, inode = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    void Load() const;
+    void Parse(const QString& text) const;
+    static void IndexSection(Section& s);
+    void IndexSections() const;
+    // Re-reads the file when it changed on disk since we read or wrote it, unless changes of
+    // ours are still pending (then memory wins, and Flush() replaces the file).
+    void SyncWithDisk() const;
+    Stamp StatFile() const;
+    const Section* FindSection(const QString& section) const;
+    const Line* FindLine(const QString& section, const QString& key) const;
+    bool Changed();  // after a change in memory: write at once when auto-flush is on
+    QByteArray Serialize() const;
+    bool Fail(const QString& why);
+
+    QString path_;
+    // The parsed file; mutable because reads pick up changes made by others on disk.
+    mutable std::vector<Section> sections_;     // [0] holds the lines outside any section
+    mutable QHash<QString, int> sectionIndex_;  // folded name -> first section with that name
+    mutable Stamp stamp_;
+    mutable bool loadFailed_ = false;  // the file exists but could not be read: never overwrite it
+    mutable QString lastError_;
+    bool autoFlush_ = true;
+    bool dirty_ = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,28 @@
+#pragma once
+
+// Text conversions of the INI layer: the number forms the files hold and their byte encoding.
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+namespace quorvel::ini {
+
+// Integer as the profile files store it: optional sign, then decimal digits or "$" / "0x" and up
+// to eight hex digits (which wrap to 32 bits, so "$FFFFFFFF" is -1). False on anything else or
+// on a decimal value outside the 32-bit range.
+bool ParseInteger(QStringView text, int* out);
+
+// Strict decimal number with the given decimal mark: optional sign, digits, optional fraction,
+// optional exponent. No thousands marks, no blanks, no "inf"/"nan"; false when out of range.
+bool ParseFloat(QStringView text, QChar decimalSeparator, double* out);
+
+// General form with 15 significant digits: fixed notation from 1E-4 up to below 1E15, otherwise
+// scientific with a bare exponent ("1E20", "1.5E-6"); "NAN", "INF", "-INF".
+QString FormatFloat(double value, QChar decimalSeparator);
+
+// UTF-8 (a BOM is skipped); bytes that are not valid UTF-8 are read as Windows-1252.
+QString DecodeText(const QByteArray& bytes);
+
+}  // namespace quorvel::ini

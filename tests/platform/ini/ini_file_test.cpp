@@ -1,0 +1,335 @@
+#include "platform/ini/ini_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+class IniFileTest : public ::testing::Test {
+  protected:
+    QString Path(const QString& name = QStringLiteral("t.ini")) const { return dir_.filePath(name); }
+
+    void Put(const QByteArray& bytes, const QString& name = QStringLiteral("t.ini")) const {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray Get(const QString& name = QStringLiteral("t.ini")) const {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(IniFileTest, NamesMatchRegardlessOfCaseAndKeepTheirFirstSpelling) {
+    Put("[Option]\r\nTGBox=1\r\n");
+    IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("OPTION", "tgbox", "d"), "1");
+    EXPECT_TRUE(ini.SectionExists("option"));
+    EXPECT_TRUE(ini.ValueExists("oPtIoN", "TGBOX"));
+    ASSERT_TRUE(ini.WriteString("option", "TGBOX", "0"));
+    ASSERT_TRUE(ini.WriteString("OPTION", "NewKey", "x"));
+    EXPECT_EQ(Get(), "[Option]\r\nTGBox=0\r\nNewKey=x\r\n");
+    EXPECT_EQ(ini.ReadSections(), QStringList{"Option"});
+}
+
+TEST_F(IniFileTest, WriteChangesOneLineAndKeepsEverythingElse) {
+    const QByteArray before =
+        "stray line before any section\r\n"
+        "; comment at the top\r\n"
+        "\r\n"
+        "[General]\r\n"
+        "  Name = My Project  \r\n"
+        "Unknown=keep me\r\n"
+        "no equals sign here\r\n"
+        "\r\n"
+        "; about the next section\r\n"
+        "[Data]\r\n"
+        "Freq1=100\r\n"
+        "Lev1=-3.5\r\n";
+    Put(before);
+    IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("General", "Name", "d"), "My Project");
+    ASSERT_TRUE(ini.WriteString("general", "name", "Other"));
+    QByteArray expected = before;
+    expected.replace("  Name = My Project  \r\n", "Name=Other\r\n");
+    EXPECT_EQ(Get(), expected);
+
+    // Writing the value a key already holds leaves its line exactly as it is.
+    ASSERT_TRUE(ini.WriteString("Data", "Lev1", "-3.5"));
+    EXPECT_EQ(Get(), expected);
+}
+
+TEST_F(IniFileTest, NewKeysFollowTheLastKeyLineAndNewSectionsGoAtTheEnd) {
+    Put("[A]\r\nk1=1\r\n\r\n; trailing comment\r\n[B]\r\n; only a comment\r\n[C]\r\nx=1");
+    IniFile ini(Path());
+    ASSERT_TRUE(ini.WriteInteger("A", "k2", 2));
+    ASSERT_TRUE(ini.WriteInteger("B", "b1", 3));
+    ASSERT_TRUE(ini.WriteInteger("New", "n1", 4));
+    ASSERT_TRUE(ini.WriteInteger("New", "n2", 5));
+    EXPECT_EQ(Get(),
+              "[A]\r\nk1=1\r\nk2=2\r\n\r\n; trailing comment\r\n"
+              "[B]\r\n; only a comment\r\nb1=3\r\n"
+              "[C]\r\nx=1\r\n\r\n"
+              "[New]\r\nn1=4\r\nn2=5\r\n");
+    EXPECT_EQ(ini.ReadSection("a"), (QStringList{"k1", "k2"}));
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"A", "B", "C", "New"}));
+}
+
+TEST_F(IniFileTest, ReadsLfAndCrLfAlikeAndWritesCrLf) {
+    for (const QByteArray& bytes : {QByteArray("[S]\nA=1\nB=two\n"), QByteArray("[S]\r\nA=1\r\nB=two\r\n")}) {
+        Put(bytes);
+        IniFile ini(Path());
+        EXPECT_EQ(ini.ReadInteger("S", "A", 0), 1);
+        EXPECT_EQ(ini.ReadString("S", "B", ""), "two");
+        ASSERT_TRUE(ini.WriteInteger("S", "A", 7));
+        EXPECT_EQ(Get(), "[S]\r\nA=7\r\nB=two\r\n");
+    }
+}
+
+TEST_F(IniFileTest, DecodesUtf8WithOrWithoutBomAndFallsBackToWindows1252) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString value;
+    };
+    const Case cases[] = {
+        {"utf8", "[S]\r\nUnit=dB\xC2\xB5V\r\n", QString::fromUtf8("dB\u00B5V")},
+        {"utf8 with BOM", "\xEF\xBB\xBF[S]\r\nUnit=dB\xC2\xB5V\r\n", QString::fromUtf8("dB\u00B5V")},
+        {"windows-1252 micro", "[S]\r\nUnit=dB\xB5V\r\n", QString::fromUtf8("dB\u00B5V")},
+        {"windows-1252 euro and dash", "[S]\r\nUnit=\x80\x96\r\n", QString::fromUtf8("\u20AC\u2013")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.bytes);
+        IniFile ini(Path());
+        EXPECT_TRUE(ini.SectionExists("S"));
+        EXPECT_EQ(ini.ReadString("S", "Unit", ""), c.value);
+        // Any rewrite stores UTF-8 without a BOM.
+        ASSERT_TRUE(ini.WriteString("S", "Other", "1"));
+        EXPECT_EQ(Get(), "[S]\r\nUnit=" + c.value.toUtf8() + "\r\nOther=1\r\n");
+    }
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedByTheFirstWrite) {
+    IniFile ini(Path("none.ini"));
+    EXPECT_EQ(ini.ReadString("S", "K", "def"), "def");
+    EXPECT_EQ(ini.ReadInteger("S", "K", 42), 42);
+    EXPECT_FALSE(ini.SectionExists("S"));
+    EXPECT_TRUE(ini.ReadSections().isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("none.ini")));
+    ASSERT_TRUE(ini.WriteBool("Ver", "On", true));
+    EXPECT_EQ(Get("none.ini"), "[Ver]\r\nOn=1\r\n");
+}
+
+TEST_F(IniFileTest, IntegersAndBooleansFollowTheProfileRules) {
+    struct Case {
+        const char* text;
+        bool isInt;
+        int value;
+    };
+    const Case cases[] = {
+        {"10", true, 10},
+        {"-7", true, -7},
+        {"+5", true, 5},
+        {"$10", true, 16},
+        {"0x1F", true, 31},
+        {"-$10", true, -16},
+        {"$FFFFFFFF", true, -1},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"$100000000", false, 0},
+        {"1.5", false, 0},
+        {"1,5", false, 0},
+        {"true", false, 0},
+        {"x", false, 0},
+        {"", false, 0},
+        {"$", false, 0},
+        {"12a", false, 0},
+    };
+    QByteArray file = "[N]\r\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        file += "K" + QByteArray::number(int(i)) + "=" + cases[i].text + "\r\n";
+    Put(file);
+    IniFile ini(Path());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        const QString key = "K" + QString::number(i);
+        const int expected = cases[i].isInt ? cases[i].value : -99;
+        EXPECT_EQ(ini.ReadInteger("N", key, -99), expected);
+        // Booleans are integers: 0 is false, any other integer true, anything else the default.
+        EXPECT_EQ(ini.ReadBool("N", key, true), cases[i].isInt ? cases[i].value != 0 : true);
+        EXPECT_EQ(ini.ReadBool("N", key, false), cases[i].isInt ? cases[i].value != 0 : false);
+    }
+    ASSERT_TRUE(ini.WriteBool("W", "T", true));
+    ASSERT_TRUE(ini.WriteBool("W", "F", false));
+    ASSERT_TRUE(ini.WriteInteger("W", "I", -12));
+    EXPECT_EQ(ini.ReadSectionValues("W"),
+              (QList<QPair<QString, QString>>{{"T", "1"}, {"F", "0"}, {"I", "-12"}}));
+}
+
+TEST_F(IniFileTest, FloatsAreReadStrictlyWithTheGivenSeparator) {
+    struct Case {
+        const char* text;
+        char separator;
+        double expected;  // NAN: the default comes back
+    };
+    const Case cases[] = {
+        {"1.5", '.', 1.5},   {"-2.5E-3", '.', -2.5e-3},
+        {"1e3", '.', 1000},  {".5", '.', 0.5},
+        {"3.", '.', 3},      {"7", '.', 7},
+        {"1,5", ',', 1.5},   {"1,5", '.', NAN},
+        {"1.5", ',', NAN},   {"1.000.000", '.', NAN},
+        {"1e400", '.', NAN}, {"inf", '.', NAN},
+        {"abc", '.', NAN},   {"1e", '.', NAN},
+        {"", '.', NAN},      {"1 000", '.', NAN},
+    };
+    QByteArray file = "[F]\r\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        file += "K" + QByteArray::number(int(i)) + "=" + cases[i].text + "\r\n";
+    Put(file);
+    IniFile ini(Path());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(cases[i].text) + " sep " + cases[i].separator);
+        const double got = ini.ReadFloat("F", "K" + QString::number(i), -1234.0, QChar(cases[i].separator));
+        EXPECT_DOUBLE_EQ(got, std::isnan(cases[i].expected) ? -1234.0 : cases[i].expected);
+    }
+}
+
+TEST_F(IniFileTest, FloatsAreWrittenInGeneralFormWithFifteenDigits) {
+    struct Case {
+        double value;
+        char separator;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.1, '.', "0.1"},
+        {100, '.', "100"},
+        {1.0 / 3, '.', "0.333333333333333"},
+        {123456789012345.0, '.', "123456789012345"},
+        {1e15, '.', "1E15"},
+        {1e20, '.', "1E20"},
+        {0.0001, '.', "0.0001"},
+        {1.5e-6, '.', "1.5E-6"},
+        {-2.5, ',', "-2,5"},
+        {0, '.', "0"},
+    };
+    IniFile ini(Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(ini.WriteFloat("F", "V", c.value, QChar(c.separator)));
+        EXPECT_EQ(ini.ReadString("F", "V", ""), c.text);
+        EXPECT_EQ(IniFile(Path()).ReadString("F", "V", ""), c.text);
+    }
+}
+
+TEST_F(IniFileTest, RepeatedKeysAndSectionsTheFirstWins) {
+    Put("[S]\r\nK=first\r\nk=second\r\n[s]\r\nK=other\r\nOnlyHere=1\r\n");
+    IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "first");
+    EXPECT_FALSE(ini.ValueExists("S", "OnlyHere"));
+    EXPECT_EQ(ini.ReadSection("S"), QStringList{"K"});
+    EXPECT_EQ(ini.ReadSections(), QStringList{"S"});
+    ASSERT_TRUE(ini.WriteString("S", "K", "new"));
+    EXPECT_EQ(Get(), "[S]\r\nK=new\r\nk=second\r\n[s]\r\nK=other\r\nOnlyHere=1\r\n");
+}
+
+TEST_F(IniFileTest, QuotesAndEdgeBlanksSurviveARoundTrip) {
+    Put("[S]\r\nQ=\"quoted\"\r\nP='single'\r\nHalf=\"open\r\n");
+    IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("S", "Q", ""), "quoted");
+    EXPECT_EQ(ini.ReadString("S", "P", ""), "single");
+    EXPECT_EQ(ini.ReadString("S", "Half", ""), "\"open");
+
+    const QString values[] = {" padded ", "\"quoted\"", "'x'", "a = b ; c", ""};
+    for (const QString& v : values) {
+        ASSERT_TRUE(ini.WriteString("R", "V", v));
+        EXPECT_EQ(IniFile(Path()).ReadString("R", "V", "def"), v);
+    }
+}
+
+TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
+    Put("[A]\r\nx=1\r\ny=2\r\nX=3\r\n\r\n[B]\r\nz=1\r\n[b]\r\nz=2\r\n[C]\r\nw=1\r\n");
+    IniFile ini(Path());
+    ASSERT_TRUE(ini.DeleteKey("a", "X"));
+    EXPECT_FALSE(ini.ValueExists("A", "x"));
+    ASSERT_TRUE(ini.EraseSection("B"));
+    EXPECT_FALSE(ini.SectionExists("b"));
+    EXPECT_EQ(Get(), "[A]\r\ny=2\r\n\r\n[C]\r\nw=1\r\n");
+    // Removing what is not there changes nothing.
+    EXPECT_TRUE(ini.EraseSection("Nope"));
+    EXPECT_TRUE(ini.DeleteKey("C", "nope"));
+    EXPECT_TRUE(ini.DeleteKey("Nope", "w"));
+    EXPECT_EQ(Get(), "[A]\r\ny=2\r\n\r\n[C]\r\nw=1\r\n");
+}
+
+TEST_F(IniFileTest, WithoutAutoFlushWritesWaitForFlush) {
+    Put("[S]\r\nK=old\r\n");
+    IniFile ini(Path());
+    ini.SetAutoFlush(false);
+    ASSERT_TRUE(ini.Clear());
+    ASSERT_TRUE(ini.WriteString("Ver", "Build", "1"));
+    ASSERT_TRUE(ini.WriteString("S", "K", "new"));
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "new");
+    EXPECT_EQ(Get(), "[S]\r\nK=old\r\n");
+    ASSERT_TRUE(ini.Flush());
+    EXPECT_EQ(Get(), "[Ver]\r\nBuild=1\r\n\r\n[S]\r\nK=new\r\n");
+}
+
+TEST_F(IniFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+    // A file name at the length limit: the temporary file beside it cannot be created, even as root.
+    const QString longName = QString(250, u'n') + ".ini";
+    Put("[S]\r\nK=old\r\n", longName);
+    IniFile ini(Path(longName));
+    ASSERT_EQ(ini.ReadString("S", "K", ""), "old");
+    EXPECT_FALSE(ini.WriteString("S", "K", "new"));
+    EXPECT_FALSE(ini.LastError().isEmpty());
+    EXPECT_EQ(Get(longName), "[S]\r\nK=old\r\n");
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "old");
+
+    ini.SetAutoFlush(false);
+    ASSERT_TRUE(ini.WriteString("S", "K", "pending"));
+    EXPECT_FALSE(ini.Flush());
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "pending");  // kept for another try
+    EXPECT_EQ(Get(longName), "[S]\r\nK=old\r\n");
+
+    IniFile nowhere(Path("no/such/folder/x.ini"));
+    EXPECT_FALSE(nowhere.WriteString("S", "K", "v"));
+    EXPECT_FALSE(nowhere.LastError().isEmpty());
+}
+
+TEST_F(IniFileTest, RefusesWhatWouldBreakTheFileStructure) {
+    Put("[S]\r\nK=v\r\n");
+    IniFile ini(Path());
+    EXPECT_FALSE(ini.WriteString("S", "K", "two\r\nlines"));
+    EXPECT_FALSE(ini.WriteString("S", "a=b", "v"));
+    EXPECT_FALSE(ini.WriteString("S", "", "v"));
+    EXPECT_FALSE(ini.WriteString("S]x", "K", "v"));
+    EXPECT_FALSE(ini.WriteString("S", "[K", "v"));
+    EXPECT_FALSE(ini.LastError().isEmpty());
+    EXPECT_EQ(Get(), "[S]\r\nK=v\r\n");
+}
+
+TEST_F(IniFileTest, SeesChangesThatOthersWroteToTheFile) {
+    Put("[S]\r\nK=1\r\n");
+    IniFile reader(Path());
+    ASSERT_EQ(reader.ReadInteger("S", "K", 0), 1);
+    IniFile writer(Path());
+    ASSERT_TRUE(writer.WriteInteger("S", "K", 2));
+    ASSERT_TRUE(writer.WriteInteger("S", "Other", 3));
+    EXPECT_EQ(reader.ReadInteger("S", "K", 0), 2);
+    // A write through the first object keeps what the second one wrote.
+    ASSERT_TRUE(reader.WriteInteger("S", "K", 4));
+    EXPECT_EQ(Get(), "[S]\r\nK=4\r\nOther=3\r\n");
+}
+
+}  // namespace
+}  // namespace quorvel
