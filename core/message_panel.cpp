@@ -1,0 +1,95 @@
+#include "core/message_panel.h"
+
+#include <QLoggingCategory>
+
+namespace quorvel {
+
+namespace {
+Q_LOGGING_CATEGORY(lcTrace, "quorvel.log", QtWarningMsg)
+
+const QString kCaption = QStringLiteral("Messages");
+}  // namespace
+
+MessagePanel::MessagePanel(QObject* parent) : QObject(parent), caption_(kCaption) {}
+
+void MessagePanel::Append(int colour, const QString& text) {
+    lines_.append(MessageLine{text, colour});
+    emit LineInserted(MessageCount() - 1);
+}
+
+void MessagePanel::SetCaption(const QString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    emit CaptionChanged(caption_);
+}
+
+void MessagePanel::AddMessage(int colour, const QString& text) {
+    Append(colour, text);
+    if (colour == kMessageRed) {
+        ++errorCount_;
+        SetCaption(kCaption + " (" + QString::number(errorCount_) + ")");
+    }
+}
+
+void MessagePanel::AddMessageTo(int target, int colour, const QString& text) {
+    if (target == kMainPanelTarget) {
+        Append(colour, text);
+    } else if (target == kClickRateTarget) {
+        if (clickRatePanel_) clickRatePanel_->Append(colour, text);
+    }
+}
+
+bool MessagePanel::InsertMessage(int index, int colour, const QString& text) {
+    if (index < 0 || index > MessageCount()) return false;
+    lines_.insert(index, MessageLine{text, colour});
+    emit LineInserted(index);
+    return true;
+}
+
+int MessagePanel::SetMessage(int colour, int index, const QString& text) {
+    if (index >= 0 && index < MessageCount()) {
+        lines_[index].text = text;
+        emit LineChanged(index);
+        return index;
+    }
+    Append(colour, text);
+    return MessageCount() - 1;
+}
+
+bool MessagePanel::DeleteMessage(int index) {
+    if (index < 0 || index >= MessageCount()) return false;
+    lines_.removeAt(index);
+    emit LineRemoved(index);
+    return true;
+}
+
+void MessagePanel::ClearMessages() {
+    lines_.clear();
+    errorCount_ = 0;
+    emit Cleared();
+    SetCaption(kCaption);
+}
+
+MessageLine MessagePanel::Line(int index) const {
+    if (index < 0 || index >= MessageCount()) return MessageLine{};
+    return lines_[index];
+}
+
+MessagePanel& MainMessagePanel() {
+    static MessagePanel panel;
+    return panel;
+}
+
+void AddMessage(int colour, const QString& text) {
+    MainMessagePanel().AddMessage(colour, text);
+}
+
+void AddMessageTo(int target, int colour, const QString& text) {
+    MainMessagePanel().AddMessageTo(target, colour, text);
+}
+
+void WriteLog(int level, const QString& text) {
+    qCDebug(lcTrace).noquote() << level << text;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+namespace quorvel {
+
+// Line colours as the callers pass them: platform colour values with blue in the high byte.
+enum MessageColour : int {
+    kMessageBlack = 0,        // information and progress
+    kMessageRed = 255,        // errors and warnings; counted in the caption
+    kMessageBlue = 16711680,  // notable steps of a run, the user-operation log
+};
+
+struct MessageLine {
+    QString text;
+    int colour = kMessageBlack;
+};
+
+// The "Messages" box as a list of coloured lines: the program's user-visible log. Headless; a
+// widget follows it through the signals. Also used for the smaller message boxes of other windows.
+class MessagePanel : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int kMainPanelTarget = 1;
+    static constexpr int kClickRateTarget = 28;
+
+    explicit MessagePanel(QObject* parent = nullptr);
+
+    // Appends a line. A red line is counted and the caption becomes "Messages (" + count + ")".
+    void AddMessage(int colour, const QString& text);
+
+    // Target 1 appends to this panel without counting; target 28 appends to the click-rate
+    // window's box when one is attached; any other target does nothing.
+    void AddMessageTo(int target, int colour, const QString& text);
+
+    // Inserts a line at index (0 is the top; the line count appends); no counting.
+    // An index outside 0..MessageCount() is ignored and gives false.
+    bool InsertMessage(int index, int colour, const QString& text);
+
+    // Rewrites line index in place (keeping its colour) and returns index; when there is no such
+    // line, appends the text in colour and returns the new last line's index.
+    int SetMessage(int colour, int index, const QString& text);
+
+    // Deletes line index. An index outside the lines is ignored and gives false.
+    bool DeleteMessage(int index);
+
+    int MessageCount() const { return static_cast<int>(lines_.size()); }
+
+    // Empties the panel, resets the caption to "Messages" and the red-line count to 0.
+    void ClearMessages();
+
+    // Red lines added with AddMessage since start or the last clear.
+    int MessageErrorCount() const { return errorCount_; }
+
+    QString Caption() const { return caption_; }
+    const QVector<MessageLine>& Lines() const { return lines_; }
+    MessageLine Line(int index) const;
+
+    // The click-rate window's box, reached through target 28. Not owned.
+    void SetClickRatePanel(MessagePanel* panel) { clickRatePanel_ = panel; }
+
+  signals:
+    void LineInserted(int index);  // an append is an insert at the old count
+    void LineChanged(int index);
+    void LineRemoved(int index);
+    void Cleared();
+    void CaptionChanged(const QString& caption);
+
+  private:
+    void Append(int colour, const QString& text);
+    void SetCaption(const QString& caption);
+
+    QVector<MessageLine> lines_;
+    int errorCount_ = 0;
+    QString caption_;
+    QPointer<MessagePanel> clickRatePanel_;
+};
+
+// The main window's panel, reachable from everywhere that reports to the user.
+MessagePanel& MainMessagePanel();
+
+// Shorthands for the main panel.
+void AddMessage(int colour, const QString& text);
+void AddMessageTo(int target, int colour, const QString& text);
+
+// The program-wide trace call (level 1 to 4). The text has no effect on the program; it goes to the
+// logging category "quorvel.log" at debug level, which is off unless enabled through QT_LOGGING_RULES.
+void WriteLog(int level, const QString& text);
+
+}  // namespace quorvel

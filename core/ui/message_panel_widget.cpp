@@ -1,0 +1,130 @@
+#include "core/ui/message_panel_widget.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "core/message_panel.h"
+
+namespace quorvel {
+
+namespace {
+// A line break inside a message stays inside its line, so view lines and panel lines match 1:1.
+QString OneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QChar('\n'), QChar::LineSeparator);
+    text.replace(QChar('\r'), QChar::LineSeparator);
+    return text;
+}
+
+QTextCharFormat FormatOf(int colour) {
+    QTextCharFormat format;
+    format.setForeground(MessagePanelWidget::ColourOf(colour));
+    return format;
+}
+}  // namespace
+
+QColor MessagePanelWidget::ColourOf(int colour) {
+    const auto value = static_cast<quint32>(colour);
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+MessagePanelWidget::MessagePanelWidget(MessagePanel& panel, QWidget* parent)
+    : QGroupBox(parent), panel_(panel) {
+    setObjectName("GroupBox3");
+    setTitle(panel_.Caption());
+
+    richEdit1_ = new QTextEdit(this);
+    richEdit1_->setObjectName("RichEdit1");
+    richEdit1_->setReadOnly(true);
+    richEdit1_->setLineWrapMode(QTextEdit::NoWrap);
+    richEdit1_->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(richEdit1_);
+
+    popupMenu_ = new QMenu(this);
+    clearMessages1_ = popupMenu_->addAction("Clear Messages");
+    clearMessages1_->setObjectName("ClearMessages1");
+    connect(clearMessages1_, &QAction::triggered, this, [this] { panel_.ClearMessages(); });
+    connect(richEdit1_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { popupMenu_->popup(richEdit1_->viewport()->mapToGlobal(pos)); });
+
+    connect(&panel_, &MessagePanel::LineInserted, this, &MessagePanelWidget::OnLineInserted);
+    connect(&panel_, &MessagePanel::LineChanged, this, &MessagePanelWidget::OnLineChanged);
+    connect(&panel_, &MessagePanel::LineRemoved, this, &MessagePanelWidget::OnLineRemoved);
+    connect(&panel_, &MessagePanel::Cleared, this, &MessagePanelWidget::OnCleared);
+    connect(&panel_, &MessagePanel::CaptionChanged, this, &QGroupBox::setTitle);
+
+    // Show what the panel already holds.
+    for (int i = 0; i < panel_.MessageCount(); ++i) OnLineInserted(i);
+}
+
+void MessagePanelWidget::OnLineInserted(int index) {
+    const MessageLine line = panel_.Line(index);
+    QTextDocument* doc = richEdit1_->document();
+    QTextCursor cursor(doc);
+    if (panel_.MessageCount() == 1) {
+        // The first line goes into the document's one empty block.
+        doc->clear();
+        cursor = QTextCursor(doc);
+        cursor.insertText(OneLine(line.text), FormatOf(line.colour));
+    } else if (index < panel_.MessageCount() - 1) {
+        cursor.setPosition(doc->findBlockByNumber(index).position());
+        cursor.insertText(OneLine(line.text), FormatOf(line.colour));
+        cursor.insertBlock();
+    } else {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock();
+        cursor.insertText(OneLine(line.text), FormatOf(line.colour));
+    }
+    ScrollToLastLine();
+}
+
+void MessagePanelWidget::OnLineChanged(int index) {
+    const MessageLine line = panel_.Line(index);
+    const QTextBlock block = richEdit1_->document()->findBlockByNumber(index);
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(OneLine(line.text), FormatOf(line.colour));
+    ScrollToLastLine();
+}
+
+void MessagePanelWidget::OnLineRemoved(int index) {
+    QTextDocument* doc = richEdit1_->document();
+    if (panel_.MessageCount() == 0) {
+        doc->clear();
+        return;
+    }
+    const QTextBlock block = doc->findBlockByNumber(index);
+    if (!block.isValid()) return;
+    QTextCursor cursor(doc);
+    if (block.next().isValid()) {
+        // Take the line with the break after it.
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
+    } else {
+        // The last line: take the break before it.
+        cursor.setPosition(block.previous().position() + block.previous().length() - 1);
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+    ScrollToLastLine();
+}
+
+void MessagePanelWidget::OnCleared() {
+    richEdit1_->document()->clear();
+}
+
+void MessagePanelWidget::ScrollToLastLine() {
+    richEdit1_->moveCursor(QTextCursor::End);
+    richEdit1_->ensureCursorVisible();  // lays the document out up to its end
+    richEdit1_->verticalScrollBar()->setValue(richEdit1_->verticalScrollBar()->maximum());
+}
+
+}  // namespace quorvel

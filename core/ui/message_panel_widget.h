@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QGroupBox>
+
+class QAction;
+class QMenu;
+class QTextEdit;
+
+namespace quorvel {
+
+class MessagePanel;
+
+// The main window's "Messages" box: a group box (GroupBox3) around a read-only rich-text view
+// (RichEdit1) that shows the lines of a MessagePanel in their colours, keeps the newest line in
+// view and carries the panel's caption. Its pop-up menu clears the panel.
+class MessagePanelWidget : public QGroupBox {
+    Q_OBJECT
+  public:
+    explicit MessagePanelWidget(MessagePanel& panel, QWidget* parent = nullptr);
+
+    QTextEdit* TextView() const { return richEdit1_; }
+    // The pop-up menu of the text view; later entries are added here.
+    QMenu* PopupMenu() const { return popupMenu_; }
+
+    // Platform colour value (red in the low byte) to a Qt colour.
+    static QColor ColourOf(int colour);
+
+  private:
+    void OnLineInserted(int index);
+    void OnLineChanged(int index);
+    void OnLineRemoved(int index);
+    void OnCleared();
+    void ScrollToLastLine();  // every change keeps the newest line visible
+
+    MessagePanel& panel_;
+    QTextEdit* richEdit1_;
+    QMenu* popupMenu_;
+    QAction* clearMessages1_;
+};
+
+}  // namespace quorvel
