@@ -1,0 +1,196 @@
+#include "platform/chart/chart_series.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "platform/chart/chart_model.h"
+
+namespace quorvel {
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+}
+
+ChartSeries::ChartSeries(ChartModel* owner, int number, SeriesKind kind)
+    : owner_(owner), number_(number), kind_(kind) {}
+
+void ChartSeries::LookChanged() {
+    if (owner_) owner_->MarkChanged();
+}
+
+void ChartSeries::DataChanged() {
+    ++dataRevision_;
+    if (owner_) owner_->MarkChanged();
+}
+
+void ChartSeries::TakeColour(const QColor& colour) {
+    if (colour.isValid() && colour != pointColour_) pointColour_ = colour;
+}
+
+void ChartSeries::SetTitle(const QString& title) {
+    if (title == title_) return;
+    title_ = title;
+    LookChanged();
+}
+
+void ChartSeries::SetColour(const QColor& colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    LookChanged();
+}
+
+void ChartSeries::SetPointColour(const QColor& colour) {
+    if (colour == pointColour_) return;
+    pointColour_ = colour;
+    LookChanged();
+}
+
+void ChartSeries::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    LookChanged();
+}
+
+void ChartSeries::SetPenWidth(int width) {
+    if (width == penWidth_) return;
+    penWidth_ = width;
+    LookChanged();
+}
+
+void ChartSeries::SetPenStyle(Qt::PenStyle style) {
+    if (style == penStyle_) return;
+    penStyle_ = style;
+    LookChanged();
+}
+
+void ChartSeries::SetLinePenVisible(bool visible) {
+    if (visible == linePenVisible_) return;
+    linePenVisible_ = visible;
+    LookChanged();
+}
+
+double ChartSeries::XValue(int index) const {
+    return index >= 0 && index < Count() ? xs_[index] : kNaN;
+}
+
+double ChartSeries::YValue(int index) const {
+    return index >= 0 && index < Count() ? ys_[index] : kNaN;
+}
+
+bool ChartSeries::IsNull(int index) const {
+    return index >= 0 && index < Count() && std::isnan(ys_[index]);
+}
+
+int ChartSeries::AddXY(double x, double y, const QColor& colour) {
+    if (std::isnan(x)) return -1;
+    TakeColour(colour);
+    int index;
+    if (xs_.empty() || x >= xs_.back()) {
+        index = Count();
+        xs_.push_back(x);
+        ys_.push_back(y);
+    } else {
+        // After every point of equal x: insertion order among equal x is kept.
+        const auto pos = std::upper_bound(xs_.begin(), xs_.end(), x);
+        index = static_cast<int>(pos - xs_.begin());
+        xs_.insert(pos, x);
+        ys_.insert(ys_.begin() + index, y);
+    }
+    DataChanged();
+    return index;
+}
+
+int ChartSeries::AddNullXY(double x, const QColor& colour) {
+    return AddXY(x, kNaN, colour);
+}
+
+void ChartSeries::AddPoints(std::span<const double> xs, std::span<const double> ys, const QColor& colour) {
+    const std::size_t n = std::min(xs.size(), ys.size());
+    if (n == 0) return;
+    TakeColour(colour);
+
+    // New points in x order, ties in their given order, NaN x dropped.
+    std::vector<std::size_t> order;
+    order.reserve(n);
+    bool sorted = true;
+    double last = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::isnan(xs[i])) continue;
+        if (xs[i] < last) sorted = false;
+        last = xs[i];
+        order.push_back(i);
+    }
+    if (order.empty()) return;
+    if (!sorted) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return xs[a] < xs[b]; });
+    }
+
+    if (xs_.empty() || xs[order.front()] >= xs_.back()) {
+        // The common case (a trace read in rising frequency): a plain append.
+        xs_.reserve(xs_.size() + order.size());
+        ys_.reserve(ys_.size() + order.size());
+        for (std::size_t i : order) {
+            xs_.push_back(xs[i]);
+            ys_.push_back(ys[i]);
+        }
+    } else {
+        // Merge; on equal x the points already there come first.
+        std::vector<double> mx, my;
+        mx.reserve(xs_.size() + order.size());
+        my.reserve(xs_.size() + order.size());
+        std::size_t a = 0, b = 0;
+        while (a < xs_.size() || b < order.size()) {
+            if (b == order.size() || (a < xs_.size() && xs_[a] <= xs[order[b]])) {
+                mx.push_back(xs_[a]);
+                my.push_back(ys_[a]);
+                ++a;
+            } else {
+                mx.push_back(xs[order[b]]);
+                my.push_back(ys[order[b]]);
+                ++b;
+            }
+        }
+        xs_.swap(mx);
+        ys_.swap(my);
+    }
+    DataChanged();
+}
+
+void ChartSeries::SetYValue(int index, double y) {
+    if (index < 0 || index >= Count()) return;
+    ys_[index] = y;
+    DataChanged();
+}
+
+int ChartSeries::IndexOfX(double x) const {
+    const int i = LowerBound(x);
+    return i < Count() && xs_[i] == x ? i : -1;
+}
+
+int ChartSeries::LowerBound(double x) const {
+    return static_cast<int>(std::lower_bound(xs_.begin(), xs_.end(), x) - xs_.begin());
+}
+
+void ChartSeries::Delete(int index) {
+    Delete(index, 1);
+}
+
+void ChartSeries::Delete(int start, int count) {
+    if (start < 0 || count <= 0 || start >= Count()) return;
+    const int end = std::min(Count(), start + count);
+    xs_.erase(xs_.begin() + start, xs_.begin() + end);
+    ys_.erase(ys_.begin() + start, ys_.begin() + end);
+    DataChanged();
+}
+
+void ChartSeries::Clear() {
+    if (xs_.empty()) return;
+    xs_.clear();
+    ys_.clear();
+    DataChanged();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,102 @@
+// One series of the chart store: its look and its points. Points are kept in ascending x; a point
+// whose x equals existing ones goes after them, so readers that walk a series see the order in
+// which equal-x points were added (a break point stays right after the point it breaks).
+// x is frequency in kHz, y level in dBuV; a NaN y is a null point: not drawn and not joined to
+// its neighbours, so the line breaks there.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quorvel {
+
+class ChartModel;
+
+enum class SeriesKind { Line, Point };
+
+class ChartSeries {
+  public:
+    ChartSeries(const ChartSeries&) = delete;
+    ChartSeries& operator=(const ChartSeries&) = delete;
+
+    int Number() const { return number_; }
+    SeriesKind Kind() const { return kind_; }
+
+    const QString& Title() const { return title_; }
+    void SetTitle(const QString& title);
+
+    // The series' own colour (legend, and points added without a colour of their own).
+    QColor Colour() const { return colour_; }
+    void SetColour(const QColor& colour);
+    // The colour its points are drawn in. Every writer passes its role's current colour, so one
+    // colour per series holds all points; recolouring sets it for every existing point.
+    QColor PointColour() const { return pointColour_; }
+    void SetPointColour(const QColor& colour);
+    QColor DrawColour() const { return pointColour_.isValid() ? pointColour_ : colour_; }
+
+    bool Active() const { return active_; }
+    void SetActive(bool active);
+    int PenWidth() const { return penWidth_; }
+    void SetPenWidth(int width);
+    Qt::PenStyle PenStyle() const { return penStyle_; }
+    void SetPenStyle(Qt::PenStyle style);
+    // Kept for callers that hide the line pen; a line series without point marks is still drawn
+    // with its line, so the display does not read it.
+    bool LinePenVisible() const { return linePenVisible_; }
+    void SetLinePenVisible(bool visible);
+
+    int Count() const { return static_cast<int>(xs_.size()); }
+    bool IsEmpty() const { return xs_.empty(); }
+    // NaN for an index outside the series.
+    double XValue(int index) const;
+    double YValue(int index) const;
+    bool IsNull(int index) const;
+    const std::vector<double>& XValues() const { return xs_; }
+    const std::vector<double>& YValues() const { return ys_; }
+
+    // Adds one point in x order and returns its index; -1 (nothing added) for a NaN x.
+    // An invalid colour keeps the current point colour.
+    int AddXY(double x, double y, const QColor& colour = QColor());
+    int AddNullXY(double x, const QColor& colour = QColor());
+    // Adds many points at once; the result is the same as adding them one by one in order.
+    // Points with a NaN x are skipped. Sizes must match; the shorter length is used otherwise.
+    void AddPoints(std::span<const double> xs, std::span<const double> ys, const QColor& colour = QColor());
+    // Replaces the level of an existing point (max hold, fades); out-of-range indexes are ignored.
+    void SetYValue(int index, double y);
+    // Index of the first point at exactly x, or -1.
+    int IndexOfX(double x) const;
+    // Index of the first point with an x not below x (Count() when there is none).
+    int LowerBound(double x) const;
+    void Delete(int index);
+    void Delete(int start, int count);
+    void Clear();
+
+    // Grows with every change of the points, so a viewer copies them only when they changed.
+    std::uint64_t DataRevision() const { return dataRevision_; }
+
+  private:
+    friend class ChartModel;
+    ChartSeries(ChartModel* owner, int number, SeriesKind kind);
+    void LookChanged();
+    void DataChanged();
+    void TakeColour(const QColor& colour);
+
+    ChartModel* owner_;
+    int number_;
+    SeriesKind kind_;
+    QString title_;
+    QColor colour_;
+    QColor pointColour_;
+    bool active_ = true;
+    int penWidth_ = 1;
+    Qt::PenStyle penStyle_ = Qt::SolidLine;
+    bool linePenVisible_ = true;
+    std::vector<double> xs_;
+    std::vector<double> ys_;
+    std::uint64_t dataRevision_ = 0;
+};
+
+}  // namespace quorvel

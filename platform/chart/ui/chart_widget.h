@@ -1,0 +1,45 @@
+// The main chart on screen: a QCustomPlot view of the chart store. It draws one graph per active,
+// non-empty series in the store's drawing order and follows the store's changes with one queued
+// refresh, however many points arrive before the event loop runs.
+#pragma once
+
+#include <qcustomplot.h>
+#include <cstdint>
+#include <vector>
+
+#include "platform/chart/chart_model.h"
+
+namespace quorvel {
+
+class ChartWidget : public QCustomPlot {
+    Q_OBJECT
+  public:
+    explicit ChartWidget(ChartModel& model, QWidget* parent = nullptr);
+
+    ChartModel& Model() { return model_; }
+
+    // Brings the plot up to date with the store and repaints; the queued refresh calls it.
+    void Refresh();
+    // The graph that shows a series, or nullptr while the series is hidden or empty.
+    QCPGraph* GraphOf(int seriesNumber) const;
+    int ShownGraphCount() const;
+
+  private:
+    void OnModelChanged();
+    void SyncAxes();
+    void SyncSeries(const ChartSeries& series);
+    static void CopyPoints(const ChartSeries& series, QCPGraph* graph);
+
+    struct Shown {
+        QCPGraph* graph = nullptr;
+        std::uint64_t revision = 0;
+    };
+
+    ChartModel& model_;
+    std::vector<Shown> shown_;  // by series number; entry 0 unused
+    QSharedPointer<QCPAxisTickerLog> logTicker_;
+    QSharedPointer<QCPAxisTicker> linearTicker_;
+    bool refreshQueued_ = false;
+};
+
+}  // namespace quorvel

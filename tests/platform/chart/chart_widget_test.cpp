@@ -1,0 +1,116 @@
+#include <QCoreApplication>
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "platform/chart/ui/chart_widget.h"
+
+namespace quorvel {
+namespace {
+
+class ChartWidgetTest : public testing::Test {
+  protected:
+    ChartWidgetTest() : chart(model) { chart.resize(800, 500); }
+    static void Settle() { QCoreApplication::processEvents(); }
+    ChartModel model;
+    ChartWidget chart;
+};
+
+TEST_F(ChartWidgetTest, ShowsOnlyActiveNonEmptySeries) {
+    EXPECT_EQ(chart.objectName(), "Chart1");
+    EXPECT_EQ(chart.ShownGraphCount(), 0);
+    for (int i = 0; i < 601; ++i) {
+        model.Series(ChartRole::Raw1).AddXY(150 + i, 30);
+        model.Series(ChartRole::Set1).AddXY(150 + i, 35);
+        model.Series(ChartRole::Cable).AddXY(150 + i, 1);  // hidden until "Cor" is ticked
+    }
+    Settle();
+    EXPECT_EQ(chart.ShownGraphCount(), 2);
+    ASSERT_NE(chart.GraphOf(ChartRole::Set1), nullptr);
+    EXPECT_EQ(chart.GraphOf(ChartRole::Set1)->dataCount(), 601);
+    EXPECT_EQ(chart.GraphOf(ChartRole::Cable), nullptr);
+
+    model.Series(ChartRole::Cable).SetActive(true);
+    model.Series(ChartRole::Raw1).Clear();
+    Settle();
+    EXPECT_EQ(chart.ShownGraphCount(), 2);
+    EXPECT_EQ(chart.GraphOf(ChartRole::Raw1), nullptr);
+    ASSERT_NE(chart.GraphOf(ChartRole::Cable), nullptr);
+    EXPECT_EQ(chart.GraphOf(ChartRole::Cable)->pen().color(), QColor::fromRgb(0x800000));
+}
+
+TEST_F(ChartWidgetTest, RefreshesOnceAfterTheEventLoopRuns) {
+    model.Series(ChartRole::Set2).AddXY(1000, 50);
+    EXPECT_EQ(chart.GraphOf(ChartRole::Set2), nullptr);  // not drawn per point
+    model.Series(ChartRole::Set2).AddXY(2000, 60);
+    Settle();
+    ASSERT_NE(chart.GraphOf(ChartRole::Set2), nullptr);
+    EXPECT_EQ(chart.GraphOf(ChartRole::Set2)->dataCount(), 2);
+    model.Series(ChartRole::Set2).SetYValue(0, 70);
+    Settle();
+    EXPECT_EQ(chart.GraphOf(ChartRole::Set2)->data()->at(0)->value, 70);
+}
+
+TEST_F(ChartWidgetTest, AxesFollowTheStore) {
+    EXPECT_EQ(chart.xAxis->scaleType(), QCPAxis::stLogarithmic);
+    EXPECT_EQ(chart.yAxis->scaleType(), QCPAxis::stLinear);
+    EXPECT_EQ(chart.xAxis->range(), QCPRange(9, 30000));
+    EXPECT_EQ(chart.yAxis->label(), model.LeftAxis().Title());
+    model.BottomAxis().SetLogarithmic(false);
+    model.BottomAxis().SetMinMax(150, 1000);
+    model.LeftAxis().SetMinMax(0, 100);
+    Settle();
+    EXPECT_EQ(chart.xAxis->scaleType(), QCPAxis::stLinear);
+    EXPECT_EQ(chart.xAxis->range(), QCPRange(150, 1000));
+    EXPECT_EQ(chart.yAxis->range(), QCPRange(0, 100));
+}
+
+TEST_F(ChartWidgetTest, KeepsNullPointsAsGapsAndEqualXOrder) {
+    ChartSeries& s = model.Series(ChartRole::ExtraLimit1First);
+    s.AddXY(150, 40);
+    s.AddXY(1000, 50);
+    s.AddNullXY(150);
+    s.AddXY(150, 45);
+    Settle();
+    QCPGraph* g = chart.GraphOf(ChartRole::ExtraLimit1First);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->dataCount(), 4);
+    EXPECT_EQ(g->data()->at(0)->value, 40);
+    EXPECT_TRUE(std::isnan(g->data()->at(1)->value));
+    EXPECT_EQ(g->data()->at(2)->value, 45);
+    EXPECT_EQ(g->data()->at(3)->key, 1000);
+    const QImage image = chart.toPixmap(400, 300).toImage();  // draws without trouble
+    EXPECT_FALSE(image.isNull());
+}
+
+TEST_F(ChartWidgetTest, PointSeriesAreDrawnAsMarks) {
+    model.Series(ChartRole::SegSet1).SetActive(true);
+    model.Series(ChartRole::SegSet1).AddXY(150, 10);
+    Settle();
+    QCPGraph* g = chart.GraphOf(ChartRole::SegSet1);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->lineStyle(), QCPGraph::lsNone);
+    EXPECT_FALSE(g->scatterStyle().isNone());
+    EXPECT_EQ(chart.GraphOf(ChartRole::SegSet1)->name(), "Seg S1");
+}
+
+TEST_F(ChartWidgetTest, DrawsInTheStoreOrder) {
+    model.Series(ChartRole::Math).SetActive(true);
+    for (int n : {int(ChartRole::Raw1), int(ChartRole::Set1), int(ChartRole::Math)})
+        model.Series(n).AddXY(100, n);
+    Settle();
+    auto position = [&](int n) { return chart.layer("main")->children().indexOf(chart.GraphOf(n)); };
+    EXPECT_LT(position(ChartRole::Raw1), position(ChartRole::Set1));
+    EXPECT_LT(position(ChartRole::Set1), position(ChartRole::Math));
+
+    std::vector<int> order;
+    for (int n = 70; n >= 1; --n) order.push_back(n);
+    model.SetDrawOrder(order);
+    Settle();
+    EXPECT_GT(position(ChartRole::Raw1), position(ChartRole::Set1));
+    EXPECT_GT(position(ChartRole::Set1), position(ChartRole::Math));
+}
+
+}  // namespace
+}  // namespace quorvel
