@@ -68,12 +68,12 @@ void MessagePanelWidget::OnLineInserted(int index) {
     const MessageLine line = panel_.Line(index);
     QTextDocument* doc = richEdit1_->document();
     QTextCursor cursor(doc);
-    if (panel_.MessageCount() == 1) {
+    if (shownLines_ == 0) {
         // The first line goes into the document's one empty block.
         doc->clear();
         cursor = QTextCursor(doc);
         cursor.insertText(OneLine(line.text), FormatOf(line.colour));
-    } else if (index < panel_.MessageCount() - 1) {
+    } else if (index < shownLines_) {
         cursor.setPosition(doc->findBlockByNumber(index).position());
         cursor.insertText(OneLine(line.text), FormatOf(line.colour));
         cursor.insertBlock();
@@ -82,6 +82,7 @@ void MessagePanelWidget::OnLineInserted(int index) {
         cursor.insertBlock();
         cursor.insertText(OneLine(line.text), FormatOf(line.colour));
     }
+    ++shownLines_;
     ScrollToLastLine();
 }
 
@@ -97,12 +98,12 @@ void MessagePanelWidget::OnLineChanged(int index) {
 
 void MessagePanelWidget::OnLineRemoved(int index) {
     QTextDocument* doc = richEdit1_->document();
-    if (panel_.MessageCount() == 0) {
+    const QTextBlock block = doc->findBlockByNumber(index);
+    if (!block.isValid()) return;
+    if (--shownLines_ == 0) {
         doc->clear();
         return;
     }
-    const QTextBlock block = doc->findBlockByNumber(index);
-    if (!block.isValid()) return;
     QTextCursor cursor(doc);
     if (block.next().isValid()) {
         // Take the line with the break after it.

@@ -36,6 +36,7 @@ class MessagePanelWidget : public QGroupBox {
     QTextEdit* richEdit1_;
     QMenu* popupMenu_;
     QAction* clearMessages1_;
+    int shownLines_ = 0;  // lines in the view; an empty document still has one block
 };
 
 }  // namespace quorvel

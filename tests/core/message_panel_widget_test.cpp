@@ -41,6 +41,8 @@ TEST(MessagePanelWidget, ColourValuesMapRedInTheLowByte) {
 TEST(MessagePanelWidget, FollowsEveryPanelOperation) {
     MessagePanel panel;
     panel.AddMessage(kMessageBlack, "before the widget");
+    panel.AddMessage(kMessageRed, "also before");
+    panel.AddMessage(kMessageBlue, "and this");
     MessagePanelWidget widget(panel);
     EXPECT_EQ(widget.objectName(), "GroupBox3");
     EXPECT_EQ(widget.TextView()->objectName(), "RichEdit1");
