@@ -1,0 +1,154 @@
+#include "calculator/ui/main_window.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSvgWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "calculator/frame_rules.h"
+#include "calculator/ui/about_window.h"
+#include "calculator/ui/named_styles.h"
+
+namespace tilmora {
+namespace {
+
+constexpr int kClientWidth = 785;
+constexpr int kClientHeight = 464;
+constexpr double kControlPointSize = 10.0;
+const char* const kBasePointSize = "tilmoraBasePointSize";
+const char* const kBaseSize = "tilmoraBaseSize";
+
+}  // namespace
+
+MainWindow::MainWindow(const QStringList& arguments, MessageSink showMessage, QWidget* parent)
+    : QMainWindow(parent), showMessage_(std::move(showMessage)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    if (!showMessage_) {
+        showMessage_ = [this](const QString& text) {
+            QMessageBox::information(this, QStringLiteral("Tilmora"), text);
+        };
+    }
+
+    // "about" sits at the right end of the menu bar.
+    auto* mainMenu = menuBar();
+    mainMenu->setObjectName(QStringLiteral("MainMenu1"));
+    auto* rightMenu = new QMenuBar(mainMenu);
+    rightMenu->setObjectName(QStringLiteral("MainMenuRight"));
+    QAction* about = rightMenu->addAction(QStringLiteral("about"));
+    about->setObjectName(QStringLiteral("about1"));
+    connect(about, &QAction::triggered, this, &MainWindow::OnAboutClicked);
+    mainMenu->setCornerWidget(rightMenu, Qt::TopRightCorner);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    auto* clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    pages_ = new QTabWidget(client);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    pages_->setUsesScrollButtons(true);
+    pages_->setElideMode(Qt::ElideNone);
+    clientLayout->addWidget(pages_, 1);
+
+    // The bottom panel carries two controls that are never shown.
+    auto* bottomPanel = new QWidget(client);
+    bottomPanel->setObjectName(QStringLiteral("Panel1"));
+    auto* bottomLayout = new QHBoxLayout(bottomPanel);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    auto* hiddenMemo = new QPlainTextEdit(bottomPanel);
+    hiddenMemo->setObjectName(QStringLiteral("Memo1"));
+    hiddenMemo->hide();
+    styleList_ = new QComboBox(bottomPanel);
+    styleList_->setObjectName(QStringLiteral("CBStyles"));
+    styleList_->hide();
+    bottomLayout->addWidget(hiddenMemo);
+    bottomLayout->addWidget(styleList_);
+    clientLayout->addWidget(bottomPanel);
+    setCentralWidget(client);
+
+    BuildPages();
+
+    aboutWindow_ = new AboutWindow(this);
+
+    setWindowTitle(kCaption);
+    SetControlFonts();
+    styleList_->addItems(StyleNames());
+    ApplyStyleFromArguments(arguments);
+
+    baseWindowPointSize_ = QApplication::font().pointSizeF();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ApplyScale(100);
+}
+
+MainWindow::~MainWindow() = default;
+
+QString MainWindow::styleName() const {
+    return styleList_->currentText();
+}
+
+void MainWindow::ApplyStyleFromArguments(const QStringList& arguments) {
+    const QString wanted = StyleForArguments(arguments);
+    styleList_->setCurrentText(wanted);
+    if (ApplyNamedStyle(wanted)) return;
+    styleList_->setCurrentText(kDefaultStyle);
+    ApplyNamedStyle(kDefaultStyle);
+}
+
+void MainWindow::SetControlFonts() {
+    const auto widgets = findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        const bool listed = qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) ||
+                            qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w) ||
+                            qobject_cast<QListWidget*>(w);
+        // The editor inside a combo box follows its combo box.
+        if (!listed || qobject_cast<QComboBox*>(w->parentWidget())) continue;
+        w->setProperty(kBasePointSize, kControlPointSize);
+    }
+}
+
+void MainWindow::ApplyScale(int percent) {
+    scalePercent_ = percent;
+    const double factor = percent / 100.0;
+    QFont windowFont = font();
+    windowFont.setPointSizeF(baseWindowPointSize_ * factor);
+    setFont(windowFont);
+    const auto widgets = findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        const QVariant base = w->property(kBasePointSize);
+        if (base.isValid()) {
+            QFont f = w->font();
+            f.setPointSizeF(base.toDouble() * factor);
+            w->setFont(f);
+        }
+        const QVariant size = w->property(kBaseSize);
+        if (size.isValid()) w->setFixedSize(size.toSize() * factor);
+    }
+    centralWidget()->setFixedSize(qRound(kClientWidth * factor), qRound(kClientHeight * factor));
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (QScreen* s = screen()) ApplyScale(WindowScalePercent(s->geometry().width(), s->logicalDotsPerInch()));
+}
+
+void MainWindow::OnAboutClicked() {
+    aboutWindow_->move(pos() + QPoint(10, 10));
+    aboutWindow_->ShowText(windowTitle());
+    aboutWindow_->show();
+}
+
+}  // namespace tilmora
