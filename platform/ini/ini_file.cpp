@@ -324,6 +324,8 @@ bool IniFile::DeleteKey(const QString& section, const QString& key) {
 }
 
 bool IniFile::Clear() {
+    // The whole content is replaced on purpose, so an old file we could not read may go.
+    loadFailed_ = false;
     sections_.clear();
     sections_.emplace_back();
     sectionIndex_.clear();

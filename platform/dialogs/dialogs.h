@@ -1,0 +1,109 @@
+#pragma once
+
+// Dialogs: every message box and input box of the program goes through this one service, so that
+// the windows use the Qt boxes while tests script the answers and read back what was shown.
+// Headless: the Qt implementation lives in platform/dialogs/ui.
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+// The kind sets the icon and, when the caller gives none, the caption.
+enum class DialogKind { Plain, Information, Warning, Error, Confirmation };
+
+enum class DialogButton { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help };
+
+// The usual button sets; any other list works as well (the instrument write error asks
+// Abort/Ignore).
+namespace buttons {
+inline const QList<DialogButton> kOk{DialogButton::Ok};
+inline const QList<DialogButton> kOkCancel{DialogButton::Ok, DialogButton::Cancel};
+inline const QList<DialogButton> kYesNo{DialogButton::Yes, DialogButton::No};
+inline const QList<DialogButton> kYesNoCancel{DialogButton::Yes, DialogButton::No, DialogButton::Cancel};
+inline const QList<DialogButton> kAbortRetryIgnore{DialogButton::Abort, DialogButton::Retry,
+                                                   DialogButton::Ignore};
+inline const QList<DialogButton> kAbortIgnore{DialogButton::Abort, DialogButton::Ignore};
+}  // namespace buttons
+
+struct MessageBoxRequest {
+    DialogKind kind = DialogKind::Plain;
+    QString caption;  // empty: the kind's caption (the application name for a plain box)
+    QString text;
+    QList<DialogButton> buttons = buttons::kOk;       // in display order; empty means OK
+    DialogButton defaultButton = DialogButton::None;  // None: OK, else Yes, else Retry, else the first
+};
+
+// A request with every blank filled in: caption, buttons, default and escape button. The escape
+// button (Esc or the close box) is Cancel, else No, else OK; None when the box has none of them,
+// and then the box cannot be closed without choosing.
+struct ResolvedMessageBox {
+    DialogKind kind = DialogKind::Plain;
+    QString caption;
+    QString text;
+    QList<DialogButton> buttons;
+    DialogButton defaultButton = DialogButton::None;
+    DialogButton escapeButton = DialogButton::None;
+};
+ResolvedMessageBox Resolve(const MessageBoxRequest& request);
+
+struct InputBoxRequest {
+    QString caption;
+    QString prompt;
+    QString defaultText;
+};
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+
+    // Shows the box and returns the button pressed.
+    virtual DialogButton Ask(const MessageBoxRequest& request) = 0;
+    // The text entered, or nothing when cancelled.
+    virtual std::optional<QString> InputQuery(const InputBoxRequest& request) = 0;
+
+    // A box of the given kind with that kind's caption.
+    DialogButton MessageDlg(const QString& text, DialogKind kind, const QList<DialogButton>& buttonList,
+                            DialogButton defaultButton = DialogButton::None);
+    // A plain box with the application's name as caption and an OK button.
+    void ShowMessage(const QString& text);
+    // Cancel gives the default text back.
+    QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText);
+};
+
+// The process-wide service. Until the program installs its own, a ScriptedDialogs without
+// answers stands in: every box is recorded and answered with its default, nothing blocks.
+Dialogs& AppDialogs();
+// nullptr restores the stand-in. The caller keeps ownership.
+void SetAppDialogs(Dialogs* dialogs);
+
+// Installs a service for the lifetime of the object and then restores the previous one.
+class ScopedAppDialogs {
+  public:
+    explicit ScopedAppDialogs(Dialogs& dialogs);
+    ~ScopedAppDialogs();
+    ScopedAppDialogs(const ScopedAppDialogs&) = delete;
+    ScopedAppDialogs& operator=(const ScopedAppDialogs&) = delete;
+
+  private:
+    Dialogs* previous_;
+};
+
+// The standard captions and button texts of the boxes, process-wide so that the language engine
+// can replace them. Names: SMsgDlgWarning, SMsgDlgError, SMsgDlgInformation, SMsgDlgConfirm,
+// SMsgDlgYes, SMsgDlgNo, SMsgDlgOK, SMsgDlgCancel, SMsgDlgHelp, SMsgDlgHelpNone, SMsgDlgHelpHelp,
+// SMsgDlgAbort, SMsgDlgRetry, SMsgDlgIgnore, SMsgDlgAll, SMsgDlgNoToAll, SMsgDlgYesToAll.
+QStringList DialogTextNames();
+// False (and nothing changed) for a name not in the list.
+bool SetDialogText(const QString& name, const QString& text);
+QString DialogText(const QString& name);  // empty for an unknown name
+void ResetDialogTexts();                  // back to English
+QString DialogButtonText(DialogButton button);
+QString DialogKindCaption(DialogKind kind);
+// A stable name per button ("OK", "Cancel", "Yes", "NoToAll", ...), used as the objectName of the
+// button in the Qt box.
+QString DialogButtonName(DialogButton button);
+
+}  // namespace quorvel

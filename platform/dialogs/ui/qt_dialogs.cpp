@@ -1,0 +1,90 @@
+#include "platform/dialogs/ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char* kButtonProperty = "quorvelDialogButton";
+
+QMessageBox::Icon IconOf(DialogKind kind) {
+    switch (kind) {
+        case DialogKind::Information:
+            return QMessageBox::Information;
+        case DialogKind::Warning:
+            return QMessageBox::Warning;
+        case DialogKind::Error:
+            return QMessageBox::Critical;
+        case DialogKind::Confirmation:
+            return QMessageBox::Question;
+        case DialogKind::Plain:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// One role for all buttons keeps them in the given order on every platform layout, and keeps Qt
+// from choosing an escape button of its own (an Abort, say) where the box is meant to have none;
+// the escape button is set explicitly.
+QMessageBox::ButtonRole RoleOf(DialogButton b) {
+    return b == DialogButton::Help ? QMessageBox::HelpRole : QMessageBox::ActionRole;
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request, QWidget* parent) {
+    const ResolvedMessageBox box = Resolve(request);
+    auto mb = std::make_unique<QMessageBox>(parent);
+    mb->setObjectName(QStringLiteral("MessageBox"));
+    mb->setIcon(IconOf(box.kind));
+    mb->setWindowTitle(box.caption);
+    mb->setText(box.text);
+    mb->setTextFormat(Qt::PlainText);
+    mb->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (DialogButton b : box.buttons) {
+        QPushButton* pb = mb->addButton(DialogButtonText(b), RoleOf(b));
+        pb->setObjectName(DialogButtonName(b));
+        pb->setProperty(kButtonProperty, static_cast<int>(b));
+        if (b == box.defaultButton) mb->setDefaultButton(pb);
+        if (b == box.escapeButton) mb->setEscapeButton(pb);
+    }
+    return mb;
+}
+
+DialogButton ButtonOf(const QAbstractButton* button) {
+    if (!button) return DialogButton::None;
+    const QVariant v = button->property(kButtonProperty);
+    return v.isValid() ? static_cast<DialogButton>(v.toInt()) : DialogButton::None;
+}
+
+std::unique_ptr<QInputDialog> BuildInputBox(const InputBoxRequest& request, QWidget* parent) {
+    auto dlg = std::make_unique<QInputDialog>(parent);
+    dlg->setObjectName(QStringLiteral("InputBox"));
+    dlg->setInputMode(QInputDialog::TextInput);
+    dlg->setWindowTitle(request.caption);
+    dlg->setLabelText(request.prompt);
+    dlg->setTextValue(request.defaultText);
+    dlg->setOkButtonText(DialogButtonText(DialogButton::Ok));
+    dlg->setCancelButtonText(DialogButtonText(DialogButton::Cancel));
+    return dlg;
+}
+
+DialogButton QtDialogs::Ask(const MessageBoxRequest& request) {
+    auto box = BuildMessageBox(request, QApplication::activeWindow());
+    box->exec();
+    const DialogButton pressed = ButtonOf(box->clickedButton());
+    // Closed some other way (the window closed under it): the escape answer, as Esc would give.
+    return pressed != DialogButton::None ? pressed : Resolve(request).escapeButton;
+}
+
+std::optional<QString> QtDialogs::InputQuery(const InputBoxRequest& request) {
+    auto dlg = BuildInputBox(request, QApplication::activeWindow());
+    if (dlg->exec() != QDialog::Accepted) return std::nullopt;
+    return dlg->textValue();
+}
+
+}  // namespace quorvel
