@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -300,6 +301,13 @@ TEST_F(IniFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_FALSE(ini.Flush());
     EXPECT_EQ(ini.ReadString("S", "K", ""), "pending");  // kept for another try
     EXPECT_EQ(Get(longName), "[S]\r\nK=old\r\n");
+
+    // Something at the path that cannot be read as a file is never replaced by a key write.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.ini"));
+    IniFile folder(Path("folder.ini"));
+    EXPECT_EQ(folder.ReadString("S", "K", "def"), "def");
+    EXPECT_FALSE(folder.WriteString("S", "K", "v"));
+    EXPECT_TRUE(QFileInfo(Path("folder.ini")).isDir());
 
     IniFile nowhere(Path("no/such/folder/x.ini"));
     EXPECT_FALSE(nowhere.WriteString("S", "K", "v"));
