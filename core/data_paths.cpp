@@ -1,0 +1,182 @@
+#include "core/data_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include "core/message_panel.h"
+
+namespace quorvel {
+
+namespace {
+
+QString WithSlash(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
+    return folder + QLatin1Char('/');
+}
+
+// The first line of a small text file: UTF-8 (BOM dropped), or Latin-1 for bytes that are not
+// UTF-8 (files saved on Windows in the ANSI code page). Line ends of either kind are cut off.
+QString FirstLine(const QString& path, bool* ok) {
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    if (!*ok) return {};
+    const QByteArray bytes = file.read(64 * 1024);
+    QByteArray line = bytes.left(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'));
+    if (line.startsWith("\xEF\xBB\xBF")) line.remove(0, 3);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8.decode(line);
+    if (utf8.hasError()) text = QString::fromLatin1(line);
+    return text.trimmed();
+}
+
+}  // namespace
+
+QString ToForwardSlashes(QString path) {
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+bool IsWindowsDrivePath(const QString& path) {
+    static const QRegularExpression kDrive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+    return kDrive.match(path).hasMatch();
+}
+
+QString ResolvePathCaseInsensitive(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path) || !QDir::isAbsolutePath(path)) return path;
+    const bool trailingSlash = path.endsWith(QLatin1Char('/'));
+    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = QStringLiteral("/");
+    bool searching = true;  // once a component is missing, the rest is kept as spelled
+    for (const QString& part : parts) {
+        const QString exact = WithSlash(current) + part;
+        if (!searching || QFileInfo::exists(exact)) {
+            current = exact;
+            continue;
+        }
+        const QStringList entries = QDir(current).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        QString found;
+        for (const QString& entry : entries) {
+            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                found = entry;
+                break;
+            }
+        }
+        searching = !found.isEmpty();
+        current = WithSlash(current) + (searching ? found : part);
+    }
+    return trailingSlash ? WithSlash(current) : current;
+}
+
+QString DataPaths::FolderOfMask(const QString& mask) const {
+    for (const FileMaskRow& row : DataPathTable)
+        if (row.mask == mask) return row.folder;
+    return {};
+}
+
+DataRootResult ResolveDataRoot(const QString& programFolder) {
+    DataRootResult result;
+    const QString program = WithSlash(QDir::cleanPath(ToForwardSlashes(programFolder)));
+    result.DataRoot = program;
+
+    const QString cfgPath = ResolvePathCaseInsensitive(program + QStringLiteral("p2src.cfg"));
+    if (!QFileInfo(cfgPath).isFile()) return result;
+
+    bool readable = false;
+    const QString line = FirstLine(cfgPath, &readable);
+    if (!readable) {
+        result.ErrorMessage = QStringLiteral("Error: cannot read %1; data folder is the program folder %2")
+                                  .arg(QDir::toNativeSeparators(cfgPath), program);
+        return result;
+    }
+    if (line.isEmpty()) {
+        result.ErrorMessage =
+            QStringLiteral("Error: %1 names no data folder; data folder is the program folder %2")
+                .arg(QDir::toNativeSeparators(cfgPath), program);
+        return result;
+    }
+
+    // A drive letter means nothing here; such a line is reported as a folder that is not found.
+    QString named = ToForwardSlashes(line);
+    if (!IsWindowsDrivePath(named) && QDir::isRelativePath(named)) named = program + named;
+    named = ResolvePathCaseInsensitive(QDir::cleanPath(named));
+
+    const QFileInfo info(named);
+    if (!IsWindowsDrivePath(named) && info.isDir()) {
+        result.DataRoot = WithSlash(info.absoluteFilePath());
+    } else if (!IsWindowsDrivePath(named) && info.isFile()) {
+        result.DataRoot = WithSlash(info.absolutePath());
+    } else {
+        result.ErrorMessage =
+            QStringLiteral(
+                "Error: data folder not found: %1 (named in %2); data folder is the program folder %3")
+                .arg(line, QDir::toNativeSeparators(cfgPath), program);
+        return result;
+    }
+    result.Redirected = true;
+    return result;
+}
+
+DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot) {
+    DataPaths p;
+    p.ProgramFolder = WithSlash(QDir::cleanPath(ToForwardSlashes(programFolder)));
+    p.DataRoot = WithSlash(QDir::cleanPath(ToForwardSlashes(dataRoot)));
+    const QString& root = p.DataRoot;
+    auto under = [&root](const char* relative) {
+        return ResolvePathCaseInsensitive(root + QLatin1String(relative));
+    };
+
+    p.UserSettingsPath = under("quorvel.ini");
+    p.ExpertSettingsPath = under("emc_set.ini");
+    p.ColourSettingsPath = under("emc_color.ini");
+    p.LastProjectPath = under("emc_prj.ini");
+    p.InstrumentAddressPath = under("emc_ip.ini");
+
+    p.DataFileFolder = under("src/");
+    p.ReportFolder = under("rep/");
+    p.PackageFolders = {p.DataFileFolder, under("src/Immunity/"), under("src/Generator/"),
+                        under("src/Coverage/"), under("src/Temcell/")};
+
+    const QString src = p.DataFileFolder;
+    const QString alternative = ResolvePathCaseInsensitive(p.ProgramFolder + QStringLiteral("src_1210/"));
+    p.DataPathTable = {
+        {src, QStringLiteral("*.cac")},
+        {src, QStringLiteral("*.amp")},
+        {src, QStringLiteral("*.lim")},
+        {src, QStringLiteral("*.lsc")},
+        {src, QStringLiteral("*.seg")},
+        {src, QStringLiteral("*.seg_rt*")},
+        {src, QStringLiteral("*.ant")},
+        {p.ReportFolder, QStringLiteral("*.rep")},
+        {under("src/immunity/"), QStringLiteral("*.icl")},
+        {alternative, QStringLiteral("*.lim")},
+        {alternative, QStringLiteral("*.cac")},
+        {alternative, QStringLiteral("*.lsc")},
+        {alternative, QStringLiteral("*.seg")},
+    };
+
+    p.OutPath = root + QStringLiteral("out");
+    return p;
+}
+
+QString ApplicationFolder() {
+    return WithSlash(QCoreApplication::applicationDirPath());
+}
+
+DataPaths& AppDataPaths() {
+    static DataPaths paths;
+    return paths;
+}
+
+void SetUpAppDataPaths(const QString& programFolder) {
+    const DataRootResult root = ResolveDataRoot(programFolder);
+    if (!root.ErrorMessage.isEmpty()) AddMessage(kMessageRed, root.ErrorMessage);
+    AppDataPaths() = BuildDataPaths(programFolder, root.DataRoot);
+    AddMessage(kMessageBlack, QStringLiteral("Info: datapath ") + AppDataPaths().DataRoot);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,89 @@
+#pragma once
+
+// The data root and the folder layout built from it. Everything the program keeps (settings
+// files, data files, packages, report templates, exports) lives below one data root: the program
+// folder, or the folder named on the first line of "p2src.cfg" beside the program.
+//
+// All folders here end with "/". Trees copied from Windows may hold "\" separators and names in
+// another case; both are accepted (a missing name is looked up regardless of case).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace quorvel {
+
+// One (folder, mask) row from which the pick lists and file dialogs are filled.
+struct FileMaskRow {
+    QString folder;  // ends with "/"
+    QString mask;    // "*.lim", "*.seg_rt*", ...
+};
+
+struct DataPaths {
+    QString ProgramFolder;  // the folder of the executable
+    QString DataRoot;
+
+    // The settings files under the data root.
+    QString UserSettingsPath;       // "quorvel.ini"
+    QString ExpertSettingsPath;     // "emc_set.ini"
+    QString ColourSettingsPath;     // "emc_color.ini"
+    QString LastProjectPath;        // "emc_prj.ini"
+    QString InstrumentAddressPath;  // "emc_ip.ini"
+
+    QString DataFileFolder;  // "src/": limit, correction and segment files
+    QString ReportFolder;    // "rep/": report templates
+
+    // The data-file folder, then "src/Immunity/", "src/Generator/", "src/Coverage/", "src/Temcell/":
+    // projects and the four package kinds.
+    QStringList PackageFolders;
+
+    // The pick-list rows, in their fixed order. The four "src_1210" rows of the table editor's
+    // alternative import stay beside the program and do not follow the data root.
+    QList<FileMaskRow> DataPathTable;
+
+    // Where exports, saved files and the event log go (no trailing "/"). Starts as
+    // DataRoot + "out"; the stored output folder replaces it once the settings are read.
+    QString OutPath;
+
+    // Folder of the first DataPathTable row with this mask (exact text); empty when there is none.
+    QString FolderOfMask(const QString& mask) const;
+};
+
+// Result of reading "p2src.cfg".
+struct DataRootResult {
+    QString DataRoot;         // always an existing folder, ending with "/"
+    bool Redirected = false;  // true when "p2src.cfg" named the folder in use
+    QString ErrorMessage;     // non-empty when "p2src.cfg" was present but unusable (a red line)
+};
+
+// The data root for a program in programFolder: the program folder itself, or the folder on the
+// first line of its "p2src.cfg" (absolute, or relative to the program folder; a file names its
+// folder). A line naming no existing folder gives the program folder and an error message that
+// names the path. The current folder is not touched.
+DataRootResult ResolveDataRoot(const QString& programFolder);
+
+// The whole layout for a program folder and a data root.
+DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot);
+
+// The running program's folder (ending with "/").
+QString ApplicationFolder();
+
+// Resolves the data root for programFolder, builds the layout into AppDataPaths() and reports to
+// the main message panel: the red error line of a bad "p2src.cfg", then "Info: datapath " + root.
+void SetUpAppDataPaths(const QString& programFolder);
+
+// The program's one layout, filled once at start-up.
+DataPaths& AppDataPaths();
+
+// "\" separators become "/".
+QString ToForwardSlashes(QString path);
+
+// True for "C:\..." and "C:/..." paths, which name nothing on this system.
+bool IsWindowsDrivePath(const QString& path);
+
+// When an absolute path does not exist, looks its components up regardless of case and returns
+// the existing spelling as far as one exists; the components after that keep their own spelling.
+// Keeps a trailing "/".
+QString ResolvePathCaseInsensitive(const QString& path);
+
+}  // namespace quorvel

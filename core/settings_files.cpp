@@ -1,0 +1,194 @@
+#include "core/settings_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/decimal_separator.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/settings_keys.h"
+#include "platform/ini/ini_file.h"
+
+namespace quorvel {
+
+namespace {
+
+QString Sec(const SettingKey& row) {
+    return QLatin1String(row.section);
+}
+QString Key(const SettingKey& row) {
+    return QLatin1String(row.key);
+}
+
+// Reads one row into its member; the member's current value is the default.
+void ReadRow(const IniFile& ini, const SettingKey& row, Settings& s) {
+    std::visit(
+        [&](auto member) {
+            using M = decltype(member);
+            if constexpr (std::is_same_v<M, bool Settings::*>)
+                s.*member = ini.ReadBool(Sec(row), Key(row), s.*member);
+            else if constexpr (std::is_same_v<M, int Settings::*>)
+                s.*member = ini.ReadInteger(Sec(row), Key(row), s.*member);
+            else if constexpr (std::is_same_v<M, double Settings::*>)
+                s.*member = ini.ReadFloat(Sec(row), Key(row), s.*member, QLatin1Char('.'));
+            else if constexpr (std::is_same_v<M, QString Settings::*>)
+                s.*member = ini.ReadString(Sec(row), Key(row), s.*member);
+        },
+        row.member);
+}
+
+bool WriteRow(IniFile& ini, const SettingKey& row, const Settings& s) {
+    return std::visit(
+        [&](auto member) -> bool {
+            using M = decltype(member);
+            if constexpr (std::is_same_v<M, bool Settings::*>)
+                return ini.WriteBool(Sec(row), Key(row), s.*member);
+            else if constexpr (std::is_same_v<M, int Settings::*>)
+                return ini.WriteInteger(Sec(row), Key(row), s.*member);
+            else if constexpr (std::is_same_v<M, double Settings::*>)
+                return ini.WriteFloat(Sec(row), Key(row), s.*member, QLatin1Char('.'));
+            else if constexpr (std::is_same_v<M, QString Settings::*>)
+                return ini.WriteString(Sec(row), Key(row), s.*member);
+            else
+                return ini.WriteString(Sec(row), Key(row), QString::fromUtf8(std::get<const char*>(row.def)));
+        },
+        row.member);
+}
+
+void ReportWriteFailure(const QString& path, const QString& why) {
+    AddMessage(
+        kMessageRed,
+        QStringLiteral("Error: settings file not written: %1 (%2)").arg(QDir::toNativeSeparators(path), why));
+}
+
+// Folders stored on Windows: "\" becomes "/"; a drive-letter folder that does not exist here
+// keeps the default, as a missing key would.
+void MendStoredFolder(QString& value, const QString& before) {
+    value = ToForwardSlashes(value);
+    if (IsWindowsDrivePath(value) && !QFileInfo(value).isDir()) value = before;
+}
+
+std::function<OptionsWindowValues()>& OptionsWindowSource() {
+    static std::function<OptionsWindowValues()> source;
+    return source;
+}
+
+}  // namespace
+
+void ReadUserSettings(Settings& settings, const QString& path) {
+    const IniFile ini(path);
+    const QString pathOut = settings.Path_Out;
+    const QString pathOutLast = settings.Path_Out_Last;
+    for (const SettingKey& row : UserSettingKeys())
+        if (row.readBack) ReadRow(ini, row, settings);
+    if (settings.VOSK_MODE < 1 || settings.VOSK_MODE > 4) settings.VOSK_MODE = 1;
+    MendStoredFolder(settings.Path_Out, pathOut);
+    MendStoredFolder(settings.Path_Out_Last, pathOutLast);
+}
+
+void ReadExpertSettings(Settings& settings, const QString& path) {
+    const IniFile ini(path);
+    for (const SettingKey& row : ExpertSettingKeys()) {
+        if (row.infoWhenChanged != 0) {
+            // Compared with the built-in default before it is taken, so that a changed expert
+            // value shows up in the log of the run.
+            Settings builtIn;
+            Settings fromFile;
+            ReadRow(ini, row, fromFile);
+            bool differs = false;
+            std::visit(
+                [&](auto member) {
+                    if constexpr (!std::is_same_v<decltype(member), std::monostate>)
+                        differs = !(fromFile.*member == builtIn.*member);
+                },
+                row.member);
+            if (differs) AddMessage(kMessageBlack, MessageText(row.infoWhenChanged));
+        }
+        ReadRow(ini, row, settings);
+    }
+}
+
+bool SaveAllOptions(const Settings& settings, const QString& path,
+                    const std::optional<OptionsWindowValues>& window) {
+    SetDecimalSeparator(QLatin1Char('.'));
+    Settings toWrite = settings;
+    if (window) {
+        toWrite.Path_Out = window->outputFolderText;
+        toWrite.Style = window->styleIndex;
+    }
+    // Built whole in memory and written in one replacement: a failure half-way never leaves a
+    // truncated or empty settings file behind.
+    IniFile ini(path);
+    ini.SetAutoFlush(false);
+    ini.Clear();
+    for (const SettingKey& row : UserSettingKeys()) WriteRow(ini, row, toWrite);
+    if (!ini.Flush()) {
+        ReportWriteFailure(path, ini.LastError());
+        return false;
+    }
+    return true;
+}
+
+bool SaveOption(const Settings& settings, const QString& path, const QString& key) {
+    const SettingKey* row = FindUserSettingKey(key);
+    if (!row) {
+        ReportWriteFailure(path, QStringLiteral("unknown key ") + key);
+        return false;
+    }
+    IniFile ini(path);
+    if (!WriteRow(ini, *row, settings)) {
+        ReportWriteFailure(path, ini.LastError());
+        return false;
+    }
+    return true;
+}
+
+bool SaveOptionRefLevel(const Settings& s, const QString& path) {
+    return SaveOption(s, path, QStringLiteral("RefLeveldBm"));
+}
+bool SaveOptionLanguage(const Settings& s, const QString& path) {
+    return SaveOption(s, path, QStringLiteral("Language"));
+}
+bool SaveOptionMaxPeaks(const Settings& s, const QString& path) {
+    return SaveOption(s, path, QStringLiteral("MaxPeaks"));
+}
+bool SaveOptionBeep(const Settings& s, const QString& path) {
+    return SaveOption(s, path, QStringLiteral("Beep"));
+}
+
+bool SaveAllOptions() {
+    std::optional<OptionsWindowValues> window;
+    if (OptionsWindowSource()) window = OptionsWindowSource()();
+    return SaveAllOptions(AppSettings(), AppDataPaths().UserSettingsPath, window);
+}
+bool SaveOption(const QString& key) {
+    return SaveOption(AppSettings(), AppDataPaths().UserSettingsPath, key);
+}
+bool SaveOptionRefLevel() {
+    return SaveOptionRefLevel(AppSettings(), AppDataPaths().UserSettingsPath);
+}
+bool SaveOptionLanguage() {
+    return SaveOptionLanguage(AppSettings(), AppDataPaths().UserSettingsPath);
+}
+bool SaveOptionMaxPeaks() {
+    return SaveOptionMaxPeaks(AppSettings(), AppDataPaths().UserSettingsPath);
+}
+bool SaveOptionBeep() {
+    return SaveOptionBeep(AppSettings(), AppDataPaths().UserSettingsPath);
+}
+
+void SetOptionsWindowValuesSource(std::function<OptionsWindowValues()> source) {
+    OptionsWindowSource() = std::move(source);
+}
+
+void ResetOutPath(DataPaths& paths, Settings& settings) {
+    paths.OutPath = paths.DataRoot + QStringLiteral("out");
+    settings.Path_Out = paths.OutPath;
+    settings.Path_Out_Last = paths.OutPath;
+}
+
+void ChooseOutPath(DataPaths& paths, const Settings& settings) {
+    paths.OutPath = settings.LoadLastOutPath ? settings.Path_Out_Last : settings.Path_Out;
+}
+
+}  // namespace quorvel

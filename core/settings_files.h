@@ -1,0 +1,68 @@
+#pragma once
+
+// Reading and writing the settings files. "quorvel.ini" is read once at start-up, rewritten whole
+// by SaveAllOptions and changed key by key by the single-key writers; "emc_set.ini" is only read.
+// A missing or unreadable file gives the defaults without a message; a value that does not parse
+// gives the default. A file that cannot be written keeps its old content and adds a red line to
+// the main message panel; the writers' result says whether the file was written.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "core/data_paths.h"
+#include "core/settings.h"
+
+namespace quorvel {
+
+// What the Options window contributes to a full save: the text of its output-folder edit
+// (written as [Path] Path_Out) and the index of its style list ([Style] Style).
+struct OptionsWindowValues {
+    QString outputFolderText;
+    int styleIndex = 0;
+};
+
+// Reads every user key into settings. Each key's default is the member's current value, so the
+// caller sets Path_Out/Path_Out_Last (ResetOutPath) first. VOSK_MODE outside 1..4 becomes 1. A
+// stored folder with "\" separators is taken with "/"; a "C:\..." folder that does not exist here
+// is treated like a missing key.
+void ReadUserSettings(Settings& settings, const QString& path);
+
+// Reads every expert key into settings. A [SSA] SweepMultiply or Measure_Delay that differs from
+// its built-in default adds the black catalogue line 66 or 67 to the main message panel.
+void ReadExpertSettings(Settings& settings, const QString& path);
+
+// Rewrites the whole user settings file from settings, in the fixed key order, in one atomic
+// replacement: a key of the old file that is not in the table is gone; a failed write leaves the
+// old file as it was. With window values given, Path_Out and Style come from the Options window.
+// Sets the process-wide decimal separator to ".".
+bool SaveAllOptions(const Settings& settings, const QString& path,
+                    const std::optional<OptionsWindowValues>& window = std::nullopt);
+
+// Writes one user key (any key of "quorvel.ini", names regardless of case) from settings; the
+// file and the section are created when missing, no other line changes. An unknown key writes
+// nothing and gives false.
+bool SaveOption(const Settings& settings, const QString& path, const QString& key);
+
+bool SaveOptionRefLevel(const Settings& settings, const QString& path);  // [DSA] RefLeveldBm
+bool SaveOptionLanguage(const Settings& settings, const QString& path);  // [Option] Language
+bool SaveOptionMaxPeaks(const Settings& settings, const QString& path);  // [Option] MaxPeaks
+bool SaveOptionBeep(const Settings& settings, const QString& path);      // [Option] Beep
+
+// The same on the program's settings (AppSettings) and user settings path (AppDataPaths).
+// SaveAllOptions() takes the Options window's values from the source set below, when there is one.
+bool SaveAllOptions();
+bool SaveOption(const QString& key);
+bool SaveOptionRefLevel();
+bool SaveOptionLanguage();
+bool SaveOptionMaxPeaks();
+bool SaveOptionBeep();
+void SetOptionsWindowValuesSource(std::function<OptionsWindowValues()> source);
+
+// OutPath and the defaults of Path_Out and Path_Out_Last := DataRoot + "out" (before reading).
+void ResetOutPath(DataPaths& paths, Settings& settings);
+// OutPath := Path_Out, or Path_Out_Last when LoadLastOutPath is set (after reading).
+void ChooseOutPath(DataPaths& paths, const Settings& settings);
+
+}  // namespace quorvel

@@ -1,0 +1,169 @@
+#include "core/data_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/message_panel.h"
+
+namespace quorvel {
+namespace {
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+// A program folder "prog" beside a data folder "data" (holding "notes.txt"), with "prog/Rel".
+class DataRootTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp_.isValid());
+        base_ = tmp_.path() + "/";
+        ASSERT_TRUE(QDir().mkpath(base_ + "prog/Rel"));
+        ASSERT_TRUE(QDir().mkpath(base_ + "data"));
+        WriteBytes(base_ + "data/notes.txt", "x");
+    }
+    QString Prog() const { return base_ + "prog/"; }
+
+    QTemporaryDir tmp_;
+    QString base_;
+};
+
+struct CfgCase {
+    const char* name;
+    const char* content;   // nullptr: no "p2src.cfg"; "@" stands for the temporary base folder
+    const char* expected;  // data root relative to the base folder
+    bool error;            // a red line naming the path is expected
+};
+
+const CfgCase kCfgCases[] = {
+    {"NoFile", nullptr, "prog/", false},
+    {"Absolute", "@data", "data/", false},
+    {"AbsoluteTrailingSlash", "@data/", "data/", false},
+    {"RelativeFolderName", "Rel", "prog/Rel/", false},
+    {"RelativeParent", "../data", "data/", false},
+    {"FilePathGivesItsFolder", "@data/notes.txt", "data/", false},
+    {"WindowsSeparators", ".\\Rel\\", "prog/Rel/", false},
+    {"WindowsSeparatorsAbsolute", "@data\\", "data/", false},
+    {"OtherCase", "REL", "prog/Rel/", false},
+    {"CrLfAndSecondLineIgnored", "Rel\r\nignored\r\n", "prog/Rel/", false},
+    {"Utf8Bom", "\xEF\xBB\xBFRel\n", "prog/Rel/", false},
+    {"MissingFolder", "@nothere", "prog/", true},
+    {"DriveLetterPath", "D:\\emc\\data", "prog/", true},
+    {"EmptyFile", "", "prog/", true},
+};
+
+class DataRootCfgTest : public DataRootTest, public ::testing::WithParamInterface<CfgCase> {};
+
+TEST_P(DataRootCfgTest, ResolvesFirstLine) {
+    const CfgCase& c = GetParam();
+    QString content;
+    if (c.content) {
+        content = QString::fromUtf8(c.content).replace("@", base_);
+        WriteBytes(Prog() + "p2src.cfg", content.toUtf8());
+    }
+    const DataRootResult r = ResolveDataRoot(Prog());
+    EXPECT_EQ(r.DataRoot, base_ + c.expected);
+    EXPECT_EQ(r.Redirected, c.content && !c.error);
+    EXPECT_EQ(!r.ErrorMessage.isEmpty(), c.error) << r.ErrorMessage.toStdString();
+    if (c.error) {
+        EXPECT_TRUE(r.ErrorMessage.contains(Prog())) << r.ErrorMessage.toStdString();
+        if (!content.isEmpty()) {
+            EXPECT_TRUE(r.ErrorMessage.contains(content.trimmed()));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cfg, DataRootCfgTest, ::testing::ValuesIn(kCfgCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataRootTest, SetUpReportsBadCfgAndDataPath) {
+    WriteBytes(Prog() + "p2src.cfg", (base_ + "gone").toUtf8());
+    MainMessagePanel().ClearMessages();
+    SetUpAppDataPaths(Prog());
+    EXPECT_EQ(AppDataPaths().DataRoot, Prog());
+    const auto& lines = MainMessagePanel().Lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].colour, kMessageRed);
+    EXPECT_TRUE(lines[0].text.contains(base_ + "gone"));
+    EXPECT_EQ(lines[1].colour, kMessageBlack);
+    EXPECT_EQ(lines[1].text, "Info: datapath " + Prog());
+    MainMessagePanel().ClearMessages();
+}
+
+TEST(DataPathsTest, LayoutUnderDataRoot) {
+    const DataPaths p = BuildDataPaths("/nonexistent/prog", "/nonexistent/root");
+    EXPECT_EQ(p.ProgramFolder, "/nonexistent/prog/");
+    EXPECT_EQ(p.DataRoot, "/nonexistent/root/");
+    EXPECT_EQ(p.UserSettingsPath, "/nonexistent/root/quorvel.ini");
+    EXPECT_EQ(p.ExpertSettingsPath, "/nonexistent/root/emc_set.ini");
+    EXPECT_EQ(p.ColourSettingsPath, "/nonexistent/root/emc_color.ini");
+    EXPECT_EQ(p.LastProjectPath, "/nonexistent/root/emc_prj.ini");
+    EXPECT_EQ(p.InstrumentAddressPath, "/nonexistent/root/emc_ip.ini");
+    EXPECT_EQ(p.DataFileFolder, "/nonexistent/root/src/");
+    EXPECT_EQ(p.ReportFolder, "/nonexistent/root/rep/");
+    EXPECT_EQ(p.OutPath, "/nonexistent/root/out");
+    EXPECT_EQ(p.PackageFolders,
+              QStringList({"/nonexistent/root/src/", "/nonexistent/root/src/Immunity/",
+                           "/nonexistent/root/src/Generator/", "/nonexistent/root/src/Coverage/",
+                           "/nonexistent/root/src/Temcell/"}));
+
+    const QString src = "/nonexistent/root/src/";
+    const QString alt = "/nonexistent/prog/src_1210/";
+    const QList<FileMaskRow> expected = {
+        {src, "*.cac"},
+        {src, "*.amp"},
+        {src, "*.lim"},
+        {src, "*.lsc"},
+        {src, "*.seg"},
+        {src, "*.seg_rt*"},
+        {src, "*.ant"},
+        {"/nonexistent/root/rep/", "*.rep"},
+        {"/nonexistent/root/src/immunity/", "*.icl"},
+        {alt, "*.lim"},
+        {alt, "*.cac"},
+        {alt, "*.lsc"},
+        {alt, "*.seg"},
+    };
+    ASSERT_EQ(p.DataPathTable.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(p.DataPathTable[i].folder, expected[i].folder) << i;
+        EXPECT_EQ(p.DataPathTable[i].mask, expected[i].mask) << i;
+    }
+    EXPECT_EQ(p.FolderOfMask("*.rep"), "/nonexistent/root/rep/");
+    EXPECT_EQ(p.FolderOfMask("*.lim"), src);  // the first row wins
+    EXPECT_EQ(p.FolderOfMask("*.xyz"), "");
+}
+
+TEST(DataPathsTest, TreeCopiedFromWindowsIsFoundRegardlessOfCase) {
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + "/";
+    ASSERT_TRUE(QDir().mkpath(root + "SRC/immunity"));
+    ASSERT_TRUE(QDir().mkpath(root + "Rep"));
+    WriteBytes(root + "Quorvel.INI", "");
+
+    const DataPaths p = BuildDataPaths(root + "prog", root);
+    EXPECT_EQ(p.UserSettingsPath, root + "Quorvel.INI");
+    EXPECT_EQ(p.DataFileFolder, root + "SRC/");
+    EXPECT_EQ(p.ReportFolder, root + "Rep/");
+    EXPECT_EQ(p.PackageFolders[1], root + "SRC/immunity/");
+    EXPECT_EQ(p.FolderOfMask("*.icl"), root + "SRC/immunity/");
+    // Missing names keep their own spelling, below the folder that was found.
+    EXPECT_EQ(p.PackageFolders[2], root + "SRC/Generator/");
+    EXPECT_EQ(p.ExpertSettingsPath, root + "emc_set.ini");
+}
+
+TEST(DataPathsTest, WindowsPathHelpers) {
+    EXPECT_EQ(ToForwardSlashes("C:\\Quorvel\\out"), "C:/Quorvel/out");
+    EXPECT_TRUE(IsWindowsDrivePath("c:\\x"));
+    EXPECT_TRUE(IsWindowsDrivePath("D:/x"));
+    EXPECT_FALSE(IsWindowsDrivePath("/home/x"));
+    EXPECT_FALSE(IsWindowsDrivePath("C:"));
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,445 @@
+#include "core/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "core/data_paths.h"
+#include "core/decimal_separator.h"
+#include "core/message_panel.h"
+#include "core/settings_files.h"
+#include "core/settings_keys.h"
+
+namespace quorvel {
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+// A data root in a temporary folder, laid out as at start-up with the path defaults set.
+class SettingsFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp_.isValid());
+        paths_ = BuildDataPaths(tmp_.path(), tmp_.path());
+        ResetOutPath(paths_, settings_);
+        MainMessagePanel().ClearMessages();
+    }
+    void TearDown() override { MainMessagePanel().ClearMessages(); }
+
+    QString UserIni() const { return paths_.UserSettingsPath; }
+    QString ExpertIni() const { return paths_.ExpertSettingsPath; }
+    // A fresh program's settings after reading both files of the data root.
+    Settings ReadBack() const {
+        Settings s;
+        DataPaths p = paths_;
+        ResetOutPath(p, s);
+        ReadExpertSettings(s, ExpertIni());
+        ReadUserSettings(s, UserIni());
+        return s;
+    }
+
+    QTemporaryDir tmp_;
+    DataPaths paths_;
+    Settings settings_;
+};
+
+// The whole file SaveAllOptions writes for the built-in defaults, with "@" for the data root.
+const char kGoldenDefaults[] =
+    "[Ver]\r\n"
+    "Build=43550\r\n"
+    "Date=16.02.2024 01:20:01\r\n"
+    "\r\n"
+    "[Option]\r\n"
+    "TGBox=0\r\n"
+    "RefLevBox=0\r\n"
+    "ConfirmClose=1\r\n"
+    "LoadLastProj=1\r\n"
+    "SweepPercent=0\r\n"
+    "ShowLongFileNames=0\r\n"
+    "Keep_Old_Segments=0\r\n"
+    "MaxHold=0\r\n"
+    "Skip120kHz=0\r\n"
+    "Remeasure_Add_107dB=0\r\n"
+    "Sweep_Add_107dB=0\r\n"
+    "Ena_Trace2=0\r\n"
+    "Ena_RTSA=0\r\n"
+    "Ena_RTSA_Type=R\r\n"
+    "Fast_Measure=0\r\n"
+    "Show_Both_Sets_Box=0\r\n"
+    "Check_Connection=0\r\n"
+    "Remeasure_All_Peaks=0\r\n"
+    "Show_Connection_Err_Box=0\r\n"
+    "Show_Seg_Info=0\r\n"
+    "Harmonics_Order=7\r\n"
+    "MarginLineWidth=1\r\n"
+    "CorLineWidth=1\r\n"
+    "RawLineWidth=1\r\n"
+    "LimLineWidth=2\r\n"
+    "Beep=0\r\n"
+    "Split-61000-4-20=0\r\n"
+    "Language=EN\r\n"
+    "Ena_FileDialog=0\r\n"
+    "HighDpi_Shift=0\r\n"
+    "LoadLastOutPath=0\r\n"
+    "VOSK_MODE=1\r\n"
+    "MaxPeaks=6\r\n"
+    "\r\n"
+    "[Report]\r\n"
+    "PrintMarkedPeaksOnly=0\r\n"
+    "\r\n"
+    "[Path]\r\n"
+    "Path_Out=@out\r\n"
+    "Path_Out_Last=@out\r\n"
+    "\r\n"
+    "[Style]\r\n"
+    "Style=6\r\n"
+    "\r\n"
+    "[Labels]\r\n"
+    "Transparent=0\r\n"
+    "TextSize1=10\r\n"
+    "TextSize2=12\r\n"
+    "UpdateStamp=0\r\n"
+    "\r\n"
+    "[DSA]\r\n"
+    "RefLeveldBm=-20\r\n";
+
+TEST_F(SettingsFilesTest, EmptyDataRootGivesDefaults) {
+    const Settings s = ReadBack();
+    EXPECT_EQ(s, settings_);
+    EXPECT_TRUE(MainMessagePanel().Lines().isEmpty());
+    EXPECT_FALSE(QFile::exists(UserIni()));  // reading never creates a file
+}
+
+// The expert defaults are only visible through the object (the program never writes the file).
+TEST(SettingsDefaultsTest, ExpertDefaults) {
+    const Settings s;
+    const std::pair<const char*, std::function<bool(const Settings&)>> checks[] = {
+        {"PreAmpBox 0", [](const Settings& x) { return !x.PreAmpBox; }},
+        {"VBWBox 1", [](const Settings& x) { return x.VBWBox; }},
+        {"Chart1Legend 0", [](const Settings& x) { return !x.Chart1Legend; }},
+        {"HaltApp 1", [](const Settings& x) { return x.HaltApp; }},
+        {"Import_CSV 0", [](const Settings& x) { return !x.Import_CSV; }},
+        {"ENA_MENU_IMPORT_CSV 1", [](const Settings& x) { return x.ENA_MENU_IMPORT_CSV; }},
+        {"EN6000_Ignore_z 0", [](const Settings& x) { return !x.EN6000_Ignore_z; }},
+        {"TG_FieldValue 1", [](const Settings& x) { return x.TG_FieldValue; }},
+        {"FPC1000 Samples 600", [](const Settings& x) { return x.FPC1000_Samples == 600; }},
+        {"FPH Samples 700", [](const Settings& x) { return x.FPH_Samples == 700; }},
+        {"RTSA_Density 0", [](const Settings& x) { return !x.RTSA_Density; }},
+        {"RSA5000 Samples 801", [](const Settings& x) { return x.RSA5000_Samples == 801; }},
+        {"TimeOutMultiply 2.0", [](const Settings& x) { return x.TimeOutMultiply == 2.0; }},
+        {"ADD107 empty", [](const Settings& x) { return x.ADD107.isEmpty(); }},
+        {"Invert_IEEE -1", [](const Settings& x) { return x.Invert_IEEE == -1; }},
+        {"SSA SweepMultiply 1.25", [](const Settings& x) { return x.SSA_SweepMultiply == 1.25; }},
+        {"SSA Samples 751", [](const Settings& x) { return x.SSA_Samples == 751; }},
+        {"SSAPLUS SweepMultiply 1.0", [](const Settings& x) { return x.SSAPLUS_SweepMultiply == 1.0; }},
+        {"Measure_Delay 8000", [](const Settings& x) { return x.Measure_Delay == 8000; }},
+        {"ENA_OPC 0", [](const Settings& x) { return !x.ENA_OPC; }},
+        {"AddDelimiter 1", [](const Settings& x) { return x.AddDelimiter; }},
+        {"EventLog 0", [](const Settings& x) { return !x.EventLog; }},
+        {"ENA_MEASURE_PLUS 0", [](const Settings& x) { return !x.ENA_MEASURE_PLUS; }},
+        {"ENA_ARROWS 0", [](const Settings& x) { return !x.ENA_ARROWS; }},
+        {"ENA_DELTABOXMOVE 0", [](const Settings& x) { return !x.ENA_DELTABOXMOVE; }},
+        {"ENA_HIGH_RES_KHZ 1", [](const Settings& x) { return x.ENA_HIGH_RES_KHZ; }},
+        {"ENA_HIGH_RES_LIMFILE 0", [](const Settings& x) { return !x.ENA_HIGH_RES_LIMFILE; }},
+    };
+    EXPECT_EQ(std::size(checks), ExpertSettingKeys().size());
+    for (const auto& [name, check] : checks) EXPECT_TRUE(check(s)) << name;
+}
+
+TEST_F(SettingsFilesTest, SaveAllOptionsWritesTheWholeFileInOrder) {
+    // An old file with a foreign key, a foreign section and other values: all replaced.
+    WriteBytes(UserIni(), "[Option]\r\nOldKey=5\r\nMaxPeaks=9\r\n[Foreign]\r\nA=1\r\n");
+    SetDecimalSeparator(',');
+    ASSERT_TRUE(SaveAllOptions(settings_, UserIni()));
+    const QString expected = QString::fromLatin1(kGoldenDefaults).replace("@", paths_.DataRoot);
+    EXPECT_EQ(ReadBytes(UserIni()).toStdString(), expected.toStdString());
+    EXPECT_EQ(DecimalSeparator(), QChar('.'));
+    EXPECT_TRUE(MainMessagePanel().Lines().isEmpty());
+}
+
+TEST_F(SettingsFilesTest, SaveAllOptionsTakesFolderAndStyleFromOptionsWindow) {
+    ASSERT_TRUE(SaveAllOptions(settings_, UserIni(), OptionsWindowValues{"/exports/today", 3}));
+    const QByteArray text = ReadBytes(UserIni());
+    EXPECT_TRUE(text.contains("[Path]\r\nPath_Out=/exports/today\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[Style]\r\nStyle=3\r\n"));
+    EXPECT_EQ(settings_.Style, 6);  // the object itself is not changed
+}
+
+TEST_F(SettingsFilesTest, ReadBackEqualsWritten) {
+    Settings& s = settings_;
+    s.TGBox = s.RefLevBox = s.SweepPercent = s.ShowLongFileNames = s.Keep_Old_Segments = true;
+    s.MaxHold = s.Skip120kHz = s.Remeasure_Add_107dB = s.Sweep_Add_107dB = s.Ena_Trace2 = true;
+    s.Ena_RTSA = s.Show_Both_Sets_Box = s.Check_Connection = s.Remeasure_All_Peaks = true;
+    s.Show_Connection_Err_Box = s.Show_Seg_Info = s.Beep = s.Split_61000_4_20 = true;
+    s.Ena_FileDialog = s.PrintMarkedPeaksOnly = s.LoadLastOutPath = s.Transparent = true;
+    s.UpdateStamp = true;
+    s.ConfirmClose = s.LoadLastProj = false;
+    s.Ena_RTSA_Type = "S";
+    s.Harmonics_Order = 150;  // read without range check
+    s.MarginLineWidth = 2;
+    s.CorLineWidth = 3;
+    s.RawLineWidth = 4;
+    s.LimLineWidth = 5;
+    s.Language = "DE";
+    s.HighDpi_Shift = -120;
+    s.VOSK_MODE = 4;
+    s.MaxPeaks = 21;
+    s.Path_Out = "/data/exports with blanks";
+    s.Path_Out_Last = "/data/µ-last";
+    s.Style = 0;
+    s.TextSize1 = 8;
+    s.TextSize2 = 14;
+    s.RefLeveldBm = 7;
+    ASSERT_TRUE(SaveAllOptions(s, UserIni()));
+    EXPECT_EQ(ReadBack(), s);
+}
+
+TEST_F(SettingsFilesTest, FastMeasureIsWrittenButNotReadBack) {
+    settings_.Fast_Measure = true;
+    ASSERT_TRUE(SaveAllOptions(settings_, UserIni()));
+    EXPECT_TRUE(ReadBytes(UserIni()).contains("Fast_Measure=1\r\n"));
+    EXPECT_FALSE(ReadBack().Fast_Measure);
+}
+
+struct SingleKeyCase {
+    const char* name;
+    bool (*writer)(const Settings&, const QString&);
+    std::function<void(Settings&)> change;
+    const char* oldLine;
+    const char* newLine;
+};
+
+const SingleKeyCase kSingleKeyCases[] = {
+    {"RefLevel", SaveOptionRefLevel, [](Settings& s) { s.RefLeveldBm = -35; }, "RefLeveldBm=-20",
+     "RefLeveldBm=-35"},
+    {"Language", SaveOptionLanguage, [](Settings& s) { s.Language = "CN"; }, "Language=EN", "Language=CN"},
+    {"MaxPeaks", SaveOptionMaxPeaks, [](Settings& s) { s.MaxPeaks = 12; }, "MaxPeaks=6", "MaxPeaks=12"},
+    {"Beep", SaveOptionBeep, [](Settings& s) { s.Beep = true; }, "Beep=0", "Beep=1"},
+    {"Split", [](const Settings& s, const QString& p) { return SaveOption(s, p, "Split-61000-4-20"); },
+     [](Settings& s) { s.Split_61000_4_20 = true; }, "Split-61000-4-20=0", "Split-61000-4-20=1"},
+    {"GenericOtherCase",
+     [](const Settings& s, const QString& p) { return SaveOption(s, p, "harmonics_order"); },
+     [](Settings& s) { s.Harmonics_Order = 9; }, "Harmonics_Order=7", "Harmonics_Order=9"},
+};
+
+class SingleKeyWriterTest : public SettingsFilesTest, public ::testing::WithParamInterface<SingleKeyCase> {};
+
+TEST_P(SingleKeyWriterTest, ChangesOnlyItsKey) {
+    const SingleKeyCase& c = GetParam();
+    ASSERT_TRUE(SaveAllOptions(settings_, UserIni()));
+    // A comment line of the user's survives a single-key write.
+    const QByteArray before = ReadBytes(UserIni()) + "; kept\r\n";
+    WriteBytes(UserIni(), before);
+
+    // Every other setting changes too, in memory only: the writer must not take them along.
+    Settings changed = settings_;
+    changed.TGBox = true;
+    changed.Style = 2;
+    changed.Path_Out = "/elsewhere";
+    c.change(changed);
+    ASSERT_TRUE(c.writer(changed, UserIni()));
+
+    QByteArray expected = before;
+    expected.replace(QByteArray(c.oldLine) + "\r\n", QByteArray(c.newLine) + "\r\n");
+    ASSERT_NE(expected, before);
+    EXPECT_EQ(ReadBytes(UserIni()), expected);
+}
+
+TEST_P(SingleKeyWriterTest, CreatesFileAndSection) {
+    const SingleKeyCase& c = GetParam();
+    Settings changed = settings_;
+    c.change(changed);
+    ASSERT_TRUE(c.writer(changed, UserIni()));
+    const QByteArray text = ReadBytes(UserIni());
+    EXPECT_TRUE(text.contains(QByteArray(c.newLine) + "\r\n")) << text.toStdString();
+    EXPECT_EQ(text.count('='), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, SingleKeyWriterTest, ::testing::ValuesIn(kSingleKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFilesTest, UnknownKeyWritesNothing) {
+    EXPECT_FALSE(SaveOption(settings_, UserIni(), "NoSuchKey"));
+    EXPECT_FALSE(QFile::exists(UserIni()));
+    ASSERT_EQ(MainMessagePanel().Lines().size(), 1);
+    EXPECT_EQ(MainMessagePanel().Lines()[0].colour, kMessageRed);
+}
+
+struct ReadCase {
+    const char* name;
+    const char* file;
+    std::function<bool(const Settings&, const QString& dataRoot)> check;
+};
+
+const ReadCase kReadCases[] = {
+    {"NamesRegardlessOfCase", "[option]\nmaxpeaks=11\n[dsa]\nREFLEVELDBM=-40\n",
+     [](const Settings& s, const QString&) { return s.MaxPeaks == 11 && s.RefLeveldBm == -40; }},
+    {"BooleanAnyNonZero", "[Option]\nBeep=2\nTGBox=-1\nConfirmClose=0\n",
+     [](const Settings& s, const QString&) { return s.Beep && s.TGBox && !s.ConfirmClose; }},
+    {"UnparsableGivesDefault", "[Option]\nBeep=true\nMaxPeaks=x\nConfirmClose=\n",
+     [](const Settings& s, const QString&) { return !s.Beep && s.MaxPeaks == 6 && s.ConfirmClose; }},
+    {"HexInteger", "[Option]\nMaxPeaks=$10\n",
+     [](const Settings& s, const QString&) { return s.MaxPeaks == 16; }},
+    {"VoskModeOutsideRange", "[Option]\nVOSK_MODE=7\n",
+     [](const Settings& s, const QString&) { return s.VOSK_MODE == 1; }},
+    {"VoskModeZero", "[Option]\nVOSK_MODE=0\n",
+     [](const Settings& s, const QString&) { return s.VOSK_MODE == 1; }},
+    {"VoskModeKept", "[Option]\nVOSK_MODE=3\n",
+     [](const Settings& s, const QString&) { return s.VOSK_MODE == 3; }},
+    {"HarmonicsNotRangeChecked", "[Option]\nHarmonics_Order=250\n",
+     [](const Settings& s, const QString&) { return s.Harmonics_Order == 250; }},
+    {"WindowsDriveFolderFallsBack", "[Path]\nPath_Out=C:\\Quorvel\\out\nPath_Out_Last=D:\\x\\\n",
+     [](const Settings& s, const QString& root) {
+         return s.Path_Out == root + "out" && s.Path_Out_Last == root + "out";
+     }},
+    {"BackslashesBecomeSlashes", "[Path]\nPath_Out=\\srv\\exports\\\n",
+     [](const Settings& s, const QString&) { return s.Path_Out == "/srv/exports/"; }},
+    {"OtherTextsAsStored", "[Option]\nLanguage=FR\nEna_RTSA_Type=S\n",
+     [](const Settings& s, const QString&) { return s.Language == "FR" && s.Ena_RTSA_Type == "S"; }},
+};
+
+class UserReadTest : public SettingsFilesTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(UserReadTest, Reads) {
+    WriteBytes(UserIni(), GetParam().file);
+    EXPECT_TRUE(GetParam().check(ReadBack(), paths_.DataRoot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, UserReadTest, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ExpertCase {
+    const char* name;
+    const char* file;
+    QStringList lines;  // black lines expected in the message panel
+    int measureDelay;
+    double sweepMultiply;
+};
+
+const ExpertCase kExpertCases[] = {
+    {"NoFile", nullptr, {}, 8000, 1.25},
+    {"MeasureDelayChanged",
+     "[SSA]\r\nMeasure_Delay=9000\r\n",
+     {"Info: changing default value SSA measure delay"},
+     9000,
+     1.25},
+    {"SweepMultiplyChanged",
+     "[ssa]\r\nsweepmultiply=1.5\r\n",
+     {"Info: changing default value SSA sweep multiply"},
+     8000,
+     1.5},
+    {"BothChanged",
+     "[SSA]\r\nSweepMultiply=2\r\nMeasure_Delay=100\r\n",
+     {"Info: changing default value SSA sweep multiply", "Info: changing default value SSA measure delay"},
+     100,
+     2.0},
+    {"DefaultsWrittenOut", "[SSA]\r\nSweepMultiply=1.25\r\nMeasure_Delay=8000\r\n", {}, 8000, 1.25},
+    {"UnparsableIsDefault", "[SSA]\r\nSweepMultiply=1,5\r\nMeasure_Delay=9s\r\n", {}, 8000, 1.25},
+    {"OtherSectionsDoNotCount", "[SSAPLUS]\r\nSweepMultiply=3\r\n", {}, 8000, 1.25},
+};
+
+class ExpertReadTest : public SettingsFilesTest, public ::testing::WithParamInterface<ExpertCase> {};
+
+TEST_P(ExpertReadTest, InfoLinesForChangedSsaValues) {
+    const ExpertCase& c = GetParam();
+    if (c.file) WriteBytes(ExpertIni(), c.file);
+    Settings s;
+    ReadExpertSettings(s, ExpertIni());
+    EXPECT_EQ(s.Measure_Delay, c.measureDelay);
+    EXPECT_EQ(s.SSA_SweepMultiply, c.sweepMultiply);
+    QStringList got;
+    for (const MessageLine& line : MainMessagePanel().Lines()) {
+        EXPECT_EQ(line.colour, kMessageBlack);
+        got << line.text;
+    }
+    EXPECT_EQ(got, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ssa, ExpertReadTest, ::testing::ValuesIn(kExpertCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFilesTest, ExpertKeysBySection) {
+    WriteBytes(ExpertIni(),
+               "[FPC1000]\r\nSamples=601\r\n[FPH]\r\nSamples=701\r\n[RSA5000]\r\nSamples=1001\r\n"
+               "TimeOutMultiply=3.5\r\nADD107=1\r\n[SSA]\r\nSamples=752\r\n[SSAPLUS]\r\nSweepMultiply=0.5\r\n"
+               "ENA_OPC=1\r\n[RIGOL]\r\nInvert_IEEE=0\r\n[Option]\r\nAddDelimiter=0\r\nVBWBox=0\r\n");
+    Settings s;
+    ReadExpertSettings(s, ExpertIni());
+    EXPECT_EQ(s.FPC1000_Samples, 601);
+    EXPECT_EQ(s.FPH_Samples, 701);
+    EXPECT_EQ(s.RSA5000_Samples, 1001);
+    EXPECT_EQ(s.SSA_Samples, 752);
+    EXPECT_EQ(s.TimeOutMultiply, 3.5);
+    EXPECT_EQ(s.ADD107, "1");
+    EXPECT_EQ(s.SSAPLUS_SweepMultiply, 0.5);
+    EXPECT_TRUE(s.ENA_OPC);
+    EXPECT_EQ(s.Invert_IEEE, 0);
+    EXPECT_FALSE(s.AddDelimiter);
+    EXPECT_FALSE(s.VBWBox);
+}
+
+// Tests run as root, so permissions cannot make a write fail: a folder standing where the file
+// should be replaced does.
+TEST_F(SettingsFilesTest, FailedSaveKeepsWhatWasThereAndReportsRed) {
+    ASSERT_TRUE(QDir().mkpath(UserIni()));
+    WriteBytes(UserIni() + "/inside", "keep");
+    EXPECT_FALSE(SaveAllOptions(settings_, UserIni()));
+    EXPECT_EQ(ReadBytes(UserIni() + "/inside"), "keep");
+    ASSERT_EQ(MainMessagePanel().Lines().size(), 1);
+    EXPECT_EQ(MainMessagePanel().Lines()[0].colour, kMessageRed);
+    EXPECT_TRUE(MainMessagePanel().Lines()[0].text.contains(UserIni()));
+    EXPECT_EQ(MainMessagePanel().MessageErrorCount(), 1);
+}
+
+TEST_F(SettingsFilesTest, FailedSingleKeyWriteReportsRed) {
+    WriteBytes(tmp_.path() + "/file", "x");
+    const QString underFile = tmp_.path() + "/file/quorvel.ini";
+    EXPECT_FALSE(SaveOptionBeep(settings_, underFile));
+    EXPECT_EQ(ReadBytes(tmp_.path() + "/file"), "x");
+    ASSERT_EQ(MainMessagePanel().Lines().size(), 1);
+    EXPECT_EQ(MainMessagePanel().Lines()[0].colour, kMessageRed);
+}
+
+TEST_F(SettingsFilesTest, OutPathFollowsLoadLastOutPath) {
+    EXPECT_EQ(paths_.OutPath, paths_.DataRoot + "out");
+    EXPECT_EQ(settings_.Path_Out, paths_.DataRoot + "out");
+    EXPECT_EQ(settings_.Path_Out_Last, paths_.DataRoot + "out");
+    settings_.Path_Out = "/a";
+    settings_.Path_Out_Last = "/b";
+    ChooseOutPath(paths_, settings_);
+    EXPECT_EQ(paths_.OutPath, "/a");
+    settings_.LoadLastOutPath = true;
+    ChooseOutPath(paths_, settings_);
+    EXPECT_EQ(paths_.OutPath, "/b");
+}
+
+TEST_F(SettingsFilesTest, ProcessWideWritersUseAppState) {
+    AppDataPaths() = paths_;
+    AppSettings() = settings_;
+    AppSettings().MaxPeaks = 15;
+    SetOptionsWindowValuesSource([] { return OptionsWindowValues{"/from/window", 4}; });
+    ASSERT_TRUE(SaveAllOptions());
+    SetOptionsWindowValuesSource(nullptr);
+    const QByteArray text = ReadBytes(UserIni());
+    EXPECT_TRUE(text.contains("MaxPeaks=15\r\n"));
+    EXPECT_TRUE(text.contains("Path_Out=/from/window\r\n"));
+    EXPECT_TRUE(text.contains("Style=4\r\n"));
+    AppSettings() = Settings();
+    AppDataPaths() = DataPaths();
+}
+
+}  // namespace
+}  // namespace quorvel
