@@ -1,0 +1,107 @@
+// analyzer-sim: serves one simulated analyzer on 127.0.0.1 as a raw SCPI socket and over VXI-11,
+// so Quorvel can be tried without hardware.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "raw_scpi_server.h"
+#include "sim_instrument.h"
+#include "sim_profile.h"
+#include "vxi11_server.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnSignal(int) {
+    stopRequested = 1;
+}
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: analyzer-sim --list\n"
+                 "       analyzer-sim --profile NAME [--port N] [--vxi11-port N] [--portmapper-port N]\n");
+}
+
+bool ParsePort(const char* text, std::uint16_t& port) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || value < 0 || value > 65535) return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace quorvel;
+    std::string profileName;
+    std::uint16_t rawPort = 5025;
+    std::uint16_t corePort = 0;
+    std::uint16_t portmapperPort = 111;
+    bool portmapperFixed = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--list") {
+            for (const auto& profile : SimProfiles()) std::printf("%s\n", profile.name.c_str());
+            return 0;
+        } else if (arg == "--help" || arg == "-h") {
+            PrintUsage(stdout);
+            return 0;
+        } else if (arg == "--profile" && hasValue) {
+            profileName = argv[++i];
+        } else if (arg == "--port" && hasValue && ParsePort(argv[i + 1], rawPort)) {
+            ++i;
+        } else if (arg == "--vxi11-port" && hasValue && ParsePort(argv[i + 1], corePort)) {
+            ++i;
+        } else if (arg == "--portmapper-port" && hasValue && ParsePort(argv[i + 1], portmapperPort)) {
+            portmapperFixed = true;
+            ++i;
+        } else {
+            std::fprintf(stderr, "analyzer-sim: bad argument \"%s\"\n", arg.c_str());
+            PrintUsage(stderr);
+            return 2;
+        }
+    }
+    const SimProfile* profile = FindSimProfile(profileName);
+    if (!profile) {
+        std::fprintf(stderr, "analyzer-sim: unknown profile \"%s\" (see --list)\n", profileName.c_str());
+        return 2;
+    }
+
+    SimInstrument instrument(*profile);
+    RawScpiServer raw(instrument);
+    std::string error;
+    if (!raw.Start(rawPort, &error)) {
+        std::fprintf(stderr, "analyzer-sim: cannot listen on 127.0.0.1:%u: %s\n", rawPort, error.c_str());
+        return 1;
+    }
+    Vxi11Server vxi11(instrument);
+    // The standard portmapper port needs privileges or may be taken by rpcbind; fall back to a free one.
+    if (!vxi11.Start(corePort, portmapperPort, &error)) {
+        if (portmapperFixed || !vxi11.Start(corePort, 0, &error)) {
+            std::fprintf(stderr, "analyzer-sim: cannot start VXI-11: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::printf("ready profile=%s scpi=127.0.0.1:%u vxi11=127.0.0.1:%u portmapper=127.0.0.1:%u\n",
+                profile->name.c_str(), raw.Port(), vxi11.CorePort(), vxi11.PortmapperPort());
+    std::fflush(stdout);
+
+    while (!stopRequested) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (const auto& command : instrument.TakeCommandLog()) std::printf("%s\n", command.c_str());
+        std::fflush(stdout);
+    }
+    vxi11.Stop();
+    raw.Stop();
+    for (const auto& command : instrument.TakeCommandLog()) std::printf("%s\n", command.c_str());
+    return 0;
+}

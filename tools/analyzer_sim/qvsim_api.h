@@ -1,0 +1,43 @@
+/* Extra entry points of the simulated VISA library (libqvvisa_sim.so), for tests that load it with
+   dlopen and need the instrument behind a resource: script its faults, read its command log. */
+#ifndef QV_TOOLS_ANALYZER_SIM_QVSIM_API_H
+#define QV_TOOLS_ANALYZER_SIM_QVSIM_API_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The quorvel::SimInstrument behind a resource name, created on first use (before or after viOpen);
+   NULL when the name maps to no simulated instrument. Valid until qvsim_reset. */
+void* qvsim_instrument(const char* resource);
+
+/* The resources viFindRsrc lists, separated by "," or line feeds; NULL restores the default list
+   (the USB name of every profile). */
+void qvsim_set_usb_resources(const char* names);
+
+/* Closes every session and forgets every instrument. */
+void qvsim_reset(void);
+
+/* Sets one fault switch of a resource's instrument: "no_reply", "write_failure", "truncated_block",
+   "link_closed", "nan_value" (0 or 1), "reply_delay_ms", "overlong_reply" (bytes).
+   Returns 0, or -1 for an unknown resource or switch. */
+int qvsim_set_fault(const char* resource, const char* fault, long value);
+
+/* Copies the command log (one command a line, each ending with a line feed) into buffer, cut to
+   size - 1 bytes and zero-terminated; clears the log when clear is non-zero. Returns the full
+   length, or -1 for an unknown resource. */
+long qvsim_command_log(const char* resource, char* buffer, size_t size, int clear);
+
+typedef void* (*QvsimInstrumentFn)(const char*);
+typedef void (*QvsimSetUsbResourcesFn)(const char*);
+typedef void (*QvsimResetFn)(void);
+typedef int (*QvsimSetFaultFn)(const char*, const char*, long);
+typedef long (*QvsimCommandLogFn)(const char*, char*, size_t, int);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,287 @@
+#include "sim_instrument.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "sim_trace.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr double kDbmToDbuv = 106.9897;
+
+// Commands that start a sweep; the simulator sweeps at once, so the operation is complete.
+const char* const kSweepCommands[] = {"INIT", "INIT:IMM", "INIT1", "INIT1:IMM", "INIT2", "INIT2:IMM"};
+
+bool IsSweepCommand(const std::string& key) {
+    return std::any_of(std::begin(kSweepCommands), std::end(kSweepCommands),
+                       [&](const char* command) { return key == command; });
+}
+
+std::string Upper(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string StripTerminator(std::string_view message) {
+    if (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+    if (!message.empty() && message.back() == '\r') message.remove_suffix(1);
+    return std::string(message);
+}
+
+std::uint32_t NameSeed(const std::string& name) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+}  // namespace
+
+SimInstrument::SimInstrument(SimProfile profile) : profile_(std::move(profile)) {
+    ResetLocked();
+}
+
+void SimInstrument::ResetLocked() {
+    settings_.clear();
+    settings_["*ESE"] = "0";
+    settings_["*SRE"] = "0";
+    for (const auto& [key, value] : profile_.defaults) settings_[key] = value;
+}
+
+std::string SimInstrument::CanonicalKeyLocked(const std::string& key) const {
+    for (const auto& [alias, canonical] : profile_.aliases) {
+        if (alias == key) return canonical;
+    }
+    return key;
+}
+
+bool SimInstrument::Write(std::string_view message) {
+    std::lock_guard lock(mutex_);
+    if (faults_.writeFailure || faults_.linkClosed) return false;
+    rawWrites_.emplace_back(message);
+    const std::string text = StripTerminator(message);
+    log_.push_back(text);
+
+    std::string reply;
+    bool answered = false;
+    for (const auto& unit : ParseScpiMessage(text)) {
+        if (unit.query) {
+            auto answer = AnswerLocked(unit);
+            if (answer) {
+                if (answered) reply += ';';
+                reply += *answer;
+                answered = true;
+            }
+        } else {
+            ActLocked(unit);
+        }
+    }
+    if (!answered || faults_.noReply) return true;
+    if (faults_.overlongReply > reply.size()) reply.append(faults_.overlongReply - reply.size(), '0');
+    reply += profile_.terminator;
+    PendingReply pending;
+    pending.bytes = std::move(reply);
+    pending.readyAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(faults_.replyDelayMs);
+    replies_.push_back(std::move(pending));
+    replyReady_.notify_all();
+    return true;
+}
+
+void SimInstrument::ActLocked(const ScpiUnit& unit) {
+    if (unit.key == "*RST") {
+        ResetLocked();
+    } else if (unit.key == "*CLS") {
+        esr_ = 0;
+    } else if (unit.key == "*OPC") {
+        esr_ |= 1;
+    } else if (IsSweepCommand(unit.key) && unit.parameters.empty()) {
+        ++sweepCount_;
+        esr_ |= 1;
+    } else if (!unit.parameters.empty()) {
+        settings_[CanonicalKeyLocked(unit.key)] = unit.parameters;
+    }
+    // Anything else (":CAL:AUTO OFF" style actions, unknown commands) is only logged.
+}
+
+std::optional<std::string> SimInstrument::AnswerLocked(const ScpiUnit& unit) {
+    std::string withParameters = unit.key + "?";
+    if (!unit.parameters.empty()) withParameters += " " + Upper(unit.parameters);
+    for (const auto& query : profile_.traceQueries) {
+        if (query == withParameters) return TraceReplyLocked();
+    }
+    for (const auto& fixed : profile_.fixedReplies) {
+        if (fixed.header == unit.key) return fixed.reply;
+    }
+    if (unit.key == "*IDN") return profile_.identity;
+    if (unit.key == "*OPC") return std::string("1");
+    if (unit.key == "*ESR") {
+        const int value = esr_;
+        esr_ = 0;
+        return std::to_string(value);
+    }
+    if (unit.key == "*STB") {
+        return std::to_string(StatusByteLocked());
+    }
+    const auto found = settings_.find(CanonicalKeyLocked(unit.key));
+    if (found != settings_.end()) return found->second;
+    return unknownQueryReply_;
+}
+
+std::vector<float> SimInstrument::TraceLevelsLocked() const {
+    int points = profile_.sweepPoints;
+    const auto found = settings_.find("SWE:POIN");
+    if (found != settings_.end()) {
+        const int asked = std::atoi(found->second.c_str());
+        if (asked >= 1 && asked <= 100000) points = asked;
+    }
+    auto levels =
+        SimulatedTraceLevels(points, NameSeed(profile_.name) + static_cast<std::uint32_t>(sweepCount_));
+    const auto unit = settings_.find("UNIT:POW");
+    if (profile_.trace.followsUnit && unit != settings_.end() && Upper(unit->second).rfind("DBUV", 0) == 0) {
+        for (auto& level : levels) level = static_cast<float>(level + kDbmToDbuv);
+    }
+    if (faults_.nanValue && !levels.empty())
+        levels[levels.size() / 2] = std::numeric_limits<float>::quiet_NaN();
+    return levels;
+}
+
+std::string SimInstrument::TraceReplyLocked() const {
+    const auto levels = TraceLevelsLocked();
+    const auto& format = profile_.trace;
+    if (format.kind == SimTraceKind::AsciiList) return EncodeAsciiList(levels, format);
+    std::string block =
+        EncodeIeeeBlock(levels, format.kind == SimTraceKind::BlockBigEndian, format.blockLengthDigits);
+    if (faults_.truncatedBlock) {
+        const std::size_t header = 2 + static_cast<std::size_t>(format.blockLengthDigits);
+        block.resize(header + (block.size() - header) / 2);
+    }
+    return block;
+}
+
+std::vector<float> SimInstrument::CurrentTraceLevels() const {
+    std::lock_guard lock(mutex_);
+    return TraceLevelsLocked();
+}
+
+SimInstrument::ReadChunk SimInstrument::Read(std::size_t maxBytes, int timeoutMs) {
+    std::unique_lock lock(mutex_);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    ReadChunk chunk;
+    for (;;) {
+        if (faults_.linkClosed) {
+            chunk.status = ReadStatus::Closed;
+            return chunk;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!replies_.empty() && replies_.front().readyAt <= now) break;
+        if (now >= deadline) {
+            chunk.status = ReadStatus::Timeout;
+            return chunk;
+        }
+        auto wakeAt = deadline;
+        if (!replies_.empty()) wakeAt = std::min(wakeAt, replies_.front().readyAt);
+        replyReady_.wait_until(lock, wakeAt);
+    }
+    auto& front = replies_.front();
+    const std::size_t count = std::min(maxBytes, front.bytes.size() - front.offset);
+    chunk.status = ReadStatus::Data;
+    chunk.bytes = front.bytes.substr(front.offset, count);
+    front.offset += count;
+    if (front.offset >= front.bytes.size()) {
+        chunk.end = true;
+        replies_.pop_front();
+    }
+    return chunk;
+}
+
+bool SimInstrument::HasReadyReply() const {
+    std::lock_guard lock(mutex_);
+    return !replies_.empty() && replies_.front().readyAt <= std::chrono::steady_clock::now();
+}
+
+bool SimInstrument::HasPendingReply() const {
+    std::lock_guard lock(mutex_);
+    return !replies_.empty();
+}
+
+void SimInstrument::Clear() {
+    std::lock_guard lock(mutex_);
+    replies_.clear();
+}
+
+std::uint8_t SimInstrument::StatusByte() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::uint8_t>(StatusByteLocked());
+}
+
+int SimInstrument::StatusByteLocked() const {
+    // ESB (bit 5) when an enabled event is pending, MAV (bit 4) while a reply waits.
+    const auto ese = settings_.find("*ESE");
+    const int mask = ese == settings_.end() ? 0 : std::atoi(ese->second.c_str());
+    int stb = (esr_ & mask) ? 0x20 : 0;
+    if (!replies_.empty()) stb |= 0x10;
+    return stb;
+}
+
+std::vector<std::string> SimInstrument::CommandLog() const {
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+std::vector<std::string> SimInstrument::TakeCommandLog() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> taken;
+    taken.swap(log_);
+    rawWrites_.clear();
+    return taken;
+}
+
+void SimInstrument::ClearCommandLog() {
+    std::lock_guard lock(mutex_);
+    log_.clear();
+    rawWrites_.clear();
+}
+
+std::vector<std::string> SimInstrument::RawWrites() const {
+    std::lock_guard lock(mutex_);
+    return rawWrites_;
+}
+
+SimFaults SimInstrument::Faults() const {
+    std::lock_guard lock(mutex_);
+    return faults_;
+}
+
+void SimInstrument::SetFaults(const SimFaults& faults) {
+    std::lock_guard lock(mutex_);
+    faults_ = faults;
+    replyReady_.notify_all();
+}
+
+void SimInstrument::SetUnknownQueryReply(std::optional<std::string> reply) {
+    std::lock_guard lock(mutex_);
+    unknownQueryReply_ = std::move(reply);
+}
+
+std::optional<std::string> SimInstrument::Setting(std::string_view header) const {
+    std::lock_guard lock(mutex_);
+    const auto found = settings_.find(CanonicalKeyLocked(NormaliseScpiHeader(header)));
+    if (found == settings_.end()) return std::nullopt;
+    return found->second;
+}
+
+void SimInstrument::SetSetting(std::string_view header, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    settings_[CanonicalKeyLocked(NormaliseScpiHeader(header))] = value;
+}
+
+int SimInstrument::SweepCount() const {
+    std::lock_guard lock(mutex_);
+    return sweepCount_;
+}
+
+}  // namespace quorvel

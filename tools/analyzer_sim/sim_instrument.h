@@ -1,0 +1,106 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scpi_text.h"
+#include "sim_profile.h"
+
+namespace quorvel {
+
+// Switches that make the simulated analyzer misbehave the way real ones do.
+struct SimFaults {
+    bool noReply = false;           // queries are logged and acted on but never answered
+    int replyDelayMs = 0;           // a reply becomes readable this long after its query
+    bool writeFailure = false;      // writes are refused and not logged
+    bool truncatedBlock = false;    // a block trace ends halfway through the data its header announces
+    bool linkClosed = false;        // the peer is gone: writes and reads fail, servers drop the link
+    bool nanValue = false;          // the middle trace value is NaN
+    std::size_t overlongReply = 0;  // > 0: every reply is padded with "0" to at least this many bytes
+};
+
+// One simulated spectrum analyzer speaking the dialect of its profile. Thread-safe: the servers
+// call it from their own threads while a test scripts faults and reads the log.
+class SimInstrument {
+  public:
+    explicit SimInstrument(SimProfile profile);
+
+    const SimProfile& Profile() const { return profile_; }
+
+    // One complete message from the controller. A final LF or CR LF ends it and is not part of the
+    // command; ";" separates several commands. Returns false when the write fails.
+    bool Write(std::string_view message);
+
+    enum class ReadStatus { Data, Timeout, Closed };
+    struct ReadChunk {
+        ReadStatus status = ReadStatus::Timeout;
+        std::string bytes;
+        bool end = false;  // the reply's last byte is in `bytes`
+    };
+    // Takes up to maxBytes of the oldest reply, waiting up to timeoutMs for one to be ready. A reply
+    // longer than maxBytes stays for the next read.
+    ReadChunk Read(std::size_t maxBytes, int timeoutMs);
+    bool HasReadyReply() const;
+    bool HasPendingReply() const;  // ready or still delayed
+
+    // Device clear: drops every pending reply.
+    void Clear();
+    std::uint8_t StatusByte() const;
+
+    // Every command received, in order, as text without its terminator.
+    std::vector<std::string> CommandLog() const;
+    std::vector<std::string> TakeCommandLog();
+    void ClearCommandLog();
+    // The bytes of every write as received.
+    std::vector<std::string> RawWrites() const;
+
+    SimFaults Faults() const;
+    void SetFaults(const SimFaults& faults);
+    // The reply to a query the dialect does not know; nullopt (the default) sends nothing.
+    void SetUnknownQueryReply(std::optional<std::string> reply);
+
+    // The settings map, by any spelling of the header (":SENS:FREQ:STAR" or "FREQuency:STARt").
+    std::optional<std::string> Setting(std::string_view header) const;
+    void SetSetting(std::string_view header, const std::string& value);
+    int SweepCount() const;
+
+    // The levels (dBm or dBuV as the unit setting says) the next trace reply carries.
+    std::vector<float> CurrentTraceLevels() const;
+
+  private:
+    struct PendingReply {
+        std::string bytes;
+        std::size_t offset = 0;
+        std::chrono::steady_clock::time_point readyAt;
+    };
+
+    std::string CanonicalKeyLocked(const std::string& key) const;
+    std::optional<std::string> AnswerLocked(const ScpiUnit& unit);
+    void ActLocked(const ScpiUnit& unit);
+    std::string TraceReplyLocked() const;
+    std::vector<float> TraceLevelsLocked() const;
+    void ResetLocked();
+    int StatusByteLocked() const;
+
+    const SimProfile profile_;
+    mutable std::mutex mutex_;
+    std::condition_variable replyReady_;
+    std::map<std::string, std::string> settings_;
+    std::deque<PendingReply> replies_;
+    std::vector<std::string> log_;
+    std::vector<std::string> rawWrites_;
+    SimFaults faults_;
+    std::optional<std::string> unknownQueryReply_;
+    int esr_ = 0;
+    int sweepCount_ = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+
+// How an instrument answers a trace query.
+enum class SimTraceKind {
+    BlockLittleEndian,  // "#<n><len>" + 4-byte IEEE floats, least significant byte first
+    BlockBigEndian,     // the same, most significant byte first
+    AsciiList,          // decimal values separated by ","
+};
+
+struct SimTraceFormat {
+    SimTraceKind kind = SimTraceKind::AsciiList;
+    int blockLengthDigits = 9;  // n of the "#<n>" header
+    // ASCII lists: header in front of the values. "#<d>" makes it an IEEE-style length header of d
+    // digits counting the bytes after it; any other text is sent as it stands.
+    std::string asciiHeader;
+    int valueWidth = 0;          // fixed width of each value in characters (0: "%.2f")
+    bool trailingComma = false;  // "," after the last value too
+    bool followsUnit = true;     // levels in dBuV after ":UNIT:POW DBUV", else always dBm
+};
+
+// A fixed reply to one query header (normalised, see NormaliseScpiHeader).
+struct SimFixedReply {
+    std::string header;
+    std::string reply;
+};
+
+// One simulated analyzer model: identity, dialect and trace form.
+struct SimProfile {
+    std::string name;        // "rigol-dsa815"
+    std::string identity;    // the "*IDN?" reply, without terminator
+    std::string terminator;  // appended to every reply: "\n", "\r\n" or ""
+    int sweepPoints = 601;   // trace points until ":SWE:POIN" changes them
+    SimTraceFormat trace;
+    std::vector<std::string> traceQueries;  // normalised query headers answered with a trace
+    std::vector<SimFixedReply> fixedReplies;
+    // Settings after "*RST": normalised header -> value text.
+    std::vector<std::pair<std::string, std::string>> defaults;
+    // Headers that name the same setting: normalised alias -> normalised key.
+    std::vector<std::pair<std::string, std::string>> aliases;
+    std::uint16_t usbVendorId = 0;
+    std::uint16_t usbProductId = 0;
+    std::string usbSerial;
+    std::string description;
+};
+
+// The built-in profiles, one per family dialect and trace form.
+const std::vector<SimProfile>& SimProfiles();
+const SimProfile* FindSimProfile(const std::string& name);
+const SimProfile* FindSimProfileByUsb(std::uint16_t vendorId, std::uint16_t productId);
+
+}  // namespace quorvel

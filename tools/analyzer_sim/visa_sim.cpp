@@ -1,0 +1,535 @@
+// A VISA library whose resources are simulated analyzers. Loaded in place of a real VISA through
+// QUORVEL_VISA_LIBRARY, so the program and its tests talk to SimInstrument through the same calls.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/visa/visa_api.h"
+#include "qvsim_api.h"
+#include "sim_instrument.h"
+#include "sim_profile.h"
+
+#define QVSIM_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace quorvel {
+namespace {
+
+enum class ObjectKind { ResourceManager, Instrument, FindList };
+
+struct SimObject {
+    ObjectKind kind = ObjectKind::Instrument;
+    ViSession manager = 0;  // the resource manager an instrument session or find list belongs to
+    std::shared_ptr<SimInstrument> instrument;
+    std::string resourceName;
+    bool serial = false;
+    ViUInt16 interfaceType = VI_INTF_TCPIP;
+    std::map<ViAttr, ViAttrState> attributes;
+    std::vector<std::string> found;
+    std::size_t nextFound = 0;
+};
+
+struct Registry {
+    std::mutex mutex;
+    std::map<ViSession, SimObject> objects;
+    std::map<std::string, std::shared_ptr<SimInstrument>> instruments;  // by address key
+    std::vector<std::string> usbResources;
+    bool usbResourcesSet = false;
+    ViSession nextHandle = 1;
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+std::string Lower(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::vector<std::string> SplitResource(const std::string& name) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = name.find("::", start);
+        parts.push_back(name.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 2;
+    }
+}
+
+// A peer on a serial port: logs what it is sent and answers nothing it is not scripted to.
+SimProfile SerialPeerProfile(const std::string& key) {
+    SimProfile profile;
+    profile.name = key;
+    profile.terminator = "\n";
+    profile.sweepPoints = 0;
+    return profile;
+}
+
+struct ResolvedResource {
+    ViStatus status = VI_SUCCESS;
+    std::string key;  // instrument key: profile name, or "asrl<n>"
+    const SimProfile* profile = nullptr;
+    bool serial = false;
+    ViUInt16 interfaceType = VI_INTF_TCPIP;
+};
+
+std::uint16_t ParseHex16(const std::string& text, bool& ok) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 0);
+    ok = !text.empty() && end && *end == '\0' && value <= 0xFFFF;
+    return static_cast<std::uint16_t>(value);
+}
+
+ResolvedResource Resolve(const char* resource) {
+    ResolvedResource result;
+    if (!resource || !*resource) {
+        result.status = VI_ERROR_INV_RSRC_NAME;
+        return result;
+    }
+    const auto parts = SplitResource(resource);
+    const std::string board = Lower(parts[0]);
+    const std::string last = Lower(parts.back());
+    if (board.rfind("tcpip", 0) == 0 && parts.size() >= 3 && (last == "instr" || last == "socket")) {
+        result.profile = FindSimProfile(Lower(parts[1]));
+    } else if (board.rfind("sim", 0) == 0 && parts.size() == 3 && last == "instr") {
+        result.profile = FindSimProfile(Lower(parts[1]));
+    } else if (board.rfind("usb", 0) == 0 && parts.size() >= 4 && last == "instr") {
+        bool vendorOk = false, productOk = false;
+        const auto vendor = ParseHex16(parts[1], vendorOk);
+        const auto product = ParseHex16(parts[2], productOk);
+        if (!vendorOk || !productOk) {
+            result.status = VI_ERROR_INV_RSRC_NAME;
+            return result;
+        }
+        for (const auto& profile : SimProfiles()) {
+            if (profile.usbVendorId == vendor && profile.usbProductId == product &&
+                profile.usbSerial == parts[3]) {
+                result.profile = &profile;
+            }
+        }
+        if (!result.profile) result.profile = FindSimProfileByUsb(vendor, product);
+        result.interfaceType = VI_INTF_USB;
+    } else if (board.rfind("asrl", 0) == 0 && parts.size() == 2 && last == "instr" && board.size() > 4) {
+        result.serial = true;
+        result.key = board;
+        result.interfaceType = VI_INTF_ASRL;
+        return result;
+    } else {
+        result.status = VI_ERROR_INV_RSRC_NAME;
+        return result;
+    }
+    if (!result.profile) {
+        result.status = VI_ERROR_RSRC_NFOUND;
+        return result;
+    }
+    result.key = result.profile->name;
+    return result;
+}
+
+std::shared_ptr<SimInstrument> InstrumentLocked(Registry& registry, const ResolvedResource& resolved) {
+    auto& slot = registry.instruments[resolved.key];
+    if (!slot) {
+        slot = std::make_shared<SimInstrument>(resolved.serial ? SerialPeerProfile(resolved.key)
+                                                               : *resolved.profile);
+    }
+    return slot;
+}
+
+std::vector<std::string> DefaultUsbResources() {
+    std::vector<std::string> names;
+    char buffer[128];
+    for (const auto& profile : SimProfiles()) {
+        std::snprintf(buffer, sizeof buffer, "USB0::0x%04X::0x%04X::%s::INSTR", profile.usbVendorId,
+                      profile.usbProductId, profile.usbSerial.c_str());
+        names.emplace_back(buffer);
+    }
+    return names;
+}
+
+// VISA expressions: "?" is any one character, "*" repeats what precedes it; matching ignores case.
+bool MatchesExpression(const std::string& expression, const std::string& name) {
+    std::string pattern;
+    for (char c : expression) {
+        if (c == '?') {
+            pattern += '.';
+        } else if (c == '*' || c == '[' || c == ']') {
+            pattern += c;
+        } else if (std::strchr(".+()^${}|\\", c)) {
+            pattern += '\\';
+            pattern += c;
+        } else {
+            pattern += c;
+        }
+    }
+    try {
+        return std::regex_match(name, std::regex(pattern, std::regex::icase));
+    } catch (const std::regex_error&) {
+        return false;
+    }
+}
+
+void CopyName(const std::string& name, ViChar desc[]) {
+    if (!desc) return;
+    const std::size_t length = std::min<std::size_t>(name.size(), VI_FIND_BUFLEN - 1);
+    std::memcpy(desc, name.data(), length);
+    desc[length] = '\0';
+}
+
+ViStatus NewObject(Registry& registry, SimObject object, ViSession* handle) {
+    const ViSession id = registry.nextHandle++;
+    registry.objects.emplace(id, std::move(object));
+    *handle = id;
+    return VI_SUCCESS;
+}
+
+std::shared_ptr<SimInstrument> SessionInstrument(ViSession vi, int* timeoutMs, ViStatus* status) {
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.objects.find(vi);
+    if (found == registry.objects.end() || found->second.kind != ObjectKind::Instrument) {
+        *status = VI_ERROR_INV_OBJECT;
+        return nullptr;
+    }
+    if (timeoutMs) {
+        const ViAttrState timeout = found->second.attributes[VI_ATTR_TMO_VALUE];
+        *timeoutMs = timeout >= 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeout);
+    }
+    *status = VI_SUCCESS;
+    return found->second.instrument;
+}
+
+std::shared_ptr<SimInstrument> InstrumentForName(const char* resource) {
+    const auto resolved = Resolve(resource);
+    if (resolved.status != VI_SUCCESS) return nullptr;
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    return InstrumentLocked(registry, resolved);
+}
+
+// Width in bytes of each attribute's value, as VISA defines its type.
+int AttributeWidth(ViAttr attribute) {
+    switch (attribute) {
+        case VI_ATTR_TMO_VALUE:
+        case VI_ATTR_ASRL_BAUD:
+            return 4;
+        case VI_ATTR_TERMCHAR:
+            return 1;
+        case VI_ATTR_ASRL_DATA_BITS:
+        case VI_ATTR_ASRL_PARITY:
+        case VI_ATTR_ASRL_STOP_BITS:
+        case VI_ATTR_ASRL_FLOW_CNTRL:
+        case VI_ATTR_ASRL_END_IN:
+        case VI_ATTR_ASRL_END_OUT:
+        case VI_ATTR_TERMCHAR_EN:
+        case VI_ATTR_SEND_END_EN:
+        case VI_ATTR_SUPPRESS_END_EN:
+        case VI_ATTR_INTF_TYPE:
+        case VI_ATTR_INTF_NUM:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+bool IsSerialAttribute(ViAttr attribute) {
+    return attribute == VI_ATTR_ASRL_BAUD || attribute == VI_ATTR_ASRL_DATA_BITS ||
+           attribute == VI_ATTR_ASRL_PARITY || attribute == VI_ATTR_ASRL_STOP_BITS ||
+           attribute == VI_ATTR_ASRL_FLOW_CNTRL || attribute == VI_ATTR_ASRL_END_IN ||
+           attribute == VI_ATTR_ASRL_END_OUT;
+}
+
+}  // namespace
+}  // namespace quorvel
+
+using namespace quorvel;
+
+extern "C" {
+
+ViStatus viOpenDefaultRM(ViPSession vi) {
+    if (!vi) return VI_ERROR_INV_PARAMETER;
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    SimObject manager;
+    manager.kind = ObjectKind::ResourceManager;
+    return NewObject(registry, std::move(manager), vi);
+}
+
+ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout, ViPSession vi) {
+    (void)mode;
+    (void)timeout;
+    if (!vi) return VI_ERROR_INV_PARAMETER;
+    *vi = 0;
+    const auto resolved = Resolve(name);
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto manager = registry.objects.find(sesn);
+    if (manager == registry.objects.end() || manager->second.kind != ObjectKind::ResourceManager) {
+        return VI_ERROR_INV_OBJECT;
+    }
+    if (resolved.status != VI_SUCCESS) return resolved.status;
+    SimObject session;
+    session.kind = ObjectKind::Instrument;
+    session.manager = sesn;
+    session.instrument = InstrumentLocked(registry, resolved);
+    session.resourceName = name;
+    session.serial = resolved.serial;
+    session.interfaceType = resolved.interfaceType;
+    session.attributes = {{VI_ATTR_TMO_VALUE, 2000},    {VI_ATTR_TERMCHAR, 0x0A},
+                          {VI_ATTR_TERMCHAR_EN, 0},     {VI_ATTR_SEND_END_EN, 1},
+                          {VI_ATTR_SUPPRESS_END_EN, 0}, {VI_ATTR_INTF_TYPE, resolved.interfaceType},
+                          {VI_ATTR_INTF_NUM, 0}};
+    if (resolved.serial) {
+        session.attributes.insert({{VI_ATTR_ASRL_BAUD, 9600},
+                                   {VI_ATTR_ASRL_DATA_BITS, 8},
+                                   {VI_ATTR_ASRL_PARITY, VI_ASRL_PAR_NONE},
+                                   {VI_ATTR_ASRL_STOP_BITS, VI_ASRL_STOP_ONE},
+                                   {VI_ATTR_ASRL_FLOW_CNTRL, VI_ASRL_FLOW_NONE},
+                                   {VI_ATTR_ASRL_END_IN, VI_ASRL_END_TERMCHAR},
+                                   {VI_ATTR_ASRL_END_OUT, VI_ASRL_END_NONE}});
+    }
+    return NewObject(registry, std::move(session), vi);
+}
+
+ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt32 retCnt, ViChar desc[]) {
+    if (retCnt) *retCnt = 0;
+    if (vi) *vi = 0;
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto manager = registry.objects.find(sesn);
+    if (manager == registry.objects.end() || manager->second.kind != ObjectKind::ResourceManager) {
+        return VI_ERROR_INV_OBJECT;
+    }
+    if (!expr) return VI_ERROR_INV_EXPR;
+    if (!registry.usbResourcesSet) {
+        registry.usbResources = DefaultUsbResources();
+        registry.usbResourcesSet = true;
+    }
+    SimObject list;
+    list.kind = ObjectKind::FindList;
+    list.manager = sesn;
+    for (const auto& name : registry.usbResources) {
+        if (MatchesExpression(expr, name)) list.found.push_back(name);
+    }
+    if (list.found.empty()) return VI_ERROR_RSRC_NFOUND;
+    if (retCnt) *retCnt = static_cast<ViUInt32>(list.found.size());
+    CopyName(list.found[0], desc);
+    list.nextFound = 1;
+    ViSession handle = 0;
+    NewObject(registry, std::move(list), &handle);
+    if (vi) *vi = handle;
+    return VI_SUCCESS;
+}
+
+ViStatus viFindNext(ViFindList vi, ViChar desc[]) {
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.objects.find(vi);
+    if (found == registry.objects.end() || found->second.kind != ObjectKind::FindList)
+        return VI_ERROR_INV_OBJECT;
+    auto& list = found->second;
+    if (list.nextFound >= list.found.size()) return VI_ERROR_RSRC_NFOUND;
+    CopyName(list.found[list.nextFound++], desc);
+    return VI_SUCCESS;
+}
+
+ViStatus viClose(ViObject vi) {
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.objects.find(vi);
+    if (found == registry.objects.end()) return VI_ERROR_INV_OBJECT;
+    if (found->second.kind == ObjectKind::ResourceManager) {
+        // Closing a resource manager closes everything opened through it.
+        for (auto it = registry.objects.begin(); it != registry.objects.end();) {
+            it = it->second.manager == vi ? registry.objects.erase(it) : std::next(it);
+        }
+    }
+    registry.objects.erase(vi);
+    return VI_SUCCESS;
+}
+
+ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt) {
+    if (retCnt) *retCnt = 0;
+    ViStatus status = VI_SUCCESS;
+    const auto instrument = SessionInstrument(vi, nullptr, &status);
+    if (!instrument) return status;
+    if (!buf && cnt > 0) return VI_ERROR_USER_BUF;
+    const std::string message(reinterpret_cast<const char*>(buf), cnt);
+    if (!instrument->Write(message))
+        return instrument->Faults().linkClosed ? VI_ERROR_CONN_LOST : VI_ERROR_IO;
+    if (retCnt) *retCnt = cnt;
+    return VI_SUCCESS;
+}
+
+ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt) {
+    if (retCnt) *retCnt = 0;
+    ViStatus status = VI_SUCCESS;
+    int timeoutMs = 0;
+    const auto instrument = SessionInstrument(vi, &timeoutMs, &status);
+    if (!instrument) return status;
+    if (!buf && cnt > 0) return VI_ERROR_USER_BUF;
+    const auto chunk = instrument->Read(cnt, timeoutMs);
+    if (chunk.status == SimInstrument::ReadStatus::Closed) return VI_ERROR_CONN_LOST;
+    if (chunk.status == SimInstrument::ReadStatus::Timeout) return VI_ERROR_TMO;
+    std::memcpy(buf, chunk.bytes.data(), chunk.bytes.size());
+    if (retCnt) *retCnt = static_cast<ViUInt32>(chunk.bytes.size());
+    return chunk.end ? VI_SUCCESS : VI_SUCCESS_MAX_CNT;
+}
+
+ViStatus viFlush(ViSession vi, ViUInt16 mask) {
+    ViStatus status = VI_SUCCESS;
+    const auto instrument = SessionInstrument(vi, nullptr, &status);
+    if (!instrument) return status;
+    if (mask == 0 || (mask & ~0xFF)) return VI_ERROR_INV_MASK;
+    // Discarding the read buffer drops the replies the instrument still holds for this session.
+    if (mask & (VI_READ_BUF_DISCARD | VI_IO_IN_BUF_DISCARD)) instrument->Clear();
+    return VI_SUCCESS;
+}
+
+ViStatus viClear(ViSession vi) {
+    ViStatus status = VI_SUCCESS;
+    const auto instrument = SessionInstrument(vi, nullptr, &status);
+    if (!instrument) return status;
+    instrument->Clear();
+    return VI_SUCCESS;
+}
+
+ViStatus viGetAttribute(ViObject vi, ViAttr attrName, void* attrValue) {
+    if (!attrValue) return VI_ERROR_INV_PARAMETER;
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.objects.find(vi);
+    if (found == registry.objects.end()) return VI_ERROR_INV_OBJECT;
+    const auto& object = found->second;
+    if (attrName == VI_ATTR_RSRC_NAME && object.kind == ObjectKind::Instrument) {
+        CopyName(object.resourceName, static_cast<ViChar*>(attrValue));
+        return VI_SUCCESS;
+    }
+    const auto value = object.attributes.find(attrName);
+    if (value == object.attributes.end()) return VI_ERROR_NSUP_ATTR;
+    switch (AttributeWidth(attrName)) {
+        case 4:
+            *static_cast<ViUInt32*>(attrValue) = static_cast<ViUInt32>(value->second);
+            break;
+        case 2:
+            *static_cast<ViUInt16*>(attrValue) = static_cast<ViUInt16>(value->second);
+            break;
+        case 1:
+            *static_cast<ViUInt8*>(attrValue) = static_cast<ViUInt8>(value->second);
+            break;
+        default:
+            return VI_ERROR_NSUP_ATTR;
+    }
+    return VI_SUCCESS;
+}
+
+ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue) {
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.objects.find(vi);
+    if (found == registry.objects.end()) return VI_ERROR_INV_OBJECT;
+    auto& object = found->second;
+    if (object.kind != ObjectKind::Instrument || AttributeWidth(attrName) == 0) return VI_ERROR_NSUP_ATTR;
+    if (IsSerialAttribute(attrName) && !object.serial) return VI_ERROR_NSUP_ATTR;
+    if (attrName == VI_ATTR_INTF_TYPE || attrName == VI_ATTR_INTF_NUM) return VI_ERROR_ATTR_READONLY;
+    object.attributes[attrName] = attrValue;
+    return VI_SUCCESS;
+}
+
+ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[]) {
+    (void)vi;
+    static const std::map<ViStatus, const char*> texts = {
+        {VI_SUCCESS, "Operation completed successfully."},
+        {VI_SUCCESS_MAX_CNT, "The number of bytes read is equal to the input count."},
+        {VI_ERROR_TMO, "Timeout expired before operation completed."},
+        {VI_ERROR_RSRC_NFOUND, "Insufficient location information or resource not present in the system."},
+        {VI_ERROR_INV_RSRC_NAME, "Invalid resource reference specified. Parsing error."},
+        {VI_ERROR_INV_OBJECT, "The given session or object reference is invalid."},
+        {VI_ERROR_IO, "Could not perform operation because of I/O error."},
+        {VI_ERROR_CONN_LOST, "The connection for the given session has been lost."},
+        {VI_ERROR_NSUP_ATTR, "The specified attribute is not defined by the referenced object."},
+    };
+    const auto found = texts.find(status);
+    CopyName(found == texts.end() ? "Unknown status code." : found->second, desc);
+    return found == texts.end() ? VI_WARN_UNKNOWN_STATUS : VI_SUCCESS;
+}
+
+}  // extern "C"
+
+QVSIM_EXPORT void* qvsim_instrument(const char* resource) {
+    return InstrumentForName(resource).get();
+}
+
+QVSIM_EXPORT void qvsim_set_usb_resources(const char* names) {
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.usbResources.clear();
+    registry.usbResourcesSet = names != nullptr;
+    if (!names) return;
+    std::string current;
+    for (const char* p = names;; ++p) {
+        if (*p == ',' || *p == '\n' || *p == '\0') {
+            if (!current.empty()) registry.usbResources.push_back(current);
+            current.clear();
+            if (*p == '\0') break;
+        } else if (*p != '\r' && *p != ' ') {
+            current += *p;
+        }
+    }
+}
+
+QVSIM_EXPORT void qvsim_reset(void) {
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.objects.clear();
+    registry.instruments.clear();
+    registry.usbResources.clear();
+    registry.usbResourcesSet = false;
+}
+
+QVSIM_EXPORT int qvsim_set_fault(const char* resource, const char* fault, long value) {
+    const auto instrument = InstrumentForName(resource);
+    if (!instrument || !fault) return -1;
+    SimFaults faults = instrument->Faults();
+    const std::string name = fault;
+    if (name == "no_reply")
+        faults.noReply = value != 0;
+    else if (name == "write_failure")
+        faults.writeFailure = value != 0;
+    else if (name == "truncated_block")
+        faults.truncatedBlock = value != 0;
+    else if (name == "link_closed")
+        faults.linkClosed = value != 0;
+    else if (name == "nan_value")
+        faults.nanValue = value != 0;
+    else if (name == "reply_delay_ms")
+        faults.replyDelayMs = static_cast<int>(std::max(0L, value));
+    else if (name == "overlong_reply")
+        faults.overlongReply = static_cast<std::size_t>(std::max(0L, value));
+    else
+        return -1;
+    instrument->SetFaults(faults);
+    return 0;
+}
+
+QVSIM_EXPORT long qvsim_command_log(const char* resource, char* buffer, size_t size, int clear) {
+    const auto instrument = InstrumentForName(resource);
+    if (!instrument) return -1;
+    const auto log = clear ? instrument->TakeCommandLog() : instrument->CommandLog();
+    std::string text;
+    for (const auto& line : log) text += line + "\n";
+    if (buffer && size > 0) {
+        const std::size_t length = std::min(text.size(), size - 1);
+        std::memcpy(buffer, text.data(), length);
+        buffer[length] = '\0';
+    }
+    return static_cast<long>(text.size());
+}
