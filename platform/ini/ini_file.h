@@ -32,7 +32,8 @@ class IniFile {
     // An integer: 0 is false, any other true; a value that is not an integer gives def.
     bool ReadBool(const QString& section, const QString& key, bool def) const;
 
-    // Writers return false when the file could not be written; LastError() says why.
+    // Writers return false when the file could not be written, or for a name or value the file
+    // cannot hold (a line break, an empty name, "=" in a key, "]" in a section); LastError() says why.
     // With auto-flush on (the default) each write rewrites the file at once.
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, int value);
