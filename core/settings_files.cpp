@@ -181,6 +181,16 @@ void SetOptionsWindowValuesSource(std::function<OptionsWindowValues()> source) {
     OptionsWindowSource() = std::move(source);
 }
 
+void ReadAppSettingsFiles() {
+    DataPaths& paths = AppDataPaths();
+    Settings& settings = AppSettings();
+    ResetOutPath(paths, settings);
+    SetDecimalSeparator(QLatin1Char('.'));
+    ReadExpertSettings(settings, paths.ExpertSettingsPath);
+    ReadUserSettings(settings, paths.UserSettingsPath);
+    ChooseOutPath(paths, settings);
+}
+
 void ResetOutPath(DataPaths& paths, Settings& settings) {
     paths.OutPath = paths.DataRoot + QStringLiteral("out");
     settings.Path_Out = paths.OutPath;

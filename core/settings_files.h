@@ -60,6 +60,11 @@ bool SaveOptionMaxPeaks();
 bool SaveOptionBeep();
 void SetOptionsWindowValuesSource(std::function<OptionsWindowValues()> source);
 
+// The start-up reading on the program's objects, after SetUpAppDataPaths: the path defaults
+// (ResetOutPath), the decimal separator ".", "emc_set.ini", "quorvel.ini", then ChooseOutPath.
+// What the values change in the windows is the caller's to apply afterwards.
+void ReadAppSettingsFiles();
+
 // OutPath and the defaults of Path_Out and Path_Out_Last := DataRoot + "out" (before reading).
 void ResetOutPath(DataPaths& paths, Settings& settings);
 // OutPath := Path_Out, or Path_Out_Last when LoadLastOutPath is set (after reading).

@@ -426,6 +426,22 @@ TEST_F(SettingsFilesTest, OutPathFollowsLoadLastOutPath) {
     EXPECT_EQ(paths_.OutPath, "/b");
 }
 
+TEST_F(SettingsFilesTest, StartUpReadingFillsAppState) {
+    WriteBytes(UserIni(), "[Option]\r\nLoadLastOutPath=1\r\nMaxPeaks=3\r\n[Path]\r\nPath_Out_Last=/last\r\n");
+    WriteBytes(ExpertIni(), "[SSA]\r\nMeasure_Delay=9000\r\n");
+    AppDataPaths() = paths_;
+    AppDataPaths().OutPath.clear();
+    ReadAppSettingsFiles();
+    EXPECT_EQ(AppSettings().MaxPeaks, 3);
+    EXPECT_EQ(AppSettings().Measure_Delay, 9000);
+    EXPECT_EQ(AppSettings().Path_Out, paths_.DataRoot + "out");
+    EXPECT_EQ(AppDataPaths().OutPath, "/last");
+    ASSERT_EQ(MainMessagePanel().Lines().size(), 1);
+    EXPECT_EQ(MainMessagePanel().Lines()[0].text, "Info: changing default value SSA measure delay");
+    AppSettings() = Settings();
+    AppDataPaths() = DataPaths();
+}
+
 TEST_F(SettingsFilesTest, ProcessWideWritersUseAppState) {
     AppDataPaths() = paths_;
     AppSettings() = settings_;
