@@ -1,0 +1,231 @@
+#include "core/number_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace quorvel {
+
+namespace {
+
+// value = 0.d1d2d3... x 10^exponent; digits carry no trailing zeros; empty digits mean zero.
+struct Decimal {
+    std::string digits;
+    int exponent = 0;
+    bool negative = false;
+};
+
+constexpr int kMaxDigits = 17;  // what a double holds
+constexpr int kMaxPrecision = 18;
+
+// The value rounded, halves away from zero, to at most `precision` significant digits and at most
+// `decimals` digits after the decimal point.
+Decimal ToDecimal(double value, int precision, int decimals) {
+    Decimal d;
+    if (value == 0.0) return d;
+    char buf[64];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kMaxDigits - 1);
+    const std::string s(buf, res.ptr);  // "d.dddddddddddddddde+XX"
+    const auto ePos = s.find('e');
+    std::string digits = s.substr(0, 1) + s.substr(2, ePos - 2);
+    int exponent = std::atoi(s.c_str() + ePos + 1) + 1;
+
+    long keep = std::min<long>(precision, static_cast<long>(exponent) + decimals);
+    if (keep < 0) return d;  // far below the last kept decimal: zero
+    if (keep < static_cast<long>(digits.size())) {
+        const bool up = digits[static_cast<size_t>(keep)] >= '5';
+        digits.resize(static_cast<size_t>(keep));
+        if (up) {
+            int i = static_cast<int>(keep) - 1;
+            while (i >= 0 && digits[static_cast<size_t>(i)] == '9') {
+                digits[static_cast<size_t>(i)] = '0';
+                --i;
+            }
+            if (i >= 0) {
+                ++digits[static_cast<size_t>(i)];
+            } else {
+                digits.insert(digits.begin(), '1');
+                ++exponent;
+            }
+        }
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    if (digits.empty()) return d;
+    d.digits = digits;
+    d.exponent = exponent;
+    d.negative = value < 0;
+    return d;
+}
+
+QString SpecialText(double value) {
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+QString ExponentText(const Decimal& d, QChar separator) {
+    QString out;
+    if (d.negative) out += QLatin1Char('-');
+    out += QLatin1Char(d.digits[0]);
+    if (d.digits.size() > 1) {
+        out += separator;
+        out += QString::fromLatin1(d.digits.data() + 1, static_cast<qsizetype>(d.digits.size() - 1));
+    }
+    out += QLatin1Char('E');
+    out += QString::number(d.exponent - 1);
+    return out;
+}
+
+// The digit at position `pos` of 0.d1d2d3... (0 is d1); zeros beyond the kept digits.
+char DigitAt(const Decimal& d, int pos) {
+    return (pos >= 0 && pos < static_cast<int>(d.digits.size())) ? d.digits[static_cast<size_t>(pos)] : '0';
+}
+
+QString FixedText(const Decimal& d, int decimals, QChar separator) {
+    QString out;
+    if (d.negative) out += QLatin1Char('-');
+    if (d.exponent <= 0) {
+        out += QLatin1Char('0');
+    } else {
+        for (int i = 0; i < d.exponent; ++i) out += QLatin1Char(DigitAt(d, i));
+    }
+    if (decimals > 0) {
+        out += separator;
+        for (int i = 0; i < decimals; ++i) out += QLatin1Char(DigitAt(d, d.exponent + i));
+    }
+    return out;
+}
+
+bool IsDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+int HexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    return -1;
+}
+
+std::optional<double> ParseReal(QStringView text, QChar separator, bool trailingBlanks) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == QLatin1Char(' ')) ++i;
+    std::string buf;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        if (text[i] == QLatin1Char('-')) buf += '-';
+        ++i;
+    }
+    int mantissaDigits = 0;
+    while (i < n && IsDigit(text[i])) {
+        buf += static_cast<char>(text[i].unicode());
+        ++mantissaDigits;
+        ++i;
+    }
+    if (i < n && text[i] == separator) {
+        buf += '.';
+        ++i;
+        while (i < n && IsDigit(text[i])) {
+            buf += static_cast<char>(text[i].unicode());
+            ++mantissaDigits;
+            ++i;
+        }
+    }
+    if (mantissaDigits == 0) return std::nullopt;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        buf += 'e';
+        ++i;
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+            if (text[i] == QLatin1Char('-')) buf += '-';
+            ++i;
+        }
+        int exponentDigits = 0;
+        while (i < n && IsDigit(text[i])) {
+            buf += static_cast<char>(text[i].unicode());
+            ++exponentDigits;
+            ++i;
+        }
+        if (exponentDigits == 0) return std::nullopt;
+    }
+    if (trailingBlanks) {
+        while (i < n && text[i] == QLatin1Char(' ')) ++i;
+    }
+    if (i != n) return std::nullopt;
+    double value = 0;
+    const auto res = std::from_chars(buf.data(), buf.data() + buf.size(), value);
+    if (res.ec != std::errc() || res.ptr != buf.data() + buf.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+QString FormatFixed(double value, int decimals, int precision, QChar separator) {
+    if (!std::isfinite(value)) return SpecialText(value);
+    decimals = std::clamp(decimals, 0, kMaxPrecision);
+    precision = std::clamp(precision, 1, kMaxPrecision);
+    const Decimal d = ToDecimal(value, precision, decimals);
+    if (d.exponent > precision) return ExponentText(d, separator);
+    return FixedText(d, decimals, separator);
+}
+
+QString FormatGeneral(double value, int precision, QChar separator) {
+    if (!std::isfinite(value)) return SpecialText(value);
+    precision = std::clamp(precision, 1, kMaxPrecision);
+    const Decimal d = ToDecimal(value, precision, std::numeric_limits<int>::max() / 2);
+    if (d.digits.empty()) return QStringLiteral("0");
+    if (d.exponent > precision || d.exponent < -3) return ExponentText(d, separator);
+    const int decimals = std::max(0, static_cast<int>(d.digits.size()) - d.exponent);
+    return FixedText(d, decimals, separator);
+}
+
+std::optional<qint64> ParsePlainInt64(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == QLatin1Char(' ')) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    int base = 10;
+    if (i < n && text[i] == QLatin1Char('$')) {
+        base = 16;
+        ++i;
+    }
+    const quint64 limit = negative ? quint64(1) << 63 : (quint64(1) << 63) - 1;
+    quint64 magnitude = 0;
+    int count = 0;
+    for (; i < n; ++i, ++count) {
+        const int digit = base == 16 ? HexValue(text[i]) : (IsDigit(text[i]) ? text[i].unicode() - '0' : -1);
+        if (digit < 0) return std::nullopt;
+        if (magnitude > (limit - static_cast<quint64>(digit)) / static_cast<quint64>(base))
+            return std::nullopt;
+        magnitude = magnitude * static_cast<quint64>(base) + static_cast<quint64>(digit);
+    }
+    if (count == 0) return std::nullopt;
+    if (negative)
+        return magnitude == (quint64(1) << 63) ? std::numeric_limits<qint64>::min()
+                                               : -static_cast<qint64>(magnitude);
+    return static_cast<qint64>(magnitude);
+}
+
+std::optional<int> ParsePlainInt(QStringView text) {
+    const auto v = ParsePlainInt64(text);
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+std::optional<double> ParsePlainReal(QStringView text) {
+    return ParseReal(text, QLatin1Char('.'), false);
+}
+
+std::optional<double> ParseFormatReal(QStringView text, QChar separator) {
+    return ParseReal(text, separator, true);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,104 @@
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "qstring_printer.h"
+
+#include "core/utils.h"
+
+namespace quorvel {
+namespace {
+
+TEST(UtilsOs, VersionCodePassesTheStartUpCheck) {
+    const int code = WindowsVersionCode();
+    EXPECT_GT(code, 6);
+    EXPECT_TRUE(QRegularExpression("^\\d+-\\d+$").match(WindowsVersionText()).hasMatch())
+        << WindowsVersionText().toStdString();
+}
+
+TEST(UtilsOs, IsWindows64Answers) {
+    const auto is64 = IsWindows64();
+    ASSERT_TRUE(is64.has_value());
+    EXPECT_EQ(*is64, sizeof(void*) == 8);
+}
+
+void Touch(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+TEST(UtilsOs, ListFilesRecursiveSkipsDotFoldersAndStripsTheRoot) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = tmp.path() + "/data/";
+    QDir().mkpath(root + "sub/deeper");
+    QDir().mkpath(root + ".git");
+    Touch(root + "a.lim");
+    Touch(root + "B.LIM");
+    Touch(root + ".hidden.lim");
+    Touch(root + "x.txt");
+    Touch(root + "sub/c.lim");
+    Touch(root + "sub/deeper/e.lim");
+    Touch(root + ".git/d.lim");
+    ASSERT_EQ(QFile::link(root, root + "sub/loop"), true);  // a link back up is not followed
+
+    QStringList list{"none"};
+    ListFilesRecursive(root, root + "*.lim", list);
+    EXPECT_EQ(list, (QStringList{"none", ".hidden.lim", "a.lim", "B.LIM", "sub/c.lim", "sub/deeper/e.lim"}));
+
+    // The root is removed only where it occurs with the same case.
+    QStringList full;
+    ListFilesRecursive(root.toUpper(), root + "sub/*.lim", full);
+    EXPECT_EQ(full, (QStringList{root + "sub/c.lim", root + "sub/deeper/e.lim"}));
+
+    // Patterns written with "\" work too.
+    QStringList backslashed;
+    ListFilesRecursive(root, QString(root + "sub\\*.lim").replace('/', '\\'), backslashed);
+    EXPECT_EQ(backslashed, (QStringList{"sub/c.lim", "sub/deeper/e.lim"}));
+}
+
+TEST(UtilsOs, ProcessesAreFoundAndEndedByName) {
+    // A copy of sleep under a name no other process has, so nothing else is touched.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString name = QString("qvprobe%1").arg(getpid());
+    const QString exe = tmp.path() + "/" + name;
+    ASSERT_TRUE(QFile::copy("/bin/sleep", exe));
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner);
+
+    EXPECT_FALSE(IsProcessRunning(name));
+    EXPECT_FALSE(KillProcessByName(name));
+
+    QProcess child;
+    child.start(exe, {"60"});
+    ASSERT_TRUE(child.waitForStarted());
+    EXPECT_TRUE(IsProcessRunning(name));
+    EXPECT_TRUE(IsProcessRunning(name.toUpper()));
+    EXPECT_TRUE(IsProcessRunning(exe));
+    EXPECT_FALSE(IsProcessRunning(name + "x"));
+
+    EXPECT_TRUE(KillProcessByName(name.toUpper()));
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_FALSE(IsProcessRunning(name));
+}
+
+TEST(UtilsOs, LocalAddressesAreIpv4WithoutLoopback) {
+    QStringList list{"stale"};
+    EXPECT_TRUE(GetLocalIpAddresses(list));
+    EXPECT_FALSE(list.contains("stale"));
+    for (const QString& a : list) {
+        QHostAddress address(a);
+        EXPECT_EQ(address.protocol(), QAbstractSocket::IPv4Protocol) << a.toStdString();
+        EXPECT_FALSE(address.isLoopback()) << a.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
