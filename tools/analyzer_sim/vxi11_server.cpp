@@ -1,6 +1,14 @@
 #include "vxi11_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "onc_rpc.h"
@@ -14,20 +22,44 @@ constexpr std::uint32_t kMaxReceiveSize = 1u << 20;
 }  // namespace
 
 bool Vxi11Server::Start(std::uint16_t corePort, std::uint16_t portmapperPort, std::string* error) {
-    if (!core_.Start(
-            corePort, [this](int socket) { ServeCore(socket); }, error))
-        return false;
-    if (!portmapper_.Start(
-            portmapperPort, [this](int socket) { ServePortmapper(socket); }, error)) {
-        core_.Stop();
+    const auto serveCore = [this](int socket) { ServeCore(socket); };
+    const auto servePortmapper = [this](int socket) { ServePortmapper(socket); };
+    if (!core_.Start(corePort, serveCore, error)) return false;
+    if (!portmapper_.Start(portmapperPort, servePortmapper, error) || !StartUdpPortmapper(error)) {
+        Stop();
         return false;
     }
     return true;
 }
 
 void Vxi11Server::Stop() {
+    udpStopping_ = true;
+    if (udpThread_.joinable()) udpThread_.join();
+    if (udpSocket_ >= 0) ::close(udpSocket_);
+    udpSocket_ = -1;
     portmapper_.Stop();
     core_.Stop();
+}
+
+std::string Vxi11Server::PortmapperReply(const RpcCall& call) const {
+    if (call.program != kPortmapperProgram) return RpcAcceptedReply(call.xid, kRpcProgUnavail);
+    if (call.version != kPortmapperVersion) {
+        XdrWriter range;
+        range.U32(kPortmapperVersion);
+        range.U32(kPortmapperVersion);
+        return RpcAcceptedReply(call.xid, kRpcProgMismatch, range.Bytes());
+    }
+    if (call.procedure == 0) return RpcAcceptedReply(call.xid, kRpcSuccess);
+    if (call.procedure != kPortmapperGetPort) return RpcAcceptedReply(call.xid, kRpcProcUnavail);
+    XdrReader args(call.arguments);
+    std::uint32_t program = 0, version = 0, protocol = 0, unused = 0;
+    if (!args.U32(program) || !args.U32(version) || !args.U32(protocol) || !args.U32(unused)) {
+        return RpcAcceptedReply(call.xid, kRpcGarbageArgs);
+    }
+    const bool core = program == kVxi11CoreProgram && version == kVxi11CoreVersion && protocol == kIpProtoTcp;
+    XdrWriter port;
+    port.U32(core ? CorePort() : 0);
+    return RpcAcceptedReply(call.xid, kRpcSuccess, port.Bytes());
 }
 
 void Vxi11Server::ServePortmapper(int socket) {
@@ -35,33 +67,45 @@ void Vxi11Server::ServePortmapper(int socket) {
     while (ReadRpcRecord(socket, record)) {
         RpcCall call;
         if (!ParseRpcCall(record, call)) return;
-        std::string reply;
-        if (call.program != kPortmapperProgram) {
-            reply = RpcAcceptedReply(call.xid, kRpcProgUnavail);
-        } else if (call.version != kPortmapperVersion) {
-            XdrWriter range;
-            range.U32(kPortmapperVersion);
-            range.U32(kPortmapperVersion);
-            reply = RpcAcceptedReply(call.xid, kRpcProgMismatch, range.Bytes());
-        } else if (call.procedure == 0) {
-            reply = RpcAcceptedReply(call.xid, kRpcSuccess);
-        } else if (call.procedure == kPortmapperGetPort) {
-            XdrReader args(call.arguments);
-            std::uint32_t program = 0, version = 0, protocol = 0, unused = 0;
-            if (!args.U32(program) || !args.U32(version) || !args.U32(protocol) || !args.U32(unused)) {
-                reply = RpcAcceptedReply(call.xid, kRpcGarbageArgs);
-            } else {
-                const bool core =
-                    program == kVxi11CoreProgram && version == kVxi11CoreVersion && protocol == kIpProtoTcp;
-                XdrWriter port;
-                port.U32(core ? CorePort() : 0);
-                reply = RpcAcceptedReply(call.xid, kRpcSuccess, port.Bytes());
-            }
-        } else {
-            reply = RpcAcceptedReply(call.xid, kRpcProcUnavail);
-        }
-        if (!WriteRpcRecord(socket, reply)) return;
+        if (!WriteRpcRecord(socket, PortmapperReply(call))) return;
     }
+}
+
+bool Vxi11Server::StartUdpPortmapper(std::string* error) {
+    // Clients ask the portmapper over UDP first (the C library's getport does), so it answers there
+    // too, on the same port number.
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(PortmapperPort());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (error) *error = std::string("UDP portmapper: ") + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    udpSocket_ = fd;
+    udpStopping_ = false;
+    udpThread_ = std::thread([this] {
+        char buffer[9000];
+        while (!udpStopping_) {
+            pollfd waitFor{udpSocket_, POLLIN, 0};
+            if (::poll(&waitFor, 1, 50) <= 0) continue;
+            sockaddr_in peer{};
+            socklen_t peerLength = sizeof peer;
+            const ssize_t received = ::recvfrom(udpSocket_, buffer, sizeof buffer, 0,
+                                                reinterpret_cast<sockaddr*>(&peer), &peerLength);
+            RpcCall call;
+            if (received <= 0 ||
+                !ParseRpcCall(std::string_view(buffer, static_cast<std::size_t>(received)), call)) {
+                continue;
+            }
+            const std::string reply = PortmapperReply(call);
+            ::sendto(udpSocket_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&peer),
+                     peerLength);
+        }
+    });
+    return true;
 }
 
 void Vxi11Server::ServeCore(int socket) {

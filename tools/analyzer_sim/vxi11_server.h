@@ -1,7 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
+
+#include "onc_rpc.h"
 
 #include "loopback_server.h"
 #include "sim_instrument.h"
@@ -39,7 +43,10 @@ enum Vxi11Error : std::uint32_t {
 class Vxi11Server {
   public:
     explicit Vxi11Server(SimInstrument& instrument) : instrument_(instrument) {}
-    // Ports 0 pick free ports.
+    ~Vxi11Server() { Stop(); }
+    Vxi11Server(const Vxi11Server&) = delete;
+    Vxi11Server& operator=(const Vxi11Server&) = delete;
+    // Ports 0 pick free ports. The portmapper answers on TCP and UDP.
     bool Start(std::uint16_t corePort, std::uint16_t portmapperPort, std::string* error = nullptr);
     void Stop();
     std::uint16_t CorePort() const { return core_.Port(); }
@@ -48,10 +55,15 @@ class Vxi11Server {
   private:
     void ServeCore(int socket);
     void ServePortmapper(int socket);
+    std::string PortmapperReply(const RpcCall& call) const;
+    bool StartUdpPortmapper(std::string* error);
 
     SimInstrument& instrument_;
     LoopbackServer core_;
     LoopbackServer portmapper_;
+    int udpSocket_ = -1;
+    std::atomic<bool> udpStopping_{false};
+    std::thread udpThread_;
 };
 
 }  // namespace quorvel

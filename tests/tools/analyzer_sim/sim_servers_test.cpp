@@ -176,6 +176,37 @@ TEST(Vxi11Server, PortmapperNamesTheCorePortAndALinkCarriesAQuery) {
     server.Stop();
 }
 
+TEST(Vxi11Server, PortmapperAlsoAnswersOverUdp) {
+    SimInstrument instrument(*FindSimProfile("rigol-dsa815"));
+    Vxi11Server server(instrument);
+    ASSERT_TRUE(server.Start(0, 0));
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.PortmapperPort());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    XdrWriter call;
+    for (std::uint32_t word : {42u, 0u, 2u, 100000u, 2u, 3u, 0u, 0u, 0u, 0u, 0x0607AFu, 1u, 6u, 0u})
+        call.U32(word);
+    ASSERT_EQ(::sendto(fd, call.Bytes().data(), call.Bytes().size(), 0, reinterpret_cast<sockaddr*>(&address),
+                       sizeof address),
+              static_cast<ssize_t>(call.Bytes().size()));
+    pollfd waitFor{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&waitFor, 1, 10000), 1);
+    char buffer[256];
+    const ssize_t received = ::recv(fd, buffer, sizeof buffer, 0);
+    ::close(fd);
+    // xid, REPLY, accepted, null verifier, SUCCESS, then the port.
+    ASSERT_EQ(received, 28);
+    XdrReader reply(std::string_view(buffer, 28));
+    std::uint32_t words[7] = {};
+    for (auto& word : words) ASSERT_TRUE(reply.U32(word));
+    EXPECT_EQ(words[0], 42u);
+    EXPECT_EQ(words[1], 1u);
+    EXPECT_EQ(words[5], 0u);
+    EXPECT_EQ(words[6], server.CorePort());
+}
+
 TEST(OncRpc, RecordOfSeveralFragmentsIsJoined) {
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
