@@ -40,7 +40,6 @@ class PageBuilder {
         grid_ = new QGridLayout;
         grid_->setHorizontalSpacing(8);
         grid_->setVerticalSpacing(6);
-        grid_->setColumnMinimumWidth(1, 150);
         left_->addLayout(grid_);
         row_ = 0;
     }
@@ -54,6 +53,7 @@ class PageBuilder {
 
     QLineEdit* Box(int number, const QString& text, bool result) {
         auto* edit = new QLineEdit(text, page_);
+        edit->setProperty(kBaseMinWidth, 150);
         edit->setObjectName(QStringLiteral("Edit%1").arg(number));
         edit->setReadOnly(result);
         grid_->addWidget(edit, row_, 1);
@@ -134,7 +134,7 @@ class PageBuilder {
             list->setCurrentText(text);
         else
             list->setCurrentIndex(std::max<qsizetype>(0, items.indexOf(text)));
-        list->setMinimumWidth(80);
+        list->setProperty(kBaseMinWidth, 80);
         return list;
     }
 

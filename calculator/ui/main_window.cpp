@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSvgWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -21,19 +23,30 @@
 #include "calculator/ui/about_window.h"
 #include "calculator/ui/named_styles.h"
 
+// The formula pictures live in this static library; pull them in whoever links it.
+static void InitTilmoraResources() {
+    Q_INIT_RESOURCE(tilmora);
+}
+
 namespace tilmora {
 namespace {
 
 constexpr int kClientWidth = 785;
 constexpr int kClientHeight = 464;
 constexpr double kControlPointSize = 10.0;
+constexpr double kTabPointSize = 8.0;
 const char* const kBasePointSize = "tilmoraBasePointSize";
 const char* const kBaseSize = "tilmoraBaseSize";
+const char* const kBaseMargins = "tilmoraBaseMargins";
+const char* const kBaseSpacing = "tilmoraBaseSpacing";
+const char* const kBaseHSpacing = "tilmoraBaseHSpacing";
+const char* const kBaseVSpacing = "tilmoraBaseVSpacing";
 
 }  // namespace
 
 MainWindow::MainWindow(const QStringList& arguments, MessageSink showMessage, QWidget* parent)
     : QMainWindow(parent), showMessage_(std::move(showMessage)) {
+    InitTilmoraResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -62,6 +75,10 @@ MainWindow::MainWindow(const QStringList& arguments, MessageSink showMessage, QW
     pages_->setObjectName(QStringLiteral("PageControl1"));
     pages_->setUsesScrollButtons(true);
     pages_->setElideMode(Qt::ElideNone);
+    // Narrow tabs in a slightly smaller font, so that all eight captions fit in one row of the
+    // designed width.
+    pages_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 4px; }"));
+    pages_->tabBar()->setProperty(kBasePointSize, kTabPointSize);
     clientLayout->addWidget(pages_, 1);
 
     // The bottom panel carries two controls that are never shown.
@@ -136,6 +153,30 @@ void MainWindow::ApplyScale(int percent) {
         }
         const QVariant size = w->property(kBaseSize);
         if (size.isValid()) w->setFixedSize(size.toSize() * factor);
+        const QVariant minWidth = w->property(kBaseMinWidth);
+        if (minWidth.isValid()) w->setMinimumWidth(qRound(minWidth.toInt() * factor));
+    }
+    // Margins and gaps shrink and grow with the controls, as the whole window is scaled.
+    const auto layouts = centralWidget()->findChildren<QLayout*>();
+    for (QLayout* l : layouts) {
+        if (!l->property(kBaseMargins).isValid()) {
+            const QMargins m = l->contentsMargins();
+            l->setProperty(kBaseMargins, QRect(m.left(), m.top(), m.right(), m.bottom()));
+            l->setProperty(kBaseSpacing, l->spacing());
+        }
+        const QRect m = l->property(kBaseMargins).toRect();
+        l->setContentsMargins(qRound(m.x() * factor), qRound(m.y() * factor), qRound(m.width() * factor),
+                              qRound(m.height() * factor));
+        if (auto* grid = qobject_cast<QGridLayout*>(l)) {
+            if (!grid->property(kBaseHSpacing).isValid()) {
+                grid->setProperty(kBaseHSpacing, grid->horizontalSpacing());
+                grid->setProperty(kBaseVSpacing, grid->verticalSpacing());
+            }
+            grid->setHorizontalSpacing(qRound(grid->property(kBaseHSpacing).toInt() * factor));
+            grid->setVerticalSpacing(qRound(grid->property(kBaseVSpacing).toInt() * factor));
+        } else if (l->property(kBaseSpacing).toInt() >= 0) {
+            l->setSpacing(qRound(l->property(kBaseSpacing).toInt() * factor));
+        }
     }
     centralWidget()->setFixedSize(qRound(kClientWidth * factor), qRound(kClientHeight * factor));
 }

@@ -14,6 +14,9 @@ namespace tilmora {
 class AboutWindow;
 struct PageResult;
 
+// Property holding a control's designed minimum width, scaled with the window.
+inline constexpr char kBaseMinWidth[] = "tilmoraBaseMinWidth";
+
 // The calculator's main window: caption, style, screen scaling, the about box and the eight pages.
 class MainWindow : public QMainWindow {
     Q_OBJECT

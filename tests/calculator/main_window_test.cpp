@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSvgRenderer>
+#include <QSvgWidget>
 #include <QTabWidget>
 #include <QTextBlock>
 
@@ -73,6 +75,12 @@ TEST_F(TilmoraWindow, FrameAsDesigned) {
     EXPECT_EQ(Combo(7)->itemText(3), "");
     EXPECT_EQ(Find<QLineEdit>("Edit33")->isReadOnly(), true);
     EXPECT_EQ(Find<QLineEdit>("Edit24")->font().pointSizeF(), 10.0);
+}
+
+TEST_F(TilmoraWindow, FormulaPicturesLoad) {
+    const auto pictures = window_->findChildren<QSvgWidget*>();
+    EXPECT_EQ(pictures.size(), 9);
+    for (QSvgWidget* p : pictures) EXPECT_TRUE(p->renderer()->isValid()) << p->objectName().toStdString();
 }
 
 TEST_F(TilmoraWindow, GreekLabels) {
