@@ -146,6 +146,14 @@ TEST_F(VisaSerial, PortSettingsReachTheTerminal) {
     }
 }
 
+TEST_F(VisaSerial, RateWithoutAConstantIsSetThroughTermios2) {
+    ViSession vi = Open("ASRL" + slavePath_ + "::INSTR");
+    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_ASRL_BAUD, 57800), VI_SUCCESS);
+    ViUInt32 baud = 0;
+    ASSERT_EQ(viGetAttribute(vi, VI_ATTR_ASRL_BAUD, &baud), VI_SUCCESS);
+    EXPECT_EQ(baud, 57800u);
+}
+
 TEST_F(VisaSerial, SettingsLinuxCannotMakeAreRefusedAndLeftAsTheyWere) {
     ViSession vi = Open("ASRL" + slavePath_ + "::INSTR");
     EXPECT_EQ(viSetAttribute(vi, VI_ATTR_ASRL_STOP_BITS, VI_ASRL_STOP_ONE5), VI_ERROR_NSUP_ATTR_STATE);
