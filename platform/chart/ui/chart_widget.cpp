@@ -1,5 +1,8 @@
 #include "platform/chart/ui/chart_widget.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quorvel {
 
 ChartWidget::ChartWidget(ChartModel& model, QWidget* parent)
@@ -20,6 +23,8 @@ ChartWidget::ChartWidget(ChartModel& model, QWidget* parent)
     legend->setVisible(false);
     setFocusPolicy(Qt::NoFocus);
     connect(&model_, &ChartModel::Changed, this, &ChartWidget::OnModelChanged);
+    // Also when the plot repaints on its own (resize, zoom): the reduction follows the range.
+    connect(this, &QCustomPlot::beforeReplot, this, &ChartWidget::UpdateGraphData);
     Refresh();
 }
 
@@ -82,7 +87,7 @@ void ChartWidget::SyncSeries(const ChartSeries& series) {
     if (!shown.graph) {
         shown.graph = addGraph(xAxis, yAxis);
         shown.graph->setObjectName(QStringLiteral("Series%1").arg(series.Number()));
-        shown.revision = series.DataRevision() + 1;  // forces the first copy
+        shown.columns = 0;  // forces the first fill
     }
     QCPGraph* graph = shown.graph;
     graph->setName(series.Title());
@@ -96,18 +101,96 @@ void ChartWidget::SyncSeries(const ChartSeries& series) {
         graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
         graph->setPen(QPen(colour, series.PenWidth(), series.PenStyle()));
     }
-    if (shown.revision != series.DataRevision()) {
-        CopyPoints(series, graph);
+}
+
+void ChartWidget::UpdateGraphData() {
+    // Enough columns for the widest plot area this widget can have.
+    const int columns = std::max(1, static_cast<int>(std::ceil(width() * devicePixelRatioF())));
+    const QCPRange range = xAxis->range();
+    const bool logarithmic = xAxis->scaleType() == QCPAxis::stLogarithmic;
+    for (int n = 1; n <= ChartModel::kSeriesCount; ++n) {
+        Shown& shown = shown_[n];
+        if (!shown.graph) continue;
+        const ChartSeries& series = model_.Series(n);
+        const bool reduced = series.Count() > 4 * shown.columns;
+        if (shown.columns != 0 && shown.revision == series.DataRevision() &&
+            (!reduced ||
+             (shown.columns == columns && shown.range == range && shown.logarithmic == logarithmic)))
+            continue;
+        FillGraph(series, shown.graph, columns);
         shown.revision = series.DataRevision();
+        shown.range = range;
+        shown.logarithmic = logarithmic;
+        shown.columns = columns;
     }
 }
 
-void ChartWidget::CopyPoints(const ChartSeries& series, QCPGraph* graph) {
+void ChartWidget::FillGraph(const ChartSeries& series, QCPGraph* graph, int columns) const {
     const auto& xs = series.XValues();
     const auto& ys = series.YValues();
-    QVector<QCPGraphData> data(static_cast<qsizetype>(xs.size()));
-    for (std::size_t i = 0; i < xs.size(); ++i) data[static_cast<qsizetype>(i)] = QCPGraphData(xs[i], ys[i]);
-    // Already in x order with equal x in insertion order; a NaN level leaves a gap in the line.
+    const int count = series.Count();
+    QVector<QCPGraphData> data;
+    // A dense trace fills its columns with vertical strokes; smoothing them costs a third of the
+    // repaint and changes nothing that can be seen.
+    graph->setAntialiased(count <= 4 * columns);
+    if (count <= 4 * columns) {
+        data.resize(count);
+        for (int i = 0; i < count; ++i) data[i] = QCPGraphData(xs[i], ys[i]);
+        // Already in x order with equal x in insertion order; a NaN level leaves a gap in the line.
+        graph->data()->set(data, true);
+        return;
+    }
+
+    const QCPRange range = xAxis->range();
+    const bool logarithmic = xAxis->scaleType() == QCPAxis::stLogarithmic && range.lower > 0;
+    // The visible points plus one on either side, so lines run to the plot's edges.
+    const int first = std::max(0, series.LowerBound(range.lower) - 1);
+    const int last = std::min(
+        count, static_cast<int>(std::upper_bound(xs.begin(), xs.end(), range.upper) - xs.begin()) + 1);
+    auto boundary = [&](int column) {
+        const double t = static_cast<double>(column) / columns;
+        return logarithmic ? range.lower * std::pow(range.upper / range.lower, t)
+                           : range.lower + (range.upper - range.lower) * t;
+    };
+
+    data.reserve(4 * columns + 16);
+    int column = 0;
+    double next = boundary(1);
+    int binFirst = -1, binMin = -1, binMax = -1, binLast = -1;
+    auto flush = [&] {
+        if (binFirst < 0) return;
+        int picks[4] = {binFirst, binMin, binMax, binLast};
+        std::sort(picks, picks + 4);
+        for (int k = 0; k < 4; ++k)
+            if (k == 0 || picks[k] != picks[k - 1]) data.append(QCPGraphData(xs[picks[k]], ys[picks[k]]));
+        binFirst = -1;
+    };
+    for (int i = first; i < last; ++i) {
+        const double x = xs[i];
+        if (x < range.lower || x > range.upper) {
+            flush();
+            data.append(QCPGraphData(x, ys[i]));
+            continue;
+        }
+        if (x >= next) {
+            flush();
+            while (x >= next && column < columns) next = boundary(++column + 1);
+        }
+        const double y = ys[i];
+        if (std::isnan(y)) {
+            flush();
+            data.append(QCPGraphData(x, y));  // the gap stays a gap
+            continue;
+        }
+        if (binFirst < 0) {
+            binFirst = binMin = binMax = binLast = i;
+            continue;
+        }
+        binLast = i;
+        if (y < ys[binMin]) binMin = i;
+        if (y > ys[binMax]) binMax = i;
+    }
+    flush();
     graph->data()->set(data, true);
 }
 

@@ -1,6 +1,9 @@
 // The main chart on screen: a QCustomPlot view of the chart store. It draws one graph per active,
 // non-empty series in the store's drawing order and follows the store's changes with one queued
 // refresh, however many points arrive before the event loop runs.
+// A series with many more points than the plot has pixel columns is handed to its graph reduced
+// to the first, lowest, highest and last point of each column of the visible range (gaps kept),
+// which looks the same and keeps a repaint of several 600,000-point traces fast.
 #pragma once
 
 #include <qcustomplot.h>
@@ -28,11 +31,15 @@ class ChartWidget : public QCustomPlot {
     void OnModelChanged();
     void SyncAxes();
     void SyncSeries(const ChartSeries& series);
-    static void CopyPoints(const ChartSeries& series, QCPGraph* graph);
+    void UpdateGraphData();
+    void FillGraph(const ChartSeries& series, QCPGraph* graph, int columns) const;
 
     struct Shown {
         QCPGraph* graph = nullptr;
         std::uint64_t revision = 0;
+        QCPRange range;
+        bool logarithmic = false;
+        int columns = 0;
     };
 
     ChartModel& model_;

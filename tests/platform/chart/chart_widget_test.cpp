@@ -112,5 +112,40 @@ TEST_F(ChartWidgetTest, DrawsInTheStoreOrder) {
     EXPECT_GT(position(ChartRole::Set1), position(ChartRole::Math));
 }
 
+TEST_F(ChartWidgetTest, DenseTracesKeepPeaksAndGapsOfEveryColumn) {
+    ChartSeries& s = model.Series(ChartRole::Set1);
+    std::vector<double> xs, ys;
+    for (int i = 0; i < 100000; ++i) {
+        xs.push_back(150 + i * 0.3);
+        ys.push_back(i == 51234 ? 99.5 : (i == 70000 ? -50 : 30 + i % 3));
+    }
+    ys[80000] = std::numeric_limits<double>::quiet_NaN();
+    s.AddPoints(xs, ys);
+    model.BottomAxis().SetMinMax(150, 30150);
+    Settle();
+    QCPGraph* g = chart.GraphOf(ChartRole::Set1);
+    ASSERT_NE(g, nullptr);
+    EXPECT_LT(g->dataCount(), 10000);
+    double top = -1e9, bottom = 1e9;
+    int gaps = 0;
+    for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it) {
+        if (std::isnan(it->value)) {
+            ++gaps;
+            continue;
+        }
+        top = std::max(top, it->value);
+        bottom = std::min(bottom, it->value);
+    }
+    EXPECT_EQ(top, 99.5);
+    EXPECT_EQ(bottom, -50);
+    EXPECT_EQ(gaps, 1);
+
+    // Zoomed in far enough, every visible point is drawn as it is.
+    model.BottomAxis().SetMinMax(15000, 15100);
+    Settle();
+    EXPECT_GE(g->dataCount(), 333);
+    EXPECT_LE(g->dataCount(), 340);
+}
+
 }  // namespace
 }  // namespace quorvel

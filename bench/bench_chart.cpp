@@ -1,0 +1,163 @@
+// The chart's cost with full traces: a repaint of the main chart with every role filled (two sets
+// of 600,000 points each, limit and correction tables at 4 kHz steps from 150 kHz to 6 GHz), a
+// refresh after one segment changed a set, and filling a series with 600,000 points.
+#include <QApplication>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/chart/chart_model.h"
+#include "platform/chart/ui/chart_widget.h"
+
+namespace {
+
+using quorvel::ChartModel;
+using quorvel::ChartWidget;
+namespace Role = quorvel::ChartRole;
+
+constexpr int kSweepPoints = 600000;
+constexpr double kStartKhz = 150;
+constexpr double kStopKhz = 6e6;
+constexpr double kTableStepKhz = 4;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_chart";
+    static char* argv[] = {name, nullptr};
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void Sweep(std::vector<double>& xs, std::vector<double>& ys, double level) {
+    xs.resize(kSweepPoints);
+    ys.resize(kSweepPoints);
+    const double step = (kStopKhz - kStartKhz) / (kSweepPoints - 1);
+    for (int i = 0; i < kSweepPoints; ++i) {
+        xs[i] = kStartKhz + i * step;
+        ys[i] = level + 10 * std::sin(i * 0.01) + (i % 13);
+    }
+}
+
+void Table(std::vector<double>& xs, std::vector<double>& ys, double level) {
+    xs.clear();
+    ys.clear();
+    for (double x = kStartKhz; x <= kStopKhz; x += kTableStepKhz) {
+        xs.push_back(x);
+        ys.push_back(level - 10 * std::log10(x));
+    }
+}
+
+// full = false: the two sets and the two limits only; true: every role.
+std::unique_ptr<ChartModel> FilledModel(bool full) {
+    auto model = std::make_unique<ChartModel>();
+    model->BottomAxis().SetMinMax(kStartKhz, kStopKhz);
+    std::vector<double> xs, ys;
+    std::vector<int> sweeps = {Role::Set1, Role::Set2};
+    std::vector<int> tables = {Role::Lim1, Role::Lim2};
+    if (full) {
+        sweeps.insert(sweeps.end(), {Role::Raw1, Role::Raw2, Role::Trace1Set1, Role::Trace1Set2,
+                                     Role::Trace2Set1, Role::Trace2Set2, Role::Trace3Set1, Role::Trace3Set2});
+        tables.insert(tables.end(),
+                      {Role::Margin1, Role::Margin2, Role::Cable, Role::Lisn, Role::Amp, Role::Ant});
+    }
+    for (int n : sweeps) {
+        Sweep(xs, ys, 20 + n);
+        model->Series(n).AddPoints(xs, ys);
+    }
+    for (int n : tables) {
+        Table(xs, ys, 100 + n);
+        model->Series(n).SetActive(true);
+        model->Series(n).AddPoints(xs, ys);
+    }
+    if (full) {
+        for (int n = Role::ExtraLimit1First; n <= Role::ExtraLimit2Last; ++n)
+            for (int k = 0; k < 20; ++k) model->Series(n).AddXY(kStartKhz * std::pow(1.5, k), 30 + n);
+        for (int n : {int(Role::SegSet1), int(Role::SegSet2)}) {
+            model->Series(n).SetActive(true);
+            for (int k = 0; k < 200; ++k) model->Series(n).AddXY(kStartKhz + k * 30000, 0);
+        }
+    }
+    return model;
+}
+
+void BM_ChartReplot(benchmark::State& state) {
+    App();
+    auto model = FilledModel(state.range(0) != 0);
+    ChartWidget chart(*model);
+    chart.resize(1600, 900);
+    chart.show();
+    chart.Refresh();
+    for (auto _ : state) chart.replot();
+    state.counters["graphs"] = chart.ShownGraphCount();
+}
+BENCHMARK(BM_ChartReplot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One segment of Set1 measured again: the store copy of that set and a repaint.
+void BM_ChartRefreshAfterSegment(benchmark::State& state) {
+    App();
+    auto model = FilledModel(state.range(0) != 0);
+    ChartWidget chart(*model);
+    chart.resize(1600, 900);
+    chart.show();
+    chart.Refresh();
+    auto& set1 = model->Series(Role::Set1);
+    double level = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 601; ++i) set1.SetYValue(i * 1000, level);
+        level += 0.5;
+        chart.Refresh();
+    }
+}
+BENCHMARK(BM_ChartRefreshAfterSegment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_BulkInsert(benchmark::State& state) {
+    std::vector<double> xs, ys;
+    Sweep(xs, ys, 40);
+    ChartModel model;
+    auto& s = model.Series(Role::Raw1);
+    for (auto _ : state) {
+        s.Clear();
+        s.AddPoints(xs, ys);
+        benchmark::DoNotOptimize(s.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * kSweepPoints);
+}
+BENCHMARK(BM_BulkInsert)->Unit(benchmark::kMillisecond);
+
+void BM_AddXYOneByOne(benchmark::State& state) {
+    std::vector<double> xs, ys;
+    Sweep(xs, ys, 40);
+    ChartModel model;
+    auto& s = model.Series(Role::Raw1);
+    for (auto _ : state) {
+        s.Clear();
+        for (int i = 0; i < kSweepPoints; ++i) s.AddXY(xs[i], ys[i]);
+        benchmark::DoNotOptimize(s.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * kSweepPoints);
+}
+BENCHMARK(BM_AddXYOneByOne)->Unit(benchmark::kMillisecond);
+
+// A trace reader with max hold on: find each frequency, keep the larger level.
+void BM_MaxHoldPass(benchmark::State& state) {
+    std::vector<double> xs, ys;
+    Sweep(xs, ys, 40);
+    ChartModel model;
+    auto& s = model.Series(Role::Raw1);
+    s.AddPoints(xs, ys);
+    for (auto _ : state) {
+        for (int i = 0; i < kSweepPoints; ++i) {
+            const int at = s.IndexOfX(xs[i]);
+            if (at >= 0 && ys[i] + 1 > s.YValue(at)) s.SetYValue(at, ys[i] + 1);
+        }
+        benchmark::DoNotOptimize(s.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * kSweepPoints);
+}
+BENCHMARK(BM_MaxHoldPass)->Unit(benchmark::kMillisecond);
+
+}  // namespace
