@@ -5,7 +5,7 @@
 
 namespace quorvel::testing_rows {
 
-struct RowSpec {
+struct RowDef {
     const char* key;
     const char* value;
     EditStyle style;
@@ -16,7 +16,7 @@ struct RowSpec {
 inline void FillProjectRows(ValueListModel& m) {
     const QStringList files = {"none", "a.lim"};
     const QStringList margins = {"0", "3", "6", "9", "9.5", "12"};
-    const RowSpec rows[] = {
+    const RowDef rows[] = {
         {"Chart Start[Hz]", "9000", EditStyle::Simple, false, {}},
         {"Chart Stop[Hz]", "30000000", EditStyle::Simple, false, {}},
         {"High[dBuV]", "120", EditStyle::Simple, false, {}},
@@ -53,7 +53,7 @@ inline void FillProjectRows(ValueListModel& m) {
         {"Imp [OHM]", "50", EditStyle::PickList, true, {"50", "75"}},
         {"Memo(200 Char)", "", EditStyle::Simple, false, {}},
     };
-    for (const RowSpec& r : rows) {
+    for (const RowDef& r : rows) {
         const int row = m.AppendRow(QString::fromUtf8(r.key), QString::fromUtf8(r.value));
         m.SetStyle(row, r.style);
         m.SetReadOnly(row, r.readOnly);
