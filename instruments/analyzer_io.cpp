@@ -1,0 +1,213 @@
+#include "instruments/analyzer_io.h"
+
+#include <limits>
+
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/settings.h"
+#include "core/utils.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorvel {
+namespace {
+
+// After a reply that filled the buffer, the rest of that message would be taken for the reply to
+// the next query; it is read away (at most this many further buffers) and dropped.
+constexpr int kMaxDiscardReads = 1024;
+
+QString BytesToText(const QByteArray& bytes, qsizetype n) {
+    if (n <= 0) return {};
+    return QString::fromLatin1(bytes.constData(), qMin(n, bytes.size()));
+}
+
+}  // namespace
+
+QString StatusHex(ViStatus status) {
+    return QStringLiteral("%1").arg(static_cast<quint32>(status), 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QByteArray NmeaFrame(const QByteArray& body) {
+    quint8 sum = 0;
+    for (char c : body) sum ^= static_cast<quint8>(c);
+    return QByteArray("$") + body + '*' + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper();
+}
+
+InstrumentIo::InstrumentIo(InstrumentSessions& sessions, InstrumentState& state, Settings& settings)
+    : sessions_(sessions), state_(state), settings_(settings) {}
+
+ViStatus InstrumentIo::Write(ViSession session, const QByteArray& bytes) {
+    const auto& api = sessions_.Api();
+    if (!api.viWrite) return VI_ERROR_INV_SESSION;  // no library bound yet
+    if (static_cast<quint64>(bytes.size()) > std::numeric_limits<ViUInt32>::max())
+        return VI_ERROR_INV_PARAMETER;
+    ViUInt32 written = 0;
+    return api.viWrite(session, reinterpret_cast<ViConstBuf>(bytes.constData()),
+                       static_cast<ViUInt32>(bytes.size()), &written);
+}
+
+ViStatus InstrumentIo::Read(ViSession session, QByteArray& reply) {
+    reply.clear();
+    const auto& api = sessions_.Api();
+    if (!api.viRead) return VI_ERROR_INV_SESSION;
+    QByteArray buffer(kReadBufferBytes + 1, '\0');
+    ViUInt32 count = 0;
+    const ViStatus status =
+        api.viRead(session, reinterpret_cast<ViPBuf>(buffer.data()), kReadBufferBytes, &count);
+    if (status == VI_SUCCESS_MAX_CNT) {
+        ViStatus more = status;
+        for (int i = 0; i < kMaxDiscardReads && more == VI_SUCCESS_MAX_CNT; ++i) {
+            ViUInt32 dropped = 0;
+            more = api.viRead(session, reinterpret_cast<ViPBuf>(buffer.data()), kReadBufferBytes, &dropped);
+        }
+    }
+    if (status == VI_SUCCESS) reply = buffer.left(static_cast<qsizetype>(qMin(count, kReadBufferBytes)));
+    return status;
+}
+
+void InstrumentIo::SetShowErrorBox(bool on) {
+    settings_.Show_Connection_Err_Box = on;
+    if (onShowErrorBoxChanged) onShowErrorBoxChanged(on);
+}
+
+// ---- Connection-window writers and readers ------------------------------------------------------
+
+ViStatus InstrumentIo::WriteAnalyzerText(const QString& text) {
+    return Write(sessions_.AnalyzerSession, text.toLatin1());
+}
+
+ViStatus InstrumentIo::WriteGeneratorText(const QString& text) {
+    return Write(sessions_.GeneratorSession, text.toLatin1());
+}
+
+QString InstrumentIo::ReadGeneratorReply(const QString& tag) {
+    if (!sessions_.GeneratorSessionOpen) return QStringLiteral("0");
+    QByteArray reply;
+    if (Read(sessions_.GeneratorSession, reply) != VI_SUCCESS) return QStringLiteral("0");
+    return BytesToText(reply, tag.isEmpty() ? reply.size() - 1 : reply.size());
+}
+
+bool InstrumentIo::WriteGpsSentence(const QString& body) {
+    const QByteArray bytes = body.toLatin1();
+    if (bytes.size() > kMaxGpsBodyLength) {
+        AddMessage(kMessageRed, QStringLiteral("GPS sentence refused (longer than %1 characters): %2")
+                                    .arg(kMaxGpsBodyLength)
+                                    .arg(body.left(40)));
+        return false;
+    }
+    const ViStatus status = Write(sessions_.GpsSession, NmeaFrame(bytes));
+    if (status == VI_SUCCESS) return true;
+    if (stopCoverageTimer) stopCoverageTimer();
+    AppDialogs().MessageDlg(MessageText(292) + QStringLiteral(": ") + body, DialogKind::Error, buttons::kOk);
+    return false;
+}
+
+void InstrumentIo::WriteSerialItem(const QByteArray& bytes) {
+    if (Write(sessions_.SerialSession, bytes) == VI_SUCCESS) return;
+    if (stopCoverageTimer) stopCoverageTimer();
+    AppDialogs().MessageDlg(MessageText(292) + QStringLiteral(": ") + QString::fromLatin1(bytes),
+                            DialogKind::Error, buttons::kOk);
+}
+
+// ---- Command writers ----------------------------------------------------------------------------
+
+ViStatus InstrumentIo::WriteAnalyzer(const QByteArray& command) {
+    return WriteCommand(Target::Analyzer, command);
+}
+
+ViStatus InstrumentIo::WriteGenerator(const QByteArray& command) {
+    return WriteCommand(Target::Generator, command);
+}
+
+ViStatus InstrumentIo::WriteCommand(Target target, const QByteArray& command) {
+    const bool analyzer = target == Target::Analyzer;
+    if (!(analyzer ? sessions_.AnalyzerConnected : sessions_.GeneratorConnected)) return VI_ERROR_INV_SESSION;
+
+    QByteArray bytes = command;
+    if (settings_.AddDelimiter) bytes += '\n';
+    const ViStatus status = Write(analyzer ? sessions_.AnalyzerSession : sessions_.GeneratorSession, bytes);
+
+    // OWON analyzers lose commands that follow each other too closely; the pause follows every
+    // write, failed ones too (the generator's writes are paced by the analyzer's family as well).
+    if (state_.InstrumentFamily == 6 || state_.InstrumentFamily == 7) DelayMs(kOwonWriteDelayMs, false);
+
+    if (status == VI_SUCCESS) return status;
+    const QString text = MessageText(6) + QString::fromLatin1(bytes) + QLatin1Char(' ') + StatusHex(status);
+    if (!settings_.Show_Connection_Err_Box) {
+        // Without the box a failed write must still be visible: the run would otherwise carry on
+        // as if the setting had been applied.
+        AddMessage(kMessageRed,
+                   MessageText(6) + QString::fromLatin1(command) + QLatin1Char(' ') + StatusHex(status));
+        return status;
+    }
+
+    // Off while the box is up, so that writes from timers meanwhile show no second box.
+    SetShowErrorBox(false);
+    const DialogButton answer = AppDialogs().MessageDlg(text, DialogKind::Error, buttons::kAbortIgnore);
+    if (answer == DialogButton::Ignore) {
+        SetShowErrorBox(true);
+    } else if (answer == DialogButton::Abort) {
+        // Only the failing instrument's session is closed: the resource manager stays, so the
+        // other instruments opened through it keep working.
+        if (analyzer)
+            sessions_.CloseAnalyzerSession();
+        else
+            sessions_.CloseGeneratorSession();
+        SetShowErrorBox(true);
+    }
+    return status;
+}
+
+ViStatus InstrumentIo::WriteSerialDevice(const QByteArray& data) {
+    const ViStatus status = Write(sessions_.SerialSession, data);
+    if (status != VI_SUCCESS)
+        AddMessage(kMessageRed,
+                   MessageText(6) + QString::fromLatin1(data) + QLatin1Char(' ') + StatusHex(status));
+    return status;
+}
+
+// ---- Readers ------------------------------------------------------------------------------------
+
+QString InstrumentIo::ReadAnalyzerReply(const QString& tag) {
+    if (!sessions_.AnalyzerConnected) return QStringLiteral("0");
+    QByteArray reply;
+    if (Read(sessions_.AnalyzerSession, reply) != VI_SUCCESS) return QStringLiteral("0");
+    qsizetype n = reply.size();
+    if (tag.isEmpty())
+        n -= 1;
+    else if (tag == QLatin1String("OWON") || tag == QLatin1String("UNIT"))
+        n -= 2;
+    return BytesToText(reply, n);
+}
+
+QString InstrumentIo::ReadAnalyzerReplyBasic(const QString& tag) {
+    if (!sessions_.AnalyzerConnected) return QStringLiteral("0");
+    QByteArray reply;
+    if (Read(sessions_.AnalyzerSession, reply) != VI_SUCCESS) return QStringLiteral("0");
+    return BytesToText(reply, tag.isEmpty() ? reply.size() - 1 : reply.size());
+}
+
+QString InstrumentIo::ReadAnalyzerReplyChecked() {
+    QByteArray reply;
+    QString result = QStringLiteral("0");
+    if (Read(sessions_.AnalyzerSession, reply) == VI_SUCCESS) {
+        reply.replace('\r', QByteArray()).replace('\n', QByteArray());
+        result = QString::fromLatin1(reply);
+        if (!result.isEmpty()) return result;
+    }
+    AppDialogs().MessageDlg(MessageText(7), DialogKind::Error, buttons::kOk);
+    return result;
+}
+
+QString InstrumentIo::ReadAnalyzerReplyUnchecked() {
+    QByteArray reply;
+    if (Read(sessions_.AnalyzerSession, reply) != VI_SUCCESS) return {};
+    return BytesToText(reply, reply.size() - 1);
+}
+
+QString InstrumentIo::ReadAnalyzerFirstChar() {
+    QByteArray reply;
+    if (Read(sessions_.AnalyzerSession, reply) != VI_SUCCESS) return {};
+    return BytesToText(reply, 1);
+}
+
+}  // namespace quorvel

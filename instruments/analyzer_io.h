@@ -1,0 +1,96 @@
+#pragma once
+
+// The one place where command text crosses the instrument sessions: the writers and readers of
+// the analyzer, the generator, the GPS module and the relay box.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+#include "instruments/instrument_state.h"
+#include "instruments/sessions.h"
+
+namespace quorvel {
+
+struct Settings;
+
+// Every read asks VISA for at most this many bytes; a reply that fills them is a failed read.
+inline constexpr ViUInt32 kReadBufferBytes = 2048;
+// The longest GPS sentence body ("$" + body + "*hh" in 128 bytes with its terminating zero).
+inline constexpr int kMaxGpsBodyLength = 124;
+// Pacing after every write to an OWON analyzer (families 6 and 7), in ms.
+inline constexpr quint32 kOwonWriteDelayMs = 500;
+
+// "0000ABCD": a status as eight upper-case hexadecimal digits.
+QString StatusHex(ViStatus status);
+// The framed NMEA sentence: "$" + body + "*" + XOR of the body bytes as two upper-case hex digits.
+QByteArray NmeaFrame(const QByteArray& body);
+
+class InstrumentIo {
+  public:
+    InstrumentIo(InstrumentSessions& sessions, InstrumentState& state, Settings& settings);
+
+    // Told when a write failure switches "Show visa errors" off or back on (the Options window's
+    // check box follows it).
+    std::function<void(bool)> onShowErrorBoxChanged;
+    // Stops the coverage timer of the main window; called when a GPS or serial write fails.
+    std::function<void()> stopCoverageTimer;
+
+    // ---- Connection-window writers and readers --------------------------------------------------
+    // Exactly the bytes of the text on the analyzer (generator) session: no delimiter, no
+    // connected test.
+    ViStatus WriteAnalyzerText(const QString& text);
+    ViStatus WriteGeneratorText(const QString& text);
+    // "0" unless GeneratorSessionOpen and the read succeeded; an empty tag drops the last byte.
+    QString ReadGeneratorReply(const QString& tag);
+    // One framed NMEA sentence on the GPS session; false (message 292 box) when the write fails,
+    // false with a red line when the body is longer than 124 characters.
+    bool WriteGpsSentence(const QString& body);
+    // Exactly the bytes on the serial session; a failure shows message 292.
+    void WriteSerialItem(const QByteArray& bytes);
+
+    // ---- Command writers ------------------------------------------------------------------------
+    // Nothing is written while AnalyzerConnected is false. A line feed is appended when
+    // AddDelimiter is on; OWON analyzers are paced by 500 ms after every write. A failure shows
+    // the Abort/Ignore box when "Show visa errors" is on, else one red panel line.
+    ViStatus WriteAnalyzer(const QByteArray& command);
+    ViStatus WriteAnalyzer(const QString& command) { return WriteAnalyzer(command.toLatin1()); }
+    ViStatus WriteAnalyzer(const char* command) { return WriteAnalyzer(QByteArray(command)); }
+    // The same on the generator session, guarded by GeneratorConnected.
+    ViStatus WriteGenerator(const QByteArray& command);
+    ViStatus WriteGenerator(const QString& command) { return WriteGenerator(command.toLatin1()); }
+    ViStatus WriteGenerator(const char* command) { return WriteGenerator(QByteArray(command)); }
+    // Raw bytes on the relay box's serial session.
+    ViStatus WriteSerialDevice(const QByteArray& data);
+
+    // ---- Readers (one reply from the analyzer session, one character per byte) -----------------
+    // Tag "" drops the last byte, "OWON" and "UNIT" the last two, any other tag keeps all; "0"
+    // when not connected or the read failed.
+    QString ReadAnalyzerReply(const QString& tag);
+    // As ReadAnalyzerReply, but only the empty tag shortens the reply.
+    QString ReadAnalyzerReplyBasic(const QString& tag);
+    // Every CR and LF removed; "0" with message 7 on a failed read, message 7 also when the
+    // reply is then empty.
+    QString ReadAnalyzerReplyChecked();
+    // Without its last byte; empty on a failed read.
+    QString ReadAnalyzerReplyUnchecked();
+    // The first byte; empty on a failed read.
+    QString ReadAnalyzerFirstChar();
+
+    InstrumentSessions& Sessions() { return sessions_; }
+
+  private:
+    enum class Target { Analyzer, Generator };
+    ViStatus WriteCommand(Target target, const QByteArray& command);
+    ViStatus Write(ViSession session, const QByteArray& bytes);
+    // One read of at most kReadBufferBytes; only status 0 leaves `reply` filled.
+    ViStatus Read(ViSession session, QByteArray& reply);
+    void SetShowErrorBox(bool on);
+
+    InstrumentSessions& sessions_;
+    InstrumentState& state_;
+    Settings& settings_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,132 @@
+#include "instruments/sessions.h"
+
+#include <QRegularExpression>
+
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorvel {
+
+QString LanResourceName(const QString& address) {
+    return QStringLiteral("TCPIP0::") + address + QStringLiteral("::INSTR");
+}
+
+QString SerialResourceName(const QString& portEntry) {
+    static const QRegularExpression com(QStringLiteral("^\\s*COM(\\d+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const auto match = com.match(portEntry);
+    if (!match.hasMatch()) return {};
+    bool ok = false;
+    const uint n = match.captured(1).toUInt(&ok);
+    if (!ok) return {};
+    return QStringLiteral("ASRL") + QString::number(n) + QStringLiteral("::INSTR");
+}
+
+bool InstrumentSessions::OpenResourceManager() {
+    if (ResourceManagerSession != 0) return true;
+    const auto& api = Api();
+    ViSession rm = 0;
+    const ViStatus status = api.viOpenDefaultRM ? api.viOpenDefaultRM(&rm) : VI_ERROR_SYSTEM_ERROR;
+    if (status != VI_SUCCESS) {
+        AppDialogs().MessageDlg(MessageText(293), DialogKind::Error, buttons::kOk);
+        return false;
+    }
+    ResourceManagerSession = rm;
+    return true;
+}
+
+ViStatus InstrumentSessions::OpenSession(ViSession& session, const QString& resourceName) {
+    if (session != 0) return VI_SUCCESS;
+    const QByteArray name = resourceName.toLatin1();
+    if (name.isEmpty() || name.size() > kMaxResourceNameLength) {
+        AddMessage(kMessageRed,
+                   QStringLiteral("Resource name refused (empty or longer than %1 characters): %2")
+                       .arg(kMaxResourceNameLength)
+                       .arg(resourceName.left(40) + (resourceName.size() > 40 ? "..." : "")));
+        return VI_ERROR_INV_RSRC_NAME;
+    }
+    const auto& api = Api();
+    if (!api.viOpen) return VI_ERROR_SYSTEM_ERROR;
+    ViSession opened = 0;
+    const ViStatus status = api.viOpen(ResourceManagerSession, name.constData(), VI_NULL, 0, &opened);
+    if (status == VI_SUCCESS) session = opened;
+    return status;
+}
+
+ViStatus InstrumentSessions::OpenAnalyzerSession(const QString& resourceName) {
+    const bool fresh = AnalyzerSession == 0;
+    const ViStatus status = OpenSession(AnalyzerSession, resourceName);
+    if (status == VI_SUCCESS && fresh) SetSessionTimeout(AnalyzerSession, kSessionTimeoutMs);
+    return status;
+}
+
+ViStatus InstrumentSessions::OpenGeneratorSession(const QString& resourceName) {
+    const bool fresh = GeneratorSession == 0;
+    const ViStatus status = OpenSession(GeneratorSession, resourceName);
+    if (status == VI_SUCCESS && fresh) SetSessionTimeout(GeneratorSession, kSessionTimeoutMs);
+    return status;
+}
+
+ViStatus InstrumentSessions::SetSessionTimeout(ViSession session, ViUInt32 ms) {
+    const auto& api = Api();
+    if (!api.viSetAttribute) return VI_ERROR_SYSTEM_ERROR;
+    return api.viSetAttribute(session, VI_ATTR_TMO_VALUE, ms);
+}
+
+ViStatus InstrumentSessions::ApplySerialSettings(ViSession session, const SerialSettings& s) {
+    const auto& api = Api();
+    if (!api.viSetAttribute) return VI_ERROR_SYSTEM_ERROR;
+    const std::pair<ViAttr, ViAttrState> attributes[] = {
+        {VI_ATTR_ASRL_BAUD, s.baud},
+        {VI_ATTR_ASRL_DATA_BITS, s.dataBits},
+        {VI_ATTR_ASRL_PARITY, s.parity},
+        {VI_ATTR_ASRL_STOP_BITS, s.stopBits},
+        {VI_ATTR_ASRL_FLOW_CNTRL, s.flowControl},
+    };
+    ViStatus first = VI_SUCCESS;
+    for (const auto& [attribute, value] : attributes) {
+        const ViStatus status = api.viSetAttribute(session, attribute, value);
+        if (status != VI_SUCCESS && first == VI_SUCCESS) first = status;
+    }
+    return first;
+}
+
+void InstrumentSessions::CloseHandle(ViSession& session) {
+    const auto& api = Api();
+    if (session != 0 && api.viClose) api.viClose(session);
+    session = 0;
+}
+
+void InstrumentSessions::CloseAnalyzerSession() {
+    CloseHandle(AnalyzerSession);
+    AnalyzerConnected = false;
+}
+
+void InstrumentSessions::CloseGeneratorSession() {
+    CloseHandle(GeneratorSession);
+    GeneratorConnected = false;
+    GeneratorSessionOpen = false;
+}
+
+void InstrumentSessions::CloseGpsSession() {
+    CloseHandle(GpsSession);
+    GpsConnected = false;
+}
+
+void InstrumentSessions::CloseSerialSession() {
+    CloseHandle(SerialSession);
+    RelayConnected = false;
+}
+
+void InstrumentSessions::CloseResourceManager() {
+    // The sessions end with their resource manager; closing them first is harmless and spares a
+    // VISA that does not close children from leaking them.
+    CloseAnalyzerSession();
+    CloseGeneratorSession();
+    CloseGpsSession();
+    CloseSerialSession();
+    CloseHandle(ResourceManagerSession);
+}
+
+}  // namespace quorvel

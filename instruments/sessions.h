@@ -1,0 +1,93 @@
+#pragma once
+
+// The VISA sessions of the program's instruments and the link flags that tell everyone else
+// which instruments are usable now. One object, created at start-up and handed around.
+
+#include <QString>
+
+#include "instruments/visa_binding.h"
+
+namespace quorvel {
+
+// Session time-out set on the analyzer and generator sessions, in ms.
+inline constexpr ViUInt32 kSessionTimeoutMs = 1000;
+// The longest resource name the connect handlers pass on.
+inline constexpr int kMaxResourceNameLength = 127;
+
+// Serial settings of the relay port, as the VISA attribute values.
+struct SerialSettings {
+    ViUInt32 baud = 9600;
+    ViUInt16 dataBits = 8;                     // 7 or 8
+    ViUInt16 parity = VI_ASRL_PAR_NONE;        // 0 none, 1 odd, 2 even
+    ViUInt16 stopBits = VI_ASRL_STOP_ONE;      // 10, 15, 20 for 1, 1.5, 2
+    ViUInt16 flowControl = VI_ASRL_FLOW_NONE;  // 0 none, 1 XON/XOFF, 2 RTS/CTS, 4 DTR/DSR
+};
+
+// "TCPIP0::" + address + "::INSTR".
+QString LanResourceName(const QString& address);
+// "COM12" -> "ASRL12::INSTR"; empty when the entry holds no port number after "COM".
+QString SerialResourceName(const QString& portEntry);
+
+class InstrumentSessions {
+  public:
+    explicit InstrumentSessions(VisaLibrary& visa = AppVisaLibrary()) : visa_(visa) {}
+
+    VisaLibrary& Visa() { return visa_; }
+    const VisaEntryPoints& Api() const { return visa_.Api(); }
+
+    // Opens the default resource manager when none is open; a failure shows message 293 and
+    // gives false. The library must be loaded (LoadVisaLibrary) first.
+    bool OpenResourceManager();
+
+    // Opens `session` on `resourceName` through the resource manager unless it is open already
+    // (a non-zero session is reused and counts as opened). A name longer than 127 characters is
+    // refused with a red panel line before anything is sent. Returns the VISA status.
+    ViStatus OpenSession(ViSession& session, const QString& resourceName);
+    // The analyzer and generator sessions also get the 1000 ms time-out.
+    ViStatus OpenAnalyzerSession(const QString& resourceName);
+    ViStatus OpenGeneratorSession(const QString& resourceName);
+    ViStatus OpenGpsSession(const QString& resourceName) { return OpenSession(GpsSession, resourceName); }
+    ViStatus OpenSerialSession(const QString& resourceName) {
+        return OpenSession(SerialSession, resourceName);
+    }
+
+    ViStatus SetSessionTimeout(ViSession session, ViUInt32 ms);
+    // Writes the five serial attributes; the first failing status, or 0.
+    ViStatus ApplySerialSettings(ViSession session, const SerialSettings& settings);
+
+    // Closing a session sets its handle to 0 and clears its link flags, so that nothing writes
+    // to a closed session and the next connect opens a fresh one.
+    void CloseAnalyzerSession();
+    void CloseGeneratorSession();
+    void CloseGpsSession();
+    void CloseSerialSession();
+    // Closing the resource manager ends every session opened through it: all handles become 0
+    // and all link flags are cleared.
+    void CloseResourceManager();
+    // Forgets the resource manager without closing it (the next connect opens a new one).
+    void ForgetResourceManager() { ResourceManagerSession = 0; }
+
+    // Sessions; 0 means none.
+    ViSession ResourceManagerSession = 0;
+    ViSession AnalyzerSession = 0;
+    ViSession GeneratorSession = 0;
+    ViSession GpsSession = 0;
+    ViSession SerialSession = 0;
+
+    // Link flags.
+    bool AnalyzerConnected = false;
+    bool GeneratorSessionOpen = false;
+    bool GeneratorConnected = false;
+    bool GpsConnected = false;
+    bool GpsConnectAllowed = true;
+    bool RelayConnected = false;
+    bool ReceiverConnected = false;
+    int ConnectionValid = -1;  // -1 until the first check, then 0 or 1
+
+  private:
+    void CloseHandle(ViSession& session);
+
+    VisaLibrary& visa_;
+};
+
+}  // namespace quorvel
