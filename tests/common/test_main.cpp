@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +13,9 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Qt wants a private runtime folder; CI runs without a login session.
     if (!std::getenv("XDG_RUNTIME_DIR")) {
-        char dir[] = "/tmp/qv-test-runtime-XXXXXX";
-        if (mkdtemp(dir)) setenv("XDG_RUNTIME_DIR", dir, 1);
+        const std::string dir = "/tmp/qv-test-runtime-" + std::to_string(getuid());
+        mkdir(dir.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
