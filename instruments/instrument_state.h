@@ -1,6 +1,18 @@
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
+
 namespace quorvel {
+
+// Level and frequency range of the analyzer's tracking generator.
+struct TrackingGeneratorLimitsRec {
+    int MinLevelDbm = -20;
+    int MaxLevelDbm = 0;
+    qint64 MinFreqHz = 9000;
+    qint64 MaxFreqHz = 7500000000LL;
+    bool operator==(const TrackingGeneratorLimitsRec&) const = default;
+};
 
 // What the identification learned about the connected analyzer; the writers and readers
 // test it for the families that need pacing or other reply ends.
@@ -10,6 +22,16 @@ struct InstrumentState {
     int SiglentSubModel = 0;
     int UnitSubModel = 0;
     int OwonSubModel = 0;
+    QString RigolModelText;        // RSA model ("3030E"); left alone for other models
+    qint64 FirmwareVersion = 0;    // Siglent family only
+    int SweepPoints = 601;
+    int ModelSweepDelayMs = 3000;  // extra wait after a sweep
+    TrackingGeneratorLimitsRec TrackingGeneratorLimits;
+    bool RealTimeCapable = false;
+    bool RigolBigEndianBlock = false;  // never cleared once set
+    int RigolFirmwareNumber = 0;
+    bool RsaReadingsInDbm = false;
+    QString AnalyzerSerialNumber;
 };
 
 }  // namespace quorvel

@@ -22,8 +22,9 @@ bool BlockIsBigEndian(const TraceReaderContext& c) {
 float FloatAt(const char* p, bool bigEndian) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
     const std::uint32_t bits =
-        bigEndian ? (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3]
-                  : (std::uint32_t(b[3]) << 24) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[1]) << 8) | b[0];
+        bigEndian
+            ? (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3]
+            : (std::uint32_t(b[3]) << 24) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[1]) << 8) | b[0];
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;

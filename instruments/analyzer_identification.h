@@ -1,0 +1,63 @@
+#pragma once
+
+// Turns the analyzer's "*IDN?" reply into the values by which the command builders, trace readers
+// and segment sequences pick their behaviour. Headless and free of I/O: the connection window
+// sends "*IDN?", reads the reply and hands it here.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+#include "core/message_panel.h"
+#include "instruments/instrument_state.h"
+
+namespace quorvel {
+
+struct Settings;
+
+// The program's version as the identification and the connection window show it.
+inline constexpr const char* kQuorvelVersionText = "V09.19";
+inline constexpr const char* kQuorvelBuildNumber = "43550";
+
+// The identity reply split into its fields: blanks removed, split at ",". The line end the
+// instrument sent is not part of any field.
+struct IdentityFields {
+    QString maker;
+    QString model;
+    QString serial;
+    QString firmware;
+};
+IdentityFields SplitIdentity(const QString& reply, const QString& firmwareDefault);
+
+// The two zero-span options of the main window (developer mode only).
+struct ZeroSpanOptions {
+    bool firstEnabled = false;
+    bool secondEnabled = false;
+    bool operator==(const ZeroSpanOptions&) const = default;
+};
+
+struct IdentificationResult {
+    InstrumentState state;                // every identification value after this reply
+    std::optional<QString> panelText;     // main status-bar panel 3; nothing: left as it was
+    QStringList memoLines;                // added to the connection window's memo after the reply
+    QVector<MessageLine> panelLines;      // added to the main message panel
+    QStringList messageBoxes;             // plain message boxes, in the order shown
+    std::optional<ZeroSpanOptions> zeroSpan;  // nothing: left as they were
+    IdentityFields fields;                // as the last matching row split them
+    bool Supported() const { return state.InstrumentFamily != 0; }
+};
+
+// Identifies the analyzer from its reply (as read, line end included) on top of the values of
+// the previous identification: limits a row does not name, RigolBigEndianBlock and
+// RigolModelText carry over; the family, model and sub-model codes and RealTimeCapable start
+// afresh. A firmware field that does not read as a version gives FirmwareVersion 0 and a red
+// panel line; the identification always runs to the end.
+IdentificationResult IdentifyAnalyzer(const QString& reply, const Settings& settings,
+                                      const InstrumentState& previous);
+
+// "V09.19"-style message shown for an instrument the program cannot drive.
+QString UnsupportedDeviceText(const QString& reply);
+
+}  // namespace quorvel

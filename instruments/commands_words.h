@@ -1,0 +1,45 @@
+#pragma once
+
+// The word rules of the analyzer command layer, free of any instrument: which bandwidth texts
+// select an EMI (CISPR) filter, the video bandwidth for a resolution bandwidth, the preamplifier
+// word normalisation and the detector vocabulary per analyzer family.
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvel {
+
+// The two sets of bandwidth texts that select the EMI filter (exact, case-sensitive): the short
+// set "9000", "9kHz", "120000", "120kHz", "200"; the long set adds "1000000" and "1Mhz".
+enum class EmiWordSet { Short, Long };
+bool IsEmiBandwidthWord(const QString& rbw, EmiWordSet set);
+
+// The video bandwidth by the 1-3-10 rule for a resolution bandwidth in Hz ("." as the only
+// decimal mark). "100000" when rbw is not a number; `vbw` keeps its value above 1 MHz.
+void VbwForRbw(const QString& rbw, QString& vbw);
+
+// The preamplifier word as the analyzers take it: a word whose upper-case form is a part of
+// "ON", "ON1", "ON2" or "ON3" becomes "ON", one that is a part of "OFF" becomes "OFF"; any other
+// word (empty, "YES", "PREAMP ON") comes back unchanged.
+QString NormalisePreampWord(const QString& word);
+
+// The detector words of the segment tables and the project grid.
+enum class DetectorWord { NEG, NORM, POS, RMS, SAMP, VAV, AVGRMS, AVGSCAL, CAV, RAV, QPEAK };
+// Compared after upper-casing; false for any other word.
+bool ParseDetectorWord(const QString& word, DetectorWord& out);
+
+// Who the detector command goes to: the analyzer family and its model codes.
+struct DetectorTarget {
+    int family = 0;
+    int model = 0;  // InstrumentModel (5000: Rigol RSA)
+};
+
+// The commands that choose `word` as the main detector (trace 0) or the detector of trace 1 or 2,
+// in the plain ("notemi") or EMI final-scan ("emi") mode; empty when the family has no command
+// for that combination. Family 20 texts go over the receiver link.
+QStringList DetectorCommands(const DetectorTarget& target, DetectorWord word, int trace, bool emiMode);
+
+// The detector name the real-time sequences use for a word (NEG, SAMP, POS or AVER).
+QString RealtimeDetectorName(DetectorWord word);
+
+}  // namespace quorvel

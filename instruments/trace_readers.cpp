@@ -1,0 +1,62 @@
+// One decoded reply written into its series, with the messages the readers show.
+#include "instruments/trace_readers.h"
+
+#include "core/decimal_separator.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/number_format.h"
+#include "platform/chart/chart_series.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorvel {
+
+namespace {
+
+void AddReadoutLines(TraceStepping stepping, const std::vector<double>& received,
+                     const std::vector<double>& finalLevels) {
+    const QChar dot = QLatin1Char('.');
+    double x = stepping.startKhz;
+    for (std::size_t i = 0; i < finalLevels.size(); ++i) {
+        const QString xText = FormatFixed(x, 10, 15, dot);
+        AddMessage(kMessageBlack,
+                   QLatin1Char('>') + xText + QLatin1String("->") + FormatFixed(received[i], 2, 15, dot));
+        AddMessage(kMessageBlack,
+                   QLatin1Char('#') + xText + QLatin1String("->") + FormatFixed(finalLevels[i], 2, 15, dot));
+        x += stepping.stepKhz;
+    }
+}
+
+}  // namespace
+
+TraceReadResult ApplyTraceReply(TraceReaderKind kind, const QByteArray& reply, const TraceTarget& target,
+                                const TraceReaderContext& context, const TraceReaderArgs& args) {
+    SetDecimalSeparator(QLatin1Char('.'));
+    const bool block = kind == TraceReaderKind::Rigol;
+    const DecodedTrace trace =
+        block ? DecodeRigolBlock(reply, context) : DecodeAsciiTrace(kind, reply, context, args);
+
+    TraceReadResult result;
+    result.count = trace.count;
+    result.conversionError = trace.conversionError;
+    result.badValueText = trace.badValueText;
+
+    // The block's size warning comes before its points, the lists' messages as they are met.
+    for (const TraceMessage& message : trace.messages) AddMessage(kMessageRed, message.text);
+
+    if (target.series && !trace.levels.empty()) {
+        const int points = kind == TraceReaderKind::OwonPoints ? args.pointCount : context.SweepPoints;
+        const TraceStepping stepping =
+            TraceStep(target.startHz, target.stopHz, points, static_cast<int>(trace.levels.size()));
+        const bool readout = block && context.ShowReadoutValues;
+        std::vector<double> finalLevels;
+        result.written = WriteTracePoints(*target.series, target.colour, stepping, trace.levels,
+                                          context.MaxHoldOn, readout ? &finalLevels : nullptr);
+        if (readout) AddReadoutLines(stepping, trace.received, finalLevels);
+    }
+
+    if (trace.boxMessage != 0)
+        AppDialogs().MessageDlg(MessageText(trace.boxMessage), DialogKind::Error, buttons::kOk);
+    return result;
+}
+
+}  // namespace quorvel
