@@ -358,6 +358,11 @@ TEST_F(GpsTest, FailedGpsAndSerialWritesStopCoverageAndShow292) {
     EXPECT_EQ(dialogs.Texts(), (QStringList{QStringLiteral("Visa ViWrite FAILED: GPGPQ,RMC"),
                                             QStringLiteral("Visa ViWrite FAILED: R1")}));
     EXPECT_TRUE(sessions.GpsConnected && sessions.RelayConnected);
+
+    // The relay scripts' writer shows no box but leaves a red line.
+    EXPECT_EQ(io.WriteSerialDevice(QByteArray("R2")), VI_ERROR_IO);
+    EXPECT_EQ(dialogs.Records().size(), 2);
+    EXPECT_EQ(RedLines(), 1);
 }
 
 }  // namespace

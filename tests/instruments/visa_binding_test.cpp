@@ -5,7 +5,7 @@
 
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
-#include "instruments/visa_binding.h"
+#include "instruments/sessions.h"
 #include "platform/dialogs/scripted_dialogs.h"
 
 namespace quorvel {
@@ -103,6 +103,13 @@ TEST_F(BindingTest, WithoutSystemVisaOurLibraryBesideTheProgramIsLoaded) {
     EXPECT_FALSE(visa.IsLoaded());
     EXPECT_EQ(visa.Api().viOpen, nullptr);
     EXPECT_EQ(visa.VersionText(), QString::fromLatin1(kNoVersionText));
+}
+
+TEST_F(BindingTest, ResourceManagerFailureShows293) {
+    InstrumentSessions sessions(visa);  // nothing bound: the open cannot succeed
+    EXPECT_FALSE(sessions.OpenResourceManager());
+    EXPECT_EQ(sessions.ResourceManagerSession, 0u);
+    EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Visa OpenDefaultRM FAILED")});
 }
 
 TEST(FileVersionTextTest, VersionFromNameOrFallback) {
