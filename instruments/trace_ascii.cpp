@@ -141,6 +141,7 @@ DecodedTrace DecodeAsciiTrace(TraceReaderKind kind, const QByteArray& reply,
     const char* end = begin + reply.size();
     begin += std::min<qsizetype>(form.headerChars, reply.size());
     while (end > begin && (end[-1] == '\n' || end[-1] == '\r')) --end;
+    if (end > begin && end[-1] == ',') --end;
 
     const qsizetype estimate = (end - begin) / 6 + 1;
     trace.received.reserve(estimate);

@@ -115,7 +115,15 @@ const std::vector<BlockCase>& BlockCases() {
          {-40.0, -41.0, -42.0},
          false,
          0},
-        {"TrailingCrLfIgnored", kTrioLe + "\r", 3, 815, -1, false, {-50.5, -60.25, -70.0}, true, 0},
+        {"TrailingCrLfIgnored",
+         kTrioLe.chopped(1) + "\r\n",
+         3,
+         815,
+         -1,
+         false,
+         {-50.5, -60.25, -70.0},
+         true,
+         0},
         {"ShortBlockKeepsWholeFloats",
          QByteArray("#9000000012") + Float32(-50.5f, false) + QByteArray("\x01\x02", 2),
          3,
@@ -189,8 +197,12 @@ TEST_P(BlockReaderTest, DecodesLevelsAndReports) {
         EXPECT_EQ(dialogs.Records()[0].text, MessageText(c.box));
         EXPECT_EQ(dialogs.Records()[0].kind, DialogKind::Error);
     }
-    if (!c.levels.empty()) EXPECT_EQ(series().XValue(0), 150.0);
-    if (c.levels.size() == 3) EXPECT_NEAR(series().XValue(2), 30000.0, 1e-9);
+    if (!c.levels.empty()) {
+        EXPECT_EQ(series().XValue(0), 150.0);
+    }
+    if (c.levels.size() == 3) {
+        EXPECT_NEAR(series().XValue(2), 30000.0, 1e-9);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, BlockReaderTest, ::testing::ValuesIn(BlockCases()),
@@ -248,6 +260,7 @@ TEST_F(TraceReaderTest, BlockLevelAdditionsAddUp) {
         context.Sweep_Add_107dB = c.sweepAdd;
         context.ADD107 = QString::fromLatin1(c.add107);
         context.RsaReadingsInDbm = c.rsaDbm;
+        context.RigolBigEndianBlock = true;
         Apply(K::Rigol, Block({-50.0f}, true, 9) + "\n");
         ASSERT_EQ(series().Count(), 1);
         EXPECT_NEAR(series().YValue(0), -50.0 + c.added, 1e-9) << c.model << " " << c.add107;
@@ -384,7 +397,9 @@ TEST_P(AsciiReaderTest, DecodesLevelsAndReports) {
     EXPECT_FALSE(result.conversionError);
     EXPECT_EQ(RedTexts(), c.message71 ? QStringList{MessageText(71)} : QStringList{});
     EXPECT_EQ(series().XValue(0), 150.0);
-    if (c.levels.size() == 3) EXPECT_NEAR(series().XValue(2), 30000.0, 1e-9);
+    if (c.levels.size() == 3) {
+        EXPECT_NEAR(series().XValue(2), 30000.0, 1e-9);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, AsciiReaderTest, ::testing::ValuesIn(AsciiCases()),
@@ -445,7 +460,7 @@ TEST_F(TraceReaderTest, EmptyOrTinyRepliesWriteNoPoints) {
     const K kinds[] = {K::Rigol,      K::Unit,          K::UnitEmi,        K::RigolRealtime, K::RigolEmi,
                        K::Fpc,        K::SiglentSsaDbm, K::SiglentSsaDbuv, K::Owon,          K::OwonPoints,
                        K::SiglentDbm, K::SiglentDbuv,   K::SiglentRealtime};
-    for (const QByteArray reply : {QByteArray(), QByteArray("\n"), QByteArray("\r\n"), QByteArray(",")}) {
+    for (const QByteArray& reply : {QByteArray(), QByteArray("\n"), QByteArray("\r\n"), QByteArray(",")}) {
         for (K kind : kinds) {
             const TraceReadResult result = Apply(kind, reply, {1, 0});
             EXPECT_EQ(series().Count(), 0) << int(kind);
