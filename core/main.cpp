@@ -1,15 +1,29 @@
 #include <QApplication>
+#include <QTimer>
 #include <clocale>
 
+#include "core/app/quorvel_app.h"
+#include "core/data_paths.h"
 #include "core/ui/main_window.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/ui/qt_dialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Text on the wire and in files never depends on the user's locale.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName("Quorvel");
 
-    quorvel::MainWindow mainWindow;
-    mainWindow.show();
-    return app.exec();
+    quorvel::QtDialogs dialogs;
+    quorvel::SetAppDialogs(&dialogs);
+
+    auto windows = quorvel::CreateAppWindows(quorvel::ApplicationFolder(), app.arguments().mid(1));
+
+    // For the start-up benchmark: end as soon as the main window has been shown.
+    if (qEnvironmentVariableIsSet("QUORVEL_EXIT_AFTER_SHOW")) {
+        QObject::connect(windows->mainWindow.get(), &quorvel::MainWindow::FirstShown, &app,
+                         [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+    }
+    const int result = app.exec();
+    quorvel::SetAppDialogs(nullptr);
+    return result;
 }

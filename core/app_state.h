@@ -1,0 +1,82 @@
+#pragma once
+
+// The process-wide state that start-up sets once and that the main window and the later
+// subsystems read: edition, platform checks, pick lists, start values of instrument and source
+// state, the one-shot flags of the first timer tick, and the shared lists made at start-up.
+// Headless; tests build one without any window.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace quorvel {
+
+// The eight lists of data-file names the project and coverage grids offer; each starts with "none".
+struct FilePickLists {
+    QStringList LimFileList{QStringLiteral("none")};
+    QStringList CacFileList{QStringLiteral("none")};
+    QStringList AmpFileList{QStringLiteral("none")};
+    QStringList LscFileList{QStringLiteral("none")};
+    QStringList SegFileList{QStringLiteral("none")};
+    QStringList SegRtFileList{QStringLiteral("none")};
+    QStringList RepFileList{QStringLiteral("none")};
+    QStringList AntFileList{QStringLiteral("none")};
+};
+
+// Limits of the signal source in use (the generator panel replaces them on connection).
+struct SourceLimitsRec {
+    double MinLevelDbm = -20;
+    double MaxLevelDbm = 0;
+    qint64 MinFreqHz = 9000;
+    qint64 MaxFreqHz = 3200000000LL;
+};
+
+// What the command line asked for. Arguments are compared case-sensitively.
+struct CommandLineOptions {
+    bool CompactLayout = false;  // first argument "s"
+    bool ShiftPanels = false;    // exactly two arguments, the first "4K"
+    int ShiftPixels = 0;         // the second argument; 0 when it is not an integer
+};
+
+struct AppState {
+    // Edition: this build is the general edition; the receiver branches are not built.
+    QString EditionWord = QStringLiteral("Halvek");
+    bool ReceiverEdition = false;
+    QString EditionCaptionSuffix;
+    bool DeveloperMode = false;  // never set: developer controls stay hidden
+
+    // Platform checks (docs/startup.md).
+    bool Windows64 = false;
+    bool OpenSslLoaded = false;               // libssl found and loaded for the mail's TLS
+    bool WebView2LoaderPresent = true;        // the built-in pages use QTextBrowser, always there
+
+    CommandLineOptions CommandLine;
+    FilePickLists Files;
+
+    int AppMode = 1;  // 1 EMC, 2 RF coverage, 3 generator, 4 immunity, 5 click rate
+    int PlayMode = 0;  // 0 sweep, 1 two traces, 2 real time
+    int ModelSweepDelayMs = 3000;
+    SourceLimitsRec SourceLimits;
+    bool AnalyzerConnected = false;
+    bool ReceiverConnected = false;
+
+    // Consumed by the first tick of the main window's one-second timer.
+    bool LoadLastProjPending = false;
+    bool StartupLanguagePending = true;
+    bool StartupButtonsPending = true;
+
+    // Lists created empty at start-up and kept until the process ends; their owners fill them.
+    std::array<QStringList, 3> LimitExtraLines;  // section, key, value of a limit file's extra lines
+    std::array<QStringList, 3> HarmonicLists;    // harmonic lines, two delta-marker lists
+    std::array<QStringList, 4> CoverageLists;    // the RF coverage run
+    QStringList Set1PeakTexts, Set2PeakTexts, Set1QpeakTexts, Set2QpeakTexts;
+    std::array<QString, 40> ExtraLimitLabels;
+    int Set1MarkerCount = 0;
+    int Set2MarkerCount = 0;
+};
+
+// The program's one instance. GUI thread only.
+AppState& TheAppState();
+
+}  // namespace quorvel

@@ -1,0 +1,12 @@
+#include "core/ui/placeholder_window.h"
+
+namespace quorvel {
+
+PlaceholderWindow::PlaceholderWindow(const QString& name, const QString& caption, QWidget* parent)
+    : QWidget(parent, parent == nullptr ? Qt::Window : Qt::Widget) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    resize(480, 320);
+}
+
+}  // namespace quorvel

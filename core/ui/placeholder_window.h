@@ -1,0 +1,17 @@
+#pragma once
+
+// A window of the start-up order whose own features come later: it exists with its name and
+// caption from start-up on, is never shown by start-up, and is replaced by its real window as
+// that arrives.
+
+#include <QWidget>
+
+namespace quorvel {
+
+class PlaceholderWindow : public QWidget {
+    Q_OBJECT
+  public:
+    PlaceholderWindow(const QString& name, const QString& caption, QWidget* parent = nullptr);
+};
+
+}  // namespace quorvel
