@@ -1,9 +1,255 @@
+// The whole start-up, offscreen, against a temporary program folder with no data.
+
 #include <gtest/gtest.h>
 
-#include "core/ui/main_window.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
 
-TEST(MainWindow, IsNamedAndCaptioned) {
-    quorvel::MainWindow w;
-    EXPECT_EQ(w.objectName(), "Form1");
-    EXPECT_EQ(w.windowTitle(), "Quorvel");
+#include "core/app/quorvel_app.h"
+#include "core/app_state.h"
+#include "core/data_paths.h"
+#include "core/message_panel.h"
+#include "core/settings.h"
+#include "core/ui/main_window.h"
+#include "platform/chart/chart_model.h"
+#include "platform/ini/ini_file.h"
+#include "platform/widgets/ui/value_list_editor.h"
+#include "qstring_printer.h"
+
+using namespace quorvel;
+
+namespace {
+
+class StartupFixture : public ::testing::Test {
+  protected:
+    void Start(const QStringList& arguments = {}) {
+        TheAppState() = AppState{};
+        AppSettings() = Settings{};
+        MainMessagePanel().ClearMessages();
+        windows_ = CreateAppWindows(folder_.path() + "/", arguments);
+    }
+    void WriteFile(const QString& name, const QByteArray& bytes) {
+        QFile f(folder_.path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    MainWindow& Main() { return *windows_->mainWindow; }
+    template <typename T>
+    T* Find(const char* name) {
+        return Main().findChild<T*>(QString::fromLatin1(name));
+    }
+    bool PanelHas(const QString& text) {
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.text == text) return true;
+        return false;
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<AppWindows> windows_;
+};
+
+}  // namespace
+
+TEST_F(StartupFixture, WindowsExistInTheirOrderWithNamesAndCaptions) {
+    Start();
+    const QStringList expected = {"Form1",  "Form2",  "Form25", "Form3",    "Form4",  "Form6",
+                                  "Form8",  "Form9",  "Form10", "Form11",   "Form12", "Form15",
+                                  "Form17", "Form21", "CalcForm", "Form22", "Form23", "Form24",
+                                  "Form26", "Form28", "Form30", "Form31",   "Form32"};
+    QStringList names;
+    for (QWidget* w : windows_->InOrder()) names << w->objectName();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(Main().windowTitle(), "Quorvel");
+    EXPECT_EQ(windows_->Window("Form3")->windowTitle(), "Edit Lim");
+    EXPECT_EQ(windows_->Window("Form26")->windowTitle(), "CDN Calibration EN61000-4-6");
+    EXPECT_EQ(windows_->Window("Form22")->windowTitle(), "EN 61000-4-20 Mode");
+    // The immunity window and the generator panel lie inside the main window.
+    EXPECT_EQ(windows_->Window("Form31")->window(), &Main());
+    for (QWidget* w : windows_->InOrder()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+}
+
+TEST_F(StartupFixture, MainWindowIsShownOnTheFirstTick) {
+    Start();
+    EXPECT_FALSE(Main().isVisible());
+    // The EN 61000-4-20 window started the tick during start-up.
+    EXPECT_TRUE(Main().Timer1().isActive());
+    EXPECT_EQ(Main().Timer1().interval(), 1000);
+    bool shown = false;
+    QObject::connect(&Main(), &MainWindow::FirstShown, [&] { shown = true; });
+    Main().OnTimer1Tick();
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Find<QPushButton>("BitBtn1")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("BitBtn2")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("BitBtn3")->isEnabled());
+    // Later ticks do not announce it again.
+    shown = false;
+    Main().OnTimer1Tick();
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(StartupFixture, FirstStartWritesUserSettingsIntoTheDataRoot) {
+    Start();
+    const QString ini = folder_.path() + "/quorvel.ini";
+    ASSERT_TRUE(QFile::exists(ini));
+    EXPECT_EQ(IniFile(ini).ReadInteger("Option", "MaxPeaks", 0), 6);
+    EXPECT_TRUE(PanelHas("Info: datapath " + folder_.path() + "/"));
+    EXPECT_EQ(TheAppState().Files.LimFileList, QStringList{"none"});
+}
+
+TEST_F(StartupFixture, DataRootFromConfigAndAMissingFolderDoNotStopStartUp) {
+    WriteFile("p2src.cfg", "no/such/folder\r\n");
+    Start();
+    EXPECT_TRUE(PanelHas("Info: datapath " + folder_.path() + "/"));
+    EXPECT_GE(MainMessagePanel().MessageErrorCount(), 1);
+    EXPECT_NE(Find<ValueListEditor>("ValueListEditor1"), nullptr);
+    EXPECT_TRUE(QFile::exists(folder_.path() + "/quorvel.ini"));
+}
+
+TEST_F(StartupFixture, StoredSettingsAreApplied) {
+    WriteFile("quorvel.ini",
+              "[Option]\r\nMaxPeaks=21\r\nEna_RTSA=1\r\nLanguage=DE\r\nBeep=1\r\nLimLineWidth=4\r\n"
+              "LoadLastProj=1\r\nTGBox=1\r\n");
+    WriteFile("emc_set.ini", "[Option]\r\nENA_MENU_IMPORT_CSV=0\r\nENA_MEASURE_PLUS=1\r\n");
+    Start();
+    EXPECT_EQ(Find<QCheckBox>("CheckBox18")->text(), "select all peaks");
+    EXPECT_EQ(TheAppState().PlayMode, 2);
+    EXPECT_EQ(Find<QPushButton>("BitBtn1")->toolTip(), "Play realtime");
+    EXPECT_EQ(Find<QComboBox>("ComboBox6")->currentIndex(), -1);  // DE is not offered
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox17")->isChecked());
+    EXPECT_EQ(windows_->chart->Series(ChartRole::Lim2).PenWidth(), 4);
+    EXPECT_TRUE(TheAppState().LoadLastProjPending);
+    EXPECT_FALSE(Find<QGroupBox>("GroupBox11")->isHidden());
+    EXPECT_TRUE(Find<QGroupBox>("GroupBox8")->isHidden());
+    EXPECT_FALSE(Main().MenuAction("ImportCSV1")->isVisible());
+    EXPECT_FALSE(Find<QComboBox>("ComboBox4")->isHidden());
+    // Real time on: the two real-time rows of the project grid are shown.
+    EXPECT_FALSE(Main().ProjectRows().Hidden(Main().RealtimeRows().set1Row));
+}
+
+TEST_F(StartupFixture, DefaultsHideRealTimeRowsAndOfferImportCsv) {
+    Start();
+    ValueListModel& rows = Main().ProjectRows();
+    EXPECT_EQ(rows.RowCount(), 31);
+    EXPECT_TRUE(rows.Hidden(Main().RealtimeRows().set1Row));
+    EXPECT_TRUE(rows.Hidden(Main().RealtimeRows().set2Row));
+    EXPECT_EQ(rows.ValueOf("RBW [Hz]"), "9k");
+    EXPECT_EQ(Main().CoverageRows().RowCount(), 14);
+    EXPECT_TRUE(Main().MenuAction("ImportCSV1")->isVisible());
+    EXPECT_EQ(Find<QCheckBox>("CheckBox18")->text(), "select 6 maxpeaks");
+    EXPECT_EQ(Find<QComboBox>("ComboBox6")->count(), 2);
+    EXPECT_EQ(Find<QComboBox>("ComboBox6")->currentIndex(), 0);
+}
+
+TEST_F(StartupFixture, MenuStartState) {
+    Start();
+    const struct {
+        const char* name;
+        bool visible, enabled, checked;
+    } cases[] = {
+        {"EMC1", true, true, true},          {"SGUSB1", true, true, false},
+        {"SGTCP1", true, true, false},       {"GPS1", true, true, false},
+        {"RelaisSer1", true, true, false},   {"SASER1", false, true, false},
+        {"Receiver1", false, false, false},  {"Immunity1", true, true, false},
+        {"ClickRateCISPR141", false, false, false},
+    };
+    for (const auto& c : cases) {
+        QAction* a = Main().MenuAction(c.name);
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->isVisible(), c.visible) << c.name;
+        // A hidden action always reports itself disabled.
+        if (c.visible) {
+            EXPECT_EQ(a->isEnabled(), c.enabled) << c.name;
+        }
+        EXPECT_EQ(a->isChecked(), c.checked) << c.name;
+    }
+    EXPECT_EQ(Main().MenuAction("WhatsNew1")->text(), QString::fromUtf8("What\u00B4s New"));
+}
+
+TEST_F(StartupFixture, ViewBoxesDriveTheSeries) {
+    Start();
+    ChartModel& chart = *windows_->chart;
+    for (const char* name : {"CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox9", "CheckBox10",
+                             "CheckBox25", "CheckBox26", "CheckBox27", "CheckBox28"})
+        EXPECT_TRUE(Find<QCheckBox>(name)->isChecked()) << name;
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox8")->isChecked());
+    EXPECT_EQ(Find<QCheckBox>("CheckBox8")->text(), "Cor");
+    for (int n : {3, 4, 10, 11, 6, 16, 17, 18, 25, 26, 27, 28, 29}) EXPECT_FALSE(chart.Series(n).Active()) << n;
+    for (int n : {1, 2, 7, 8, 9, 12, 13, 19, 20, 21, 22}) EXPECT_TRUE(chart.Series(n).Active()) << n;
+    Find<QCheckBox>("CheckBox8")->setChecked(true);
+    for (int n : {3, 4, 10, 11}) EXPECT_TRUE(chart.Series(n).Active()) << n;
+    Find<QCheckBox>("CheckBox4")->setChecked(false);
+    EXPECT_FALSE(chart.Series(ChartRole::Set1).Active());
+    // Segment borders follow "Segm." for the chosen set.
+    Find<QCheckBox>("CheckBox24")->setChecked(true);
+    EXPECT_TRUE(chart.Series(ChartRole::SegSet1).Active());
+    EXPECT_FALSE(chart.Series(ChartRole::SegSet2).Active());
+}
+
+TEST_F(StartupFixture, SeriesRolesAreRegistered) {
+    Start();
+    const ChartModel& chart = *windows_->chart;
+    ASSERT_EQ(chart.SeriesCount(), 70);
+    const struct {
+        int n;
+        const char* title;
+        QRgb rgb;
+    } roles[] = {{1, "Raw1", 0x808080},      {2, "LIM1", 0xFF0000},   {3, "Cable", 0x800000},
+                 {4, "Lisn", 0xA6CAF0},      {5, "Lim2", 0x0000FF},   {6, "Edit", 0x000000},
+                 {7, "Set1", 0x00FF00},      {8, "Raw2", 0xC0C0C0},   {9, "Set2", 0xFF00FF},
+                 {10, "Amp", 0x800080},      {11, "Ant", 0xC0DCC0},   {12, "Trace1 S1", 0x008000},
+                 {13, "Trace1 S2", 0x800080}, {19, "Trace2 S1", 0xA6CAF0}, {20, "Trace2 S2", 0x008080},
+                 {21, "Trace3 S1", 0x000080}, {22, "Trace3 S2", 0xC0DCC0}};
+    for (const auto& r : roles) {
+        EXPECT_EQ(chart.Series(r.n).Title(), QString::fromLatin1(r.title)) << r.n;
+        EXPECT_EQ(chart.Series(r.n).Colour().rgb() & 0xFFFFFF, r.rgb) << r.n;
+    }
+    EXPECT_EQ(chart.Series(14).Title(), "Margin1");
+    EXPECT_EQ(chart.Series(14).PenStyle(), Qt::DotLine);
+    EXPECT_EQ(chart.Series(16).PenWidth(), 2);
+    EXPECT_EQ(chart.Series(27).Title(), "Math");
+    EXPECT_EQ(chart.BottomAxis().Minimum(), 9);
+    EXPECT_EQ(chart.BottomAxis().Maximum(), 30000);
+    EXPECT_EQ(chart.LeftAxis().Title(), QString::fromUtf8("dBµV (dBµV/m, dBµA, dBµA/m)"));
+}
+
+TEST_F(StartupFixture, ControlsStartAsDescribed) {
+    Start();
+    EXPECT_EQ(Find<QGroupBox>("GroupBox4")->title(), "Peaks Set1");
+    EXPECT_EQ(Find<QGroupBox>("GroupBox5")->title(), "Quasi-Peak Measurement Set1");
+    EXPECT_TRUE(Find<QListWidget>("ListBox7")->isHidden());
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox19")->isHidden());
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox45")->isHidden());  // "S"
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox46")->isHidden());  // "M"
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox35")->isHidden());
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox37")->isEnabled());
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox29")->isChecked());
+    auto* segments = Find<QListWidget>("CheckListBox1");
+    ASSERT_EQ(segments->count(), 1);
+    EXPECT_EQ(segments->item(0)->text(), "all");
+    EXPECT_FALSE(segments->isEnabled());
+    EXPECT_TRUE(Find<QListWidget>("CheckListBox2")->isHidden());
+    EXPECT_EQ(Find<QPushButton>("Button3")->toolTip(), "restore base scaling");
+    EXPECT_EQ(Find<QPushButton>("Button18")->toolTip(), "Update Cable Ampl Ant Lisn Seg Lim");
+    EXPECT_EQ(Find<QLabel>("Label12")->toolTip(),
+              "Please close the EN 61000-4-20 calculate window first to start a new measurement");
+    EXPECT_EQ(Main().PrintGrid1().Cell(2, 0), "Freq");
+    EXPECT_EQ(Main().PrintGrid2().Cell(2, 1), "[kHz]");
+}
+
+TEST_F(StartupFixture, CommandLineShiftAndCompactLayout) {
+    Start({"4K", "120"});
+    EXPECT_EQ(Main().RightShift(), 120);
+    EXPECT_FALSE(Main().CompactLayout());
+    windows_.reset();
+    Start({"s", "4K"});
+    EXPECT_TRUE(Main().CompactLayout());
+    EXPECT_EQ(Main().RightShift(), 0);
 }
