@@ -29,6 +29,7 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(1000);
+    timer1_.setTimerType(Qt::PreciseTimer);  // the clock in the status bar steps whole seconds
     connect(&timer1_, &QTimer::timeout, this, &MainWindow::OnTimer1Tick);
 
     // The window as designed; the construction steps below then set its start state.
