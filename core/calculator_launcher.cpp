@@ -1,0 +1,29 @@
+#include "core/calculator_launcher.h"
+
+namespace quorvel {
+
+namespace {
+
+QString WithSlash(QString folder) {
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+}  // namespace
+
+QString CalculatorProgramPath(const QString& programFolder) {
+    return WithSlash(programFolder) + QStringLiteral("tools/tilmora");
+}
+
+void StartCalculator(ProcessLauncher& launcher, const QString& programFolder, const QString& styleName) {
+    launcher.StartDetached(CalculatorProgramPath(programFolder), {styleName}, WithSlash(programFolder));
+}
+
+QString PickedFilePath(const QString& selectedPath, const QString& selectedGridFile,
+                       const QString& dataRoot) {
+    if (!selectedPath.isEmpty()) return selectedPath;
+    return WithSlash(dataRoot) + QStringLiteral("src/") + selectedGridFile;
+}
+
+}  // namespace quorvel

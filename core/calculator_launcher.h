@@ -1,0 +1,34 @@
+#pragma once
+
+// Starting other programs from the main window: the calculator (Mode > Tools) and the editor for
+// a file picked from the project grid's pop-up list. Programs start with argument lists, files
+// open through the desktop; nothing goes through a shell. Tests put a spy in place of the
+// launcher.
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvel {
+
+class ProcessLauncher {
+  public:
+    virtual ~ProcessLauncher() = default;
+    // Starts the program detached, with these arguments, in that working folder.
+    virtual bool StartDetached(const QString& program, const QStringList& arguments,
+                               const QString& workingFolder) = 0;
+    // Opens the file with the desktop's program for it.
+    virtual bool OpenDocument(const QString& path) = 0;
+};
+
+// "tools/tilmora" beside the program; programFolder ends with "/".
+QString CalculatorProgramPath(const QString& programFolder);
+
+// Starts the calculator with the style name as its one argument, from the program folder. The
+// result is not checked: a missing calculator is not reported.
+void StartCalculator(ProcessLauncher& launcher, const QString& programFolder, const QString& styleName);
+
+// The file a click in the pop-up file list opens: the selected entry's path, or, with nothing
+// selected, the grid's selected file in the data-file folder (dataRoot + "src/").
+QString PickedFilePath(const QString& selectedPath, const QString& selectedGridFile, const QString& dataRoot);
+
+}  // namespace quorvel

@@ -1,0 +1,33 @@
+#pragma once
+
+// The shut-down's event log "log_event.txt" in the output folder: a first line "Log Quorvel",
+// then one line per step, the time in the system's long format, " :" and the text. Opened and
+// closed on every call; the program never reads it.
+
+#include <QString>
+
+#include <functional>
+
+namespace quorvel {
+
+inline constexpr const char* kEventLogFileName = "log_event.txt";
+
+// The current time in the system's long time format.
+QString LongTimeNow();
+
+class EventLogFile {
+  public:
+    explicit EventLogFile(QString folder, std::function<QString()> timeText = LongTimeNow);
+
+    QString Path() const { return path_; }
+    // An empty file, replacing an existing one. False when it cannot be written.
+    bool Start();
+    // Appends one line; a missing or empty file gets "Log Quorvel" first. False on failure.
+    bool Add(const QString& text);
+
+  private:
+    QString path_;
+    std::function<QString()> timeText_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,40 @@
+#pragma once
+
+// Sizes and places of the main window frame as computations: text-fitted buttons and check
+// boxes, the compact layout's numbers, the mode windows' area, the colour swatches and the
+// connection panel's picture.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace quorvel {
+
+// Caption sized to its text: width + 14 for a button, + 38 for a check box; height + 8.
+QSize FitButtonSize(const QSize& textSize);
+QSize FitCheckBoxSize(const QSize& textSize);
+
+// The "s" layout: the content keeps at least 1700 x 900 and scrolls; the window starts at (0, 0)
+// asking for 500 x 300, and the scroll ranges reach 10 pixels past the client area.
+inline constexpr QSize kCompactContentMinimum{1700, 900};
+inline constexpr QSize kCompactRequestedSize{500, 300};
+QSize CompactScrollRange(const QSize& clientSize);
+
+// The immunity window and the coverage frame cover the client area above the status bar.
+QRect ModeWindowGeometry(const QSize& clientSize, int statusBarHeight);
+
+// "Resize": the project grid's width.
+inline constexpr int kDefaultProjectGridWidth = 380;
+
+// The EN 61000-4-20 window opens 20 pixels right of and below the main window's corner.
+QPoint En61000WindowPosition(const QPoint& mainTopLeft);
+
+// Swatch of row r (0..4) in a legend paint box; d is the distance between two check-box rows.
+QRect SwatchRect(int row, int rowDistance);
+
+// Picture of the connection window's image list for status panel 1: none (-1) before the first
+// check, 3 after an answered check, 0 after a failed one.
+int ConnectionPanelPicture(int connectionValid);
+
+}  // namespace quorvel

@@ -1,0 +1,140 @@
+#include "core/shutdown.h"
+
+#include <cstdlib>
+
+#include "core/event_log.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/waits.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorvel {
+
+void ImmediateProcessExit::ExitNow(int code) {
+    std::_Exit(code);
+}
+
+void ShutdownSequence::Log(const QString& text) {
+    if (!settings_.EventLog) return;
+    // A log that cannot be written never stops the close: the questions and the steps matter more.
+    EventLogFile(paths_.OutPath, s_.logTime ? s_.logTime : LongTimeNow).Add(text);
+}
+
+bool ShutdownSequence::MeasurementInProgress() {
+    return !s_.host.PlayButtonEnabled() && s_.host.TemConversionState() == -1;
+}
+
+ShutdownSequence::CloseAction ShutdownSequence::Decline() {
+    // File > Exit stopped the tick; the window stays open, so the tick must run again.
+    if (fromFileExit_) s_.host.RestartTick();
+    return CloseAction::None;
+}
+
+void ShutdownSequence::FileExit() {
+    s_.host.StopTick();
+    CloseAttempts_ = 0;
+    fromFileExit_ = true;
+    s_.host.CloseMainWindow();
+    fromFileExit_ = false;
+}
+
+ShutdownSequence::CloseAction ShutdownSequence::OnClose() {
+    if (waitingForRun_) {
+        // Confirmed already; the steps start once the measurement has returned.
+        if (MeasurementInProgress()) {
+            s_.host.RetryCloseLater();
+            return CloseAction::None;
+        }
+        waitingForRun_ = false;
+        return RunSteps();
+    }
+
+    s_.host.StopAcceptingDrops();
+    if (settings_.EventLog) {
+        EventLogFile(paths_.OutPath, s_.logTime ? s_.logTime : LongTimeNow).Start();
+        Log(QStringLiteral("start shut down"));
+    }
+    if (CloseAttempts_ == 0)
+        s_.messages.AddMessage(kMessageBlack, QStringLiteral("info: try to close session"));
+    else
+        s_.messages.AddMessage(kMessageBlack, QStringLiteral("info: try to close Session again") +
+                                                  QString::number(CloseAttempts_));
+    Log(QStringLiteral("closing active=") + QString::number(CloseAttempts_));
+
+    const bool running = MeasurementInProgress();
+    if (running && s_.dialogs.MessageDlg(MessageText(44), DialogKind::Confirmation, buttons::kYesNo) !=
+                       DialogButton::Yes) {
+        Log(QStringLiteral("busy closing aborted"));
+        return Decline();
+    }
+    if (settings_.ConfirmClose &&
+        s_.dialogs.MessageDlg(MessageText(1), DialogKind::Confirmation, buttons::kYesNo) != DialogButton::Yes)
+        return Decline();
+
+    // Without the immediate exit the windows and the run's stack live on: the run must stop and
+    // return before its sessions are closed under it.
+    if (running && !settings_.HaltApp) {
+        flags_.StopRequested = true;
+        waitingForRun_ = true;
+        s_.host.RetryCloseLater();
+        return CloseAction::None;
+    }
+    return RunSteps();
+}
+
+ShutdownSequence::CloseAction ShutdownSequence::RunSteps() {
+    s_.visa.ClearAnalyzerConnected();
+    state_.AnalyzerConnected = false;
+    Log(QStringLiteral("step 2"));
+
+    ++CloseAttempts_;
+    if (CloseAttempts_ >= 2) return CloseAction::Close;
+
+    Log(QStringLiteral("step 3"));
+    s_.messages.AddMessage(kMessageBlack, QStringLiteral("info: closing session"));
+    s_.host.HideWindows();
+
+    if (s_.receiver.StartedAndRunning()) s_.receiver.EndStarted();
+
+    state_.Files = FilePickLists{};
+    Log(QStringLiteral("step 4"));
+    for (QStringList& list : state_.CoverageLists) list.clear();
+    Log(QStringLiteral("step 5"));
+    Log(QStringLiteral("step 6"));
+
+    s_.host.StopTimers();
+    Log(QStringLiteral("step 7"));
+    Log(QStringLiteral("step 8"));
+
+    // Blocking pauses: nothing may be dispatched while the sessions go down.
+    s_.waits.DelayMs(2000, false);
+    Log(QStringLiteral("step 9"));
+    Log(QStringLiteral("step 10"));
+
+    const auto reportClose = [this](std::optional<qint32> status, const char* which) {
+        if (status && *status != 0)
+            s_.dialogs.ShowMessage(QStringLiteral("Error: Visa Close ") + QString::fromLatin1(which) +
+                                   QLatin1Char(' ') + QString::number(*status));
+    };
+    reportClose(s_.visa.CloseAnalyzerSession(), "DSA");
+    reportClose(s_.visa.CloseSerialSession(), "SER");
+    Log(QStringLiteral("step 11"));
+    s_.waits.DelayMs(100, false);
+    reportClose(s_.visa.CloseResourceManager(), "SESN");
+    Log(QStringLiteral("step 12"));
+
+    if (s_.visa.UnloadVisaLibrary()) s_.messages.AddMessage(kMessageBlack, MessageText(168));
+    Log(QStringLiteral("step 13"));
+
+    s_.messages.AddMessage(kMessageBlack,
+                           MessageText(169) + QLatin1Char(' ') + QString::number(CloseAttempts_));
+
+    if (settings_.HaltApp) {
+        s_.exit.ExitNow(0);
+        return CloseAction::Close;  // reached only with a test's exit service
+    }
+    Log(QStringLiteral("step 14"));
+    return CloseAction::Close;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,128 @@
+#pragma once
+
+// Closing the main window: the confirmations, then the shut-down steps (hide the windows, end the
+// receiver application this program started, stop the timers, close the VISA sessions, unload
+// the VISA library, end the process). The windows, the instrument layer and the process services
+// come in through small interfaces that the composition root fills, so the sequence is tested
+// with fakes.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "core/app_state.h"
+#include "core/data_paths.h"
+#include "core/run_flags.h"
+#include "core/settings.h"
+
+namespace quorvel {
+
+class Dialogs;
+class MessagePanel;
+class Waits;
+
+// The main window's side of the close.
+class ShutdownHost {
+  public:
+    virtual ~ShutdownHost() = default;
+    virtual void StopAcceptingDrops() = 0;
+    virtual bool PlayButtonEnabled() = 0;
+    // -1 while the EN 61000-4-20 window is closed (it holds Play disabled while open).
+    virtual int TemConversionState() = 0;
+    // Hides the main window, the connection window, the table editor and every other window.
+    virtual void HideWindows() = 0;
+    // Timer1, the generator panel's timer, Timer2 and Timer3.
+    virtual void StopTimers() = 0;
+    // Timer1 alone (File > Exit stops it; a declined Exit starts it again).
+    virtual void StopTick() = 0;
+    virtual void RestartTick() = 0;
+    // Asks the main window to close (its close handler calls OnClose).
+    virtual void CloseMainWindow() = 0;
+    // A close waits for the running measurement to return: ask to close again a little later,
+    // from the event loop.
+    virtual void RetryCloseLater() = 0;
+};
+
+// The instrument layer's side: sessions and the VISA library.
+class VisaShutdown {
+  public:
+    virtual ~VisaShutdown() = default;
+    virtual void ClearAnalyzerConnected() = 0;
+    // Close the session when it is open: its VISA status; nothing when it was not open.
+    virtual std::optional<qint32> CloseAnalyzerSession() = 0;
+    virtual std::optional<qint32> CloseSerialSession() = 0;
+    virtual std::optional<qint32> CloseResourceManager() = 0;
+    // True when the library was loaded and is now unloaded.
+    virtual bool UnloadVisaLibrary() = 0;
+};
+
+// The receiver application, when this program started it.
+class ReceiverProcessControl {
+  public:
+    virtual ~ReceiverProcessControl() = default;
+    // True when this program started it and that process still runs.
+    virtual bool StartedAndRunning() = 0;
+    // Ends the process this program started (never another process of the same name) and
+    // forgets it.
+    virtual void EndStarted() = 0;
+};
+
+// Ends the process at once with the exit code: no window destroyed, nothing written.
+class ProcessExit {
+  public:
+    virtual ~ProcessExit() = default;
+    virtual void ExitNow(int code) = 0;
+};
+
+// Production exit: std::_Exit.
+class ImmediateProcessExit : public ProcessExit {
+  public:
+    void ExitNow(int code) override;
+};
+
+struct ShutdownServices {
+    Dialogs& dialogs;
+    MessagePanel& messages;
+    Waits& waits;
+    ShutdownHost& host;
+    VisaShutdown& visa;
+    ReceiverProcessControl& receiver;
+    ProcessExit& exit;
+    std::function<QString()> logTime;  // empty: the system's long time format
+};
+
+class ShutdownSequence {
+  public:
+    enum class CloseAction { Close, None };
+
+    ShutdownSequence(const Settings& settings, AppState& state, RunFlags& flags, const DataPaths& paths,
+                     ShutdownServices services)
+        : settings_(settings), state_(state), flags_(flags), paths_(paths), s_(std::move(services)) {}
+
+    // The main window's close handler. None: the window stays open.
+    CloseAction OnClose();
+    // File > Exit: stops the tick, resets the count and closes the main window.
+    void FileExit();
+
+    int CloseAttempts() const { return CloseAttempts_; }
+    // A confirmed close waits for the running measurement to stop.
+    bool WaitingForRun() const { return waitingForRun_; }
+
+  private:
+    bool MeasurementInProgress();
+    CloseAction Decline();
+    CloseAction RunSteps();
+    void Log(const QString& text);
+
+    const Settings& settings_;
+    AppState& state_;
+    RunFlags& flags_;
+    const DataPaths& paths_;
+    ShutdownServices s_;
+    int CloseAttempts_ = 0;
+    bool fromFileExit_ = false;
+    bool waitingForRun_ = false;
+};
+
+}  // namespace quorvel

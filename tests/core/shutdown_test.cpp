@@ -1,0 +1,409 @@
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/event_log.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/shutdown.h"
+#include "core/virtual_clock.h"
+#include "platform/dialogs/dialogs.h"
+#include "qstring_printer.h"
+
+namespace quorvel {
+namespace {
+
+// One trace of everything the sequence does to its services, in order.
+struct Trace {
+    QStringList lines;
+    Trace& operator<<(const QString& line) {
+        lines << line;
+        return *this;
+    }
+};
+
+class FakeDialogs : public Dialogs {
+  public:
+    explicit FakeDialogs(Trace& t) : t_(t) {}
+    DialogButton Ask(const MessageBoxRequest& r) override {
+        t_ << QStringLiteral("box ") + r.text;
+        return answers.isEmpty() ? DialogButton::Ok : answers.takeFirst();
+    }
+    std::optional<QString> InputQuery(const InputBoxRequest&) override { return std::nullopt; }
+    QList<DialogButton> answers;
+
+  private:
+    Trace& t_;
+};
+
+class FakeHost : public ShutdownHost {
+  public:
+    explicit FakeHost(Trace& t) : t_(t) {}
+    void StopAcceptingDrops() override { t_ << "drops off"; }
+    bool PlayButtonEnabled() override { return playEnabled; }
+    int TemConversionState() override { return tem; }
+    void HideWindows() override { t_ << "hide windows"; }
+    void StopTimers() override { t_ << "stop timers"; }
+    void StopTick() override { t_ << "stop tick"; }
+    void RestartTick() override { t_ << "restart tick"; }
+    void CloseMainWindow() override {
+        t_ << "close window";
+        if (sequence) lastAction = sequence->OnClose();
+    }
+    void RetryCloseLater() override { t_ << "retry later"; }
+
+    bool playEnabled = true;
+    int tem = -1;
+    ShutdownSequence* sequence = nullptr;
+    ShutdownSequence::CloseAction lastAction = ShutdownSequence::CloseAction::None;
+
+  private:
+    Trace& t_;
+};
+
+class FakeVisa : public VisaShutdown {
+  public:
+    explicit FakeVisa(Trace& t) : t_(t) {}
+    void ClearAnalyzerConnected() override { t_ << "analyzer disconnected"; }
+    std::optional<qint32> CloseAnalyzerSession() override { return Close("DSA", analyzer); }
+    std::optional<qint32> CloseSerialSession() override { return Close("SER", serial); }
+    std::optional<qint32> CloseResourceManager() override { return Close("SESN", manager); }
+    bool UnloadVisaLibrary() override {
+        if (!loaded) return false;
+        t_ << "unload visa";
+        loaded = false;
+        return true;
+    }
+    // nothing: the session is not open
+    std::optional<qint32> analyzer = 0, serial, manager = 0;
+    bool loaded = true;
+
+  private:
+    std::optional<qint32> Close(const char* which, std::optional<qint32>& session) {
+        const auto status = session;
+        if (status) t_ << QStringLiteral("close ") + QString::fromLatin1(which);
+        session.reset();
+        return status;
+    }
+    Trace& t_;
+};
+
+class FakeReceiver : public ReceiverProcessControl {
+  public:
+    explicit FakeReceiver(Trace& t) : t_(t) {}
+    bool StartedAndRunning() override { return started; }
+    void EndStarted() override {
+        t_ << "end receiver";
+        started = false;
+    }
+    bool started = false;
+
+  private:
+    Trace& t_;
+};
+
+class FakeExit : public ProcessExit {
+  public:
+    explicit FakeExit(Trace& t) : t_(t) {}
+    void ExitNow(int code) override { t_ << QStringLiteral("exit %1").arg(code); }
+
+  private:
+    Trace& t_;
+};
+
+struct Fixture {
+    Trace trace;
+    VirtualWaits vw;
+    Settings settings;
+    AppState state;
+    RunFlags flags;
+    DataPaths paths;
+    MessagePanel messages;
+    FakeDialogs dialogs{trace};
+    FakeHost host{trace};
+    FakeVisa visa{trace};
+    FakeReceiver receiver{trace};
+    FakeExit exit{trace};
+    QTemporaryDir dir;
+    ShutdownSequence sequence{settings, state, flags, paths,
+                              ShutdownServices{dialogs, messages, vw.waits, host, visa, receiver, exit,
+                                               [] { return QStringLiteral("10:11:12"); }}};
+
+    Fixture() {
+        settings.ConfirmClose = true;
+        settings.HaltApp = true;
+        settings.EventLog = false;
+        paths.OutPath = dir.path() + "/out";
+        QDir().mkpath(paths.OutPath);
+        host.sequence = &sequence;
+    }
+    void Running() {
+        host.playEnabled = false;
+        host.tem = -1;
+    }
+    QStringList Boxes() const { return trace.lines.filter(QRegularExpression("^box ")); }
+    bool StepsRan() const { return trace.lines.contains("hide windows"); }
+    QStringList LogLines() const {
+        QFile file(paths.OutPath + "/log_event.txt");
+        if (!file.open(QIODevice::ReadOnly)) return {"<no file>"};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+};
+
+const QString kAskRun = QStringLiteral("box A measurement is in progress, do you want to close Quorvel ?");
+const QString kAskClose = QStringLiteral("box Close Quorvel ?");
+
+TEST(Shutdown, DecisionTable) {
+    using B = DialogButton;
+    using A = ShutdownSequence::CloseAction;
+    const struct {
+        const char* name;
+        bool playEnabled;
+        int tem;
+        bool confirmClose, haltApp;
+        QList<B> answers;
+        QStringList asked;
+        A action;
+        bool steps, exited, stopRequested;
+    } cases[] = {
+        {"idle, yes", true, -1, true, true, {B::Yes}, {kAskClose}, A::Close, true, true, false},
+        {"idle, no", true, -1, true, true, {B::No}, {kAskClose}, A::None, false, false, false},
+        {"idle, no question", true, -1, false, true, {}, {}, A::Close, true, true, false},
+        {"idle, no halt", true, -1, true, false, {B::Yes}, {kAskClose}, A::Close, true, false, false},
+        {"run, yes yes",
+         false,
+         -1,
+         true,
+         true,
+         {B::Yes, B::Yes},
+         {kAskRun, kAskClose},
+         A::Close,
+         true,
+         true,
+         false},
+        {"run, no", false, -1, true, true, {B::No}, {kAskRun}, A::None, false, false, false},
+        {"run, yes no",
+         false,
+         -1,
+         true,
+         true,
+         {B::Yes, B::No},
+         {kAskRun, kAskClose},
+         A::None,
+         false,
+         false,
+         false},
+        {"run, yes, no confirm", false, -1, false, true, {B::Yes}, {kAskRun}, A::Close, true, true, false},
+        {"EN 61000-4-20 window open",
+         false,
+         0,
+         true,
+         true,
+         {B::Yes},
+         {kAskClose},
+         A::Close,
+         true,
+         true,
+         false},
+        // Without the immediate exit the run is stopped first and the steps wait for it.
+        {"run, no halt",
+         false,
+         -1,
+         true,
+         false,
+         {B::Yes, B::Yes},
+         {kAskRun, kAskClose},
+         A::None,
+         false,
+         false,
+         true},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.host.playEnabled = c.playEnabled;
+        f.host.tem = c.tem;
+        f.settings.ConfirmClose = c.confirmClose;
+        f.settings.HaltApp = c.haltApp;
+        f.dialogs.answers = c.answers;
+        EXPECT_EQ(f.sequence.OnClose(), c.action) << c.name;
+        EXPECT_EQ(f.Boxes(), c.asked) << c.name;
+        EXPECT_EQ(f.StepsRan(), c.steps) << c.name;
+        EXPECT_EQ(f.trace.lines.contains("close DSA"), c.steps) << c.name;
+        EXPECT_EQ(f.trace.lines.contains("exit 0"), c.exited) << c.name;
+        EXPECT_EQ(f.flags.StopRequested, c.stopRequested) << c.name;
+        EXPECT_EQ(f.trace.lines.contains("retry later"), c.stopRequested) << c.name;
+    }
+}
+
+TEST(Shutdown, StepsInOrder) {
+    Fixture f;
+    f.receiver.started = true;
+    f.visa.serial = 0;
+    f.state.AnalyzerConnected = true;
+    f.state.Files.LimFileList << "a.lim";
+    f.state.CoverageLists[2] << "x";
+    f.dialogs.answers = {DialogButton::Yes};
+    EXPECT_EQ(f.sequence.OnClose(), ShutdownSequence::CloseAction::Close);
+    EXPECT_EQ(f.trace.lines,
+              (QStringList{"drops off", kAskClose, "analyzer disconnected", "hide windows", "end receiver",
+                           "stop timers", "close DSA", "close SER", "close SESN", "unload visa", "exit 0"}));
+    EXPECT_FALSE(f.state.AnalyzerConnected);
+    EXPECT_EQ(f.state.Files.LimFileList, QStringList{"none"});
+    EXPECT_TRUE(f.state.CoverageLists[2].isEmpty());
+    // Blocking pauses: 2 s after the timers, 100 ms before the resource manager.
+    const std::vector<WaitRecord> waits{{2000, false, false, 0}, {100, false, false, 2000}};
+    EXPECT_EQ(f.vw.pump.Log(), waits);
+
+    QStringList lines;
+    for (const MessageLine& line : f.messages.Lines()) {
+        EXPECT_EQ(line.colour, kMessageBlack);
+        lines << line.text;
+    }
+    EXPECT_EQ(lines, (QStringList{"info: try to close session", "info: closing session", MessageText(168),
+                                  MessageText(169) + " 1"}));
+}
+
+TEST(Shutdown, VisaCloseErrorsAreShownOneByOneAndSkippedSessionsAreSilent) {
+    Fixture f;
+    f.settings.ConfirmClose = false;
+    f.visa.analyzer = -1073807343;
+    f.visa.serial.reset();  // never opened
+    f.visa.manager = -1073807346;
+    f.visa.loaded = false;
+    f.sequence.OnClose();
+    EXPECT_EQ(f.Boxes(), (QStringList{"box Error: Visa Close DSA -1073807343",
+                                      "box Error: Visa Close SESN -1073807346"}));
+    EXPECT_FALSE(f.trace.lines.contains("close SER"));
+    EXPECT_EQ(f.messages.Lines().last().text, MessageText(169) + " 1");
+    for (const MessageLine& line : f.messages.Lines()) EXPECT_NE(line.text, MessageText(168));
+}
+
+TEST(Shutdown, ReceiverStartedElsewhereIsLeftAlone) {
+    Fixture f;
+    f.settings.ConfirmClose = false;
+    f.receiver.started = false;
+    f.sequence.OnClose();
+    EXPECT_FALSE(f.trace.lines.contains("end receiver"));
+}
+
+TEST(Shutdown, EventLogGolden) {
+    for (const bool halt : {true, false}) {
+        Fixture f;
+        f.settings.EventLog = true;
+        f.settings.HaltApp = halt;
+        f.dialogs.answers = {DialogButton::Yes};
+        QFile stale(f.paths.OutPath + "/log_event.txt");
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("an older run\n");
+        stale.close();
+        f.sequence.OnClose();
+        QStringList expected{"Log Quorvel", "10:11:12 :start shut down", "10:11:12 :closing active=0"};
+        for (int step = 2; step <= 13; ++step) expected << QStringLiteral("10:11:12 :step %1").arg(step);
+        if (!halt) expected << "10:11:12 :step 14";
+        EXPECT_EQ(f.LogLines(), expected) << halt;
+    }
+}
+
+TEST(Shutdown, DeclinedRunQuestionIsLogged) {
+    Fixture f;
+    f.settings.EventLog = true;
+    f.Running();
+    f.dialogs.answers = {DialogButton::No};
+    f.sequence.OnClose();
+    EXPECT_EQ(f.LogLines(), (QStringList{"Log Quorvel", "10:11:12 :start shut down",
+                                         "10:11:12 :closing active=0", "10:11:12 :busy closing aborted"}));
+}
+
+TEST(Shutdown, UnwritableEventLogStillAsksAndRunsEveryStep) {
+    Fixture f;
+    f.settings.EventLog = true;
+    f.paths.OutPath = f.dir.path() + "/no/such/folder";
+    f.Running();
+    f.dialogs.answers = {DialogButton::Yes, DialogButton::Yes};
+    EXPECT_EQ(f.sequence.OnClose(), ShutdownSequence::CloseAction::Close);
+    EXPECT_EQ(f.Boxes(), (QStringList{kAskRun, kAskClose}));
+    EXPECT_TRUE(f.trace.lines.contains("close SESN"));
+    EXPECT_TRUE(f.trace.lines.contains("exit 0"));
+    EXPECT_FALSE(QFile::exists(f.paths.OutPath + "/log_event.txt"));
+}
+
+TEST(Shutdown, CloseDuringARunWithoutHaltWaitsForTheRunToReturn) {
+    Fixture f;
+    f.settings.HaltApp = false;
+    f.Running();
+    f.dialogs.answers = {DialogButton::Yes, DialogButton::Yes};
+    EXPECT_EQ(f.sequence.OnClose(), ShutdownSequence::CloseAction::None);
+    EXPECT_TRUE(f.flags.StopRequested);
+    EXPECT_TRUE(f.sequence.WaitingForRun());
+
+    // The retry comes while the run is still unwinding: nothing asked, nothing closed.
+    f.trace.lines.clear();
+    EXPECT_EQ(f.sequence.OnClose(), ShutdownSequence::CloseAction::None);
+    EXPECT_EQ(f.trace.lines, QStringList{"retry later"});
+
+    // The run has returned: the steps run without asking again.
+    f.trace.lines.clear();
+    f.host.playEnabled = true;
+    EXPECT_EQ(f.sequence.OnClose(), ShutdownSequence::CloseAction::Close);
+    EXPECT_TRUE(f.Boxes().isEmpty());
+    EXPECT_TRUE(f.StepsRan());
+    EXPECT_TRUE(f.trace.lines.contains("close SESN"));
+    EXPECT_FALSE(f.sequence.WaitingForRun());
+}
+
+TEST(Shutdown, SecondCloseWithoutHaltAsksAgainButSkipsTheSteps) {
+    Fixture f;
+    f.settings.HaltApp = false;
+    f.dialogs.answers = {DialogButton::Yes, DialogButton::Yes};
+    f.sequence.OnClose();
+    f.trace.lines.clear();
+    EXPECT_EQ(f.sequence.OnClose(), ShutdownSequence::CloseAction::Close);
+    EXPECT_EQ(f.Boxes(), QStringList{kAskClose});
+    EXPECT_FALSE(f.StepsRan());
+    EXPECT_EQ(f.sequence.CloseAttempts(), 2);
+    EXPECT_EQ(f.messages.Lines()[f.messages.MessageCount() - 1].text,
+              QStringLiteral("info: try to close Session again1"));
+}
+
+TEST(Shutdown, DeclinedFileExitRestartsTheTick) {
+    Fixture f;
+    f.dialogs.answers = {DialogButton::No};
+    f.sequence.FileExit();
+    EXPECT_EQ(f.host.lastAction, ShutdownSequence::CloseAction::None);
+    EXPECT_EQ(f.trace.lines,
+              (QStringList{"stop tick", "close window", "drops off", kAskClose, "restart tick"}));
+
+    // A close by the window's own button does not touch the tick when declined.
+    f.trace.lines.clear();
+    f.dialogs.answers = {DialogButton::No};
+    f.sequence.OnClose();
+    EXPECT_FALSE(f.trace.lines.contains("restart tick"));
+
+    // Accepted: the tick stays stopped and the steps run.
+    f.trace.lines.clear();
+    f.dialogs.answers = {DialogButton::Yes};
+    f.sequence.FileExit();
+    EXPECT_EQ(f.host.lastAction, ShutdownSequence::CloseAction::Close);
+    EXPECT_FALSE(f.trace.lines.contains("restart tick"));
+    EXPECT_TRUE(f.StepsRan());
+}
+
+TEST(EventLog, AddCreatesTheFileWithItsTitle) {
+    QTemporaryDir dir;
+    EventLogFile log(dir.path(), [] { return QStringLiteral("T"); });
+    EXPECT_EQ(log.Path(), dir.path() + "/log_event.txt");
+    EXPECT_TRUE(log.Add("a"));
+    EXPECT_TRUE(log.Add("b"));
+    QFile file(log.Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Log Quorvel\nT :a\nT :b\n"));
+    EventLogFile missing(dir.path() + "/gone", [] { return QStringLiteral("T"); });
+    EXPECT_FALSE(missing.Start());
+    EXPECT_FALSE(missing.Add("a"));
+}
+
+}  // namespace
+}  // namespace quorvel
