@@ -48,13 +48,13 @@ struct AppState {
 
     // Platform checks (docs/startup.md).
     bool Windows64 = false;
-    bool OpenSslLoaded = false;               // libssl found and loaded for the mail's TLS
-    bool WebView2LoaderPresent = true;        // the built-in pages use QTextBrowser, always there
+    bool OpenSslLoaded = false;         // libssl found and loaded for the mail's TLS
+    bool WebView2LoaderPresent = true;  // the built-in pages use QTextBrowser, always there
 
     CommandLineOptions CommandLine;
     FilePickLists Files;
 
-    int AppMode = 1;  // 1 EMC, 2 RF coverage, 3 generator, 4 immunity, 5 click rate
+    int AppMode = 1;   // 1 EMC, 2 RF coverage, 3 generator, 4 immunity, 5 click rate
     int PlayMode = 0;  // 0 sweep, 1 two traces, 2 real time
     int ModelSweepDelayMs = 3000;
     SourceLimitsRec SourceLimits;

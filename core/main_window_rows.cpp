@@ -98,7 +98,8 @@ RealtimeRowIndex FillProjectGrid(ValueListModel& grid, const FilePickLists& file
     grid.SetMaxLength(memo, 200);
     for (const char* key : {"Detector", "Sweep [ms]", "RBW [Hz]", "PreAmp", "Attenuator [dB]"})
         grid.SetHidden(grid.FindRow(QString::fromLatin1(key)), true);
-    return {grid.FindRow(QStringLiteral("Seg-Set1 RealTime")), grid.FindRow(QStringLiteral("Seg-Set2 RealTime"))};
+    return {grid.FindRow(QStringLiteral("Seg-Set1 RealTime")),
+            grid.FindRow(QStringLiteral("Seg-Set2 RealTime"))};
 }
 
 void FillCoverageGrid(ValueListModel& grid, const FilePickLists& files) {
@@ -116,9 +117,9 @@ ProjectRowKeysRec DefaultProjectRowKeys() {
 
 void SetUpPrintGrid(StringGrid& grid) {
     static const char* const kHeader[12][2] = {
-        {"Nb", ""},          {"Det", ""},          {"Freq", "[kHz]"},  {"Peak", "[dbuV]"},
-        {"Lim", "[dBuV]"},   {"Margin", "[dB]"},   {"*DET", ""},       {"*Freq", "[kHz]"},
-        {"*Peak", "[dBuV]"}, {"*Lim", "[dBuV]"},   {"*Margin", "[dB]"}, {"Result", ""},
+        {"Nb", ""},          {"Det", ""},        {"Freq", "[kHz]"},   {"Peak", "[dbuV]"},
+        {"Lim", "[dBuV]"},   {"Margin", "[dB]"}, {"*DET", ""},        {"*Freq", "[kHz]"},
+        {"*Peak", "[dBuV]"}, {"*Lim", "[dBuV]"}, {"*Margin", "[dB]"}, {"Result", ""},
     };
     grid.SetColCount(12);
     grid.SetRowCount(2);

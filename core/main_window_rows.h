@@ -36,7 +36,8 @@ struct ProjectRowKeysRec {
 ProjectRowKeysRec DefaultProjectRowKeys();
 
 // Print grids (StringGrid1, StringGrid2): 2 rows, 12 columns, two header rows.
-inline constexpr std::array<int, 12> kPrintGridColumnWidths = {30, 35, 90, 40, 40, 40, 35, 90, 40, 40, 40, 40};
+inline constexpr std::array<int, 12> kPrintGridColumnWidths = {30, 35, 90, 40, 40, 40,
+                                                               35, 90, 40, 40, 40, 40};
 void SetUpPrintGrid(StringGrid& grid);
 
 }  // namespace quorvel

@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include <cmath>
 #include <dlfcn.h>
+#include <cmath>
 
 #include "core/settings_files.h"
 #include "core/utils.h"
@@ -102,7 +102,8 @@ void ApplyLineWidths(ChartModel& chart, const Settings& settings) {
 }
 
 std::array<QString, 4> RunBoxCaptions(bool haveWingdings3) {
-    if (haveWingdings3) return {QStringLiteral("Q"), QStringLiteral("£"), QStringLiteral("/"), QStringLiteral("1")};
+    if (haveWingdings3)
+        return {QStringLiteral("Q"), QStringLiteral("£"), QStringLiteral("/"), QStringLiteral("1")};
     return {QStringLiteral("R"), QStringLiteral("M"), QStringLiteral("ND"), QStringLiteral("D")};
 }
 

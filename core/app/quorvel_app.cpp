@@ -96,8 +96,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(const QString& programFolder, const
 
     auto windows = std::make_unique<AppWindows>();
     windows->chart = std::make_unique<ChartModel>();
-    MainWindowContext context{TheAppState(), AppSettings(), AppDataPaths(), *windows->chart,
-                              MainMessagePanel(),  programFolder, arguments};
+    MainWindowContext context{TheAppState(),      AppSettings(), AppDataPaths(), *windows->chart,
+                              MainMessagePanel(), programFolder, arguments};
     windows->mainWindow = std::make_unique<MainWindow>(context);
     MainWindow& main = *windows->mainWindow;
 

@@ -72,7 +72,8 @@ void CoverageFrame::FillRows(const FilePickLists& files) {
 
 void CoverageFrame::UpdateReadOuts() {
     resolution_->setText(CalcCoverageResolution(interval_->currentText(), speed_->currentText()));
-    points_->setText(CalcCoveragePoints(interval_->currentText(), speed_->currentText(), length_->currentText()));
+    points_->setText(
+        CalcCoveragePoints(interval_->currentText(), speed_->currentText(), length_->currentText()));
 }
 
 }  // namespace quorvel

@@ -30,9 +30,9 @@ class CoverageFrame : public QFrame {
   private:
     ValueListModel rows_;
     ValueListEditor* grid_;
-    QComboBox* interval_;  // ComboBox2, ms
-    QComboBox* speed_;     // ComboBox1, km/h
-    QComboBox* length_;    // ComboBox3, km
+    QComboBox* interval_;    // ComboBox2, ms
+    QComboBox* speed_;       // ComboBox1, km/h
+    QComboBox* length_;      // ComboBox3, km
     QLineEdit* resolution_;  // Edit1
     QLineEdit* points_;      // Edit2
 };

@@ -3,9 +3,9 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QStatusBar>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include "core/message_panel.h"

@@ -105,9 +105,9 @@ QWidget* MainWindow::BuildChartPanel() {
     chart1_->setMinimumSize(400, 250);
     column->addWidget(chart1_, 1);
     QList<QCheckBox*> side;
-    for (const auto& [name, caption] : {std::pair{"CheckBox31", "dBm"}, std::pair{"CheckBox30", "dBpW"},
-                                        std::pair{"CheckBox29", "dBuV"}, std::pair{"CheckBox41", "L"},
-                                        std::pair{"CheckBox42", "R"}, std::pair{"CheckBox2", "log"}}) {
+    for (const auto& [name, caption] :
+         {std::pair{"CheckBox31", "dBm"}, std::pair{"CheckBox30", "dBpW"}, std::pair{"CheckBox29", "dBuV"},
+          std::pair{"CheckBox41", "L"}, std::pair{"CheckBox42", "R"}, std::pair{"CheckBox2", "log"}}) {
         QCheckBox* box = MakeBox(name, QString::fromLatin1(caption), chart1_);
         box->setAttribute(Qt::WA_TranslucentBackground);
         side << box;
@@ -120,8 +120,8 @@ QWidget* MainWindow::BuildChartPanel() {
         const char* name;
         const char* caption;
     } kButtons[] = {
-        {"Button3", "Undo Zoom"}, {"Button12", "Clr Chart"},    {"Button13", "Clr Traces"},
-        {"Button4", "Clr All"},   {"Button23", "Clr Zero"},     {"Button8", "Displ. Peaks"},
+        {"Button3", "Undo Zoom"}, {"Button12", "Clr Chart"}, {"Button13", "Clr Traces"},
+        {"Button4", "Clr All"},   {"Button23", "Clr Zero"},  {"Button8", "Displ. Peaks"},
         {"Button6", "Clr Peaks"}, {"Button25", "Clr Harm."},
     };
     for (const auto& b : kButtons) buttons->addWidget(MakeButton(b.name, QString::fromLatin1(b.caption)));
@@ -130,9 +130,9 @@ QWidget* MainWindow::BuildChartPanel() {
         const char* name;
         const char* caption;
     } kBoxes[] = {
-        {"CheckBox3", "MaxFilter"},    {"CheckBox20", "Harm."},   {"CheckBox23", "Magnify"},
-        {"CheckBox15", "Show Pk#"},    {"CheckBox12", "Zoom Y Axis"}, {"CheckBox11", "kHz/MHz"},
-        {"CheckBox51", "Seg Info"},    {"CheckBox53", "Snap"},    {"CheckBox43", "Legend"},
+        {"CheckBox3", "MaxFilter"}, {"CheckBox20", "Harm."},       {"CheckBox23", "Magnify"},
+        {"CheckBox15", "Show Pk#"}, {"CheckBox12", "Zoom Y Axis"}, {"CheckBox11", "kHz/MHz"},
+        {"CheckBox51", "Seg Info"}, {"CheckBox53", "Snap"},        {"CheckBox43", "Legend"},
     };
     for (const auto& b : kBoxes) buttons->addWidget(MakeBox(b.name, QString::fromLatin1(b.caption)));
     buttons->addStretch(1);

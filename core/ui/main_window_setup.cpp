@@ -4,23 +4,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QHeaderView>
-#include <QListWidget>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "core/startup.h"
 #include "core/ui/coverage_frame.h"
 #include "core/ui/main_window.h"
 #include "core/ui/monitor.h"
-#include "platform/widgets/ui/value_list_editor.h"
 #include "core/utils.h"
 #include "platform/chart/chart_model.h"
+#include "platform/widgets/ui/value_list_editor.h"
 
 namespace quorvel {
 
@@ -124,9 +124,9 @@ void MainWindow::ApplyViewBoxes() {
         const char* name;
         const char* caption;
     } kView[] = {
-        {"CheckBox4", "Set1"},   {"CheckBox5", "Set2"},   {"CheckBox6", "Raw1"},   {"CheckBox7", "Raw2"},
-        {"CheckBox8", "Cor"},    {"CheckBox9", "T1S1"},   {"CheckBox10", "T1S2"},  {"CheckBox25", "T2S1"},
-        {"CheckBox26", "T2S2"},  {"CheckBox27", "T3S1"},  {"CheckBox28", "T3S2"},
+        {"CheckBox4", "Set1"},  {"CheckBox5", "Set2"},  {"CheckBox6", "Raw1"},  {"CheckBox7", "Raw2"},
+        {"CheckBox8", "Cor"},   {"CheckBox9", "T1S1"},  {"CheckBox10", "T1S2"}, {"CheckBox25", "T2S1"},
+        {"CheckBox26", "T2S2"}, {"CheckBox27", "T3S1"}, {"CheckBox28", "T3S2"},
     };
     for (const auto& v : kView) {
         QCheckBox* box = Box(v.name);
@@ -136,7 +136,8 @@ void MainWindow::ApplyViewBoxes() {
     }
     connect(Box("CheckBox24"), &QCheckBox::toggled, this, &MainWindow::UpdateSeriesVisibility,
             Qt::UniqueConnection);
-    connect(set1Radio_, &QRadioButton::toggled, this, &MainWindow::UpdateSeriesVisibility, Qt::UniqueConnection);
+    connect(set1Radio_, &QRadioButton::toggled, this, &MainWindow::UpdateSeriesVisibility,
+            Qt::UniqueConnection);
     ChartModel& chart = ctx_.chart;
     chart.Series(ChartRole::Raw1).Clear();
     chart.Series(ChartRole::Lim1).Clear();

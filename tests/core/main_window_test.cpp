@@ -59,10 +59,10 @@ class StartupFixture : public ::testing::Test {
 
 TEST_F(StartupFixture, WindowsExistInTheirOrderWithNamesAndCaptions) {
     Start();
-    const QStringList expected = {"Form1",  "Form2",  "Form25", "Form3",    "Form4",  "Form6",
-                                  "Form8",  "Form9",  "Form10", "Form11",   "Form12", "Form15",
+    const QStringList expected = {"Form1",  "Form2",  "Form25",   "Form3",  "Form4",  "Form6",
+                                  "Form8",  "Form9",  "Form10",   "Form11", "Form12", "Form15",
                                   "Form17", "Form21", "CalcForm", "Form22", "Form23", "Form24",
-                                  "Form26", "Form28", "Form30", "Form31",   "Form32"};
+                                  "Form26", "Form28", "Form30",   "Form31", "Form32"};
     QStringList names;
     for (QWidget* w : windows_->InOrder()) names << w->objectName();
     EXPECT_EQ(names, expected);
@@ -154,10 +154,14 @@ TEST_F(StartupFixture, MenuStartState) {
         const char* name;
         bool visible, enabled, checked;
     } cases[] = {
-        {"EMC1", true, true, true},          {"SGUSB1", true, true, false},
-        {"SGTCP1", true, true, false},       {"GPS1", true, true, false},
-        {"RelaisSer1", true, true, false},   {"SASER1", false, true, false},
-        {"Receiver1", false, false, false},  {"Immunity1", true, true, false},
+        {"EMC1", true, true, true},
+        {"SGUSB1", true, true, false},
+        {"SGTCP1", true, true, false},
+        {"GPS1", true, true, false},
+        {"RelaisSer1", true, true, false},
+        {"SASER1", false, true, false},
+        {"Receiver1", false, false, false},
+        {"Immunity1", true, true, false},
         {"ClickRateCISPR141", false, false, false},
     };
     for (const auto& c : cases) {
@@ -181,7 +185,8 @@ TEST_F(StartupFixture, ViewBoxesDriveTheSeries) {
         EXPECT_TRUE(Find<QCheckBox>(name)->isChecked()) << name;
     EXPECT_FALSE(Find<QCheckBox>("CheckBox8")->isChecked());
     EXPECT_EQ(Find<QCheckBox>("CheckBox8")->text(), "Cor");
-    for (int n : {3, 4, 10, 11, 6, 16, 17, 18, 25, 26, 27, 28, 29}) EXPECT_FALSE(chart.Series(n).Active()) << n;
+    for (int n : {3, 4, 10, 11, 6, 16, 17, 18, 25, 26, 27, 28, 29})
+        EXPECT_FALSE(chart.Series(n).Active()) << n;
     for (int n : {1, 2, 7, 8, 9, 12, 13, 19, 20, 21, 22}) EXPECT_TRUE(chart.Series(n).Active()) << n;
     Find<QCheckBox>("CheckBox8")->setChecked(true);
     for (int n : {3, 4, 10, 11}) EXPECT_TRUE(chart.Series(n).Active()) << n;
@@ -201,10 +206,10 @@ TEST_F(StartupFixture, SeriesRolesAreRegistered) {
         int n;
         const char* title;
         QRgb rgb;
-    } roles[] = {{1, "Raw1", 0x808080},      {2, "LIM1", 0xFF0000},   {3, "Cable", 0x800000},
-                 {4, "Lisn", 0xA6CAF0},      {5, "Lim2", 0x0000FF},   {6, "Edit", 0x000000},
-                 {7, "Set1", 0x00FF00},      {8, "Raw2", 0xC0C0C0},   {9, "Set2", 0xFF00FF},
-                 {10, "Amp", 0x800080},      {11, "Ant", 0xC0DCC0},   {12, "Trace1 S1", 0x008000},
+    } roles[] = {{1, "Raw1", 0x808080},       {2, "LIM1", 0xFF0000},       {3, "Cable", 0x800000},
+                 {4, "Lisn", 0xA6CAF0},       {5, "Lim2", 0x0000FF},       {6, "Edit", 0x000000},
+                 {7, "Set1", 0x00FF00},       {8, "Raw2", 0xC0C0C0},       {9, "Set2", 0xFF00FF},
+                 {10, "Amp", 0x800080},       {11, "Ant", 0xC0DCC0},       {12, "Trace1 S1", 0x008000},
                  {13, "Trace1 S2", 0x800080}, {19, "Trace2 S1", 0xA6CAF0}, {20, "Trace2 S2", 0x008080},
                  {21, "Trace3 S1", 0x000080}, {22, "Trace3 S2", 0xC0DCC0}};
     for (const auto& r : roles) {

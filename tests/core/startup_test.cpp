@@ -43,25 +43,21 @@ TEST_P(CommandLineTest, ReadsCompactLayoutAndShift) {
     EXPECT_EQ(o.ShiftPixels, c.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest,
-                         ::testing::Values(CommandLineCase{{}, false, false, 0},
-                                           CommandLineCase{{"s"}, true, false, 0},
-                                           CommandLineCase{{"s", "4K"}, true, false, 0},
-                                           CommandLineCase{{"4K", "120"}, false, true, 120},
-                                           CommandLineCase{{"4K", "-30"}, false, true, -30},
-                                           CommandLineCase{{"4K", "x"}, false, true, 0},
-                                           CommandLineCase{{"4K", ""}, false, true, 0},
-                                           CommandLineCase{{"4K"}, false, false, 0},
-                                           CommandLineCase{{"4K", "1", "2"}, false, false, 0},
-                                           CommandLineCase{{"4k", "120"}, false, false, 0},
-                                           CommandLineCase{{"S"}, false, false, 0},
-                                           CommandLineCase{{"--verbose"}, false, false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(
+        CommandLineCase{{}, false, false, 0}, CommandLineCase{{"s"}, true, false, 0},
+        CommandLineCase{{"s", "4K"}, true, false, 0}, CommandLineCase{{"4K", "120"}, false, true, 120},
+        CommandLineCase{{"4K", "-30"}, false, true, -30}, CommandLineCase{{"4K", "x"}, false, true, 0},
+        CommandLineCase{{"4K", ""}, false, true, 0}, CommandLineCase{{"4K"}, false, false, 0},
+        CommandLineCase{{"4K", "1", "2"}, false, false, 0}, CommandLineCase{{"4k", "120"}, false, false, 0},
+        CommandLineCase{{"S"}, false, false, 0}, CommandLineCase{{"--verbose"}, false, false, 0}));
 
 TEST(Startup, MinimumWindowSizeByMonitorWidth) {
     const struct {
         int width;
         std::optional<QSize> size;
-    } cases[] = {{1280, std::nullopt}, {1299, std::nullopt}, {1300, QSize(1300, 600)},
+    } cases[] = {{1280, std::nullopt},     {1299, std::nullopt},     {1300, QSize(1300, 600)},
                  {1899, QSize(1300, 600)}, {1900, QSize(1800, 900)}, {3840, QSize(1800, 900)}};
     for (const auto& c : cases) EXPECT_EQ(MinimumWindowSize(c.width), c.size) << c.width;
 }
@@ -82,7 +78,7 @@ TEST(Startup, LogoWidthsRoundTiesToEven) {
     EXPECT_EQ(SplashLogoWidth(120), 250);
     EXPECT_EQ(MainLogoWidth(96), 176);
     EXPECT_EQ(SplashLogoWidth(144.0 * 120 / 250 + 0.0), 144);
-    EXPECT_EQ(MainLogoWidth(6.0), 11);  // 11.0
+    EXPECT_EQ(MainLogoWidth(6.0), 11);    // 11.0
     EXPECT_EQ(SplashLogoWidth(0.24), 0);  // 0.5 -> 0 (ties to even)
     EXPECT_EQ(SplashLogoWidth(0.72), 2);  // 1.5 -> 2
 }
@@ -125,8 +121,9 @@ TEST(Startup, PickListsOfAnEmptyDataRootHoldOnlyNone) {
     QTemporaryDir tmp;
     const QString root = tmp.path() + "/";
     const FilePickLists lists = BuildFilePickLists(BuildDataPaths(root, root));
-    for (const QStringList* l : {&lists.LimFileList, &lists.CacFileList, &lists.AmpFileList, &lists.LscFileList,
-                                 &lists.SegFileList, &lists.SegRtFileList, &lists.RepFileList, &lists.AntFileList})
+    for (const QStringList* l :
+         {&lists.LimFileList, &lists.CacFileList, &lists.AmpFileList, &lists.LscFileList, &lists.SegFileList,
+          &lists.SegRtFileList, &lists.RepFileList, &lists.AntFileList})
         EXPECT_EQ(*l, QStringList{"none"});
 }
 
@@ -161,7 +158,8 @@ TEST(Startup, LineWidthsReachTheirSeries) {
     ApplyLineWidths(chart, s);
     const struct {
         int series, width;
-    } expected[] = {{14, 3}, {15, 3}, {1, 4}, {8, 4}, {7, 5}, {9, 5}, {2, 6}, {5, 6}, {30, 6}, {69, 6}, {3, 1}, {70, 1}};
+    } expected[] = {{14, 3}, {15, 3}, {1, 4},  {8, 4},  {7, 5}, {9, 5},
+                    {2, 6},  {5, 6},  {30, 6}, {69, 6}, {3, 1}, {70, 1}};
     for (const auto& e : expected) EXPECT_EQ(chart.Series(e.series).PenWidth(), e.width) << e.series;
 }
 
