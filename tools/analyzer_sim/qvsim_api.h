@@ -14,7 +14,8 @@ extern "C" {
 void* qvsim_instrument(const char* resource);
 
 /* The resources viFindRsrc lists, separated by "," or line feeds; NULL restores the default list
-   (the USB name of every profile). */
+   (the USB name of every profile). A name written with a leading "!" is counted, but viFindNext
+   fails with VI_ERROR_IO when it comes to it. */
 void qvsim_set_usb_resources(const char* names);
 
 /* Closes every session and forgets every instrument. */

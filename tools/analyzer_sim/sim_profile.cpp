@@ -27,6 +27,88 @@ std::vector<std::pair<std::string, std::string>> CommonDefaults(
     return all;
 }
 
+// Further models that differ from a built-in profile only in their identity reply: one per
+// model the program tells apart. Reachable as TCPIP0::<name>::INSTR (no USB name of their own).
+void AddIdentityVariants(std::vector<SimProfile>& list) {
+    struct Variant {
+        const char* base;
+        const char* name;
+        const char* identity;
+    };
+    static const Variant variants[] = {
+        {"rigol-dsa815", "rigol-dsa832", "Rigol Technologies,DSA832,DSA8B123456789,00.01.06.00.01"},
+        {"rigol-dsa815", "rigol-dsa875", "Rigol Technologies,DSA875,DSA8C123456789,00.01.06.00.01"},
+        {"rigol-dsa815", "rigol-dsa1030", "Rigol Technologies,DSA1030,DSA1A123456789,00.01.00.00.01"},
+        {"rigol-dsa815", "rigol-dsa1030a", "Rigol Technologies,DSA1030A,DSA1B123456789,00.01.00.00.01"},
+        {"rigol-dsa815", "rigol-dsa705", "Rigol Technologies,DSA705,DSA7A123456789,00.01.02.00.01"},
+        {"rigol-dsa815", "rigol-dsa710", "Rigol Technologies,DSA710,DSA7B123456789,00.01.02.00.01"},
+        {"rigol-rsa3030e", "rigol-rsa3015e", "Rigol Technologies,RSA3015E,RSA3A123456789,00.01.05.00.00"},
+        {"rigol-rsa3030e", "rigol-rsa3015n", "Rigol Technologies,RSA3015N,RSA3B123456789,00.01.05.00.00"},
+        {"rigol-rsa3030e", "rigol-rsa3030", "Rigol Technologies,RSA3030,RSA3C123456789,0.2.9"},
+        {"rigol-rsa3030e", "rigol-rsa3030n", "Rigol Technologies,RSA3030N,RSA3D123456789,00.01.05.00.00"},
+        {"rigol-rsa3030e", "rigol-rsa3045", "Rigol Technologies,RSA3045,RSA3F123456789,0.3.1"},
+        {"rigol-rsa3030e", "rigol-rsa3045e", "Rigol Technologies,RSA3045E,RSA3G123456789,00.01.05.00.00"},
+        {"rigol-rsa3030e", "rigol-rsa3045n", "Rigol Technologies,RSA3045N,RSA3H123456789,00.01.05.00.00"},
+        {"rigol-rsa3030e", "rigol-rsa5032", "Rigol Technologies,RSA5032,RSA5A123456789,00.01.05.00.00"},
+        {"rigol-rsa3030e", "rigol-rsa5065", "Rigol Technologies,RSA5065,RSA5B123456789,00.01.05.00.00"},
+        {"siglent-ssa3021x", "siglent-ssa3032x", "Siglent Technologies,SSA3032X,SSA3XCAQ123456,2.1.1.2"},
+        {"siglent-ssa3021x", "siglent-ssa3075x", "Siglent Technologies,SSA3075X,SSA3XDAQ123456,3.2.2.5.1R2"},
+        {"siglent-ssa3021x", "bk-2682", "B&K Precision,2682,BK26820001,3.2.2.5"},
+        {"siglent-ssa3021x", "bk-2683", "B&K Precision,2683,BK26830001,3.2.2.5"},
+        {"siglent-ssa3021x", "lecroy-t3sa3100", "Teledyne LeCroy,T3SA3100,T3SA31000001,3.2.2.5"},
+        {"siglent-ssa3021x", "lecroy-t3sa3200", "Teledyne LeCroy,T3SA3200,T3SA32000001,3.2.2.5"},
+        {"siglent-ssa3021x", "vendor-spa921", "Vendor,SPA921X,SPA9210001,3.2.2.5"},
+        {"siglent-ssa3021x", "vendor-spa932", "Vendor,SPA932X,SPA9320001,3.2.2.5"},
+        {"siglent-sva1032x", "siglent-sva1015x", "Siglent Technologies,SVA1015X,SVA1XDAX123456,2.2.1.2.5"},
+        {"siglent-sva1032x", "siglent-sva1075x", "Siglent Technologies,SVA1075X,SVA1XFAX123456,2.2.1.2.4"},
+        {"siglent-sva1032x", "siglent-sha851a", "Siglent Technologies,SHA851A,SHA8XAAX123456,1.1.1.1.1"},
+        {"siglent-sva1032x", "siglent-sha852a", "Siglent Technologies,SHA852A,SHA8XBAX123456,1.1.1.1.1"},
+        {"siglent-sva1032x", "siglent-sha862a", "Siglent Technologies,SHA862A,SHA8XCAX123456,1.1.1.1.1"},
+        {"siglent-ssa3021x", "siglent-ssa3015x-plus", "Siglent Technologies,SSA3015X Plus,SSA3PAAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3021x-plus", "Siglent Technologies,SSA3021X Plus,SSA3PBAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3032x-plus", "Siglent Technologies,SSA3032X Plus,SSA3PCAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3075x-plus", "Siglent Technologies,SSA3075X Plus,SSA3PDAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3032x-r", "Siglent Technologies,SSA3032X-R,SSA3RAAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3050x-r", "Siglent Technologies,SSA3050X-R,SSA3RBAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3075x-r", "Siglent Technologies,SSA3075X-R,SSA3RCAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa5083a", "Siglent Technologies,SSA5083A,SSA5XAAQ123456,1.2.1.3.1"},
+        {"siglent-ssa3021x", "siglent-ssa5085a", "Siglent Technologies,SSA5085A,SSA5XBAQ123456,1.2.1.3.1"},
+        {"siglent-ssa3021x", "siglent-esa3g", "Siglent Technologies,ESA3G,ESA3XAAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-esa5g", "Siglent Technologies,ESA5G,ESA5XAAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-esa7g", "Siglent Technologies,ESA7G,ESA7XAAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-resa3g", "Siglent Technologies,RESA3G,RES3XAAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-resa5g", "Siglent Technologies,RESA5G,RES5XAAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-resa7g", "Siglent Technologies,RESA7G,RES7XAAQ123456,3.2.2.5.1"},
+        {"rs-fpc1500", "rs-fpc1000", "Rohde&Schwarz,FPC1000,1328.6660K02/102345,1.30"},
+        {"rs-fpc1500", "rs-fpc1500-fw140", "Rohde&Schwarz,FPC1500,1328.6660K02/101235,1.40"},
+        {"rs-fpc1500", "rs-fph", "Rohde&Schwarz,FPH,1321.1111K13/100001,1.60"},
+        {"rs-fpc1500", "hameg-hms3010", "Hameg Instruments,HMS3010,012345678,1.5"},
+        {"owon-xsa1036", "owon-xsa815", "OWON,XSA815-TG,2052005,V3.3.0"},
+        {"owon-xsa1036", "owon-nsa1015", "OWON,NSA1015-TG,2052006,V3.3.0"},
+        {"owon-xsa1036", "owon-hsa1016", "OWON,HSA1016-TG,2052007,V3.3.0"},
+        {"owon-xsa1036", "label-mp700022", "Multicomp Pro,MP700022,2052008,V3.3.0"},
+        {"owon-xsa1036", "label-mp700852", "Multicomp Pro,MP700852,2052009,V3.3.0"},
+        {"owon-xsa1036", "label-mp700506", "Multicomp Pro,MP700506,2052010,V3.3.0"},
+        {"unit-uts3036b", "unit-uts3021b", "UNI-T,UTS3021B,3021B2021001,V1.01.0001"},
+        {"unit-uts3036b", "unit-uts1032", "UNI-T,UTS1032,1032A2021001,V1.01.0001"},
+        {"unit-uts3036b", "unit-uts1015", "UNI-T,UTS1015,1015A2021001,V1.01.0001"},
+        {"unit-uts3036b", "unit-uts5000", "UNI-T,UTS5000,5000A2021001,V1.01.0001"},
+    };
+    for (const auto& v : variants) {
+        SimProfile profile;
+        for (const auto& existing : list) {
+            if (existing.name == v.base) profile = existing;
+        }
+        profile.name = v.name;
+        profile.identity = v.identity;
+        profile.description = std::string("identity of ") + v.name + " on the " + v.base + " dialect";
+        profile.usbVendorId = 0;
+        profile.usbProductId = 0;
+        profile.usbSerial.clear();
+        list.push_back(profile);
+    }
+}
+
 std::vector<SimProfile> BuildProfiles() {
     std::vector<SimProfile> list;
 
@@ -144,6 +226,8 @@ std::vector<SimProfile> BuildProfiles() {
     unit.usbProductId = 0x0834;
     unit.usbSerial = "3036B2021001";
     list.push_back(unit);
+
+    AddIdentityVariants(list);
 
     return list;
 }

@@ -148,6 +148,7 @@ std::vector<std::string> DefaultUsbResources() {
     std::vector<std::string> names;
     char buffer[128];
     for (const auto& profile : SimProfiles()) {
+        if (profile.usbVendorId == 0) continue;  // reachable over LAN only
         std::snprintf(buffer, sizeof buffer, "USB0::0x%04X::0x%04X::%s::INSTR", profile.usbVendorId,
                       profile.usbProductId, profile.usbSerial.c_str());
         names.emplace_back(buffer);
@@ -317,7 +318,9 @@ ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt3
     list.kind = ObjectKind::FindList;
     list.manager = sesn;
     for (const auto& name : registry.usbResources) {
-        if (MatchesExpression(expr, name)) list.found.push_back(name);
+        // A leading "!" marks an entry whose viFindNext fails (tests of the search loop).
+        const bool failing = !name.empty() && name[0] == '!';
+        if (MatchesExpression(expr, failing ? name.substr(1) : name)) list.found.push_back(name);
     }
     if (list.found.empty()) return VI_ERROR_RSRC_NFOUND;
     if (retCnt) *retCnt = static_cast<ViUInt32>(list.found.size());
@@ -337,7 +340,9 @@ ViStatus viFindNext(ViFindList vi, ViChar desc[]) {
         return VI_ERROR_INV_OBJECT;
     auto& list = found->second;
     if (list.nextFound >= list.found.size()) return VI_ERROR_RSRC_NFOUND;
-    CopyName(list.found[list.nextFound++], desc);
+    const std::string& name = list.found[list.nextFound++];
+    if (!name.empty() && name[0] == '!') return VI_ERROR_IO;
+    CopyName(name, desc);
     return VI_SUCCESS;
 }
 
