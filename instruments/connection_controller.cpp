@@ -1,0 +1,427 @@
+#include "instruments/connection_controller.h"
+
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/settings.h"
+#include "core/utils.h"
+#include "instruments/analyzer_io_guard.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorvel {
+namespace {
+
+constexpr ViUInt32 kInfoReadBytes = 128;
+constexpr ViUInt32 kOptionReadBytes = 2048;
+constexpr int kCheckEveryTicks = 15;
+
+void ErrorBox(const QString& text) {
+    AppDialogs().MessageDlg(text, DialogKind::Error, buttons::kOk);
+}
+
+QString FirstLocalAddress() {
+    QStringList list;
+    GetLocalIpAddresses(list);
+    return list.isEmpty() ? QStringLiteral("127.0.0.1") : list.first();
+}
+
+}  // namespace
+
+int& AnalyzerIoDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+ConnectionController::ConnectionController(InstrumentSessions& sessions, InstrumentState& state,
+                                           InstrumentIo& io, Settings& settings, MessagePanel& mainPanel,
+                                           const QString& dataRoot)
+    : sessions_(sessions),
+      state_(state),
+      io_(io),
+      settings_(settings),
+      mainPanel_(mainPanel),
+      dataRoot_(dataRoot) {
+    localAddress = FirstLocalAddress;
+    if (!dataRoot_.isEmpty() && !dataRoot_.endsWith(QLatin1Char('/'))) dataRoot_ += QLatin1Char('/');
+    panel_.statusPanel0 = QLatin1String(kQuorvelVersionText) + QStringLiteral(" #") +
+                          QLatin1String(kQuorvelBuildNumber);
+    panel_.statusPanel1 = QStringLiteral("Visa: ") + sessions_.Visa().VersionText();
+}
+
+void ConnectionController::Changed() {
+    if (onPanelChanged) onPanelChanged();
+}
+
+void ConnectionController::MainStatusChanged() {
+    if (onMainStatusChanged) onMainStatusChanged(mainStatus_);
+}
+
+void ConnectionController::ClearLists() {
+    panel_.deviceItems.clear();
+    panel_.resourceNames.clear();
+}
+
+QString ConnectionController::WithDelimiter(const QString& command) const {
+    return settings_.AddDelimiter ? command + QLatin1Char('\n') : command;
+}
+
+// ---- Device menu ------------------------------------------------------------------------------
+
+void ConnectionController::ChooseKind(int kind) {
+    if (kind != kind_) {
+        kind_ = kind;
+        SetUpKind(kind);
+    }
+    Changed();
+    if (showWindow) showWindow();
+    if (kind == kAnalyzerUsb || kind == kGeneratorUsb) Search();
+}
+
+void ConnectionController::SetUpKind(int kind) {
+    ConnectionPanel& p = panel_;
+    p.memo.clear();
+    ClearLists();
+    p.resourceField.clear();
+    p.rdRmcVisible = false;
+    p.commandVisible = developerMode_;
+    p.commandText = QStringLiteral("*IDN?");
+    p.addressVisible = false;
+    p.deviceListVisible = true;
+    p.portListVisible = false;
+    p.otherSerialVisible = false;
+    p.searchVisible = p.connectDsaVisible = p.connectGpsVisible = p.connectRelayVisible = false;
+    p.connectSgVisible = p.getInfoVisible = p.disconnectVisible = p.resetVisible = false;
+
+    switch (kind) {
+        case kAnalyzerUsb:
+            p.caption = QStringLiteral("Connect DSA Visa USB");
+            p.connectDsaVisible = p.getInfoVisible = p.searchVisible = p.disconnectVisible = true;
+            p.resetVisible = true;
+            break;
+        case kAnalyzerLan:
+            p.caption = QStringLiteral("Connect DSA Visa TCP  ") + localAddress();
+            p.connectDsaVisible = p.getInfoVisible = p.disconnectVisible = p.resetVisible = true;
+            p.addressVisible = true;
+            p.addressText = ReadLanAddress(AddressFilePath(), QLatin1String(kAnalyzerAddressSection));
+            p.deviceItems << QLatin1String(kRsLanHint);
+            break;
+        case kGpsSerial:
+            p.caption = QStringLiteral("Connect Visa GPS COM  ");
+            p.connectGpsVisible = p.disconnectVisible = true;
+            p.commandText.clear();
+            p.portListVisible = true;
+            p.portItems = SerialPortItems();
+            break;
+        case kAnalyzerSerial:
+            p.caption = QStringLiteral("Connect Visa USBSER  ");
+            p.getInfoVisible = p.disconnectVisible = p.connectRelayVisible = true;
+            p.commandText.clear();
+            p.deviceListVisible = false;
+            p.portListVisible = true;
+            p.portItems = SerialPortItems();
+            break;
+        case kRelaySerial:
+            p.caption = QStringLiteral("Connect Relay Visa SER  ");
+            p.connectRelayVisible = p.disconnectVisible = true;
+            p.commandVisible = true;
+            p.commandText = QStringLiteral("/$FF/$01/$01/d1000");
+            p.deviceListVisible = false;
+            p.portListVisible = p.otherSerialVisible = true;
+            p.portItems = SerialPortItems();
+            p.serialIndexes = ReadSerialListIndexes(SerialFilePath());
+            break;
+        case kGeneratorUsb:
+            p.caption = QStringLiteral("Connect Signal Generator Visa USB");
+            p.searchVisible = p.disconnectVisible = p.connectSgVisible = true;
+            break;
+        case kGeneratorLan:
+            p.caption = QStringLiteral("Connect Signal Generator Visa TCP  ") + localAddress();
+            p.connectSgVisible = p.disconnectVisible = p.resetVisible = true;
+            p.addressVisible = true;
+            p.addressText = ReadLanAddress(AddressFilePath(), QLatin1String(kGeneratorAddressSection));
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Search and choice --------------------------------------------------------------------------
+
+void ConnectionController::Search() {
+    if (kind_ != kAnalyzerUsb && kind_ != kGeneratorUsb) return;
+    ClearLists();
+    Changed();
+    if (!sessions_.Visa().LoadVisaLibrary()) return;
+    panel_.statusPanel1 = QStringLiteral("Visa: ") + sessions_.Visa().VersionText();
+    if (!sessions_.OpenResourceManager()) return;
+
+    const auto& api = sessions_.Api();
+    ViFindList list = 0;
+    ViUInt32 count = 0;
+    ViChar name[VI_FIND_BUFLEN + 1] = {};
+    if (api.viFindRsrc(sessions_.ResourceManagerSession, "USB?*", &list, &count, name) != VI_SUCCESS) {
+        ErrorBox(MessageText(289));
+        Changed();
+        return;
+    }
+    QStringList found{QString::fromLatin1(name)};
+    for (ViUInt32 i = 1; i < count; ++i) {
+        ViChar next[VI_FIND_BUFLEN + 1] = {};
+        if (api.viFindNext(list, next) != VI_SUCCESS) {
+            ErrorBox(MessageText(299));
+            continue;
+        }
+        found << QString::fromLatin1(next);
+    }
+    if (list != 0 && api.viClose) api.viClose(list);
+
+    // The generator search lists only the generators, the analyzer search everything else.
+    const bool generators = kind_ == kGeneratorUsb;
+    int n = 0;
+    for (const QString& resource : found) {
+        if (resource.contains(QLatin1String("SSG")) != generators) continue;
+        ++n;
+        panel_.deviceItems << QStringLiteral("Item %1 %2").arg(n).arg(resource);
+        panel_.resourceNames << resource;
+    }
+    Changed();
+}
+
+void ConnectionController::SelectDevice(int index) {
+    if (kind_ != kAnalyzerUsb && kind_ != kGeneratorUsb) return;
+    if (index < 0 || index >= panel_.resourceNames.size()) return;
+    panel_.resourceField = panel_.resourceNames[index];
+    Changed();
+}
+
+void ConnectionController::AddressEdited() {
+    if (kind_ == kAnalyzerLan)
+        WriteLanAddress(AddressFilePath(), QLatin1String(kAnalyzerAddressSection), panel_.addressText);
+    else if (kind_ == kGeneratorLan)
+        WriteLanAddress(AddressFilePath(), QLatin1String(kGeneratorAddressSection), panel_.addressText);
+}
+
+// ---- Get Info -----------------------------------------------------------------------------------
+
+bool ConnectionController::ReadRaw(ViSession session, ViUInt32 maxBytes, QString& text) {
+    const auto& api = sessions_.Api();
+    if (!api.viRead) return false;
+    QByteArray buffer(static_cast<qsizetype>(maxBytes), '\0');
+    ViUInt32 count = 0;
+    const ViStatus status = api.viRead(session, reinterpret_cast<ViPBuf>(buffer.data()), maxBytes, &count);
+    if (status != VI_SUCCESS && status != VI_SUCCESS_MAX_CNT) return false;
+    text = QString::fromLatin1(buffer.constData(), qMin<qsizetype>(count, buffer.size()));
+    return true;
+}
+
+void ConnectionController::AddOptionLines(const QString& reply, QChar separator, bool allButLast) {
+    QString text = reply;
+    text.remove(QLatin1Char(' '));
+    const QStringList parts = text.split(separator);
+    if (allButLast) {
+        if (parts.size() <= 2) return;
+        for (int i = 0; i + 1 < parts.size(); ++i) panel_.memo << QString(parts[i]).replace('|', ' ');
+    } else {
+        for (const QString& part : parts) panel_.memo << part;
+    }
+}
+
+void ConnectionController::GetInfo() {
+    const auto& api = sessions_.Api();
+    if (kind_ == kGpsSerial && sessions_.GpsConnected) {
+        if (api.viFlush) api.viFlush(sessions_.GpsSession, VI_READ_BUF_DISCARD);
+        io_.WriteGpsSentence(QStringLiteral("PERDINFO"));
+        QString text;
+        if (!ReadRaw(sessions_.GpsSession, kInfoReadBytes, text))
+            ErrorBox(MessageText(297));
+        else
+            panel_.memo << text;
+        Changed();
+        return;
+    }
+    if ((kind_ != kAnalyzerUsb && kind_ != kAnalyzerLan) || !sessions_.AnalyzerConnected) return;
+
+    ScopedAnalyzerIo busy;
+    const ViStatus status = io_.WriteAnalyzerText(WithDelimiter(QStringLiteral("*IDN?")));
+    if (status != VI_SUCCESS) {
+        ErrorBox(MessageText(292) + QLatin1Char(' ') + StatusHex(status));
+        return;
+    }
+    QString reply;
+    if (!ReadRaw(sessions_.AnalyzerSession, kInfoReadBytes, reply)) {
+        ErrorBox(MessageText(298));
+        return;
+    }
+    panel_.memo << reply;
+
+    auto query = [this](const char* command, QString& answer) {
+        if (io_.WriteAnalyzerText(QLatin1String(command)) != VI_SUCCESS) return false;
+        return ReadRaw(sessions_.AnalyzerSession, kOptionReadBytes, answer);
+    };
+    QString answer;
+    const int family = state_.InstrumentFamily;
+    if (family == 1) {
+        if (query("SYST:OPT?", answer)) AddOptionLines(answer, QLatin1Char('\n'), true);
+    } else if (family == 2 && state_.SiglentSubModel == 1) {
+        if (query("SYST:OPT?", answer)) panel_.memo << QStringLiteral("Option: ") + answer;
+        if (query(":SYSTem:CONFigure:SYSTem?", answer)) AddOptionLines(answer, QLatin1Char(','), true);
+    } else if (family == 4 || family == 5) {
+        if (query("*OPT?", answer)) AddOptionLines(answer, QLatin1Char('\n'), false);
+    }
+    Changed();
+}
+
+// ---- Disconnect -----------------------------------------------------------------------------------
+
+void ConnectionController::Disconnect() {
+    switch (kind_) {
+        case kAnalyzerUsb:
+        case kAnalyzerLan:
+            // The manager is forgotten, not closed: the GPS and relay sessions opened through it
+            // stay usable.
+            sessions_.ForgetResourceManager();
+            sessions_.CloseAnalyzerSession();
+            panel_.dsaConnectedPicture = false;
+            mainStatus_.panel3.clear();
+            break;
+        case kGeneratorLan:
+            sessions_.ForgetResourceManager();
+            [[fallthrough]];
+        case kGeneratorUsb:
+            sessions_.CloseGeneratorSession();
+            panel_.sgConnectedPicture = false;
+            mainStatus_.panel4.clear();
+            break;
+        case kGpsSerial:
+            sessions_.CloseGpsSession();
+            sessions_.GpsConnectAllowed = true;
+            panel_.gpsConnectedPicture = false;
+            break;
+        case kRelaySerial:
+            sessions_.CloseSerialSession();
+            panel_.relayConnectedPicture = false;
+            break;
+        default:
+            break;
+    }
+    panel_.resourceField.clear();
+    mainStatus_.panel0.clear();
+    ClearLists();
+    panel_.memo.clear();
+    Changed();
+    MainStatusChanged();
+}
+
+// ---- SEND and Reset Device ------------------------------------------------------------------------
+
+void ConnectionController::Send() {
+    if (kind_ == kRelaySerial) {
+        QStringList items;
+        SplitScriptItems(panel_.commandText, items);
+        for (const QString& item : items) {
+            if (sessions_.RelayConnected) io_.WriteSerialItem(ScriptItemText(item));
+            const int pause = ScriptItemDelay(item);
+            // Fixed pauses of the relay box: the window stays unresponsive meanwhile.
+            if (pause >= 1 && pause <= 9998) DelayMs(static_cast<quint32>(pause), false);
+        }
+        return;
+    }
+    // Developer use: a free command to the analyzer and the first character of its reply.
+    if (!sessions_.AnalyzerConnected || sessions_.AnalyzerSession == 0) return;
+    ScopedAnalyzerIo busy;
+    if (io_.WriteAnalyzerText(WithDelimiter(panel_.commandText)) != VI_SUCCESS) return;
+    panel_.memo << io_.ReadAnalyzerFirstChar();
+    Changed();
+}
+
+void ConnectionController::ResetDevice() {
+    if (!sessions_.AnalyzerConnected || sessions_.AnalyzerSession == 0) return;
+    io_.WriteAnalyzerText(WithDelimiter(QStringLiteral("*RST")));
+}
+
+// ---- Connect DSA ------------------------------------------------------------------------------------
+
+void ConnectionController::ConnectDsa() {
+    panel_.dsaConnectedPicture = false;
+    state_.RealTimeCapable = false;
+
+    if (kind_ == kAnalyzerLan) {
+        ClearLists();
+        if (!sessions_.Visa().LoadVisaLibrary()) {
+            Changed();
+            return;
+        }
+        panel_.statusPanel1 = QStringLiteral("Visa: ") + sessions_.Visa().VersionText();
+        if (!sessions_.OpenResourceManager()) {
+            Changed();
+            return;
+        }
+        panel_.resourceField = LanResourceName(panel_.addressText.trimmed());
+    }
+    if (panel_.resourceField.isEmpty()) {
+        ErrorBox(MessageText(318));
+        Changed();
+        return;
+    }
+    if (sessions_.OpenAnalyzerSession(panel_.resourceField) != VI_SUCCESS) {
+        mainStatus_.panel0 = QStringLiteral("none");
+        Changed();
+        MainStatusChanged();
+        return;
+    }
+    sessions_.SetSessionTimeout(sessions_.AnalyzerSession, kSessionTimeoutMs);
+    panel_.dsaConnectedPicture = true;
+    sessions_.AnalyzerConnected = false;
+
+    QString reply;
+    {
+        ScopedAnalyzerIo busy;
+        if (state_.InstrumentFamily == 6 || state_.InstrumentFamily == 7) {
+            // An OWON answers the identity query reliably only after a reset.
+            io_.WriteAnalyzerText(WithDelimiter(QStringLiteral("*RST")));
+            DelayMs(2000, false);
+        }
+        io_.WriteAnalyzerText(WithDelimiter(QStringLiteral("*IDN?")));
+        DelayMs(1000, false);
+        sessions_.AnalyzerConnected = true;
+        reply = io_.ReadAnalyzerReplyBasic(QStringLiteral("5000"));
+        sessions_.AnalyzerConnected = false;
+    }
+
+    panel_.memo.clear();
+    panel_.memo << reply;
+    // The reply goes below the panel's first line; an empty panel simply gets it as its first.
+    if (!mainPanel_.InsertMessage(1, kMessageBlack, reply)) mainPanel_.AddMessageTo(1, kMessageBlack, reply);
+
+    const IdentificationResult result = IdentifyAnalyzer(reply, settings_, state_);
+    state_ = result.state;
+    sessions_.AnalyzerConnected = true;
+    panel_.memo << result.memoLines;
+    for (const MessageLine& line : result.panelLines) mainPanel_.AddMessage(line.colour, line.text);
+    for (const QString& text : result.messageBoxes) AppDialogs().ShowMessage(text);
+    if (result.panelText) mainStatus_.panel3 = *result.panelText;
+    if (result.zeroSpan && onZeroSpanOptions) onZeroSpanOptions(*result.zeroSpan);
+    if (updateEstimatedTime) updateEstimatedTime();
+    mainStatus_.panel8 = state_.AnalyzerSerialNumber;
+    mainStatus_.panel0 = panel_.resourceField;
+    Changed();
+    MainStatusChanged();
+}
+
+// ---- Connection check -------------------------------------------------------------------------------
+
+void ConnectionController::CheckConnection() {
+    // A check between someone's query and its reply would take that reply away.
+    if (AnalyzerIoBusy()) return;
+    ScopedAnalyzerIo busy;
+    io_.WriteAnalyzer("*STB?");
+    sessions_.ConnectionValid = io_.ReadAnalyzerFirstChar().isEmpty() ? 0 : 1;
+    MainStatusChanged();
+}
+
+void ConnectionController::OnMainTick(bool emcMode) {
+    if (++tickCount_ < kCheckEveryTicks) return;
+    tickCount_ = 0;
+    if (emcMode && settings_.Check_Connection && sessions_.AnalyzerConnected) CheckConnection();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,153 @@
+#pragma once
+
+// The connection window's logic without the window: which kind of connection it is set up for,
+// what it shows, and its buttons (Search, Get Info, Disconnect, SEND, Reset Device, Connect DSA)
+// and the periodic connection check. The window (instruments/ui/connection_window.h) displays
+// `Panel()` and passes the user's edits back before calling a handler.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "instruments/analyzer_identification.h"
+#include "instruments/analyzer_io.h"
+#include "instruments/connection_settings.h"
+
+namespace quorvel {
+
+struct Settings;
+class MessagePanel;
+
+// What the window is set up for; the values are those the menu handlers store.
+enum ConnectionKind : int {
+    kConnectionNone = 0,
+    kAnalyzerUsb = 2,     // "SA USB"
+    kAnalyzerLan = 3,     // "SA TCP"
+    kGpsSerial = 4,       // "GPS USB"
+    kAnalyzerSerial = 5,  // "SA SER" (its menu entry is hidden)
+    kRelaySerial = 6,     // "Relay USB"
+    kGeneratorUsb = 7,    // "SG USB"
+    kGeneratorLan = 8,    // "SG TCP"
+};
+
+// The hint line of "SA TCP": these instruments' factory LAN address.
+inline constexpr const char* kRsLanHint = "for R&S FPC1000,FPC1500,FPH use 172.76.68.24";
+
+// Everything the connection window shows.
+struct ConnectionPanel {
+    QString caption = QStringLiteral("Connect VISA USB");
+    bool searchVisible = true;
+    bool connectDsaVisible = true;
+    bool connectGpsVisible = false;
+    bool connectRelayVisible = false;
+    bool connectSgVisible = false;
+    bool getInfoVisible = true;
+    bool disconnectVisible = true;
+    bool resetVisible = true;
+    bool rdRmcVisible = false;
+    bool addressVisible = false;
+    QString addressText;             // Edit1
+    bool commandVisible = false;     // Edit3 and SEND
+    QString commandText;             // Edit3
+    bool deviceListVisible = true;
+    QStringList deviceItems;         // ListBox1
+    QStringList resourceNames;       // ListBox2 (never shown)
+    QString resourceField;           // Edit2
+    QStringList memo;                // Memo1
+    bool portListVisible = false;    // ComboBox1
+    bool otherSerialVisible = false; // ComboBox2..6 and their labels
+    QStringList portItems;
+    SerialListIndexes serialIndexes;
+    // The connect buttons' "connected" pictures.
+    bool dsaConnectedPicture = false;
+    bool gpsConnectedPicture = false;
+    bool relayConnectedPicture = false;
+    bool sgConnectedPicture = false;
+    // The window's own status bar.
+    QString statusPanel0;
+    QString statusPanel1;
+};
+
+// The main window's status-bar texts this window writes: panel 0 (connection), 3 (analyzer
+// model and firmware), 4 (generator), 8 (analyzer serial number). ConnectionValid is drawn from
+// InstrumentSessions.
+struct MainStatusTexts {
+    QString panel0;
+    QString panel3;
+    QString panel4;
+    QString panel8;
+};
+
+class ConnectionController {
+  public:
+    ConnectionController(InstrumentSessions& sessions, InstrumentState& state, InstrumentIo& io,
+                         Settings& settings, MessagePanel& mainPanel, const QString& dataRoot);
+
+    // ---- Services the composition root can replace ----------------------------------------------
+    // The window refreshes itself from Panel().
+    std::function<void()> onPanelChanged;
+    // The main window shows these texts; also called to repaint after a connection check.
+    std::function<void(const MainStatusTexts&)> onMainStatusChanged;
+    // A menu entry shows the window (modeless).
+    std::function<void()> showWindow;
+    // After an identification: the estimated run time is recomputed.
+    std::function<void()> updateEstimatedTime;
+    // After an identification that names them: the main window's two zero-span options.
+    std::function<void(ZeroSpanOptions)> onZeroSpanOptions;
+    // The first IPv4 address of this machine for the LAN captions.
+    std::function<QString()> localAddress;
+
+    void SetDeveloperMode(bool on) { developerMode_ = on; }
+
+    const ConnectionPanel& Panel() const { return panel_; }
+    ConnectionPanel& MutablePanel() { return panel_; }  // the window writes the user's edits here
+    const MainStatusTexts& MainStatus() const { return mainStatus_; }
+    int Kind() const { return kind_; }
+    QString AddressFilePath() const { return dataRoot_ + QLatin1String(kAddressFileName); }
+    QString SerialFilePath() const { return dataRoot_ + QLatin1String(kSerialFileName); }
+
+    // ---- Handlers ---------------------------------------------------------------------------------
+    // A Device menu entry: sets the window up when the kind changes (the same kind keeps lists,
+    // memo and address), shows it, and for "SA USB" and "SG USB" searches at once.
+    void ChooseKind(int kind);
+    void Search();
+    void SelectDevice(int index);
+    void GetInfo();
+    // Each kind closes its own session (also after an analyzer disconnect forgot the resource
+    // manager) and zeroes its handle.
+    void Disconnect();
+    void AddressEdited();
+    void Send();
+    void ResetDevice();
+    void ConnectDsa();
+    // "*STB?" and one character back; skipped while another analyzer exchange is in progress.
+    void CheckConnection();
+    // The main window's one-second tick: every 15th call checks the connection when the check is
+    // on, the analyzer is connected and the program is in the EMC work mode.
+    void OnMainTick(bool emcMode);
+
+  private:
+    void SetUpKind(int kind);
+    void Changed();
+    void MainStatusChanged();
+    void ClearLists();
+    QString WithDelimiter(const QString& command) const;
+    // One read of at most maxBytes on a session; false on a failed read.
+    bool ReadRaw(ViSession session, ViUInt32 maxBytes, QString& text);
+    void AddOptionLines(const QString& reply, QChar separator, bool allButLast);
+
+    InstrumentSessions& sessions_;
+    InstrumentState& state_;
+    InstrumentIo& io_;
+    Settings& settings_;
+    MessagePanel& mainPanel_;
+    QString dataRoot_;
+    int kind_ = kConnectionNone;
+    bool developerMode_ = false;
+    int tickCount_ = 0;
+    ConnectionPanel panel_;
+    MainStatusTexts mainStatus_;
+};
+
+}  // namespace quorvel

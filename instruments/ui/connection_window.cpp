@@ -1,0 +1,225 @@
+#include "instruments/ui/connection_window.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace quorvel {
+namespace {
+
+// The connected picture of a connect button: a check mark (the image list's picture 3).
+void ShowConnected(QPushButton* button, bool connected) {
+    button->setText(button->property("plainText").toString() + (connected ? QStringLiteral(" \u2714") : QString()));
+}
+
+}  // namespace
+
+ConnectionWindow::ConnectionWindow(ConnectionController& controller, QWidget* parent)
+    : QWidget(parent, Qt::Window), controller_(controller) {
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Connect VISA USB"));
+
+    searchButton_ = MakeButton("BitBtn3", QStringLiteral("Search"));
+    searchButton_->setToolTip(QStringLiteral("search for Devices"));
+    connectDsaButton_ = MakeButton("BitBtn4", QStringLiteral("Connect DSA"));
+    connectDsaButton_->setToolTip(QStringLiteral("please select item first"));
+    connectGpsButton_ = MakeButton("BitBtn1", QStringLiteral("Connect GPS"));
+    connectRelayButton_ = MakeButton("BitBtn6", QStringLiteral("Connect Relay"));
+    connectSgButton_ = MakeButton("BitBtn7", QStringLiteral("Connect SG"));
+    disconnectButton_ = MakeButton("BitBtn5", QStringLiteral("Disconnect"));
+    getInfoButton_ = MakeButton("BitBtn2", QStringLiteral("Get Info"));
+    resetButton_ = MakeButton("Button7", QStringLiteral("Reset Device"));
+    rdRmcButton_ = MakeButton("Button4", QStringLiteral("RD RMC"));
+    sendButton_ = MakeButton("Button3", QStringLiteral("SEND"));
+
+    deviceList_ = new QListWidget(this);
+    deviceList_->setObjectName(QStringLiteral("ListBox1"));
+    resourceList_ = new QListWidget(this);
+    resourceList_->setObjectName(QStringLiteral("ListBox2"));
+    resourceList_->hide();
+    addressEdit_ = new QLineEdit(this);
+    addressEdit_->setObjectName(QStringLiteral("Edit1"));
+    addressEdit_->setToolTip(QStringLiteral("DSA IP"));
+    addressEdit_->setFixedHeight(27);
+    resourceEdit_ = new QLineEdit(this);
+    resourceEdit_->setObjectName(QStringLiteral("Edit2"));
+    resourceEdit_->setReadOnly(true);
+    commandEdit_ = new QLineEdit(this);
+    commandEdit_->setObjectName(QStringLiteral("Edit3"));
+    memo_ = new QPlainTextEdit(this);
+    memo_->setObjectName(QStringLiteral("Memo1"));
+    memo_->setReadOnly(true);
+
+    const QStringList* lists[6] = {nullptr, &BaudItems(), &BitItems(), &ParityItems(), &StopItems(), &FlowItems()};
+    for (int i = 0; i < 6; ++i) {
+        combos_[i] = new QComboBox(this);
+        combos_[i]->setObjectName(QStringLiteral("ComboBox%1").arg(i + 1));
+        if (lists[i]) combos_[i]->addItems(*lists[i]);
+    }
+    const char* labelTexts[5] = {"baud", "bits", "parity", "stop", "flow"};
+    for (int i = 0; i < 5; ++i) {
+        labels_[i] = new QLabel(QLatin1String(labelTexts[i]), this);
+        labels_[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+    }
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar_->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        auto* panel = new QLabel(statusBar_);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusBar_->addWidget(panel, i);
+    }
+
+    // Buttons in one column on the left, all as wide as "Connect GPS"; the four connect buttons
+    // share one place.
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(searchButton_);
+    for (QPushButton* b : {connectDsaButton_, connectGpsButton_, connectRelayButton_, connectSgButton_})
+        buttons->addWidget(b);
+    for (QPushButton* b : {getInfoButton_, disconnectButton_, resetButton_, rdRmcButton_})
+        buttons->addWidget(b);
+    auto* serial = new QGridLayout;
+    serial->addWidget(combos_[0], 0, 0, 1, 2);
+    for (int i = 0; i < 5; ++i) {
+        serial->addWidget(labels_[i], i + 1, 0);
+        serial->addWidget(combos_[i + 1], i + 1, 1);
+    }
+    buttons->addLayout(serial);
+    buttons->addStretch(1);
+    const int width = connectGpsButton_->sizeHint().width() + 24;
+    for (QPushButton* b : {searchButton_, connectDsaButton_, connectGpsButton_, connectRelayButton_,
+                           connectSgButton_, getInfoButton_, disconnectButton_, resetButton_, rdRmcButton_})
+        b->setFixedWidth(width);
+
+    auto* command = new QHBoxLayout;
+    command->addWidget(commandEdit_, 1);
+    command->addWidget(sendButton_);
+    auto* right = new QVBoxLayout;
+    right->addWidget(deviceList_, 1);
+    right->addWidget(addressEdit_);
+    right->addWidget(resourceEdit_);
+    right->addLayout(command);
+    right->addWidget(memo_, 2);
+    auto* body = new QHBoxLayout;
+    body->addLayout(buttons);
+    body->addLayout(right, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(body, 1);
+    outer->addWidget(statusBar_);
+    resize(640, 420);
+
+    connect(searchButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::Search); });
+    connect(connectDsaButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::ConnectDsa); });
+    connect(getInfoButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::GetInfo); });
+    connect(disconnectButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::Disconnect); });
+    connect(resetButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::ResetDevice); });
+    connect(sendButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::Send); });
+    connect(addressEdit_, &QLineEdit::editingFinished, this, [this] { Handle(&ConnectionController::AddressEdited); });
+    connect(deviceList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (refreshing_) return;
+        StoreEdits();
+        controller_.SelectDevice(row);
+    });
+
+    controller_.onPanelChanged = [this] { Refresh(); };
+    Refresh();
+}
+
+QPushButton* ConnectionWindow::MakeButton(const char* name, const QString& text) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QLatin1String(name));
+    button->setProperty("plainText", text);
+    return button;
+}
+
+void ConnectionWindow::OpenFor(int kind) {
+    StoreEdits();
+    controller_.showWindow = [this] {
+        show();
+        raise();
+    };
+    controller_.ChooseKind(kind);
+}
+
+void ConnectionWindow::StoreEdits() {
+    ConnectionPanel& p = controller_.MutablePanel();
+    p.addressText = addressEdit_->text();
+    p.commandText = commandEdit_->text();
+    SerialListIndexes& x = p.serialIndexes;
+    int* indexes[6] = {&x.Com, &x.Baud, &x.Bit, &x.Parity, &x.Stop, &x.Flow};
+    for (int i = 0; i < 6; ++i) {
+        // A stored index beyond the list (a port not plugged in now) is kept as it was.
+        if (combos_[i]->currentIndex() >= 0) *indexes[i] = combos_[i]->currentIndex();
+    }
+}
+
+void ConnectionWindow::Handle(void (ConnectionController::*handler)()) {
+    if (refreshing_) return;
+    StoreEdits();
+    (controller_.*handler)();
+}
+
+void ConnectionWindow::Refresh() {
+    refreshing_ = true;
+    const ConnectionPanel& p = controller_.Panel();
+    setWindowTitle(p.caption);
+    searchButton_->setVisible(p.searchVisible);
+    connectDsaButton_->setVisible(p.connectDsaVisible);
+    connectGpsButton_->setVisible(p.connectGpsVisible);
+    connectRelayButton_->setVisible(p.connectRelayVisible);
+    connectSgButton_->setVisible(p.connectSgVisible);
+    getInfoButton_->setVisible(p.getInfoVisible);
+    disconnectButton_->setVisible(p.disconnectVisible);
+    resetButton_->setVisible(p.resetVisible);
+    rdRmcButton_->setVisible(p.rdRmcVisible);
+    ShowConnected(connectDsaButton_, p.dsaConnectedPicture);
+    ShowConnected(connectGpsButton_, p.gpsConnectedPicture);
+    ShowConnected(connectRelayButton_, p.relayConnectedPicture);
+    ShowConnected(connectSgButton_, p.sgConnectedPicture);
+
+    addressEdit_->setVisible(p.addressVisible);
+    if (addressEdit_->text() != p.addressText) addressEdit_->setText(p.addressText);
+    commandEdit_->setVisible(p.commandVisible);
+    sendButton_->setVisible(p.commandVisible);
+    if (commandEdit_->text() != p.commandText) commandEdit_->setText(p.commandText);
+    resourceEdit_->setText(p.resourceField);
+
+    deviceList_->setVisible(p.deviceListVisible);
+    const int row = deviceList_->currentRow();
+    deviceList_->clear();
+    deviceList_->addItems(p.deviceItems);
+    if (row >= 0 && row < deviceList_->count()) deviceList_->setCurrentRow(row);
+    resourceList_->clear();
+    resourceList_->addItems(p.resourceNames);
+    memo_->setPlainText(p.memo.join(QLatin1Char('\n')));
+    memo_->moveCursor(QTextCursor::Start);
+
+    if (combos_[0]->count() != p.portItems.size() ||
+        (p.portItems.size() > 0 && combos_[0]->itemText(0) != p.portItems.first())) {
+        combos_[0]->clear();
+        combos_[0]->addItems(p.portItems);
+    }
+    const SerialListIndexes& x = p.serialIndexes;
+    const int indexes[6] = {x.Com, x.Baud, x.Bit, x.Parity, x.Stop, x.Flow};
+    for (int i = 0; i < 6; ++i) {
+        combos_[i]->setCurrentIndex(indexes[i] >= 0 && indexes[i] < combos_[i]->count() ? indexes[i] : -1);
+        combos_[i]->setVisible(i == 0 ? p.portListVisible : p.otherSerialVisible);
+    }
+    for (QLabel* label : labels_) label->setVisible(p.otherSerialVisible);
+
+    const auto panels = statusBar_->findChildren<QLabel*>();
+    for (QLabel* panel : panels) {
+        if (panel->objectName() == QLatin1String("StatusPanel0")) panel->setText(p.statusPanel0);
+        if (panel->objectName() == QLatin1String("StatusPanel1")) panel->setText(p.statusPanel1);
+    }
+    refreshing_ = false;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,241 @@
+#include <QTemporaryDir>
+
+#include "core/message_catalogue.h"
+#include "core/virtual_clock.h"
+#include "instruments/analyzer_io_guard.h"
+#include "instruments/connection_controller.h"
+#include "sim_visa_fixture.h"
+
+namespace quorvel {
+namespace {
+
+class ConnectionControllerTest : public SimVisaTest {
+  protected:
+    void SetUp() override {
+        SimVisaTest::SetUp();
+        ASSERT_TRUE(dataRoot.isValid());
+        setUsb_ = reinterpret_cast<QvsimSetUsbResourcesFn>(dlsym(visa.VisaLibraryHandle, "qvsim_set_usb_resources"));
+        ASSERT_TRUE(setUsb_);
+        controller.localAddress = [] { return QStringLiteral("10.1.2.3"); };
+        controller.onMainStatusChanged = [this](const MainStatusTexts&) { ++statusRepaints; };
+    }
+    void SetUsbResources(const char* names) { setUsb_(names); }
+    void ConnectOverLan(const char* profile) {
+        controller.ChooseKind(kAnalyzerLan);
+        controller.MutablePanel().addressText = QString::fromLatin1(profile);
+        controller.ConnectDsa();
+    }
+
+    QTemporaryDir dataRoot;
+    VirtualWaits waits;
+    ConnectionController controller{sessions, state, io, settings, MainMessagePanel(), dataRoot.path()};
+    int statusRepaints = 0;
+
+  private:
+    QvsimSetUsbResourcesFn setUsb_ = nullptr;
+};
+
+TEST_F(ConnectionControllerTest, SearchNumbersTheKeptResourcesAndGoesOnAfterAFailedFindNext) {
+    SetUsbResources(
+        "USB0::0x1AB1::0x0960::DSA8A123456789::INSTR,!USB0::0x1AB1::0x0960::BROKEN::INSTR,"
+        "USB0::0xF4EC::0x1101::SSG5XB0001::INSTR,USB0::0xF4EC::0x1300::SSA3XAAQ123456::INSTR");
+    controller.ChooseKind(kAnalyzerUsb);  // searches at once
+    EXPECT_EQ(controller.Panel().deviceItems,
+              QStringList({"Item 1 USB0::0x1AB1::0x0960::DSA8A123456789::INSTR",
+                           "Item 2 USB0::0xF4EC::0x1300::SSA3XAAQ123456::INSTR"}));
+    EXPECT_EQ(controller.Panel().resourceNames,
+              QStringList({"USB0::0x1AB1::0x0960::DSA8A123456789::INSTR",
+                           "USB0::0xF4EC::0x1300::SSA3XAAQ123456::INSTR"}));
+    EXPECT_EQ(dialogs.Texts(), QStringList{MessageText(299)});
+
+    controller.SelectDevice(1);
+    EXPECT_EQ(controller.Panel().resourceField, "USB0::0xF4EC::0x1300::SSA3XAAQ123456::INSTR");
+
+    dialogs.ClearRecords();
+    controller.ChooseKind(kGeneratorUsb);
+    EXPECT_EQ(controller.Panel().deviceItems, QStringList{"Item 1 USB0::0xF4EC::0x1101::SSG5XB0001::INSTR"});
+    EXPECT_EQ(controller.Panel().resourceField, QString());
+
+    dialogs.ClearRecords();
+    SetUsbResources("");
+    controller.Search();
+    EXPECT_TRUE(controller.Panel().deviceItems.isEmpty());
+    EXPECT_EQ(dialogs.Texts(), QStringList{MessageText(289)});
+}
+
+TEST_F(ConnectionControllerTest, ConnectDsaOverLanIdentifiesTheSimulatedAnalyzer) {
+    settings.AddDelimiter = true;
+    ConnectOverLan("rigol-dsa815");
+    EXPECT_EQ(controller.Panel().resourceField, "TCPIP0::rigol-dsa815::INSTR");
+    EXPECT_TRUE(sessions.AnalyzerConnected);
+    EXPECT_TRUE(controller.Panel().dsaConnectedPicture);
+    EXPECT_EQ(state.InstrumentFamily, 1);
+    EXPECT_EQ(state.InstrumentModel, 815);
+    EXPECT_TRUE(state.RigolBigEndianBlock);
+    EXPECT_EQ(controller.MainStatus().panel3, "DSA815-119");
+    EXPECT_EQ(controller.MainStatus().panel8, "DSA8A123456789");
+    EXPECT_EQ(controller.MainStatus().panel0, "TCPIP0::rigol-dsa815::INSTR");
+    const QString reply = "Rigol Technologies,DSA815,DSA8A123456789,00.01.19.00.02\n";
+    EXPECT_EQ(controller.Panel().memo, QStringList{reply});
+    ASSERT_GE(MainMessagePanel().MessageCount(), 1);
+    EXPECT_EQ(MainMessagePanel().Line(0).text, reply);
+    EXPECT_EQ(Raw(kAnalyzerResource), std::vector<std::string>{"*IDN?\n"});
+    ASSERT_EQ(waits.pump.Log().size(), 1u);
+    EXPECT_EQ(waits.pump.Log()[0].ms, 1000u);
+    EXPECT_FALSE(waits.pump.Log()[0].pump);
+    EXPECT_TRUE(dialogs.Texts().isEmpty());
+    EXPECT_GE(statusRepaints, 1);
+}
+
+TEST_F(ConnectionControllerTest, OwonIsResetBeforeItsIdentityWhenConnectedAgain) {
+    settings.AddDelimiter = false;
+    state.InstrumentFamily = 6;
+    ConnectOverLan("owon-xsa1036");
+    EXPECT_EQ(Raw(kOwonResource), (std::vector<std::string>{"*RST", "*IDN?"}));
+    ASSERT_EQ(waits.pump.Log().size(), 2u);
+    EXPECT_EQ(waits.pump.Log()[0].ms, 2000u);
+    EXPECT_EQ(waits.pump.Log()[1].ms, 1000u);
+    EXPECT_EQ(state.OwonSubModel, 1);
+    EXPECT_EQ(controller.MainStatus().panel3, "OWON XSA-V3.3.0");
+}
+
+TEST_F(ConnectionControllerTest, ConnectDsaFailures) {
+    // No resource chosen.
+    controller.ChooseKind(kAnalyzerUsb);
+    dialogs.ClearRecords();
+    controller.ConnectDsa();
+    EXPECT_EQ(dialogs.Texts(), QStringList{MessageText(318)});
+    EXPECT_EQ(sessions.AnalyzerSession, 0u);
+
+    // The session cannot be opened: panel 0 "none", no message, nothing connected.
+    dialogs.ClearRecords();
+    ConnectOverLan("no-such-profile");
+    EXPECT_EQ(controller.MainStatus().panel0, "none");
+    EXPECT_TRUE(dialogs.Texts().isEmpty());
+    EXPECT_FALSE(sessions.AnalyzerConnected);
+
+    // No reply: "0" is not supported, the session stays open and connected.
+    Fault(kAnalyzerResource, "link_closed", 1);
+    ConnectOverLan("rigol-dsa815");
+    EXPECT_EQ(state.InstrumentFamily, 0);
+    EXPECT_TRUE(sessions.AnalyzerConnected);
+    EXPECT_NE(sessions.AnalyzerSession, 0u);
+    ASSERT_EQ(dialogs.Texts().size(), 1);
+    EXPECT_TRUE(dialogs.Texts()[0].startsWith(MessageText(306) + "\n\rV09.19\n\r0\n\r"));
+}
+
+TEST_F(ConnectionControllerTest, CheckConnectionAsksTheStatusByteAndSkipsWhileBusy) {
+    ConnectOverLan("rigol-dsa815");
+    Sim(kAnalyzerResource).ClearCommandLog();
+    settings.Check_Connection = true;
+    for (int i = 0; i < 14; ++i) controller.OnMainTick(true);
+    EXPECT_EQ(sessions.ConnectionValid, -1);
+    controller.OnMainTick(true);  // the 15th second
+    EXPECT_EQ(sessions.ConnectionValid, 1);
+    EXPECT_EQ(Sim(kAnalyzerResource).CommandLog(), std::vector<std::string>{"*STB?"});
+
+    // Between someone's query and its reply the check stays away from the session.
+    {
+        ScopedAnalyzerIo busy;
+        sessions.ConnectionValid = -1;
+        controller.CheckConnection();
+        EXPECT_EQ(sessions.ConnectionValid, -1);
+    }
+    EXPECT_EQ(Sim(kAnalyzerResource).CommandLog().size(), 1u);
+
+    Fault(kAnalyzerResource, "no_reply", 1);
+    sessions.SetSessionTimeout(sessions.AnalyzerSession, VI_TMO_IMMEDIATE);
+    controller.CheckConnection();
+    EXPECT_EQ(sessions.ConnectionValid, 0);
+
+    // Outside the EMC mode, or with the check off, the tick asks nothing.
+    Sim(kAnalyzerResource).ClearCommandLog();
+    for (int i = 0; i < 15; ++i) controller.OnMainTick(false);
+    settings.Check_Connection = false;
+    for (int i = 0; i < 15; ++i) controller.OnMainTick(true);
+    EXPECT_TRUE(Sim(kAnalyzerResource).CommandLog().empty());
+}
+
+TEST_F(ConnectionControllerTest, GetInfoAndResetDevice) {
+    settings.AddDelimiter = true;
+    ConnectOverLan("rigol-dsa815");
+    Sim(kAnalyzerResource).ClearCommandLog();
+    controller.GetInfo();
+    EXPECT_EQ(Sim(kAnalyzerResource).CommandLog(), (std::vector<std::string>{"*IDN?", "SYST:OPT?"}));
+    ASSERT_GE(controller.Panel().memo.size(), 2);
+    EXPECT_EQ(controller.Panel().memo.last(), "Rigol Technologies,DSA815,DSA8A123456789,00.01.19.00.02\n");
+
+    controller.ResetDevice();
+    EXPECT_EQ(Raw(kAnalyzerResource).back(), "*RST\n");
+}
+
+// What each kind's Disconnect closes; the others stay open, also after an analyzer disconnect
+// forgot the resource manager.
+TEST_F(ConnectionControllerTest, DisconnectPerKind) {
+    struct Case {
+        int kind;
+        bool analyzer, generator, gps, serial, managerForgotten;
+    } const cases[] = {
+        {kAnalyzerUsb, true, false, false, false, true}, {kAnalyzerLan, true, false, false, false, true},
+        {kGeneratorUsb, false, true, false, false, false}, {kGeneratorLan, false, true, false, false, true},
+        {kGpsSerial, false, false, true, false, false},   {kRelaySerial, false, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ConnectAll();
+        sessions.GpsConnectAllowed = false;
+        controller.ChooseKind(c.kind);
+        controller.MutablePanel().memo << QStringLiteral("old");
+        const ViSession manager = sessions.ResourceManagerSession;
+        controller.Disconnect();
+        EXPECT_EQ(sessions.AnalyzerSession == 0, c.analyzer);
+        EXPECT_EQ(sessions.AnalyzerConnected, !c.analyzer);
+        EXPECT_EQ(sessions.GeneratorSession == 0, c.generator);
+        EXPECT_EQ(sessions.GeneratorConnected || sessions.GeneratorSessionOpen, !c.generator);
+        EXPECT_EQ(sessions.GpsSession == 0, c.gps);
+        EXPECT_EQ(sessions.GpsConnected, !c.gps);
+        EXPECT_EQ(sessions.GpsConnectAllowed, c.gps);
+        EXPECT_EQ(sessions.SerialSession == 0, c.serial);
+        EXPECT_EQ(sessions.RelayConnected, !c.serial);
+        EXPECT_EQ(sessions.ResourceManagerSession == 0, c.managerForgotten);
+        EXPECT_TRUE(controller.Panel().memo.isEmpty());
+        EXPECT_TRUE(controller.Panel().resourceField.isEmpty());
+        if (c.managerForgotten) sessions.ResourceManagerSession = manager;
+        sessions.CloseAnalyzerSession();
+        sessions.CloseGeneratorSession();
+        sessions.CloseGpsSession();
+        sessions.CloseSerialSession();
+    }
+
+    // After an analyzer disconnect the GPS and relay sessions still close.
+    ConnectAll();
+    controller.ChooseKind(kAnalyzerLan);
+    controller.Disconnect();
+    ASSERT_EQ(sessions.ResourceManagerSession, 0u);
+    controller.ChooseKind(kGpsSerial);
+    controller.Disconnect();
+    controller.ChooseKind(kRelaySerial);
+    controller.Disconnect();
+    EXPECT_EQ(sessions.GpsSession, 0u);
+    EXPECT_EQ(sessions.SerialSession, 0u);
+    EXPECT_FALSE(sessions.GpsConnected);
+    EXPECT_FALSE(sessions.RelayConnected);
+}
+
+TEST_F(ConnectionControllerTest, LanAddressesAreKeptInTheAddressFile) {
+    controller.ChooseKind(kAnalyzerLan);
+    EXPECT_EQ(controller.Panel().addressText, "xxx.xxx.xxx.xxx");
+    controller.MutablePanel().addressText = QStringLiteral("192.168.1.20");
+    controller.AddressEdited();
+    controller.ChooseKind(kGeneratorLan);
+    EXPECT_EQ(controller.Panel().addressText, "xxx.xxx.xxx.xxx");
+    controller.MutablePanel().addressText = QStringLiteral("192.168.1.30");
+    controller.AddressEdited();
+    controller.ChooseKind(kAnalyzerLan);
+    EXPECT_EQ(controller.Panel().addressText, "192.168.1.20");
+    EXPECT_EQ(ReadLanAddress(controller.AddressFilePath(), "ADR_SG"), "192.168.1.30");
+    EXPECT_TRUE(controller.AddressFilePath().startsWith(dataRoot.path()));
+}
+
+}  // namespace
+}  // namespace quorvel
