@@ -1,0 +1,21 @@
+#pragma once
+
+// The production launcher: programs start detached with argument lists, files open with the
+// desktop's program for them. No shell sees any of it.
+
+#include "core/calculator_launcher.h"
+
+namespace quorvel {
+
+class DesktopLauncher : public ProcessLauncher {
+  public:
+    bool StartDetached(const QString& program, const QStringList& arguments,
+                       const QString& workingFolder) override;
+    bool OpenDocument(const QString& path) override;
+};
+
+// The program's one launcher; tests install a spy with SetAppLauncher (nullptr restores it).
+ProcessLauncher& AppLauncher();
+void SetAppLauncher(ProcessLauncher* launcher);
+
+}  // namespace quorvel
