@@ -40,8 +40,9 @@ inline constexpr quint32 kUnitModeSwitchWaitMs = 3000;
 
 class AnalyzerCommands {
   public:
-    AnalyzerCommands(InstrumentIo& io, InstrumentState& state, Settings& settings, AnalyzerCommandMemory& memory,
-                     MeasurementSwitches& switches, RunFlags& flags, ReceiverLink& receiver);
+    AnalyzerCommands(InstrumentIo& io, InstrumentState& state, Settings& settings,
+                     AnalyzerCommandMemory& memory, MeasurementSwitches& switches, RunFlags& flags,
+                     ReceiverLink& receiver);
 
     // The project grid's "Imp [OHM]" value, read by InitAnalyzerMeasurement's impedance step.
     std::function<QString()> projectImpedance;

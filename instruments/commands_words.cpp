@@ -25,8 +25,8 @@ struct VbwStep {
     const char* vbw;
 };
 constexpr VbwStep kVbwSteps[] = {
-    {1, "3"},          {3, "10"},         {10, "30"},        {30, "100"},     {100, "300"},
-    {300, "1000"},     {1000, "3000"},    {3000, "10000"},   {10000, "30000"}, {30000, "100000"},
+    {1, "3"},           {3, "10"},           {10, "30"},           {30, "100"},      {100, "300"},
+    {300, "1000"},      {1000, "3000"},      {3000, "10000"},      {10000, "30000"}, {30000, "100000"},
     {120000, "300000"}, {300000, "1000000"}, {1000000, "3000000"},
 };
 
@@ -54,13 +54,25 @@ const RigolUnitRow kRigolUnit[] = {
     /* SAMP */ {{"SAMP"}, {"SAMP"}, {"AVER"}, {"POS"}, {"SAMP"}, {"POS"}},
     /* VAV */ {{"VAV", ":SENS:AVERage:TYPE LOG"}, {"AVER"}, {"AVER"}, {"AVER"}, {"AVER"}, {"AVER"}},
     /* AVGRMS */
-    {{"VAV", ":SENS:AVERage:TYPE RMS"}, {"AVER", nullptr, 'F'}, {"AVER"}, {"AVER"}, {"AVER", nullptr, 'F'},
+    {{"VAV", ":SENS:AVERage:TYPE RMS"},
+     {"AVER", nullptr, 'F'},
+     {"AVER"},
+     {"AVER"},
+     {"AVER", nullptr, 'F'},
      {"AVER"}},
     /* AVGSCAL */
-    {{"VAV", ":SENS:AVERage:TYPE SCAL"}, {"AVER", nullptr, 'F'}, {"AVER"}, {"AVER"}, {"AVER", nullptr, 'F'},
+    {{"VAV", ":SENS:AVERage:TYPE SCAL"},
+     {"AVER", nullptr, 'F'},
+     {"AVER"},
+     {"AVER"},
+     {"AVER", nullptr, 'F'},
      {"AVER"}},
     /* CAV */
-    {{"VAV", ":SENS:AVERage:TYPE LOG"}, {"AVER", nullptr, 'F'}, {"CAV"}, {"AVER"}, {"AVER", nullptr, 'F'},
+    {{"VAV", ":SENS:AVERage:TYPE LOG"},
+     {"AVER", nullptr, 'F'},
+     {"CAV"},
+     {"AVER"},
+     {"AVER", nullptr, 'F'},
      {"CAV"}},
     /* RAV */
     {{"RMS"}, {"RMS", nullptr, 'F'}, {"RAV"}, {"AVER"}, {"AVER", nullptr, 'F'}, {"AVER", nullptr, 'L'}},
@@ -94,11 +106,16 @@ QString TracePrefix(const char* head, int trace, const char* tail) {
 
 QString LetterPrefix(char letter, int trace) {
     switch (letter) {
-        case 'A': return QStringLiteral(":SENS:DET:FUNC ");
-        case 'B': return TracePrefix(":SENS:DET:TRAC", trace, " ");
-        case 'F': return TracePrefix(":SENS:FSC:DET:TRAC", trace, " ");
-        case 'L': return TracePrefix(":SENS:FSC:FINAL:DET", trace, " ");
-        case 'U': return QStringLiteral(":SENS:DET:TRAC1 ");
+        case 'A':
+            return QStringLiteral(":SENS:DET:FUNC ");
+        case 'B':
+            return TracePrefix(":SENS:DET:TRAC", trace, " ");
+        case 'F':
+            return TracePrefix(":SENS:FSC:DET:TRAC", trace, " ");
+        case 'L':
+            return TracePrefix(":SENS:FSC:FINAL:DET", trace, " ");
+        case 'U':
+            return QStringLiteral(":SENS:DET:TRAC1 ");
     }
     return {};
 }
@@ -191,12 +208,16 @@ QStringList DetectorCommands(const DetectorTarget& target, DetectorWord word, in
 
 QString RealtimeDetectorName(DetectorWord word) {
     switch (word) {
-        case DetectorWord::NEG: return QStringLiteral("NEG");
-        case DetectorWord::SAMP: return QStringLiteral("SAMP");
+        case DetectorWord::NEG:
+            return QStringLiteral("NEG");
+        case DetectorWord::SAMP:
+            return QStringLiteral("SAMP");
         case DetectorWord::NORM:
         case DetectorWord::POS:
-        case DetectorWord::QPEAK: return QStringLiteral("POS");
-        default: return QStringLiteral("AVER");
+        case DetectorWord::QPEAK:
+            return QStringLiteral("POS");
+        default:
+            return QStringLiteral("AVER");
     }
 }
 

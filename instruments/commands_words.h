@@ -7,7 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace quorvel {
+
+// Whether a family is one of a row's families.
+inline bool FamilyIn(int family, std::initializer_list<int> families) {
+    return std::find(families.begin(), families.end(), family) != families.end();
+}
 
 // The two sets of bandwidth texts that select the EMI filter (exact, case-sensitive): the short
 // set "9000", "9kHz", "120000", "120kHz", "200"; the long set adds "1000000" and "1Mhz".

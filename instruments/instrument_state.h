@@ -32,6 +32,7 @@ struct InstrumentState {
     int RigolFirmwareNumber = 0;
     bool RsaReadingsInDbm = false;
     QString AnalyzerSerialNumber;
+    int GeneratorFamily = 0;  // external generator: 2 Siglent SSG (the only kind commanded), 0 none
 };
 
 }  // namespace quorvel

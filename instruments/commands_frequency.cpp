@@ -1,0 +1,303 @@
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/number_format.h"
+#include "core/settings.h"
+#include "core/utils.h"
+#include "instruments/analyzer_io.h"
+#include "instruments/commands_analyzer.h"
+#include "instruments/commands_words.h"
+#include "instruments/instrument_state.h"
+
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+
+// One frequency command per family: the words before the value and the unit after it.
+struct FrequencyForm {
+    const char* start;
+    const char* startUnit;
+    const char* stop;
+    const char* stopUnit;
+    const char* center;
+    const char* centerUnit;
+};
+
+const FrequencyForm* FrequencyFormOf(int family) {
+    static const FrequencyForm kRigol{":SENS:FREQ:STAR ", "", ":SENS:FREQ:STOP ", "", ":SENS:FREQ:CENT ", ""};
+    static const FrequencyForm kSiglent{":SENS:FREQ:STAR ", " Hz", ":SENS:FREQ:STOP ", " Hz",
+                                        ":SENS:FREQ:CENT ", " Hz"};
+    static const FrequencyForm kPlain{":FREQ:STAR ", "", ":FREQ:STOP ", "", ":FREQ:CENT ", ""};
+    static const FrequencyForm kRohde{":SENS:FREQ:STAR ", "Hz", ":SENS:FREQ:STOP ", "Hz",
+                                      ":SENS:FREQ:CENT ", " Hz"};
+    static const FrequencyForm kUnit{":SENS:FSC:SCAN1:STAR ", "Hz", ":SENS:FSC:SCAN1:STOP ", "Hz",
+                                     ":SENS:FREQ:CENT ",      "Hz"};
+    static const FrequencyForm kReceiver{":FREQ:STAR ", "Hz", ":FREQ:STOP ", "Hz", ":FREQ:CENT ", "Hz"};
+    switch (family) {
+        case 1:
+            return &kRigol;
+        case 2:
+            return &kSiglent;
+        case 3:
+        case 6:
+        case 7:
+            return &kPlain;
+        case 4:
+        case 5:
+            return &kRohde;
+        case 9:
+            return &kUnit;
+        case 20:
+            return &kReceiver;
+    }
+    return nullptr;
+}
+
+QString Join(const char* words, const QString& value, const char* unit) {
+    return QLatin1String(words) + value + QLatin1String(unit);
+}
+
+// The video bandwidth / auto commands per family.
+struct VbwForm {
+    const char* automatic;
+    const char* value;
+};
+
+const VbwForm* VbwFormOf(int family) {
+    static const VbwForm kRigolUnit{":SENS:BAND:VID:AUTO ", ":SENS:BAND:VID "};
+    static const VbwForm kSiglent{":SENS:BWID:VID:AUTO ", ":SENS:BWID:VID "};
+    static const VbwForm kHameg{":BAND:VBW:AUTO ", ":BAND:VBW "};
+    static const VbwForm kRohde{":BAND:VID:AUTO ", ":SENS:BAND:VID "};
+    static const VbwForm kOwonReceiver{":BAND:VID:AUTO ", ":BAND:VID "};
+    switch (family) {
+        case 1:
+        case 9:
+            return &kRigolUnit;
+        case 2:
+            return &kSiglent;
+        case 3:
+            return &kHameg;
+        case 4:
+        case 5:
+            return &kRohde;
+        case 6:
+        case 7:
+        case 20:
+            return &kOwonReceiver;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- Frequencies --------------------------------------------------------------------------------
+
+void AnalyzerCommands::SetAnalyzerStartFrequency(const QString& f) {
+    Last().start = InsertThousandDots(f);
+    if (const auto* form = FrequencyFormOf(Family())) {
+        const QString command = Join(form->start, f, form->startUnit);
+        Family() == 20 ? Receiver(command) : Analyzer(command);
+    }
+}
+
+void AnalyzerCommands::SetAnalyzerStopFrequency(const QString& f) {
+    Last().stop = InsertThousandDots(f);
+    if (const auto* form = FrequencyFormOf(Family())) {
+        const QString command = Join(form->stop, f, form->stopUnit);
+        Family() == 20 ? Receiver(command) : Analyzer(command);
+    }
+}
+
+void AnalyzerCommands::SetAnalyzerCenterFrequency(const QString& f) {
+    Last().center = f;
+    if (const auto* form = FrequencyFormOf(Family())) {
+        const QString command = Join(form->center, f, form->centerUnit);
+        Family() == 20 ? Receiver(command) : Analyzer(command);
+    }
+}
+
+void AnalyzerCommands::SetAnalyzerSpan(const QString& s) {
+    Last().span = s;
+    switch (Family()) {
+        case 1:
+        case 4:
+        case 5:
+            Analyzer(QStringLiteral(":SENS:FREQ:SPAN ") + s);
+            break;
+        case 2:
+            Analyzer(s == QLatin1String("0")
+                         ? QStringLiteral(":FREQ:SPAN:ZERO")
+                         : QStringLiteral(":SENS:FREQ:SPAN ") + s + QStringLiteral(" Hz"));
+            break;
+        case 3:
+        case 6:
+        case 7:
+            Analyzer(QStringLiteral(":FREQ:SPAN ") + s);
+            break;
+        case 20:
+            Receiver(QStringLiteral(":SENS:FREQ:SPAN ") + s + QStringLiteral("Hz"));
+            break;
+    }
+    // The UNI-T model with a tracking generator, without a family test.
+    if (state_.UnitSubModel == 2) Analyzer(QStringLiteral(":FREQ:SPAN ") + s);
+}
+
+void AnalyzerCommands::SetAnalyzerScanStart(const QString& f) {
+    Last().start = f;
+    if (FamilyIn(Family(), {4, 5})) Analyzer(QStringLiteral(":SENS:SCAN:STAR ") + f + QStringLiteral("Hz"));
+}
+
+void AnalyzerCommands::SetAnalyzerScanStop(const QString& f) {
+    Last().stop = f;
+    if (FamilyIn(Family(), {4, 5})) Analyzer(QStringLiteral(":SENS:SCAN:STOP ") + f + QStringLiteral("Hz"));
+}
+
+void AnalyzerCommands::SetAnalyzerScanStep(const QString& f) {
+    if (FamilyIn(Family(), {4, 5})) Analyzer(QStringLiteral(":SENS:SCAN:STEP ") + f + QStringLiteral("Hz"));
+}
+
+// ---- Resolution bandwidth -----------------------------------------------------------------------
+
+void AnalyzerCommands::SetAnalyzerRbw(const QString& b) {
+    Last().bw = b;
+    SendRbw(b, false);
+}
+
+void AnalyzerCommands::SetAnalyzerRbwEmi(const QString& b, const QString& mode) {
+    Last().bw = b;
+    SendRbw(b, mode == QLatin1String("emi"));
+}
+
+void AnalyzerCommands::SendRbw(const QString& b, bool emiMode) {
+    const auto isEmi = [&b](EmiWordSet set) { return IsEmiBandwidthWord(b, set); };
+    switch (Family()) {
+        case 1:
+            if (state_.InstrumentModel == 5000) {
+                const bool emi = isEmi(EmiWordSet::Long);
+                Analyzer(emi ? QStringLiteral(":SENS:BAND:EMIF:STAT ON")
+                             : QStringLiteral(":SENS:BAND:EMIF:STAT OFF"));
+                Analyzer((emiMode ? QStringLiteral(":SENS:FSCan:SCAN1:BAND:RES ")
+                                  : QStringLiteral(":SENS:BAND:RES ")) +
+                         b);
+            } else {
+                // The DSA's filter switch is only sent when the analyzer reports the other state.
+                Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT?"));
+                if (state_.InstrumentModel == 1030) DelayMs(500, false);
+                const QString reply = Read(QString());
+                if (reply.isEmpty()) return;
+                const bool emi = isEmi(EmiWordSet::Short);
+                if (emi && reply.startsWith(QLatin1Char('0')))
+                    Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT ON"));
+                if (!emi && reply.startsWith(QLatin1Char('1')))
+                    Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT OFF"));
+                Analyzer(QStringLiteral(":SENS:BAND:RES ") + b);
+            }
+            break;
+        case 2: {
+            const int sub = state_.SiglentSubModel;
+            if (sub < 1 || sub > 5) break;
+            const bool emi = isEmi(sub == 1 ? EmiWordSet::Short : EmiWordSet::Long);
+            Analyzer(emi ? QStringLiteral(":SENSe:FILTer:TYPE EMI")
+                         : QStringLiteral(":SENSe:FILTer:TYPE GAUSS"));
+            Analyzer(QStringLiteral(":SENS:BWID:RES ") + b);
+            break;
+        }
+        case 3:
+            if (b == QLatin1String("9000") || b == QLatin1String("9kHz"))
+                Analyzer(QStringLiteral(":BAND:RBW C9k"));
+            else if (b == QLatin1String("120000") || b == QLatin1String("120kHz"))
+                Analyzer(QStringLiteral(":BAND:RBW C120k"));
+            else if (b == QLatin1String("200"))
+                Analyzer(QStringLiteral(":BAND:RBW C200"));
+            else
+                Analyzer(QStringLiteral(":BAND:RBW ") + b);
+            break;
+        case 4:
+        case 5:
+            if (isEmi(Family() == 4 ? EmiWordSet::Long : EmiWordSet::Short)) {
+                Analyzer(QStringLiteral(":SENS:BAND:CISP:AUTO OFF"));
+                Analyzer(QStringLiteral(":SENS:BAND:RES:CISP ") + b);
+            } else {
+                Analyzer(QStringLiteral(":SENS:BAND:RES:AUTO OFF"));
+                Analyzer(QStringLiteral(":SENS:BAND:RES ") + b);
+            }
+            break;
+        case 6:
+        case 7:
+            Analyzer(isEmi(EmiWordSet::Short) ? QStringLiteral(":SENS:BAND:EMC:STATE 1")
+                                              : QStringLiteral(":SENS:BAND:EMC:STATE 0"));
+            Analyzer(QStringLiteral(":BAND:BWID ") + b);
+            break;
+        case 9: {
+            const QString standard =
+                isEmi(EmiWordSet::Long) ? QStringLiteral(":EMC:STAN CISP") : QStringLiteral(":EMC:STAN NONE");
+            if (emiMode) {
+                Analyzer(QStringLiteral(":SENSE:FSC:SCAN1:BAND:AUTO 0"));
+                Analyzer(standard);
+                DelayMs(1000, false);
+                Analyzer(QStringLiteral(":SENSE:FSC:SCAN1:BAND ") + b);
+            } else {
+                Analyzer(standard);
+                Analyzer(QStringLiteral(":BAND ") + b);
+            }
+            break;
+        }
+        case 20:
+            Receiver(QStringLiteral(":BAND:BWID ") + b + QStringLiteral("Hz"));
+            break;
+    }
+}
+
+// ---- Video bandwidth ----------------------------------------------------------------------------
+
+void AnalyzerCommands::SetAnalyzerRbwVbw(const QString& b) {
+    const int family = Family();
+    if (!FamilyIn(family, {1, 2, 4, 5, 6, 7, 9, 20})) return;
+    SetAnalyzerRbw(b);
+    if (settings_.VBWBox && !switches_.VbwAutoOverride) {
+        double parsed = 0;
+        if (!TryStrToFloatDotComma(b, parsed)) {
+            AddMessage(kMessageRed, MessageText(79) + QLatin1Char(' ') + b);
+            return;
+        }
+        SetAnalyzerVbwAuto(QStringLiteral("OFF"));
+        // Halves go to the even neighbour here (the default rounding mode).
+        const double rounded = std::nearbyint(parsed);
+        QString vbw;
+        if (rounded == 200) {
+            vbw = QStringLiteral("1000");
+        } else if (rounded == 9000) {
+            vbw = QStringLiteral("30000");
+        } else if (rounded == 120000) {
+            vbw = FamilyIn(family, {6, 7, 20}) ? QStringLiteral("500000") : QStringLiteral("1000000");
+        } else if (rounded == 1000000) {
+            vbw = QStringLiteral("3000000");
+        } else {
+            // Three times the value in the program's number format; a text only the other decimal
+            // mark reads is taken as the number test read it.
+            const auto value = ParseFormatReal(b);
+            vbw = FormatGeneral(3 * (value ? *value : parsed));
+        }
+        if (family == 20) vbw += QStringLiteral("Hz");
+        SetAnalyzerVbw(vbw);
+    } else if (FamilyIn(family, {2, 6, 7, 20})) {
+        SetAnalyzerVbwAuto(QStringLiteral("ON"));
+    }
+}
+
+void AnalyzerCommands::SetAnalyzerVbwAuto(const QString& state) {
+    if (const auto* form = VbwFormOf(Family())) {
+        const QString command = QLatin1String(form->automatic) + state;
+        Family() == 20 ? Receiver(command) : Analyzer(command);
+    }
+}
+
+void AnalyzerCommands::SetAnalyzerVbw(const QString& v) {
+    if (const auto* form = VbwFormOf(Family())) {
+        const QString command = QLatin1String(form->value) + v;
+        Family() == 20 ? Receiver(command) : Analyzer(command);
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,402 @@
+#include <QHash>
+
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/number_format.h"
+#include "core/settings.h"
+#include "core/utils.h"
+#include "instruments/analyzer_io.h"
+#include "instruments/commands_analyzer.h"
+#include "instruments/commands_words.h"
+#include "instruments/instrument_state.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kRsaModel = 5000;
+constexpr int kDsa1030 = 1030;
+
+// The RSA's mode reply is read whole, terminator included; the comparison ignores the line end so
+// an analyzer already in the wanted mode is not switched again (and kept waiting 8 s).
+QString WithoutLineEnd(QString text) {
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
+    return text;
+}
+
+// The program's float-to-text conversion of an Integer setting.
+QString LevelText(int dbm) {
+    return FormatGeneral(dbm);
+}
+
+}  // namespace
+
+AnalyzerCommands::AnalyzerCommands(InstrumentIo& io, InstrumentState& state, Settings& settings,
+                                   AnalyzerCommandMemory& memory, MeasurementSwitches& switches,
+                                   RunFlags& flags, ReceiverLink& receiver)
+    : io_(io),
+      state_(state),
+      settings_(settings),
+      memory_(memory),
+      switches_(switches),
+      flags_(flags),
+      receiver_(receiver) {}
+
+int AnalyzerCommands::Family() const {
+    return state_.InstrumentFamily;
+}
+
+void AnalyzerCommands::Analyzer(const QString& command) {
+    io_.WriteAnalyzer(command);
+}
+
+void AnalyzerCommands::Receiver(const QString& command) {
+    receiver_.WriteReceiver(command);
+}
+
+void AnalyzerCommands::Generator(const QString& command) {
+    io_.WriteGenerator(command);
+}
+
+QString AnalyzerCommands::Read(const QString& tag) {
+    return io_.ReadAnalyzerReply(tag);
+}
+
+void AnalyzerCommands::SwitchModeUnless(const QString& wanted, const QString& tag, quint32 queryWaitMs,
+                                        quint32 switchWaitMs, int announceMessage) {
+    Analyzer(QStringLiteral(":INST:SEL?"));
+    if (queryWaitMs > 0) DelayMs(queryWaitMs, false);
+    if (WithoutLineEnd(Read(tag)) == wanted) return;
+    Analyzer(QStringLiteral(":INST:SEL ") + wanted);
+    if (announceMessage != 0) AddMessage(kMessageBlack, MessageText(announceMessage));
+    DelayMs(switchWaitMs, true);
+}
+
+// ---- Mode and preset ----------------------------------------------------------------------------
+
+void AnalyzerCommands::SelectAnalyzerSpectrumMode() {
+    if (!io_.Sessions().AnalyzerConnected) return;
+    // Rows without a family test, each on its own.
+    if (state_.InstrumentModel == kRsaModel)
+        SwitchModeUnless(QStringLiteral("SA"), QStringLiteral("5000"), 1000);
+    const int sub = state_.SiglentSubModel;
+    if (sub >= 2 && sub <= 4) SwitchModeUnless(QStringLiteral("SA"), QString(), 1000);
+    if (sub == 5) SwitchModeUnless(QStringLiteral("GPSA"), QString(), 1000);
+    if (state_.UnitSubModel == 2) SwitchModeUnless(QStringLiteral("SA"), QStringLiteral("UNIT"), 1000);
+}
+
+void AnalyzerCommands::PresetAnalyzer(const QString& mode) {
+    switch (Family()) {
+        case 1:
+            Analyzer(QStringLiteral(":SYST:PRES:TYPE FACT"));
+            DelayMs(2000, false);
+            Analyzer(QStringLiteral(":SYSTem:PRESet"));
+            DelayMs(2000, false);
+            if (state_.InstrumentModel == kRsaModel) {
+                SwitchModeUnless(mode, QStringLiteral("5000"), 2000, kModeSwitchWaitMs, 76);
+                if (!state_.RigolModelText.contains(QLatin1Char('N'))) Analyzer(QStringLiteral(":CONF:SAN"));
+                if (!settings_.Ena_RTSA) {
+                    Analyzer(QStringLiteral(":SENS:SWE:POIN ") + QString::number(settings_.RSA5000_Samples));
+                    state_.SweepPoints = settings_.RSA5000_Samples;
+                } else {
+                    state_.SweepPoints = 801;
+                }
+            }
+            break;
+        case 2:
+            Analyzer(QStringLiteral(":SYST:PRES:TYPE?"));
+            memory_.SavedPresetType = Read(QString());
+            Analyzer(QStringLiteral(":SYST:PRES:TYPE DFT"));
+            Analyzer(QStringLiteral(":SYST:PRESet"));
+            if (!memory_.SavedPresetType.isEmpty())
+                Analyzer(QStringLiteral(":SYST:PRES:TYPE ") + memory_.SavedPresetType);
+            state_.SweepPoints = settings_.Ena_RTSA ? 801 : settings_.SSA_Samples;
+            if (state_.SiglentSubModel == 5)
+                Analyzer(QStringLiteral(":SENS:SWE:POIN ") + QString::number(settings_.SSA_Samples));
+            break;
+        case 3:
+        case 4:
+        case 5:
+            Analyzer(QStringLiteral(":SYST:PRES"));
+            break;
+        case 6:
+        case 7:
+            Analyzer(QStringLiteral(":SYST:PRES:TYPE FACT"));
+            DelayMs(3000, false);
+            Analyzer(QStringLiteral("*RST"));
+            DelayMs(3000, false);
+            Analyzer(QStringLiteral(":OUTP:GEN TG"));
+            break;
+        case 9:
+            Analyzer(QStringLiteral(":SYST:DEF"));
+            WaitMs(2000, true, flags_);
+            Analyzer(QStringLiteral("*RST"));
+            Analyzer(QStringLiteral(":SYST:DEF"));
+            WaitMs(2000, true, flags_);
+            Analyzer(QStringLiteral(":SYST:DISP:LANG ENGL"));
+            break;
+        case 20: {
+            static const char* const kModes[] = {":MODE:SWP", ":MODE:FFT", ":MODE:PAR", ":MODE:FFT"};
+            const int voskMode = settings_.VOSK_MODE;
+            if (voskMode >= 1 && voskMode <= 4) Receiver(QLatin1String(kModes[voskMode - 1]));
+            Receiver(QStringLiteral(":SENS:PNTS ") + QString::number(state_.SweepPoints));
+            break;
+        }
+    }
+}
+
+// ---- Measurement set-up -------------------------------------------------------------------------
+
+void AnalyzerCommands::InitRigol(int kind) {
+    const bool dsa1030 = state_.InstrumentModel == kDsa1030;
+    const bool rsa = state_.InstrumentModel == kRsaModel;
+    Analyzer(QStringLiteral("*CLS"));
+    if (dsa1030) DelayMs(1000, false);
+    if (rsa && kind == 0) {
+        bool realtime = settings_.Ena_RTSA;
+        if (realtime && settings_.Ena_Trace2) {
+            AddMessage(kMessageBlue, MessageText(77));
+            settings_.Ena_Trace2 = false;
+            if (onTrace2OptionCleared) onTrace2OptionCleared();
+        }
+        if (realtime) {
+            SwitchModeUnless(QStringLiteral("RTSA"), QStringLiteral("5000"), 0);
+            Analyzer(settings_.RTSA_Density ? QStringLiteral(":CONF:DENS") : QStringLiteral(":CONF:NORM"));
+        } else if (settings_.Ena_Trace2) {
+            SwitchModeUnless(QStringLiteral("EMI"), QStringLiteral("5000"), 0);
+            Analyzer(QStringLiteral(":SYSTem:SCPI:DISPlay ON"));
+            Analyzer(QStringLiteral(":DISP:FSC:VIEW:MET OFF"));
+            for (int table = 1; table <= 10; ++table)
+                Analyzer(QStringLiteral(":SENS:FSCan:SCAN%1:STAT OFF").arg(table));
+        } else {
+            SwitchModeUnless(QStringLiteral("SA"), QStringLiteral("5000"), 0);
+        }
+    } else if (rsa) {
+        SwitchModeUnless(QStringLiteral("SA"), QStringLiteral("5000"), 0);
+    }
+    if (rsa) {
+        Analyzer(QStringLiteral(":UNIT:POW DBM"));
+        Analyzer(QStringLiteral("DISP:WIND:TRAC:Y:RLEV ") + LevelText(settings_.RefLeveldBm));
+        Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+    }
+    // The DSA1030 needs 500 ms after each of these four steps, the skipped one included.
+    const auto pause = [dsa1030] {
+        if (dsa1030) DelayMs(500, false);
+    };
+    Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+    pause();
+    if (kind == 0) Analyzer(QStringLiteral(":DISP:WIN:TRAC:X:SCAL:SPAC LIN"));
+    pause();
+    Analyzer(QStringLiteral(":CAL:AUTO OFF"));
+    pause();
+    Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO OFF"));
+    pause();
+}
+
+void AnalyzerCommands::InitSiglent(int kind) {
+    const int sub = state_.SiglentSubModel;
+    const bool swept = sub >= 2 && sub <= 4;
+    if (kind == 0) {
+        Analyzer(QStringLiteral("*CLS"));
+        if (swept)
+            SwitchModeUnless(settings_.Ena_RTSA ? QStringLiteral("RTSA") : QStringLiteral("SA"), QString(),
+                             0);
+        if (sub == 5)
+            SwitchModeUnless(settings_.Ena_RTSA ? QStringLiteral("RTSA") : QStringLiteral("GPSA"), QString(),
+                             0);
+        Analyzer(QStringLiteral(":DISP:WIND:TRAC:Y:RLEV ") + LevelText(settings_.RefLeveldBm) +
+                 QStringLiteral(" DBM"));
+    } else if (kind == 1) {
+        if (swept) SwitchModeUnless(QStringLiteral("SA"), QString(), 0);
+        if (sub == 5) SwitchModeUnless(QStringLiteral("GPSA"), QString(), 0);
+    }
+    Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+    Analyzer(QStringLiteral(":DISP:WIND:TRAC:X:SPAC LIN"));
+    Analyzer(QStringLiteral(":SENS:CAL:STAT OFF"));
+    Analyzer(QStringLiteral(":SENS:SWE:MODE SWE"));
+    Analyzer(QStringLiteral(":TRAC2:MODE BLAN"));
+}
+
+void AnalyzerCommands::InitRohde(int /*kind*/) {
+    const bool fph = Family() == 5;
+    Analyzer(QStringLiteral("*CLS"));
+    DelayMs(1000, false);
+    Analyzer(QStringLiteral(":INST:SEL REC"));
+    DelayMs(fph ? 3000 : 1000, false);
+    Analyzer(QStringLiteral(":INST:SEL?"));
+    if (Read(QString()) != QLatin1String("REC"))
+        AppDialogs().MessageDlg(MessageText(313), DialogKind::Error, buttons::kOk);
+    Analyzer(QStringLiteral("DISP:WIND:TRAC:Y:RLEV ") + LevelText(settings_.RefLeveldBm));
+    if (fph) DelayMs(1000, false);
+    Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+}
+
+void AnalyzerCommands::InitUnit(int kind) {
+    DelayMs(kUnitModeSwitchWaitMs, true);
+    if (kind == 0) {
+        SwitchModeUnless(QStringLiteral("EMI"), QStringLiteral("UNIT"), 0, kUnitModeSwitchWaitMs);
+        Analyzer(QStringLiteral(":DISPlay:MET1 OFF"));
+        Analyzer(QStringLiteral(":DISPlay:MET2 OFF"));
+        Analyzer(QStringLiteral(":DISPlay:MET3 OFF"));
+        Analyzer(QStringLiteral(":UNIT:POW DBM"));
+        Analyzer(QStringLiteral(":DISP:FSC:VIEW:WIND:TRACe:Y:PDIV 15"));
+        Analyzer(QStringLiteral("DISP:FSC:VIEW:WIND:TRAC:Y:RLEV ") + LevelText(settings_.RefLeveldBm + 20));
+        Analyzer(QStringLiteral(":DISP:VIEW:WIND:TRAC:X:SPAC LIN"));
+        Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+        Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
+    } else {
+        SwitchModeUnless(QStringLiteral("SA"), QStringLiteral("UNIT"), 0, kUnitModeSwitchWaitMs);
+        Analyzer(QStringLiteral(":UNIT:POW DBM"));
+        Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
+    }
+}
+
+void AnalyzerCommands::InitAnalyzerMeasurement(int kind) {
+    SetAnalyzerCalibrationOff();
+    switch (Family()) {
+        case 1:
+            InitRigol(kind);
+            break;
+        case 2:
+            InitSiglent(kind);
+            break;
+        case 3:
+            Analyzer(QStringLiteral("*CLS"));
+            Analyzer(QStringLiteral(":AMPL:UNIT dBuV"));
+            Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
+            Analyzer(QStringLiteral(":INST:SEL REC"));
+            break;
+        case 4:
+        case 5:
+            InitRohde(kind);
+            break;
+        case 6:
+        case 7:
+            Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+            Analyzer(QStringLiteral(":DISP:WIN:TRAC:X:SCAL:SPAC LIN"));
+            Analyzer(QStringLiteral(":DISP:WIN:TRAC:Y:GAU ON"));
+            Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
+            break;
+        case 9:
+            InitUnit(kind);
+            break;
+        case 20:
+            Receiver(QStringLiteral(":UNIT:POW DBUV"));
+            break;
+    }
+    const QString impedance = projectImpedance ? projectImpedance() : QString();
+    if (impedance == QLatin1String("50") || impedance == QLatin1String("75")) SetAnalyzerImpedance(impedance);
+}
+
+void AnalyzerCommands::InitAnalyzerSpectrum() {
+    // The Rigol and OWON scale commands end in a semicolon.
+    static const QHash<int, QStringList> kRows = {
+        {1,
+         {"*CLS", ":UNIT:POW DBM", ":DISP:WIN:TRAC:X:SCAL:SPAC LIN;", ":CAL:AUTO OFF",
+          ":SENS:SWE:TIME:AUTO OFF"}},
+        {2, {"*CLS", ":UNIT:POW DBM", ":SENS:CAL:STAT OFF", ":SENSe:MODE SWEep"}},
+        {3, {"*CLS", ":AMPL:UNIT dBm", ":SWE:TIME:AUTO OFF"}},
+        {5, {"*CLS", ":UNIT:POW DBM", ":SWE:TIME:AUTO OFF", ":INST:SEL SPECTRUM"}},
+        {6, {":UNIT:POW DBM", ":DISP:WIN:TRAC:X:SCAL:SPAC LIN;", ":SWE:TIME:AUTO OFF"}},
+        {7, {":UNIT:POW DBM", ":DISP:WIN:TRAC:X:SCAL:SPAC LIN;", ":SWE:TIME:AUTO OFF"}},
+        {9, {"*CLS", ":UNIT:POW DBM", ":SENS:SWE:TIME:AUTO OFF"}},
+    };
+    if (Family() == 4) {
+        Analyzer(QStringLiteral("*CLS"));
+        DelayMs(800, false);
+        for (const char* command : {":UNIT:POW DBM", ":SWE:TIME:AUTO OFF", ":INST:SEL SAN", ":INST:SEL SPEC"})
+            Analyzer(QLatin1String(command));
+        return;
+    }
+    for (const QString& command : kRows.value(Family())) Analyzer(command);
+}
+
+// ---- Single commands ----------------------------------------------------------------------------
+
+void AnalyzerCommands::SetAnalyzerUnitDbm() {
+    const QString command = QStringLiteral(":UNIT:POW DBM");
+    if (FamilyIn(Family(), {1, 2, 4, 5, 6, 7, 9})) Analyzer(command);
+    if (Family() == 20) Receiver(command);
+}
+
+void AnalyzerCommands::SetAnalyzerCalibrationOff() {
+    if (Family() == 1) Analyzer(QStringLiteral(":CAL:AUTO OFF"));
+    if (Family() == 2) Analyzer(QStringLiteral(":SENS:CAL:STAT OFF"));
+}
+
+void AnalyzerCommands::SetAnalyzerImpedance(const QString& ohms) {
+    Last().imp = ohms;
+    if (FamilyIn(Family(), {1, 4, 5, 9})) Analyzer(QStringLiteral(":INP:IMP ") + ohms);
+    if (Family() == 2) Analyzer(QStringLiteral(":CORR:IMP OHM") + ohms);
+}
+
+void AnalyzerCommands::SetAnalyzerScanMode() {
+    if (!FamilyIn(Family(), {4, 5})) return;
+    Analyzer(QStringLiteral(":SENS:FREQ:MODE SCAN"));
+    Analyzer(QStringLiteral(":DISP:TRAC:STYL POLY"));
+}
+
+void AnalyzerCommands::SetAnalyzerFixedMode() {
+    if (FamilyIn(Family(), {4, 5})) Analyzer(QStringLiteral(":SENS:FREQ:MODE FIX"));
+}
+
+void AnalyzerCommands::SetAnalyzerAsciiFormat() {
+    if (FamilyIn(Family(), {4, 5})) Analyzer(QStringLiteral(":FORM:DATA ASC"));
+}
+
+void AnalyzerCommands::SetAnalyzerContinuousOff() {
+    const QString command = QStringLiteral(":INIT:CONT 0");
+    if (FamilyIn(Family(), {1, 2, 4, 5, 6, 7, 9})) Analyzer(command);
+    if (Family() == 20) Receiver(command);
+}
+
+void AnalyzerCommands::SetAnalyzerContinuousOn() {
+    const QString command = QStringLiteral(":INIT:CONT 1");
+    if (FamilyIn(Family(), {1, 2, 4, 5, 9})) Analyzer(command);
+    if (Family() == 20) Receiver(command);
+}
+
+void AnalyzerCommands::StartAnalyzerSingleSweep() {
+    switch (Family()) {
+        case 1:
+        case 4:
+        case 5:
+        case 9:
+            Analyzer(QStringLiteral(":INIT:IMM"));
+            break;
+        case 2:
+            Analyzer(QStringLiteral(":TRAC1:MODE WRIT"));
+            Analyzer(QStringLiteral(":INIT:IMM"));
+            break;
+        case 3:
+            Analyzer(QStringLiteral(":SWE:MODE SING"));
+            break;
+        case 6:
+        case 7:
+            Analyzer(QStringLiteral(":INIT:CONT 0"));
+            break;
+        case 20:
+            Receiver(QStringLiteral(":INIT:IMM"));
+            break;
+    }
+}
+
+void AnalyzerCommands::PauseAnalyzerSweep() {
+    if (Family() == 1) Analyzer(QStringLiteral(":INIT:PAU"));
+}
+
+void AnalyzerCommands::BlankAnalyzerTrace1() {
+    if (Family() == 2) Analyzer(QStringLiteral(":TRAC1:MODE BLAN"));
+}
+
+void AnalyzerCommands::DisableUnitScanTables() {
+    for (int table = 1; table <= 10; ++table) Analyzer(QStringLiteral(":SENS:FSC:SCAN%1:STAT 0").arg(table));
+}
+
+void AnalyzerCommands::EnableUnitScanTable1() {
+    Analyzer(QStringLiteral(":SENS:FSC:SCAN1:STAT 1"));
+    for (int table = 2; table <= 10; ++table) Analyzer(QStringLiteral(":SENS:FSC:SCAN%1:STAT 0").arg(table));
+}
+
+}  // namespace quorvel
