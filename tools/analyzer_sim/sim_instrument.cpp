@@ -101,7 +101,15 @@ void SimInstrument::ActLocked(const ScpiUnit& unit) {
         ++sweepCount_;
         esr_ |= 1;
     } else if (!unit.parameters.empty()) {
-        settings_[CanonicalKeyLocked(unit.key)] = unit.parameters;
+        const std::string key = CanonicalKeyLocked(unit.key);
+        std::string value = unit.parameters;
+        const auto& booleans = profile_.booleanSettings;
+        if (std::find(booleans.begin(), booleans.end(), key) != booleans.end()) {
+            const std::string upper = Upper(value);
+            if (upper == "ON") value = "1";
+            if (upper == "OFF") value = "0";
+        }
+        settings_[key] = value;
     }
     // Anything else (":CAL:AUTO OFF" style actions, unknown commands) is only logged.
 }

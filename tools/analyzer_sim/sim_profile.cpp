@@ -12,7 +12,7 @@ std::vector<std::pair<std::string, std::string>> CommonDefaults(
         {"UNIT:POW", "DBM"},        {"SWE:TIME", "1"},
         {"FREQ:STAR", "0"},         {"FREQ:STOP", "1000000000"},
         {"DET:FUNC", "POS"},        {"BAND:EMIF:STAT", "OFF"},
-        {"CALC:MARK1:Y", "-50.00"},
+        {"CALC:MARK1:Y", "-50.00"}, {"MARK1:LEV", "-50.00"},
     };
     for (auto& [key, value] : extra) {
         bool replaced = false;
@@ -122,7 +122,8 @@ std::vector<SimProfile> BuildProfiles() {
     dsa815.trace = {SimTraceKind::BlockBigEndian, 9, "", 0, false, true};
     dsa815.traceQueries = {"TRAC:DATA? TRACE1", "TRAC:DATA? TRACE2"};
     dsa815.fixedReplies = {{"SYST:OPT", "0"}};
-    dsa815.defaults = CommonDefaults(601, {});
+    dsa815.defaults = CommonDefaults(601, {{"BAND:EMIF:STAT", "0"}, {"SYST:PRES:TYPE", "FACT"}});
+    dsa815.booleanSettings = {"BAND:EMIF:STAT"};
     dsa815.usbVendorId = 0x1AB1;
     dsa815.usbProductId = 0x0960;
     dsa815.usbSerial = "DSA8A123456789";
@@ -147,7 +148,8 @@ std::vector<SimProfile> BuildProfiles() {
     rsa.trace = {SimTraceKind::BlockBigEndian, 6, "", 0, false, true};
     rsa.traceQueries = {"TRAC:DATA? TRACE1", "TRAC:DATA? TRACE2"};
     rsa.fixedReplies = {{"SYST:OPT", "0"}};
-    rsa.defaults = CommonDefaults(801, {});
+    rsa.defaults = CommonDefaults(801, {{"BAND:EMIF:STAT", "0"}, {"SYST:PRES:TYPE", "FACT"}});
+    rsa.booleanSettings = {"BAND:EMIF:STAT"};
     rsa.usbVendorId = 0x1AB1;
     rsa.usbProductId = 0x0968;
     rsa.usbSerial = "RSA3E123456789";

@@ -44,6 +44,8 @@ struct SimProfile {
     std::vector<std::pair<std::string, std::string>> defaults;
     // Headers that name the same setting: normalised alias -> normalised key.
     std::vector<std::pair<std::string, std::string>> aliases;
+    // Settings the analyzer reports as "1"/"0": "ON" and "OFF" written to them are stored so.
+    std::vector<std::string> booleanSettings;
     std::uint16_t usbVendorId = 0;
     std::uint16_t usbProductId = 0;
     std::string usbSerial;
