@@ -128,8 +128,9 @@ void Identification::VendorDispatch() {
         if (!t.contains(QLatin1String(fpc))) continue;
         row(4, settings_.FPC1000_Samples, kSiglentFirmwareDefault);
         if (t.contains(QLatin1String("1.40"))) {
-            r_.messageBoxes << QStringLiteral("Warning: %1 firmware release 1.40 is not supported to work with "
-                                              "Quorvel. Quorvel is based on V1.30 ")
+            r_.messageBoxes << QStringLiteral(
+                                   "Warning: %1 firmware release 1.40 is not supported to work with "
+                                   "Quorvel. Quorvel is based on V1.30 ")
                                    .arg(QLatin1String(fpc));
         }
         SetLevels(S(), -30, 0);
@@ -174,7 +175,8 @@ void Identification::IdentifyRigolModel() {
     dsa("DSA815", 815, 1500 * kMHz, 118);
     dsa("DSA832", 832, 3200 * kMHz, 105);
     dsa("DSA875", 875, 7500 * kMHz, 105);
-    if (t.contains(QLatin1String("DSA1030"))) base(1030, 8000, -20, 3 * kGHz, QStringLiteral("Rigol DSA1030"));
+    if (t.contains(QLatin1String("DSA1030")))
+        base(1030, 8000, -20, 3 * kGHz, QStringLiteral("Rigol DSA1030"));
     if (t.contains(QLatin1String("DSA1030A")))
         base(1030, 10000, -20, 3 * kGHz, QStringLiteral("Rigol DSA1030A"));
     if (t.contains(QLatin1String("DSA705"))) base(700, 3000, -20, 500 * kMHz, QStringLiteral("Rigol DSA705"));
@@ -198,7 +200,8 @@ void Identification::IdentifyRigolModel() {
     if (has("RSA3030") && !has("RSA3030E") && !has("RSA3030N")) rsa(QStringLiteral("3030"), 3 * kGHz, true);
     if (has("RSA3030E")) rsa(QStringLiteral("3030E"), 3 * kGHz, false);
     if (has("RSA3030N")) rsa(QStringLiteral("3030N"), 3 * kGHz, false);
-    if (has("RSA3045") && !has("RSA3045E") && !has("RSA3045N")) rsa(QStringLiteral("3045"), 4500 * kMHz, true);
+    if (has("RSA3045") && !has("RSA3045E") && !has("RSA3045N"))
+        rsa(QStringLiteral("3045"), 4500 * kMHz, true);
     if (has("RSA3045N")) rsa(QStringLiteral("3045N"), 4500 * kMHz, false);
     if (has("RSA5032")) rsa(QStringLiteral("5032"), 3200 * kMHz, false);
     if (has("RSA5065")) rsa(QStringLiteral("5065"), 6500 * kMHz, false);
@@ -390,7 +393,8 @@ IdentificationResult IdentifyAnalyzer(const QString& reply, const Settings& sett
 
 QString UnsupportedDeviceText(const QString& reply) {
     const QString br = QStringLiteral("\n\r");
-    return MessageText(306) + br + QLatin1String(kQuorvelVersionText) + br + reply + br + br + MessageText(307);
+    return MessageText(306) + br + QLatin1String(kQuorvelVersionText) + br + reply + br + br +
+           MessageText(307);
 }
 
 }  // namespace quorvel

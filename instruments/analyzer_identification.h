@@ -39,13 +39,13 @@ struct ZeroSpanOptions {
 };
 
 struct IdentificationResult {
-    InstrumentState state;                // every identification value after this reply
-    std::optional<QString> panelText;     // main status-bar panel 3; nothing: left as it was
-    QStringList memoLines;                // added to the connection window's memo after the reply
-    QVector<MessageLine> panelLines;      // added to the main message panel
-    QStringList messageBoxes;             // plain message boxes, in the order shown
+    InstrumentState state;                    // every identification value after this reply
+    std::optional<QString> panelText;         // main status-bar panel 3; nothing: left as it was
+    QStringList memoLines;                    // added to the connection window's memo after the reply
+    QVector<MessageLine> panelLines;          // added to the main message panel
+    QStringList messageBoxes;                 // plain message boxes, in the order shown
     std::optional<ZeroSpanOptions> zeroSpan;  // nothing: left as they were
-    IdentityFields fields;                // as the last matching row split them
+    IdentityFields fields;                    // as the last matching row split them
     bool Supported() const { return state.InstrumentFamily != 0; }
 };
 

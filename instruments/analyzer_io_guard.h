@@ -8,7 +8,9 @@ namespace quorvel {
 
 // Depth of the exchanges now in progress on the analyzer session (GUI thread only).
 int& AnalyzerIoDepth();
-inline bool AnalyzerIoBusy() { return AnalyzerIoDepth() > 0; }
+inline bool AnalyzerIoBusy() {
+    return AnalyzerIoDepth() > 0;
+}
 
 class ScopedAnalyzerIo {
   public:

@@ -42,8 +42,8 @@ ConnectionController::ConnectionController(InstrumentSessions& sessions, Instrum
       dataRoot_(dataRoot) {
     localAddress = FirstLocalAddress;
     if (!dataRoot_.isEmpty() && !dataRoot_.endsWith(QLatin1Char('/'))) dataRoot_ += QLatin1Char('/');
-    panel_.statusPanel0 = QLatin1String(kQuorvelVersionText) + QStringLiteral(" #") +
-                          QLatin1String(kQuorvelBuildNumber);
+    panel_.statusPanel0 =
+        QLatin1String(kQuorvelVersionText) + QStringLiteral(" #") + QLatin1String(kQuorvelBuildNumber);
     panel_.statusPanel1 = QStringLiteral("Visa: ") + sessions_.Visa().VersionText();
 }
 

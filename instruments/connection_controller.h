@@ -47,16 +47,16 @@ struct ConnectionPanel {
     bool resetVisible = true;
     bool rdRmcVisible = false;
     bool addressVisible = false;
-    QString addressText;             // Edit1
-    bool commandVisible = false;     // Edit3 and SEND
-    QString commandText;             // Edit3
+    QString addressText;          // Edit1
+    bool commandVisible = false;  // Edit3 and SEND
+    QString commandText;          // Edit3
     bool deviceListVisible = true;
-    QStringList deviceItems;         // ListBox1
-    QStringList resourceNames;       // ListBox2 (never shown)
-    QString resourceField;           // Edit2
-    QStringList memo;                // Memo1
-    bool portListVisible = false;    // ComboBox1
-    bool otherSerialVisible = false; // ComboBox2..6 and their labels
+    QStringList deviceItems;          // ListBox1
+    QStringList resourceNames;        // ListBox2 (never shown)
+    QString resourceField;            // Edit2
+    QStringList memo;                 // Memo1
+    bool portListVisible = false;     // ComboBox1
+    bool otherSerialVisible = false;  // ComboBox2..6 and their labels
     QStringList portItems;
     SerialListIndexes serialIndexes;
     // The connect buttons' "connected" pictures.

@@ -101,8 +101,7 @@ QStringList SerialPortItems() {
         for (const auto& entry : found) ports << dev + QLatin1Char('/') + entry.second;
     }
     QStringList items;
-    for (int i = 0; i < ports.size(); ++i)
-        items << QStringLiteral("COM%1 (%2)").arg(i + 1).arg(ports[i]);
+    for (int i = 0; i < ports.size(); ++i) items << QStringLiteral("COM%1 (%2)").arg(i + 1).arg(ports[i]);
     return items;
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 // The connected picture of a connect button: a check mark (the image list's picture 3).
 void ShowConnected(QPushButton* button, bool connected) {
-    button->setText(button->property("plainText").toString() + (connected ? QStringLiteral(" \u2714") : QString()));
+    button->setText(button->property("plainText").toString() +
+                    (connected ? QStringLiteral(" \u2714") : QString()));
 }
 
 }  // namespace
@@ -57,7 +58,8 @@ ConnectionWindow::ConnectionWindow(ConnectionController& controller, QWidget* pa
     memo_->setObjectName(QStringLiteral("Memo1"));
     memo_->setReadOnly(true);
 
-    const QStringList* lists[6] = {nullptr, &BaudItems(), &BitItems(), &ParityItems(), &StopItems(), &FlowItems()};
+    const QStringList* lists[6] = {nullptr,        &BaudItems(), &BitItems(),
+                                   &ParityItems(), &StopItems(), &FlowItems()};
     for (int i = 0; i < 6; ++i) {
         combos_[i] = new QComboBox(this);
         combos_[i]->setObjectName(QStringLiteral("ComboBox%1").arg(i + 1));
@@ -116,12 +118,16 @@ ConnectionWindow::ConnectionWindow(ConnectionController& controller, QWidget* pa
     resize(640, 420);
 
     connect(searchButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::Search); });
-    connect(connectDsaButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::ConnectDsa); });
+    connect(connectDsaButton_, &QPushButton::clicked, this,
+            [this] { Handle(&ConnectionController::ConnectDsa); });
     connect(getInfoButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::GetInfo); });
-    connect(disconnectButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::Disconnect); });
-    connect(resetButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::ResetDevice); });
+    connect(disconnectButton_, &QPushButton::clicked, this,
+            [this] { Handle(&ConnectionController::Disconnect); });
+    connect(resetButton_, &QPushButton::clicked, this,
+            [this] { Handle(&ConnectionController::ResetDevice); });
     connect(sendButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::Send); });
-    connect(addressEdit_, &QLineEdit::editingFinished, this, [this] { Handle(&ConnectionController::AddressEdited); });
+    connect(addressEdit_, &QLineEdit::editingFinished, this,
+            [this] { Handle(&ConnectionController::AddressEdited); });
     connect(deviceList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (refreshing_) return;
         StoreEdits();

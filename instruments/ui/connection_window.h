@@ -44,14 +44,14 @@ class ConnectionWindow : public QWidget {
 
     ConnectionController& controller_;
     bool refreshing_ = false;
-    QListWidget* deviceList_ = nullptr;     // ListBox1
-    QListWidget* resourceList_ = nullptr;   // ListBox2, never shown
-    QLineEdit* addressEdit_ = nullptr;      // Edit1
-    QLineEdit* resourceEdit_ = nullptr;     // Edit2
-    QLineEdit* commandEdit_ = nullptr;      // Edit3
-    QPlainTextEdit* memo_ = nullptr;        // Memo1
-    QPushButton* sendButton_ = nullptr;     // Button3
-    QPushButton* searchButton_ = nullptr;   // BitBtn3
+    QListWidget* deviceList_ = nullptr;          // ListBox1
+    QListWidget* resourceList_ = nullptr;        // ListBox2, never shown
+    QLineEdit* addressEdit_ = nullptr;           // Edit1
+    QLineEdit* resourceEdit_ = nullptr;          // Edit2
+    QLineEdit* commandEdit_ = nullptr;           // Edit3
+    QPlainTextEdit* memo_ = nullptr;             // Memo1
+    QPushButton* sendButton_ = nullptr;          // Button3
+    QPushButton* searchButton_ = nullptr;        // BitBtn3
     QPushButton* connectDsaButton_ = nullptr;    // BitBtn4
     QPushButton* connectGpsButton_ = nullptr;    // BitBtn1
     QPushButton* connectRelayButton_ = nullptr;  // BitBtn6

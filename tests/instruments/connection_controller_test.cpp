@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "core/message_catalogue.h"
@@ -14,7 +16,8 @@ class ConnectionControllerTest : public SimVisaTest {
     void SetUp() override {
         SimVisaTest::SetUp();
         ASSERT_TRUE(dataRoot.isValid());
-        setUsb_ = reinterpret_cast<QvsimSetUsbResourcesFn>(dlsym(visa.VisaLibraryHandle, "qvsim_set_usb_resources"));
+        setUsb_ = reinterpret_cast<QvsimSetUsbResourcesFn>(
+            dlsym(visa.VisaLibraryHandle, "qvsim_set_usb_resources"));
         ASSERT_TRUE(setUsb_);
         controller.localAddress = [] { return QStringLiteral("10.1.2.3"); };
         controller.onMainStatusChanged = [this](const MainStatusTexts&) { ++statusRepaints; };
@@ -43,9 +46,8 @@ TEST_F(ConnectionControllerTest, SearchNumbersTheKeptResourcesAndGoesOnAfterAFai
     EXPECT_EQ(controller.Panel().deviceItems,
               QStringList({"Item 1 USB0::0x1AB1::0x0960::DSA8A123456789::INSTR",
                            "Item 2 USB0::0xF4EC::0x1300::SSA3XAAQ123456::INSTR"}));
-    EXPECT_EQ(controller.Panel().resourceNames,
-              QStringList({"USB0::0x1AB1::0x0960::DSA8A123456789::INSTR",
-                           "USB0::0xF4EC::0x1300::SSA3XAAQ123456::INSTR"}));
+    EXPECT_EQ(controller.Panel().resourceNames, QStringList({"USB0::0x1AB1::0x0960::DSA8A123456789::INSTR",
+                                                             "USB0::0xF4EC::0x1300::SSA3XAAQ123456::INSTR"}));
     EXPECT_EQ(dialogs.Texts(), QStringList{MessageText(299)});
 
     controller.SelectDevice(1);
@@ -176,9 +178,9 @@ TEST_F(ConnectionControllerTest, DisconnectPerKind) {
         int kind;
         bool analyzer, generator, gps, serial, managerForgotten;
     } const cases[] = {
-        {kAnalyzerUsb, true, false, false, false, true}, {kAnalyzerLan, true, false, false, false, true},
+        {kAnalyzerUsb, true, false, false, false, true},   {kAnalyzerLan, true, false, false, false, true},
         {kGeneratorUsb, false, true, false, false, false}, {kGeneratorLan, false, true, false, false, true},
-        {kGpsSerial, false, false, true, false, false},   {kRelaySerial, false, false, false, true, false},
+        {kGpsSerial, false, false, true, false, false},    {kRelaySerial, false, false, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -235,6 +237,60 @@ TEST_F(ConnectionControllerTest, LanAddressesAreKeptInTheAddressFile) {
     EXPECT_EQ(controller.Panel().addressText, "192.168.1.20");
     EXPECT_EQ(ReadLanAddress(controller.AddressFilePath(), "ADR_SG"), "192.168.1.30");
     EXPECT_TRUE(controller.AddressFilePath().startsWith(dataRoot.path()));
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(ConnectionSettingsTest, PortListFollowsTheVisaNumberingOfThePortsPresent) {
+    QTemporaryDir sysfs;
+    const QString tty = sysfs.path() + "/class/tty/";
+    // ttyS1 has no UART; USB adapters come after the on-board ports, each group by number.
+    const std::pair<const char*, const char*> entries[] = {{"ttyS0", "4"},        {"ttyS1", "0"},
+                                                           {"ttyUSB10", nullptr}, {"ttyUSB2", nullptr},
+                                                           {"ttyACM0", nullptr},  {"tty0", nullptr}};
+    for (const auto& [name, type] : entries) {
+        ASSERT_TRUE(QDir().mkpath(tty + name));
+        if (!type) continue;
+        QFile file(tty + name + "/type");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(type);
+    }
+    qputenv("QV_VISA_SYSFS_ROOT", sysfs.path().toLocal8Bit());
+    qputenv("QV_VISA_DEV_ROOT", "/dev");
+    const QStringList items = SerialPortItems();
+    qunsetenv("QV_VISA_SYSFS_ROOT");
+    qunsetenv("QV_VISA_DEV_ROOT");
+    EXPECT_EQ(items, QStringList({"COM1 (/dev/ttyS0)", "COM2 (/dev/ttyUSB2)", "COM3 (/dev/ttyUSB10)",
+                                  "COM4 (/dev/ttyACM0)"}));
+    EXPECT_EQ(SerialResourceName(items[2]), "ASRL3::INSTR");
+}
+
+TEST(ConnectionSettingsTest, SerialTextsMapToVisaValuesByText) {
+    SerialSettings s;
+    ApplySerialTexts(s, "57800", "7", "even", "1.5", "DTR-DSR");
+    EXPECT_EQ(s.baud, 57800u);
+    EXPECT_EQ(s.dataBits, 7);
+    EXPECT_EQ(s.parity, VI_ASRL_PAR_EVEN);  // list index 1, VISA value 2
+    EXPECT_EQ(s.stopBits, VI_ASRL_STOP_ONE5);
+    EXPECT_EQ(s.flowControl, VI_ASRL_FLOW_DTR_DSR);
+    ApplySerialTexts(s, "12345", "9", "odd", "3", "typed");  // texts not in a list change nothing
+    EXPECT_EQ(s.baud, 57800u);
+    EXPECT_EQ(s.dataBits, 7);
+    EXPECT_EQ(s.parity, VI_ASRL_PAR_ODD);
+    EXPECT_EQ(s.stopBits, VI_ASRL_STOP_ONE5);
+    EXPECT_EQ(s.flowControl, VI_ASRL_FLOW_DTR_DSR);
+}
+
+TEST(ConnectionSettingsTest, SerialIndexesRoundTripAndDefault) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/aslr.ini";
+    EXPECT_EQ(ReadSerialListIndexes(path), SerialListIndexes{});
+    ASSERT_TRUE(WriteSerialListIndexes(path, {5, 2, 0, 2, 1, 3}));
+    EXPECT_EQ(ReadSerialListIndexes(path), (SerialListIndexes{5, 2, 0, 2, 1, 3}));
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ class RelaySendTest : public ::testing::Test {
         qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa.so");
         ASSERT_TRUE(visa.LoadVisaLibrary());
         ASSERT_TRUE(sessions.OpenResourceManager());
-        ASSERT_EQ(sessions.OpenSerialSession(QStringLiteral("ASRL") + slave + QStringLiteral("::INSTR")), VI_SUCCESS);
+        ASSERT_EQ(sessions.OpenSerialSession(QStringLiteral("ASRL") + slave + QStringLiteral("::INSTR")),
+                  VI_SUCCESS);
         pump = std::make_unique<PeerPump>(clock, master_);
         waits = std::make_unique<Waits>(clock, *pump);
         previous_ = SetAppWaits(waits.get());
@@ -113,7 +114,8 @@ TEST_F(RelaySendTest, ItemsGoOutAsBytesAndPauseWithoutDispatching) {
     controller.MutablePanel().commandText = QStringLiteral("/$FF/$01/$01/d1000/$FF/$01/$00/d0250K1/d9999");
     controller.Send();
     using P = std::pair<quint32, QByteArray>;
-    EXPECT_EQ(Pauses(), (std::vector<P>{{1000, QByteArray("\xFF\x01\x01", 3)}, {250, QByteArray("\xFF\x01\x00", 3)}}));
+    EXPECT_EQ(Pauses(),
+              (std::vector<P>{{1000, QByteArray("\xFF\x01\x01", 3)}, {250, QByteArray("\xFF\x01\x00", 3)}}));
     for (const auto& record : pump->Log()) EXPECT_FALSE(record.pump);
     // The item with a pause of 9999 ms goes out without a wait.
     EXPECT_EQ(Received(2), QByteArray("K1"));
