@@ -10,11 +10,11 @@ QString ModeWindowName(ModeWindow window) {
         case ModeWindow::CoverageFrame:
             return QStringLiteral("Frame141");
         case ModeWindow::GeneratorPanel:
-            return QStringLiteral("TForm31");
+            return QStringLiteral("Form31");
         case ModeWindow::ImmunityWindow:
-            return QStringLiteral("TForm26");
+            return QStringLiteral("Form26");
         case ModeWindow::ClickRateWindow:
-            return QStringLiteral("TForm28");
+            return QStringLiteral("Form28");
     }
     return {};
 }

@@ -17,7 +17,7 @@ struct FrameState;
 // The windows that lie over the main window's own controls, one per mode except EMC.
 enum class ModeWindow { CoverageFrame, GeneratorPanel, ImmunityWindow, ClickRateWindow };
 
-// objectName of the mode window: "Frame141", "TForm31", "TForm26", "TForm28".
+// objectName of the mode window: "Frame141", "Form31", "Form26", "Form28".
 QString ModeWindowName(ModeWindow window);
 
 struct AppModeRow {

@@ -13,6 +13,16 @@ QString TwoDigits(qint64 n) {
 
 }  // namespace
 
+FrameState& TheFrameState() {
+    static FrameState state;
+    return state;
+}
+
+RunFlags& TheRunFlags() {
+    static RunFlags flags;
+    return flags;
+}
+
 int StartupLanguageColumn(const QString& language) {
     if (language == QLatin1String("CN")) return 3;
     if (language == QLatin1String("DE")) return 4;

@@ -38,7 +38,13 @@ struct FrameState {
     bool GeneratorLinkSeen = true;   // GeneratorConnected as the previous tick saw it
     bool AutoLoadActive = false;     // set around the start-up loads
     int RemainingSeconds = 0;        // remaining time of the running measurement
+    // -1 while the EN 61000-4-20 window is closed; 0 open, 1 or 2 after its calculations.
+    int TemConversionState = -1;
 };
+
+// The program's one frame state and run-control flags. GUI thread only.
+FrameState& TheFrameState();
+RunFlags& TheRunFlags();
 
 // What the tick needs from the windows and the other subsystems. Defaults do nothing, so a
 // window can override only what already exists.

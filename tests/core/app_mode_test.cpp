@@ -53,7 +53,7 @@ TEST(AppMode, EachModeRelabelsShowsAndHides) {
          "Save Emc Proj",
          true,
          "Quorvel Emc",
-         {{"Frame141", false}, {"TForm31", false}, {"TForm26", false}, {"TForm28", false}},
+         {{"Frame141", false}, {"Form31", false}, {"Form26", false}, {"Form28", false}},
          0},
         {2,
          "Power1",
@@ -61,7 +61,7 @@ TEST(AppMode, EachModeRelabelsShowsAndHides) {
          "Save Cov Proj",
          false,
          "Quorvel Coverage",
-         {{"Frame141", true}, {"TForm31", false}, {"TForm26", false}, {"TForm28", false}},
+         {{"Frame141", true}, {"Form31", false}, {"Form26", false}, {"Form28", false}},
          0},
         {3,
          "G1",
@@ -69,7 +69,7 @@ TEST(AppMode, EachModeRelabelsShowsAndHides) {
          "Save Gen Proj",
          false,
          "Quorvel Generator",
-         {{"Frame141", false}, {"TForm31", true}, {"TForm26", false}, {"TForm28", false}},
+         {{"Frame141", false}, {"Form31", true}, {"Form26", false}, {"Form28", false}},
          1},
         {4,
          "Immunity1",
@@ -77,7 +77,7 @@ TEST(AppMode, EachModeRelabelsShowsAndHides) {
          "Save Imm Proj",
          false,
          "Quorvel Immunity",
-         {{"TForm26", true}, {"TForm28", false}},
+         {{"Form26", true}, {"Form28", false}},
          1},
         {5,
          "ClickRateCISPR141",
@@ -85,7 +85,7 @@ TEST(AppMode, EachModeRelabelsShowsAndHides) {
          "Save CR Proj",
          false,
          "Quorvel Clickrate",
-         {{"TForm28", true}, {"TForm26", false}},
+         {{"Form28", true}, {"Form26", false}},
          1},
     };
     for (const auto& c : cases) {
@@ -122,8 +122,8 @@ TEST(AppMode, ImmunityAfterGeneratorLeavesTheGeneratorPanelShown) {
     FakeModeView view;
     SwitchAppMode(3, state, frame, view);
     SwitchAppMode(4, state, frame, view);
-    EXPECT_TRUE(view.windows.value("TForm31"));
-    EXPECT_TRUE(view.windows.value("TForm26"));
+    EXPECT_TRUE(view.windows.value("Form31"));
+    EXPECT_TRUE(view.windows.value("Form26"));
     SwitchAppMode(1, state, frame, view);  // EMC hides every mode window
     for (auto it = view.windows.begin(); it != view.windows.end(); ++it)
         EXPECT_FALSE(it.value()) << it.key().toStdString();
