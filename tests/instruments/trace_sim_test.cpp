@@ -9,6 +9,7 @@
 #include "core/virtual_clock.h"
 #include "instruments/trace_session.h"
 #include "platform/chart/chart_model.h"
+#include "platform/chart/ui/chart_widget.h"
 #include "sim_visa_fixture.h"
 
 namespace quorvel {
@@ -96,6 +97,20 @@ TEST_P(SimTraceTest, RequestedTraceArrivesInTheRawSeries) {
     const auto& ys = raw.YValues();
     EXPECT_NEAR(*std::max_element(ys.begin(), ys.end()), -30.0 + c.levelAdded, 0.5);
     EXPECT_GT(*std::min_element(ys.begin(), ys.end()), -105.0 + c.levelAdded);
+
+    // And the chart shows it: one graph, over the segment's span, with the peak in view.
+    ChartWidget view(chart);
+    view.resize(1200, 600);
+    view.Refresh();
+    ASSERT_NE(view.GraphOf(ChartRole::Raw1), nullptr);
+    EXPECT_EQ(view.ShownGraphCount(), 1);
+    bool found = false;
+    const QCPRange keys = view.GraphOf(ChartRole::Raw1)->getKeyRange(found);
+    ASSERT_TRUE(found);
+    EXPECT_DOUBLE_EQ(keys.lower, 150.0);
+    EXPECT_NEAR(keys.upper, 30000.0, 1e-6);
+    if (qEnvironmentVariableIsSet("QV_SNAPSHOT_DIR"))
+        view.grab().save(qEnvironmentVariable("QV_SNAPSHOT_DIR") + "/" + c.name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, SimTraceTest, ::testing::ValuesIn(kFamilies),
