@@ -18,6 +18,7 @@
 #include "core/settings_files.h"
 #include "core/startup.h"
 #include "core/ui/coverage_frame.h"
+#include "core/ui/main_window_frame.h"
 #include "core/utils.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/dialogs.h"
@@ -63,6 +64,7 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     frame141_->hide();
 
     RunConstruction();
+    frame_ = new MainWindowFrame(*this, ctx_.programFolder);
 }
 
 MainWindow::~MainWindow() = default;
@@ -182,23 +184,7 @@ void MainWindow::EnableTimer1() {
 }
 
 void MainWindow::OnTimer1Tick() {
-    AppState& state = ctx_.state;
-    if (state.LoadLastProjPending) {
-        // The last project and its packages are loaded here once the project files exist.
-        state.LoadLastProjPending = false;
-    }
-    if (state.StartupLanguagePending) {
-        // The stored language is applied here once the language engine exists.
-        state.StartupLanguagePending = false;
-        show();
-        emit FirstShown();
-    }
-    if (state.StartupButtonsPending) {
-        state.StartupButtonsPending = false;
-        playButton_->setEnabled(true);
-        pauseButton_->setEnabled(false);
-        stopButton_->setEnabled(false);
-    }
+    frame_->OnTick();
 }
 
 void MainWindow::ApplyExpertSettings() {

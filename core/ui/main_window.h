@@ -42,6 +42,7 @@ namespace quorvel {
 class ChartModel;
 class ChartWidget;
 class CoverageFrame;
+class MainWindowFrame;
 class MessagePanel;
 class MessagePanelWidget;
 class ValueListEditor;
@@ -68,6 +69,8 @@ class MainWindow : public QMainWindow {
     QTimer& Timer1() { return timer1_; }
     // One tick of Timer1 (the timer calls it; tests call it directly).
     void OnTimer1Tick();
+    // The frame: tick, work modes, openers, keys and the close (core/ui/main_window_frame.h).
+    MainWindowFrame& Frame() { return *frame_; }
 
     // Moves the right-hand panels n pixels to the left (the chart panel gets narrower).
     void ShiftRightPanels(int n);
@@ -116,6 +119,7 @@ class MainWindow : public QMainWindow {
 
     MainWindowContext ctx_;
     QTimer timer1_;
+    MainWindowFrame* frame_ = nullptr;  // a child object
     int rightShift_ = 0;
     bool compactLayout_ = false;
 

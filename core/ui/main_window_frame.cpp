@@ -137,9 +137,13 @@ void MainWindowFrame::SetWindowCaption(const QString& caption) {
     window_.setWindowTitle(caption);
 }
 void MainWindowFrame::SetModeWindowVisible(ModeWindow which, bool visible) {
-    QWidget* w = window_.findChild<QWidget*>(ModeWindowName(which));
+    // Inside the main window's client area, or a window of its own.
+    const QString name = ModeWindowName(which);
+    QWidget* w = window_.findChild<QWidget*>(name);
+    const bool inside = w != nullptr;
+    if (!w) w = TopLevel(name);
     if (!w) return;
-    if (visible) {
+    if (visible && inside) {
         // The mode windows cover the client area above the status bar.
         w->setGeometry(window_.centralWidget()->geometry());
         w->raise();

@@ -1,0 +1,150 @@
+// The frame of the main window, offscreen, on the whole start-up against an empty program folder.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "core/app/quorvel_app.h"
+#include "core/app_state.h"
+#include "core/calculator_launcher.h"
+#include "core/data_paths.h"
+#include "core/frame_tick.h"
+#include "core/message_panel.h"
+#include "core/settings.h"
+#include "core/ui/desktop_launcher.h"
+#include "core/ui/main_window.h"
+#include "core/ui/main_window_frame.h"
+#include "core/virtual_clock.h"
+#include "platform/chart/chart_model.h"
+#include "platform/dialogs/scripted_dialogs.h"
+#include "qstring_printer.h"
+
+using namespace quorvel;
+
+namespace {
+
+class LauncherSpy : public ProcessLauncher {
+  public:
+    bool StartDetached(const QString& p, const QStringList& a, const QString& w) override {
+        calls << (QStringList{p, w} + a);
+        return true;
+    }
+    bool OpenDocument(const QString&) override { return true; }
+    QList<QStringList> calls;
+};
+
+class RecordedExit : public ProcessExit {
+  public:
+    void ExitNow(int code) override { codes << code; }
+    QList<int> codes;
+};
+
+class FrameFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TheAppState() = AppState{};
+        AppSettings() = Settings{};
+        TheFrameState() = FrameState{};
+        TheRunFlags() = RunFlags{};
+        MainMessagePanel().ClearMessages();
+        windows_ = CreateAppWindows(folder_.path() + "/", {});
+        Frame().SetShutdownServices(nullptr, nullptr, &exit_);
+        SetAppLauncher(&launcher_);
+    }
+    void TearDown() override { SetAppLauncher(nullptr); }
+
+    MainWindow& Main() { return *windows_->mainWindow; }
+    MainWindowFrame& Frame() {
+        return *Main().findChild<MainWindowFrame*>(QStringLiteral("MainWindowFrame"));
+    }
+    template <typename T>
+    T* Find(const char* name) {
+        return Main().findChild<T*>(QString::fromLatin1(name));
+    }
+    QAction* Menu(const char* name) { return Main().MenuAction(QString::fromLatin1(name)); }
+    QWidget* ModeWindow(const char* name) {
+        QWidget* inside = Find<QWidget>(name);
+        return inside ? inside : windows_->Window(QString::fromLatin1(name));
+    }
+
+    VirtualWaits waits_;  // the close's pauses pass at once
+    QTemporaryDir folder_;
+    std::unique_ptr<AppWindows> windows_;
+    ScriptedDialogs dialogs_;
+    ScopedAppDialogs dialogsScope_{dialogs_};
+    LauncherSpy launcher_;
+    RecordedExit exit_;
+};
+
+}  // namespace
+
+TEST_F(FrameFixture, TickShowsTheWindowThenKeepsTheStatusBarAndTimeLeft) {
+    ASSERT_FALSE(Main().isVisible());
+    Main().OnTimer1Tick();
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_TRUE(Find<QPushButton>("BitBtn1")->isEnabled());
+    EXPECT_TRUE(
+        QRegularExpression("^\\d\\d:\\d\\d:\\d\\d $").match(Find<QLabel>("StatusPanel9")->text()).hasMatch())
+        << Find<QLabel>("StatusPanel9")->text().toStdString();
+
+    TheFrameState().RemainingSeconds = 90001;
+    Main().OnTimer1Tick();
+    EXPECT_EQ(Find<QLabel>("Label5")->text(), "25:00:00");
+    TheRunFlags().PauseRequested = true;
+    Main().OnTimer1Tick();
+    EXPECT_EQ(Find<QLabel>("Label5")->text(), "25:00:00");
+}
+
+TEST_F(FrameFixture, ModeMenuSwitchesCaptionsFileEntriesAndModeWindows) {
+    Main().OnTimer1Tick();
+    Menu("Power1")->trigger();
+    EXPECT_EQ(TheAppState().AppMode, 2);
+    EXPECT_EQ(Main().windowTitle(), "Quorvel Coverage");
+    EXPECT_EQ(Menu("load1")->text(), "Load Cov Proj");
+    EXPECT_EQ(Menu("updateexisting1")->text(), "Save Cov Proj");
+    EXPECT_FALSE(Menu("Utilities1")->isEnabled());
+    EXPECT_TRUE(Menu("Power1")->isChecked());
+    EXPECT_FALSE(Menu("EMC1")->isChecked());
+    EXPECT_TRUE(ModeWindow("Frame141")->isVisible());
+
+    Menu("G1")->trigger();
+    EXPECT_TRUE(ModeWindow("Form31")->isVisible());
+    EXPECT_FALSE(ModeWindow("Frame141")->isVisible());
+    Menu("Immunity1")->trigger();
+    EXPECT_TRUE(ModeWindow("Form26")->isVisible());
+    EXPECT_TRUE(ModeWindow("Form31")->isVisible());  // left as it was
+
+    Menu("EMC1")->trigger();
+    EXPECT_EQ(Main().windowTitle(), "Quorvel Emc");
+    EXPECT_EQ(Menu("load1")->text(), "Load Emc Proj");
+    EXPECT_TRUE(Menu("Utilities1")->isEnabled());
+    for (const char* name : {"Frame141", "Form31", "Form26", "Form28"})
+        EXPECT_FALSE(ModeWindow(name)->isVisible()) << name;
+}
+
+TEST_F(FrameFixture, ToolsStartsTheCalculatorBesideTheProgram) {
+    Menu("Tilmora1")->trigger();
+    ASSERT_EQ(launcher_.calls.size(), 1);
+    const QString folder = folder_.path() + "/";
+    EXPECT_EQ(launcher_.calls[0], (QStringList{folder + "tools/tilmora", folder, QString()}));
+}
+
+TEST_F(FrameFixture, CloseAsksAndDeclinedExitKeepsTheTickRunning) {
+    Main().OnTimer1Tick();
+    dialogs_.QueueAnswer(DialogButton::No);
+    Menu("Exit1")->trigger();
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_TRUE(Main().Timer1().isActive());
+    EXPECT_EQ(dialogs_.Texts(), QStringList{"Close Quorvel ?"});
+    EXPECT_TRUE(exit_.codes.isEmpty());
+
+    dialogs_.QueueAnswer(DialogButton::Yes);
+    EXPECT_TRUE(Main().close());
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_FALSE(Main().Timer1().isActive());
+    EXPECT_EQ(exit_.codes, QList<int>{0});
+}
