@@ -145,7 +145,8 @@ void MainWindowFrame::SetModeWindowVisible(ModeWindow which, bool visible) {
     if (!w) return;
     if (visible && inside) {
         // The mode windows cover the client area above the status bar.
-        w->setGeometry(window_.centralWidget()->geometry());
+        w->setGeometry(w->parentWidget()->rect());
+        w->setAutoFillBackground(true);  // it covers the EMC controls
         w->raise();
     }
     w->setVisible(visible);
