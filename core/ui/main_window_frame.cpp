@@ -45,7 +45,8 @@ MainWindowFrame::MainWindowFrame(MainWindow& window, const QString& programFolde
     RebuildShutdown();
     ConnectMenus();
     ConnectControls();
-    window_.installEventFilter(this);
+    // One application-wide filter: it sees the window's close and resize and every key before
+    // the focused control does.
     qApp->installEventFilter(this);
 }
 
@@ -240,6 +241,14 @@ bool MainWindowFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::Close) {
         OnClose(static_cast<QCloseEvent*>(event));
         return !event->isAccepted();  // a declined close goes no further
+    }
+    if (watched == &window_ && event->type() == QEvent::Resize) {
+        // The mode windows inside the client area keep covering all of it.
+        for (ModeWindow which : {ModeWindow::CoverageFrame, ModeWindow::GeneratorPanel,
+                                 ModeWindow::ImmunityWindow, ModeWindow::ClickRateWindow})
+            if (QWidget* w = window_.findChild<QWidget*>(ModeWindowName(which)); w && w->parentWidget())
+                QTimer::singleShot(0, w, [w] { w->setGeometry(w->parentWidget()->rect()); });
+        return false;
     }
     if (event->type() != QEvent::KeyPress) return false;
     // A key travels from the focused control up to its window; act once, on its first stop.

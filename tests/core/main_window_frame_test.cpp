@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -21,6 +25,7 @@
 #include "core/virtual_clock.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
+#include "platform/ini/ini_file.h"
 #include "qstring_printer.h"
 
 using namespace quorvel;
@@ -147,4 +152,48 @@ TEST_F(FrameFixture, CloseAsksAndDeclinedExitKeepsTheTickRunning) {
     EXPECT_FALSE(Main().isVisible());
     EXPECT_FALSE(Main().Timer1().isActive());
     EXPECT_EQ(exit_.codes, QList<int>{0});
+}
+
+TEST_F(FrameFixture, ArrowKeysReachTheSnapCursorOnlyWithSnapTickedInEmcMode) {
+    QList<FrameKeyAction> actions;
+    Frame().Hooks().keyAction = [&](FrameKeyAction a) { actions << a; };
+    const auto press = [&](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&Main(), &event);
+    };
+    press(Qt::Key_Left);
+    EXPECT_TRUE(actions.isEmpty());
+    Find<QCheckBox>("CheckBox53")->setChecked(true);
+    press(Qt::Key_Left);
+    press(Qt::Key_Right);
+    press(Qt::Key_Up);
+    EXPECT_EQ(actions,
+              (QList<FrameKeyAction>{FrameKeyAction::SnapCursorLeft, FrameKeyAction::SnapCursorRight}));
+    Menu("Power1")->trigger();
+    press(Qt::Key_Left);
+    EXPECT_EQ(actions.size(), 2);
+}
+
+TEST_F(FrameFixture, LanguageBoxBeepAndCalculate) {
+    QList<int> columns;
+    Frame().Hooks().applyLanguage = [&](int column) { columns << column; };
+    auto* language = Find<QComboBox>("ComboBox6");
+    language->setCurrentIndex(1);
+    emit language->activated(1);
+    EXPECT_EQ(columns, QList<int>{3});
+    EXPECT_EQ(AppSettings().Language, "CN");
+    EXPECT_EQ(IniFile(folder_.path() + "/quorvel.ini").ReadString("Option", "Language", ""), "CN");
+
+    Find<QCheckBox>("CheckBox17")->click();  // "Beep" on
+    EXPECT_TRUE(AppSettings().Beep);
+    EXPECT_TRUE(IniFile(folder_.path() + "/quorvel.ini").ReadBool("Option", "Beep", false));
+
+    Main().OnTimer1Tick();
+    Main().move(100, 50);
+    Find<QPushButton>("Button24")->click();  // "Calculate" opens the EN 61000-4-20 window
+    EXPECT_EQ(TheFrameState().TemConversionState, 0);
+    EXPECT_FALSE(Find<QPushButton>("BitBtn1")->isEnabled());
+    QWidget* tem = windows_->Window("Form22");
+    EXPECT_TRUE(tem->isVisible());
+    EXPECT_EQ(tem->pos(), Main().frameGeometry().topLeft() + QPoint(20, 20));
 }
