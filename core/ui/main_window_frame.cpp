@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include "core/app_state.h"
@@ -78,6 +79,22 @@ void MainWindowFrame::OnTick() {
     if (QLabel* p = panel(8)) p->setText(display.serialPanel);
     if (QLabel* p = panel(9)) p->setText(display.clockPanel);
     if (auto* label = window_.findChild<QLabel*>(QStringLiteral("Label5"))) label->setText(display.timeLeft);
+    if (QLabel* p = panel(1)) ShowConnectionPanel(*p);
+}
+
+void MainWindowFrame::ShowConnectionPanel(QLabel& panel) {
+    // Blank until the first check, then a good or a failed sign.
+    const int picture = ConnectionPanelPicture(hooks_.connectionValid ? hooks_.connectionValid() : -1);
+    if (picture < 0) {
+        panel.clear();
+        panel.setProperty("imageIndex", -1);
+        return;
+    }
+    const QStyle::StandardPixmap sign =
+        picture == 3 ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton;
+    const int side = qMax(8, panel.height() - 4);
+    panel.setPixmap(panel.style()->standardIcon(sign).pixmap(side, side));
+    panel.setProperty("imageIndex", picture);
 }
 
 void MainWindowFrame::ShowOptionsWindow() {

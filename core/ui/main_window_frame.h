@@ -17,6 +17,7 @@
 #include "core/started_process.h"
 
 class QCloseEvent;
+class QLabel;
 
 namespace quorvel {
 
@@ -33,6 +34,7 @@ struct FrameHookFunctions {
     std::function<void()> checkConnection;
     std::function<StatusSettingsFields()> lastAnalyzerSettings;
     std::function<QString()> analyzerSerialNumber;
+    std::function<int()> connectionValid;  // -1 before the first check, then 1 or 0
     std::function<void()> selectAnalyzerSpectrumMode;
     std::function<bool()> generatorStepKeysTicked;  // the generator panel's "step with cursor keys"
     std::function<void(FrameKeyAction)> keyAction;  // snap cursor and generator steps
@@ -93,6 +95,7 @@ class MainWindowFrame : public QObject, private FrameTickHooks, private ModeView
     void CloseMainWindow() override;
     void RetryCloseLater() override;
 
+    void ShowConnectionPanel(QLabel& panel);
     void ConnectMenus();
     void ConnectControls();
     void OpenWindow(const char* name, bool modal);

@@ -102,6 +102,17 @@ TEST_F(FrameFixture, TickShowsTheWindowThenKeepsTheStatusBarAndTimeLeft) {
     TheRunFlags().PauseRequested = true;
     Main().OnTimer1Tick();
     EXPECT_EQ(Find<QLabel>("Label5")->text(), "25:00:00");
+
+    // Panel 1: blank before the first connection check, then the sign of its result.
+    EXPECT_TRUE(Find<QLabel>("StatusPanel1")->pixmap().isNull());
+    int valid = 1;
+    Frame().Hooks().connectionValid = [&] { return valid; };
+    Main().OnTimer1Tick();
+    EXPECT_FALSE(Find<QLabel>("StatusPanel1")->pixmap().isNull());
+    EXPECT_EQ(Find<QLabel>("StatusPanel1")->property("imageIndex").toInt(), 3);
+    valid = 0;
+    Main().OnTimer1Tick();
+    EXPECT_EQ(Find<QLabel>("StatusPanel1")->property("imageIndex").toInt(), 0);
 }
 
 TEST_F(FrameFixture, ModeMenuSwitchesCaptionsFileEntriesAndModeWindows) {
