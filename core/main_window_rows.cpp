@@ -16,18 +16,18 @@ const QStringList kDetectors = {"NEG", "NORM", "POS", "RMS", "SAMP", "VAV", "QPE
 const QStringList kOnOff = {"on", "off"};
 const QStringList kAttenuators = {"0", "10", "20", "auto"};
 
-void Append(ValueListModel& grid, const RowSpec& spec) {
-    if (spec.key == nullptr) {
+void Append(ValueListModel& grid, const RowSpec& entry) {
+    if (entry.key == nullptr) {
         const int row = grid.AppendRow(QStringLiteral(" "), QStringLiteral(" "));
         grid.SetRowHeight(row, 1);
         return;
     }
-    const int row = grid.AppendRow(QString::fromUtf8(spec.key), QString::fromUtf8(spec.value));
-    if (spec.pick) {
+    const int row = grid.AppendRow(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
+    if (entry.pick) {
         grid.SetStyle(row, EditStyle::PickList);
-        grid.SetPickList(row, spec.list);
+        grid.SetPickList(row, entry.list);
     }
-    grid.SetReadOnly(row, spec.readOnly);
+    grid.SetReadOnly(row, entry.readOnly);
 }
 
 std::vector<RowSpec> ProjectRows(const FilePickLists& f) {
@@ -93,7 +93,7 @@ std::vector<RowSpec> CoverageRows(const FilePickLists& f) {
 }  // namespace
 
 RealtimeRowIndex FillProjectGrid(ValueListModel& grid, const FilePickLists& files) {
-    for (const RowSpec& spec : ProjectRows(files)) Append(grid, spec);
+    for (const RowSpec& entry : ProjectRows(files)) Append(grid, entry);
     const int memo = grid.FindRow(QStringLiteral("Memo(200 Char)"));
     grid.SetMaxLength(memo, 200);
     for (const char* key : {"Detector", "Sweep [ms]", "RBW [Hz]", "PreAmp", "Attenuator [dB]"})
@@ -103,15 +103,15 @@ RealtimeRowIndex FillProjectGrid(ValueListModel& grid, const FilePickLists& file
 }
 
 void FillCoverageGrid(ValueListModel& grid, const FilePickLists& files) {
-    for (const RowSpec& spec : CoverageRows(files)) Append(grid, spec);
+    for (const RowSpec& entry : CoverageRows(files)) Append(grid, entry);
 }
 
 ProjectRowKeysRec DefaultProjectRowKeys() {
     ProjectRowKeysRec keys;
     const FilePickLists none;
-    for (const RowSpec& spec : ProjectRows(none))
-        if (spec.key != nullptr) keys.project << QString::fromUtf8(spec.key);
-    for (const RowSpec& spec : CoverageRows(none)) keys.coverage << QString::fromUtf8(spec.key);
+    for (const RowSpec& entry : ProjectRows(none))
+        if (entry.key != nullptr) keys.project << QString::fromUtf8(entry.key);
+    for (const RowSpec& entry : CoverageRows(none)) keys.coverage << QString::fromUtf8(entry.key);
     return keys;
 }
 

@@ -1,5 +1,5 @@
 // The VISA C interface as Quorvel uses it: types, completion and error codes, attribute numbers
-// and the entry points, declared from the public VISA library specification. Shared by our own
+// and the entry points, declared from the public VISA library standard. Shared by our own
 // VISA library (libqvvisa), the simulated analyzer's VISA library and the run-time binding, so
 // all three agree on every number. Plain C, usable from C and C++.
 #ifndef QV_PLATFORM_VISA_VISA_API_H
