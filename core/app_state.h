@@ -1,7 +1,7 @@
 #pragma once
 
 // The process-wide state that start-up sets once and that the main window and the later
-// subsystems read: edition, platform checks, pick lists, start values of instrument and source
+// subsystems read: edition, platform checks, pick lists, start values of the source
 // state, the one-shot flags of the first timer tick, and the shared lists made at start-up.
 // Headless; tests build one without any window.
 
@@ -56,10 +56,7 @@ struct AppState {
 
     int AppMode = 1;   // 1 EMC, 2 RF coverage, 3 generator, 4 immunity, 5 click rate
     int PlayMode = 0;  // 0 sweep, 1 two traces, 2 real time
-    int ModelSweepDelayMs = 3000;
     SourceLimitsRec SourceLimits;
-    bool AnalyzerConnected = false;
-    bool ReceiverConnected = false;
 
     // Consumed by the first tick of the main window's one-second timer.
     bool LoadLastProjPending = false;

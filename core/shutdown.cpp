@@ -84,7 +84,6 @@ ShutdownSequence::CloseAction ShutdownSequence::OnClose() {
 
 ShutdownSequence::CloseAction ShutdownSequence::RunSteps() {
     s_.visa.ClearAnalyzerConnected();
-    state_.AnalyzerConnected = false;
     Log(QStringLiteral("step 2"));
 
     ++CloseAttempts_;

@@ -12,18 +12,47 @@
 #include <memory>
 #include <vector>
 
+#include "core/app/shutdown_wiring.h"
+#include "instruments/analyzer_io.h"
+#include "instruments/commands_analyzer.h"
+#include "instruments/connection_controller.h"
+#include "instruments/instrument_state.h"
+#include "instruments/receiver_writer.h"
+#include "instruments/sessions.h"
+
 namespace quorvel {
 
 class ChartModel;
+class ConnectionWindow;
 class Dialogs;
 class MainWindow;
+
+// The program's instrument objects, created once at start-up (after the main window has set up
+// the data root) and handed to whoever needs them. The VISA library itself is loaded only at the
+// first connection or search.
+struct AppInstruments {
+    AppInstruments(Settings& settings, MessagePanel& messages, const QString& dataRoot, bool developerMode);
+
+    InstrumentSessions sessions;
+    InstrumentState state;
+    InstrumentIo io;
+    AnalyzerCommandMemory commandMemory;
+    MeasurementSwitches switches;
+    NullReceiverLink receiverLink;
+    AnalyzerCommands commands;
+    ConnectionController connection;
+    // The close's view of the sessions and the library.
+    SessionsVisaShutdown visaShutdown;
+};
 
 struct AppWindows {
     AppWindows();
     ~AppWindows();
 
     std::unique_ptr<ChartModel> chart;
+    std::unique_ptr<AppInstruments> instruments;
     std::unique_ptr<MainWindow> mainWindow;
+    ConnectionWindow* connectionWindow = nullptr;  // Form4, among the others
     // The other windows in creation order. The generator panel and the immunity window live inside
     // the main window (it owns them); they are listed here all the same.
     std::vector<QWidget*> others;

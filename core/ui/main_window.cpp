@@ -119,7 +119,8 @@ void MainWindow::RunConstruction() {
     // The coverage frame covers the client area above the status bar while its mode is on.
     frame141_->setGeometry(centralWidget()->rect());
 
-    state.ModelSweepDelayMs = 3000;
+    // The sweep delay (3000 ms) and the link flags start in the instrument objects, which the
+    // composition root creates right after this window.
     if (const QScreen* screen = QGuiApplication::screens().value(0)) {
         const QRect g = screen->geometry();
         AddMessage(kMessageBlack, MessageText(65) + QStringLiteral(" :") + QString::number(g.width()) +
@@ -137,8 +138,6 @@ void MainWindow::RunConstruction() {
     for (int n : {ChartRole::Spare23, ChartRole::Spare24, ChartRole::FadeKept1, ChartRole::FadeKept2})
         ctx_.chart.Series(n).SetActive(false);
     setWindowTitle(QStringLiteral("Quorvel") + state.EditionCaptionSuffix);
-    state.AnalyzerConnected = false;
-    state.ReceiverConnected = false;
 
     state.Files = BuildFilePickLists(ctx_.paths);
     FillGrids();

@@ -82,6 +82,10 @@ void MainWindowFrame::OnTick() {
     if (QLabel* p = panel(1)) ShowConnectionPanel(*p);
 }
 
+void MainWindowFrame::ShowConnectionState() {
+    if (auto* p = window_.findChild<QLabel*>(QStringLiteral("StatusPanel1"))) ShowConnectionPanel(*p);
+}
+
 void MainWindowFrame::ShowConnectionPanel(QLabel& panel) {
     // Blank until the first check, then a good or a failed sign.
     const int picture = ConnectionPanelPicture(hooks_.connectionValid ? hooks_.connectionValid() : -1);
@@ -124,7 +128,7 @@ void MainWindowFrame::EnableStartupButtons() {
         if (auto* b = window_.findChild<QPushButton*>(QString::fromLatin1(name))) b->setEnabled(on);
 }
 bool MainWindowFrame::AnalyzerConnected() {
-    return hooks_.analyzerConnected ? hooks_.analyzerConnected() : TheAppState().AnalyzerConnected;
+    return hooks_.analyzerConnected && hooks_.analyzerConnected();
 }
 void MainWindowFrame::CheckConnection() {
     if (hooks_.checkConnection) hooks_.checkConnection();

@@ -55,6 +55,8 @@ class MainWindowFrame : public QObject, private FrameTickHooks, private ModeView
     void SetShutdownServices(VisaShutdown* visa, ReceiverProcessControl* receiver, ProcessExit* exit);
 
     void OnTick();
+    // Repaints status panel 1 from the connection check's result.
+    void ShowConnectionState();
     void SwitchMode(int mode);
     void StartCalculator();
     // The main window's close handler.

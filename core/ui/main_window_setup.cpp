@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -82,6 +83,17 @@ void MainWindow::ApplyStatusWidths() {
     const double ppi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
     const std::array<int, 10> widths = StatusPanelWidths(MonitorScaleFactor(this), ppi);
     for (int i = 0; i < 10; ++i) statusPanels_[i]->setFixedWidth(widths[i]);
+    // The clock keeps its narrow panel; its font shrinks until a whole time fits inside the frame,
+    // so the first digit of the hours is never cut off.
+    QLabel* clock = statusPanels_[9];
+    clock->setMargin(0);
+    clock->setIndent(1);
+    QFont font = clock->font();
+    const QString widest = QStringLiteral("00:00:00 ");
+    const int room = widths[9] - 2 * clock->frameWidth() - 2;
+    while (font.pointSizeF() > 5 && QFontMetrics(font).horizontalAdvance(widest) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    clock->setFont(font);
 }
 
 void MainWindow::ApplyButtonsAndLabels() {

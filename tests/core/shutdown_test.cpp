@@ -242,7 +242,6 @@ TEST(Shutdown, StepsInOrder) {
     Fixture f;
     f.receiver.started = true;
     f.visa.serial = 0;
-    f.state.AnalyzerConnected = true;
     f.state.Files.LimFileList << "a.lim";
     f.state.CoverageLists[2] << "x";
     f.dialogs.answers = {DialogButton::Yes};
@@ -250,7 +249,6 @@ TEST(Shutdown, StepsInOrder) {
     EXPECT_EQ(f.trace.lines,
               (QStringList{"drops off", kAskClose, "analyzer disconnected", "hide windows", "end receiver",
                            "stop timers", "close DSA", "close SER", "close SESN", "unload visa", "exit 0"}));
-    EXPECT_FALSE(f.state.AnalyzerConnected);
     EXPECT_EQ(f.state.Files.LimFileList, QStringList{"none"});
     EXPECT_TRUE(f.state.CoverageLists[2].isEmpty());
     // Blocking pauses: 2 s after the timers, 100 ms before the resource manager.
