@@ -8,9 +8,12 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <dlfcn.h>
 
 #include "core/app/quorvel_app.h"
 #include "core/app_state.h"
@@ -23,10 +26,12 @@
 #include "core/ui/main_window.h"
 #include "core/ui/main_window_frame.h"
 #include "core/virtual_clock.h"
+#include "instruments/ui/connection_window.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
 #include "qstring_printer.h"
+#include "tools/analyzer_sim/qvsim_api.h"
 
 using namespace quorvel;
 
@@ -57,7 +62,8 @@ class FrameFixture : public ::testing::Test {
         TheRunFlags() = RunFlags{};
         MainMessagePanel().ClearMessages();
         windows_ = CreateAppWindows(folder_.path() + "/", {});
-        Frame().SetShutdownServices(nullptr, nullptr, &exit_);
+        // The program's own close services, with an exit that does not end the test.
+        Frame().SetShutdownServices(&windows_->instruments->visaShutdown, nullptr, &exit_);
         SetAppLauncher(&launcher_);
     }
     void TearDown() override { SetAppLauncher(nullptr); }
@@ -207,4 +213,78 @@ TEST_F(FrameFixture, LanguageBoxBeepAndCalculate) {
     QWidget* tem = windows_->Window("Form22");
     EXPECT_TRUE(tem->isVisible());
     EXPECT_EQ(tem->pos(), Main().frameGeometry().topLeft() + QPoint(20, 20));
+}
+
+// The user's path through the running program against the simulated VISA library: Device > SA TCP,
+// the profile's name as the address, Connect DSA; the status bar shows the analyzer, the tick
+// checks the link, Disconnect ends it, and closing the program closes the sessions and unloads
+// the library.
+TEST_F(FrameFixture, DeviceMenuConnectsTheAnalyzerTickChecksItAndCloseEndsTheSessions) {
+    qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa_sim.so");
+    VisaLibrary& visa = AppVisaLibrary();
+    InstrumentSessions& sessions = windows_->instruments->sessions;
+    EXPECT_FALSE(visa.IsLoaded());  // never at start-up
+    Main().OnTimer1Tick();
+    AppSettings().Check_Connection = true;
+
+    Menu("CP1")->trigger();
+    QWidget* form4 = windows_->Window("Form4");
+    ASSERT_EQ(form4, windows_->connectionWindow);
+    EXPECT_TRUE(form4->isVisible());
+    EXPECT_TRUE(form4->windowTitle().startsWith("Connect DSA Visa TCP  ")) << form4->windowTitle().toStdString();
+    const auto connect = [&] {
+        form4->findChild<QLineEdit*>("Edit1")->setText("rigol-dsa815");
+        form4->findChild<QPushButton*>("BitBtn4")->click();
+    };
+    connect();
+    ASSERT_TRUE(visa.IsLoaded());
+    ASSERT_TRUE(sessions.AnalyzerConnected);
+    const auto panel = [&](int i) {
+        return Find<QLabel>(qPrintable(QStringLiteral("StatusPanel%1").arg(i)))->text();
+    };
+    EXPECT_EQ(panel(0), "TCPIP0::rigol-dsa815::INSTR");
+    EXPECT_EQ(panel(3), "DSA815-119");
+    EXPECT_EQ(panel(8), "DSA8A123456789");
+    EXPECT_EQ(windows_->instruments->state.ModelSweepDelayMs, 3000);
+
+    auto commandLog = reinterpret_cast<QvsimCommandLogFn>(dlsym(visa.VisaLibraryHandle, "qvsim_command_log"));
+    ASSERT_NE(commandLog, nullptr);
+    const auto takeLog = [&] {
+        char buffer[4096] = {};
+        commandLog("TCPIP0::rigol-dsa815::INSTR", buffer, sizeof buffer, 1);
+        return QString::fromLatin1(buffer).split('\n', Qt::SkipEmptyParts);
+    };
+    EXPECT_TRUE(takeLog().contains("*IDN?"));
+
+    // The first check on the 14th tick in EMC mode, the next 15 ticks later.
+    for (int tick = 1; tick <= 13; ++tick) Main().OnTimer1Tick();
+    EXPECT_TRUE(takeLog().isEmpty());
+    EXPECT_TRUE(Find<QLabel>("StatusPanel1")->pixmap().isNull());
+    Main().OnTimer1Tick();
+    EXPECT_EQ(takeLog(), QStringList{"*STB?"});
+    EXPECT_EQ(sessions.ConnectionValid, 1);
+    EXPECT_EQ(Find<QLabel>("StatusPanel1")->property("imageIndex").toInt(), 3);
+    EXPECT_EQ(panel(8), "DSA8A123456789");  // the tick keeps the serial number
+    for (int tick = 1; tick <= 14; ++tick) Main().OnTimer1Tick();
+    EXPECT_TRUE(takeLog().isEmpty());
+    Main().OnTimer1Tick();
+    EXPECT_EQ(takeLog(), QStringList{"*STB?"});
+
+    form4->findChild<QPushButton*>("BitBtn5")->click();  // Disconnect
+    EXPECT_EQ(sessions.AnalyzerSession, 0u);
+    EXPECT_FALSE(sessions.AnalyzerConnected);
+    EXPECT_TRUE(panel(0).isEmpty());
+    EXPECT_TRUE(panel(3).isEmpty());
+
+    connect();
+    ASSERT_NE(sessions.AnalyzerSession, 0u);
+    EXPECT_TRUE(Main().close());
+    EXPECT_EQ(exit_.codes, QList<int>{0});
+    EXPECT_EQ(sessions.ResourceManagerSession, 0u);
+    EXPECT_EQ(sessions.AnalyzerSession, 0u);
+    EXPECT_FALSE(sessions.AnalyzerConnected);
+    EXPECT_FALSE(visa.IsLoaded());
+
+    if (visa.IsLoaded()) visa.UnloadVisaLibrary();
+    qunsetenv(kVisaLibraryEnv);
 }
