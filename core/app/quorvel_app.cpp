@@ -176,8 +176,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(const QString& programFolder, const
     windows->instruments = std::make_unique<AppInstruments>(
         AppSettings(), MainMessagePanel(), AppDataPaths().DataRoot, TheAppState().DeveloperMode);
 
-    for (const WindowSpec& spec : kWindowOrder) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const WindowSpec& entry : kWindowOrder) {
+        const QString name = QString::fromLatin1(entry.name);
         QWidget* window = nullptr;
         if (name == QLatin1String("Form4")) {
             auto owned = std::make_unique<ConnectionWindow>(windows->instruments->connection);
@@ -185,12 +185,12 @@ std::unique_ptr<AppWindows> CreateAppWindows(const QString& programFolder, const
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
             WireInstruments(*windows->instruments, main, *windows->connectionWindow);
-        } else if (spec.insideMainWindow) {
-            window = new PlaceholderWindow(name, QString::fromLatin1(spec.caption), main.centralWidget());
+        } else if (entry.insideMainWindow) {
+            window = new PlaceholderWindow(name, QString::fromLatin1(entry.caption), main.centralWidget());
             window->setGeometry(main.centralWidget()->rect());
             window->hide();
         } else {
-            auto owned = std::make_unique<PlaceholderWindow>(name, QString::fromLatin1(spec.caption));
+            auto owned = std::make_unique<PlaceholderWindow>(name, QString::fromLatin1(entry.caption));
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
         }
