@@ -4,26 +4,11 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
-#include <optional>
 
 namespace tilmora {
-namespace {
-
-std::optional<QChar>& SeparatorOverride() {
-    static std::optional<QChar> separator;
-    return separator;
-}
-
-}  // namespace
-
 QChar ResultFormat::DecimalSeparator() {
-    if (SeparatorOverride()) return *SeparatorOverride();
-    const QString point = QLocale::system().decimalPoint();
+    const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QChar('.') : point.at(0);
-}
-
-void ResultFormat::SetDecimalSeparator(QChar separator) {
-    SeparatorOverride() = separator;
 }
 
 QString FormatGeneral(double value, QChar decimalSeparator) {
@@ -40,7 +25,9 @@ QString FormatGeneral(double value, QChar decimalSeparator) {
     while (digits.size() > 1 && digits.endsWith(QLatin1Char('0'))) digits.chop(1);
 
     QString out = value < 0 ? QStringLiteral("-") : QString();
-    if (exponent <= 14 && exponent >= -5) {
+    // Fixed from 0.0001 up to 15 integer digits; below 0.0001 the exponent form, as the classic
+    // general form does (0.00001 is "1E-5").
+    if (exponent <= 14 && exponent >= -4) {
         if (exponent >= 0) {
             QString intPart = digits.left(exponent + 1);
             while (intPart.size() < exponent + 1) intPart.append(QLatin1Char('0'));

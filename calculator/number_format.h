@@ -5,15 +5,15 @@
 
 namespace tilmora {
 
-// The decimal separator of shown results. Starts as the user's own (system locale); tests set it.
+// The decimal separator of shown results: the user's own, i.e. the default locale's (tests set
+// another default locale).
 class ResultFormat {
   public:
     static QChar DecimalSeparator();
-    static void SetDecimalSeparator(QChar separator);
 };
 
 // General number-to-text form: up to 15 significant digits, fixed notation while the value has at
-// most 15 integer digits and is at least 1e-5, otherwise "1.5E-7" / "1E15"; trailing zeros dropped.
+// most 15 integer digits and is at least 1e-4, otherwise "1.5E-5" / "1E15"; trailing zeros dropped.
 QString FormatGeneral(double value, QChar decimalSeparator);
 QString FormatGeneral(double value);  // with ResultFormat::DecimalSeparator()
 

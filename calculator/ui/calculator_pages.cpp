@@ -130,10 +130,10 @@ class PageBuilder {
         list->setObjectName(QStringLiteral("ComboBox%1").arg(number));
         list->setEditable(editable);
         list->addItems(items);
-        if (editable)
-            list->setCurrentText(text);
-        else
-            list->setCurrentIndex(std::max<qsizetype>(0, items.indexOf(text)));
+        // The default entry is also the one marked when the list opens; an editable list shows the
+        // default text even where it is no entry.
+        list->setCurrentIndex(std::max<qsizetype>(0, items.indexOf(text)));
+        if (editable) list->setCurrentText(text);
         list->setProperty(kBaseMinWidth, 80);
         return list;
     }

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,11 +26,11 @@ namespace {
 class TilmoraWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResultFormat::SetDecimalSeparator('.');
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         window_ = std::make_unique<MainWindow>(QStringList{"Auric"},
                                                [this](const QString& text) { messages_ << text; });
     }
-    void TearDown() override { ResultFormat::SetDecimalSeparator('.'); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     QLineEdit* Edit(int n) { return Find<QLineEdit>(QString("Edit%1").arg(n)); }
     QComboBox* Combo(int n) { return Find<QComboBox>(QString("ComboBox%1").arg(n)); }
@@ -71,8 +72,36 @@ TEST_F(TilmoraWindow, FrameAsDesigned) {
     EXPECT_EQ(Combo(1)->currentText(), "km");
     EXPECT_EQ(Combo(2)->currentText(), "kHz");
     EXPECT_EQ(Edit(3)->text(), "0.20");
-    EXPECT_TRUE(Combo(9)->isEditable());
-    EXPECT_EQ(Combo(7)->itemText(3), "");
+    // Unit lists: entries in order and the default entry selected.
+    struct ListCase {
+        int combo;
+        QStringList entries;
+        int index;
+        bool editable;
+    } lists[] = {
+        {1, {"m", "km"}, 1, false},
+        {2, {"Hz", "kHz", "MHz", "GHz"}, 1, false},
+        {3, {"W", "mW", "dBm", "dBW"}, 0, false},
+        {4, {"Hz", "kHz", "MHz", "GHz"}, 2, false},
+        {5, {"Hz", "kHz", "MHz", "GHz"}, 2, false},
+        {6,
+         {"full wave [m]", "3/4 wave [m]", "5/8 wave [m]", "1/2 wave [m]", "1/4 wave [m]", "1/8 wave [m]"},
+         0,
+         false},
+        {7, {"1", "air", "water", ""}, 0, true},
+        {8, {"1", "air", "water"}, 0, true},
+        {9, {"Hz", "kHz", "MHz", "GHz"}, 2, true},
+        {10, {"dBi", "num"}, 0, true},
+    };
+    for (const auto& l : lists) {
+        QComboBox* list = Combo(l.combo);
+        QStringList entries;
+        for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+        EXPECT_EQ(entries, l.entries) << "ComboBox" << l.combo;
+        EXPECT_EQ(list->currentIndex(), l.index) << "ComboBox" << l.combo;
+        EXPECT_EQ(list->currentText(), l.entries.at(l.index)) << "ComboBox" << l.combo;
+        EXPECT_EQ(list->isEditable(), l.editable) << "ComboBox" << l.combo;
+    }
     EXPECT_EQ(Find<QLineEdit>("Edit33")->isReadOnly(), true);
     EXPECT_EQ(Find<QLineEdit>("Edit24")->font().pointSizeF(), 10.0);
 }
@@ -83,11 +112,47 @@ TEST_F(TilmoraWindow, FormulaPicturesLoad) {
     for (QSvgWidget* p : pictures) EXPECT_TRUE(p->renderer()->isValid()) << p->objectName().toStdString();
 }
 
-TEST_F(TilmoraWindow, GreekLabels) {
+// Every caption as the user reads it, the Greek ones included.
+TEST_F(TilmoraWindow, LabelCaptions) {
     QStringList texts;
     for (QLabel* l : window_->findChildren<QLabel*>()) texts << l->text();
-    for (const char* greek : {"ϵᵣ", "μᵣ", "λ [m]"})
-        EXPECT_TRUE(texts.contains(QString::fromUtf8(greek))) << greek;
+    for (const char* caption : {"Antenna Length [m]",
+                                "Frequency [..]",
+                                "λ [m]",
+                                "Reactive Near Dist. [m]",
+                                "Radiaded Far Field [m]",
+                                "Du[m]",
+                                "Ds[m]",
+                                "offset[dB]",
+                                "Distance[..]",
+                                "Frequency[..]",
+                                "Trans. Ant. Gain[dB]",
+                                "Rec. Ant. Gain [dB]",
+                                "FSPL[dB]",
+                                "Trans.Output Power [..]",
+                                "Cable Loss [dB]",
+                                "Antenna Gain [dB]",
+                                "EIRP [dBm]",
+                                "EIRP [W]",
+                                "EIRP [mW]",
+                                "Power[W]",
+                                "Antenna Gain[dBi]",
+                                "Distance[m]",
+                                "E[V/m]",
+                                "S[W/m2]",
+                                "Desired E[V/m]",
+                                "Antenna Gain [dBi]",
+                                "ϵᵣ",
+                                "μᵣ",
+                                "Gain[..]",
+                                "AF [dB/m]",
+                                "3dB Beamwidth [Degree]",
+                                "Distance [m]",
+                                "Coverage [m]"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(caption))) << caption;
+    const auto buttons = window_->findChildren<QPushButton*>();
+    EXPECT_EQ(buttons.size(), 9);
+    for (QPushButton* b : buttons) EXPECT_EQ(b->text(), "Calculate") << b->objectName().toStdString();
 }
 
 // Calculate with the defaults on every page.
@@ -118,7 +183,7 @@ TEST_F(TilmoraWindow, DefaultResultsOnEveryPage) {
 }
 
 TEST_F(TilmoraWindow, ResultsUseTheUsersDecimalSeparator) {
-    ResultFormat::SetDecimalSeparator(',');
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Click(6);
     EXPECT_EQ(Edit(28)->text(), "0,96");
     EXPECT_EQ(Edit(26)->text(), "2,08333333333333");

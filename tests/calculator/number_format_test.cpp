@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 namespace tilmora {
 namespace {
 
@@ -22,8 +24,11 @@ const FormatCase kFormatCases[] = {
     {123456789012345.0, "123456789012345", "123456789012345"},
     {1e15, "1E15", "1E15"},
     {1.5e20, "1.5E20", "1,5E20"},
-    {0.00001, "0.00001", "0,00001"},
-    {0.000012345, "0.000012345", "0,000012345"},
+    {0.0001, "0.0001", "0,0001"},
+    {0.00012345, "0.00012345", "0,00012345"},
+    {0.00001, "1E-5", "1E-5"},  // below 0.0001 the exponent form begins
+    {0.000012345, "1.2345E-5", "1,2345E-5"},
+    {0.000099999999999999999, "0.0001", "0,0001"},  // rounds up into the fixed form
     {0.000001, "1E-6", "1E-6"},
     {-2.5e-7, "-2.5E-7", "-2,5E-7"},
     {0.1 + 0.2, "0.3", "0,3"},  // rounded to 15 digits
@@ -37,11 +42,14 @@ TEST(TilmoraFormat, GeneralFormWithEitherSeparator) {
     }
 }
 
-TEST(TilmoraFormat, InjectedSeparatorIsUsedByDefaultForm) {
-    ResultFormat::SetDecimalSeparator(',');
+TEST(TilmoraFormat, FollowsTheUsersLocale) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(ResultFormat::DecimalSeparator(), QChar(','));
     EXPECT_EQ(FormatGeneral(0.96), "0,96");
-    ResultFormat::SetDecimalSeparator('.');
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(FormatGeneral(0.96), "0.96");
+    QLocale::setDefault(saved);
 }
 
 struct ReadCase {
