@@ -6,6 +6,31 @@
 
 namespace quorvel {
 
+namespace {
+
+// The preamplifier command words per family, shared by the segment's word and the main window's
+// switch; the OWON takes its automatic gain word only from a segment.
+const char* GainWords(int family, bool fromSegment) {
+    switch (family) {
+        case 1:
+        case 2:
+            return ":SENS:POW:GAIN ";
+        case 3:
+            return ":MEAS:PAMP ";
+        case 4:
+        case 5:
+            return ":INP:GAIN:STAT ";
+        case 6:
+        case 7:
+            return fromSegment ? ":POW:RF:GAIN:AUTO " : ":POW:GAIN ";
+        case 9:
+            return ":SENS:POW:GAIN:STAT ";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 // ---- Attenuation --------------------------------------------------------------------------------
 
 void AnalyzerCommands::SetAnalyzerAttenuation(const QString& a) {
@@ -79,72 +104,36 @@ void AnalyzerCommands::SendPreamp(const QString& word, bool emiMode) {
         asGiven = switches_.PreampRadioOn ? QStringLiteral("ON1") : QStringLiteral("OFF");
     }
     Last().preamp = Family() == 20 ? asGiven : w;
-    switch (Family()) {
-        case 1:
-            Analyzer((emiMode ? QStringLiteral(":SENS:FSCan:SCAN1:POW:GAIN ")
-                              : QStringLiteral(":SENS:POW:GAIN ")) +
-                     w);
-            break;
-        case 2:
-            Analyzer(QStringLiteral(":SENS:POW:GAIN ") + w);
-            break;
-        case 3:
-            Analyzer(QStringLiteral(":MEAS:PAMP ") + w);
-            break;
-        case 4:
-        case 5:
-            Analyzer(QStringLiteral(":INP:GAIN:STAT ") + w);
-            break;
-        case 6:
-        case 7:
-            Analyzer(QStringLiteral(":POW:RF:GAIN:AUTO ") + w);
-            break;
-        case 9:
-            Analyzer((emiMode ? QStringLiteral(":SENS:FSC:SCAN1:POW:GAIN:STAT ")
-                              : QStringLiteral(":SENS:POW:GAIN:STAT ")) +
-                     w);
-            break;
-        case 20: {
-            // The receiver has no preamplifier; its input attenuator steps stand in for it.
-            const QString step = asGiven.toUpper();
-            if (step == QLatin1String("ON") || step == QLatin1String("ON1"))
-                Receiver(QStringLiteral(":POW:ATT:-10DB "));
-            else if (step == QLatin1String("ON2"))
-                Receiver(QStringLiteral(":POW:ATT:-20DB "));
-            else if (step == QLatin1String("ON3"))
-                Receiver(QStringLiteral(":POW:ATT:-30DB "));
-            else if (step == QLatin1String("OFF"))
-                Receiver(QStringLiteral(":POW:ATT:0DB "));
-            break;
-        }
+    if (Family() == 20) {
+        // The receiver has no preamplifier; its input attenuator steps stand in for it.
+        const QString step = asGiven.toUpper();
+        if (step == QLatin1String("ON") || step == QLatin1String("ON1"))
+            Receiver(QStringLiteral(":POW:ATT:-10DB "));
+        else if (step == QLatin1String("ON2"))
+            Receiver(QStringLiteral(":POW:ATT:-20DB "));
+        else if (step == QLatin1String("ON3"))
+            Receiver(QStringLiteral(":POW:ATT:-30DB "));
+        else if (step == QLatin1String("OFF"))
+            Receiver(QStringLiteral(":POW:ATT:0DB "));
+        return;
     }
+    if (emiMode && Family() == 1) {
+        Analyzer(QStringLiteral(":SENS:FSCan:SCAN1:POW:GAIN ") + w);
+        return;
+    }
+    if (emiMode && Family() == 9) {
+        Analyzer(QStringLiteral(":SENS:FSC:SCAN1:POW:GAIN:STAT ") + w);
+        return;
+    }
+    if (const char* words = GainWords(Family(), true)) Analyzer(QLatin1String(words) + w);
 }
 
 void AnalyzerCommands::SwitchAnalyzerPreamp(const QString& w) {
     Last().preamp = w;
-    switch (Family()) {
-        case 1:
-        case 2:
-            Analyzer(QStringLiteral(":SENS:POW:GAIN ") + w);
-            break;
-        case 3:
-            Analyzer(QStringLiteral(":MEAS:PAMP ") + w);
-            break;
-        case 4:
-        case 5:
-            Analyzer(QStringLiteral(":INP:GAIN:STAT ") + w);
-            break;
-        case 6:
-        case 7:
-            Analyzer(QStringLiteral(":POW:GAIN ") + w);
-            break;
-        case 9:
-            Analyzer(QStringLiteral(":SENS:POW:GAIN:STAT ") + w);
-            break;
-        case 20:
-            Receiver(QStringLiteral(":POW:RF:GAIN ") + w);
-            break;
-    }
+    if (Family() == 20)
+        Receiver(QStringLiteral(":POW:RF:GAIN ") + w);
+    else if (const char* words = GainWords(Family(), false))
+        Analyzer(QLatin1String(words) + w);
 }
 
 // ---- Reference level ----------------------------------------------------------------------------
