@@ -45,14 +45,14 @@ ViStatus InstrumentIo::Write(ViSession session, const QByteArray& bytes) {
                        static_cast<ViUInt32>(bytes.size()), &written);
 }
 
-ViStatus InstrumentIo::Read(ViSession session, QByteArray& reply) {
+ViStatus InstrumentIo::ReadSession(ViSession session, ViUInt32 maxBytes, QByteArray& reply) {
     reply.clear();
     const auto& api = sessions_.Api();
     if (!api.viRead) return VI_ERROR_INV_SESSION;
+    maxBytes = qMin(maxBytes, kReadBufferBytes);
     QByteArray buffer(kReadBufferBytes + 1, '\0');
     ViUInt32 count = 0;
-    const ViStatus status =
-        api.viRead(session, reinterpret_cast<ViPBuf>(buffer.data()), kReadBufferBytes, &count);
+    const ViStatus status = api.viRead(session, reinterpret_cast<ViPBuf>(buffer.data()), maxBytes, &count);
     if (status == VI_SUCCESS_MAX_CNT) {
         ViStatus more = status;
         for (int i = 0; i < kMaxDiscardReads && more == VI_SUCCESS_MAX_CNT; ++i) {
@@ -60,7 +60,7 @@ ViStatus InstrumentIo::Read(ViSession session, QByteArray& reply) {
             more = api.viRead(session, reinterpret_cast<ViPBuf>(buffer.data()), kReadBufferBytes, &dropped);
         }
     }
-    if (status == VI_SUCCESS) reply = buffer.left(static_cast<qsizetype>(qMin(count, kReadBufferBytes)));
+    if (status == VI_SUCCESS) reply = buffer.left(static_cast<qsizetype>(qMin(count, maxBytes)));
     return status;
 }
 

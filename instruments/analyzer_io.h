@@ -78,14 +78,19 @@ class InstrumentIo {
     // The first byte; empty on a failed read.
     QString ReadAnalyzerFirstChar();
 
+    // One read of at most maxBytes (up to kReadBufferBytes) on a session; only status 0 fills
+    // `reply`. The rest of a reply that filled the buffer is read away and dropped.
+    ViStatus ReadSession(ViSession session, ViUInt32 maxBytes, QByteArray& reply);
+
     InstrumentSessions& Sessions() { return sessions_; }
 
   private:
     enum class Target { Analyzer, Generator };
     ViStatus WriteCommand(Target target, const QByteArray& command);
     ViStatus Write(ViSession session, const QByteArray& bytes);
-    // One read of at most kReadBufferBytes; only status 0 leaves `reply` filled.
-    ViStatus Read(ViSession session, QByteArray& reply);
+    ViStatus Read(ViSession session, QByteArray& reply) {
+        return ReadSession(session, kReadBufferBytes, reply);
+    }
     void SetShowErrorBox(bool on);
 
     InstrumentSessions& sessions_;

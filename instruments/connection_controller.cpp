@@ -203,13 +203,10 @@ void ConnectionController::AddressEdited() {
 // ---- Get Info -----------------------------------------------------------------------------------
 
 bool ConnectionController::ReadRaw(ViSession session, ViUInt32 maxBytes, QString& text) {
-    const auto& api = sessions_.Api();
-    if (!api.viRead) return false;
-    QByteArray buffer(static_cast<qsizetype>(maxBytes), '\0');
-    ViUInt32 count = 0;
-    const ViStatus status = api.viRead(session, reinterpret_cast<ViPBuf>(buffer.data()), maxBytes, &count);
-    if (status != VI_SUCCESS && status != VI_SUCCESS_MAX_CNT) return false;
-    text = QString::fromLatin1(buffer.constData(), qMin<qsizetype>(count, buffer.size()));
+    // Only status 0 is a reply: a reply that fills the buffer is a failed read.
+    QByteArray bytes;
+    if (io_.ReadSession(session, maxBytes, bytes) != VI_SUCCESS) return false;
+    text = QString::fromLatin1(bytes);
     return true;
 }
 

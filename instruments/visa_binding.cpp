@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/visa/visa_version.h"
 
 #ifndef QV_PROGRAM_VERSION
 #define QV_PROGRAM_VERSION ""
@@ -48,6 +50,43 @@ QString SonameVersion(const QString& path) {
     return FourPartVersion(name.mid(at + 4));
 }
 
+bool IsOwnLibrary(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name == QLatin1String(kOwnVisaLibrary) || name.startsWith(QLatin1String(kOwnVisaLibrary) + '.');
+}
+
+// The version of a library file, judged without loading it.
+QString LibraryFileVersion(const QString& path) {
+    if (path.isEmpty()) return QString::fromLatin1(kNoVersionText);
+    QString v = IsOwnLibrary(path) ? FourPartVersion(QString::fromLatin1(QV_VISA_VERSION)) : QString();
+    if (v.isEmpty()) v = SonameVersion(path);
+    return v.isEmpty() ? QString::fromLatin1(kNoVersionText) : v;
+}
+
+// Folders named in a loader configuration file; "include" lines name further files (wildcards
+// allowed in the file name). `depth` stops include loops.
+void AddConfigDirs(const QString& configFile, QStringList& dirs, int depth) {
+    if (depth > 8) return;
+    QFile file(configFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    const QString base = QFileInfo(configFile).absolutePath();
+    while (!file.atEnd()) {
+        QString line = QString::fromLocal8Bit(file.readLine());
+        line = line.left(line.indexOf(QLatin1Char('#'))).trimmed();
+        if (line.isEmpty()) continue;
+        if (line.startsWith(QLatin1String("include")) && line.size() > 7 && line[7].isSpace()) {
+            for (const QString& pattern : line.mid(8).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const QFileInfo info(QDir(base), pattern);
+                const QDir folder(info.absolutePath());
+                const QStringList names = folder.entryList({info.fileName()}, QDir::Files, QDir::Name);
+                for (const QString& name : names) AddConfigDirs(folder.filePath(name), dirs, depth + 1);
+            }
+            continue;
+        }
+        if (line.startsWith(QLatin1Char('/'))) dirs << line;
+    }
+}
+
 QString VersionFromHandle(void* handle, const QString& path) {
     if (auto fn = reinterpret_cast<QvVisaVersionFn>(dlsym(handle, "qvVisaVersion"))) {
         const QString v = FourPartVersion(QString::fromLatin1(fn()));
@@ -77,9 +116,7 @@ VisaLibrary::VisaLibrary()
 
 VisaLibrary::~VisaLibrary() = default;  // the library stays mapped until the process ends
 
-bool VisaLibrary::LoadVisaLibrary() {
-    if (VisaLibraryHandle) return true;
-
+QStringList VisaLibrary::Candidates() const {
     // The environment's choice is taken alone: a test or a user who names a library must not end
     // up talking to real instruments through another one.
     QStringList candidates;
@@ -92,7 +129,22 @@ bool VisaLibrary::LoadVisaLibrary() {
         if (dir.isEmpty() && QCoreApplication::instance()) dir = QCoreApplication::applicationDirPath();
         if (!dir.isEmpty()) candidates << QDir(dir).filePath(QString::fromLatin1(kOwnVisaLibrary));
     }
+    return candidates;
+}
 
+QString VisaLibrary::ResolveLibraryPath() const {
+    const QStringList dirs = searchDirs_ ? *searchDirs_ : LibrarySearchDirs();
+    for (const QString& candidate : Candidates()) {
+        const QString file = FindLibraryFile(candidate, dirs);
+        if (!file.isEmpty()) return file;
+    }
+    return {};
+}
+
+bool VisaLibrary::LoadVisaLibrary() {
+    if (VisaLibraryHandle) return true;
+
+    const QStringList candidates = Candidates();
     void* handle = nullptr;
     QString name;
     for (const QString& candidate : candidates) {
@@ -145,7 +197,7 @@ void VisaLibrary::UnloadVisaLibrary() {
 }
 
 QString VisaLibrary::VersionText() const {
-    if (!VisaLibraryHandle) return QString::fromLatin1(kNoVersionText);
+    if (!VisaLibraryHandle) return LibraryFileVersion(ResolveLibraryPath());
     return VersionFromHandle(VisaLibraryHandle, loadedPath_);
 }
 
@@ -163,20 +215,41 @@ QString FileVersionText(const QString& fileName) {
         return v.isEmpty() ? QString::fromLatin1(kNoVersionText) : v;
     }
     VisaLibrary& visa = AppVisaLibrary();
-    if (visa.IsLoaded() &&
-        QFileInfo(name).canonicalFilePath() == QFileInfo(visa.LoadedPath()).canonicalFilePath())
+    const QString file = FindLibraryFile(name, LibrarySearchDirs());
+    if (visa.IsLoaded() && !file.isEmpty() &&
+        QFileInfo(file).canonicalFilePath() == QFileInfo(visa.LoadedPath()).canonicalFilePath())
         return visa.VersionText();
-    // Only our own library is opened to ask it; any other file is judged by its name, so that
-    // looking at a version never runs a foreign library's initialisation.
-    if (QFileInfo(name).fileName().startsWith(QLatin1String("libqvvisa")) && QFileInfo::exists(name)) {
-        if (void* handle = dlopen(name.toLocal8Bit().constData(), RTLD_LAZY | RTLD_LOCAL)) {
-            const QString v = VersionFromHandle(handle, name);
-            dlclose(handle);
-            return v;
-        }
+    return LibraryFileVersion(file);
+}
+
+QStringList LibrarySearchDirs(const QByteArray& ldLibraryPath, const QString& configFile) {
+    QStringList dirs;
+    for (const QByteArray& dir : ldLibraryPath.split(':')) {
+        for (const QByteArray& part : dir.split(';'))
+            if (!part.isEmpty()) dirs << QString::fromLocal8Bit(part);
     }
-    const QString v = SonameVersion(name);
-    return v.isEmpty() ? QString::fromLatin1(kNoVersionText) : v;
+    AddConfigDirs(configFile, dirs, 0);
+    dirs << QStringLiteral("/lib64") << QStringLiteral("/usr/lib64") << QStringLiteral("/lib")
+         << QStringLiteral("/usr/lib");
+    dirs.removeDuplicates();
+    return dirs;
+}
+
+QStringList LibrarySearchDirs() {
+    return LibrarySearchDirs(qgetenv("LD_LIBRARY_PATH"), QStringLiteral("/etc/ld.so.conf"));
+}
+
+QString FindLibraryFile(const QString& name, const QStringList& dirs) {
+    if (name.trimmed().isEmpty()) return {};
+    if (name.contains(QLatin1Char('/'))) {
+        const QFileInfo info(name);
+        return info.isFile() ? info.absoluteFilePath() : QString();
+    }
+    for (const QString& dir : dirs) {
+        const QFileInfo info(QDir(dir), name);
+        if (info.isFile()) return info.absoluteFilePath();
+    }
+    return {};
 }
 
 }  // namespace quorvel

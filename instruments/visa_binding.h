@@ -5,8 +5,10 @@
 // (libvisa.so.0 through the loader's search path), our own libqvvisa.so in the program's folder.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include "platform/visa/visa_api.h"
 
@@ -51,13 +53,19 @@ class VisaLibrary {
     const VisaEntryPoints& Api() const { return api_; }
     // The file the loader resolved for the loaded library; empty when none is loaded.
     QString LoadedPath() const { return loadedPath_; }
-    // The loaded library's version in FileVersionText form; the fallback text when none is loaded.
+    // The library's version in FileVersionText form. Before the first load it is read from the
+    // file a load would take now, without loading it; the fallback text when there is none.
     QString VersionText() const;
+    // The file LoadVisaLibrary would load now (environment, system VISA, our own library beside
+    // the program), found as the loader would find it; empty when there is none.
+    QString ResolveLibraryPath() const;
 
     // Folder searched for our own library; by default the program's folder.
     void SetProgramDir(const QString& dir) { programDir_ = dir; }
     // Name of the system VISA handed to the loader (tests point it at nothing).
     void SetSystemLibraryName(const QString& name) { systemName_ = name; }
+    // Folders searched for a bare library name when resolving the file; by default the loader's.
+    void SetSearchDirs(const QStringList& dirs) { searchDirs_ = dirs; }
     // Ends the program at once; tests install one that records the call instead.
     void SetExitService(std::function<void(int)> exitService) { exit_ = std::move(exitService); }
 
@@ -65,11 +73,14 @@ class VisaLibrary {
 
   private:
     bool BindEntryPoints();
+    // The names handed to the loader, in order.
+    QStringList Candidates() const;
 
     VisaEntryPoints api_;
     QString loadedPath_;
     QString programDir_;
     QString systemName_;
+    std::optional<QStringList> searchDirs_;
     std::function<void(int)> exit_;
 };
 
@@ -77,9 +88,18 @@ class VisaLibrary {
 VisaLibrary& AppVisaLibrary();
 
 // A file's version as four dot-joined numbers ("1.2.0.0"). A blank name means the program itself.
-// Our VISA library reports its own version (qvVisaVersion); another shared library gives the
-// numbers of its versioned file name ("libvisa.so.21.5.0" gives "21.5.0.0"). When neither is
-// known, kNoVersionText.
+// No library is loaded to answer: our VISA library's version is known when the program is built;
+// another shared library gives the numbers of its versioned file name, following links
+// ("libvisa.so.0" -> "libvisa.so.21.5.0" gives "21.5.0.0"). A bare name is looked up as the
+// loader would. When nothing is known, kNoVersionText.
 QString FileVersionText(const QString& fileName);
+
+// The folders the loader searches for a bare library name: those of LD_LIBRARY_PATH, those
+// listed in the loader's configuration file (with its includes), then the default ones.
+QStringList LibrarySearchDirs(const QByteArray& ldLibraryPath, const QString& configFile);
+QStringList LibrarySearchDirs();  // this process's
+// The file the loader takes for `name`: a name with a "/" as it is, a bare name from the first
+// folder that holds it. Empty when there is none.
+QString FindLibraryFile(const QString& name, const QStringList& dirs);
 
 }  // namespace quorvel

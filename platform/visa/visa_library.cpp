@@ -15,11 +15,8 @@
 #include "platform/visa/usb_discovery.h"
 #include "platform/visa/usbtmc_session.h"
 #include "platform/visa/visa_api.h"
+#include "platform/visa/visa_version.h"
 #include "platform/visa/vxi11_session.h"
-
-#ifndef QV_VISA_VERSION
-#define QV_VISA_VERSION "0.0.0.0"
-#endif
 
 namespace quorvel::visa {
 namespace {

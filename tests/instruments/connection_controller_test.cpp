@@ -92,8 +92,16 @@ TEST_F(ConnectionControllerTest, ConnectDsaOverLanIdentifiesTheSimulatedAnalyzer
 TEST_F(ConnectionControllerTest, OwonIsResetBeforeItsIdentityWhenConnectedAgain) {
     settings.AddDelimiter = false;
     state.InstrumentFamily = 6;
+    MainMessagePanel().AddMessage(kMessageBlue, QStringLiteral("first"));
+    MainMessagePanel().AddMessage(kMessageBlue, QStringLiteral("second"));
     ConnectOverLan("owon-xsa1036");
     EXPECT_EQ(Raw(kOwonResource), (std::vector<std::string>{"*RST", "*IDN?"}));
+    // The reply goes in as received (its CR LF kept) below the panel's first line.
+    ASSERT_EQ(MainMessagePanel().MessageCount(), 3);
+    EXPECT_EQ(MainMessagePanel().Line(1).text, controller.Panel().memo.first());
+    EXPECT_TRUE(MainMessagePanel().Line(1).text.endsWith(QStringLiteral("\r\n")));
+    EXPECT_EQ(MainMessagePanel().Line(1).colour, kMessageBlack);
+    EXPECT_EQ(MainMessagePanel().Line(2).text, QStringLiteral("second"));
     ASSERT_EQ(waits.pump.Log().size(), 2u);
     EXPECT_EQ(waits.pump.Log()[0].ms, 2000u);
     EXPECT_EQ(waits.pump.Log()[1].ms, 1000u);
@@ -166,6 +174,18 @@ TEST_F(ConnectionControllerTest, GetInfoAndResetDevice) {
     EXPECT_EQ(Sim(kAnalyzerResource).CommandLog(), (std::vector<std::string>{"*IDN?", "SYST:OPT?"}));
     ASSERT_GE(controller.Panel().memo.size(), 2);
     EXPECT_EQ(controller.Panel().memo.last(), "Rigol Technologies,DSA815,DSA8A123456789,00.01.19.00.02\n");
+
+    // An identity that fills the 128 bytes is a failed read, and its rest is not taken for the
+    // next reply.
+    Fault(kAnalyzerResource, "overlong_reply", 200);
+    dialogs.ClearRecords();
+    controller.GetInfo();
+    EXPECT_EQ(dialogs.Texts(), QStringList{MessageText(298)});
+    Fault(kAnalyzerResource, "overlong_reply", 0);
+    controller.MutablePanel().memo.clear();
+    controller.GetInfo();
+    EXPECT_EQ(controller.Panel().memo,
+              QStringList{"Rigol Technologies,DSA815,DSA8A123456789,00.01.19.00.02\n"});
 
     controller.ResetDevice();
     EXPECT_EQ(Raw(kAnalyzerResource).back(), "*RST\n");
