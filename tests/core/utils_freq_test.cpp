@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "qstring_printer.h"
@@ -132,6 +134,47 @@ TEST_F(UtilsFreq, FormatFreqKhzRounded) {
         {"abc", ""},
     };
     ExpectAll([](const QString& t) { return FormatFreqKhzRounded(t, 1); }, cases, QLatin1Char('.'));
+}
+
+// The separator each routine leaves behind, starting from the other mark: the display family
+// sets ".", the generator parsing sets ",", the others convert with what they find and keep it.
+TEST_F(UtilsFreq, EachRoutineLeavesTheSeparatorItStates) {
+    const struct {
+        const char* name;
+        char before;
+        std::function<QString()> call;
+        const char* expected;
+        char after;
+    } cases[] = {
+        {"FormatFreqKhz", ',', [] { return FormatFreqKhz("30000"); }, "30.000 MHz", '.'},
+        {"FormatFreqKhzOnly", ',', [] { return FormatFreqKhzOnly("12,5"); }, "13 kHz", '.'},
+        {"FormatFreqKhzInt", ',', [] { return FormatFreqKhzInt("1500"); }, "1.500 MHz", '.'},
+        {"FormatFreqKhz3", ',', [] { return FormatFreqKhz3("9"); }, "9.000 kHz", '.'},
+        {"FormatFreqKhz6", ',', [] { return FormatFreqKhz6("1500"); }, "1.500000 MHz", '.'},
+        {"FormatFreqKhzRounded", ',', [] { return FormatFreqKhzRounded("12.3456", 1); }, "12.346 kHz", '.'},
+        {"FreqTextToIntHz", '.', [] { return FreqTextToIntHz("1500,5"); }, "1501", ','},
+        {"FreqTextToHz", ',', [] { return FreqTextToHz("1.5k"); }, "1500", ','},
+        {"SuffixFreqTextToHz", ',', [] { return SuffixFreqTextToHz("1M5"); }, "1500000", ','},
+        {"ValidatedNumberText", ',',
+         [] {
+             QString result;
+             ValidatedNumberText("abc", result, 1, 10, 2.5);
+             return result;
+         },
+         "2,5", ','},
+        {"FloatTextFixed3", ',', [] { return FloatTextFixed3("2,5"); }, "2,500", ','},
+        {"TryStrToFloatDotComma", ',',
+         [] {
+             double v = 0;
+             return TryStrToFloatDotComma("1.5", v) ? QString::number(v) : QString();
+         },
+         "1.5", ','},
+    };
+    for (const auto& c : cases) {
+        SetDecimalSeparator(QLatin1Char(c.before));
+        EXPECT_EQ(c.call(), QString::fromLatin1(c.expected)) << c.name;
+        EXPECT_EQ(DecimalSeparator(), QLatin1Char(c.after)) << c.name;
+    }
 }
 
 }  // namespace
