@@ -12,6 +12,24 @@ QString WithSlash(QString folder) {
 
 }  // namespace
 
+const QStringList& ProgramStyleNames() {
+    static const QStringList names{QStringLiteral("Windows"),
+                                   QStringLiteral("Auric"),
+                                   QStringLiteral("Carbon"),
+                                   QStringLiteral("Cyan Dusk"),
+                                   QStringLiteral("Lavender Classico"),
+                                   QStringLiteral("Luna"),
+                                   QStringLiteral("Slate Classico"),
+                                   QStringLiteral("Turquoise Gray"),
+                                   QStringLiteral("Windows10")};
+    return names;
+}
+
+QString StoredStyleName(int styleIndex) {
+    const QStringList& names = ProgramStyleNames();
+    return styleIndex >= 0 && styleIndex < names.size() ? names[styleIndex] : QString();
+}
+
 QString CalculatorProgramPath(const QString& programFolder) {
     return WithSlash(programFolder) + QStringLiteral("tools/tilmora");
 }

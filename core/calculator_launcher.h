@@ -23,6 +23,13 @@ class ProcessLauncher {
 // "tools/tilmora" beside the program; programFolder ends with "/".
 QString CalculatorProgramPath(const QString& programFolder);
 
+// The program's visual styles in the order of the Options window's style list; the stored
+// [Style] index points into it.
+const QStringList& ProgramStyleNames();
+// The name of the style at the stored index; empty for an index outside the list (the system
+// look stays, and the calculator then picks its own default).
+QString StoredStyleName(int styleIndex);
+
 // Starts the calculator with the style name as its one argument, from the program folder. The
 // result is not checked: a missing calculator is not reported.
 void StartCalculator(ProcessLauncher& launcher, const QString& programFolder, const QString& styleName);

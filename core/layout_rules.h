@@ -4,12 +4,18 @@
 // boxes, the compact layout's numbers, the mode windows' area, the colour swatches and the
 // connection panel's picture.
 
+#include <QColor>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <array>
+
 namespace quorvel {
+
+struct ChartColours;
 
 // Caption sized to its text: width + 14 for a button, + 38 for a check box; height + 8.
 QSize FitButtonSize(const QSize& textSize);
@@ -32,6 +38,15 @@ QPoint En61000WindowPosition(const QPoint& mainTopLeft);
 
 // Swatch of row r (0..4) in a legend paint box; d is the distance between two check-box rows.
 QRect SwatchRect(int row, int rowDistance);
+
+// The swatch colours of the three paint boxes beside the view boxes' columns, top row first:
+// Set1, Set2, Raw1, Raw2 | Trace1 S1, Trace1 S2, Lim1, Lim2 | Trace2 S1, Trace2 S2, Trace3 S1,
+// Trace3 S2 and red for "Math".
+std::array<QList<QColor>, 3> LegendSwatchColours(const ChartColours& colours);
+
+// The dotted frame of the marker tab: from (0, 1) to the tab's width and 5 pixels below the
+// bottom of "Clear ΔMrk"; right and bottom inclusive.
+QRect MarkerTabFrameRect(int tabWidth, int clearDeltaButtonBottom);
 
 // Picture of the connection window's image list for status panel 1: none (-1) before the first
 // check, 3 after an answered check, 0 after a failed one.

@@ -178,9 +178,9 @@ void MainWindowFrame::SelectAnalyzerSpectrumMode() {
 }
 
 void MainWindowFrame::StartCalculator() {
-    // The Options window's style list names the current style; without it the calculator picks
-    // its own default.
-    QString style;
+    // The Options window's style list names the current style; before that list exists the
+    // stored style is the current one.
+    QString style = StoredStyleName(AppSettings().Style);
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* list = top->findChild<QComboBox*>(QStringLiteral("cbStyles"))) style = list->currentText();
     quorvel::StartCalculator(AppLauncher(), programFolder_, style);

@@ -3,10 +3,16 @@
 
 #include <QGridLayout>
 #include <QListWidget>
+#include <QPainter>
+#include <QRadioButton>
 #include <QTabWidget>
 
+#include <functional>
+
+#include "core/layout_rules.h"
 #include "core/ui/main_window.h"
 #include "core/ui/main_window_widgets.h"
+#include "platform/chart/chart_model.h"
 #include "platform/widgets/ui/value_list_editor.h"
 
 namespace quorvel {
@@ -21,8 +27,60 @@ QListWidget* MakeCheckList(const char* name) {
     return list;
 }
 
-QWidget* BuildMarkerTab() {
-    auto* tab = new QWidget;
+// The colour squares beside one column of view boxes; each row lines up with its box. Painted
+// from the current chart colours every time, so a colour change shows at the next repaint.
+class LegendSwatchBox : public QWidget {
+  public:
+    LegendSwatchBox(const ChartModel& chart, int column, const QWidget* firstBox, const QWidget* secondBox)
+        : chart_(chart), column_(column), firstBox_(firstBox), secondBox_(secondBox) {
+        setFixedWidth(15);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        const int rowDistance = secondBox_->y() - firstBox_->y();
+        const int top = firstBox_->y() + (firstBox_->height() - 16) / 2 - y();
+        const QList<QColor> colours = LegendSwatchColours(chart_.Colours())[column_];
+        for (int row = 0; row < colours.size(); ++row) {
+            const QRect r = SwatchRect(row, rowDistance).translated(0, top);
+            if (r.bottom() >= height()) break;
+            painter.setBrush(colours[row]);
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+    }
+
+  private:
+    const ChartModel& chart_;
+    int column_;
+    const QWidget* firstBox_;
+    const QWidget* secondBox_;
+};
+
+// The marker tab with its dotted frame in the active set's colour.
+class MarkerTabSheet : public QWidget {
+  public:
+    explicit MarkerTabSheet(std::function<QColor()> frameColour) : frameColour_(std::move(frameColour)) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        const QWidget* clearDelta = findChild<QWidget*>(QStringLiteral("Button26"));
+        if (clearDelta == nullptr) return;
+        QPainter painter(this);
+        QPen pen(frameColour_(), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QRect frame = MarkerTabFrameRect(width() - 1, clearDelta->geometry().bottom());
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    }
+
+  private:
+    std::function<QColor()> frameColour_;
+};
+
+QWidget* BuildMarkerTab(std::function<QColor()> frameColour) {
+    auto* tab = new MarkerTabSheet(std::move(frameColour));
     tab->setObjectName(QStringLiteral("TabSheet1"));
     auto* grid = new QGridLayout(tab);
     grid->setContentsMargins(6, 4, 6, 4);
@@ -117,7 +175,14 @@ QWidget* MainWindow::BuildRightPanel() {
         {"CheckBox9", 0, 1},  {"CheckBox10", 1, 1}, {"CheckBox8", 2, 1},  {"CheckBox25", 0, 2},
         {"CheckBox26", 1, 2}, {"CheckBox27", 2, 2}, {"CheckBox28", 3, 2},
     };
-    for (const auto& v : kViewBoxes) viewGrid->addWidget(MakeBox(v.name, QString()), v.row, v.col);
+    // Box columns 1, 3 and 5; the colour squares stand left of them in 0, 2 and 4.
+    QList<QCheckBox*> boxes;
+    for (const auto& v : kViewBoxes) {
+        boxes << MakeBox(v.name, QString());
+        viewGrid->addWidget(boxes.last(), v.row, 2 * v.col + 1);
+    }
+    for (int col = 0; col < 3; ++col)
+        viewGrid->addWidget(new LegendSwatchBox(ctx_.chart, col, boxes[0], boxes[1]), 0, 2 * col, 4, 1);
     panel3Layout->addWidget(view);
     QGroupBox* segments = MakeGroup("GroupBox10", QStringLiteral("Segm. (on/off)"));
     auto* segLayout = new QVBoxLayout(segments);
@@ -134,7 +199,16 @@ QWidget* MainWindow::BuildRightPanel() {
 
     pageControl1_ = new QTabWidget;
     pageControl1_->setObjectName(QStringLiteral("PageControl1"));
-    pageControl1_->addTab(BuildMarkerTab(), QStringLiteral("Marker"));
+    // The frame takes the colour of the set chosen with the "Set1"/"Set2" radio buttons.
+    pageControl1_->addTab(BuildMarkerTab([this] {
+                              const ChartColours& c = ctx_.chart.Colours();
+                              return set2Radio_ != nullptr && set2Radio_->isChecked() ? c.Set2 : c.Set1;
+                          }),
+                          QStringLiteral("Marker"));
+    if (set2Radio_ != nullptr) {
+        QWidget* markerTab = pageControl1_->widget(0);
+        connect(set2Radio_, &QRadioButton::toggled, markerTab, [markerTab] { markerTab->update(); });
+    }
     pageControl1_->addTab(BuildFadeTab(), QStringLiteral("Fade"));
     pageControl1_->addTab(BuildTemTab(), QStringLiteral("EN 61000-4-20"));
     pageControl1_->addTab(BuildMathTab(), QStringLiteral("Math"));

@@ -3,6 +3,7 @@
 #include "core/calculator_launcher.h"
 #include "core/frame_keys.h"
 #include "core/layout_rules.h"
+#include "platform/chart/chart_colours.h"
 #include "qstring_printer.h"
 
 namespace quorvel {
@@ -38,6 +39,14 @@ TEST(Calculator, StartsToolsTilmoraWithTheStyleAsItsOneArgument) {
     StartCalculator(spy, QStringLiteral("/opt/q"), QStringLiteral("\"; rm -rf ~"));
     EXPECT_EQ(spy.program, QStringLiteral("/opt/q/tools/tilmora"));
     EXPECT_EQ(spy.arguments, QStringList{QStringLiteral("\"; rm -rf ~")});
+}
+
+TEST(Calculator, StoredStyleIndexNamesTheStyleOfTheOptionsList) {
+    const struct {
+        int index;
+        const char* name;
+    } cases[] = {{0, "Windows"}, {1, "Auric"}, {6, "Slate Classico"}, {8, "Windows10"}, {9, ""}, {-1, ""}};
+    for (const auto& c : cases) EXPECT_EQ(StoredStyleName(c.index), QString::fromUtf8(c.name)) << c.index;
 }
 
 TEST(PickedFile, SelectedEntryOrTheGridFileInTheDataFolder) {
@@ -89,6 +98,18 @@ TEST(LayoutRules, Sizes) {
     EXPECT_EQ(ConnectionPanelPicture(-1), -1);
     EXPECT_EQ(ConnectionPanelPicture(0), 0);
     EXPECT_EQ(ConnectionPanelPicture(1), 3);
+    EXPECT_EQ(MarkerTabFrameRect(200, 150), QRect(QPoint(0, 1), QPoint(200, 155)));
+}
+
+TEST(LayoutRules, SwatchColumnsFollowTheChartColours) {
+    ChartColours colours;
+    colours.Lim2 = QColor(1, 2, 3);  // a colour the colours window set
+    const auto columns = LegendSwatchColours(colours);
+    EXPECT_EQ(columns[0], (QList<QColor>{colours.Set1, colours.Set2, colours.Raw1, colours.Raw2}));
+    EXPECT_EQ(columns[1],
+              (QList<QColor>{colours.Trace1Set1, colours.Trace1Set2, colours.Lim1, QColor(1, 2, 3)}));
+    EXPECT_EQ(columns[2], (QList<QColor>{colours.Trace2Set1, colours.Trace2Set2, colours.Trace3Set1,
+                                         colours.Trace3Set2, QColor(Qt::red)}));
 }
 
 }  // namespace

@@ -77,6 +77,39 @@ TEST(FrameTick, FirstTickLoadsThenAppliesLanguageThenShowsAndDoesItOnce) {
     EXPECT_TRUE(f.hooks.calls.isEmpty()) << f.hooks.calls.join(", ").toStdString();
 }
 
+// Every one-shot step due on the first tick, with the loader missing a file: the error box comes
+// after the window shows and before the run buttons are set.
+TEST(FrameTick, FirstTickRunsEveryPendingStepInItsOrder) {
+    struct MissingFileHooks : RecordingHooks {
+        MissingFileHooks(FrameState& frame, ScriptedDialogs& dialogs)
+            : RecordingHooks(frame), frame_(frame), dialogs_(dialogs) {}
+        void LoadLastProject() override {
+            RecordingHooks::LoadLastProject();
+            frame_.MissingFilePending = true;
+            frame_.MissingFileName = QStringLiteral("cable.cac");
+        }
+        void ShowMainWindow() override {
+            calls << QStringLiteral("show boxes=%1").arg(dialogs_.Records().size());
+        }
+        void EnableStartupButtons() override {
+            calls << QStringLiteral("buttons boxes=%1").arg(dialogs_.Records().size());
+        }
+        FrameState& frame_;
+        ScriptedDialogs& dialogs_;
+    };
+    TickFixture f;
+    MissingFileHooks hooks(f.frame, f.dialogs);
+    FrameTick tick(f.state, f.settings, f.flags, f.frame, hooks, f.dialogs);
+    f.state.LoadLastProjPending = true;
+    f.frame.StyleChanged = true;
+    f.settings.Language = QStringLiteral("CN");
+    tick.Tick();
+    EXPECT_EQ(hooks.calls, (QStringList{"options", "generator=0", "load autoload=1", "copy sweep",
+                                        "language 3", "show boxes=0", "buttons boxes=1"}));
+    ASSERT_EQ(f.dialogs.Records().size(), 1);
+    EXPECT_EQ(f.dialogs.Records()[0].text, MessageText(20) + QStringLiteral("\rcable.cac"));
+}
+
 TEST(FrameTick, WithoutLastProjectNothingIsLoadedAndSweepTablesStay) {
     TickFixture f;
     f.tick.Tick();

@@ -152,7 +152,13 @@ TEST_F(FrameFixture, ToolsStartsTheCalculatorBesideTheProgram) {
     Menu("Tilmora1")->trigger();
     ASSERT_EQ(launcher_.calls.size(), 1);
     const QString folder = folder_.path() + "/";
-    EXPECT_EQ(launcher_.calls[0], (QStringList{folder + "tools/tilmora", folder, QString()}));
+    // No Options window yet: the stored style (default index 6) goes along.
+    EXPECT_EQ(launcher_.calls[0], (QStringList{folder + "tools/tilmora", folder, "Slate Classico"}));
+
+    AppSettings().Style = 2;
+    Menu("Tilmora1")->trigger();
+    ASSERT_EQ(launcher_.calls.size(), 2);
+    EXPECT_EQ(launcher_.calls[1].value(2), "Carbon");
 }
 
 TEST_F(FrameFixture, CloseAsksAndDeclinedExitKeepsTheTickRunning) {
@@ -231,7 +237,8 @@ TEST_F(FrameFixture, DeviceMenuConnectsTheAnalyzerTickChecksItAndCloseEndsTheSes
     QWidget* form4 = windows_->Window("Form4");
     ASSERT_EQ(form4, windows_->connectionWindow);
     EXPECT_TRUE(form4->isVisible());
-    EXPECT_TRUE(form4->windowTitle().startsWith("Connect DSA Visa TCP  ")) << form4->windowTitle().toStdString();
+    EXPECT_TRUE(form4->windowTitle().startsWith("Connect DSA Visa TCP  "))
+        << form4->windowTitle().toStdString();
     const auto connect = [&] {
         form4->findChild<QLineEdit*>("Edit1")->setText("rigol-dsa815");
         form4->findChild<QPushButton*>("BitBtn4")->click();
