@@ -31,8 +31,9 @@ QListWidget* MakeCheckList(const char* name) {
 // from the current chart colours every time, so a colour change shows at the next repaint.
 class LegendSwatchBox : public QWidget {
   public:
-    LegendSwatchBox(const ChartModel& chart, int column, const QWidget* firstBox, const QWidget* secondBox)
-        : chart_(chart), column_(column), firstBox_(firstBox), secondBox_(secondBox) {
+    LegendSwatchBox(const ChartModel& chart, int column, int rows, const QWidget* firstBox,
+                    const QWidget* secondBox)
+        : chart_(chart), column_(column), rows_(rows), firstBox_(firstBox), secondBox_(secondBox) {
         setFixedWidth(15);
     }
 
@@ -43,7 +44,7 @@ class LegendSwatchBox : public QWidget {
         const int rowDistance = secondBox_->y() - firstBox_->y();
         const int top = firstBox_->y() + (firstBox_->height() - 16) / 2 - y();
         const QList<QColor> colours = LegendSwatchColours(chart_.Colours())[column_];
-        for (int row = 0; row < colours.size(); ++row) {
+        for (int row = 0; row < qMin(rows_, int(colours.size())); ++row) {
             const QRect r = SwatchRect(row, rowDistance).translated(0, top);
             if (r.bottom() >= height()) break;
             painter.setBrush(colours[row]);
@@ -54,6 +55,7 @@ class LegendSwatchBox : public QWidget {
   private:
     const ChartModel& chart_;
     int column_;
+    int rows_;
     const QWidget* firstBox_;
     const QWidget* secondBox_;
 };
@@ -181,8 +183,12 @@ QWidget* MainWindow::BuildRightPanel() {
         boxes << MakeBox(v.name, QString());
         viewGrid->addWidget(boxes.last(), v.row, 2 * v.col + 1);
     }
+    // Squares only beside boxes of their own series: this group has no "Marg1", "Marg2" or "Math"
+    // box, so the middle column shows two squares and the right one four.
+    constexpr int kSwatchRows[3] = {4, 2, 4};
     for (int col = 0; col < 3; ++col)
-        viewGrid->addWidget(new LegendSwatchBox(ctx_.chart, col, boxes[0], boxes[1]), 0, 2 * col, 4, 1);
+        viewGrid->addWidget(new LegendSwatchBox(ctx_.chart, col, kSwatchRows[col], boxes[0], boxes[1]), 0,
+                            2 * col, 4, 1);
     panel3Layout->addWidget(view);
     QGroupBox* segments = MakeGroup("GroupBox10", QStringLiteral("Segm. (on/off)"));
     auto* segLayout = new QVBoxLayout(segments);
