@@ -3,6 +3,7 @@
 #include "core/message_catalogue.h"
 #include "core/settings.h"
 #include "instruments/analyzer_identification.h"
+#include "sim_profile.h"
 
 namespace quorvel {
 namespace {
@@ -1026,6 +1027,37 @@ TEST(AnalyzerIdentificationTest, ValuesCarriedFromThePreviousIdentification) {
     EXPECT_EQ(state.InstrumentFamily, 0);
     EXPECT_EQ(state.SiglentSubModel, 0);
     EXPECT_FALSE(state.RealTimeCapable);
+}
+
+// The simulated analyzers answer as the instruments the tables know: each profile's identity,
+// sent with its own line end, gives the family its name says and a status-bar text.
+TEST(AnalyzerIdentificationTest, EverySimulatedProfileIsIdentifiedAsItsFamily) {
+    const std::pair<const char*, int> families[] = {
+        {"rigol-", 1},         {"siglent-", 2},       {"bk-", 2},      {"lecroy-", 2},        {"vendor-", 2},
+        {"hameg-", 3},         {"rs-fpc", 4},         {"rs-fph", 5},   {"owon-xsa", 6},       {"owon-nsa", 6},
+        {"label-mp700022", 6}, {"label-mp700852", 6}, {"owon-hsa", 7}, {"label-mp700506", 7}, {"unit-", 9},
+    };
+    const Settings settings;
+    for (const SimProfile& profile : SimProfiles()) {
+        SCOPED_TRACE(profile.name);
+        int expected = -1;
+        for (const auto& [prefix, family] : families)
+            if (profile.name.rfind(prefix, 0) == 0) expected = family;
+        ASSERT_NE(expected, -1) << "no family for this profile name";
+        // The one RSA the Rigol table does not know.
+        if (profile.name == "rigol-rsa3045e") expected = 0;
+        const auto r = IdentifyAnalyzer(QString::fromStdString(profile.identity + profile.terminator),
+                                        settings, InstrumentState{});
+        EXPECT_EQ(r.state.InstrumentFamily, expected);
+        // Firmware warnings come only from the profiles that carry a warned-about release.
+        const bool warned = profile.name == "rs-fpc1500-fw140" || profile.name == "siglent-sva1075x";
+        EXPECT_EQ(r.messageBoxes.isEmpty(), expected != 0 && !warned);
+        // A UNI-T model none of the four names leaves the status bar as it was.
+        if (expected != 0 && profile.name != "unit-uts5000") {
+            ASSERT_TRUE(r.panelText.has_value());
+            EXPECT_FALSE(r.panelText->isEmpty());
+        }
+    }
 }
 
 TEST(AnalyzerIdentificationTest, FieldSplit) {
