@@ -116,6 +116,48 @@ TEST_P(SimTraceTest, RequestedTraceArrivesInTheRawSeries) {
 INSTANTIATE_TEST_SUITE_P(Families, SimTraceTest, ::testing::ValuesIn(kFamilies),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The list forms of the other modes: the analyzer is switched first, as the set-up does.
+TEST_F(SimTraceTest, ModeListsArriveInTheRawSeries) {
+    const struct {
+        const char* name;
+        const char* resource;
+        const char* mode;  // ":INST:SEL" word, or nullptr
+        const char* query;
+        K kind;
+        int points;
+    } cases[] = {
+        {"RigolRealtime", "TCPIP0::rigol-rsa3030e::INSTR", "RTSA", ":TRAC:DATA? TRACE1", K::RigolRealtime,
+         801},
+        {"RigolEmi", "TCPIP0::rigol-rsa3030e::INSTR", "EMI", ":TRAC:DATA? TRACE1", K::RigolEmi, 801},
+        {"SiglentRealtime", "TCPIP0::siglent-ssa3021x::INSTR", "RTSA", ":TRACe:DATA? 1", K::SiglentRealtime,
+         800},
+        {"UnitEmi", "TCPIP0::unit-uts3036b::INSTR", nullptr, ":FETCh:EMI1?", K::UnitEmi, 601},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectAnalyzer(c.resource);
+        if (c.mode) io.WriteAnalyzer(QStringLiteral(":INST:SEL ") + QLatin1String(c.mode));
+        state.SweepPoints = c.points;
+        io.WriteAnalyzer(QLatin1String(c.query));
+        ChartSeries& raw = chart.Series(ChartRole::Raw1);
+        raw.Clear();
+        const QColor colour = chart.Colours().Raw1;
+        TraceReadResult result;
+        if (c.kind == K::RigolRealtime)
+            result = readers.ReadAnalyzerTraceRigolRealtime(raw, colour, kStart, kStop);
+        if (c.kind == K::RigolEmi) result = readers.ReadAnalyzerTraceRigolEmi(raw, colour, kStart, kStop);
+        if (c.kind == K::SiglentRealtime)
+            result = readers.ReadAnalyzerTraceSiglentRealtime(raw, colour, kStart, kStop);
+        if (c.kind == K::UnitEmi) result = readers.ReadAnalyzerTraceUnitEmi(raw, colour, kStart, kStop);
+        EXPECT_EQ(result.count, c.points);
+        ASSERT_EQ(raw.Count(), c.points);
+        EXPECT_NEAR(raw.XValue(c.points - 1), 30000.0, 1e-6);
+        EXPECT_EQ(RedLines(), 0);  // the Siglent real-time reply is its 11200 bytes
+        io.WriteAnalyzer(QStringLiteral("*RST"));  // back to the swept mode for the other tests
+        sessions.CloseAnalyzerSession();
+    }
+}
+
 TEST_F(SimTraceTest, MaxHoldKeepsTheFirstSweepWhereItWasHigher) {
     const FamilyCase& c = kFamilies[0];
     ConnectAnalyzer(c.resource);

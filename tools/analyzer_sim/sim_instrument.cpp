@@ -138,17 +138,28 @@ std::optional<std::string> SimInstrument::AnswerLocked(const ScpiUnit& unit) {
     return unknownQueryReply_;
 }
 
+const SimTraceFormat& SimInstrument::TraceFormatLocked() const {
+    const auto mode = settings_.find("INST:SEL");
+    if (mode != settings_.end()) {
+        for (const auto& [word, format] : profile_.modeTraces)
+            if (Upper(mode->second) == word) return format;
+    }
+    return profile_.trace;
+}
+
 std::vector<float> SimInstrument::TraceLevelsLocked() const {
+    const SimTraceFormat& format = TraceFormatLocked();
     int points = profile_.sweepPoints;
     const auto found = settings_.find("SWE:POIN");
     if (found != settings_.end()) {
         const int asked = std::atoi(found->second.c_str());
         if (asked >= 1 && asked <= 100000) points = asked;
     }
+    if (format.points > 0) points = format.points;
     auto levels =
         SimulatedTraceLevels(points, NameSeed(profile_.name) + static_cast<std::uint32_t>(sweepCount_));
     const auto unit = settings_.find("UNIT:POW");
-    if (profile_.trace.followsUnit && unit != settings_.end() && Upper(unit->second).rfind("DBUV", 0) == 0) {
+    if (format.followsUnit && unit != settings_.end() && Upper(unit->second).rfind("DBUV", 0) == 0) {
         for (auto& level : levels) level = static_cast<float>(level + kDbmToDbuv);
     }
     if (faults_.nanValue && !levels.empty())
@@ -158,7 +169,7 @@ std::vector<float> SimInstrument::TraceLevelsLocked() const {
 
 std::string SimInstrument::TraceReplyLocked() const {
     const auto levels = TraceLevelsLocked();
-    const auto& format = profile_.trace;
+    const SimTraceFormat& format = TraceFormatLocked();
     if (format.kind == SimTraceKind::AsciiList) return EncodeAsciiList(levels, format);
     std::string block =
         EncodeIeeeBlock(levels, format.kind == SimTraceKind::BlockBigEndian, format.blockLengthDigits);

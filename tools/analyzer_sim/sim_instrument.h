@@ -86,6 +86,7 @@ class SimInstrument {
     std::optional<std::string> AnswerLocked(const ScpiUnit& unit);
     void ActLocked(const ScpiUnit& unit);
     std::string TraceReplyLocked() const;
+    const SimTraceFormat& TraceFormatLocked() const;
     std::vector<float> TraceLevelsLocked() const;
     void ResetLocked();
     int StatusByteLocked() const;

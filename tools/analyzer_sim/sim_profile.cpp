@@ -150,6 +150,9 @@ std::vector<SimProfile> BuildProfiles() {
     rsa.fixedReplies = {{"SYST:OPT", "0"}};
     rsa.defaults = CommonDefaults(801, {{"BAND:EMIF:STAT", "0"}, {"SYST:PRES:TYPE", "FACT"}});
     rsa.booleanSettings = {"BAND:EMIF:STAT"};
+    // The real-time and EMI modes answer with ASCII lists.
+    rsa.modeTraces = {{"RTSA", {SimTraceKind::AsciiList, 0, "", 0, false, true}},
+                      {"EMI", {SimTraceKind::AsciiList, 0, "", 0, true, true}}};
     rsa.usbVendorId = 0x1AB1;
     rsa.usbProductId = 0x0968;
     rsa.usbSerial = "RSA3E123456789";
@@ -169,6 +172,8 @@ std::vector<SimProfile> BuildProfiles() {
                                         {"DET:TRAC1", "POS"},
                                         {"QPD:DWEL:TIME", "0.1"}});
     ssa.aliases = {{"DET:TRAC1:FUNC", "DET:TRAC1"}};
+    // Real time: 800 values of 13 characters, 11200 bytes with the terminator.
+    ssa.modeTraces = {{"RTSA", {SimTraceKind::AsciiList, 0, "", 13, false, true, 800}}};
     ssa.usbVendorId = 0xF4EC;
     ssa.usbProductId = 0x1300;
     ssa.usbSerial = "SSA3XAAQ123456";

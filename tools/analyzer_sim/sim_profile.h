@@ -23,6 +23,7 @@ struct SimTraceFormat {
     int valueWidth = 0;          // fixed width of each value in characters (0: "%.2f")
     bool trailingComma = false;  // "," after the last value too
     bool followsUnit = true;     // levels in dBuV after ":UNIT:POW DBUV", else always dBm
+    int points = 0;              // a fixed point count of this form (0: the sweep's count)
 };
 
 // A fixed reply to one query header (normalised, see NormaliseScpiHeader).
@@ -38,6 +39,8 @@ struct SimProfile {
     std::string terminator;  // appended to every reply: "\n", "\r\n" or ""
     int sweepPoints = 601;   // trace points until ":SWE:POIN" changes them
     SimTraceFormat trace;
+    // Other trace forms while ":INST:SEL" holds the mode word: mode -> form.
+    std::vector<std::pair<std::string, SimTraceFormat>> modeTraces;
     std::vector<std::string> traceQueries;  // normalised query headers answered with a trace
     std::vector<SimFixedReply> fixedReplies;
     // Settings after "*RST": normalised header -> value text.
