@@ -251,6 +251,22 @@ TEST_F(TilmoraWindow, ZeroDbmIsAccepted) {
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+// -20 dBm is 10 uW: below 0.0001 the general form turns to the exponent form.
+TEST_F(TilmoraWindow, SmallResultsInExponentForm) {
+    Edit(18)->setText("-20");
+    Combo(3)->setCurrentText("dBm");
+    Edit(19)->setText("0");
+    Edit(20)->setText("0");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Click(5);
+    EXPECT_EQ(Edit(21)->text(), "-20");
+    EXPECT_EQ(Edit(22)->text(), "1E-5");
+    EXPECT_EQ(Edit(23)->text(), "0,01");
+    Edit(20)->setText("1.5");  // 10^-1.85 mW
+    Click(5);
+    EXPECT_EQ(Edit(22)->text(), "1,41253754462275E-5");
+}
+
 TEST_F(TilmoraWindow, MaterialLists) {
     Combo(7)->setCurrentText("water");
     Combo(8)->setCurrentText("water");
