@@ -5,6 +5,7 @@
 #include "core/message_catalogue.h"
 #include "core/settings.h"
 #include "core/utils.h"
+#include "instruments/families.h"
 
 namespace quorvel {
 namespace {
@@ -61,17 +62,17 @@ class Identification {
 
 IdentificationResult Identification::Run() {
     S().RealTimeCapable = false;
-    S().InstrumentFamily = 0;
-    S().OwonSubModel = 0;
-    S().InstrumentModel = 0;
-    S().SiglentSubModel = 0;
-    S().UnitSubModel = 0;
+    S().InstrumentFamily = kFamilyNone;
+    S().OwonSubModel = kOwonNone;
+    S().InstrumentModel = kModelNone;
+    S().SiglentSubModel = kSiglentNone;
+    S().UnitSubModel = kUnitNone;
     // Fields before any row split them.
     r_.fields = IdentityFields{};
 
     VendorDispatch();
-    if (S().InstrumentFamily == 1) IdentifyRigolModel();
-    if (S().InstrumentFamily == 2) IdentifySiglentModel(r_.fields.model);
+    if (S().InstrumentFamily == kFamilyRigol) IdentifyRigolModel();
+    if (S().InstrumentFamily == kFamilySiglent) IdentifySiglentModel(r_.fields.model);
     CompleteFamily();
 
     if (firmwareUnreadable_) {
@@ -79,11 +80,11 @@ IdentificationResult Identification::Run() {
             {QStringLiteral("Firmware version not readable: \"%1\", taken as 0").arg(r_.fields.firmware),
              kMessageRed});
     }
-    if ((S().InstrumentFamily == 1 && S().InstrumentModel == 0) ||
-        (S().InstrumentFamily == 2 && S().SiglentSubModel == 0)) {
-        S().InstrumentFamily = 0;
+    if ((S().InstrumentFamily == kFamilyRigol && S().InstrumentModel == kModelNone) ||
+        (S().InstrumentFamily == kFamilySiglent && S().SiglentSubModel == kSiglentNone)) {
+        S().InstrumentFamily = kFamilyNone;
     }
-    if (S().InstrumentFamily == 0) r_.messageBoxes << UnsupportedDeviceText(reply_);
+    if (S().InstrumentFamily == kFamilyNone) r_.messageBoxes << UnsupportedDeviceText(reply_);
     S().AnalyzerSerialNumber = r_.fields.serial;
     return r_;
 }
@@ -98,35 +99,35 @@ void Identification::VendorDispatch() {
     const QString& t = reply_;
     if (HasAny(t, {"XSA", "NSA"})) {
         const bool small = HasAny(t, {"XSA8", "NSA8"});
-        row(6, small ? 375 : 601, kRigolFirmwareDefault);
-        S().OwonSubModel = 0;
-        if (HasAny(t, {"XSA1", "NSA1"})) S().OwonSubModel = 1;
-        if (small) S().OwonSubModel = 2;
+        row(kFamilyOwonXsa, small ? 375 : 601, kRigolFirmwareDefault);
+        S().OwonSubModel = kOwonNone;
+        if (HasAny(t, {"XSA1", "NSA1"})) S().OwonSubModel = kOwonXsa1000;
+        if (small) S().OwonSubModel = kOwonXsa800;
     }
     if (HasAny(t, {"MP700022", "MP700023", "MP700777"})) {
-        row(6, 601, kRigolFirmwareDefault);
-        S().OwonSubModel = 1;
+        row(kFamilyOwonXsa, 601, kRigolFirmwareDefault);
+        S().OwonSubModel = kOwonXsa1000;
     }
     if (HasAny(t, {"MP700852", "MP700853"})) {
-        row(6, 375, kRigolFirmwareDefault);
-        S().OwonSubModel = 2;
+        row(kFamilyOwonXsa, 375, kRigolFirmwareDefault);
+        S().OwonSubModel = kOwonXsa800;
     }
-    if (HasAny(t, {"HSA"})) row(7, 601, kRigolFirmwareDefault);
-    if (HasAny(t, {"MP700506"})) row(7, 601, kRigolFirmwareDefault);
-    if (HasAny(t, {"MP700507"})) row(7, 601, kRigolFirmwareDefault);
-    if (HasAny(t, {"Rigol"})) row(1, 601, kRigolFirmwareDefault);
-    if (HasAny(t, {"UNI-T"})) row(9, 601, kRigolFirmwareDefault);
+    if (HasAny(t, {"HSA"})) row(kFamilyOwonHsa, 601, kRigolFirmwareDefault);
+    if (HasAny(t, {"MP700506"})) row(kFamilyOwonHsa, 601, kRigolFirmwareDefault);
+    if (HasAny(t, {"MP700507"})) row(kFamilyOwonHsa, 601, kRigolFirmwareDefault);
+    if (HasAny(t, {"Rigol"})) row(kFamilyRigol, 601, kRigolFirmwareDefault);
+    if (HasAny(t, {"UNI-T"})) row(kFamilyUnit, 601, kRigolFirmwareDefault);
     for (const char* label : {"Siglent", "Vendor", "SPA", "Precision", "LeCroy"}) {
-        if (t.contains(QLatin1String(label))) row(2, 751, kSiglentFirmwareDefault);
+        if (t.contains(QLatin1String(label))) row(kFamilySiglent, 751, kSiglentFirmwareDefault);
     }
     if (HasAny(t, {"Hameg"})) {
-        S().InstrumentFamily = 3;
+        S().InstrumentFamily = kFamilyHameg;
         S().SweepPoints = 501;
         S().TrackingGeneratorLimits.MinLevelDbm = -20;
     }
     for (const char* fpc : {"FPC1000", "FPC1500"}) {
         if (!t.contains(QLatin1String(fpc))) continue;
-        row(4, settings_.FPC1000_Samples, kSiglentFirmwareDefault);
+        row(kFamilyRsFpc, settings_.FPC1000_Samples, kSiglentFirmwareDefault);
         if (t.contains(QLatin1String("1.40"))) {
             r_.messageBoxes << QStringLiteral(
                                    "Warning: %1 firmware release 1.40 is not supported to work with "
@@ -137,14 +138,14 @@ void Identification::VendorDispatch() {
         SetFreqs(S(), 5 * kHz, 3 * kGHz);
     }
     if (HasAny(t, {"FPH"})) {
-        row(5, settings_.FPH_Samples, kSiglentFirmwareDefault);
+        row(kFamilyRsFph, settings_.FPH_Samples, kSiglentFirmwareDefault);
         SetLevels(S(), -40, 0);
         SetFreqs(S(), 5 * kHz, 3 * kGHz);
     }
 }
 
 void Identification::IdentifyRigolModel() {
-    S().InstrumentModel = 0;
+    S().InstrumentModel = kModelNone;
     r_.panelText = QStringLiteral("---");
     if (r_.fields.serial.size() < 8) return;
 
@@ -172,22 +173,24 @@ void Identification::IdentifyRigolModel() {
         base(model, 3000, -20, maxFreq, QLatin1String(name) + QLatin1Char('-') + dsaText);
         if (dsaNumber && *dsaNumber > bigEndianAbove) S().RigolBigEndianBlock = true;
     };
-    dsa("DSA815", 815, 1500 * kMHz, 118);
-    dsa("DSA832", 832, 3200 * kMHz, 105);
-    dsa("DSA875", 875, 7500 * kMHz, 105);
+    dsa("DSA815", kModelDsa815, 1500 * kMHz, 118);
+    dsa("DSA832", kModelDsa832, 3200 * kMHz, 105);
+    dsa("DSA875", kModelDsa875, 7500 * kMHz, 105);
     if (t.contains(QLatin1String("DSA1030")))
-        base(1030, 8000, -20, 3 * kGHz, QStringLiteral("Rigol DSA1030"));
+        base(kModelDsa1030, 8000, -20, 3 * kGHz, QStringLiteral("Rigol DSA1030"));
     if (t.contains(QLatin1String("DSA1030A")))
-        base(1030, 10000, -20, 3 * kGHz, QStringLiteral("Rigol DSA1030A"));
-    if (t.contains(QLatin1String("DSA705"))) base(700, 3000, -20, 500 * kMHz, QStringLiteral("Rigol DSA705"));
+        base(kModelDsa1030, 10000, -20, 3 * kGHz, QStringLiteral("Rigol DSA1030A"));
+    if (t.contains(QLatin1String("DSA705")))
+        base(kModelDsa700, 3000, -20, 500 * kMHz, QStringLiteral("Rigol DSA705"));
     // The DSA710's generator really is limited to 10 MHz here.
-    if (t.contains(QLatin1String("DSA710"))) base(700, 3000, -20, 10 * kMHz, QStringLiteral("Rigol DSA710"));
+    if (t.contains(QLatin1String("DSA710")))
+        base(kModelDsa700, 3000, -20, 10 * kMHz, QStringLiteral("Rigol DSA710"));
 
     auto rsa = [&](const QString& text, qint64 maxFreq, bool dbmBelow301) {
         bool ok = false;
         const int number = KeepDigits(fw).toInt(&ok);
         if (ok) S().RigolFirmwareNumber = number;
-        base(5000, 3000, -40, maxFreq,
+        base(kModelRsa, 3000, -40, maxFreq,
              QStringLiteral("RSA") + text + QLatin1Char(' ') + QString::number(S().RigolFirmwareNumber));
         S().RigolModelText = text;
         S().RealTimeCapable = true;
@@ -225,7 +228,7 @@ void Identification::IdentifySiglentModel(const QString& model) {
     };
     // The SSA3000X and the instruments sold under other labels on its base.
     auto ssaBase = [&](qint64 maxFreq, const QString& panel) {
-        row(1, 8000, false, panel);
+        row(kSiglentSsa, 8000, false, panel);
         SetLevels(S(), -20, 0);
         SetFreqs(S(), 9 * kHz, maxFreq);
         S().SweepPoints = settings_.SSA_Samples;
@@ -251,7 +254,7 @@ void Identification::IdentifySiglentModel(const QString& model) {
     if (has("932")) ssaBase(3200 * kMHz, QStringLiteral("SPA932 "));
 
     if (has("SVA")) {
-        row(2, 8000, true, QStringLiteral("SIG SVA-"));
+        row(kSiglentSva, 8000, true, QStringLiteral("SIG SVA-"));
         SetLevels(S(), -20, 0);
         if (has("1075")) SetLevels(S(), -40, 0);
         SetFreqs(S(), 100 * kHz, 3200 * kMHz);
@@ -265,7 +268,7 @@ void Identification::IdentifySiglentModel(const QString& model) {
         }
     }
     if (has("SHA")) {
-        row(2, 8000, true, QStringLiteral("SIG SHA-"));
+        row(kSiglentSva, 8000, true, QStringLiteral("SIG SHA-"));
         SetLevels(S(), -20, 0);
         SetFreqs(S(), 100 * kHz, 3200 * kMHz);
         if (has("851")) S().TrackingGeneratorLimits.MaxFreqHz = 3600 * kMHz;
@@ -273,7 +276,7 @@ void Identification::IdentifySiglentModel(const QString& model) {
         if (has("862")) S().TrackingGeneratorLimits.MaxFreqHz = 7500 * kMHz;
     }
     if (has("SSA") && has("Plus")) {
-        row(3, 2000, true, QStringLiteral("SIG SSAP-"));
+        row(kSiglentSsaPlus, 2000, true, QStringLiteral("SIG SSAP-"));
         SetLevels(S(), -20, 0);
         if (has("3075")) SetLevels(S(), -40, 0);
         SetFreqs(S(), 9 * kHz, 3200 * kMHz);
@@ -283,7 +286,7 @@ void Identification::IdentifySiglentModel(const QString& model) {
         if (has("3075")) SetFreqs(S(), 100 * kHz, 7500 * kMHz);
     }
     if (has("SSA") && has("-R")) {
-        row(4, 2000, true, QStringLiteral("SIG SSAR-"));
+        row(kSiglentSsaR, 2000, true, QStringLiteral("SIG SSAR-"));
         S().RealTimeCapable = true;
         SetLevels(S(), -20, 0);
         if (has("3032") || has("3050") || has("3075")) SetLevels(S(), -40, 0);
@@ -294,19 +297,19 @@ void Identification::IdentifySiglentModel(const QString& model) {
     }
     for (const char* ssa5k : {"SSA5083", "SSA5085"}) {
         if (!has(ssa5k)) continue;
-        row(5, 2000, true, QStringLiteral("SIG SSA5K-"));
+        row(kSiglentSsa5000, 2000, true, QStringLiteral("SIG SSA5K-"));
         S().RealTimeCapable = true;
         SetLevels(S(), -40, 0);
         SetFreqs(S(), 100 * kHz, 1 * kGHz);
     }
     for (const char* esa : {"ESA3G", "ESA5G", "ESA7G"}) {
         if (!has(esa)) continue;
-        row(3, 2000, true, QStringLiteral("SIG ") + QLatin1String(esa) + QLatin1Char('-'));
+        row(kSiglentSsaPlus, 2000, true, QStringLiteral("SIG ") + QLatin1String(esa) + QLatin1Char('-'));
         S().TrackingGeneratorLimits.MinLevelDbm = -20;
     }
     for (const char* resa : {"RESA3G", "RESA5G", "RESA7G"}) {
         if (!has(resa)) continue;
-        row(4, 2000, true, QStringLiteral("SIG ") + QLatin1String(resa) + QLatin1Char('-'));
+        row(kSiglentSsaR, 2000, true, QStringLiteral("SIG ") + QLatin1String(resa) + QLatin1Char('-'));
         S().RealTimeCapable = true;
         S().TrackingGeneratorLimits.MinLevelDbm = -40;
     }
@@ -315,32 +318,33 @@ void Identification::IdentifySiglentModel(const QString& model) {
 void Identification::CompleteFamily() {
     const QString& fw = r_.fields.firmware;
     switch (S().InstrumentFamily) {
-        case 9:
+        case kFamilyUnit:
             S().ModelSweepDelayMs = 4000;
-            for (const auto& [name, sub] : {std::pair{"UTS3036", 2}, std::pair{"UTS3021", 2},
-                                            std::pair{"UTS1032", 1}, std::pair{"UTS1015", 1}}) {
+            for (const auto& [name, sub] :
+                 {std::pair{"UTS3036", kUnitUts3000}, std::pair{"UTS3021", kUnitUts3000},
+                  std::pair{"UTS1032", kUnitUts1000}, std::pair{"UTS1015", kUnitUts1000}}) {
                 if (!reply_.contains(QLatin1String(name))) continue;
                 r_.panelText = QLatin1String(name) + QLatin1Char(' ') + fw;
                 S().UnitSubModel = sub;
             }
             break;
-        case 3:
+        case kFamilyHameg:
             S().ModelSweepDelayMs = 8000;
             r_.panelText = QStringLiteral("Hameg HMS ");
             break;
-        case 4:
+        case kFamilyRsFpc:
             S().ModelSweepDelayMs = 8000;
             r_.panelText = QStringLiteral("RS FPC ") + fw;
             break;
-        case 5:
+        case kFamilyRsFph:
             S().ModelSweepDelayMs = 8000;
             r_.panelText = QStringLiteral("RS FPH ") + fw;
             break;
-        case 6:
+        case kFamilyOwonXsa:
             S().ModelSweepDelayMs = 8000;
             r_.panelText = QStringLiteral("OWON XSA-") + fw;
             break;
-        case 7:
+        case kFamilyOwonHsa:
             S().ModelSweepDelayMs = 8000;
             r_.panelText = QStringLiteral("OWON HSA-") + fw;
             break;
@@ -349,19 +353,19 @@ void Identification::CompleteFamily() {
     }
     // Zero-span options: the Rigol DSA has both, the Siglent family only the first.
     switch (S().InstrumentFamily) {
-        case 1:
-            if (S().InstrumentModel == 5000)
+        case kFamilyRigol:
+            if (S().InstrumentModel == kModelRsa)
                 r_.zeroSpan = ZeroSpanOptions{false, false};
-            else if (S().InstrumentModel != 0)
+            else if (S().InstrumentModel != kModelNone)
                 r_.zeroSpan = ZeroSpanOptions{true, true};
             break;
-        case 2:
-            if (S().SiglentSubModel != 0) r_.zeroSpan = ZeroSpanOptions{true, false};
+        case kFamilySiglent:
+            if (S().SiglentSubModel != kSiglentNone) r_.zeroSpan = ZeroSpanOptions{true, false};
             break;
-        case 4:
-        case 5:
-        case 6:
-        case 7:
+        case kFamilyRsFpc:
+        case kFamilyRsFph:
+        case kFamilyOwonXsa:
+        case kFamilyOwonHsa:
             r_.zeroSpan = ZeroSpanOptions{false, false};
             break;
         default:

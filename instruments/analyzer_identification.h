@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/message_panel.h"
+#include "instruments/families.h"
 #include "instruments/instrument_state.h"
 
 namespace quorvel {
@@ -46,7 +47,7 @@ struct IdentificationResult {
     QStringList messageBoxes;                 // plain message boxes, in the order shown
     std::optional<ZeroSpanOptions> zeroSpan;  // nothing: left as they were
     IdentityFields fields;                    // as the last matching row split them
-    bool Supported() const { return state.InstrumentFamily != 0; }
+    bool Supported() const { return state.InstrumentFamily != kFamilyNone; }
 };
 
 // Identifies the analyzer from its reply (as read, line end included) on top of the values of

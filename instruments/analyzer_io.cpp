@@ -6,6 +6,7 @@
 #include "core/message_panel.h"
 #include "core/settings.h"
 #include "core/utils.h"
+#include "instruments/families.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
@@ -128,7 +129,7 @@ ViStatus InstrumentIo::WriteCommand(Target target, const QByteArray& command) {
 
     // OWON analyzers lose commands that follow each other too closely; the pause follows every
     // write, failed ones too (the generator's writes are paced by the analyzer's family as well).
-    if (state_.InstrumentFamily == 6 || state_.InstrumentFamily == 7) DelayMs(kOwonWriteDelayMs, false);
+    if (IsOwonFamily(state_.InstrumentFamily)) DelayMs(kOwonWriteDelayMs, false);
 
     if (status == VI_SUCCESS) return status;
     const QString text = MessageText(6) + QString::fromLatin1(bytes) + QLatin1Char(' ') + StatusHex(status);
@@ -174,7 +175,7 @@ QString InstrumentIo::ReadAnalyzerReply(const QString& tag) {
     qsizetype n = reply.size();
     if (tag.isEmpty())
         n -= 1;
-    else if (tag == QLatin1String("OWON") || tag == QLatin1String("UNIT"))
+    else if (tag == kReplyTagOwon || tag == kReplyTagUnit)
         n -= 2;
     return BytesToText(reply, n);
 }

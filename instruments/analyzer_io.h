@@ -19,7 +19,7 @@ struct Settings;
 inline constexpr ViUInt32 kReadBufferBytes = 2048;
 // The longest GPS sentence body ("$" + body + "*hh" in 128 bytes with its terminating zero).
 inline constexpr int kMaxGpsBodyLength = 124;
-// Pacing after every write to an OWON analyzer (families 6 and 7), in ms.
+// Pacing after every write to an OWON analyzer (IsOwonFamily), in ms.
 inline constexpr quint32 kOwonWriteDelayMs = 500;
 
 // "0000ABCD": a status as eight upper-case hexadecimal digits.

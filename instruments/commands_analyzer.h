@@ -2,13 +2,11 @@
 
 // The analyzer command layer: one operation per analyzer function. Each tests the connected
 // family (and where needed a model or sub-model) row by row, puts the value texts it is given
-// unchanged after the command words, writes through WriteAnalyzer or, for the receiver (family
-// 20), WriteReceiver, and remembers the value in LastAnalyzerSettings. A family without a row gets
-// nothing. No operation reports a status; the readers report a reply that is not a number.
-//
-// Families: 1 Rigol (InstrumentModel 5000 the RSA, 1030/700/815/832/875 DSA models), 2 Siglent
-// and relabelled (SiglentSubModel 1..5), 3 Hameg, 4 R&S FPC, 5 R&S FPH, 6 OWON XSA/NSA, 7 OWON
-// HSA, 9 UNI-T (UnitSubModel 1, 2), 20 the receiver.
+// unchanged after the command words, writes through WriteAnalyzer or, for the receiver
+// (kFamilyVoskReceiver), WriteReceiver, and remembers the value in LastAnalyzerSettings. A family
+// without a row gets nothing. No operation reports a status; the readers report a reply that is not
+// a number. Families, models and sub-models: instruments/families.h. Where families differ only in
+// the spelling of a command, a FamilyTable (commands_words.h) holds one row per spelling.
 //
 // Mode arguments: "emi" selects the EMI final-scan commands of the Rigol RSA and the UNI-T; any
 // other text is the plain behaviour. Every wait goes through the Waits service.
@@ -138,6 +136,8 @@ class AnalyzerCommands {
     void Analyzer(const QString& command);
     void Receiver(const QString& command);
     void Generator(const QString& command);
+    // To the receiver's link for the receiver family, else to the analyzer.
+    void Send(const QString& command);
     QString Read(const QString& tag);
     // Sends ":INST:SEL?", waits queryWaitMs, reads with `tag` and, unless the reply is `wanted`,
     // sends ":INST:SEL " + wanted and waits switchWaitMs dispatching.

@@ -1,5 +1,3 @@
-#include <QHash>
-
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/number_format.h"
@@ -8,6 +6,7 @@
 #include "instruments/analyzer_io.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/commands_words.h"
+#include "instruments/families.h"
 #include "instruments/instrument_state.h"
 
 namespace quorvel {
@@ -15,10 +14,45 @@ namespace quorvel {
 namespace {
 
 // Siglent analyzers with a quasi-peak detector take a dwell time per point: the sweep time spread
-// over 751 points in ms, in us on sub-models 2 to 5.
+// over 751 points in ms on the SSA3000X, in us on the later sub-models.
 qint64 QpDwell(double seconds, int subModel) {
     const qint64 dwell = RoundHalfAway64(seconds * 1000 / 751);
-    return subModel >= 2 && subModel <= 5 ? dwell * 1000 : dwell;
+    return subModel >= kSiglentSva && subModel <= kSiglentSsa5000 ? dwell * 1000 : dwell;
+}
+
+// The unit after the dwell time of a sweep-time setting, by SiglentSubModel.
+const char* QpDwellUnit(int subModel) {
+    switch (subModel) {
+        case kSiglentSsa:
+            return " ms";
+        case kSiglentSsaR:
+        case kSiglentSsa5000:
+            return "ms";
+        default:
+            return "";
+    }
+}
+
+// The sweep-time commands of the families whose texts differ only in spelling: automatic on,
+// automatic off (nullptr: not sent), the words before the value and the unit after it. Without an
+// automatic command the value words go out with the text as given, "AUTO" included.
+struct SweepTimeTextForm {
+    const char* automaticOn;
+    const char* automaticOff;
+    const char* value;
+    const char* unit;
+};
+
+const SweepTimeTextForm* SweepTimeTextFormOf(int family) {
+    static const FamilyTable<SweepTimeTextForm> kForms = {
+        {{kFamilyRigol, kFamilyRsFpc, kFamilyRsFph},
+         {":SENS:SWE:TIME:AUTO ON", ":SENS:SWE:TIME:AUTO OFF", ":SENS:SWE:TIME ", ""}},
+        {{kFamilyHameg}, {":SENS:SWE:TIME:AUTO ON", ":SWE:TIME:AUTO OFF", ":SWE:TIME ", ""}},
+        {{kFamilyOwonXsa, kFamilyOwonHsa}, {":SWE:TIME:AUTO ON", nullptr, ":SWE:TIME ", "s"}},
+        {{kFamilyUnit}, {nullptr, nullptr, ":SWE:TIME ", ""}},
+        {{kFamilyVoskReceiver}, {":SWE:TIME:AUTO ON", ":SWE:TIME:AUTO OFF", ":SWE:TIME ", "s"}},
+    };
+    return kForms.Find(family);
 }
 
 }  // namespace
@@ -31,17 +65,21 @@ void AnalyzerCommands::SetAnalyzerDetector(const QString& word, int trace, const
     if (!ParseDetectorWord(word, detector)) return;
     const QStringList commands =
         DetectorCommands({Family(), state_.InstrumentModel}, detector, trace, mode == QLatin1String("emi"));
-    for (const QString& command : commands) Family() == 20 ? Receiver(command) : Analyzer(command);
+    for (const QString& command : commands) Send(command);
 }
 
 void AnalyzerCommands::SetAnalyzerDetectorRealtime(const QString& traceChar, const QString& word) {
     Last().Det = word;
     DetectorWord detector;
     if (traceChar == QLatin1String("0") || !ParseDetectorWord(word, detector)) return;
-    const QString name = RealtimeDetectorName(detector);
-    if (Family() == 1) Analyzer(QStringLiteral(":SENS:DET:TRAC") + traceChar + QLatin1Char(' ') + name);
-    if (Family() == 2)
-        Analyzer(QStringLiteral(":SENS:DET:TRAC") + traceChar + QStringLiteral(":FUNC ") + name);
+    // What comes between the trace number and the detector name.
+    static const FamilyTable<const char*> kSeparators = {
+        {{kFamilyRigol}, " "},
+        {{kFamilySiglent}, ":FUNC "},
+    };
+    if (const auto* separator = kSeparators.Find(Family()))
+        Analyzer(QStringLiteral(":SENS:DET:TRAC") + traceChar + QLatin1String(*separator) +
+                 RealtimeDetectorName(detector));
 }
 
 // ---- Sweep time ---------------------------------------------------------------------------------
@@ -64,18 +102,17 @@ bool AnalyzerCommands::SendSweepTime(const QString& s, bool emiVariant, bool emi
     if (!seconds) return false;
     Last().sweep = FormatFixed(*seconds, 2);
     switch (Family()) {
-        case 1:
+        case kFamilyRigol:
             Analyzer((emiMode ? QStringLiteral(":SENS:FSC:SCAN1:TIME ") : QStringLiteral(":SENS:SWE:TIME ")) +
                      s);
             break;
-        case 2: {
+        case kFamilySiglent: {
             if (SiglentDetectorIsQuasiPeak()) {
                 Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO ON"));
                 const int sub = state_.SiglentSubModel;
-                static const char* const kUnit[] = {nullptr, " ms", "", "", "ms", "ms"};
-                if (sub >= 1 && sub <= 5)
+                if (IsSiglentModel(sub))
                     Analyzer(QStringLiteral(":QPD:DWEL:TIME ") + QString::number(QpDwell(*seconds, sub)) +
-                             QLatin1String(kUnit[sub]));
+                             QLatin1String(QpDwellUnit(sub)));
                 DelayMs(1000, false);
                 Analyzer(QStringLiteral(":QPD:DWEL:TIME?"));
                 Read(QString());  // read back only to keep the reply queue empty
@@ -86,21 +123,21 @@ bool AnalyzerCommands::SendSweepTime(const QString& s, bool emiVariant, bool emi
             }
             break;
         }
-        case 3:
+        case kFamilyHameg:
             Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
             Analyzer(QStringLiteral(":SWE:TIME ") + s);
             break;
-        case 4:
-        case 5:
+        case kFamilyRsFpc:
+        case kFamilyRsFph:
             // The R&S analyzers refuse sweep times below 5 ms; the EMI variant passes the value on.
             Analyzer(QStringLiteral(":SENS:SWE:TIME ") +
                      (!emiVariant && *seconds < 0.005 ? QStringLiteral("0.005") : s));
             break;
-        case 6:
-        case 7:
+        case kFamilyOwonXsa:
+        case kFamilyOwonHsa:
             Analyzer(QStringLiteral(":SWE:TIME ") + s + QLatin1Char('s'));
             break;
-        case 9:
+        case kFamilyUnit:
             if (emiVariant) {
                 Analyzer(QStringLiteral(":SWE:TIME ") + s);
             } else {
@@ -108,7 +145,7 @@ bool AnalyzerCommands::SendSweepTime(const QString& s, bool emiVariant, bool emi
                 Analyzer(QStringLiteral(":SENS:FSC:SCAN1:TIME ") + s);
             }
             break;
-        case 20:
+        case kFamilyVoskReceiver:
             Receiver(QStringLiteral(":SWE:TIME:AUTO OFF"));
             Receiver(QStringLiteral(":SWE:TIME ") + s + QLatin1Char('s'));
             break;
@@ -120,61 +157,34 @@ void AnalyzerCommands::SetAnalyzerSweepTimeText(const QString& text) {
     QString t = text;
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     const bool automatic = t.toUpper() == QLatin1String("AUTO");
-    switch (Family()) {
-        case 1:
-        case 4:
-        case 5:
-            if (automatic) {
-                Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO ON"));
-            } else {
-                Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO OFF"));
-                Analyzer(QStringLiteral(":SENS:SWE:TIME ") + t);
-            }
-            break;
-        case 2:
-            if (automatic) {
-                Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO ON"));
-            } else if (SiglentDetectorIsQuasiPeak()) {
-                Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO ON"));
-                const int sub = state_.SiglentSubModel;
-                const double seconds = ParseFormatReal(t, QLatin1Char('.')).value_or(1.0);
-                if (sub >= 1 && sub <= 5)
-                    Analyzer(QStringLiteral(":QPD:DWEL:TIME ") + QString::number(QpDwell(seconds, sub)) +
-                             (sub == 1 ? QStringLiteral("ms") : QString()));
-            } else {
-                Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO OFF"));
-                Analyzer(QStringLiteral(":SENS:SWE:TIME ") + t + QLatin1Char('s'));
-            }
-            break;
-        case 3:
-            if (automatic) {
-                Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO ON"));
-            } else {
-                Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
-                Analyzer(QStringLiteral(":SWE:TIME ") + t);
-            }
-            break;
-        case 6:
-        case 7:
-            Analyzer(automatic ? QStringLiteral(":SWE:TIME:AUTO ON")
-                               : QStringLiteral(":SWE:TIME ") + t + QLatin1Char('s'));
-            break;
-        case 9:
-            Analyzer(QStringLiteral(":SWE:TIME ") + t);
-            break;
-        case 20:
-            if (automatic) {
-                Receiver(QStringLiteral(":SWE:TIME:AUTO ON"));
-            } else {
-                Receiver(QStringLiteral(":SWE:TIME:AUTO OFF"));
-                Receiver(QStringLiteral(":SWE:TIME ") + t + QLatin1Char('s'));
-            }
-            break;
+    if (Family() == kFamilySiglent) {
+        if (automatic) {
+            Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO ON"));
+        } else if (SiglentDetectorIsQuasiPeak()) {
+            Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO ON"));
+            const int sub = state_.SiglentSubModel;
+            const double seconds = ParseFormatReal(t, QLatin1Char('.')).value_or(1.0);
+            if (IsSiglentModel(sub))
+                Analyzer(QStringLiteral(":QPD:DWEL:TIME ") + QString::number(QpDwell(seconds, sub)) +
+                         (sub == kSiglentSsa ? QStringLiteral("ms") : QString()));
+        } else {
+            Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO OFF"));
+            Analyzer(QStringLiteral(":SENS:SWE:TIME ") + t + QLatin1Char('s'));
+        }
+        return;
     }
+    const SweepTimeTextForm* form = SweepTimeTextFormOf(Family());
+    if (!form) return;
+    if (automatic && form->automaticOn) {
+        Send(QLatin1String(form->automaticOn));
+        return;
+    }
+    if (form->automaticOff) Send(QLatin1String(form->automaticOff));
+    Send(QLatin1String(form->value) + t + QLatin1String(form->unit));
 }
 
 void AnalyzerCommands::SetAnalyzerQpDwellTime(const QString& text, bool warn) {
-    if (Family() != 2) {
+    if (Family() != kFamilySiglent) {
         SetAnalyzerSweepTimeText(text);
         return;
     }
@@ -200,19 +210,16 @@ struct TraceRequestForm {
 };
 
 const TraceRequestForm* TraceRequestFormOf(int family) {
-    static const QHash<int, TraceRequestForm> kForms = {
-        {1, {{":FORM:BORD NORM", ":FORM:TRACE:DATA REAL,32"}, ":TRAC:DATA? TRACE1"}},
-        {2, {{":TRAC1:MODE VIEW"}, ":TRACe:DATA? 1"}},
-        {3, {{"TRAC:DATA:FORM BIN"}, ":TRAC:DATA?"}},
-        {4, {{":FORM:DATA REAL,32"}, ":TRAC:DATA? TRACE1"}},
-        {5, {{":FORM:DATA REAL,32"}, ":TRAC:DATA? TRACE1"}},
-        {6, {{}, ":TRAC:DATA? TRACE1"}},
-        {7, {{}, ":TRAC:DATA? TRACE1"}},
+    static const FamilyTable<TraceRequestForm> kForms = {
+        {{kFamilyRigol}, {{":FORM:BORD NORM", ":FORM:TRACE:DATA REAL,32"}, ":TRAC:DATA? TRACE1"}},
+        {{kFamilySiglent}, {{":TRAC1:MODE VIEW"}, ":TRACe:DATA? 1"}},
+        {{kFamilyHameg}, {{"TRAC:DATA:FORM BIN"}, ":TRAC:DATA?"}},
+        {{kFamilyRsFpc, kFamilyRsFph}, {{":FORM:DATA REAL,32"}, ":TRAC:DATA? TRACE1"}},
+        {{kFamilyOwonXsa, kFamilyOwonHsa}, {{}, ":TRAC:DATA? TRACE1"}},
         // The UNI-T EMI trace is only fetched as a whole request.
-        {9, {{}, ":FETCh:EMI1?", false}},
+        {{kFamilyUnit}, {{}, ":FETCh:EMI1?", false}},
     };
-    const auto found = kForms.constFind(family);
-    return found == kForms.cend() ? nullptr : &found.value();
+    return kForms.Find(family);
 }
 
 }  // namespace
@@ -236,7 +243,7 @@ void AnalyzerCommands::QueryAnalyzerTrace() {
 }
 
 void AnalyzerCommands::RequestAnalyzerScanTrace() {
-    if (FamilyIn(Family(), {4, 5})) Analyzer(QStringLiteral(":TRAC:DATA?"));
+    if (IsRsFamily(Family())) Analyzer(QStringLiteral(":TRAC:DATA?"));
 }
 
 }  // namespace quorvel

@@ -6,6 +6,7 @@
 #include "instruments/analyzer_io.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/commands_words.h"
+#include "instruments/families.h"
 #include "instruments/instrument_state.h"
 
 #include <cmath>
@@ -25,33 +26,18 @@ struct FrequencyForm {
 };
 
 const FrequencyForm* FrequencyFormOf(int family) {
-    static const FrequencyForm kRigol{":SENS:FREQ:STAR ", "", ":SENS:FREQ:STOP ", "", ":SENS:FREQ:CENT ", ""};
-    static const FrequencyForm kSiglent{":SENS:FREQ:STAR ", " Hz", ":SENS:FREQ:STOP ", " Hz",
-                                        ":SENS:FREQ:CENT ", " Hz"};
-    static const FrequencyForm kPlain{":FREQ:STAR ", "", ":FREQ:STOP ", "", ":FREQ:CENT ", ""};
-    static const FrequencyForm kRohde{":SENS:FREQ:STAR ", "Hz", ":SENS:FREQ:STOP ", "Hz",
-                                      ":SENS:FREQ:CENT ", " Hz"};
-    static const FrequencyForm kUnit{":SENS:FSC:SCAN1:STAR ", "Hz", ":SENS:FSC:SCAN1:STOP ", "Hz",
-                                     ":SENS:FREQ:CENT ",      "Hz"};
-    static const FrequencyForm kReceiver{":FREQ:STAR ", "Hz", ":FREQ:STOP ", "Hz", ":FREQ:CENT ", "Hz"};
-    switch (family) {
-        case 1:
-            return &kRigol;
-        case 2:
-            return &kSiglent;
-        case 3:
-        case 6:
-        case 7:
-            return &kPlain;
-        case 4:
-        case 5:
-            return &kRohde;
-        case 9:
-            return &kUnit;
-        case 20:
-            return &kReceiver;
-    }
-    return nullptr;
+    static const FamilyTable<FrequencyForm> kForms = {
+        {{kFamilyRigol}, {":SENS:FREQ:STAR ", "", ":SENS:FREQ:STOP ", "", ":SENS:FREQ:CENT ", ""}},
+        {{kFamilySiglent}, {":SENS:FREQ:STAR ", " Hz", ":SENS:FREQ:STOP ", " Hz", ":SENS:FREQ:CENT ", " Hz"}},
+        {{kFamilyHameg, kFamilyOwonXsa, kFamilyOwonHsa},
+         {":FREQ:STAR ", "", ":FREQ:STOP ", "", ":FREQ:CENT ", ""}},
+        {{kFamilyRsFpc, kFamilyRsFph},
+         {":SENS:FREQ:STAR ", "Hz", ":SENS:FREQ:STOP ", "Hz", ":SENS:FREQ:CENT ", " Hz"}},
+        {{kFamilyUnit},
+         {":SENS:FSC:SCAN1:STAR ", "Hz", ":SENS:FSC:SCAN1:STOP ", "Hz", ":SENS:FREQ:CENT ", "Hz"}},
+        {{kFamilyVoskReceiver}, {":FREQ:STAR ", "Hz", ":FREQ:STOP ", "Hz", ":FREQ:CENT ", "Hz"}},
+    };
+    return kForms.Find(family);
 }
 
 QString Join(const char* words, const QString& value, const char* unit) {
@@ -65,28 +51,32 @@ struct VbwForm {
 };
 
 const VbwForm* VbwFormOf(int family) {
-    static const VbwForm kRigolUnit{":SENS:BAND:VID:AUTO ", ":SENS:BAND:VID "};
-    static const VbwForm kSiglent{":SENS:BWID:VID:AUTO ", ":SENS:BWID:VID "};
-    static const VbwForm kHameg{":BAND:VBW:AUTO ", ":BAND:VBW "};
-    static const VbwForm kRohde{":BAND:VID:AUTO ", ":SENS:BAND:VID "};
-    static const VbwForm kOwonReceiver{":BAND:VID:AUTO ", ":BAND:VID "};
-    switch (family) {
-        case 1:
-        case 9:
-            return &kRigolUnit;
-        case 2:
-            return &kSiglent;
-        case 3:
-            return &kHameg;
-        case 4:
-        case 5:
-            return &kRohde;
-        case 6:
-        case 7:
-        case 20:
-            return &kOwonReceiver;
-    }
-    return nullptr;
+    static const FamilyTable<VbwForm> kForms = {
+        {{kFamilyRigol, kFamilyUnit}, {":SENS:BAND:VID:AUTO ", ":SENS:BAND:VID "}},
+        {{kFamilySiglent}, {":SENS:BWID:VID:AUTO ", ":SENS:BWID:VID "}},
+        {{kFamilyHameg}, {":BAND:VBW:AUTO ", ":BAND:VBW "}},
+        {{kFamilyRsFpc, kFamilyRsFph}, {":BAND:VID:AUTO ", ":SENS:BAND:VID "}},
+        {{kFamilyOwonXsa, kFamilyOwonHsa, kFamilyVoskReceiver}, {":BAND:VID:AUTO ", ":BAND:VID "}},
+    };
+    return kForms.Find(family);
+}
+
+// The span command per family: the words before the value and the unit after it; the Siglent has
+// its own command for a zero span.
+struct SpanForm {
+    const char* words;
+    const char* unit;
+    const char* zeroSpan = nullptr;
+};
+
+const SpanForm* SpanFormOf(int family) {
+    static const FamilyTable<SpanForm> kForms = {
+        {{kFamilyRigol, kFamilyRsFpc, kFamilyRsFph}, {":SENS:FREQ:SPAN ", ""}},
+        {{kFamilySiglent}, {":SENS:FREQ:SPAN ", " Hz", ":FREQ:SPAN:ZERO"}},
+        {{kFamilyHameg, kFamilyOwonXsa, kFamilyOwonHsa}, {":FREQ:SPAN ", ""}},
+        {{kFamilyVoskReceiver}, {":SENS:FREQ:SPAN ", "Hz"}},
+    };
+    return kForms.Find(family);
 }
 
 }  // namespace
@@ -95,66 +85,41 @@ const VbwForm* VbwFormOf(int family) {
 
 void AnalyzerCommands::SetAnalyzerStartFrequency(const QString& f) {
     Last().start = InsertThousandDots(f);
-    if (const auto* form = FrequencyFormOf(Family())) {
-        const QString command = Join(form->start, f, form->startUnit);
-        Family() == 20 ? Receiver(command) : Analyzer(command);
-    }
+    if (const auto* form = FrequencyFormOf(Family())) Send(Join(form->start, f, form->startUnit));
 }
 
 void AnalyzerCommands::SetAnalyzerStopFrequency(const QString& f) {
     Last().stop = InsertThousandDots(f);
-    if (const auto* form = FrequencyFormOf(Family())) {
-        const QString command = Join(form->stop, f, form->stopUnit);
-        Family() == 20 ? Receiver(command) : Analyzer(command);
-    }
+    if (const auto* form = FrequencyFormOf(Family())) Send(Join(form->stop, f, form->stopUnit));
 }
 
 void AnalyzerCommands::SetAnalyzerCenterFrequency(const QString& f) {
     Last().center = f;
-    if (const auto* form = FrequencyFormOf(Family())) {
-        const QString command = Join(form->center, f, form->centerUnit);
-        Family() == 20 ? Receiver(command) : Analyzer(command);
-    }
+    if (const auto* form = FrequencyFormOf(Family())) Send(Join(form->center, f, form->centerUnit));
 }
 
 void AnalyzerCommands::SetAnalyzerSpan(const QString& s) {
     Last().span = s;
-    switch (Family()) {
-        case 1:
-        case 4:
-        case 5:
-            Analyzer(QStringLiteral(":SENS:FREQ:SPAN ") + s);
-            break;
-        case 2:
-            Analyzer(s == QLatin1String("0")
-                         ? QStringLiteral(":FREQ:SPAN:ZERO")
-                         : QStringLiteral(":SENS:FREQ:SPAN ") + s + QStringLiteral(" Hz"));
-            break;
-        case 3:
-        case 6:
-        case 7:
-            Analyzer(QStringLiteral(":FREQ:SPAN ") + s);
-            break;
-        case 20:
-            Receiver(QStringLiteral(":SENS:FREQ:SPAN ") + s + QStringLiteral("Hz"));
-            break;
+    if (const auto* form = SpanFormOf(Family())) {
+        Send(form->zeroSpan && s == QLatin1String("0") ? QString(QLatin1String(form->zeroSpan))
+                                                       : Join(form->words, s, form->unit));
     }
     // The UNI-T model with a tracking generator, without a family test.
-    if (state_.UnitSubModel == 2) Analyzer(QStringLiteral(":FREQ:SPAN ") + s);
+    if (state_.UnitSubModel == kUnitUts3000) Analyzer(QStringLiteral(":FREQ:SPAN ") + s);
 }
 
 void AnalyzerCommands::SetAnalyzerScanStart(const QString& f) {
     Last().start = f;
-    if (FamilyIn(Family(), {4, 5})) Analyzer(QStringLiteral(":SENS:SCAN:STAR ") + f + QStringLiteral("Hz"));
+    if (IsRsFamily(Family())) Analyzer(QStringLiteral(":SENS:SCAN:STAR ") + f + QStringLiteral("Hz"));
 }
 
 void AnalyzerCommands::SetAnalyzerScanStop(const QString& f) {
     Last().stop = f;
-    if (FamilyIn(Family(), {4, 5})) Analyzer(QStringLiteral(":SENS:SCAN:STOP ") + f + QStringLiteral("Hz"));
+    if (IsRsFamily(Family())) Analyzer(QStringLiteral(":SENS:SCAN:STOP ") + f + QStringLiteral("Hz"));
 }
 
 void AnalyzerCommands::SetAnalyzerScanStep(const QString& f) {
-    if (FamilyIn(Family(), {4, 5})) Analyzer(QStringLiteral(":SENS:SCAN:STEP ") + f + QStringLiteral("Hz"));
+    if (IsRsFamily(Family())) Analyzer(QStringLiteral(":SENS:SCAN:STEP ") + f + QStringLiteral("Hz"));
 }
 
 // ---- Resolution bandwidth -----------------------------------------------------------------------
@@ -172,8 +137,8 @@ void AnalyzerCommands::SetAnalyzerRbwEmi(const QString& b, const QString& mode) 
 void AnalyzerCommands::SendRbw(const QString& b, bool emiMode) {
     const auto isEmi = [&b](EmiWordSet set) { return IsEmiBandwidthWord(b, set); };
     switch (Family()) {
-        case 1:
-            if (state_.InstrumentModel == 5000) {
+        case kFamilyRigol:
+            if (state_.InstrumentModel == kModelRsa) {
                 const bool emi = isEmi(EmiWordSet::Long);
                 Analyzer(emi ? QStringLiteral(":SENS:BAND:EMIF:STAT ON")
                              : QStringLiteral(":SENS:BAND:EMIF:STAT OFF"));
@@ -183,7 +148,7 @@ void AnalyzerCommands::SendRbw(const QString& b, bool emiMode) {
             } else {
                 // The DSA's filter switch is only sent when the analyzer reports the other state.
                 Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT?"));
-                if (state_.InstrumentModel == 1030) DelayMs(500, false);
+                if (state_.InstrumentModel == kModelDsa1030) DelayMs(500, false);
                 const QString reply = Read(QString());
                 if (reply.isEmpty()) return;
                 const bool emi = isEmi(EmiWordSet::Short);
@@ -194,16 +159,16 @@ void AnalyzerCommands::SendRbw(const QString& b, bool emiMode) {
                 Analyzer(QStringLiteral(":SENS:BAND:RES ") + b);
             }
             break;
-        case 2: {
+        case kFamilySiglent: {
             const int sub = state_.SiglentSubModel;
-            if (sub < 1 || sub > 5) break;
-            const bool emi = isEmi(sub == 1 ? EmiWordSet::Short : EmiWordSet::Long);
+            if (!IsSiglentModel(sub)) break;
+            const bool emi = isEmi(sub == kSiglentSsa ? EmiWordSet::Short : EmiWordSet::Long);
             Analyzer(emi ? QStringLiteral(":SENSe:FILTer:TYPE EMI")
                          : QStringLiteral(":SENSe:FILTer:TYPE GAUSS"));
             Analyzer(QStringLiteral(":SENS:BWID:RES ") + b);
             break;
         }
-        case 3:
+        case kFamilyHameg:
             if (b == QLatin1String("9000") || b == QLatin1String("9kHz"))
                 Analyzer(QStringLiteral(":BAND:RBW C9k"));
             else if (b == QLatin1String("120000") || b == QLatin1String("120kHz"))
@@ -213,9 +178,9 @@ void AnalyzerCommands::SendRbw(const QString& b, bool emiMode) {
             else
                 Analyzer(QStringLiteral(":BAND:RBW ") + b);
             break;
-        case 4:
-        case 5:
-            if (isEmi(Family() == 4 ? EmiWordSet::Long : EmiWordSet::Short)) {
+        case kFamilyRsFpc:
+        case kFamilyRsFph:
+            if (isEmi(Family() == kFamilyRsFpc ? EmiWordSet::Long : EmiWordSet::Short)) {
                 Analyzer(QStringLiteral(":SENS:BAND:CISP:AUTO OFF"));
                 Analyzer(QStringLiteral(":SENS:BAND:RES:CISP ") + b);
             } else {
@@ -223,13 +188,13 @@ void AnalyzerCommands::SendRbw(const QString& b, bool emiMode) {
                 Analyzer(QStringLiteral(":SENS:BAND:RES ") + b);
             }
             break;
-        case 6:
-        case 7:
+        case kFamilyOwonXsa:
+        case kFamilyOwonHsa:
             Analyzer(isEmi(EmiWordSet::Short) ? QStringLiteral(":SENS:BAND:EMC:STATE 1")
                                               : QStringLiteral(":SENS:BAND:EMC:STATE 0"));
             Analyzer(QStringLiteral(":BAND:BWID ") + b);
             break;
-        case 9: {
+        case kFamilyUnit: {
             const QString standard =
                 isEmi(EmiWordSet::Long) ? QStringLiteral(":EMC:STAN CISP") : QStringLiteral(":EMC:STAN NONE");
             if (emiMode) {
@@ -243,7 +208,7 @@ void AnalyzerCommands::SendRbw(const QString& b, bool emiMode) {
             }
             break;
         }
-        case 20:
+        case kFamilyVoskReceiver:
             Receiver(QStringLiteral(":BAND:BWID ") + b + QStringLiteral("Hz"));
             break;
     }
@@ -253,7 +218,9 @@ void AnalyzerCommands::SendRbw(const QString& b, bool emiMode) {
 
 void AnalyzerCommands::SetAnalyzerRbwVbw(const QString& b) {
     const int family = Family();
-    if (!FamilyIn(family, {1, 2, 4, 5, 6, 7, 9, 20})) return;
+    if (!FamilyIn(family, {kFamilyRigol, kFamilySiglent, kFamilyRsFpc, kFamilyRsFph, kFamilyOwonXsa,
+                           kFamilyOwonHsa, kFamilyUnit, kFamilyVoskReceiver}))
+        return;
     SetAnalyzerRbw(b);
     if (settings_.VBWBox && !switches_.VbwAutoOverride) {
         double parsed = 0;
@@ -270,7 +237,9 @@ void AnalyzerCommands::SetAnalyzerRbwVbw(const QString& b) {
         } else if (rounded == 9000) {
             vbw = QStringLiteral("30000");
         } else if (rounded == 120000) {
-            vbw = FamilyIn(family, {6, 7, 20}) ? QStringLiteral("500000") : QStringLiteral("1000000");
+            vbw = FamilyIn(family, {kFamilyOwonXsa, kFamilyOwonHsa, kFamilyVoskReceiver})
+                      ? QStringLiteral("500000")
+                      : QStringLiteral("1000000");
         } else if (rounded == 1000000) {
             vbw = QStringLiteral("3000000");
         } else {
@@ -279,25 +248,19 @@ void AnalyzerCommands::SetAnalyzerRbwVbw(const QString& b) {
             const auto value = ParseFormatReal(b);
             vbw = FormatGeneral(3 * (value ? *value : parsed));
         }
-        if (family == 20) vbw += QStringLiteral("Hz");
+        if (family == kFamilyVoskReceiver) vbw += QStringLiteral("Hz");
         SetAnalyzerVbw(vbw);
-    } else if (FamilyIn(family, {2, 6, 7, 20})) {
+    } else if (FamilyIn(family, {kFamilySiglent, kFamilyOwonXsa, kFamilyOwonHsa, kFamilyVoskReceiver})) {
         SetAnalyzerVbwAuto(QStringLiteral("ON"));
     }
 }
 
 void AnalyzerCommands::SetAnalyzerVbwAuto(const QString& state) {
-    if (const auto* form = VbwFormOf(Family())) {
-        const QString command = QLatin1String(form->automatic) + state;
-        Family() == 20 ? Receiver(command) : Analyzer(command);
-    }
+    if (const auto* form = VbwFormOf(Family())) Send(QLatin1String(form->automatic) + state);
 }
 
 void AnalyzerCommands::SetAnalyzerVbw(const QString& v) {
-    if (const auto* form = VbwFormOf(Family())) {
-        const QString command = QLatin1String(form->value) + v;
-        Family() == 20 ? Receiver(command) : Analyzer(command);
-    }
+    if (const auto* form = VbwFormOf(Family())) Send(QLatin1String(form->value) + v);
 }
 
 }  // namespace quorvel

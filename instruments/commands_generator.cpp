@@ -2,85 +2,76 @@
 #include "instruments/analyzer_io.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/commands_words.h"
+#include "instruments/families.h"
 #include "instruments/instrument_state.h"
 
 namespace quorvel {
 
 namespace {
 
-// The only external generator kind that gets commands: the Siglent SSG.
-constexpr int kSiglentGenerator = 2;
+// The tracking generator commands of the analyzer families that have one built in: switching it on
+// and off, and setting its level (the words before the level, the unit after it, then the commands
+// that follow).
+struct TrackingGeneratorForm {
+    QStringList on;
+    QStringList off;
+    const char* level;
+    const char* levelUnit;
+    QStringList afterLevel;
+};
+
+const TrackingGeneratorForm* TrackingGeneratorFormOf(int family) {
+    static const FamilyTable<TrackingGeneratorForm> kForms = {
+        {{kFamilyRigol, kFamilySiglent},
+         {{":OUTP 1"}, {":OUTP 0"}, ":SOUR:POW:LEV:IMM:AMPL ", "", {":OUTP 1"}}},
+        {{kFamilyRsFpc},
+         {{":SOUR:TG:FREQ:AUTO ON", ":SOUR:TG ON"},
+          {":SOUR:TG OFF"},
+          ":SOUR:TG:POW ",
+          "DBM",
+          {":SOUR:TG:FREQ:AUTO ON", ":SOUR:TG ON"}}},
+        {{kFamilyOwonXsa, kFamilyOwonHsa},
+         {{":OUTP:TRAC ON"}, {":OUTP:TRAC OFF"}, ":SOUR:POW:TRAC ", "", {":OUTP:TRAC ON"}}},
+    };
+    return kForms.Find(family);
+}
 
 }  // namespace
 
 // ---- Tracking generator of the analyzer ---------------------------------------------------------
-// Rows: Rigol and Siglent, R&S FPC, OWON, the UNI-T model with a tracking generator (UnitSubModel 2,
-// tested without the family) and the receiver. Hameg, FPH and the other UNI-T models have none.
+// Rows: the table above, the UNI-T model with a tracking generator (kUnitUts3000, tested without
+// the family) and the receiver. Hameg, FPH and the other UNI-T models have none.
 
 void AnalyzerCommands::SetTrackingGeneratorOn() {
-    switch (Family()) {
-        case 1:
-        case 2:
-            Analyzer(QStringLiteral(":OUTP 1"));
-            break;
-        case 4:
-            Analyzer(QStringLiteral(":SOUR:TG:FREQ:AUTO ON"));
-            Analyzer(QStringLiteral(":SOUR:TG ON"));
-            break;
-        case 6:
-        case 7:
-            Analyzer(QStringLiteral(":OUTP:TRAC ON"));
-            break;
+    if (const auto* form = TrackingGeneratorFormOf(Family())) {
+        for (const QString& command : form->on) Analyzer(command);
     }
-    if (state_.UnitSubModel == 2) Analyzer(QStringLiteral(":OUTP ON"));
-    if (Family() == 20) Receiver(QStringLiteral(":TG:ON"));
+    if (state_.UnitSubModel == kUnitUts3000) Analyzer(QStringLiteral(":OUTP ON"));
+    if (Family() == kFamilyVoskReceiver) Receiver(QStringLiteral(":TG:ON"));
 }
 
 void AnalyzerCommands::SetTrackingGeneratorOff() {
-    switch (Family()) {
-        case 1:
-        case 2:
-            Analyzer(QStringLiteral(":OUTP 0"));
-            break;
-        case 4:
-            Analyzer(QStringLiteral(":SOUR:TG OFF"));
-            break;
-        case 6:
-        case 7:
-            Analyzer(QStringLiteral(":OUTP:TRAC OFF"));
-            break;
+    if (const auto* form = TrackingGeneratorFormOf(Family())) {
+        for (const QString& command : form->off) Analyzer(command);
     }
-    if (state_.UnitSubModel == 2) Analyzer(QStringLiteral(":OUTP OFF"));
-    if (Family() == 20) {
+    if (state_.UnitSubModel == kUnitUts3000) Analyzer(QStringLiteral(":OUTP OFF"));
+    if (Family() == kFamilyVoskReceiver) {
         DelayMs(100, false);
         Receiver(QStringLiteral(":TG:OFF"));
     }
 }
 
 void AnalyzerCommands::SetTrackingGeneratorLevel(const QString& v) {
-    switch (Family()) {
-        case 1:
-        case 2:
-            Analyzer(QStringLiteral(":SOUR:POW:LEV:IMM:AMPL ") + v);
-            Analyzer(QStringLiteral(":OUTP 1"));
-            break;
-        case 4:
-            Analyzer(QStringLiteral(":SOUR:TG:POW ") + v + QStringLiteral("DBM"));
-            Analyzer(QStringLiteral(":SOUR:TG:FREQ:AUTO ON"));
-            Analyzer(QStringLiteral(":SOUR:TG ON"));
-            break;
-        case 6:
-        case 7:
-            Analyzer(QStringLiteral(":SOUR:POW:TRAC ") + v);
-            Analyzer(QStringLiteral(":OUTP:TRAC ON"));
-            break;
+    if (const auto* form = TrackingGeneratorFormOf(Family())) {
+        Analyzer(QLatin1String(form->level) + v + QLatin1String(form->levelUnit));
+        for (const QString& command : form->afterLevel) Analyzer(command);
     }
-    if (state_.UnitSubModel == 2) {
+    if (state_.UnitSubModel == kUnitUts3000) {
         Analyzer(QStringLiteral(":SOUR:POW ") + v);
         Analyzer(QStringLiteral(":OUTP ON"));
         Analyzer(QStringLiteral(":SWE:TIME 1"));
     }
-    if (Family() == 20) {
+    if (Family() == kFamilyVoskReceiver) {
         Receiver(QStringLiteral(":TG:POW ") + v);
         DelayMs(100, false);
         Receiver(QStringLiteral(":TG:ON"));
@@ -90,7 +81,7 @@ void AnalyzerCommands::SetTrackingGeneratorLevel(const QString& v) {
 // ---- External signal generator ------------------------------------------------------------------
 
 void AnalyzerCommands::ResetGenerator() {
-    if (state_.GeneratorFamily != kSiglentGenerator) return;
+    if (state_.GeneratorFamily != kGeneratorSiglentSsg) return;
     Generator(QStringLiteral("*RST"));
     WaitMs(1000, false, flags_);
     Generator(QStringLiteral("*CLS"));
@@ -98,33 +89,33 @@ void AnalyzerCommands::ResetGenerator() {
 
 void AnalyzerCommands::SetGeneratorFrequency(const QString& f) {
     Last().center = f;
-    if (state_.GeneratorFamily == kSiglentGenerator)
+    if (state_.GeneratorFamily == kGeneratorSiglentSsg)
         Generator(QStringLiteral(":SOUR:FREQ ") + f + QStringLiteral(" Hz"));
 }
 
 void AnalyzerCommands::SetGeneratorLevel(const QString& v, int on) {
-    if (state_.GeneratorFamily != kSiglentGenerator) return;
+    if (state_.GeneratorFamily != kGeneratorSiglentSsg) return;
     Generator(QStringLiteral(":SOUR:POW ") + v);
     if (on == 1) Generator(QStringLiteral(":OUTP 1"));
 }
 
 void AnalyzerCommands::SetGeneratorOutputOn() {
-    if (state_.GeneratorFamily == kSiglentGenerator) Generator(QStringLiteral(":OUTP 1"));
+    if (state_.GeneratorFamily == kGeneratorSiglentSsg) Generator(QStringLiteral(":OUTP 1"));
 }
 
 void AnalyzerCommands::SetGeneratorOutputOff() {
-    if (state_.GeneratorFamily == kSiglentGenerator) Generator(QStringLiteral(":OUTP 0"));
+    if (state_.GeneratorFamily == kGeneratorSiglentSsg) Generator(QStringLiteral(":OUTP 0"));
 }
 
 void AnalyzerCommands::SetGeneratorAmOn() {
-    if (state_.GeneratorFamily != kSiglentGenerator) return;
+    if (state_.GeneratorFamily != kGeneratorSiglentSsg) return;
     for (const char* command :
          {":AM:FRE 1 kHz", ":AM:DEPT 0.8", ":AM:SOUR INT", ":AM:WAVE SINE", ":AM:STAT ON", ":MOD ON"})
         Generator(QLatin1String(command));
 }
 
 void AnalyzerCommands::SetGeneratorAmOff() {
-    if (state_.GeneratorFamily != kSiglentGenerator) return;
+    if (state_.GeneratorFamily != kGeneratorSiglentSsg) return;
     Generator(QStringLiteral(":AM:STAT OFF"));
     Generator(QStringLiteral(":MOD OFF"));
 }

@@ -2,6 +2,7 @@
 #include "instruments/analyzer_io.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/commands_words.h"
+#include "instruments/families.h"
 #include "instruments/instrument_state.h"
 
 namespace quorvel {
@@ -10,23 +11,46 @@ namespace {
 
 // The preamplifier command words per family, shared by the segment's word and the main window's
 // switch; the OWON takes its automatic gain word only from a segment.
+struct GainForm {
+    const char* fromSegment;
+    const char* fromSwitch;
+};
+
 const char* GainWords(int family, bool fromSegment) {
-    switch (family) {
-        case 1:
-        case 2:
-            return ":SENS:POW:GAIN ";
-        case 3:
-            return ":MEAS:PAMP ";
-        case 4:
-        case 5:
-            return ":INP:GAIN:STAT ";
-        case 6:
-        case 7:
-            return fromSegment ? ":POW:RF:GAIN:AUTO " : ":POW:GAIN ";
-        case 9:
-            return ":SENS:POW:GAIN:STAT ";
-    }
-    return nullptr;
+    static const FamilyTable<GainForm> kForms = {
+        {{kFamilyRigol, kFamilySiglent}, {":SENS:POW:GAIN ", ":SENS:POW:GAIN "}},
+        {{kFamilyHameg}, {":MEAS:PAMP ", ":MEAS:PAMP "}},
+        {{kFamilyRsFpc, kFamilyRsFph}, {":INP:GAIN:STAT ", ":INP:GAIN:STAT "}},
+        {{kFamilyOwonXsa, kFamilyOwonHsa}, {":POW:RF:GAIN:AUTO ", ":POW:GAIN "}},
+        {{kFamilyUnit}, {":SENS:POW:GAIN:STAT ", ":SENS:POW:GAIN:STAT "}},
+    };
+    const GainForm* form = kForms.Find(family);
+    if (!form) return nullptr;
+    return fromSegment ? form->fromSegment : form->fromSwitch;
+}
+
+// The attenuation commands of the families that differ only in spelling: automatic, and the words
+// before a value, in the plain and the EMI final-scan mode.
+struct AttenuationForm {
+    const char* automatic;
+    const char* value;
+    const char* emiAutomatic;
+    const char* emiValue;
+};
+
+const AttenuationForm* AttenuationFormOf(int family) {
+    static const FamilyTable<AttenuationForm> kForms = {
+        {{kFamilyRigol},
+         {":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ", ":SENS:FSCan:SCAN1:INP:ATT:AUTO ON",
+          ":SENS:FSCan:SCAN1:INP:ATT "}},
+        {{kFamilyUnit},
+         {":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ", ":SENS:FSC:SCAN1:INP:ATT:AUTO ON",
+          ":SENS:FSC:SCAN1:INP:ATT "}},
+        {{kFamilySiglent},
+         {":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ", ":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT "}},
+        {{kFamilyRsFpc, kFamilyRsFph}, {":INP:ATT:AUTO ON", ":INP:ATT ", ":INP:ATT:AUTO ON", ":INP:ATT "}},
+    };
+    return kForms.Find(family);
 }
 
 }  // namespace
@@ -46,31 +70,15 @@ void AnalyzerCommands::SetAnalyzerAttenuationEmi(const QString& a, const QString
 void AnalyzerCommands::SendAttenuation(const QString& a, bool emiMode) {
     const QString upper = a.toUpper();
     const bool automatic = upper == QLatin1String("-1") || upper == QLatin1String("AUTO");
-    const auto send = [&](const char* autoCommand, const char* valueWords) {
+    if (const auto* form = AttenuationFormOf(Family())) {
+        const char* autoCommand = emiMode ? form->emiAutomatic : form->automatic;
+        const char* valueWords = emiMode ? form->emiValue : form->value;
         Analyzer(automatic ? QString(QLatin1String(autoCommand)) : QLatin1String(valueWords) + a);
-    };
+        return;
+    }
     switch (Family()) {
-        case 1:
-            if (emiMode)
-                send(":SENS:FSCan:SCAN1:INP:ATT:AUTO ON", ":SENS:FSCan:SCAN1:INP:ATT ");
-            else
-                send(":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ");
-            break;
-        case 9:
-            if (emiMode)
-                send(":SENS:FSC:SCAN1:INP:ATT:AUTO ON", ":SENS:FSC:SCAN1:INP:ATT ");
-            else
-                send(":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ");
-            break;
-        case 2:
-            send(":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ");
-            break;
-        case 4:
-        case 5:
-            send(":INP:ATT:AUTO ON", ":INP:ATT ");
-            break;
-        case 6:
-        case 7:
+        case kFamilyOwonXsa:
+        case kFamilyOwonHsa:
             if (automatic) {
                 Analyzer(QStringLiteral(":POW:ATT:AUTO ON"));
             } else {
@@ -78,7 +86,7 @@ void AnalyzerCommands::SendAttenuation(const QString& a, bool emiMode) {
                 Analyzer(QStringLiteral(":POW:ATT ") + a);
             }
             break;
-        case 20:
+        case kFamilyVoskReceiver:
             Receiver(QStringLiteral(":POW:ATT ") + a + QStringLiteral("DB"));
             break;
     }
@@ -103,8 +111,8 @@ void AnalyzerCommands::SendPreamp(const QString& word, bool emiMode) {
         w = switches_.PreampRadioOn ? QStringLiteral("ON") : QStringLiteral("OFF");
         asGiven = switches_.PreampRadioOn ? QStringLiteral("ON1") : QStringLiteral("OFF");
     }
-    Last().preamp = Family() == 20 ? asGiven : w;
-    if (Family() == 20) {
+    Last().preamp = Family() == kFamilyVoskReceiver ? asGiven : w;
+    if (Family() == kFamilyVoskReceiver) {
         // The receiver has no preamplifier; its input attenuator steps stand in for it.
         const QString step = asGiven.toUpper();
         if (step == QLatin1String("ON") || step == QLatin1String("ON1"))
@@ -117,11 +125,11 @@ void AnalyzerCommands::SendPreamp(const QString& word, bool emiMode) {
             Receiver(QStringLiteral(":POW:ATT:0DB "));
         return;
     }
-    if (emiMode && Family() == 1) {
+    if (emiMode && Family() == kFamilyRigol) {
         Analyzer(QStringLiteral(":SENS:FSCan:SCAN1:POW:GAIN ") + w);
         return;
     }
-    if (emiMode && Family() == 9) {
+    if (emiMode && Family() == kFamilyUnit) {
         Analyzer(QStringLiteral(":SENS:FSC:SCAN1:POW:GAIN:STAT ") + w);
         return;
     }
@@ -130,7 +138,7 @@ void AnalyzerCommands::SendPreamp(const QString& word, bool emiMode) {
 
 void AnalyzerCommands::SwitchAnalyzerPreamp(const QString& w) {
     Last().preamp = w;
-    if (Family() == 20)
+    if (Family() == kFamilyVoskReceiver)
         Receiver(QStringLiteral(":POW:RF:GAIN ") + w);
     else if (const char* words = GainWords(Family(), false))
         Analyzer(QLatin1String(words) + w);
@@ -139,23 +147,18 @@ void AnalyzerCommands::SwitchAnalyzerPreamp(const QString& w) {
 // ---- Reference level ----------------------------------------------------------------------------
 
 void AnalyzerCommands::SetAnalyzerReferenceLevel(const QString& l) {
-    if (Family() == 1) Analyzer(QStringLiteral(":DISPlay:WINDow:TRACe:Y:RLEVel ") + l);
+    if (Family() == kFamilyRigol) Analyzer(QStringLiteral(":DISPlay:WINDow:TRACe:Y:RLEVel ") + l);
 }
 
 void AnalyzerCommands::SetAnalyzerReferenceLevelDbm(const QString& l) {
-    switch (Family()) {
-        case 1:
-            Analyzer(QStringLiteral(":DISPlay:WINDow:TRACe:Y:RLEVel ") + l);
-            break;
-        case 2:
-            Analyzer(QStringLiteral(":DISP:WIND:TRAC:Y:RLEV ") + l + QStringLiteral(" DBM"));
-            break;
-        case 4:
-        case 5:
-        case 9:
-            Analyzer(QStringLiteral(":DISP:WIND:TRAC:Y:RLEV ") + l);
-            break;
-    }
+    // The words before the level and the unit after it.
+    static const FamilyTable<std::pair<const char*, const char*>> kForms = {
+        {{kFamilyRigol}, {":DISPlay:WINDow:TRACe:Y:RLEVel ", ""}},
+        {{kFamilySiglent}, {":DISP:WIND:TRAC:Y:RLEV ", " DBM"}},
+        {{kFamilyRsFpc, kFamilyRsFph, kFamilyUnit}, {":DISP:WIND:TRAC:Y:RLEV ", ""}},
+    };
+    if (const auto* form = kForms.Find(Family()))
+        Analyzer(QLatin1String(form->first) + l + QLatin1String(form->second));
 }
 
 }  // namespace quorvel

@@ -1,5 +1,3 @@
-#include <QHash>
-
 #include <optional>
 
 #include "core/decimal_separator.h"
@@ -8,6 +6,7 @@
 #include "instruments/analyzer_io.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/commands_words.h"
+#include "instruments/families.h"
 #include "instruments/instrument_state.h"
 
 namespace quorvel {
@@ -27,44 +26,35 @@ std::optional<QString> Reformat(const QString& reply, double add = 0) {
 }
 
 bool IsDsaWithPlainReply(int model) {
-    return model == 700 || model == 815 || model == 832 || model == 875;
+    return model == kModelDsa700 || model == kModelDsa815 || model == kModelDsa832 || model == kModelDsa875;
 }
 
 }  // namespace
 
 void AnalyzerCommands::ClearAnalyzerMarkers() {
-    switch (Family()) {
-        case 1:
-        case 2:
-            Analyzer(QStringLiteral(":CALC:MARK1:STAT OFF"));
-            break;
-        case 3:
-            Analyzer(QStringLiteral(":MARK1:STAT OFF"));
-            break;
-        case 4:
-        case 5:
-            Analyzer(QStringLiteral(":CALC:MARK1:AOFF"));
-            break;
-        case 6:
-        case 7:
-            Analyzer(QStringLiteral(":CALC:MARK:AOFF"));
-            break;
-    }
+    static const FamilyTable<const char*> kCommands = {
+        {{kFamilyRigol, kFamilySiglent}, ":CALC:MARK1:STAT OFF"},
+        {{kFamilyHameg}, ":MARK1:STAT OFF"},
+        {{kFamilyRsFpc, kFamilyRsFph}, ":CALC:MARK1:AOFF"},
+        {{kFamilyOwonXsa, kFamilyOwonHsa}, ":CALC:MARK:AOFF"},
+    };
+    if (const auto* command = kCommands.Find(Family())) Analyzer(QLatin1String(*command));
 }
 
 void AnalyzerCommands::SetAnalyzerMarker1(const QString& f) {
-    static const QHash<int, QStringList> kRows = {
-        {1, {":CALC:MARK1:STAT OFF", ":CALC:MARK1:STAT ON"}},
-        {2, {":CALC:MARK1:STAT ON", ":CALC:MARK1:MODE POS", ":CALC:MARK1:TRAC 1"}},
-        {3, {":MARK1:STAT ON", ":MARK1:MAX:PEAK"}},
-        {6, {":CALC:MARK1:MODE NORM"}},
-        {7, {":CALC:MARK1:MODE NORM"}},
+    static const FamilyTable<QStringList> kRows = {
+        {{kFamilyRigol}, {":CALC:MARK1:STAT OFF", ":CALC:MARK1:STAT ON"}},
+        {{kFamilySiglent}, {":CALC:MARK1:STAT ON", ":CALC:MARK1:MODE POS", ":CALC:MARK1:TRAC 1"}},
+        {{kFamilyHameg}, {":MARK1:STAT ON", ":MARK1:MAX:PEAK"}},
+        {{kFamilyOwonXsa, kFamilyOwonHsa}, {":CALC:MARK1:MODE NORM"}},
     };
-    if (FamilyIn(Family(), {4, 5})) {
+    if (IsRsFamily(Family())) {
         Analyzer(QStringLiteral(":CALC:MARK1:X ") + f + QStringLiteral(" Hz"));
         return;
     }
-    for (const QString& command : kRows.value(Family())) Analyzer(command);
+    if (const auto* commands = kRows.Find(Family())) {
+        for (const QString& command : *commands) Analyzer(command);
+    }
 }
 
 bool AnalyzerCommands::ReadAnalyzerMarkerLevelAt(qint64 f, QString& level) {
@@ -89,28 +79,28 @@ bool AnalyzerCommands::ReadLevel(qint64 f, bool placeMarker, QString& level) {
         return true;
     };
     switch (Family()) {
-        case 1: {
+        case kFamilyRigol: {
             const int model = state_.InstrumentModel;
             if (placeMarker) {
                 Analyzer(QStringLiteral(":CALCulate:MARK1:STAT ON"));
                 if (f == kPeakSearch)
-                    Analyzer(model == 5000 ? QStringLiteral(":CALC:MARK1:MAX")
-                                           : QStringLiteral(":CALC:MARK1:MAX:MAX"));
+                    Analyzer(model == kModelRsa ? QStringLiteral(":CALC:MARK1:MAX")
+                                                : QStringLiteral(":CALC:MARK1:MAX:MAX"));
                 else if (f >= 0)
                     Analyzer(QStringLiteral(":CALCulate:MARK1:X ") + fText);
             }
             Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
             if (IsDsaWithPlainReply(model)) {
                 level = Read(QString());
-            } else if (model == 1030) {
+            } else if (model == kModelDsa1030) {
                 return take(Reformat(Read(QString())));
-            } else if (model == 5000) {
+            } else if (model == kModelRsa) {
                 DelayMs(100, false);
-                return take(Reformat(Read(QStringLiteral("5000")), placeMarker ? kDbmToDbuv : 0));
+                return take(Reformat(Read(kReplyTagWhole), placeMarker ? kDbmToDbuv : 0));
             }
             return true;
         }
-        case 2: {
+        case kFamilySiglent: {
             const int sub = state_.SiglentSubModel;
             if (placeMarker) {
                 if (f == kPeakSearch) {
@@ -122,16 +112,16 @@ bool AnalyzerCommands::ReadLevel(qint64 f, bool placeMarker, QString& level) {
                 }
             }
             Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
-            if (sub < 1 || sub > 5) return true;
+            if (!IsSiglentModel(sub)) return true;
             // Older SSA3000X firmware answers in dBm.
-            const bool addDbuv = placeMarker && sub == 1 &&
+            const bool addDbuv = placeMarker && sub == kSiglentSsa &&
                                  state_.FirmwareVersion < VersionToInt(QStringLiteral("1.3.9.5")).value_or(0);
             return take(Reformat(Read(QString()), addDbuv ? kDbmToDbuv : 0));
         }
-        case 3:
+        case kFamilyHameg:
             Analyzer(QStringLiteral(":MARK1:LEV?"));
             return take(Reformat(Read(QString())));
-        case 4:
+        case kFamilyRsFpc:
             if (placeMarker) {
                 if (f != kPeakSearch) Analyzer(QStringLiteral(":INIT;*WAI"));
                 DelayMs(200, false);
@@ -143,18 +133,18 @@ bool AnalyzerCommands::ReadLevel(qint64 f, bool placeMarker, QString& level) {
             }
             level = Read(QString());
             return true;
-        case 5:
+        case kFamilyRsFph:
             Analyzer(QStringLiteral(":INIT;*WAI"));
             Analyzer(QStringLiteral(":TRACE:DATA?"));
             level = Read(QString());
             return true;
-        case 6:
-        case 7:
-            if (placeMarker && Family() == 7) return true;
+        case kFamilyOwonXsa:
+        case kFamilyOwonHsa:
+            if (placeMarker && Family() == kFamilyOwonHsa) return true;
             Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
             DelayMs(500, false);
             return take(Reformat(io_.ReadAnalyzerReplyChecked(), placeMarker ? kDbmToDbuv : 0));
-        case 9:
+        case kFamilyUnit:
             if (!placeMarker) return true;
             if (f < kPeakSearch) return true;
             Analyzer(QStringLiteral(":CALC:MARK1:TRAC 1"));
@@ -170,35 +160,35 @@ bool AnalyzerCommands::ReadLevel(qint64 f, bool placeMarker, QString& level) {
 
 void AnalyzerCommands::QueryAnalyzerSweepTime(QString& reply) {
     switch (Family()) {
-        case 1:
+        case kFamilyRigol:
             Analyzer(QStringLiteral(":SENS:SWE:TIME?"));
-            reply = Read(state_.InstrumentModel == 5000 ? QStringLiteral("5000") : QString());
+            reply = Read(state_.InstrumentModel == kModelRsa ? QString(kReplyTagWhole) : QString());
             break;
-        case 2:
-        case 4:
-        case 5:
+        case kFamilySiglent:
+        case kFamilyRsFpc:
+        case kFamilyRsFph:
             Analyzer(QStringLiteral(":SENS:SWE:TIME?"));
             reply = Read(QString());
             break;
-        case 3:
+        case kFamilyHameg:
             Analyzer(QStringLiteral(":SWE:TIME?"));
             reply = Read(QString());
             break;
-        case 6:
-        case 7:
+        case kFamilyOwonXsa:
+        case kFamilyOwonHsa:
             Analyzer(QStringLiteral(":SWE:TIME?"));
             DelayMs(500, false);
             reply = io_.ReadAnalyzerReplyChecked();
             break;
-        case 9:
-        case 20:
+        case kFamilyUnit:
+        case kFamilyVoskReceiver:
             reply.clear();
             break;
     }
 }
 
 void AnalyzerCommands::ReadAnalyzerMeterLevel(int field, QString& level) {
-    if (Family() != 9) return;
+    if (Family() != kFamilyUnit) return;
     SetDecimalSeparator(QLatin1Char('.'));
     QString reply = Read(QString());
     // The last character (the line end) becomes a field separator, so the last field counts too.

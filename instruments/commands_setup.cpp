@@ -1,5 +1,3 @@
-#include <QHash>
-
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/number_format.h"
@@ -8,15 +6,13 @@
 #include "instruments/analyzer_io.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/commands_words.h"
+#include "instruments/families.h"
 #include "instruments/instrument_state.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
 
 namespace {
-
-constexpr int kRsaModel = 5000;
-constexpr int kDsa1030 = 1030;
 
 // The RSA's mode reply is read whole, terminator included; the comparison ignores the line end so
 // an analyzer already in the wanted mode is not switched again (and kept waiting 8 s).
@@ -59,6 +55,10 @@ void AnalyzerCommands::Generator(const QString& command) {
     io_.WriteGenerator(command);
 }
 
+void AnalyzerCommands::Send(const QString& command) {
+    Family() == kFamilyVoskReceiver ? Receiver(command) : Analyzer(command);
+}
+
 QString AnalyzerCommands::Read(const QString& tag) {
     return io_.ReadAnalyzerReply(tag);
 }
@@ -78,23 +78,22 @@ void AnalyzerCommands::SwitchModeUnless(const QString& wanted, const QString& ta
 void AnalyzerCommands::SelectAnalyzerSpectrumMode() {
     if (!io_.Sessions().AnalyzerConnected) return;
     // Rows without a family test, each on its own.
-    if (state_.InstrumentModel == kRsaModel)
-        SwitchModeUnless(QStringLiteral("SA"), QStringLiteral("5000"), 1000);
+    if (state_.InstrumentModel == kModelRsa) SwitchModeUnless(QStringLiteral("SA"), kReplyTagWhole, 1000);
     const int sub = state_.SiglentSubModel;
-    if (sub >= 2 && sub <= 4) SwitchModeUnless(QStringLiteral("SA"), QString(), 1000);
-    if (sub == 5) SwitchModeUnless(QStringLiteral("GPSA"), QString(), 1000);
-    if (state_.UnitSubModel == 2) SwitchModeUnless(QStringLiteral("SA"), QStringLiteral("UNIT"), 1000);
+    if (IsSiglentSweptModeModel(sub)) SwitchModeUnless(QStringLiteral("SA"), QString(), 1000);
+    if (sub == kSiglentSsa5000) SwitchModeUnless(QStringLiteral("GPSA"), QString(), 1000);
+    if (state_.UnitSubModel == kUnitUts3000) SwitchModeUnless(QStringLiteral("SA"), kReplyTagUnit, 1000);
 }
 
 void AnalyzerCommands::PresetAnalyzer(const QString& mode) {
     switch (Family()) {
-        case 1:
+        case kFamilyRigol:
             Analyzer(QStringLiteral(":SYST:PRES:TYPE FACT"));
             DelayMs(2000, false);
             Analyzer(QStringLiteral(":SYSTem:PRESet"));
             DelayMs(2000, false);
-            if (state_.InstrumentModel == kRsaModel) {
-                SwitchModeUnless(mode, QStringLiteral("5000"), 2000, kModeSwitchWaitMs, 76);
+            if (state_.InstrumentModel == kModelRsa) {
+                SwitchModeUnless(mode, kReplyTagWhole, 2000, kModeSwitchWaitMs, 76);
                 if (!state_.RigolModelText.contains(QLatin1Char('N'))) Analyzer(QStringLiteral(":CONF:SAN"));
                 if (!settings_.Ena_RTSA) {
                     Analyzer(QStringLiteral(":SENS:SWE:POIN ") + QString::number(settings_.RSA5000_Samples));
@@ -104,7 +103,7 @@ void AnalyzerCommands::PresetAnalyzer(const QString& mode) {
                 }
             }
             break;
-        case 2:
+        case kFamilySiglent:
             Analyzer(QStringLiteral(":SYST:PRES:TYPE?"));
             memory_.SavedPresetType = Read(QString());
             Analyzer(QStringLiteral(":SYST:PRES:TYPE DFT"));
@@ -112,23 +111,23 @@ void AnalyzerCommands::PresetAnalyzer(const QString& mode) {
             if (!memory_.SavedPresetType.isEmpty())
                 Analyzer(QStringLiteral(":SYST:PRES:TYPE ") + memory_.SavedPresetType);
             state_.SweepPoints = settings_.Ena_RTSA ? 801 : settings_.SSA_Samples;
-            if (state_.SiglentSubModel == 5)
+            if (state_.SiglentSubModel == kSiglentSsa5000)
                 Analyzer(QStringLiteral(":SENS:SWE:POIN ") + QString::number(settings_.SSA_Samples));
             break;
-        case 3:
-        case 4:
-        case 5:
+        case kFamilyHameg:
+        case kFamilyRsFpc:
+        case kFamilyRsFph:
             Analyzer(QStringLiteral(":SYST:PRES"));
             break;
-        case 6:
-        case 7:
+        case kFamilyOwonXsa:
+        case kFamilyOwonHsa:
             Analyzer(QStringLiteral(":SYST:PRES:TYPE FACT"));
             DelayMs(3000, false);
             Analyzer(QStringLiteral("*RST"));
             DelayMs(3000, false);
             Analyzer(QStringLiteral(":OUTP:GEN TG"));
             break;
-        case 9:
+        case kFamilyUnit:
             Analyzer(QStringLiteral(":SYST:DEF"));
             WaitMs(2000, true, flags_);
             Analyzer(QStringLiteral("*RST"));
@@ -136,7 +135,7 @@ void AnalyzerCommands::PresetAnalyzer(const QString& mode) {
             WaitMs(2000, true, flags_);
             Analyzer(QStringLiteral(":SYST:DISP:LANG ENGL"));
             break;
-        case 20: {
+        case kFamilyVoskReceiver: {
             static const char* const kModes[] = {":MODE:SWP", ":MODE:FFT", ":MODE:PAR", ":MODE:FFT"};
             const int voskMode = settings_.VOSK_MODE;
             if (voskMode >= 1 && voskMode <= 4) Receiver(QLatin1String(kModes[voskMode - 1]));
@@ -149,8 +148,8 @@ void AnalyzerCommands::PresetAnalyzer(const QString& mode) {
 // ---- Measurement set-up -------------------------------------------------------------------------
 
 void AnalyzerCommands::InitRigol(int kind) {
-    const bool dsa1030 = state_.InstrumentModel == kDsa1030;
-    const bool rsa = state_.InstrumentModel == kRsaModel;
+    const bool dsa1030 = state_.InstrumentModel == kModelDsa1030;
+    const bool rsa = state_.InstrumentModel == kModelRsa;
     Analyzer(QStringLiteral("*CLS"));
     if (dsa1030) DelayMs(1000, false);
     if (rsa && kind == 0) {
@@ -161,19 +160,19 @@ void AnalyzerCommands::InitRigol(int kind) {
             if (onTrace2OptionCleared) onTrace2OptionCleared();
         }
         if (realtime) {
-            SwitchModeUnless(QStringLiteral("RTSA"), QStringLiteral("5000"), 0);
+            SwitchModeUnless(QStringLiteral("RTSA"), kReplyTagWhole, 0);
             Analyzer(settings_.RTSA_Density ? QStringLiteral(":CONF:DENS") : QStringLiteral(":CONF:NORM"));
         } else if (settings_.Ena_Trace2) {
-            SwitchModeUnless(QStringLiteral("EMI"), QStringLiteral("5000"), 0);
+            SwitchModeUnless(QStringLiteral("EMI"), kReplyTagWhole, 0);
             Analyzer(QStringLiteral(":SYSTem:SCPI:DISPlay ON"));
             Analyzer(QStringLiteral(":DISP:FSC:VIEW:MET OFF"));
             for (int table = 1; table <= 10; ++table)
                 Analyzer(QStringLiteral(":SENS:FSCan:SCAN%1:STAT OFF").arg(table));
         } else {
-            SwitchModeUnless(QStringLiteral("SA"), QStringLiteral("5000"), 0);
+            SwitchModeUnless(QStringLiteral("SA"), kReplyTagWhole, 0);
         }
     } else if (rsa) {
-        SwitchModeUnless(QStringLiteral("SA"), QStringLiteral("5000"), 0);
+        SwitchModeUnless(QStringLiteral("SA"), kReplyTagWhole, 0);
     }
     if (rsa) {
         Analyzer(QStringLiteral(":UNIT:POW DBM"));
@@ -196,20 +195,20 @@ void AnalyzerCommands::InitRigol(int kind) {
 
 void AnalyzerCommands::InitSiglent(int kind) {
     const int sub = state_.SiglentSubModel;
-    const bool swept = sub >= 2 && sub <= 4;
+    const bool swept = IsSiglentSweptModeModel(sub);
     if (kind == 0) {
         Analyzer(QStringLiteral("*CLS"));
         if (swept)
             SwitchModeUnless(settings_.Ena_RTSA ? QStringLiteral("RTSA") : QStringLiteral("SA"), QString(),
                              0);
-        if (sub == 5)
+        if (sub == kSiglentSsa5000)
             SwitchModeUnless(settings_.Ena_RTSA ? QStringLiteral("RTSA") : QStringLiteral("GPSA"), QString(),
                              0);
         Analyzer(QStringLiteral(":DISP:WIND:TRAC:Y:RLEV ") + LevelText(settings_.RefLeveldBm) +
                  QStringLiteral(" DBM"));
     } else if (kind == 1) {
         if (swept) SwitchModeUnless(QStringLiteral("SA"), QString(), 0);
-        if (sub == 5) SwitchModeUnless(QStringLiteral("GPSA"), QString(), 0);
+        if (sub == kSiglentSsa5000) SwitchModeUnless(QStringLiteral("GPSA"), QString(), 0);
     }
     Analyzer(QStringLiteral(":UNIT:POW DBUV"));
     Analyzer(QStringLiteral(":DISP:WIND:TRAC:X:SPAC LIN"));
@@ -219,7 +218,7 @@ void AnalyzerCommands::InitSiglent(int kind) {
 }
 
 void AnalyzerCommands::InitRohde(int /*kind*/) {
-    const bool fph = Family() == 5;
+    const bool fph = Family() == kFamilyRsFph;
     Analyzer(QStringLiteral("*CLS"));
     DelayMs(1000, false);
     Analyzer(QStringLiteral(":INST:SEL REC"));
@@ -235,7 +234,7 @@ void AnalyzerCommands::InitRohde(int /*kind*/) {
 void AnalyzerCommands::InitUnit(int kind) {
     DelayMs(kUnitModeSwitchWaitMs, true);
     if (kind == 0) {
-        SwitchModeUnless(QStringLiteral("EMI"), QStringLiteral("UNIT"), 0, kUnitModeSwitchWaitMs);
+        SwitchModeUnless(QStringLiteral("EMI"), kReplyTagUnit, 0, kUnitModeSwitchWaitMs);
         Analyzer(QStringLiteral(":DISPlay:MET1 OFF"));
         Analyzer(QStringLiteral(":DISPlay:MET2 OFF"));
         Analyzer(QStringLiteral(":DISPlay:MET3 OFF"));
@@ -246,7 +245,7 @@ void AnalyzerCommands::InitUnit(int kind) {
         Analyzer(QStringLiteral(":UNIT:POW DBUV"));
         Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
     } else {
-        SwitchModeUnless(QStringLiteral("SA"), QStringLiteral("UNIT"), 0, kUnitModeSwitchWaitMs);
+        SwitchModeUnless(QStringLiteral("SA"), kReplyTagUnit, 0, kUnitModeSwitchWaitMs);
         Analyzer(QStringLiteral(":UNIT:POW DBM"));
         Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
     }
@@ -254,35 +253,32 @@ void AnalyzerCommands::InitUnit(int kind) {
 
 void AnalyzerCommands::InitAnalyzerMeasurement(int kind) {
     SetAnalyzerCalibrationOff();
+    // The families whose set-up is a plain list of commands.
+    static const FamilyTable<QStringList> kPlainSetUp = {
+        {{kFamilyHameg}, {"*CLS", ":AMPL:UNIT dBuV", ":SWE:TIME:AUTO OFF", ":INST:SEL REC"}},
+        {{kFamilyOwonXsa, kFamilyOwonHsa},
+         {":UNIT:POW DBUV", ":DISP:WIN:TRAC:X:SCAL:SPAC LIN", ":DISP:WIN:TRAC:Y:GAU ON",
+          ":SWE:TIME:AUTO OFF"}},
+        {{kFamilyVoskReceiver}, {":UNIT:POW DBUV"}},
+    };
     switch (Family()) {
-        case 1:
+        case kFamilyRigol:
             InitRigol(kind);
             break;
-        case 2:
+        case kFamilySiglent:
             InitSiglent(kind);
             break;
-        case 3:
-            Analyzer(QStringLiteral("*CLS"));
-            Analyzer(QStringLiteral(":AMPL:UNIT dBuV"));
-            Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
-            Analyzer(QStringLiteral(":INST:SEL REC"));
-            break;
-        case 4:
-        case 5:
+        case kFamilyRsFpc:
+        case kFamilyRsFph:
             InitRohde(kind);
             break;
-        case 6:
-        case 7:
-            Analyzer(QStringLiteral(":UNIT:POW DBUV"));
-            Analyzer(QStringLiteral(":DISP:WIN:TRAC:X:SCAL:SPAC LIN"));
-            Analyzer(QStringLiteral(":DISP:WIN:TRAC:Y:GAU ON"));
-            Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
-            break;
-        case 9:
+        case kFamilyUnit:
             InitUnit(kind);
             break;
-        case 20:
-            Receiver(QStringLiteral(":UNIT:POW DBUV"));
+        default:
+            if (const auto* commands = kPlainSetUp.Find(Family())) {
+                for (const QString& command : *commands) Send(command);
+            }
             break;
     }
     const QString impedance = projectImpedance ? projectImpedance() : QString();
@@ -291,103 +287,98 @@ void AnalyzerCommands::InitAnalyzerMeasurement(int kind) {
 
 void AnalyzerCommands::InitAnalyzerSpectrum() {
     // The Rigol and OWON scale commands end in a semicolon.
-    static const QHash<int, QStringList> kRows = {
-        {1,
+    static const FamilyTable<QStringList> kRows = {
+        {{kFamilyRigol},
          {"*CLS", ":UNIT:POW DBM", ":DISP:WIN:TRAC:X:SCAL:SPAC LIN;", ":CAL:AUTO OFF",
           ":SENS:SWE:TIME:AUTO OFF"}},
-        {2, {"*CLS", ":UNIT:POW DBM", ":SENS:CAL:STAT OFF", ":SENSe:MODE SWEep"}},
-        {3, {"*CLS", ":AMPL:UNIT dBm", ":SWE:TIME:AUTO OFF"}},
-        {5, {"*CLS", ":UNIT:POW DBM", ":SWE:TIME:AUTO OFF", ":INST:SEL SPECTRUM"}},
-        {6, {":UNIT:POW DBM", ":DISP:WIN:TRAC:X:SCAL:SPAC LIN;", ":SWE:TIME:AUTO OFF"}},
-        {7, {":UNIT:POW DBM", ":DISP:WIN:TRAC:X:SCAL:SPAC LIN;", ":SWE:TIME:AUTO OFF"}},
-        {9, {"*CLS", ":UNIT:POW DBM", ":SENS:SWE:TIME:AUTO OFF"}},
+        {{kFamilySiglent}, {"*CLS", ":UNIT:POW DBM", ":SENS:CAL:STAT OFF", ":SENSe:MODE SWEep"}},
+        {{kFamilyHameg}, {"*CLS", ":AMPL:UNIT dBm", ":SWE:TIME:AUTO OFF"}},
+        {{kFamilyRsFph}, {"*CLS", ":UNIT:POW DBM", ":SWE:TIME:AUTO OFF", ":INST:SEL SPECTRUM"}},
+        {{kFamilyOwonXsa, kFamilyOwonHsa},
+         {":UNIT:POW DBM", ":DISP:WIN:TRAC:X:SCAL:SPAC LIN;", ":SWE:TIME:AUTO OFF"}},
+        {{kFamilyUnit}, {"*CLS", ":UNIT:POW DBM", ":SENS:SWE:TIME:AUTO OFF"}},
     };
-    if (Family() == 4) {
+    if (Family() == kFamilyRsFpc) {
         Analyzer(QStringLiteral("*CLS"));
         DelayMs(800, false);
         for (const char* command : {":UNIT:POW DBM", ":SWE:TIME:AUTO OFF", ":INST:SEL SAN", ":INST:SEL SPEC"})
             Analyzer(QLatin1String(command));
         return;
     }
-    for (const QString& command : kRows.value(Family())) Analyzer(command);
+    if (const auto* commands = kRows.Find(Family())) {
+        for (const QString& command : *commands) Analyzer(command);
+    }
 }
 
 // ---- Single commands ----------------------------------------------------------------------------
 
 void AnalyzerCommands::SetAnalyzerUnitDbm() {
-    const QString command = QStringLiteral(":UNIT:POW DBM");
-    if (FamilyIn(Family(), {1, 2, 4, 5, 6, 7, 9})) Analyzer(command);
-    if (Family() == 20) Receiver(command);
+    if (FamilyIn(Family(), {kFamilyRigol, kFamilySiglent, kFamilyRsFpc, kFamilyRsFph, kFamilyOwonXsa,
+                            kFamilyOwonHsa, kFamilyUnit, kFamilyVoskReceiver}))
+        Send(QStringLiteral(":UNIT:POW DBM"));
 }
 
 void AnalyzerCommands::SetAnalyzerCalibrationOff() {
-    if (Family() == 1) Analyzer(QStringLiteral(":CAL:AUTO OFF"));
-    if (Family() == 2) Analyzer(QStringLiteral(":SENS:CAL:STAT OFF"));
+    static const FamilyTable<const char*> kCommands = {
+        {{kFamilyRigol}, ":CAL:AUTO OFF"},
+        {{kFamilySiglent}, ":SENS:CAL:STAT OFF"},
+    };
+    if (const auto* command = kCommands.Find(Family())) Analyzer(QLatin1String(*command));
 }
 
 void AnalyzerCommands::SetAnalyzerImpedance(const QString& ohms) {
+    static const FamilyTable<const char*> kWords = {
+        {{kFamilyRigol, kFamilyRsFpc, kFamilyRsFph, kFamilyUnit}, ":INP:IMP "},
+        {{kFamilySiglent}, ":CORR:IMP OHM"},
+    };
     Last().imp = ohms;
-    if (FamilyIn(Family(), {1, 4, 5, 9})) Analyzer(QStringLiteral(":INP:IMP ") + ohms);
-    if (Family() == 2) Analyzer(QStringLiteral(":CORR:IMP OHM") + ohms);
+    if (const auto* words = kWords.Find(Family())) Analyzer(QLatin1String(*words) + ohms);
 }
 
 void AnalyzerCommands::SetAnalyzerScanMode() {
-    if (!FamilyIn(Family(), {4, 5})) return;
+    if (!IsRsFamily(Family())) return;
     Analyzer(QStringLiteral(":SENS:FREQ:MODE SCAN"));
     Analyzer(QStringLiteral(":DISP:TRAC:STYL POLY"));
 }
 
 void AnalyzerCommands::SetAnalyzerFixedMode() {
-    if (FamilyIn(Family(), {4, 5})) Analyzer(QStringLiteral(":SENS:FREQ:MODE FIX"));
+    if (IsRsFamily(Family())) Analyzer(QStringLiteral(":SENS:FREQ:MODE FIX"));
 }
 
 void AnalyzerCommands::SetAnalyzerAsciiFormat() {
-    if (FamilyIn(Family(), {4, 5})) Analyzer(QStringLiteral(":FORM:DATA ASC"));
+    if (IsRsFamily(Family())) Analyzer(QStringLiteral(":FORM:DATA ASC"));
 }
 
 void AnalyzerCommands::SetAnalyzerContinuousOff() {
-    const QString command = QStringLiteral(":INIT:CONT 0");
-    if (FamilyIn(Family(), {1, 2, 4, 5, 6, 7, 9})) Analyzer(command);
-    if (Family() == 20) Receiver(command);
+    if (FamilyIn(Family(), {kFamilyRigol, kFamilySiglent, kFamilyRsFpc, kFamilyRsFph, kFamilyOwonXsa,
+                            kFamilyOwonHsa, kFamilyUnit, kFamilyVoskReceiver}))
+        Send(QStringLiteral(":INIT:CONT 0"));
 }
 
 void AnalyzerCommands::SetAnalyzerContinuousOn() {
-    const QString command = QStringLiteral(":INIT:CONT 1");
-    if (FamilyIn(Family(), {1, 2, 4, 5, 9})) Analyzer(command);
-    if (Family() == 20) Receiver(command);
+    if (FamilyIn(Family(), {kFamilyRigol, kFamilySiglent, kFamilyRsFpc, kFamilyRsFph, kFamilyUnit,
+                            kFamilyVoskReceiver}))
+        Send(QStringLiteral(":INIT:CONT 1"));
 }
 
 void AnalyzerCommands::StartAnalyzerSingleSweep() {
-    switch (Family()) {
-        case 1:
-        case 4:
-        case 5:
-        case 9:
-            Analyzer(QStringLiteral(":INIT:IMM"));
-            break;
-        case 2:
-            Analyzer(QStringLiteral(":TRAC1:MODE WRIT"));
-            Analyzer(QStringLiteral(":INIT:IMM"));
-            break;
-        case 3:
-            Analyzer(QStringLiteral(":SWE:MODE SING"));
-            break;
-        case 6:
-        case 7:
-            Analyzer(QStringLiteral(":INIT:CONT 0"));
-            break;
-        case 20:
-            Receiver(QStringLiteral(":INIT:IMM"));
-            break;
+    static const FamilyTable<QStringList> kCommands = {
+        {{kFamilyRigol, kFamilyRsFpc, kFamilyRsFph, kFamilyUnit, kFamilyVoskReceiver}, {":INIT:IMM"}},
+        {{kFamilySiglent}, {":TRAC1:MODE WRIT", ":INIT:IMM"}},
+        {{kFamilyHameg}, {":SWE:MODE SING"}},
+        {{kFamilyOwonXsa, kFamilyOwonHsa}, {":INIT:CONT 0"}},
+    };
+    if (const auto* commands = kCommands.Find(Family())) {
+        for (const QString& command : *commands) Send(command);
     }
 }
 
 void AnalyzerCommands::PauseAnalyzerSweep() {
-    if (Family() == 1) Analyzer(QStringLiteral(":INIT:PAU"));
+    if (Family() == kFamilyRigol) Analyzer(QStringLiteral(":INIT:PAU"));
 }
 
 void AnalyzerCommands::BlankAnalyzerTrace1() {
-    if (Family() == 2) Analyzer(QStringLiteral(":TRAC1:MODE BLAN"));
+    if (Family() == kFamilySiglent) Analyzer(QStringLiteral(":TRAC1:MODE BLAN"));
 }
 
 void AnalyzerCommands::DisableUnitScanTables() {

@@ -179,27 +179,27 @@ QStringList DetectorCommands(const DetectorTarget& target, DetectorWord word, in
         return Build(cell, LetterPrefix(cell.prefix ? cell.prefix : columnLetter, trace), withBefore);
     };
     switch (target.family) {
-        case 1:
+        case kFamilyRigol:
             if (emiMode) return trace > 0 ? cellWith(ru.rigolEmi, 'F', false) : QStringList();
-            return trace == 0 ? cellWith(ru.rigolMain, 'A', target.model == 5000)
+            return trace == 0 ? cellWith(ru.rigolMain, 'A', target.model == kModelRsa)
                               : cellWith(ru.rigolTrace, 'B', false);
-        case 9:
+        case kFamilyUnit:
             if (emiMode) return trace > 0 ? cellWith(ru.unitEmi, 'F', false) : QStringList();
             return trace == 0 ? cellWith(ru.unitMain, 'U', false) : cellWith(ru.unitTrace, 'B', false);
-        case 2:
+        case kFamilySiglent:
             if (emiMode) return {};
             return Build(other.siglent, TracePrefix(":SENS:DET:TRAC", trace == 0 ? 1 : trace, " "), true);
-        case 4:
-        case 5:
-            if (trace > 0 && (target.family == 4 || !emiMode))
+        case kFamilyRsFpc:
+        case kFamilyRsFph:
+            if (trace > 0 && (target.family == kFamilyRsFpc || !emiMode))
                 return Build(other.rs, TracePrefix(":SENS:DET", trace, ":FUNC "), false);
             if (emiMode || trace > 0) return {};
             return Build(other.rs, QStringLiteral(":SENS:DET:FUNC "), false);
-        case 6:
-        case 7:
+        case kFamilyOwonXsa:
+        case kFamilyOwonHsa:
             if (emiMode || trace > 0) return {};
             return Build(other.owon, QStringLiteral(":DET "), false);
-        case 20:
+        case kFamilyVoskReceiver:
             if (emiMode || trace > 0) return {};
             return Build(other.receiver, QStringLiteral(":SENS:DET:FUNC "), false);
     }

@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "instruments/families.h"
 
 namespace quorvel {
 
@@ -16,6 +20,32 @@ namespace quorvel {
 inline bool FamilyIn(int family, std::initializer_list<int> families) {
     return std::find(families.begin(), families.end(), family) != families.end();
 }
+
+// A table keyed by analyzer family. Each row names the families it serves, so families whose
+// commands differ only in spelling share one row instead of copied branches.
+template <typename T>
+class FamilyTable {
+  public:
+    struct Row {
+        std::vector<int> families;
+        T value;
+    };
+    FamilyTable(std::initializer_list<Row> rows) {
+        for (const Row& row : rows) {
+            for (int family : row.families) entries_.emplace_back(family, row.value);
+        }
+    }
+    // The value of the family's row; nullptr when no row names the family.
+    const T* Find(int family) const {
+        for (const auto& [f, value] : entries_) {
+            if (f == family) return &value;
+        }
+        return nullptr;
+    }
+
+  private:
+    std::vector<std::pair<int, T>> entries_;
+};
 
 // The two sets of bandwidth texts that select the EMI filter (exact, case-sensitive): the short
 // set "9000", "9kHz", "120000", "120kHz", "200"; the long set adds "1000000" and "1Mhz".
@@ -38,13 +68,13 @@ bool ParseDetectorWord(const QString& word, DetectorWord& out);
 
 // Who the detector command goes to: the analyzer family and its model codes.
 struct DetectorTarget {
-    int family = 0;
-    int model = 0;  // InstrumentModel (5000: Rigol RSA)
+    int family = kFamilyNone;
+    int model = kModelNone;  // InstrumentModel (kModelRsa: Rigol RSA)
 };
 
 // The commands that choose `word` as the main detector (trace 0) or the detector of trace 1 or 2,
 // in the plain ("notemi") or EMI final-scan ("emi") mode; empty when the family has no command
-// for that combination. Family 20 texts go over the receiver link.
+// for that combination. The receiver's (kFamilyVoskReceiver) texts go over its link.
 QStringList DetectorCommands(const DetectorTarget& target, DetectorWord word, int trace, bool emiMode);
 
 // The detector name the real-time sequences use for a word (NEG, SAMP, POS or AVER).

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/utils.h"
 #include "instruments/analyzer_io_guard.h"
+#include "instruments/families.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
@@ -256,12 +257,12 @@ void ConnectionController::GetInfo() {
     };
     QString answer;
     const int family = state_.InstrumentFamily;
-    if (family == 1) {
+    if (family == kFamilyRigol) {
         if (query("SYST:OPT?", answer)) AddOptionLines(answer, QLatin1Char('\n'), true);
-    } else if (family == 2 && state_.SiglentSubModel == 1) {
+    } else if (family == kFamilySiglent && state_.SiglentSubModel == kSiglentSsa) {
         if (query("SYST:OPT?", answer)) panel_.memo << QStringLiteral("Option: ") + answer;
         if (query(":SYSTem:CONFigure:SYSTem?", answer)) AddOptionLines(answer, QLatin1Char(','), true);
-    } else if (family == 4 || family == 5) {
+    } else if (IsRsFamily(family)) {
         if (query("*OPT?", answer)) AddOptionLines(answer, QLatin1Char('\n'), false);
     }
     Changed();
@@ -372,7 +373,7 @@ void ConnectionController::ConnectDsa() {
     QString reply;
     {
         ScopedAnalyzerIo busy;
-        if (state_.InstrumentFamily == 6 || state_.InstrumentFamily == 7) {
+        if (IsOwonFamily(state_.InstrumentFamily)) {
             // An OWON answers the identity query reliably only after a reset.
             io_.WriteAnalyzerText(WithDelimiter(QStringLiteral("*RST")));
             DelayMs(2000, false);
@@ -380,7 +381,7 @@ void ConnectionController::ConnectDsa() {
         io_.WriteAnalyzerText(WithDelimiter(QStringLiteral("*IDN?")));
         DelayMs(1000, false);
         sessions_.AnalyzerConnected = true;
-        reply = io_.ReadAnalyzerReplyBasic(QStringLiteral("5000"));
+        reply = io_.ReadAnalyzerReplyBasic(kReplyTagWhole);
         sessions_.AnalyzerConnected = false;
     }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "instruments/families.h"
+
 namespace quorvel {
 
 // Level and frequency range of the analyzer's tracking generator.
@@ -17,13 +19,13 @@ struct TrackingGeneratorLimitsRec {
 // What the identification learned about the connected analyzer; the writers and readers
 // test it for the families that need pacing or other reply ends.
 struct InstrumentState {
-    int InstrumentFamily = 0;
-    int InstrumentModel = 0;
-    int SiglentSubModel = 0;
-    int UnitSubModel = 0;
-    int OwonSubModel = 0;
-    QString RigolModelText;        // RSA model ("3030E"); left alone for other models
-    qint64 FirmwareVersion = 0;    // Siglent family only
+    int InstrumentFamily = kFamilyNone;  // kFamily... (families.h)
+    int InstrumentModel = kModelNone;    // kModel...: the Rigol model
+    int SiglentSubModel = kSiglentNone;
+    int UnitSubModel = kUnitNone;
+    int OwonSubModel = kOwonNone;
+    QString RigolModelText;      // RSA model ("3030E"); left alone for other models
+    qint64 FirmwareVersion = 0;  // Siglent family only
     int SweepPoints = 601;
     int ModelSweepDelayMs = 3000;  // extra wait after a sweep
     TrackingGeneratorLimitsRec TrackingGeneratorLimits;
@@ -32,7 +34,7 @@ struct InstrumentState {
     int RigolFirmwareNumber = 0;
     bool RsaReadingsInDbm = false;
     QString AnalyzerSerialNumber;
-    int GeneratorFamily = 0;  // external generator: 2 Siglent SSG (the only kind commanded), 0 none
+    int GeneratorFamily = kGeneratorNone;  // external generator: kGeneratorSiglentSsg or none
 };
 
 }  // namespace quorvel

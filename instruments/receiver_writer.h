@@ -1,6 +1,6 @@
 #pragma once
 
-// The command layer talks to the maker's receiver (family 20) through this interface; the
+// The command layer talks to the maker's receiver (kFamilyVoskReceiver) through this interface; the
 // receiver link implements it. Until one is wired, the null link drops every text.
 
 #include <QString>

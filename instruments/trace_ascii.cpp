@@ -7,6 +7,7 @@
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
 #include "core/utils.h"
+#include "instruments/families.h"
 #include "instruments/trace_readers.h"
 
 namespace quorvel {
@@ -77,7 +78,7 @@ const AsciiForm& FormOf(TraceReaderKind kind) {
     return kUnit;  // not reached for an ASCII kind
 }
 
-// SSA3000X sub-model 2 firmware up to 2.1.1.1.12 sends 13-character values without a final ",".
+// Sub-model 2 (kSiglentSva) firmware up to 2.1.1.1.12 sends 13-character values without a final ",".
 constexpr qint64 kSsaShortFormLastFirmware = 201010112;  // VersionToInt5("2.1.1.1.12")
 
 bool IsDigit(char c) {
@@ -185,8 +186,8 @@ DecodedTrace DecodeAsciiTrace(TraceReaderKind kind, const QByteArray& reply,
             break;
         case LengthCheck::SsaBytes:
             if (args.lengthCheckFlag == 1) {
-                const bool shortForm =
-                    context.SiglentSubModel == 2 && context.FirmwareVersion <= kSsaShortFormLastFirmware;
+                const bool shortForm = context.SiglentSubModel == kSiglentSva &&
+                                       context.FirmwareVersion <= kSsaShortFormLastFirmware;
                 wrongLength = reply.size() != (shortForm ? p * 14 : p * 17 + 1);
             }
             break;

@@ -4,17 +4,17 @@
 #include <cstring>
 
 #include "core/message_catalogue.h"
+#include "instruments/families.h"
 #include "instruments/trace_readers.h"
 
 namespace quorvel {
 
 namespace {
 
-constexpr int kRsaModel = 5000;
 constexpr double kLargestLevel = 100000.0;
 
 bool BlockIsBigEndian(const TraceReaderContext& c) {
-    if (c.InstrumentModel == kRsaModel) return true;
+    if (c.InstrumentModel == kModelRsa) return true;
     if (c.Invert_IEEE < 0) return c.RigolBigEndianBlock;
     return c.Invert_IEEE > 0;
 }
@@ -32,7 +32,7 @@ float FloatAt(const char* p, bool bigEndian) {
 
 double LevelAddition(const TraceReaderContext& c) {
     double add = c.Sweep_Add_107dB ? kDbmToDbuv : 0.0;
-    if (c.InstrumentModel == kRsaModel) {
+    if (c.InstrumentModel == kModelRsa) {
         if (c.ADD107 == QLatin1String("1")) add += kDbmToDbuv;
         if (c.ADD107.isEmpty() && c.RsaReadingsInDbm) add += kDbmToDbuv;
     }
@@ -50,7 +50,7 @@ DecodedTrace DecodeRigolBlock(const QByteArray& reply, const TraceReaderContext&
     DecodedTrace trace;
     const qsizetype size = reply.size();
     const qsizetype expected =
-        qsizetype(context.SweepPoints) * 4 + (context.InstrumentModel == kRsaModel ? 9 : 12);
+        qsizetype(context.SweepPoints) * 4 + (context.InstrumentModel == kModelRsa ? 9 : 12);
     if (size != expected) AddSizeMessage(trace);
     if (size == 0) return trace;
 

@@ -15,6 +15,8 @@
 #include <span>
 #include <vector>
 
+#include "instruments/families.h"
+
 namespace quorvel {
 
 class ChartSeries;
@@ -43,10 +45,10 @@ enum class TraceReaderKind {
 // fills it from the program's objects; tests set it directly.
 struct TraceReaderContext {
     int SweepPoints = 601;
-    int InstrumentModel = 0;  // 5000: Rigol RSA
+    int InstrumentModel = kModelNone;  // kModelRsa: Rigol RSA
     bool RigolBigEndianBlock = false;
     bool RsaReadingsInDbm = false;
-    int SiglentSubModel = 0;
+    int SiglentSubModel = kSiglentNone;
     qint64 FirmwareVersion = 0;
     bool Sweep_Add_107dB = false;    // [Option]
     QString ADD107;                  // [RSA5000]
