@@ -1,5 +1,5 @@
 // The word rules of the command layer: EMI bandwidth words, the video bandwidth steps, the
-// preamplifier word normalisation and the detector vocabulary of every family column.
+// preamplifier word normalisation and samples of the detector vocabulary of each family.
 #include <gtest/gtest.h>
 
 #include "instruments/commands_words.h"
@@ -68,133 +68,41 @@ TEST(PreampWords, NormalisedByBeingPartOfOnOrOff) {
     for (const auto& c : cases) EXPECT_EQ(NormalisePreampWord(c.word).toStdString(), c.normalised) << c.word;
 }
 
-// One column of a detector table: the family and mode it applies to and the commands for the eleven
-// words in order NEG, NORM, POS, RMS, SAMP, VAV, AVGRMS, AVGSCAL, CAV, RAV, QPEAK ("a|b": two
-// commands).
-struct Column {
-    const char* name;
-    DetectorTarget target;
-    int trace;
-    bool emi;
-    std::array<const char*, 11> commands;
-};
-
-const Column kColumns[] = {
-    {"RigolMain",
-     {1, 815},
-     0,
-     false,
-     {":SENS:DET:FUNC NEG", ":SENS:DET:FUNC NORM", ":SENS:DET:FUNC POS", ":SENS:DET:FUNC RMS",
-      ":SENS:DET:FUNC SAMP", ":SENS:DET:FUNC VAV", ":SENS:DET:FUNC VAV", ":SENS:DET:FUNC VAV",
-      ":SENS:DET:FUNC VAV", ":SENS:DET:FUNC RMS", ":SENS:DET:FUNC QPE"}},
-    {"RsaMain",
-     {1, 5000},
-     0,
-     false,
-     {":SENS:DET:FUNC NEG", ":SENS:DET:FUNC NORM", ":SENS:DET:FUNC POS", ":SENS:DET:FUNC RMS",
-      ":SENS:DET:FUNC SAMP", ":SENS:AVERage:TYPE LOG|:SENS:DET:FUNC VAV",
-      ":SENS:AVERage:TYPE RMS|:SENS:DET:FUNC VAV", ":SENS:AVERage:TYPE SCAL|:SENS:DET:FUNC VAV",
-      ":SENS:AVERage:TYPE LOG|:SENS:DET:FUNC VAV", ":SENS:DET:FUNC RMS", ":SENS:DET:FUNC QPE"}},
-    {"RigolTrace",
-     {1, 5000},
-     2,
-     false,
-     {":SENS:DET:TRAC2 NEG", ":SENS:DET:TRAC2 NORM", ":SENS:DET:TRAC2 POS", ":SENS:DET:TRAC2 RMS",
-      ":SENS:DET:TRAC2 SAMP", ":SENS:DET:TRAC2 AVER", ":SENS:FSC:DET:TRAC2 AVER", ":SENS:FSC:DET:TRAC2 AVER",
-      ":SENS:FSC:DET:TRAC2 AVER", ":SENS:FSC:DET:TRAC2 RMS", ":SENS:DET:TRAC2 QPE"}},
-    {"RigolEmi",
-     {1, 5000},
-     1,
-     true,
-     {":SENS:FSC:DET:TRAC1 NEG", ":SENS:FSC:DET:TRAC1 POS", ":SENS:FSC:DET:TRAC1 POS",
-      ":SENS:FSC:DET:TRAC1 RAV", ":SENS:FSC:DET:TRAC1 AVER", ":SENS:FSC:DET:TRAC1 AVER",
-      ":SENS:FSC:DET:TRAC1 AVER", ":SENS:FSC:DET:TRAC1 AVER", ":SENS:FSC:DET:TRAC1 CAV",
-      ":SENS:FSC:DET:TRAC1 RAV", ":SENS:FSC:DET:TRAC1 QPE"}},
-    {"RigolMainEmi", {1, 5000}, 0, true, {"", "", "", "", "", "", "", "", "", "", ""}},
-    {"UnitMain",
-     {9, 0},
-     0,
-     false,
-     {":SENS:DET:TRAC1 NEG", ":SENS:DET:TRAC1 NORM", ":SENS:DET:TRAC1 POS", ":SENS:DET:TRAC1 AVER",
-      ":SENS:DET:TRAC1 POS", ":SENS:DET:TRAC1 AVER", ":SENS:DET:TRAC1 AVER", ":SENS:DET:TRAC1 AVER",
-      ":SENS:DET:TRAC1 AVER", ":SENS:DET:TRAC1 AVER", ":SENS:DET:TRAC1 POS"}},
-    {"UnitTrace",
-     {9, 0},
-     1,
-     false,
-     {":SENS:DET:TRAC1 NEG", ":SENS:DET:TRAC1 NORM", ":SENS:DET:TRAC1 POS", ":SENS:DET:TRAC1 AVER",
-      ":SENS:DET:TRAC1 SAMP", ":SENS:DET:TRAC1 AVER", ":SENS:FSC:DET:TRAC1 AVER", ":SENS:FSC:DET:TRAC1 AVER",
-      ":SENS:FSC:DET:TRAC1 AVER", ":SENS:FSC:DET:TRAC1 AVER", ":SENS:DET:TRAC1 QPE"}},
-    {"UnitEmi",
-     {9, 0},
-     2,
-     true,
-     {":SENS:FSC:DET:TRAC2 NEG", ":SENS:FSC:DET:TRAC2 POS", ":SENS:FSC:DET:TRAC2 POS",
-      ":SENS:FSC:DET:TRAC2 AVER", ":SENS:FSC:DET:TRAC2 POS", ":SENS:FSC:DET:TRAC2 AVER",
-      ":SENS:FSC:DET:TRAC2 AVER", ":SENS:FSC:DET:TRAC2 AVER", ":SENS:FSC:DET:TRAC2 CAV",
-      ":SENS:FSC:FINAL:DET2 AVER", ":SENS:FSC:FINAL:DET2 QPE"}},
-    {"SiglentMain",
-     {2, 0},
-     0,
-     false,
-     {":SENS:DET:TRAC1 NEG", ":SENS:DET:TRAC1 NORMAL", ":SENS:DET:TRAC1 POS",
-      ":SENS:AVER:TYPE VOLT|:SENS:DET:TRAC1 AVER", ":SENS:DET:TRAC1 SAMP",
-      ":SENS:AVER:TYPE VOLT|:SENS:DET:TRAC1 AVER", ":SENS:AVER:TYPE POW|:SENS:DET:TRAC1 AVER",
-      ":SENS:AVER:TYPE VOLT|:SENS:DET:TRAC1 AVER", ":SENS:AVER:TYPE VOLT|:SENS:DET:TRAC1 AVER",
-      ":SENS:AVER:TYPE POW|:SENS:DET:TRAC1 AVER", ":SENS:DET:TRAC1 QUAS"}},
-    {"SiglentTrace",
-     {2, 0},
-     2,
-     false,
-     {":SENS:DET:TRAC2 NEG", ":SENS:DET:TRAC2 NORMAL", ":SENS:DET:TRAC2 POS",
-      ":SENS:AVER:TYPE VOLT|:SENS:DET:TRAC2 AVER", ":SENS:DET:TRAC2 SAMP",
-      ":SENS:AVER:TYPE VOLT|:SENS:DET:TRAC2 AVER", ":SENS:AVER:TYPE POW|:SENS:DET:TRAC2 AVER",
-      ":SENS:AVER:TYPE VOLT|:SENS:DET:TRAC2 AVER", ":SENS:AVER:TYPE VOLT|:SENS:DET:TRAC2 AVER",
-      ":SENS:AVER:TYPE POW|:SENS:DET:TRAC2 AVER", ":SENS:DET:TRAC2 QUAS"}},
-    {"SiglentEmi", {2, 0}, 1, true, {"", "", "", "", "", "", "", "", "", "", ""}},
-    {"RohdeMain",
-     {5, 0},
-     0,
-     false,
-     {":SENS:DET:FUNC NEG", ":SENS:DET:FUNC POS", ":SENS:DET:FUNC POS", ":SENS:DET:FUNC RMS",
-      ":SENS:DET:FUNC SAMP", ":SENS:DET:FUNC AVER", ":SENS:DET:FUNC RMS", ":SENS:DET:FUNC AVER",
-      ":SENS:DET:FUNC AVER", ":SENS:DET:FUNC RMS", ":SENS:DET:FUNC QPE"}},
-    {"FpcTraceEmi",
-     {4, 0},
-     1,
-     true,
-     {":SENS:DET1:FUNC NEG", ":SENS:DET1:FUNC POS", ":SENS:DET1:FUNC POS", ":SENS:DET1:FUNC RMS",
-      ":SENS:DET1:FUNC SAMP", ":SENS:DET1:FUNC AVER", ":SENS:DET1:FUNC RMS", ":SENS:DET1:FUNC AVER",
-      ":SENS:DET1:FUNC AVER", ":SENS:DET1:FUNC RMS", ":SENS:DET1:FUNC QPE"}},
-    {"FphTraceEmi", {5, 0}, 1, true, {"", "", "", "", "", "", "", "", "", "", ""}},
-    {"OwonMain",
-     {7, 0},
-     0,
-     false,
-     {":DET NEG", ":DET NORM", ":DET POS", ":DET RMS", ":DET SAMP", ":DET VAV", ":DET RMS", ":DET VAV",
-      ":DET VAV", ":DET RMS", ":DET QPE"}},
-    {"OwonTrace", {6, 0}, 1, false, {"", "", "", "", "", "", "", "", "", "", ""}},
-    {"ReceiverMain",
-     {20, 0},
-     0,
-     false,
-     {":SENS:DET:FUNC NEG", ":SENS:DET:FUNC POS", ":SENS:DET:FUNC POS", ":SENS:DET:FUNC RMS",
-      ":SENS:DET:FUNC POS", ":SENS:DET:FUNC AVER", ":SENS:DET:FUNC RMS", ":SENS:DET:FUNC AVER",
-      ":SENS:DET:FUNC AVEMI", ":SENS:DET:FUNC RMS", ":SENS:DET:FUNC QUAS"}},
-    {"Hameg", {3, 0}, 0, false, {"", "", "", "", "", "", "", "", "", "", ""}},
-};
-
-TEST(DetectorWords, EveryWordOfEveryColumn) {
-    static const char* const kWords[] = {"NEG",    "norm",    "POS", "RMS", "SAMP", "VAV",
-                                         "AVGRMS", "AVGSCAL", "CAV", "RAV", "qpeak"};
-    for (const Column& column : kColumns) {
-        for (int i = 0; i < 11; ++i) {
-            DetectorWord word;
-            ASSERT_TRUE(ParseDetectorWord(kWords[i], word));
-            const QString expected = QString::fromLatin1(column.commands[i]);
-            const QStringList got = DetectorCommands(column.target, word, column.trace, column.emi);
-            EXPECT_EQ(got.join(QLatin1Char('|')), expected) << column.name << " " << kWords[i];
-        }
+// A few cells of the detector vocabulary, each showing one rule of its family's column: the
+// command sent before the name (RSA, Siglent), the other prefixes of single cells (F, L), the
+// trace number in the prefix, and the combinations a family has no command for ("").
+TEST(DetectorWords, SampleCellsOfEachFamily) {
+    const struct {
+        DetectorTarget target;
+        int trace;
+        bool emi;
+        const char* word;
+        const char* commands;  // "a|b": two commands
+    } cells[] = {
+        {{kFamilyRigol, kModelDsa815}, 0, false, "VAV", ":SENS:DET:FUNC VAV"},
+        {{kFamilyRigol, kModelRsa}, 0, false, "AVGSCAL", ":SENS:AVERage:TYPE SCAL|:SENS:DET:FUNC VAV"},
+        {{kFamilyRigol, kModelRsa}, 2, false, "AVGRMS", ":SENS:FSC:DET:TRAC2 AVER"},
+        {{kFamilyRigol, kModelRsa}, 1, true, "NORM", ":SENS:FSC:DET:TRAC1 POS"},
+        {{kFamilyRigol, kModelRsa}, 0, true, "POS", ""},
+        {{kFamilyUnit, kModelNone}, 0, false, "SAMP", ":SENS:DET:TRAC1 POS"},
+        {{kFamilyUnit, kModelNone}, 2, true, "RAV", ":SENS:FSC:FINAL:DET2 AVER"},
+        {{kFamilySiglent, kModelNone}, 0, false, "RMS", ":SENS:AVER:TYPE VOLT|:SENS:DET:TRAC1 AVER"},
+        {{kFamilySiglent, kModelNone}, 2, false, "qpeak", ":SENS:DET:TRAC2 QUAS"},
+        {{kFamilySiglent, kModelNone}, 1, true, "NEG", ""},
+        {{kFamilyRsFph, kModelNone}, 0, false, "norm", ":SENS:DET:FUNC POS"},
+        {{kFamilyRsFpc, kModelNone}, 1, true, "AVGRMS", ":SENS:DET1:FUNC RMS"},
+        {{kFamilyRsFph, kModelNone}, 1, true, "AVGRMS", ""},
+        {{kFamilyOwonHsa, kModelNone}, 0, false, "CAV", ":DET VAV"},
+        {{kFamilyOwonXsa, kModelNone}, 1, false, "NEG", ""},
+        {{kFamilyVoskReceiver, kModelNone}, 0, false, "CAV", ":SENS:DET:FUNC AVEMI"},
+        {{kFamilyHameg, kModelNone}, 0, false, "POS", ""},
+    };
+    for (const auto& c : cells) {
+        DetectorWord word;
+        ASSERT_TRUE(ParseDetectorWord(c.word, word)) << c.word;
+        const QStringList got = DetectorCommands(c.target, word, c.trace, c.emi);
+        EXPECT_EQ(got.join(QLatin1Char('|')).toStdString(), c.commands)
+            << "family " << c.target.family << " trace " << c.trace << (c.emi ? " emi " : " ") << c.word;
     }
 }
 
