@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libgl-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
   libgtest-dev libgmock-dev libbenchmark-dev
-  liblxi-dev libcurl4-openssl-dev libssl-dev
+  libcurl4-openssl-dev libssl-dev
   xvfb xauth fonts-dejavu-core
 )
 

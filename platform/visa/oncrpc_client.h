@@ -1,38 +1,14 @@
-// A minimal ONC RPC (version 2) client over TCP with record marking and XDR encoding: enough for
-// the portmapper's GETPORT and the VXI-11 core channel.
+// A minimal ONC RPC (version 2) client over TCP, enough for the VXI-11 core channel, and the
+// portmapper's GETPORT over TCP or UDP. The messages are built by the shared codec (xdr.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/visa/io_util.h"
+#include "platform/visa/xdr.h"
 
 namespace quorvel::visa {
-
-class XdrWriter {
-  public:
-    void U32(uint32_t v);
-    void Opaque(const uint8_t* data, size_t size);  // variable length: count, bytes, padding
-    void String(const std::string& s) { Opaque(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
-    const std::vector<uint8_t>& Bytes() const { return bytes_; }
-
-  private:
-    std::vector<uint8_t> bytes_;
-};
-
-class XdrReader {
-  public:
-    XdrReader() = default;
-    XdrReader(std::vector<uint8_t> bytes, size_t pos) : bytes_(std::move(bytes)), pos_(pos) {}
-    bool U32(uint32_t* v);
-    // Variable-length opaque: points into the reader's own bytes.
-    bool Opaque(const uint8_t** data, uint32_t* size);
-
-  private:
-    std::vector<uint8_t> bytes_;
-    size_t pos_ = 0;
-};
 
 class RpcClient {
   public:
@@ -50,15 +26,16 @@ class RpcClient {
     bool Connected() const { return fd_ >= 0; }
 
   private:
-    ViStatus ReceiveRecord(const Deadline& deadline, std::vector<uint8_t>* record);
+    ViStatus ReceiveRecord(const Deadline& deadline, std::string* record);
 
     int fd_ = -1;
     uint32_t xid_ = 0x51560000;
-    std::vector<uint8_t> inbox_;  // bytes received but not yet a whole record
+    std::string inbox_;  // bytes received but not yet a whole record
 };
 
 // Asks the portmapper at host:portmapperPort for the TCP port of program/version; 0 when the
-// program is not registered.
+// program is not registered. A portmapper that refuses TCP connections is asked over UDP on the
+// same port (some instruments answer only there).
 ViStatus PortmapGetPort(const std::string& host, uint16_t portmapperPort, uint32_t program, uint32_t version,
                         uint32_t timeoutMs, uint16_t* port);
 

@@ -1,6 +1,7 @@
 // The exported VISA entry points: a table of handles (resource managers, sessions, find lists)
 // over the session classes. Handles are never reused while the library is loaded, so a stale
-// handle gives VI_ERROR_INV_OBJECT instead of reaching another session.
+// handle gives VI_ERROR_INV_OBJECT instead of reaching another session. Every entry point runs
+// through GuardedEntry: an exception becomes an error status, never crosses the C boundary.
 #include <cstring>
 #include <map>
 #include <memory>
@@ -8,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/visa/entry_guard.h"
 #include "platform/visa/resource_name.h"
 #include "platform/visa/serial_ports.h"
 #include "platform/visa/serial_session.h"
 #include "platform/visa/socket_session.h"
+#include "platform/visa/status_texts.h"
 #include "platform/visa/usb_discovery.h"
 #include "platform/visa/usbtmc_session.h"
 #include "platform/visa/visa_api.h"
@@ -86,227 +89,214 @@ using namespace quorvel::visa;
 extern "C" {
 
 ViStatus viOpenDefaultRM(ViPSession vi) {
-    if (!vi) return VI_ERROR_USER_BUF;
-    Registry& r = TheRegistry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    *vi = r.Add(Object(ObjectKind::ResourceManager));
-    return VI_SUCCESS;
+    return GuardedEntry("viOpenDefaultRM", [&]() -> ViStatus {
+        if (!vi) return VI_ERROR_USER_BUF;
+        Registry& r = TheRegistry();
+        std::lock_guard<std::mutex> guard(r.lock);
+        *vi = r.Add(Object(ObjectKind::ResourceManager));
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout, ViPSession vi) {
-    (void)timeout;  // the open time-out concerns locks, which this library does not keep
-    if (vi) *vi = VI_NULL;
-    {
+    return GuardedEntry("viOpen", [&]() -> ViStatus {
+        (void)timeout;  // the open time-out concerns locks, which this library does not keep
+        if (vi) *vi = VI_NULL;
+        {
+            Registry& r = TheRegistry();
+            std::lock_guard<std::mutex> guard(r.lock);
+            if (!r.Find(sesn, ObjectKind::ResourceManager)) return VI_ERROR_INV_OBJECT;
+        }
+        if (!vi || !name) return VI_ERROR_USER_BUF;
+        if (mode != 0) return VI_ERROR_INV_ACC_MODE;  // neither locks nor configured settings are kept
+        std::string text(name);
+        std::optional<ResourceName> parsed = ParseResourceName(text);
+        if (!parsed) return VI_ERROR_INV_RSRC_NAME;
+        std::unique_ptr<Session> session;
+        ViStatus status = VI_ERROR_RSRC_NFOUND;
+        switch (parsed->kind) {
+            case ResourceKind::TcpipInstr:
+                status = Vxi11Session::Open(*parsed, text, &session);
+                break;
+            case ResourceKind::TcpipSocket:
+                status = SocketSession::Open(*parsed, text, &session);
+                break;
+            case ResourceKind::UsbInstr:
+                status = UsbTmcSession::Open(*parsed, text, &session);
+                break;
+            case ResourceKind::AsrlNumber:
+            case ResourceKind::AsrlPath:
+                status = SerialSession::Open(*parsed, text, &session);
+                break;
+        }
+        if (status != VI_SUCCESS) return status;
         Registry& r = TheRegistry();
         std::lock_guard<std::mutex> guard(r.lock);
-        if (!r.Find(sesn, ObjectKind::ResourceManager)) return VI_ERROR_INV_OBJECT;
-    }
-    if (!vi || !name) return VI_ERROR_USER_BUF;
-    if (mode != 0) return VI_ERROR_INV_ACC_MODE;  // neither locks nor configured settings are kept
-    std::string text(name);
-    std::optional<ResourceName> parsed = ParseResourceName(text);
-    if (!parsed) return VI_ERROR_INV_RSRC_NAME;
-    std::unique_ptr<Session> session;
-    ViStatus status = VI_ERROR_RSRC_NFOUND;
-    switch (parsed->kind) {
-        case ResourceKind::TcpipInstr:
-            status = Vxi11Session::Open(*parsed, text, &session);
-            break;
-        case ResourceKind::TcpipSocket:
-            status = SocketSession::Open(*parsed, text, &session);
-            break;
-        case ResourceKind::UsbInstr:
-            status = UsbTmcSession::Open(*parsed, text, &session);
-            break;
-        case ResourceKind::AsrlNumber:
-        case ResourceKind::AsrlPath:
-            status = SerialSession::Open(*parsed, text, &session);
-            break;
-    }
-    if (status != VI_SUCCESS) return status;
-    Registry& r = TheRegistry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    if (!r.Find(sesn, ObjectKind::ResourceManager)) return VI_ERROR_INV_OBJECT;  // closed meanwhile
-    Object o(ObjectKind::Instrument);
-    o.owner = sesn;
-    o.session = std::move(session);
-    *vi = r.Add(std::move(o));
-    return VI_SUCCESS;
+        if (!r.Find(sesn, ObjectKind::ResourceManager)) return VI_ERROR_INV_OBJECT;  // closed meanwhile
+        Object o(ObjectKind::Instrument);
+        o.owner = sesn;
+        o.session = std::move(session);
+        *vi = r.Add(std::move(o));
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt32 retCnt, ViChar desc[]) {
-    if (vi) *vi = VI_NULL;
-    if (retCnt) *retCnt = 0;
-    {
+    return GuardedEntry("viFindRsrc", [&]() -> ViStatus {
+        if (vi) *vi = VI_NULL;
+        if (retCnt) *retCnt = 0;
+        {
+            Registry& r = TheRegistry();
+            std::lock_guard<std::mutex> guard(r.lock);
+            if (!r.Find(sesn, ObjectKind::ResourceManager)) return VI_ERROR_INV_OBJECT;
+        }
+        if (!expr || !*expr) return VI_ERROR_INV_EXPR;
+        std::vector<std::string> matches;
+        for (const std::string& name : AllResources())
+            if (MatchFindExpression(expr, name)) matches.push_back(name);
+        if (matches.empty()) return VI_ERROR_RSRC_NFOUND;
+        CopyName(matches.front(), desc);
+        if (retCnt) *retCnt = static_cast<ViUInt32>(matches.size());
         Registry& r = TheRegistry();
         std::lock_guard<std::mutex> guard(r.lock);
-        if (!r.Find(sesn, ObjectKind::ResourceManager)) return VI_ERROR_INV_OBJECT;
-    }
-    if (!expr || !*expr) return VI_ERROR_INV_EXPR;
-    std::vector<std::string> matches;
-    for (const std::string& name : AllResources())
-        if (MatchFindExpression(expr, name)) matches.push_back(name);
-    if (matches.empty()) return VI_ERROR_RSRC_NFOUND;
-    CopyName(matches.front(), desc);
-    if (retCnt) *retCnt = static_cast<ViUInt32>(matches.size());
-    Registry& r = TheRegistry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    Object o(ObjectKind::FindList);
-    o.owner = sesn;
-    o.found = std::move(matches);
-    o.next = 1;
-    ViObject handle = r.Add(std::move(o));
-    if (vi) *vi = handle;
-    return VI_SUCCESS;
+        Object o(ObjectKind::FindList);
+        o.owner = sesn;
+        o.found = std::move(matches);
+        o.next = 1;
+        ViObject handle = r.Add(std::move(o));
+        if (vi) *vi = handle;
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viFindNext(ViFindList vi, ViChar desc[]) {
-    Registry& r = TheRegistry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    Object* o = r.Find(vi, ObjectKind::FindList);
-    if (!o) return VI_ERROR_INV_OBJECT;
-    if (o->next >= o->found.size()) return VI_ERROR_RSRC_NFOUND;
-    CopyName(o->found[o->next++], desc);
-    return VI_SUCCESS;
+    return GuardedEntry("viFindNext", [&]() -> ViStatus {
+        Registry& r = TheRegistry();
+        std::lock_guard<std::mutex> guard(r.lock);
+        Object* o = r.Find(vi, ObjectKind::FindList);
+        if (!o) return VI_ERROR_INV_OBJECT;
+        if (o->next >= o->found.size()) return VI_ERROR_RSRC_NFOUND;
+        CopyName(o->found[o->next++], desc);
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viClose(ViObject vi) {
-    std::vector<std::shared_ptr<Session>> closing;  // destroyed outside the table's lock
-    {
-        Registry& r = TheRegistry();
-        std::lock_guard<std::mutex> guard(r.lock);
-        auto it = r.objects.find(vi);
-        if (it == r.objects.end()) return VI_ERROR_INV_OBJECT;
-        if (it->second.kind == ObjectKind::ResourceManager) {
-            // Closing a resource manager closes everything opened through it.
-            for (auto child = r.objects.begin(); child != r.objects.end();) {
-                if (child->second.owner == vi) {
-                    if (child->second.session) closing.push_back(std::move(child->second.session));
-                    child = r.objects.erase(child);
-                } else {
-                    ++child;
+    return GuardedEntry("viClose", [&]() -> ViStatus {
+        std::vector<std::shared_ptr<Session>> closing;  // destroyed outside the table's lock
+        {
+            Registry& r = TheRegistry();
+            std::lock_guard<std::mutex> guard(r.lock);
+            auto it = r.objects.find(vi);
+            if (it == r.objects.end()) return VI_ERROR_INV_OBJECT;
+            if (it->second.kind == ObjectKind::ResourceManager) {
+                // Closing a resource manager closes everything opened through it.
+                for (auto child = r.objects.begin(); child != r.objects.end();) {
+                    if (child->second.owner == vi) {
+                        if (child->second.session) closing.push_back(std::move(child->second.session));
+                        child = r.objects.erase(child);
+                    } else {
+                        ++child;
+                    }
                 }
             }
+            if (it->second.session) closing.push_back(std::move(it->second.session));
+            r.objects.erase(vi);
         }
-        if (it->second.session) closing.push_back(std::move(it->second.session));
-        r.objects.erase(vi);
-    }
-    for (auto& s : closing) {
-        std::lock_guard<std::mutex> busy(s->Lock());  // let a running call on it finish first
-    }
-    return VI_SUCCESS;
+        for (auto& s : closing) {
+            std::lock_guard<std::mutex> busy(s->Lock());  // let a running call on it finish first
+        }
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt) {
-    if (retCnt) *retCnt = 0;
-    std::shared_ptr<Session> s = SessionOf(vi);
-    if (!s) return VI_ERROR_INV_OBJECT;
-    if (!buf && cnt > 0) return VI_ERROR_USER_BUF;
-    std::lock_guard<std::mutex> busy(s->Lock());
-    ViUInt32 got = 0;
-    ViStatus status = s->Read(buf, cnt, &got);
-    if (retCnt) *retCnt = got;
-    return status;
+    return GuardedEntry("viRead", [&]() -> ViStatus {
+        if (retCnt) *retCnt = 0;
+        std::shared_ptr<Session> s = SessionOf(vi);
+        if (!s) return VI_ERROR_INV_OBJECT;
+        if (!buf && cnt > 0) return VI_ERROR_USER_BUF;
+        std::lock_guard<std::mutex> busy(s->Lock());
+        ViUInt32 got = 0;
+        ViStatus status = s->Read(buf, cnt, &got);
+        if (retCnt) *retCnt = got;
+        return status;
+    });
 }
 
 ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt) {
-    if (retCnt) *retCnt = 0;
-    std::shared_ptr<Session> s = SessionOf(vi);
-    if (!s) return VI_ERROR_INV_OBJECT;
-    if (!buf && cnt > 0) return VI_ERROR_USER_BUF;
-    std::lock_guard<std::mutex> busy(s->Lock());
-    ViUInt32 done = 0;
-    ViStatus status = s->Write(buf, cnt, &done);
-    if (retCnt) *retCnt = done;
-    return status;
+    return GuardedEntry("viWrite", [&]() -> ViStatus {
+        if (retCnt) *retCnt = 0;
+        std::shared_ptr<Session> s = SessionOf(vi);
+        if (!s) return VI_ERROR_INV_OBJECT;
+        if (!buf && cnt > 0) return VI_ERROR_USER_BUF;
+        std::lock_guard<std::mutex> busy(s->Lock());
+        ViUInt32 done = 0;
+        ViStatus status = s->Write(buf, cnt, &done);
+        if (retCnt) *retCnt = done;
+        return status;
+    });
 }
 
 ViStatus viFlush(ViSession vi, ViUInt16 mask) {
-    std::shared_ptr<Session> s = SessionOf(vi);
-    if (!s) return VI_ERROR_INV_OBJECT;
-    std::lock_guard<std::mutex> busy(s->Lock());
-    return s->Flush(mask);
+    return GuardedEntry("viFlush", [&]() -> ViStatus {
+        std::shared_ptr<Session> s = SessionOf(vi);
+        if (!s) return VI_ERROR_INV_OBJECT;
+        std::lock_guard<std::mutex> busy(s->Lock());
+        return s->Flush(mask);
+    });
 }
 
 ViStatus viClear(ViSession vi) {
-    std::shared_ptr<Session> s = SessionOf(vi);
-    if (!s) return VI_ERROR_INV_OBJECT;
-    std::lock_guard<std::mutex> busy(s->Lock());
-    return s->Clear();
+    return GuardedEntry("viClear", [&]() -> ViStatus {
+        std::shared_ptr<Session> s = SessionOf(vi);
+        if (!s) return VI_ERROR_INV_OBJECT;
+        std::lock_guard<std::mutex> busy(s->Lock());
+        return s->Clear();
+    });
 }
 
 ViStatus viGetAttribute(ViObject vi, ViAttr attrName, void* attrValue) {
-    if (!attrValue) return VI_ERROR_USER_BUF;
-    {
-        Registry& r = TheRegistry();
-        std::lock_guard<std::mutex> guard(r.lock);
-        if (Object* rm = r.Find(vi, ObjectKind::ResourceManager)) {
-            if (attrName != VI_ATTR_TMO_VALUE) return VI_ERROR_NSUP_ATTR;
-            *static_cast<ViUInt32*>(attrValue) = rm->timeoutMs;
-            return VI_SUCCESS;
+    return GuardedEntry("viGetAttribute", [&]() -> ViStatus {
+        if (!attrValue) return VI_ERROR_USER_BUF;
+        {
+            Registry& r = TheRegistry();
+            std::lock_guard<std::mutex> guard(r.lock);
+            if (Object* rm = r.Find(vi, ObjectKind::ResourceManager)) {
+                if (attrName != VI_ATTR_TMO_VALUE) return VI_ERROR_NSUP_ATTR;
+                *static_cast<ViUInt32*>(attrValue) = rm->timeoutMs;
+                return VI_SUCCESS;
+            }
         }
-    }
-    std::shared_ptr<Session> s = SessionOf(vi);
-    if (!s) return VI_ERROR_INV_OBJECT;
-    std::lock_guard<std::mutex> busy(s->Lock());
-    return s->GetAttribute(attrName, attrValue);
+        std::shared_ptr<Session> s = SessionOf(vi);
+        if (!s) return VI_ERROR_INV_OBJECT;
+        std::lock_guard<std::mutex> busy(s->Lock());
+        return s->GetAttribute(attrName, attrValue);
+    });
 }
 
 ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue) {
-    {
-        Registry& r = TheRegistry();
-        std::lock_guard<std::mutex> guard(r.lock);
-        if (Object* rm = r.Find(vi, ObjectKind::ResourceManager)) {
-            if (attrName != VI_ATTR_TMO_VALUE) return VI_ERROR_NSUP_ATTR;
-            if (attrValue > 0xFFFFFFFFu) return VI_ERROR_NSUP_ATTR_STATE;
-            rm->timeoutMs = static_cast<uint32_t>(attrValue);
-            return VI_SUCCESS;
+    return GuardedEntry("viSetAttribute", [&]() -> ViStatus {
+        {
+            Registry& r = TheRegistry();
+            std::lock_guard<std::mutex> guard(r.lock);
+            if (Object* rm = r.Find(vi, ObjectKind::ResourceManager)) {
+                if (attrName != VI_ATTR_TMO_VALUE) return VI_ERROR_NSUP_ATTR;
+                if (attrValue > 0xFFFFFFFFu) return VI_ERROR_NSUP_ATTR_STATE;
+                rm->timeoutMs = static_cast<uint32_t>(attrValue);
+                return VI_SUCCESS;
+            }
         }
-    }
-    std::shared_ptr<Session> s = SessionOf(vi);
-    if (!s) return VI_ERROR_INV_OBJECT;
-    std::lock_guard<std::mutex> busy(s->Lock());
-    return s->SetAttribute(attrName, attrValue);
+        std::shared_ptr<Session> s = SessionOf(vi);
+        if (!s) return VI_ERROR_INV_OBJECT;
+        std::lock_guard<std::mutex> busy(s->Lock());
+        return s->SetAttribute(attrName, attrValue);
+    });
 }
 
 ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[]) {
     (void)vi;
-    if (!desc) return VI_ERROR_USER_BUF;
-    struct Text {
-        ViStatus status;
-        const char* text;
-    };
-    static const Text texts[] = {
-        {VI_SUCCESS, "Operation completed successfully."},
-        {VI_SUCCESS_TERM_CHAR, "The specified termination character was read."},
-        {VI_SUCCESS_MAX_CNT, "The number of bytes read is equal to the input count."},
-        {VI_ERROR_SYSTEM_ERROR, "Unknown system error."},
-        {VI_ERROR_INV_OBJECT, "The given session or object reference is invalid."},
-        {VI_ERROR_RSRC_LOCKED, "The resource is locked by another session."},
-        {VI_ERROR_INV_EXPR, "Invalid expression specified for search."},
-        {VI_ERROR_RSRC_NFOUND, "The resource is not present in the system."},
-        {VI_ERROR_INV_RSRC_NAME, "Invalid resource reference specified. Parsing error."},
-        {VI_ERROR_INV_ACC_MODE, "Invalid access mode."},
-        {VI_ERROR_TMO, "Timeout expired before operation completed."},
-        {VI_ERROR_NSUP_ATTR, "The specified attribute is not supported by this resource."},
-        {VI_ERROR_NSUP_ATTR_STATE, "The specified state of the attribute is not supported."},
-        {VI_ERROR_ATTR_READONLY, "The specified attribute is read-only."},
-        {VI_ERROR_ABORT, "The operation was aborted."},
-        {VI_ERROR_INV_MASK, "Invalid buffer mask specified."},
-        {VI_ERROR_IO, "Could not perform the operation because of an I/O error."},
-        {VI_ERROR_NSUP_OPER, "The operation is not supported by this resource."},
-        {VI_ERROR_USER_BUF, "Invalid user buffer."},
-        {VI_ERROR_RSRC_BUSY, "The resource is busy."},
-        {VI_ERROR_CONN_LOST, "The connection for the given session has been lost."},
-    };
-    for (const Text& t : texts) {
-        if (t.status == status) {
-            CopyName(t.text, desc);
-            return VI_SUCCESS;
-        }
-    }
-    CopyName("Unknown status code.", desc);
-    return VI_WARN_UNKNOWN_STATUS;
+    return GuardedEntry("viStatusDesc", [&] { return DescribeVisaStatus(status, desc); });
 }
 
 const char* qvVisaVersion(void) {

@@ -8,43 +8,31 @@
 namespace quorvel::visa {
 namespace {
 
-constexpr uint32_t kCoreProgram = 0x0607AF;
-constexpr uint32_t kCoreVersion = 1;
-constexpr uint32_t kCreateLink = 10;
-constexpr uint32_t kDeviceWrite = 11;
-constexpr uint32_t kDeviceRead = 12;
-constexpr uint32_t kDeviceClear = 15;
-constexpr uint32_t kDestroyLink = 23;
-
-constexpr uint32_t kFlagEnd = 8;
-constexpr uint32_t kFlagTermCharSet = 128;
-constexpr uint32_t kReasonTermChar = 2;
-constexpr uint32_t kReasonEnd = 4;
-
 // The device itself gives up after io_timeout; the reply may take a little longer to arrive.
 constexpr uint32_t kReplyMarginMs = 200;
 
 uint16_t PortmapperPort() {
-    long p = std::strtol(EnvOr("QV_VXI11_PORTMAPPER_PORT", "111").c_str(), nullptr, 10);
-    return (p > 0 && p <= 0xFFFF) ? static_cast<uint16_t>(p) : 111;
+    long p =
+        std::strtol(EnvOr("QV_VXI11_PORTMAPPER_PORT", std::to_string(kPortmapperPort)).c_str(), nullptr, 10);
+    return (p > 0 && p <= 0xFFFF) ? static_cast<uint16_t>(p) : kPortmapperPort;
 }
 
 }  // namespace
 
 ViStatus Vxi11ErrorToStatus(uint32_t error) {
     switch (error) {
-        case 0:
+        case kVxi11NoError:
             return VI_SUCCESS;
-        case 15:  // I/O timeout
+        case kVxi11IoTimeout:
             return VI_ERROR_TMO;
-        case 11:  // device locked by another link
+        case kVxi11DeviceLocked:
             return VI_ERROR_RSRC_LOCKED;
-        case 23:  // aborted
+        case kVxi11Aborted:
             return VI_ERROR_ABORT;
-        case 4:  // invalid link identifier
-        case 6:  // channel not established
+        case kVxi11InvalidLink:
+        case kVxi11ChannelNotEstablished:
             return VI_ERROR_CONN_LOST;
-        case 8:  // operation not supported
+        case kVxi11OperationNotSupported:
             return VI_ERROR_NSUP_OPER;
         default:
             return VI_ERROR_IO;
@@ -59,15 +47,16 @@ Vxi11Session::~Vxi11Session() {
         XdrWriter args;
         args.U32(linkId_);
         XdrReader results;
-        rpc_.Call(kCoreProgram, kCoreVersion, kDestroyLink, args, Deadline(kDefaultTimeoutMs), &results);
+        rpc_.Call(kVxi11CoreProgram, kVxi11CoreVersion, kVxi11DestroyLink, args, Deadline(kDefaultTimeoutMs),
+                  &results);
     }
 }
 
 ViStatus Vxi11Session::Open(const ResourceName& name, const std::string& text,
                             std::unique_ptr<Session>* out) {
     uint16_t corePort = 0;
-    ViStatus status =
-        PortmapGetPort(name.host, PortmapperPort(), kCoreProgram, kCoreVersion, kConnectTimeoutMs, &corePort);
+    ViStatus status = PortmapGetPort(name.host, PortmapperPort(), kVxi11CoreProgram, kVxi11CoreVersion,
+                                     kConnectTimeoutMs, &corePort);
     if (status != VI_SUCCESS || corePort == 0) return VI_ERROR_RSRC_NFOUND;
     auto session = std::make_unique<Vxi11Session>(text, static_cast<uint16_t>(name.board));
     if (session->rpc_.Connect(name.host, corePort, kConnectTimeoutMs) != VI_SUCCESS)
@@ -83,15 +72,16 @@ ViStatus Vxi11Session::CreateLink(const std::string& device) {
     args.U32(0x51560001);  // client id: only echoed in interrupts, which this library does not use
     args.U32(0);           // lockDevice: false
     args.U32(0);           // lock_timeout
-    args.String(device);
+    args.Opaque(device);
     XdrReader results;
-    ViStatus status =
-        rpc_.Call(kCoreProgram, kCoreVersion, kCreateLink, args, Deadline(kConnectTimeoutMs), &results);
+    ViStatus status = rpc_.Call(kVxi11CoreProgram, kVxi11CoreVersion, kVxi11CreateLink, args,
+                                Deadline(kConnectTimeoutMs), &results);
     if (status != VI_SUCCESS) return status == VI_ERROR_TMO ? VI_ERROR_RSRC_NFOUND : status;
     uint32_t error = 0, lid = 0, abortPort = 0, maxRecv = 0;
-    if (!results.U32(&error) || !results.U32(&lid) || !results.U32(&abortPort) || !results.U32(&maxRecv))
+    if (!results.U32(error) || !results.U32(lid) || !results.U32(abortPort) || !results.U32(maxRecv))
         return VI_ERROR_IO;
-    if (error != 0) return error == 11 ? VI_ERROR_RSRC_LOCKED : VI_ERROR_RSRC_NFOUND;
+    if (error != kVxi11NoError)
+        return error == kVxi11DeviceLocked ? VI_ERROR_RSRC_LOCKED : VI_ERROR_RSRC_NFOUND;
     linkId_ = lid;
     linked_ = true;
     // The protocol promises at least 1024; a smaller announcement is taken as that minimum.
@@ -116,13 +106,14 @@ ViStatus Vxi11Session::Write(const uint8_t* data, uint32_t count, uint32_t* writ
         args.U32(linkId_);
         args.U32(timeoutMs_);  // io_timeout
         args.U32(0);           // lock_timeout
-        args.U32(last && sendEndEnabled_ ? kFlagEnd : 0);
+        args.U32(last && sendEndEnabled_ ? kVxi11FlagEnd : 0);
         args.Opaque(data + done, piece);
         XdrReader results;
-        status = rpc_.Call(kCoreProgram, kCoreVersion, kDeviceWrite, args, CallDeadline(), &results);
+        status = rpc_.Call(kVxi11CoreProgram, kVxi11CoreVersion, kVxi11DeviceWrite, args, CallDeadline(),
+                           &results);
         if (status != VI_SUCCESS) break;
         uint32_t error = 0, size = 0;
-        if (!results.U32(&error) || !results.U32(&size)) {
+        if (!results.U32(error) || !results.U32(size)) {
             status = VI_ERROR_IO;
             break;
         }
@@ -150,32 +141,34 @@ ViStatus Vxi11Session::Read(uint8_t* buffer, uint32_t count, uint32_t* got) {
         args.U32(count - n);   // requestSize
         args.U32(timeoutMs_);  // io_timeout
         args.U32(0);           // lock_timeout
-        args.U32(termCharEnabled_ ? kFlagTermCharSet : 0);
+        args.U32(termCharEnabled_ ? kVxi11FlagTermCharSet : 0);
         args.U32(termChar_);
         XdrReader results;
-        ViStatus call = rpc_.Call(kCoreProgram, kCoreVersion, kDeviceRead, args, CallDeadline(), &results);
+        ViStatus call =
+            rpc_.Call(kVxi11CoreProgram, kVxi11CoreVersion, kVxi11DeviceRead, args, CallDeadline(), &results);
         if (call != VI_SUCCESS) {
             status = call;
             break;
         }
-        uint32_t error = 0, reason = 0, size = 0;
-        const uint8_t* data = nullptr;
-        if (!results.U32(&error) || !results.U32(&reason) || !results.Opaque(&data, &size)) {
+        uint32_t error = 0, reason = 0;
+        std::string_view data;
+        if (!results.U32(error) || !results.U32(reason) || !results.Opaque(data)) {
             status = VI_ERROR_IO;
             break;
         }
+        const uint32_t size = static_cast<uint32_t>(data.size());
         uint32_t take = size < count - n ? size : count - n;
-        if (take) std::memcpy(buffer + n, data, take);
+        if (take) std::memcpy(buffer + n, data.data(), take);
         n += take;
         if (error != 0) {
             status = Vxi11ErrorToStatus(error);
             break;
         }
-        if ((reason & kReasonEnd) && !suppressEndEnabled_) {
+        if ((reason & kVxi11ReasonEnd) && !suppressEndEnabled_) {
             status = VI_SUCCESS;
             break;
         }
-        if (reason & kReasonTermChar) {
+        if (reason & kVxi11ReasonTermChar) {
             status = VI_SUCCESS_TERM_CHAR;
             break;
         }
@@ -195,10 +188,11 @@ ViStatus Vxi11Session::Clear() {
     args.U32(0);  // lock_timeout
     args.U32(timeoutMs_);
     XdrReader results;
-    ViStatus status = rpc_.Call(kCoreProgram, kCoreVersion, kDeviceClear, args, CallDeadline(), &results);
+    ViStatus status =
+        rpc_.Call(kVxi11CoreProgram, kVxi11CoreVersion, kVxi11DeviceClear, args, CallDeadline(), &results);
     if (status != VI_SUCCESS) return status;
     uint32_t error = 0;
-    if (!results.U32(&error)) return VI_ERROR_IO;
+    if (!results.U32(error)) return VI_ERROR_IO;
     return Vxi11ErrorToStatus(error);
 }
 

@@ -8,9 +8,13 @@
 #include <memory>
 #include <mutex>
 #include <regex>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/visa/entry_guard.h"
+#include "platform/visa/status_texts.h"
 #include "platform/visa/visa_api.h"
 #include "qvsim_api.h"
 #include "sim_instrument.h"
@@ -19,6 +23,11 @@
 #define QVSIM_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace quorvel {
+
+using visa::DescribeVisaStatus;
+using visa::GuardedCall;
+using visa::GuardedEntry;
+
 namespace {
 
 enum class ObjectKind { ResourceManager, Instrument, FindList };
@@ -42,6 +51,8 @@ struct Registry {
     std::vector<std::string> usbResources;
     bool usbResourcesSet = false;
     ViSession nextHandle = 1;
+    // Instruments whose sessions throw inside the library (the "exception" fault).
+    std::set<const SimInstrument*> throwing;
 };
 
 Registry& TheRegistry() {
@@ -200,6 +211,8 @@ std::shared_ptr<SimInstrument> SessionInstrument(ViSession vi, int* timeoutMs, V
         *status = VI_ERROR_INV_OBJECT;
         return nullptr;
     }
+    if (registry.throwing.count(found->second.instrument.get()))
+        throw std::runtime_error("simulated failure inside the VISA library");
     if (timeoutMs) {
         const ViAttrState timeout = found->second.attributes[VI_ATTR_TMO_VALUE];
         *timeoutMs = timeout >= 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeout);
@@ -256,285 +269,313 @@ using namespace quorvel;
 extern "C" {
 
 ViStatus viOpenDefaultRM(ViPSession vi) {
-    if (!vi) return VI_ERROR_INV_PARAMETER;
-    auto& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    SimObject manager;
-    manager.kind = ObjectKind::ResourceManager;
-    return NewObject(registry, std::move(manager), vi);
+    return GuardedEntry("viOpenDefaultRM", [&]() -> ViStatus {
+        if (!vi) return VI_ERROR_INV_PARAMETER;
+        auto& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        SimObject manager;
+        manager.kind = ObjectKind::ResourceManager;
+        return NewObject(registry, std::move(manager), vi);
+    });
 }
 
 ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout, ViPSession vi) {
-    (void)mode;
-    (void)timeout;
-    if (!vi) return VI_ERROR_INV_PARAMETER;
-    *vi = 0;
-    const auto resolved = Resolve(name);
-    auto& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    const auto manager = registry.objects.find(sesn);
-    if (manager == registry.objects.end() || manager->second.kind != ObjectKind::ResourceManager) {
-        return VI_ERROR_INV_OBJECT;
-    }
-    if (resolved.status != VI_SUCCESS) return resolved.status;
-    SimObject session;
-    session.kind = ObjectKind::Instrument;
-    session.manager = sesn;
-    session.instrument = InstrumentLocked(registry, resolved);
-    session.resourceName = name;
-    session.serial = resolved.serial;
-    session.interfaceType = resolved.interfaceType;
-    session.attributes = {{VI_ATTR_TMO_VALUE, 2000},    {VI_ATTR_TERMCHAR, 0x0A},
-                          {VI_ATTR_TERMCHAR_EN, 0},     {VI_ATTR_SEND_END_EN, 1},
-                          {VI_ATTR_SUPPRESS_END_EN, 0}, {VI_ATTR_INTF_TYPE, resolved.interfaceType},
-                          {VI_ATTR_INTF_NUM, 0}};
-    if (resolved.serial) {
-        session.attributes.insert({{VI_ATTR_ASRL_BAUD, 9600},
-                                   {VI_ATTR_ASRL_DATA_BITS, 8},
-                                   {VI_ATTR_ASRL_PARITY, VI_ASRL_PAR_NONE},
-                                   {VI_ATTR_ASRL_STOP_BITS, VI_ASRL_STOP_ONE},
-                                   {VI_ATTR_ASRL_FLOW_CNTRL, VI_ASRL_FLOW_NONE},
-                                   {VI_ATTR_ASRL_END_IN, VI_ASRL_END_TERMCHAR},
-                                   {VI_ATTR_ASRL_END_OUT, VI_ASRL_END_NONE}});
-    }
-    return NewObject(registry, std::move(session), vi);
+    return GuardedEntry("viOpen", [&]() -> ViStatus {
+        (void)mode;
+        (void)timeout;
+        if (!vi) return VI_ERROR_INV_PARAMETER;
+        *vi = 0;
+        const auto resolved = Resolve(name);
+        auto& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        const auto manager = registry.objects.find(sesn);
+        if (manager == registry.objects.end() || manager->second.kind != ObjectKind::ResourceManager) {
+            return VI_ERROR_INV_OBJECT;
+        }
+        if (resolved.status != VI_SUCCESS) return resolved.status;
+        SimObject session;
+        session.kind = ObjectKind::Instrument;
+        session.manager = sesn;
+        session.instrument = InstrumentLocked(registry, resolved);
+        session.resourceName = name;
+        session.serial = resolved.serial;
+        session.interfaceType = resolved.interfaceType;
+        session.attributes = {{VI_ATTR_TMO_VALUE, 2000},    {VI_ATTR_TERMCHAR, 0x0A},
+                              {VI_ATTR_TERMCHAR_EN, 0},     {VI_ATTR_SEND_END_EN, 1},
+                              {VI_ATTR_SUPPRESS_END_EN, 0}, {VI_ATTR_INTF_TYPE, resolved.interfaceType},
+                              {VI_ATTR_INTF_NUM, 0}};
+        if (resolved.serial) {
+            session.attributes.insert({{VI_ATTR_ASRL_BAUD, 9600},
+                                       {VI_ATTR_ASRL_DATA_BITS, 8},
+                                       {VI_ATTR_ASRL_PARITY, VI_ASRL_PAR_NONE},
+                                       {VI_ATTR_ASRL_STOP_BITS, VI_ASRL_STOP_ONE},
+                                       {VI_ATTR_ASRL_FLOW_CNTRL, VI_ASRL_FLOW_NONE},
+                                       {VI_ATTR_ASRL_END_IN, VI_ASRL_END_TERMCHAR},
+                                       {VI_ATTR_ASRL_END_OUT, VI_ASRL_END_NONE}});
+        }
+        return NewObject(registry, std::move(session), vi);
+    });
 }
 
 ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt32 retCnt, ViChar desc[]) {
-    if (retCnt) *retCnt = 0;
-    if (vi) *vi = 0;
-    auto& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    const auto manager = registry.objects.find(sesn);
-    if (manager == registry.objects.end() || manager->second.kind != ObjectKind::ResourceManager) {
-        return VI_ERROR_INV_OBJECT;
-    }
-    if (!expr) return VI_ERROR_INV_EXPR;
-    if (!registry.usbResourcesSet) {
-        registry.usbResources = DefaultUsbResources();
-        registry.usbResourcesSet = true;
-    }
-    SimObject list;
-    list.kind = ObjectKind::FindList;
-    list.manager = sesn;
-    for (const auto& name : registry.usbResources) {
-        // A leading "!" marks an entry whose viFindNext fails (tests of the search loop).
-        const bool failing = !name.empty() && name[0] == '!';
-        if (MatchesExpression(expr, failing ? name.substr(1) : name)) list.found.push_back(name);
-    }
-    if (list.found.empty()) return VI_ERROR_RSRC_NFOUND;
-    if (retCnt) *retCnt = static_cast<ViUInt32>(list.found.size());
-    CopyName(list.found[0], desc);
-    list.nextFound = 1;
-    ViSession handle = 0;
-    NewObject(registry, std::move(list), &handle);
-    if (vi) *vi = handle;
-    return VI_SUCCESS;
+    return GuardedEntry("viFindRsrc", [&]() -> ViStatus {
+        if (retCnt) *retCnt = 0;
+        if (vi) *vi = 0;
+        auto& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        const auto manager = registry.objects.find(sesn);
+        if (manager == registry.objects.end() || manager->second.kind != ObjectKind::ResourceManager) {
+            return VI_ERROR_INV_OBJECT;
+        }
+        if (!expr) return VI_ERROR_INV_EXPR;
+        if (!registry.usbResourcesSet) {
+            registry.usbResources = DefaultUsbResources();
+            registry.usbResourcesSet = true;
+        }
+        SimObject list;
+        list.kind = ObjectKind::FindList;
+        list.manager = sesn;
+        for (const auto& name : registry.usbResources) {
+            // A leading "!" marks an entry whose viFindNext fails (tests of the search loop).
+            const bool failing = !name.empty() && name[0] == '!';
+            if (MatchesExpression(expr, failing ? name.substr(1) : name)) list.found.push_back(name);
+        }
+        if (list.found.empty()) return VI_ERROR_RSRC_NFOUND;
+        if (retCnt) *retCnt = static_cast<ViUInt32>(list.found.size());
+        CopyName(list.found[0], desc);
+        list.nextFound = 1;
+        ViSession handle = 0;
+        NewObject(registry, std::move(list), &handle);
+        if (vi) *vi = handle;
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viFindNext(ViFindList vi, ViChar desc[]) {
-    auto& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    const auto found = registry.objects.find(vi);
-    if (found == registry.objects.end() || found->second.kind != ObjectKind::FindList)
-        return VI_ERROR_INV_OBJECT;
-    auto& list = found->second;
-    if (list.nextFound >= list.found.size()) return VI_ERROR_RSRC_NFOUND;
-    const std::string& name = list.found[list.nextFound++];
-    if (!name.empty() && name[0] == '!') return VI_ERROR_IO;
-    CopyName(name, desc);
-    return VI_SUCCESS;
+    return GuardedEntry("viFindNext", [&]() -> ViStatus {
+        auto& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        const auto found = registry.objects.find(vi);
+        if (found == registry.objects.end() || found->second.kind != ObjectKind::FindList)
+            return VI_ERROR_INV_OBJECT;
+        auto& list = found->second;
+        if (list.nextFound >= list.found.size()) return VI_ERROR_RSRC_NFOUND;
+        const std::string& name = list.found[list.nextFound++];
+        if (!name.empty() && name[0] == '!') return VI_ERROR_IO;
+        CopyName(name, desc);
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viClose(ViObject vi) {
-    auto& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    const auto found = registry.objects.find(vi);
-    if (found == registry.objects.end()) return VI_ERROR_INV_OBJECT;
-    if (found->second.kind == ObjectKind::ResourceManager) {
-        // Closing a resource manager closes everything opened through it.
-        for (auto it = registry.objects.begin(); it != registry.objects.end();) {
-            it = it->second.manager == vi ? registry.objects.erase(it) : std::next(it);
+    return GuardedEntry("viClose", [&]() -> ViStatus {
+        auto& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        const auto found = registry.objects.find(vi);
+        if (found == registry.objects.end()) return VI_ERROR_INV_OBJECT;
+        if (found->second.kind == ObjectKind::ResourceManager) {
+            // Closing a resource manager closes everything opened through it.
+            for (auto it = registry.objects.begin(); it != registry.objects.end();) {
+                it = it->second.manager == vi ? registry.objects.erase(it) : std::next(it);
+            }
         }
-    }
-    registry.objects.erase(vi);
-    return VI_SUCCESS;
+        registry.objects.erase(vi);
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt) {
-    if (retCnt) *retCnt = 0;
-    ViStatus status = VI_SUCCESS;
-    const auto instrument = SessionInstrument(vi, nullptr, &status);
-    if (!instrument) return status;
-    if (!buf && cnt > 0) return VI_ERROR_USER_BUF;
-    const std::string message(reinterpret_cast<const char*>(buf), cnt);
-    if (!instrument->Write(message))
-        return instrument->Faults().linkClosed ? VI_ERROR_CONN_LOST : VI_ERROR_IO;
-    if (retCnt) *retCnt = cnt;
-    return VI_SUCCESS;
+    return GuardedEntry("viWrite", [&]() -> ViStatus {
+        if (retCnt) *retCnt = 0;
+        ViStatus status = VI_SUCCESS;
+        const auto instrument = SessionInstrument(vi, nullptr, &status);
+        if (!instrument) return status;
+        if (!buf && cnt > 0) return VI_ERROR_USER_BUF;
+        const std::string message(reinterpret_cast<const char*>(buf), cnt);
+        if (!instrument->Write(message))
+            return instrument->Faults().linkClosed ? VI_ERROR_CONN_LOST : VI_ERROR_IO;
+        if (retCnt) *retCnt = cnt;
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt) {
-    if (retCnt) *retCnt = 0;
-    ViStatus status = VI_SUCCESS;
-    int timeoutMs = 0;
-    const auto instrument = SessionInstrument(vi, &timeoutMs, &status);
-    if (!instrument) return status;
-    if (!buf && cnt > 0) return VI_ERROR_USER_BUF;
-    const auto chunk = instrument->Read(cnt, timeoutMs);
-    if (chunk.status == SimInstrument::ReadStatus::Closed) return VI_ERROR_CONN_LOST;
-    if (chunk.status == SimInstrument::ReadStatus::Timeout) return VI_ERROR_TMO;
-    std::memcpy(buf, chunk.bytes.data(), chunk.bytes.size());
-    if (retCnt) *retCnt = static_cast<ViUInt32>(chunk.bytes.size());
-    return chunk.end ? VI_SUCCESS : VI_SUCCESS_MAX_CNT;
+    return GuardedEntry("viRead", [&]() -> ViStatus {
+        if (retCnt) *retCnt = 0;
+        ViStatus status = VI_SUCCESS;
+        int timeoutMs = 0;
+        const auto instrument = SessionInstrument(vi, &timeoutMs, &status);
+        if (!instrument) return status;
+        if (!buf && cnt > 0) return VI_ERROR_USER_BUF;
+        const auto chunk = instrument->Read(cnt, timeoutMs);
+        if (chunk.status == SimInstrument::ReadStatus::Closed) return VI_ERROR_CONN_LOST;
+        if (chunk.status == SimInstrument::ReadStatus::Timeout) return VI_ERROR_TMO;
+        std::memcpy(buf, chunk.bytes.data(), chunk.bytes.size());
+        if (retCnt) *retCnt = static_cast<ViUInt32>(chunk.bytes.size());
+        return chunk.end ? VI_SUCCESS : VI_SUCCESS_MAX_CNT;
+    });
 }
 
 ViStatus viFlush(ViSession vi, ViUInt16 mask) {
-    ViStatus status = VI_SUCCESS;
-    const auto instrument = SessionInstrument(vi, nullptr, &status);
-    if (!instrument) return status;
-    if (mask == 0 || (mask & ~0xFF)) return VI_ERROR_INV_MASK;
-    // Discarding the read buffer drops the replies the instrument still holds for this session.
-    if (mask & (VI_READ_BUF_DISCARD | VI_IO_IN_BUF_DISCARD)) instrument->Clear();
-    return VI_SUCCESS;
+    return GuardedEntry("viFlush", [&]() -> ViStatus {
+        ViStatus status = VI_SUCCESS;
+        const auto instrument = SessionInstrument(vi, nullptr, &status);
+        if (!instrument) return status;
+        if (mask == 0 || (mask & ~0xFF)) return VI_ERROR_INV_MASK;
+        // Discarding the read buffer drops the replies the instrument still holds for this session.
+        if (mask & (VI_READ_BUF_DISCARD | VI_IO_IN_BUF_DISCARD)) instrument->Clear();
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viClear(ViSession vi) {
-    ViStatus status = VI_SUCCESS;
-    const auto instrument = SessionInstrument(vi, nullptr, &status);
-    if (!instrument) return status;
-    instrument->Clear();
-    return VI_SUCCESS;
+    return GuardedEntry("viClear", [&]() -> ViStatus {
+        ViStatus status = VI_SUCCESS;
+        const auto instrument = SessionInstrument(vi, nullptr, &status);
+        if (!instrument) return status;
+        instrument->Clear();
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viGetAttribute(ViObject vi, ViAttr attrName, void* attrValue) {
-    if (!attrValue) return VI_ERROR_INV_PARAMETER;
-    auto& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    const auto found = registry.objects.find(vi);
-    if (found == registry.objects.end()) return VI_ERROR_INV_OBJECT;
-    const auto& object = found->second;
-    if (attrName == VI_ATTR_RSRC_NAME && object.kind == ObjectKind::Instrument) {
-        CopyName(object.resourceName, static_cast<ViChar*>(attrValue));
+    return GuardedEntry("viGetAttribute", [&]() -> ViStatus {
+        if (!attrValue) return VI_ERROR_INV_PARAMETER;
+        auto& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        const auto found = registry.objects.find(vi);
+        if (found == registry.objects.end()) return VI_ERROR_INV_OBJECT;
+        const auto& object = found->second;
+        if (attrName == VI_ATTR_RSRC_NAME && object.kind == ObjectKind::Instrument) {
+            CopyName(object.resourceName, static_cast<ViChar*>(attrValue));
+            return VI_SUCCESS;
+        }
+        const auto value = object.attributes.find(attrName);
+        if (value == object.attributes.end()) return VI_ERROR_NSUP_ATTR;
+        switch (AttributeWidth(attrName)) {
+            case 4:
+                *static_cast<ViUInt32*>(attrValue) = static_cast<ViUInt32>(value->second);
+                break;
+            case 2:
+                *static_cast<ViUInt16*>(attrValue) = static_cast<ViUInt16>(value->second);
+                break;
+            case 1:
+                *static_cast<ViUInt8*>(attrValue) = static_cast<ViUInt8>(value->second);
+                break;
+            default:
+                return VI_ERROR_NSUP_ATTR;
+        }
         return VI_SUCCESS;
-    }
-    const auto value = object.attributes.find(attrName);
-    if (value == object.attributes.end()) return VI_ERROR_NSUP_ATTR;
-    switch (AttributeWidth(attrName)) {
-        case 4:
-            *static_cast<ViUInt32*>(attrValue) = static_cast<ViUInt32>(value->second);
-            break;
-        case 2:
-            *static_cast<ViUInt16*>(attrValue) = static_cast<ViUInt16>(value->second);
-            break;
-        case 1:
-            *static_cast<ViUInt8*>(attrValue) = static_cast<ViUInt8>(value->second);
-            break;
-        default:
-            return VI_ERROR_NSUP_ATTR;
-    }
-    return VI_SUCCESS;
+    });
 }
 
 ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue) {
-    auto& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    const auto found = registry.objects.find(vi);
-    if (found == registry.objects.end()) return VI_ERROR_INV_OBJECT;
-    auto& object = found->second;
-    if (object.kind != ObjectKind::Instrument || AttributeWidth(attrName) == 0) return VI_ERROR_NSUP_ATTR;
-    if (IsSerialAttribute(attrName) && !object.serial) return VI_ERROR_NSUP_ATTR;
-    if (attrName == VI_ATTR_INTF_TYPE || attrName == VI_ATTR_INTF_NUM) return VI_ERROR_ATTR_READONLY;
-    object.attributes[attrName] = attrValue;
-    return VI_SUCCESS;
+    return GuardedEntry("viSetAttribute", [&]() -> ViStatus {
+        auto& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        const auto found = registry.objects.find(vi);
+        if (found == registry.objects.end()) return VI_ERROR_INV_OBJECT;
+        auto& object = found->second;
+        if (object.kind != ObjectKind::Instrument || AttributeWidth(attrName) == 0) return VI_ERROR_NSUP_ATTR;
+        if (IsSerialAttribute(attrName) && !object.serial) return VI_ERROR_NSUP_ATTR;
+        if (attrName == VI_ATTR_INTF_TYPE || attrName == VI_ATTR_INTF_NUM) return VI_ERROR_ATTR_READONLY;
+        object.attributes[attrName] = attrValue;
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[]) {
     (void)vi;
-    static const std::map<ViStatus, const char*> texts = {
-        {VI_SUCCESS, "Operation completed successfully."},
-        {VI_SUCCESS_MAX_CNT, "The number of bytes read is equal to the input count."},
-        {VI_ERROR_TMO, "Timeout expired before operation completed."},
-        {VI_ERROR_RSRC_NFOUND, "Insufficient location information or resource not present in the system."},
-        {VI_ERROR_INV_RSRC_NAME, "Invalid resource reference specified. Parsing error."},
-        {VI_ERROR_INV_OBJECT, "The given session or object reference is invalid."},
-        {VI_ERROR_IO, "Could not perform operation because of I/O error."},
-        {VI_ERROR_CONN_LOST, "The connection for the given session has been lost."},
-        {VI_ERROR_NSUP_ATTR, "The specified attribute is not defined by the referenced object."},
-    };
-    const auto found = texts.find(status);
-    CopyName(found == texts.end() ? "Unknown status code." : found->second, desc);
-    return found == texts.end() ? VI_WARN_UNKNOWN_STATUS : VI_SUCCESS;
+    return GuardedEntry("viStatusDesc", [&] { return DescribeVisaStatus(status, desc); });
 }
 
 }  // extern "C"
 
 QVSIM_EXPORT void* qvsim_instrument(const char* resource) {
-    return InstrumentForName(resource).get();
+    return GuardedCall("qvsim_instrument", static_cast<void*>(nullptr),
+                       [&]() -> void* { return InstrumentForName(resource).get(); });
 }
 
 QVSIM_EXPORT void qvsim_set_usb_resources(const char* names) {
-    auto& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    registry.usbResources.clear();
-    registry.usbResourcesSet = names != nullptr;
-    if (!names) return;
-    std::string current;
-    for (const char* p = names;; ++p) {
-        if (*p == ',' || *p == '\n' || *p == '\0') {
-            if (!current.empty()) registry.usbResources.push_back(current);
-            current.clear();
-            if (*p == '\0') break;
-        } else if (*p != '\r' && *p != ' ') {
-            current += *p;
+    GuardedCall("qvsim_set_usb_resources", [&] {
+        auto& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        registry.usbResources.clear();
+        registry.usbResourcesSet = names != nullptr;
+        if (!names) return;
+        std::string current;
+        for (const char* p = names;; ++p) {
+            if (*p == ',' || *p == '\n' || *p == '\0') {
+                if (!current.empty()) registry.usbResources.push_back(current);
+                current.clear();
+                if (*p == '\0') break;
+            } else if (*p != '\r' && *p != ' ') {
+                current += *p;
+            }
         }
-    }
+    });
 }
 
 QVSIM_EXPORT void qvsim_reset(void) {
-    auto& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    registry.objects.clear();
-    registry.instruments.clear();
-    registry.usbResources.clear();
-    registry.usbResourcesSet = false;
+    GuardedCall("qvsim_reset", [&] {
+        auto& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        registry.objects.clear();
+        registry.instruments.clear();
+        registry.usbResources.clear();
+        registry.usbResourcesSet = false;
+        registry.throwing.clear();
+    });
 }
 
 QVSIM_EXPORT int qvsim_set_fault(const char* resource, const char* fault, long value) {
-    const auto instrument = InstrumentForName(resource);
-    if (!instrument || !fault) return -1;
-    SimFaults faults = instrument->Faults();
-    const std::string name = fault;
-    if (name == "no_reply")
-        faults.noReply = value != 0;
-    else if (name == "write_failure")
-        faults.writeFailure = value != 0;
-    else if (name == "truncated_block")
-        faults.truncatedBlock = value != 0;
-    else if (name == "link_closed")
-        faults.linkClosed = value != 0;
-    else if (name == "nan_value")
-        faults.nanValue = value != 0;
-    else if (name == "reply_delay_ms")
-        faults.replyDelayMs = static_cast<int>(std::max(0L, value));
-    else if (name == "overlong_reply")
-        faults.overlongReply = static_cast<std::size_t>(std::max(0L, value));
-    else
-        return -1;
-    instrument->SetFaults(faults);
-    return 0;
+    return GuardedCall("qvsim_set_fault", -1, [&]() -> int {
+        const auto instrument = InstrumentForName(resource);
+        if (!instrument || !fault) return -1;
+        SimFaults faults = instrument->Faults();
+        const std::string name = fault;
+        if (name == "exception") {
+            auto& registry = TheRegistry();
+            std::lock_guard lock(registry.mutex);
+            if (value != 0)
+                registry.throwing.insert(instrument.get());
+            else
+                registry.throwing.erase(instrument.get());
+            return 0;
+        }
+        if (name == "no_reply")
+            faults.noReply = value != 0;
+        else if (name == "write_failure")
+            faults.writeFailure = value != 0;
+        else if (name == "truncated_block")
+            faults.truncatedBlock = value != 0;
+        else if (name == "link_closed")
+            faults.linkClosed = value != 0;
+        else if (name == "nan_value")
+            faults.nanValue = value != 0;
+        else if (name == "reply_delay_ms")
+            faults.replyDelayMs = static_cast<int>(std::max(0L, value));
+        else if (name == "overlong_reply")
+            faults.overlongReply = static_cast<std::size_t>(std::max(0L, value));
+        else
+            return -1;
+        instrument->SetFaults(faults);
+        return 0;
+    });
 }
 
 QVSIM_EXPORT long qvsim_command_log(const char* resource, char* buffer, size_t size, int clear) {
-    const auto instrument = InstrumentForName(resource);
-    if (!instrument) return -1;
-    const auto log = clear ? instrument->TakeCommandLog() : instrument->CommandLog();
-    std::string text;
-    for (const auto& line : log) text += line + "\n";
-    if (buffer && size > 0) {
-        const std::size_t length = std::min(text.size(), size - 1);
-        std::memcpy(buffer, text.data(), length);
-        buffer[length] = '\0';
-    }
-    return static_cast<long>(text.size());
+    return GuardedCall("qvsim_command_log", -1L, [&]() -> long {
+        const auto instrument = InstrumentForName(resource);
+        if (!instrument) return -1;
+        const auto log = clear ? instrument->TakeCommandLog() : instrument->CommandLog();
+        std::string text;
+        for (const auto& line : log) text += line + "\n";
+        if (buffer && size > 0) {
+            const std::size_t length = std::min(text.size(), size - 1);
+            std::memcpy(buffer, text.data(), length);
+            buffer[length] = '\0';
+        }
+        return static_cast<long>(text.size());
+    });
 }

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <map>
 
-#include "onc_rpc.h"
-
 namespace quorvel {
+
+using namespace visa;
 
 namespace {
 
@@ -64,10 +64,10 @@ std::string Vxi11Server::PortmapperReply(const RpcCall& call) const {
 
 void Vxi11Server::ServePortmapper(int socket) {
     std::string record;
-    while (ReadRpcRecord(socket, record)) {
+    while (ReadRecord(socket, record)) {
         RpcCall call;
         if (!ParseRpcCall(record, call)) return;
-        if (!WriteRpcRecord(socket, PortmapperReply(call))) return;
+        if (!WriteRecord(socket, PortmapperReply(call))) return;
     }
 }
 
@@ -113,19 +113,19 @@ void Vxi11Server::ServeCore(int socket) {
     std::map<std::uint32_t, std::string> links;
     std::uint32_t nextLink = 1;
     std::string record;
-    while (ReadRpcRecord(socket, record)) {
+    while (ReadRecord(socket, record)) {
         RpcCall call;
         if (!ParseRpcCall(record, call)) return;
         if (instrument_.Faults().linkClosed) return;
         if (call.program != kVxi11CoreProgram) {
-            if (!WriteRpcRecord(socket, RpcAcceptedReply(call.xid, kRpcProgUnavail))) return;
+            if (!WriteRecord(socket, RpcAcceptedReply(call.xid, kRpcProgUnavail))) return;
             continue;
         }
         if (call.version != kVxi11CoreVersion) {
             XdrWriter range;
             range.U32(kVxi11CoreVersion);
             range.U32(kVxi11CoreVersion);
-            if (!WriteRpcRecord(socket, RpcAcceptedReply(call.xid, kRpcProgMismatch, range.Bytes()))) return;
+            if (!WriteRecord(socket, RpcAcceptedReply(call.xid, kRpcProgMismatch, range.Bytes()))) return;
             continue;
         }
         XdrReader args(call.arguments);
@@ -239,12 +239,12 @@ void Vxi11Server::ServeCore(int socket) {
                 break;
             default:
                 // Service requests, docmd and the interrupt channel are not simulated.
-                if (!WriteRpcRecord(socket, RpcAcceptedReply(call.xid, kRpcProcUnavail))) return;
+                if (!WriteRecord(socket, RpcAcceptedReply(call.xid, kRpcProcUnavail))) return;
                 continue;
         }
         const std::string reply = garbage ? RpcAcceptedReply(call.xid, kRpcGarbageArgs)
                                           : RpcAcceptedReply(call.xid, kRpcSuccess, body.Bytes());
-        if (!WriteRpcRecord(socket, reply)) return;
+        if (!WriteRecord(socket, reply)) return;
     }
 }
 

@@ -5,38 +5,11 @@
 #include <string>
 #include <thread>
 
-#include "onc_rpc.h"
-
 #include "loopback_server.h"
+#include "platform/visa/xdr.h"
 #include "sim_instrument.h"
 
 namespace quorvel {
-
-// VXI-11 numbers: the core channel program and the procedures the simulator serves.
-constexpr std::uint32_t kVxi11CoreProgram = 0x0607AF;
-constexpr std::uint32_t kVxi11CoreVersion = 1;
-enum Vxi11Procedure : std::uint32_t {
-    kVxi11CreateLink = 10,
-    kVxi11DeviceWrite = 11,
-    kVxi11DeviceRead = 12,
-    kVxi11DeviceReadStb = 13,
-    kVxi11DeviceTrigger = 14,
-    kVxi11DeviceClear = 15,
-    kVxi11DeviceRemote = 16,
-    kVxi11DeviceLocal = 17,
-    kVxi11DeviceLock = 18,
-    kVxi11DeviceUnlock = 19,
-    kVxi11DestroyLink = 23,
-};
-constexpr std::uint32_t kVxi11FlagEnd = 0x08;
-constexpr std::uint32_t kVxi11ReasonRequestCount = 0x01;
-constexpr std::uint32_t kVxi11ReasonEnd = 0x04;
-enum Vxi11Error : std::uint32_t {
-    kVxi11NoError = 0,
-    kVxi11InvalidLink = 4,
-    kVxi11IoTimeout = 15,
-    kVxi11IoError = 17,
-};
 
 // The VXI-11 core channel (ONC RPC over TCP with record marking) in front of one simulated
 // instrument, and a portmapper (program 100000 version 2) that names the core channel's port.
@@ -55,7 +28,7 @@ class Vxi11Server {
   private:
     void ServeCore(int socket);
     void ServePortmapper(int socket);
-    std::string PortmapperReply(const RpcCall& call) const;
+    std::string PortmapperReply(const visa::RpcCall& call) const;
     bool StartUdpPortmapper(std::string* error);
 
     SimInstrument& instrument_;

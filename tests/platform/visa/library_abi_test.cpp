@@ -39,6 +39,9 @@ TEST_F(VisaLibraryAbi, ExportsTheEntryPointsAndNothingOfItsInside) {
                       "_ZN7quorvel4visa20MatchFindExpressionERKNSt7__cxx1112basic_stringIcSt11char_"
                       "traitsIcESaIcEEES8_"),
               nullptr);
+    // Neither the shared codec nor the test seam of the entry guard leaves the library.
+    EXPECT_EQ(::dlsym(handle_, "_ZN7quorvel4visa20SetEntrySeamForTestsEPFvPKcE"), nullptr);
+    EXPECT_EQ(::dlsym(handle_, "_ZN7quorvel4visa18DescribeVisaStatusEiPc"), nullptr);
     auto version = Bind<const char* (*)()>("qvVisaVersion");
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(std::count(version(), version() + std::strlen(version()), '.'), 3);

@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/visa/xdr.h"
 
 namespace quorvel::visa::test {
 
@@ -77,70 +80,14 @@ void SendAll(int fd, const std::string& bytes) {
 
 namespace {
 
-struct Xdr {
-    std::vector<uint8_t> b;
-    size_t pos = 0;
-    void Put(uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<uint8_t>(v >> s));
-    }
-    void PutOpaque(const std::string& s) {
-        Put(static_cast<uint32_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-        while (b.size() % 4) b.push_back(0);
-    }
-    uint32_t Get() {
-        uint32_t v = 0;
-        for (int i = 0; i < 4 && pos < b.size(); ++i) v = (v << 8) | b[pos++];
-        return v;
-    }
-    std::string GetOpaque() {
-        uint32_t n = Get();
-        std::string s(b.begin() + static_cast<long>(pos), b.begin() + static_cast<long>(pos + n));
-        pos += (n + 3) & ~3u;
-        return s;
-    }
-};
-
-// Reads one RPC call record; false when the connection ended.
-bool ReadCall(int fd, Xdr* call, uint32_t* xid, uint32_t* proc) {
-    call->b.clear();
-    call->pos = 0;
-    for (;;) {
-        uint8_t mark[4];
-        if (!ReadExactly(fd, mark, 4)) return false;
-        uint32_t m =
-            (uint32_t{mark[0]} << 24) | (uint32_t{mark[1]} << 16) | (uint32_t{mark[2]} << 8) | mark[3];
-        std::vector<uint8_t> frag(m & 0x7FFFFFFF);
-        if (!ReadExactly(fd, frag.data(), frag.size())) return false;
-        call->b.insert(call->b.end(), frag.begin(), frag.end());
-        if (m & 0x80000000u) break;
-    }
-    *xid = call->Get();
-    call->Get();  // CALL
-    call->Get();  // rpc version
-    call->Get();  // program
-    call->Get();  // version
-    *proc = call->Get();
-    call->Get();
-    call->GetOpaque();  // credentials
-    call->Get();
-    call->GetOpaque();  // verifier
-    return true;
+// Reads one RPC call; false when the connection ended.
+bool ReadCall(int fd, RpcCall* call) {
+    std::string record;
+    return ReadRecord(fd, record) && ParseRpcCall(record, *call);
 }
 
-void SendReply(int fd, uint32_t xid, const Xdr& results) {
-    Xdr r;
-    r.Put(0);
-    r.Put(xid);
-    r.Put(1);  // REPLY
-    r.Put(0);  // accepted
-    r.Put(0);  // verifier AUTH_NONE
-    r.Put(0);
-    r.Put(0);  // SUCCESS
-    r.b.insert(r.b.end(), results.b.begin(), results.b.end());
-    uint32_t mark = 0x80000000u | static_cast<uint32_t>(r.b.size() - 4);
-    for (int i = 0; i < 4; ++i) r.b[static_cast<size_t>(i)] = static_cast<uint8_t>(mark >> (24 - 8 * i));
-    SendAll(fd, std::string(r.b.begin(), r.b.end()));
+void SendReply(int fd, uint32_t xid, const XdrWriter& results) {
+    WriteRecord(fd, RpcAcceptedReply(xid, kRpcSuccess, results.Bytes()));
 }
 
 }  // namespace
@@ -169,88 +116,142 @@ std::string FakeVxi11Instrument::LinkDevice() {
 }
 
 void FakeVxi11Instrument::ServePortmapper(int fd) {
-    Xdr call;
-    uint32_t xid = 0, proc = 0;
-    while (ReadCall(fd, &call, &xid, &proc)) {
-        uint32_t program = call.Get();
-        Xdr out;
-        out.Put(proc == 3 && program == 0x0607AF ? core_.Port() : 0);
-        SendReply(fd, xid, out);
+    RpcCall call;
+    while (ReadCall(fd, &call)) {
+        XdrReader args(call.arguments);
+        uint32_t program = 0;
+        args.U32(program);
+        XdrWriter out;
+        out.U32(call.procedure == kPortmapperGetPort && program == kVxi11CoreProgram ? core_.Port() : 0);
+        SendReply(fd, call.xid, out);
     }
 }
 
 void FakeVxi11Instrument::ServeCore(int fd) {
-    Xdr call;
-    uint32_t xid = 0, proc = 0;
-    while (ReadCall(fd, &call, &xid, &proc)) {
-        Xdr out;
+    RpcCall call;
+    while (ReadCall(fd, &call)) {
+        XdrReader args(call.arguments);
+        XdrWriter out;
+        uint32_t skipped = 0;
         std::unique_lock<std::mutex> guard(lock_);
-        switch (proc) {
-            case 10: {  // create_link
+        switch (call.procedure) {
+            case kVxi11CreateLink: {
                 procedures_.push_back("create_link");
-                call.Get();
-                call.Get();
-                call.Get();
-                linkDevice_ = call.GetOpaque();
-                out.Put(0);
-                out.Put(7);
-                out.Put(0);
-                out.Put(maxRecvSize);
+                args.U32(skipped);
+                args.U32(skipped);
+                args.U32(skipped);
+                args.Opaque(linkDevice_);
+                out.U32(kVxi11NoError);
+                out.U32(7);
+                out.U32(0);
+                out.U32(maxRecvSize);
                 break;
             }
-            case 11: {  // device_write
+            case kVxi11DeviceWrite: {
                 procedures_.push_back("device_write");
-                call.Get();
-                call.Get();
-                call.Get();
-                uint32_t flags = call.Get();
-                std::string data = call.GetOpaque();
+                uint32_t flags = 0;
+                std::string data;
+                args.U32(skipped);
+                args.U32(skipped);
+                args.U32(skipped);
+                args.U32(flags);
+                args.Opaque(data);
                 writes_.push_back({data, flags});
-                out.Put(0);
-                out.Put(static_cast<uint32_t>(data.size()));
+                out.U32(kVxi11NoError);
+                out.U32(static_cast<uint32_t>(data.size()));
                 break;
             }
-            case 12: {  // device_read
+            case kVxi11DeviceRead: {
                 procedures_.push_back("device_read");
                 if (onRead == OnRead::NeverAnswer) continue;
                 if (onRead == OnRead::CloseConnection) {
                     ::shutdown(fd, SHUT_RDWR);
                     return;
                 }
-                call.Get();
-                uint32_t request = call.Get();
+                uint32_t request = 0;
+                args.U32(skipped);
+                args.U32(request);
                 uint32_t take =
                     std::min<uint32_t>({request, readPiece, static_cast<uint32_t>(pending_.size())});
                 std::string data = pending_.substr(0, take);
                 pending_.erase(0, take);
-                uint32_t reason = pending_.empty() ? 4 : (take == request ? 1 : 0);
+                uint32_t reason =
+                    pending_.empty() ? kVxi11ReasonEnd : (take == request ? kVxi11ReasonRequestCount : 0);
                 if (data.empty() && pending_.empty()) {
-                    out.Put(15);  // nothing to send: the device's I/O time-out
-                    out.Put(0);
-                    out.PutOpaque("");
+                    out.U32(kVxi11IoTimeout);  // nothing to send: the device's I/O time-out
+                    out.U32(0);
+                    out.Opaque("");
                     break;
                 }
-                out.Put(0);
-                out.Put(reason);
-                out.PutOpaque(data);
+                out.U32(kVxi11NoError);
+                out.U32(reason);
+                out.Opaque(data);
                 break;
             }
-            case 15:
+            case kVxi11DeviceClear:
                 procedures_.push_back("device_clear");
                 pending_.clear();
-                out.Put(0);
+                out.U32(kVxi11NoError);
                 break;
-            case 23:
+            case kVxi11DestroyLink:
                 procedures_.push_back("destroy_link");
-                out.Put(0);
+                out.U32(kVxi11NoError);
                 break;
             default:
-                out.Put(8);
+                out.U32(kVxi11OperationNotSupported);
                 break;
         }
         guard.unlock();
-        SendReply(fd, xid, out);
+        SendReply(fd, call.xid, out);
     }
+}
+
+UdpOnlyPortmapper::UdpOnlyPortmapper(uint16_t corePort) : corePort_(corePort) {
+    // A free TCP port number, bound but never listening, and the UDP socket on the same number.
+    for (int attempt = 0; attempt < 20 && udpFd_ < 0; ++attempt) {
+        tcpFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(tcpFd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(tcpFd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        udpFd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (::bind(udpFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(udpFd_);
+            ::close(tcpFd_);
+            udpFd_ = tcpFd_ = -1;
+        }
+    }
+    server_ = std::thread([this] {
+        while (!stop_ && udpFd_ >= 0) {
+            pollfd p{udpFd_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            char datagram[1024];
+            sockaddr_in peer{};
+            socklen_t peerLength = sizeof peer;
+            const ssize_t n = ::recvfrom(udpFd_, datagram, sizeof datagram, 0,
+                                         reinterpret_cast<sockaddr*>(&peer), &peerLength);
+            RpcCall call;
+            if (n <= 0 || !ParseRpcCall(std::string_view(datagram, static_cast<size_t>(n)), call)) continue;
+            XdrReader args(call.arguments);
+            uint32_t program = 0;
+            args.U32(program);
+            XdrWriter port;
+            port.U32(call.procedure == kPortmapperGetPort && program == kVxi11CoreProgram ? corePort_ : 0);
+            const std::string reply = RpcAcceptedReply(call.xid, kRpcSuccess, port.Bytes());
+            ::sendto(udpFd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&peer), peerLength);
+            ++answered_;
+        }
+    });
+}
+
+UdpOnlyPortmapper::~UdpOnlyPortmapper() {
+    stop_ = true;
+    server_.join();
+    if (udpFd_ >= 0) ::close(udpFd_);
+    if (tcpFd_ >= 0) ::close(tcpFd_);
 }
 
 }  // namespace quorvel::visa::test

@@ -50,6 +50,7 @@ class FakeVxi11Instrument {
 
     FakeVxi11Instrument();
     uint16_t PortmapperPort() const { return portmapper_.Port(); }
+    uint16_t CorePort() const { return core_.Port(); }
 
     void QueueReply(const std::string& reply);
     std::vector<WriteCall> Writes();
@@ -71,6 +72,26 @@ class FakeVxi11Instrument {
     std::string linkDevice_;
     LoopbackServer core_;
     LoopbackServer portmapper_;
+};
+
+// A portmapper that answers only over UDP, as some instruments' do: a TCP socket holds the same
+// port number without listening, so TCP connections to it are refused. GETPORT for the VXI-11
+// core channel names `corePort`.
+class UdpOnlyPortmapper {
+  public:
+    explicit UdpOnlyPortmapper(uint16_t corePort);
+    ~UdpOnlyPortmapper();
+    uint16_t Port() const { return port_; }
+    int Answered() const { return answered_; }  // GETPORT calls answered
+
+  private:
+    uint16_t corePort_;
+    uint16_t port_ = 0;
+    int tcpFd_ = -1;
+    int udpFd_ = -1;
+    std::atomic<int> answered_{0};
+    std::atomic<bool> stop_{false};
+    std::thread server_;
 };
 
 }  // namespace quorvel::visa::test

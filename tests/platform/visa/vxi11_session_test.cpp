@@ -121,6 +121,24 @@ TEST_F(VisaVxi11, ClearAndCloseReachTheDevice) {
     EXPECT_EQ(procedures[2], "destroy_link");
 }
 
+// Some instruments' portmappers answer only datagrams: a refused TCP connection is followed by
+// GETPORT over UDP on the same port.
+TEST_F(VisaVxi11, PortmapperThatRefusesTcpIsAskedOverUdp) {
+    test::UdpOnlyPortmapper udpOnly(instrument_.CorePort());
+    ASSERT_NE(udpOnly.Port(), 0);
+    ::setenv("QV_VXI11_PORTMAPPER_PORT", std::to_string(udpOnly.Port()).c_str(), 1);
+    ViSession vi = Open();
+    EXPECT_EQ(udpOnly.Answered(), 1);
+    EXPECT_EQ(instrument_.LinkDevice(), "inst0");
+    const std::string query = "*IDN?\n";
+    ViUInt32 written = 0;
+    ASSERT_EQ(viWrite(vi, reinterpret_cast<ViConstBuf>(query.data()), 6, &written), VI_SUCCESS);
+    instrument_.QueueReply("UNI-T,UTS3036B,3036B2021001,V1.01.0001\r\n");
+    std::string reply;
+    EXPECT_EQ(Read(vi, 2048, &reply), VI_SUCCESS);
+    EXPECT_EQ(reply, "UNI-T,UTS3036B,3036B2021001,V1.01.0001\r\n");
+}
+
 TEST_F(VisaVxi11, NoVxi11ServiceIsResourceNotFound) {
     ::setenv("QV_VXI11_PORTMAPPER_PORT", "1", 1);  // nothing listens on port 1 of loopback
     ViSession vi = 0;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "onc_rpc.h"
+#include "platform/visa/xdr.h"
 #include "raw_scpi_server.h"
 #include "sim_instrument.h"
 #include "sim_profile.h"
@@ -16,6 +16,11 @@
 
 namespace quorvel {
 namespace {
+
+using visa::ReadRecord;
+using visa::WriteRecord;
+using visa::XdrReader;
+using visa::XdrWriter;
 
 class Socket {
   public:
@@ -81,9 +86,9 @@ std::string Call(int fd, std::uint32_t xid, std::uint32_t program, std::uint32_t
                  std::uint32_t procedure, const std::string& arguments, std::uint32_t* acceptStat) {
     XdrWriter call;
     for (std::uint32_t word : {xid, 0u, 2u, program, version, procedure, 0u, 0u, 0u, 0u}) call.U32(word);
-    EXPECT_TRUE(WriteRpcRecord(fd, call.Bytes() + arguments));
+    EXPECT_TRUE(WriteRecord(fd, call.Bytes() + arguments));
     std::string record;
-    EXPECT_TRUE(ReadRpcRecord(fd, record));
+    EXPECT_TRUE(ReadRecord(fd, record));
     XdrReader reply(record);
     std::uint32_t replyXid = 0, type = 0, state = 0, flavor = 0;
     std::string verifier;
@@ -155,12 +160,12 @@ TEST(Vxi11Server, PortmapperNamesTheCorePortAndALinkCarriesAQuery) {
     std::uint32_t reason = 0;
     std::string first, rest;
     EXPECT_EQ(read(3, 8, reason, first), 0u);
-    EXPECT_EQ(reason, kVxi11ReasonRequestCount);
+    EXPECT_EQ(reason, visa::kVxi11ReasonRequestCount);
     EXPECT_EQ(read(4, 1000, reason, rest), 0u);
-    EXPECT_EQ(reason, kVxi11ReasonEnd);
+    EXPECT_EQ(reason, visa::kVxi11ReasonEnd);
     EXPECT_EQ(first + rest, "Siglent Technologies,SSA3021X,SSA3XAAQ123456,3.2.2.5.1R2\n");
     // Nothing pending and no time to wait: the I/O time-out error.
-    EXPECT_EQ(read(5, 1000, reason, rest), kVxi11IoTimeout);
+    EXPECT_EQ(read(5, 1000, reason, rest), visa::kVxi11IoTimeout);
 
     XdrWriter destroy;
     destroy.U32(link);
@@ -171,7 +176,7 @@ TEST(Vxi11Server, PortmapperNamesTheCorePortAndALinkCarriesAQuery) {
     const std::string againBytes = Call(core.fd(), 7, 0x0607AF, 1, 23, destroy.Bytes(), &stat);
     XdrReader again(againBytes);
     ASSERT_TRUE(again.U32(error));
-    EXPECT_EQ(error, kVxi11InvalidLink);
+    EXPECT_EQ(error, visa::kVxi11InvalidLink);
     EXPECT_EQ(instrument.CommandLog(), std::vector<std::string>{"*IDN?"});
     server.Stop();
 }
@@ -205,25 +210,6 @@ TEST(Vxi11Server, PortmapperAlsoAnswersOverUdp) {
     EXPECT_EQ(words[1], 1u);
     EXPECT_EQ(words[5], 0u);
     EXPECT_EQ(words[6], server.CorePort());
-}
-
-TEST(OncRpc, RecordOfSeveralFragmentsIsJoined) {
-    int pair[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-    // "abc" in a first fragment, "de" in the last one (bit 31 set).
-    const std::string bytes(
-        "\x00\x00\x00\x03"
-        "abc"
-        "\x80\x00\x00\x02"
-        "de",
-        13);
-    ASSERT_TRUE(SendAll(pair[0], bytes.data(), bytes.size()));
-    std::string record;
-    EXPECT_TRUE(ReadRpcRecord(pair[1], record));
-    EXPECT_EQ(record, "abcde");
-    ::close(pair[0]);
-    EXPECT_FALSE(ReadRpcRecord(pair[1], record));
-    ::close(pair[1]);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct VisaSim {
     ViClearFn clear = nullptr;
     ViGetAttributeFn getAttribute = nullptr;
     ViSetAttributeFn setAttribute = nullptr;
+    ViStatus (*statusDesc)(ViObject, ViStatus, ViChar*) = nullptr;
     QvsimInstrumentFn instrument = nullptr;
     QvsimSetUsbResourcesFn setUsbResources = nullptr;
     QvsimResetFn reset = nullptr;
@@ -54,6 +55,7 @@ const VisaSim& Library() {
         Bind(s.handle, "viClear", s.clear);
         Bind(s.handle, "viGetAttribute", s.getAttribute);
         Bind(s.handle, "viSetAttribute", s.setAttribute);
+        Bind(s.handle, "viStatusDesc", s.statusDesc);
         Bind(s.handle, "qvsim_instrument", s.instrument);
         Bind(s.handle, "qvsim_set_usb_resources", s.setUsbResources);
         Bind(s.handle, "qvsim_reset", s.reset);
@@ -182,6 +184,33 @@ TEST_F(VisaSimTest, FaultSwitchesGiveVisaStatuses) {
     EXPECT_EQ(Write(vi, "*IDN?\n"), VI_ERROR_CONN_LOST);
     EXPECT_EQ(Read(vi, 2048, reply), VI_ERROR_CONN_LOST);
     EXPECT_EQ(visa_.setFault(name, "no_such_switch", 1), -1);
+}
+
+// An exception inside the library (the "exception" switch) reaches the caller as a status, and
+// the session works again once the switch is off.
+TEST_F(VisaSimTest, ExceptionsInsideTheLibraryBecomeSystemErrors) {
+    const char* name = "TCPIP0::rigol-dsa815::INSTR";
+    const ViSession vi = Open(name);
+    std::string reply;
+    ASSERT_EQ(visa_.setFault(name, "exception", 1), 0);
+    EXPECT_EQ(Write(vi, "*IDN?\n"), VI_ERROR_SYSTEM_ERROR);
+    EXPECT_EQ(Read(vi, 2048, reply), VI_ERROR_SYSTEM_ERROR);
+    EXPECT_EQ(visa_.flush(vi, VI_READ_BUF_DISCARD), VI_ERROR_SYSTEM_ERROR);
+    EXPECT_EQ(visa_.clear(vi), VI_ERROR_SYSTEM_ERROR);
+    ASSERT_EQ(visa_.setFault(name, "exception", 0), 0);
+    EXPECT_EQ(Write(vi, "*IDN?\n"), VI_SUCCESS);
+    EXPECT_EQ(Read(vi, 2048, reply), VI_SUCCESS);
+    EXPECT_EQ(reply, "Rigol Technologies,DSA815,DSA8A123456789,00.01.19.00.02\n");
+}
+
+// The status texts are the ones of our VISA library (one table for both).
+TEST_F(VisaSimTest, StatusDescriptions) {
+    char text[VI_FIND_BUFLEN];
+    EXPECT_EQ(visa_.statusDesc(0, VI_ERROR_TMO, text), VI_SUCCESS);
+    EXPECT_STREQ(text, "Timeout expired before operation completed.");
+    EXPECT_EQ(visa_.statusDesc(0, VI_ERROR_SYSTEM_ERROR, text), VI_SUCCESS);
+    EXPECT_STREQ(text, "Unknown system error.");
+    EXPECT_EQ(visa_.statusDesc(0, 0x12345, text), VI_WARN_UNKNOWN_STATUS);
 }
 
 TEST_F(VisaSimTest, FindListsTheConfiguredUsbResources) {
