@@ -11,7 +11,8 @@ namespace quorvel {
 // fetched here by number, so that applying a language can replace the texts in one place.
 class MessageCatalogue {
   public:
-    static constexpr int kSize = 380;
+    // The 380 numbered texts of the program's lineage, then this program's own (from 380 on).
+    static constexpr int kSize = 381;
 
     // Starts with the built-in English texts.
     MessageCatalogue();

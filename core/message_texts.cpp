@@ -388,6 +388,8 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 377 */ u"",
         /* 378 */ u"",
         /* 379 */ u"",
+        // Texts of this program's own, after the numbered ones above.
+        /* 380 */ u"Error: instrument write failed; no further write errors shown until a write succeeds:",
     };
     // clang-format on
     return kTexts;

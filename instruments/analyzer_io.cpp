@@ -125,19 +125,27 @@ ViStatus InstrumentIo::WriteCommand(Target target, const QByteArray& command) {
 
     QByteArray bytes = command;
     if (settings_.AddDelimiter) bytes += '\n';
-    const ViStatus status = Write(analyzer ? sessions_.AnalyzerSession : sessions_.GeneratorSession, bytes);
+    const ViSession session = analyzer ? sessions_.AnalyzerSession : sessions_.GeneratorSession;
+    const ViStatus status = Write(session, bytes);
+    std::optional<ViSession>& quietFailure = quietFailureReported_[analyzer ? 0 : 1];
 
     // OWON analyzers lose commands that follow each other too closely; the pause follows every
     // write, failed ones too (the generator's writes are paced by the analyzer's family as well).
     if (IsOwonFamily(state_.InstrumentFamily)) DelayMs(kOwonWriteDelayMs, false);
 
-    if (status == VI_SUCCESS) return status;
+    if (status == VI_SUCCESS) {
+        quietFailure.reset();
+        return status;
+    }
     const QString text = MessageText(6) + QString::fromLatin1(bytes) + QLatin1Char(' ') + StatusHex(status);
     if (!settings_.Show_Connection_Err_Box) {
-        // Without the box a failed write must still be visible: the run would otherwise carry on
-        // as if the setting had been applied.
-        AddMessage(kMessageRed,
-                   MessageText(6) + QString::fromLatin1(command) + QLatin1Char(' ') + StatusHex(status));
+        // Without the box a lost instrument must still be seen, but once, not with every command
+        // of a run that goes on writing to it.
+        if (quietFailure != session) {
+            quietFailure = session;
+            AddMessage(kMessageRed, MessageText(kWriteFailedQuietlyMessage) + QLatin1Char(' ') +
+                                        QString::fromLatin1(command) + QLatin1Char(' ') + StatusHex(status));
+        }
         return status;
     }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "instruments/instrument_state.h"
 #include "instruments/sessions.h"
@@ -19,6 +20,8 @@ struct Settings;
 inline constexpr ViUInt32 kReadBufferBytes = 2048;
 // The longest GPS sentence body ("$" + body + "*hh" in 128 bytes with its terminating zero).
 inline constexpr int kMaxGpsBodyLength = 124;
+// The red panel line of a write that fails while "Show visa errors" is off.
+inline constexpr int kWriteFailedQuietlyMessage = 380;
 // Pacing after every write to an OWON analyzer (IsOwonFamily), in ms.
 inline constexpr quint32 kOwonWriteDelayMs = 500;
 
@@ -53,7 +56,9 @@ class InstrumentIo {
     // ---- Command writers ------------------------------------------------------------------------
     // Nothing is written while AnalyzerConnected is false. A line feed is appended when
     // AddDelimiter is on; OWON analyzers are paced by 500 ms after every write. A failure shows
-    // the Abort/Ignore box when "Show visa errors" is on, else one red panel line.
+    // the Abort/Ignore box when "Show visa errors" is on; with it off, the first failure after a
+    // success (or on a new session) adds one red panel line (message kWriteFailedQuietlyMessage)
+    // and the failures after it stay silent until a write succeeds.
     ViStatus WriteAnalyzer(const QByteArray& command);
     ViStatus WriteAnalyzer(const QString& command) { return WriteAnalyzer(command.toLatin1()); }
     ViStatus WriteAnalyzer(const char* command) { return WriteAnalyzer(QByteArray(command)); }
@@ -96,6 +101,9 @@ class InstrumentIo {
     InstrumentSessions& sessions_;
     InstrumentState& state_;
     Settings& settings_;
+    // Per writer, the session whose failed write was reported while the error box is off; reset by
+    // a successful write.
+    std::optional<ViSession> quietFailureReported_[2];
 };
 
 }  // namespace quorvel

@@ -95,7 +95,8 @@ TEST_P(WriteFailureTest, AnswerDecidesFlagsSessionsAndOption) {
     } else {
         EXPECT_TRUE(dialogs.Records().isEmpty());
         ASSERT_EQ(RedLines(), 1);
-        EXPECT_EQ(MainMessagePanel().Line(0).text, MessageText(6) + QStringLiteral(":INIT:IMM BFFF003E"));
+        EXPECT_EQ(MainMessagePanel().Line(0).text,
+                  MessageText(kWriteFailedQuietlyMessage) + QStringLiteral(" :INIT:IMM BFFF003E"));
     }
     EXPECT_EQ(settings.Show_Connection_Err_Box, c.boxOnAfter);
     if (!optionEvents.empty()) {
@@ -143,6 +144,44 @@ TEST_F(AnalyzerWriteTest, SecondFailureWhileBoxIsUpShowsNoSecondBox) {
     EXPECT_EQ(dialogs.Records().size(), 1);
     EXPECT_EQ(RedLines(), 1);  // the inner failure, reported in the panel
     EXPECT_TRUE(settings.Show_Connection_Err_Box);
+}
+
+// With "Show visa errors" off a lost instrument is reported once: the first failed write after a
+// success gives one red line, the failures after it none, until a write succeeds again. Each
+// writer and each new session count on their own.
+TEST_F(AnalyzerWriteTest, QuietFailureIsReportedOnceUntilAWriteSucceeds) {
+    ConnectAll();
+    settings.Show_Connection_Err_Box = false;
+    const QString line = MessageText(kWriteFailedQuietlyMessage) + QStringLiteral(" :INIT:IMM BFFF003E");
+    EXPECT_EQ(MessageText(kWriteFailedQuietlyMessage),
+              QStringLiteral(
+                  "Error: instrument write failed; no further write errors shown until a write succeeds:"));
+    EXPECT_EQ(io.WriteAnalyzer(":SWE:TIME 1"), VI_SUCCESS);
+    Fault(kAnalyzerResource, "write_failure", 1);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(io.WriteAnalyzer(":INIT:IMM"), VI_ERROR_IO);
+    ASSERT_EQ(RedLines(), 1);
+    EXPECT_EQ(MainMessagePanel().Line(0).text, line);
+
+    // The generator's failure is its own.
+    Fault(kGeneratorResource, "write_failure", 1);
+    io.WriteGenerator(":OUTP 1");
+    io.WriteGenerator(":OUTP 1");
+    EXPECT_EQ(RedLines(), 2);
+
+    // Back, then lost again: one more line.
+    Fault(kAnalyzerResource, "write_failure", 0);
+    EXPECT_EQ(io.WriteAnalyzer(":SWE:TIME 1"), VI_SUCCESS);
+    Fault(kAnalyzerResource, "write_failure", 1);
+    io.WriteAnalyzer(":INIT:IMM");
+    io.WriteAnalyzer(":INIT:IMM");
+    EXPECT_EQ(RedLines(), 3);
+
+    // A new session on the same instrument that never wrote successfully is reported too.
+    sessions.CloseAnalyzerSession();
+    ConnectAnalyzer();
+    io.WriteAnalyzer(":INIT:IMM");
+    EXPECT_EQ(RedLines(), 4);
+    EXPECT_TRUE(dialogs.Records().isEmpty());
 }
 
 // ---- OWON pacing ----------------------------------------------------------------------------------
