@@ -1,6 +1,8 @@
 // One decoded reply written into its series, with the messages the readers show.
 #include "instruments/trace_readers.h"
 
+#include <algorithm>
+
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
@@ -32,7 +34,7 @@ TraceReadResult ApplyTraceReply(TraceReaderKind kind, const QByteArray& reply, c
                                 const TraceReaderContext& context, const TraceReaderArgs& args) {
     SetDecimalSeparator(QLatin1Char('.'));
     const bool block = kind == TraceReaderKind::Rigol;
-    const DecodedTrace trace =
+    DecodedTrace trace =
         block ? DecodeRigolBlock(reply, context) : DecodeAsciiTrace(kind, reply, context, args);
 
     TraceReadResult result;
@@ -40,11 +42,21 @@ TraceReadResult ApplyTraceReply(TraceReaderKind kind, const QByteArray& reply, c
     result.conversionError = trace.conversionError;
     result.badValueText = trace.badValueText;
 
+    // The points step from start to stop over the analyzer's point count: values beyond it would
+    // land past the segment's stop frequency, so they are dropped, with one size warning per reply.
+    const int points = kind == TraceReaderKind::OwonPoints ? args.pointCount : context.SweepPoints;
+    if (points > 1 && trace.levels.size() > static_cast<std::size_t>(points)) {
+        trace.levels.resize(static_cast<std::size_t>(points));
+        trace.received.resize(static_cast<std::size_t>(points));
+        const bool reported = std::any_of(trace.messages.begin(), trace.messages.end(),
+                                          [](const TraceMessage& m) { return m.number == 71; });
+        if (!reported) trace.messages.push_back({71, MessageText(71)});
+    }
+
     // The block's size warning comes before its points, the lists' messages as they are met.
     for (const TraceMessage& message : trace.messages) AddMessage(kMessageRed, message.text);
 
     if (target.series && !trace.levels.empty()) {
-        const int points = kind == TraceReaderKind::OwonPoints ? args.pointCount : context.SweepPoints;
         const TraceStepping stepping =
             TraceStep(target.startHz, target.stopHz, points, static_cast<int>(trace.levels.size()));
         const bool readout = block && context.ShowReadoutValues;

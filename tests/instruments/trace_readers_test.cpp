@@ -220,15 +220,56 @@ TEST_F(TraceReaderTest, Block601PointsIs2416BytesWithoutWarning) {
     EXPECT_NEAR(series().YValue(600), -90.0 + 0.05 * 600, 1e-4);
 }
 
-TEST_F(TraceReaderTest, Block3600BytesIsReadWholeWithWarning) {
+// More values than SweepPoints would step past the segment's stop frequency: the surplus is dropped
+// and the reply reported once (here its size is wrong as well).
+TEST_F(TraceReaderTest, Block3600BytesKeepsNoPointBeyondTheStop) {
     context.SweepPoints = 601;
     const QByteArray reply = Block(Ramp(897), true, 9) + "\n";
     ASSERT_EQ(reply.size(), 3600);
     context.RigolBigEndianBlock = true;
-    Apply(K::Rigol, reply);
+    const TraceReadResult result = Apply(K::Rigol, reply);
     EXPECT_EQ(RedTexts(), QStringList{MessageText(71)});
-    EXPECT_EQ(series().Count(), 897);
-    EXPECT_NEAR(series().YValue(896), -90.0 + 0.05 * 896, 1e-4);
+    EXPECT_EQ(MessageText(71), QStringLiteral("Error: visa read maxsample"));
+    EXPECT_EQ(result.count, 897);
+    EXPECT_EQ(result.written, 601);
+    ASSERT_EQ(series().Count(), 601);
+    EXPECT_NEAR(series().XValue(600), 30000.0, 1e-6);
+    EXPECT_NEAR(series().YValue(600), -90.0 + 0.05 * 600, 1e-4);
+}
+
+// The same for the lists, whether or not the reader checks the reply's length: one message 71 per
+// read, the points up to the stop frequency written.
+TEST_F(TraceReaderTest, ListWithSurplusValuesStopsAtTheStopFrequency) {
+    const struct {
+        const char* name;
+        K kind;
+        QByteArray reply;
+        TraceReaderArgs args;
+    } cases[] = {
+        {"Fpc", K::Fpc, "-50.5,-60.25,-70,-80,-90\n", {}},
+        {"Unit", K::Unit, "#40024-50.5,-60.25,-70,-80,-90\r\n", {}},
+        {"OwonValueCountAlsoWrong", K::Owon, "#9000000025-50.50,-60.25,-70.00,-80.00,-90.00\r\n", {}},
+        {"OwonPoints", K::OwonPoints, "#9000000025-50.50,-60.25,-70.00,-80.00,-90.00\r\n", {0, 3}},
+        {"RigolRealtimeBadValue", K::RigolRealtime, "-50.5,x,-70,-80,-90\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainMessagePanel().ClearMessages();
+        series().Clear();
+        context.SweepPoints = 3;
+        for (int read = 0; read < 2; ++read) {
+            const TraceReadResult result = Apply(c.kind, c.reply, c.args);
+            EXPECT_EQ(result.count, 5);
+            EXPECT_EQ(result.written, 3);
+        }
+        ASSERT_EQ(series().Count(), 3);
+        EXPECT_EQ(series().XValue(0), 150.0);
+        EXPECT_NEAR(series().XValue(2), 30000.0, 1e-6);
+        const QStringList red = RedTexts();
+        EXPECT_EQ(red.count(MessageText(71)), 2);                  // one per read
+        // With the bad value's message 73 (once per read) beside it.
+        EXPECT_EQ(red.size(), c.kind == K::RigolRealtime ? 4 : 2);
+    }
 }
 
 TEST_F(TraceReaderTest, BlockHeaderLengthDecidesNotTheReplyEnd) {
