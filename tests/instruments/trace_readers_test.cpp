@@ -266,7 +266,7 @@ TEST_F(TraceReaderTest, ListWithSurplusValuesStopsAtTheStopFrequency) {
         EXPECT_EQ(series().XValue(0), 150.0);
         EXPECT_NEAR(series().XValue(2), 30000.0, 1e-6);
         const QStringList red = RedTexts();
-        EXPECT_EQ(red.count(MessageText(71)), 2);                  // one per read
+        EXPECT_EQ(red.count(MessageText(71)), 2);  // one per read
         // With the bad value's message 73 (once per read) beside it.
         EXPECT_EQ(red.size(), c.kind == K::RigolRealtime ? 4 : 2);
     }
