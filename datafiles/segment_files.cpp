@@ -33,8 +33,9 @@ constexpr int kReceiverFilterColumn = 8;
 
 // A run of values into its column, up to the first missing or empty value and the last row.
 void ReadColumnRun(TableDocument& table, const SectionSnapshot& data, const SegColumn& c) {
+    const SectionSnapshot::Run run = data.Numbers(c.prefix);
     for (int n = 1; n < table.RowCount(); ++n) {
-        QString value = data.Numbered(c.prefix, n);
+        QString value = run.At(n);
         if (value.isEmpty()) break;
         if (&c.prefix == &kStop) value = WithoutDots(value);
         if (&c.prefix == &kDetector) {

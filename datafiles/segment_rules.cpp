@@ -20,9 +20,10 @@ using namespace seg_key;
 // ended (the first missing one), or 0 when visit stopped it.
 template <typename Visit>
 int WalkRun(const SectionSnapshot& data, const QString& prefix, Visit visit) {
+    const SectionSnapshot::Run run = data.Numbers(prefix);
     int n = 1;
     for (;; ++n) {
-        const QString value = data.Numbered(prefix, n);
+        const QString value = run.At(n);
         if (value.isEmpty()) return n;
         if (!visit(n, value)) return 0;
     }
@@ -56,15 +57,16 @@ SegmentFileReading ApplySegmentRules(const IniFile& file, const MessageCatalogue
     auto number = [](int n) { return QString::number(n); };
 
     // 1. The highest segment number; "0" counts as no start frequency.
+    const SectionSnapshot::Run starts = data.Numbers(kStart);
     int highest = 0;
     for (int n = kHighestSegmentNumber; n >= 1 && highest == 0; --n) {
-        if (data.HasNumbered(kStart, n) && data.Numbered(kStart, n) != QLatin1String("0")) highest = n;
+        if (starts.Has(n) && starts.At(n) != QLatin1String("0")) highest = n;
     }
     if (highest == 0) return fail(QStringLiteral("0 "));
 
     // The tables hold 1000 segments; a longer plan is refused as a whole.
     int count = 0;
-    while (!data.Numbered(kStart, count + 1).isEmpty()) ++count;
+    while (!starts.At(count + 1).isEmpty()) ++count;
     if (count > kMaxSegments) {
         r.Error = catalogue.Text(datafile_text::kSegmentCount) + QString::number(count);
         return r;
@@ -83,7 +85,7 @@ SegmentFileReading ApplySegmentRules(const IniFile& file, const MessageCatalogue
 
     // 2. Start frequencies.
     for (int n = 1; n <= count; ++n) {
-        const QString text = WithoutDots(data.Numbered(kStart, n));
+        const QString text = WithoutDots(starts.At(n));
         const std::optional<qint64> hz = ParsePlainInt64(text);
         if (!hz) return fail(number(n) + QLatin1Char(' ') + text);
         seg(n).Start = *hz;

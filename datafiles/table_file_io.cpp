@@ -20,32 +20,92 @@ QString Fold(const QString& key) {
 
 // ---- reading ----------------------------------------------------------------------------------
 
+namespace {
+
+// The position where a folded key's decimal number starts, or -1 when it ends in none that a
+// run could reach: no digits, a leading zero, or more digits than any section holds keys.
+qsizetype NumberStart(const QString& folded) {
+    qsizetype i = folded.size();
+    while (i > 0 && folded[i - 1] >= QLatin1Char('0') && folded[i - 1] <= QLatin1Char('9')) --i;
+    const qsizetype digits = folded.size() - i;
+    if (digits == 0 || digits > 9 || folded[i] == QLatin1Char('0')) return -1;
+    return i;
+}
+
+}  // namespace
+
 SectionSnapshot::SectionSnapshot(const IniFile& ini, const QString& section) {
     const auto values = ini.ReadSectionValues(section);
-    values_.reserve(values.size());
+    bound_ = static_cast<int>(values.size());
     // ReadSectionValues lists a repeated key once, with the value a read gives.
-    for (const auto& [key, value] : values) values_.insert(Fold(key), value);
+    for (const auto& [key, value] : values) {
+        const QString folded = Fold(key);
+        const qsizetype start = NumberStart(folded);
+        const int n = start < 0 ? 0 : QStringView(folded).mid(start).toInt();
+        if (n < 1 || n > bound_) {
+            plain_.insert(folded, value);
+            continue;
+        }
+        Numbered_& numbers = numbered_[folded.left(start)];
+        if (numbers.values.size() <= static_cast<size_t>(n)) {
+            numbers.values.resize(static_cast<size_t>(n) + 1);
+            numbers.present.resize(static_cast<size_t>(n) + 1, 0);
+        }
+        numbers.values[n] = value;
+        numbers.present[n] = 1;
+    }
+}
+
+const QString* SectionSnapshot::Find(const QString& foldedKey) const {
+    const qsizetype start = NumberStart(foldedKey);
+    if (start >= 0) {
+        const int n = QStringView(foldedKey).mid(start).toInt();
+        if (n >= 1 && n <= bound_) return Run(*this, foldedKey.left(start)).Find(n);
+    }
+    const auto it = plain_.constFind(foldedKey);
+    return it == plain_.constEnd() ? nullptr : &*it;
 }
 
 bool SectionSnapshot::Has(const QString& key) const {
-    return values_.contains(Fold(key));
+    return Find(Fold(key)) != nullptr;
 }
 
 QString SectionSnapshot::Value(const QString& key, const QString& def) const {
-    const auto it = values_.constFind(Fold(key));
-    return it == values_.constEnd() ? def : *it;
+    const QString* value = Find(Fold(key));
+    return value ? *value : def;
 }
 
-QString SectionSnapshot::Numbered(const QString& prefix, int n) const {
-    return values_.value(prefix.toCaseFolded() + QString::number(n));
+SectionSnapshot::Run SectionSnapshot::Numbers(const QString& prefix) const {
+    return Run(*this, Fold(prefix));
 }
 
-bool SectionSnapshot::HasNumbered(const QString& prefix, int n) const {
-    return values_.contains(prefix.toCaseFolded() + QString::number(n));
+SectionSnapshot::Run::Run(const SectionSnapshot& owner, const QString& foldedPrefix)
+    : owner_(owner), foldedPrefix_(foldedPrefix) {
+    const auto it = owner.numbered_.constFind(foldedPrefix);
+    numbers_ = it == owner.numbered_.constEnd() ? nullptr : &*it;
+}
+
+const QString* SectionSnapshot::Run::Find(int n) const {
+    if (n >= 1 && n <= owner_.bound_) {
+        if (!numbers_ || static_cast<size_t>(n) >= numbers_->values.size() || !numbers_->present[n])
+            return nullptr;
+        return &numbers_->values[n];
+    }
+    const auto it = owner_.plain_.constFind(foldedPrefix_ + QString::number(n));
+    return it == owner_.plain_.constEnd() ? nullptr : &*it;
+}
+
+QString SectionSnapshot::Run::At(int n) const {
+    const QString* value = Find(n);
+    return value ? *value : QString();
+}
+
+bool SectionSnapshot::Run::Has(int n) const {
+    return Find(n) != nullptr;
 }
 
 QString WithoutDots(QString text) {
-    text.remove(QLatin1Char('.'));
+    if (text.contains(QLatin1Char('.'))) text.remove(QLatin1Char('.'));
     return text;
 }
 
@@ -77,9 +137,10 @@ void ReadGeneralSection(TableDocument& table, const IniFile& ini, const QString&
 }
 
 int ReadFrequencyRun(TableDocument& table, const SectionSnapshot& data, bool focus) {
+    const SectionSnapshot::Run frequencies = data.Numbers(table_file::kFreq);
     int n = 1;
     for (;; ++n) {
-        const QString text = data.Numbered(table_file::kFreq, n);
+        const QString text = frequencies.At(n);
         if (text.isEmpty() || table.ImportCancelRequested) break;
         if (n > table.RowCount() - 1) table.AddRow();
         table.SetCell(1, n, WithoutDots(text));
@@ -91,8 +152,9 @@ int ReadFrequencyRun(TableDocument& table, const SectionSnapshot& data, bool foc
 
 void ReadLevelRun(TableDocument& table, const SectionSnapshot& data, bool pollCancel, bool moveCell,
                   bool focus) {
+    const SectionSnapshot::Run levels = data.Numbers(table_file::kLev);
     for (int n = 1; n < table.RowCount(); ++n) {
-        const QString text = data.Numbered(table_file::kLev, n);
+        const QString text = levels.At(n);
         if (text.isEmpty()) break;
         if (pollCancel && table.ImportCancelRequested) break;
         table.SetCell(2, n, text);

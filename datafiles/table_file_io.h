@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/ini/ini_file.h"
 
@@ -33,19 +34,47 @@ inline const QString kVersionName = QStringLiteral("Release");
 }  // namespace table_file
 
 // One section of a file taken once, for the many numbered-key look-ups of a table. Keys match
-// regardless of case, as in IniFile.
+// regardless of case, as in IniFile; a numbered key ("Freq12") is found by its prefix and number.
 class SectionSnapshot {
+    struct Numbered_ {
+        std::vector<QString> values;  // by number
+        std::vector<char> present;
+    };
+
   public:
+    // The keys of one prefix, by number.
+    class Run {
+      public:
+        // The value of prefix + n; empty when missing.
+        QString At(int n) const;
+        bool Has(int n) const;
+
+      private:
+        friend class SectionSnapshot;
+        Run(const SectionSnapshot& owner, const QString& foldedPrefix);
+        const QString* Find(int n) const;
+        const SectionSnapshot& owner_;
+        QString foldedPrefix_;
+        const Numbered_* numbers_;
+    };
+
     SectionSnapshot(const IniFile& ini, const QString& section);
     bool Has(const QString& key) const;
     // The value, or def when the key is missing.
     QString Value(const QString& key, const QString& def = QString()) const;
+    Run Numbers(const QString& prefix) const;
     // The value of prefix followed by n in decimal; empty when missing.
-    QString Numbered(const QString& prefix, int n) const;
-    bool HasNumbered(const QString& prefix, int n) const;
+    QString Numbered(const QString& prefix, int n) const { return Numbers(prefix).At(n); }
+    bool HasNumbered(const QString& prefix, int n) const { return Numbers(prefix).Has(n); }
 
   private:
-    QHash<QString, QString> values_;  // folded key -> value
+    const QString* Find(const QString& foldedKey) const;
+
+    // Keys ending in a number up to the section's key count (every number a run can reach)
+    // are kept by prefix and number; all others by their whole folded name.
+    int bound_ = 0;
+    QHash<QString, Numbered_> numbered_;
+    QHash<QString, QString> plain_;
 };
 
 // Every "." removed: in frequencies it is a thousands separator only.
