@@ -46,7 +46,7 @@ SectionSnapshot::SectionSnapshot(const IniFile& ini, const QString& section) {
             plain_.insert(folded, value);
             continue;
         }
-        Numbered_& numbers = numbered_[folded.left(start)];
+        NumberedValues& numbers = numbered_[folded.left(start)];
         if (numbers.values.size() <= static_cast<size_t>(n)) {
             numbers.values.resize(static_cast<size_t>(n) + 1);
             numbers.present.resize(static_cast<size_t>(n) + 1, 0);

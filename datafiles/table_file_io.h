@@ -36,7 +36,7 @@ inline const QString kVersionName = QStringLiteral("Release");
 // One section of a file taken once, for the many numbered-key look-ups of a table. Keys match
 // regardless of case, as in IniFile; a numbered key ("Freq12") is found by its prefix and number.
 class SectionSnapshot {
-    struct Numbered_ {
+    struct NumberedValues {
         std::vector<QString> values;  // by number
         std::vector<char> present;
     };
@@ -55,7 +55,7 @@ class SectionSnapshot {
         const QString* Find(int n) const;
         const SectionSnapshot& owner_;
         QString foldedPrefix_;
-        const Numbered_* numbers_;
+        const NumberedValues* numbers_;
     };
 
     SectionSnapshot(const IniFile& ini, const QString& section);
@@ -73,7 +73,7 @@ class SectionSnapshot {
     // Keys ending in a number up to the section's key count (every number a run can reach)
     // are kept by prefix and number; all others by their whole folded name.
     int bound_ = 0;
-    QHash<QString, Numbered_> numbered_;
+    QHash<QString, NumberedValues> numbered_;
     QHash<QString, QString> plain_;
 };
 
