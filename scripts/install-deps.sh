@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libssl-dev
   xvfb xauth fonts-dejavu-core
+  python3
 )
 
 missing=()

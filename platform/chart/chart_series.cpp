@@ -71,6 +71,12 @@ void ChartSeries::SetLinePenVisible(bool visible) {
     LookChanged();
 }
 
+void ChartSeries::SetMarks(const SeriesMarks& marks) {
+    if (marks == marks_) return;
+    marks_ = marks;
+    LookChanged();
+}
+
 double ChartSeries::XValue(int index) const {
     return index >= 0 && index < Count() ? xs_[index] : kNaN;
 }

@@ -17,6 +17,21 @@ class ChartModel;
 
 enum class SeriesKind { Line, Point };
 
+// The marks of a series: a text drawn beside a point. Only the first point's mark is shown, its
+// text coming from the chart's display state (the captions of the extra limit lines).
+struct SeriesMarks {
+    bool Visible = false;
+    QColor FontColour = QColor(0, 0, 0);
+    int FontSize = 8;
+    bool FrameVisible = true;
+    bool ArrowVisible = true;
+    int Angle = 0;
+    Qt::Alignment Alignment = Qt::AlignHCenter;
+    // Distance in pixels between the point and the mark; a negative length puts the mark below it.
+    int ArrowLength = 8;
+    bool operator==(const SeriesMarks&) const = default;
+};
+
 class ChartSeries {
   public:
     ChartSeries(const ChartSeries&) = delete;
@@ -47,6 +62,8 @@ class ChartSeries {
     // with its line, so the display does not read it.
     bool LinePenVisible() const { return linePenVisible_; }
     void SetLinePenVisible(bool visible);
+    const SeriesMarks& Marks() const { return marks_; }
+    void SetMarks(const SeriesMarks& marks);
 
     int Count() const { return static_cast<int>(xs_.size()); }
     bool IsEmpty() const { return xs_.empty(); }
@@ -94,6 +111,7 @@ class ChartSeries {
     int penWidth_ = 1;
     Qt::PenStyle penStyle_ = Qt::SolidLine;
     bool linePenVisible_ = true;
+    SeriesMarks marks_;
     std::vector<double> xs_;
     std::vector<double> ys_;
     std::uint64_t dataRevision_ = 0;

@@ -78,6 +78,24 @@ ResolvedMessageBox Resolve(const MessageBoxRequest& request) {
     return box;
 }
 
+QStringList FileDialogNameFilters(const QString& filter) {
+    QStringList names;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString masks = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        names << parts[i] + QStringLiteral(" (") + masks + QLatin1Char(')');
+    }
+    return names;
+}
+
+std::optional<QString> Dialogs::OpenFileName(const FileDialogRequest&) {
+    return std::nullopt;
+}
+
+std::optional<QString> Dialogs::SaveFileName(const FileDialogRequest&) {
+    return std::nullopt;
+}
+
 DialogButton Dialogs::MessageDlg(const QString& text, DialogKind kind, const QList<DialogButton>& buttonList,
                                  DialogButton defaultButton) {
     return Ask(MessageBoxRequest{kind, QString(), text, buttonList, defaultButton});

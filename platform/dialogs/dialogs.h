@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -55,9 +56,29 @@ struct InputBoxRequest {
     QString defaultText;
 };
 
+// An open or save dialog. The filter is written as description and mask pairs, all joined by "|"
+// ("cac|*.cac" or "Limits|*.lim|All|*.*"); several masks of one pair are joined by ";".
+struct FileDialogRequest {
+    QString title;
+    QString folder;                // the folder shown first
+    QString filter;                // empty: every file
+    int filterIndex = 1;           // the pair selected first, counted from 1
+    QString defaultExtension;      // without the dot; given to a typed name that has no extension
+    QString fileName;              // the proposed name, without folder; empty: none
+    bool overwritePrompt = false;  // save: ask before an existing file is replaced
+};
+
+// The filter's pairs as Qt name filters ("cac (*.cac)"), in order.
+QStringList FileDialogNameFilters(const QString& filter);
+
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
+
+    // The chosen file's path, or nothing when the user cancelled. A service without file
+    // dialogs answers every request with nothing.
+    virtual std::optional<QString> OpenFileName(const FileDialogRequest& request);
+    virtual std::optional<QString> SaveFileName(const FileDialogRequest& request);
 
     // Shows the box and returns the button pressed.
     virtual DialogButton Ask(const MessageBoxRequest& request) = 0;

@@ -4,8 +4,20 @@ namespace quorvel {
 
 QStringList ScriptedDialogs::Texts() const {
     QStringList texts;
-    for (const DialogRecord& r : records_)
-        texts << (r.type == DialogRecord::Type::Message ? r.text : r.prompt);
+    for (const DialogRecord& r : records_) {
+        switch (r.type) {
+            case DialogRecord::Type::Message:
+                texts << r.text;
+                break;
+            case DialogRecord::Type::Input:
+                texts << r.prompt;
+                break;
+            case DialogRecord::Type::OpenFile:
+            case DialogRecord::Type::SaveFile:
+                texts << r.file.title;
+                break;
+        }
+    }
     return texts;
 }
 
@@ -34,6 +46,25 @@ std::optional<QString> ScriptedDialogs::InputQuery(const InputBoxRequest& reques
     r.input = r.scripted ? inputs_.dequeue() : std::optional<QString>(request.defaultText);
     records_.append(r);
     return r.input;
+}
+
+std::optional<QString> ScriptedDialogs::OpenFileName(const FileDialogRequest& request) {
+    return FileName(DialogRecord::Type::OpenFile, request);
+}
+
+std::optional<QString> ScriptedDialogs::SaveFileName(const FileDialogRequest& request) {
+    return FileName(DialogRecord::Type::SaveFile, request);
+}
+
+std::optional<QString> ScriptedDialogs::FileName(DialogRecord::Type type, const FileDialogRequest& request) {
+    DialogRecord r;
+    r.type = type;
+    r.caption = request.title;
+    r.file = request;
+    r.scripted = !files_.isEmpty();
+    r.path = r.scripted ? files_.dequeue() : std::nullopt;
+    records_.append(r);
+    return r.path;
 }
 
 }  // namespace quorvel

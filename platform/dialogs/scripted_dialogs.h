@@ -12,7 +12,7 @@
 namespace quorvel {
 
 struct DialogRecord {
-    enum class Type { Message, Input };
+    enum class Type { Message, Input, OpenFile, SaveFile };
     Type type = Type::Message;
     // Message boxes: as shown (caption, buttons and default filled in) and the button returned.
     DialogKind kind = DialogKind::Plain;
@@ -25,6 +25,9 @@ struct DialogRecord {
     QString prompt;
     QString defaultText;
     std::optional<QString> input;
+    // File dialogs: the request and the path returned (nothing: cancelled).
+    FileDialogRequest file;
+    std::optional<QString> path;
     // False when the queue was empty and the box's default was taken.
     bool scripted = false;
 };
@@ -35,22 +38,32 @@ class ScriptedDialogs : public Dialogs {
     void QueueAnswer(DialogButton button) { answers_.enqueue(button); }
     // The next input box returns this text; std::nullopt answers Cancel.
     void QueueInput(std::optional<QString> text) { inputs_.enqueue(std::move(text)); }
+    // The next open or save dialog returns this path; std::nullopt answers Cancel.
+    void QueueFileName(std::optional<QString> path) { files_.enqueue(std::move(path)); }
 
     qsizetype PendingAnswers() const { return answers_.size(); }
     qsizetype PendingInputs() const { return inputs_.size(); }
+    qsizetype PendingFileNames() const { return files_.size(); }
 
     const QList<DialogRecord>& Records() const { return records_; }
-    QStringList Texts() const;  // the text of every box, in order (the prompt for input boxes)
+    // The text of every box, in order (the prompt for input boxes, the title for file dialogs).
+    QStringList Texts() const;
     void ClearRecords() { records_.clear(); }
 
     // Without a queued answer: the box's default button.
     DialogButton Ask(const MessageBoxRequest& request) override;
     // Without a queued answer: OK with the default text.
     std::optional<QString> InputQuery(const InputBoxRequest& request) override;
+    // Without a queued answer: cancelled.
+    std::optional<QString> OpenFileName(const FileDialogRequest& request) override;
+    std::optional<QString> SaveFileName(const FileDialogRequest& request) override;
 
   private:
+    std::optional<QString> FileName(DialogRecord::Type type, const FileDialogRequest& request);
+
     QQueue<DialogButton> answers_;
     QQueue<std::optional<QString>> inputs_;
+    QQueue<std::optional<QString>> files_;
     QList<DialogRecord> records_;
 };
 

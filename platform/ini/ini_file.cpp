@@ -82,6 +82,7 @@ void IniFile::Load() const {
     sections_.clear();
     sectionIndex_.clear();
     loadFailed_ = false;
+    encoding_ = IniTextEncoding::Utf8;
     stamp_ = StatFile();
     if (!stamp_.exists) {
         sections_.emplace_back();
@@ -96,7 +97,10 @@ void IniFile::Load() const {
         sections_.emplace_back();
         return;
     }
-    Parse(ini::DecodeText(bytes));
+    bool windows1252 = false;
+    const QString text = ini::DecodeText(bytes, &windows1252);
+    if (windows1252) encoding_ = IniTextEncoding::Windows1252;
+    Parse(text);
 }
 
 void IniFile::Parse(const QString& text) const {
@@ -171,6 +175,11 @@ const IniFile::Line* IniFile::FindLine(const QString& section, const QString& ke
 }
 
 // ---- readers ----
+
+IniTextEncoding IniFile::Encoding() const {
+    SyncWithDisk();
+    return encoding_;
+}
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
     const Line* line = FindLine(section, key);
@@ -369,6 +378,7 @@ bool IniFile::Flush() {
     if (!file.commit()) return Fail(file.errorString());
     dirty_ = false;
     stamp_ = StatFile();
+    encoding_ = IniTextEncoding::Utf8;  // what we write
     lastError_.clear();
     return true;
 }

@@ -16,12 +16,18 @@
 
 namespace quorvel {
 
+// The byte encoding a file's text was decoded from.
+enum class IniTextEncoding { Utf8, Windows1252 };
+
 class IniFile {
   public:
     // Reads the file when it exists; a missing file reads as empty.
     explicit IniFile(const QString& path);
 
     QString FileName() const { return path_; }
+    // What the file read last was decoded from: UTF-8, or Windows-1252 for a file that is not
+    // valid UTF-8 (written on Windows in the code page). UTF-8 for a missing or empty file.
+    IniTextEncoding Encoding() const;
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     // Decimal, or hexadecimal with "$" or "0x"; anything else (or out of range) gives def.
@@ -97,7 +103,9 @@ class IniFile {
     mutable std::vector<Section> sections_;     // [0] holds the lines outside any section
     mutable QHash<QString, int> sectionIndex_;  // folded name -> first section with that name
     mutable Stamp stamp_;
-    mutable bool loadFailed_ = false;  // the file exists but could not be read: never overwrite it
+    mutable bool loadFailed_ = false;
+    mutable IniTextEncoding encoding_ =
+        IniTextEncoding::Utf8;  // the file exists but could not be read: never overwrite it
     mutable QString lastError_;
     bool autoFlush_ = true;
     bool dirty_ = false;

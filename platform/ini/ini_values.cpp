@@ -128,11 +128,12 @@ QString FormatFloat(double value, QChar decimalSeparator) {
     return s;
 }
 
-QString DecodeText(const QByteArray& bytes) {
+QString DecodeText(const QByteArray& bytes, bool* windows1252) {
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(view);
+    if (windows1252) *windows1252 = utf8.hasError();
     if (!utf8.hasError()) return text;
 
     text.clear();
@@ -142,6 +143,27 @@ QString DecodeText(const QByteArray& bytes) {
         text += QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
     }
     return text;
+}
+
+QByteArray EncodeWindows1252(QStringView text) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes += static_cast<char>(u);
+            continue;
+        }
+        char byte = '?';
+        for (int i = 0; i < 32; ++i) {
+            if (kCp1252High[i] == u) {
+                byte = static_cast<char>(0x80 + i);
+                break;
+            }
+        }
+        bytes += byte;
+    }
+    return bytes;
 }
 
 }  // namespace quorvel::ini

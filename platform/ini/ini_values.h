@@ -23,6 +23,11 @@ bool ParseFloat(QStringView text, QChar decimalSeparator, double* out);
 QString FormatFloat(double value, QChar decimalSeparator);
 
 // UTF-8 (a BOM is skipped); bytes that are not valid UTF-8 are read as Windows-1252.
-QString DecodeText(const QByteArray& bytes);
+// windows1252, when given, tells which of the two was used.
+QString DecodeText(const QByteArray& bytes, bool* windows1252 = nullptr);
+
+// The Windows-1252 bytes of a text (the inverse of the fallback above); a character the code
+// page lacks becomes "?".
+QByteArray EncodeWindows1252(QStringView text);
 
 }  // namespace quorvel::ini

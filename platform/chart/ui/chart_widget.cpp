@@ -9,6 +9,7 @@ ChartWidget::ChartWidget(ChartModel& model, QWidget* parent)
     : QCustomPlot(parent),
       model_(model),
       shown_(ChartModel::kSeriesCount + 1),
+      marks_(ChartModel::kSeriesCount + 1, nullptr),
       logTicker_(new QCPAxisTickerLog),
       linearTicker_(new QCPAxisTicker) {
     setObjectName(QStringLiteral("Chart1"));
@@ -25,6 +26,11 @@ ChartWidget::ChartWidget(ChartModel& model, QWidget* parent)
     connect(&model_, &ChartModel::Changed, this, &ChartWidget::OnModelChanged);
     // Also when the plot repaints on its own (resize, zoom): the reduction follows the range.
     connect(this, &QCustomPlot::beforeReplot, this, &ChartWidget::UpdateGraphData);
+    Refresh();
+}
+
+void ChartWidget::SetDisplayState(const ChartDisplayState* display) {
+    display_ = display;
     Refresh();
 }
 
@@ -45,6 +51,7 @@ void ChartWidget::Refresh() {
     model_.TakeChanges();
     SyncAxes();
     for (int n : model_.DrawOrder()) SyncSeries(model_.Series(n));
+    for (int n = 1; n <= ChartModel::kSeriesCount; ++n) SyncMark(model_.Series(n));
     // Graphs go onto their layer in drawing order: later ones are drawn on top.
     for (int n : model_.DrawOrder())
         if (shown_[n].graph) shown_[n].graph->setLayer(QStringLiteral("main"));
@@ -101,6 +108,51 @@ void ChartWidget::SyncSeries(const ChartSeries& series) {
         graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
         graph->setPen(QPen(colour, series.PenWidth(), series.PenStyle()));
     }
+}
+
+void ChartWidget::SyncMark(const ChartSeries& series) {
+    QCPItemText*& item = marks_[series.Number()];
+    const SeriesMarks& marks = series.Marks();
+    const QString text = display_ ? display_->MarkText(series.Number(), 0) : QString();
+    const bool shown =
+        marks.Visible && series.Active() && !series.IsEmpty() && !text.isEmpty() && !series.IsNull(0);
+    if (!shown) {
+        if (item) removeItem(item);
+        item = nullptr;
+        return;
+    }
+    if (!item) {
+        item = new QCPItemText(this);
+        item->setObjectName(QStringLiteral("Series%1Mark").arg(series.Number()));
+        item->position->setType(QCPItemPosition::ptPlotCoords);
+    }
+    item->position->setCoords(series.XValue(0), series.YValue(0));
+    item->setText(text);
+    item->setColor(marks.FontColour);
+    QFont font = item->font();
+    font.setPointSize(marks.FontSize);
+    item->setFont(font);
+    item->setPen(marks.FrameVisible ? QPen(marks.FontColour) : QPen(Qt::NoPen));
+    item->setRotation(-marks.Angle);
+    item->setTextAlignment(marks.Alignment);
+    // The mark sits the arrow's length above the point, or below it for a negative length; with a
+    // left-aligned text it starts at the point's x, so a caption at the chart's left edge stays in view.
+    const int gap = std::abs(marks.ArrowLength);
+    const Qt::Alignment horizontal = marks.Alignment & Qt::AlignLeft    ? Qt::AlignLeft
+                                     : marks.Alignment & Qt::AlignRight ? Qt::AlignRight
+                                                                        : Qt::AlignHCenter;
+    if (marks.ArrowLength < 0) {
+        item->setPositionAlignment(horizontal | Qt::AlignTop);
+        item->setPadding(QMargins(0, gap, 0, 0));
+    } else {
+        item->setPositionAlignment(horizontal | Qt::AlignBottom);
+        item->setPadding(QMargins(0, 0, 0, gap));
+    }
+}
+
+QCPItemText* ChartWidget::MarkOf(int seriesNumber) const {
+    if (seriesNumber < 1 || seriesNumber > ChartModel::kSeriesCount) return nullptr;
+    return marks_[seriesNumber];
 }
 
 void ChartWidget::UpdateGraphData() {

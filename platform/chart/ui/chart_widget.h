@@ -4,12 +4,15 @@
 // A series with many more points than the plot has pixel columns is handed to its graph reduced
 // to the first, lowest, highest and last point of each column of the visible range (gaps kept),
 // which looks the same and keeps a repaint of several 600,000-point traces fast.
+// With a display state set, a series whose marks are visible shows its first point's mark text
+// (the caption of an extra limit line) beside that point.
 #pragma once
 
 #include <qcustomplot.h>
 #include <cstdint>
 #include <vector>
 
+#include "platform/chart/chart_display_state.h"
 #include "platform/chart/chart_model.h"
 
 namespace quorvel {
@@ -20,17 +23,22 @@ class ChartWidget : public QCustomPlot {
     explicit ChartWidget(ChartModel& model, QWidget* parent = nullptr);
 
     ChartModel& Model() { return model_; }
+    // Where the mark texts come from; nullptr (the default) shows no marks. Not owned.
+    void SetDisplayState(const ChartDisplayState* display);
 
     // Brings the plot up to date with the store and repaints; the queued refresh calls it.
     void Refresh();
     // The graph that shows a series, or nullptr while the series is hidden or empty.
     QCPGraph* GraphOf(int seriesNumber) const;
     int ShownGraphCount() const;
+    // The mark shown at a series' first point, or nullptr when there is none.
+    QCPItemText* MarkOf(int seriesNumber) const;
 
   private:
     void OnModelChanged();
     void SyncAxes();
     void SyncSeries(const ChartSeries& series);
+    void SyncMark(const ChartSeries& series);
     void UpdateGraphData();
     void FillGraph(const ChartSeries& series, QCPGraph* graph, int columns) const;
 
@@ -43,7 +51,9 @@ class ChartWidget : public QCustomPlot {
     };
 
     ChartModel& model_;
-    std::vector<Shown> shown_;  // by series number; entry 0 unused
+    std::vector<Shown> shown_;         // by series number; entry 0 unused
+    std::vector<QCPItemText*> marks_;  // by series number; entry 0 unused
+    const ChartDisplayState* display_ = nullptr;
     QSharedPointer<QCPAxisTickerLog> logTicker_;
     QSharedPointer<QCPAxisTicker> linearTicker_;
     bool refreshQueued_ = false;

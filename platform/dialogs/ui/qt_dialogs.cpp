@@ -1,6 +1,7 @@
 #include "platform/dialogs/ui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -71,6 +72,42 @@ std::unique_ptr<QInputDialog> BuildInputBox(const InputBoxRequest& request, QWid
     dlg->setOkButtonText(DialogButtonText(DialogButton::Ok));
     dlg->setCancelButtonText(DialogButtonText(DialogButton::Cancel));
     return dlg;
+}
+
+std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, bool save, QWidget* parent) {
+    auto dlg = std::make_unique<QFileDialog>(parent, request.title, request.folder);
+    dlg->setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
+    dlg->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = FileDialogNameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dlg->setNameFilters(filters);
+        const int index =
+            request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
+        dlg->selectNameFilter(filters[index - 1]);
+    }
+    dlg->setDefaultSuffix(request.defaultExtension);
+    dlg->setOption(QFileDialog::DontConfirmOverwrite, !(save && request.overwritePrompt));
+    if (!request.fileName.isEmpty()) dlg->selectFile(request.fileName);
+    return dlg;
+}
+
+namespace {
+
+std::optional<QString> RunFileDialog(const FileDialogRequest& request, bool save) {
+    auto dlg = BuildFileDialog(request, save, QApplication::activeWindow());
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty()) return std::nullopt;
+    return dlg->selectedFiles().constFirst();
+}
+
+}  // namespace
+
+std::optional<QString> QtDialogs::OpenFileName(const FileDialogRequest& request) {
+    return RunFileDialog(request, false);
+}
+
+std::optional<QString> QtDialogs::SaveFileName(const FileDialogRequest& request) {
+    return RunFileDialog(request, true);
 }
 
 DialogButton QtDialogs::Ask(const MessageBoxRequest& request) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QFileDialog;
 class QInputDialog;
 class QMessageBox;
 class QWidget;
@@ -18,6 +19,8 @@ class QtDialogs : public Dialogs {
   public:
     DialogButton Ask(const MessageBoxRequest& request) override;
     std::optional<QString> InputQuery(const InputBoxRequest& request) override;
+    std::optional<QString> OpenFileName(const FileDialogRequest& request) override;
+    std::optional<QString> SaveFileName(const FileDialogRequest& request) override;
 };
 
 // The box as Ask shows it: icon, caption, text, one button per entry in order, each named by
@@ -27,5 +30,10 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request, Q
 DialogButton ButtonOf(const QAbstractButton* button);
 
 std::unique_ptr<QInputDialog> BuildInputBox(const InputBoxRequest& request, QWidget* parent = nullptr);
+
+// The open (save false) or save dialog as the two requests show it: title, folder, name filters
+// with the request's pair selected, default suffix, proposed name, overwrite question.
+std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, bool save,
+                                             QWidget* parent = nullptr);
 
 }  // namespace quorvel

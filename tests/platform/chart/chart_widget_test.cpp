@@ -147,5 +147,53 @@ TEST_F(ChartWidgetTest, DenseTracesKeepPeaksAndGapsOfEveryColumn) {
     EXPECT_LE(g->dataCount(), 340);
 }
 
+TEST_F(ChartWidgetTest, ShowsTheCaptionBesideTheFirstPointOfASeriesWithMarks) {
+    ChartDisplayState display;
+    chart.SetDisplayState(&display);
+    ChartSeries& s = model.Series(ChartRole::ExtraLimit1First + 2);  // Series32
+    SeriesMarks marks;
+    marks.Visible = true;
+    marks.FontColour = Qt::red;
+    marks.FontSize = 9;
+    marks.FrameVisible = false;
+    marks.ArrowVisible = false;
+    marks.Alignment = Qt::AlignLeft;
+    marks.ArrowLength = -25;
+    s.SetMarks(marks);
+    display.SetExtraLimitCaption(32, "Class B");
+    s.AddXY(150, 40);
+    s.AddXY(30000, 30);
+    Settle();
+    QCPItemText* mark = chart.MarkOf(32);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->text(), "Class B");
+    EXPECT_EQ(mark->position->coords(), QPointF(150, 40));
+    EXPECT_EQ(mark->color(), QColor(Qt::red));
+    EXPECT_EQ(mark->font().pointSize(), 9);
+    EXPECT_EQ(mark->pen().style(), Qt::NoPen);
+    EXPECT_EQ(mark->positionAlignment(), Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_EQ(mark->padding().top(), 25);
+    EXPECT_EQ(chart.itemCount(), 1);
+
+    // Emptied series: no mark; the caption stays for the next points.
+    s.Clear();
+    Settle();
+    EXPECT_EQ(chart.MarkOf(32), nullptr);
+    EXPECT_EQ(chart.itemCount(), 0);
+    s.AddXY(500, 45);
+    Settle();
+    ASSERT_NE(chart.MarkOf(32), nullptr);
+    EXPECT_EQ(chart.MarkOf(32)->position->coords(), QPointF(500, 45));
+
+    // Marks off, or no caption: nothing shown.
+    display.SetExtraLimitCaption(32, "");
+    model.Series(ChartRole::Set1).SetMarks(marks);
+    model.Series(ChartRole::Set1).AddXY(150, 1);
+    chart.Refresh();
+    EXPECT_EQ(chart.itemCount(), 0);
+    chart.SetDisplayState(nullptr);
+    EXPECT_EQ(chart.itemCount(), 0);
+}
+
 }  // namespace
 }  // namespace quorvel

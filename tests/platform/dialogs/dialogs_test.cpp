@@ -149,5 +149,68 @@ TEST(AppDialogs, StandInAnswersDefaultsAndScopedServiceIsRestored) {
     EXPECT_EQ(&AppDialogs(), standIn);
 }
 
+TEST(FileDialogs, FilterPairsBecomeQtNameFilters) {
+    struct Case {
+        QString filter;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"cac|*.cac", {"cac (*.cac)"}},
+        {"Limits|*.lim|All|*.*", {"Limits (*.lim)", "All (*.*)"}},
+        {"Segments|*.seg;*.seg_rt*", {"Segments (*.seg *.seg_rt*)"}},
+        {"", {}},
+        {"odd|", {"odd ()"}},
+        {"no mask", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        EXPECT_EQ(FileDialogNameFilters(c.filter), c.names);
+    }
+}
+
+TEST(FileDialogs, ScriptedAnswersAreQueuedAndRecordedAndTheDefaultIsCancel) {
+    ScriptedDialogs d;
+    FileDialogRequest request;
+    request.title = "Save file";
+    request.folder = "/data/src/comp/others";
+    request.filter = "cac|*.cac";
+    request.defaultExtension = "cac";
+    request.fileName = "c1.cac";
+    request.overwritePrompt = true;
+    d.QueueFileName(QStringLiteral("/data/src/comp/others/new.cac"));
+    d.QueueFileName(std::nullopt);
+    EXPECT_EQ(d.PendingFileNames(), 2);
+    EXPECT_EQ(d.SaveFileName(request), std::optional<QString>("/data/src/comp/others/new.cac"));
+    EXPECT_EQ(d.SaveFileName(request), std::nullopt);
+    FileDialogRequest open;
+    open.title = "Load CSV";
+    open.folder = "/tmp";
+    open.filter = "csv|*.csv";
+    EXPECT_EQ(d.OpenFileName(open), std::nullopt);
+
+    ASSERT_EQ(d.Records().size(), 3);
+    const DialogRecord& first = d.Records()[0];
+    EXPECT_EQ(first.type, DialogRecord::Type::SaveFile);
+    EXPECT_TRUE(first.scripted);
+    EXPECT_EQ(first.file.folder, "/data/src/comp/others");
+    EXPECT_EQ(first.file.filter, "cac|*.cac");
+    EXPECT_EQ(first.file.defaultExtension, "cac");
+    EXPECT_EQ(first.file.fileName, "c1.cac");
+    EXPECT_TRUE(first.file.overwritePrompt);
+    EXPECT_TRUE(d.Records()[1].scripted);
+    EXPECT_EQ(d.Records()[2].type, DialogRecord::Type::OpenFile);
+    EXPECT_FALSE(d.Records()[2].scripted);
+    EXPECT_EQ(d.Texts(), (QStringList{"Save file", "Save file", "Load CSV"}));
+}
+
+TEST(FileDialogs, AServiceWithoutFileDialogsAnswersCancel) {
+    struct BoxesOnly : Dialogs {
+        DialogButton Ask(const MessageBoxRequest&) override { return B::Ok; }
+        std::optional<QString> InputQuery(const InputBoxRequest&) override { return std::nullopt; }
+    } boxes;
+    EXPECT_EQ(boxes.SaveFileName(FileDialogRequest()), std::nullopt);
+    EXPECT_EQ(boxes.OpenFileName(FileDialogRequest()), std::nullopt);
+}
+
 }  // namespace
 }  // namespace quorvel

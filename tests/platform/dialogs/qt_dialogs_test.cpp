@@ -1,11 +1,15 @@
 #include "platform/dialogs/ui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -150,6 +154,65 @@ TEST(QtDialogsRun, InputBoxGivesTheTextOrNothingOnCancel) {
         dlg->reject();
     });
     EXPECT_EQ(dialogs.InputBox("c", "p", "d"), "d");
+}
+
+TEST(QtDialogsBuild, SaveDialogShowsTheRequest) {
+    QTemporaryDir dir;
+    FileDialogRequest request;
+    request.title = "Save file";
+    request.folder = dir.path();
+    request.filter = "lim|*.lim|All|*.*";
+    request.defaultExtension = "lim";
+    request.fileName = "limit1.lim";
+    request.overwritePrompt = true;
+    auto dlg = BuildFileDialog(request, true);
+    EXPECT_EQ(dlg->objectName(), "SaveDialog");
+    EXPECT_EQ(dlg->windowTitle(), "Save file");
+    EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(QDir(dlg->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    EXPECT_EQ(dlg->nameFilters(), (QStringList{"lim (*.lim)", "All (*.*)"}));
+    EXPECT_EQ(dlg->selectedNameFilter(), "lim (*.lim)");
+    EXPECT_EQ(dlg->defaultSuffix(), "lim");
+    EXPECT_FALSE(dlg->testOption(QFileDialog::DontConfirmOverwrite));
+
+    FileDialogRequest openRequest;
+    openRequest.title = "Load CSV";
+    openRequest.folder = dir.path();
+    openRequest.filter = "csv|*.csv|txt|*.txt";
+    openRequest.filterIndex = 2;
+    auto open = BuildFileDialog(openRequest, false);
+    EXPECT_EQ(open->objectName(), "OpenDialog");
+    EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(open->selectedNameFilter(), "txt (*.txt)");
+}
+
+TEST(QtDialogsRun, SaveDialogGivesThePathWithTheDefaultExtensionOrNothingOnCancel) {
+    QTemporaryDir dir;
+    QtDialogs dialogs;
+    FileDialogRequest request;
+    request.title = "Save file";
+    request.folder = dir.path();
+    request.filter = "cac|*.cac";
+    request.defaultExtension = "cac";
+    request.overwritePrompt = true;
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile("cable2");
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    const std::optional<QString> chosen = dialogs.SaveFileName(request);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QFileInfo(*chosen).fileName(), "cable2.cac");
+    EXPECT_EQ(QFileInfo(*chosen).dir().canonicalPath(), QDir(dir.path()).canonicalPath());
+
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->reject();
+    });
+    EXPECT_EQ(dialogs.SaveFileName(request), std::nullopt);
 }
 
 }  // namespace

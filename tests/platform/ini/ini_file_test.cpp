@@ -1,4 +1,5 @@
 #include "platform/ini/ini_file.h"
+#include "platform/ini/ini_values.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,12 +101,16 @@ TEST_F(IniFileTest, DecodesUtf8WithOrWithoutBomAndFallsBackToWindows1252) {
         const char* name;
         QByteArray bytes;
         QString value;
+        IniTextEncoding encoding;
     };
     const Case cases[] = {
-        {"utf8", "[S]\r\nUnit=dB\xC2\xB5V\r\n", QString::fromUtf8("dB\u00B5V")},
-        {"utf8 with BOM", "\xEF\xBB\xBF[S]\r\nUnit=dB\xC2\xB5V\r\n", QString::fromUtf8("dB\u00B5V")},
-        {"windows-1252 micro", "[S]\r\nUnit=dB\xB5V\r\n", QString::fromUtf8("dB\u00B5V")},
-        {"windows-1252 euro and dash", "[S]\r\nUnit=\x80\x96\r\n", QString::fromUtf8("\u20AC\u2013")},
+        {"utf8", "[S]\r\nUnit=dB\xC2\xB5V\r\n", QString::fromUtf8("dB\u00B5V"), IniTextEncoding::Utf8},
+        {"utf8 with BOM", "\xEF\xBB\xBF[S]\r\nUnit=dB\xC2\xB5V\r\n", QString::fromUtf8("dB\u00B5V"),
+         IniTextEncoding::Utf8},
+        {"windows-1252 micro", "[S]\r\nUnit=dB\xB5V\r\n", QString::fromUtf8("dB\u00B5V"),
+         IniTextEncoding::Windows1252},
+        {"windows-1252 euro and dash", "[S]\r\nUnit=\x80\x96\r\n", QString::fromUtf8("\u20AC\u2013"),
+         IniTextEncoding::Windows1252},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,10 +118,25 @@ TEST_F(IniFileTest, DecodesUtf8WithOrWithoutBomAndFallsBackToWindows1252) {
         IniFile ini(Path());
         EXPECT_TRUE(ini.SectionExists("S"));
         EXPECT_EQ(ini.ReadString("S", "Unit", ""), c.value);
+        EXPECT_EQ(ini.Encoding(), c.encoding);
         // Any rewrite stores UTF-8 without a BOM.
         ASSERT_TRUE(ini.WriteString("S", "Other", "1"));
         EXPECT_EQ(Get(), "[S]\r\nUnit=" + c.value.toUtf8() + "\r\nOther=1\r\n");
+        EXPECT_EQ(ini.Encoding(), IniTextEncoding::Utf8);
     }
+    EXPECT_EQ(IniFile(Path("none.ini")).Encoding(), IniTextEncoding::Utf8);
+}
+
+TEST(IniValues, Windows1252EncodingIsTheInverseOfTheFallback) {
+    // Every byte comes back as it was, the five the code page leaves unassigned included.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    bool windows1252 = false;
+    const QString text = ini::DecodeText(all, &windows1252);
+    EXPECT_TRUE(windows1252);
+    EXPECT_EQ(ini::EncodeWindows1252(text), all);
+    EXPECT_EQ(ini::EncodeWindows1252(QString::fromUtf8("dB\u00B5V \u20AC \u4E2D")),
+              QByteArray("dB\xB5V \x80 ?"));
 }
 
 TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedByTheFirstWrite) {

@@ -1,0 +1,139 @@
+// The steps every table file reader and writer shares: the common layout ([Application],
+// [General] Name and Level_Interplot_Mode, [Data] Freq1, Lev1, ...), the start of a read (cancel
+// request cleared, grid emptied, the question, the existence test), the numbered-key runs, the
+// save proposal and dialog, and the one atomic write.
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ini/ini_file.h"
+
+namespace quorvel {
+
+struct DataFileEnv;
+class TableDocument;
+
+namespace table_file {
+inline const QString kApplication = QStringLiteral("Application");
+inline const QString kGeneral = QStringLiteral("General");
+inline const QString kData = QStringLiteral("Data");
+inline const QString kSoftware = QStringLiteral("Software");
+inline const QString kVersion = QStringLiteral("Version");
+inline const QString kDate = QStringLiteral("Date");
+inline const QString kName = QStringLiteral("Name");
+inline const QString kInterpolationMode = QStringLiteral("Level_Interplot_Mode");
+inline const QString kFreq = QStringLiteral("Freq");
+inline const QString kLev = QStringLiteral("Lev");
+inline const QString kSoftwareName = QStringLiteral("Halvek QN-X47-F28");
+inline const QString kVersionName = QStringLiteral("Release");
+}  // namespace table_file
+
+// One section of a file taken once, for the many numbered-key look-ups of a table. Keys match
+// regardless of case, as in IniFile; a numbered key ("Freq12") is found by its prefix and number.
+class SectionSnapshot {
+    struct NumberedValues {
+        std::vector<QString> values;  // by number
+        std::vector<char> present;
+    };
+
+  public:
+    // The keys of one prefix, by number.
+    class Run {
+      public:
+        // The value of prefix + n; empty when missing.
+        QString At(int n) const;
+        bool Has(int n) const;
+
+      private:
+        friend class SectionSnapshot;
+        Run(const SectionSnapshot& owner, const QString& foldedPrefix);
+        const QString* Find(int n) const;
+        const SectionSnapshot& owner_;
+        QString foldedPrefix_;
+        const NumberedValues* numbers_;
+    };
+
+    SectionSnapshot(const IniFile& ini, const QString& section);
+    bool Has(const QString& key) const;
+    // The value, or def when the key is missing.
+    QString Value(const QString& key, const QString& def = QString()) const;
+    Run Numbers(const QString& prefix) const;
+    // The value of prefix followed by n in decimal; empty when missing.
+    QString Numbered(const QString& prefix, int n) const { return Numbers(prefix).At(n); }
+    bool HasNumbered(const QString& prefix, int n) const { return Numbers(prefix).Has(n); }
+
+  private:
+    const QString* Find(const QString& foldedKey) const;
+
+    // Keys ending in a number up to the section's key count (every number a run can reach)
+    // are kept by prefix and number; all others by their whole folded name.
+    int bound_ = 0;
+    QHash<QString, NumberedValues> numbered_;
+    QHash<QString, QString> plain_;
+};
+
+// Every "." removed: in frequencies it is a thousands separator only.
+QString WithoutDots(QString text);
+
+// Start of a read: clears the cancel request and the grid, asks (ask 'y' only: text, ": ",
+// path; every answer but Abort reads on) and tests that the file exists. The opened file, or
+// nothing after Abort or when there is no file.
+std::unique_ptr<IniFile> BeginTableRead(TableDocument& table, const DataFileEnv& env, const QString& path,
+                                        QChar ask, int questionText);
+
+// [General]: Name is read and not used, Edit3 takes the path as passed, and with
+// withInterpolation the mode ticks CheckBox2 on exactly "lin" and unticks it on exactly "log".
+void ReadGeneralSection(TableDocument& table, const IniFile& ini, const QString& path,
+                        bool withInterpolation);
+
+// The run of "Freq" keys in [Data] into rows 1.. (dots removed, rows added, labels "Freq" + n,
+// current cell following); ends at the first missing or empty key or a cancel request. Returns
+// the number of rows read.
+int ReadFrequencyRun(TableDocument& table, const SectionSnapshot& data, bool focus);
+// The run of "Lev" keys into column 2, counted on its own; ends at the first missing or empty key
+// and at the last grid row (surplus levels have no row).
+void ReadLevelRun(TableDocument& table, const SectionSnapshot& data, bool pollCancel, bool moveCell,
+                  bool focus);
+
+// Where a save starts: Edit3's folder and name when that file (or folder) still exists, else the
+// default folder with no name. Nothing when the default folder does not exist either.
+struct SaveProposal {
+    QString folder;
+    QString fileName;
+};
+std::optional<SaveProposal> ProposeSavePath(const TableDocument& table, const DataFileEnv& env,
+                                            const QString& defaultFolder);
+
+// The save dialog for a proposal: title "Save file", the filter and default extension given,
+// overwrite question on. The chosen path, or nothing when there is no proposal or the user cancels.
+std::optional<QString> AskSavePath(const TableDocument& table, const DataFileEnv& env,
+                                   const QString& defaultFolder, const QString& filter,
+                                   const QString& extension);
+
+// A table file written from scratch in memory and put in place in one atomic step, so a failed
+// write leaves the old file as it was.
+class TableFileWriter {
+  public:
+    explicit TableFileWriter(const QString& path);
+    void Write(const QString& section, const QString& key, const QString& value);
+    // [Application] Software, Version, Date and [General] Name; Level_Interplot_Mode when given.
+    void WriteHeader(const DataFileEnv& env, std::optional<bool> linear);
+    // Puts the file in place. On failure a red line with the reason; false.
+    bool Finish(const DataFileEnv& env);
+    const QString& Path() const { return path_; }
+
+  private:
+    QString path_;
+    IniFile ini_;
+    QString error_;  // the first write refused
+};
+
+// The Date entry: local date and time of the save, the time left out at exactly midnight.
+QString SaveDateText(const QDateTime& when);
+
+}  // namespace quorvel
