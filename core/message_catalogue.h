@@ -11,8 +11,9 @@ namespace quorvel {
 // fetched here by number, so that applying a language can replace the texts in one place.
 class MessageCatalogue {
   public:
-    // The 380 numbered texts of the program's lineage, then this program's own (from 380 on).
-    static constexpr int kSize = 381;
+    // The numbered texts. New texts take the next free number after the last one in use (371 on);
+    // the size grows when the free numbers below it are used up.
+    static constexpr int kSize = 380;
 
     // Starts with the built-in English texts.
     MessageCatalogue();

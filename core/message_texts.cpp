@@ -381,15 +381,13 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 370 */ u"Info: vosk repeat segment",
         /* 371 */ u"Error: not a number, limit line point skipped:",
         /* 372 */ u"Error: file not saved, the old file is kept:",
-        /* 373 */ u"",
+        /* 373 */ u"Error: instrument write failed; no further write errors shown until a write succeeds:",
         /* 374 */ u"",
         /* 375 */ u"",
         /* 376 */ u"",
         /* 377 */ u"",
         /* 378 */ u"",
         /* 379 */ u"",
-        // Texts of this program's own, after the numbered ones above.
-        /* 380 */ u"Error: instrument write failed; no further write errors shown until a write succeeds:",
     };
     // clang-format on
     return kTexts;

@@ -21,7 +21,7 @@ inline constexpr ViUInt32 kReadBufferBytes = 2048;
 // The longest GPS sentence body ("$" + body + "*hh" in 128 bytes with its terminating zero).
 inline constexpr int kMaxGpsBodyLength = 124;
 // The red panel line of a write that fails while "Show visa errors" is off.
-inline constexpr int kWriteFailedQuietlyMessage = 380;
+inline constexpr int kWriteFailedQuietlyMessage = 373;
 // Pacing after every write to an OWON analyzer (IsOwonFamily), in ms.
 inline constexpr quint32 kOwonWriteDelayMs = 500;
 

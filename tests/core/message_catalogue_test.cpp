@@ -7,17 +7,16 @@
 namespace quorvel {
 namespace {
 
-// The 380 numbered texts and this program's own after them.
-TEST(MessageCatalogue, HoldsThe380NumberedEntriesAndOneOfItsOwn) {
+TEST(MessageCatalogue, HoldsThe380NumberedEntries) {
     MessageCatalogue catalogue;
-    EXPECT_EQ(catalogue.Count(), 381);
-    EXPECT_EQ(MessageCatalogue::kSize, 381);
+    EXPECT_EQ(catalogue.Count(), 380);
+    EXPECT_EQ(MessageCatalogue::kSize, 380);
 }
 
 TEST(MessageCatalogue, EmptyEntriesAreExactlyTheUnusedOnes) {
     // 72 and 284 are unused numbers and carry no text either.
-    const std::set<int> expected = {72,  284, 319, 327, 328, 329, 355, 356, 357,
-                                    358, 359, 373, 374, 375, 376, 377, 378, 379};
+    const std::set<int> expected = {72,  284, 319, 327, 328, 329, 355, 356,
+                                    357, 358, 359, 374, 375, 376, 377, 378, 379};
     MessageCatalogue catalogue;
     std::set<int> empty;
     for (int n = 0; n < catalogue.Count(); ++n)
@@ -64,22 +63,22 @@ TEST(MessageCatalogue, BuiltInTextsAreVerbatim) {
 
 TEST(MessageCatalogue, OutOfRangeNumbersGiveEmptyText) {
     MessageCatalogue catalogue;
-    for (int n : {-1, 381, 100000}) EXPECT_TRUE(catalogue.Text(n).isEmpty()) << n;
+    for (int n : {-1, 380, 100000}) EXPECT_TRUE(catalogue.Text(n).isEmpty()) << n;
 }
 
 TEST(MessageCatalogue, SetTextReplacesOneEntryAndResetRestoresEnglish) {
     MessageCatalogue catalogue;
     catalogue.SetText(1, QString::fromUtf8("Quorvel schließen ?"));
-    catalogue.SetText(381, "ignored");
+    catalogue.SetText(380, "ignored");
     catalogue.SetText(-1, "ignored");
     EXPECT_EQ(catalogue.Text(1), QString::fromUtf8("Quorvel schließen ?"));
     EXPECT_EQ(catalogue.Text(0), "Dummy");
     EXPECT_EQ(catalogue.Text(2), "FTDI LoadLibrary FAILED!");
-    EXPECT_EQ(catalogue.Count(), 381);
+    EXPECT_EQ(catalogue.Count(), 380);
 
     catalogue.ResetToEnglish();
     EXPECT_EQ(catalogue.Text(1), "Close Quorvel ?");
-    EXPECT_EQ(catalogue.Count(), 381);
+    EXPECT_EQ(catalogue.Count(), 380);
 }
 
 TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
@@ -87,7 +86,7 @@ TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
     EXPECT_EQ(MessageText(44), "changed");
     BuildMessageCatalogue();
     EXPECT_EQ(MessageText(44), "A measurement is in progress, do you want to close Quorvel ?");
-    EXPECT_EQ(TheMessageCatalogue().Count(), 381);
+    EXPECT_EQ(TheMessageCatalogue().Count(), 380);
 }
 
 }  // namespace
