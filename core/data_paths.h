@@ -5,7 +5,7 @@
 // folder, or the folder named on the first line of "p2src.cfg" beside the program.
 //
 // All folders here end with "/". Trees copied from Windows may hold "\" separators and names in
-// another case; both are accepted (a missing name is looked up regardless of case).
+// another case; both are accepted (core/path_rules.h).
 
 #include <QList>
 #include <QString>
@@ -74,16 +74,5 @@ void SetUpAppDataPaths(const QString& programFolder);
 
 // The program's one layout, filled once at start-up.
 DataPaths& AppDataPaths();
-
-// "\" separators become "/".
-QString ToForwardSlashes(QString path);
-
-// True for "C:\..." and "C:/..." paths, which name nothing on this system.
-bool IsWindowsDrivePath(const QString& path);
-
-// When an absolute path does not exist, looks its components up regardless of case and returns
-// the existing spelling as far as one exists; the components after that keep their own spelling.
-// Keeps a trailing "/".
-QString ResolvePathCaseInsensitive(const QString& path);
 
 }  // namespace quorvel

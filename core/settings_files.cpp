@@ -6,6 +6,7 @@
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "core/path_rules.h"
 #include "core/settings_keys.h"
 #include "platform/ini/ini_file.h"
 

@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "core/settings_files.h"
-#include "core/utils.h"
+#include "core/utils_os.h"
+#include "core/utils_waits.h"
 #include "platform/chart/chart_model.h"
 
 namespace quorvel {

@@ -5,7 +5,7 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/settings.h"
-#include "core/utils.h"
+#include "core/utils_waits.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {

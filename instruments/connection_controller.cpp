@@ -3,7 +3,9 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/settings.h"
-#include "core/utils.h"
+#include "core/utils_os.h"
+#include "core/utils_script.h"
+#include "core/utils_waits.h"
 #include "instruments/analyzer_io_guard.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -19,7 +19,7 @@
 #include "core/startup.h"
 #include "core/ui/coverage_frame.h"
 #include "core/ui/main_window_frame.h"
-#include "core/utils.h"
+#include "core/utils_os.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -19,7 +19,6 @@
 #include "core/ui/coverage_frame.h"
 #include "core/ui/main_window.h"
 #include "core/ui/monitor.h"
-#include "core/utils.h"
 #include "platform/chart/chart_model.h"
 #include "platform/widgets/ui/value_list_editor.h"
 

@@ -157,13 +157,5 @@ TEST(DataPathsTest, TreeCopiedFromWindowsIsFoundRegardlessOfCase) {
     EXPECT_EQ(p.ExpertSettingsPath, root + "emc_set.ini");
 }
 
-TEST(DataPathsTest, WindowsPathHelpers) {
-    EXPECT_EQ(ToForwardSlashes("C:\\Quorvel\\out"), "C:/Quorvel/out");
-    EXPECT_TRUE(IsWindowsDrivePath("c:\\x"));
-    EXPECT_TRUE(IsWindowsDrivePath("D:/x"));
-    EXPECT_FALSE(IsWindowsDrivePath("/home/x"));
-    EXPECT_FALSE(IsWindowsDrivePath("C:"));
-}
-
 }  // namespace
 }  // namespace quorvel
