@@ -15,11 +15,7 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/visa/visa_version.h"
-
-#ifndef QV_PROGRAM_VERSION
-#define QV_PROGRAM_VERSION ""
-#endif
+#include "qv_version.h"
 
 namespace quorvel {
 namespace {
@@ -58,7 +54,7 @@ bool IsOwnLibrary(const QString& path) {
 // The version of a library file, judged without loading it.
 QString LibraryFileVersion(const QString& path) {
     if (path.isEmpty()) return QString::fromLatin1(kNoVersionText);
-    QString v = IsOwnLibrary(path) ? FourPartVersion(QString::fromLatin1(QV_VISA_VERSION)) : QString();
+    QString v = IsOwnLibrary(path) ? FourPartVersion(QString::fromLatin1(QV_FILE_VERSION)) : QString();
     if (v.isEmpty()) v = SonameVersion(path);
     return v.isEmpty() ? QString::fromLatin1(kNoVersionText) : v;
 }
@@ -211,7 +207,7 @@ QString FileVersionText(const QString& fileName) {
     if (name.isEmpty()) {
         QString v;
         if (QCoreApplication::instance()) v = FourPartVersion(QCoreApplication::applicationVersion());
-        if (v.isEmpty()) v = FourPartVersion(QString::fromLatin1(QV_PROGRAM_VERSION));
+        if (v.isEmpty()) v = FourPartVersion(QString::fromLatin1(QV_FILE_VERSION));
         return v.isEmpty() ? QString::fromLatin1(kNoVersionText) : v;
     }
     VisaLibrary& visa = AppVisaLibrary();

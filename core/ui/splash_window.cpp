@@ -7,6 +7,7 @@
 #include <QSvgRenderer>
 
 #include "core/startup.h"
+#include "qv_version.h"
 
 static void InitSplashResources() {
     Q_INIT_RESOURCE(quorvel);
@@ -60,7 +61,7 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
     image1->setPixmap(mark);
     image1->setGeometry(panel1->width() - mark.width() - 4, 3, mark.width(), mark.height());
 
-    auto* version = new QLabel(QStringLiteral("V09.19"), panel1);
+    auto* version = new QLabel(QString::fromLatin1(kQuorvelVersionText), panel1);
     version->setObjectName(QStringLiteral("Label2"));
     version->setGeometry(8, 140, 120, 24);
     auto* receiver = new QLabel(panel1);
