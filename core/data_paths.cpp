@@ -125,16 +125,12 @@ QString ApplicationFolder() {
     return WithTrailingSlash(QCoreApplication::applicationDirPath());
 }
 
-DataPaths& AppDataPaths() {
-    static DataPaths paths;
-    return paths;
-}
-
-void SetUpAppDataPaths(const QString& programFolder) {
+DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages) {
     const DataRootResult root = ResolveDataRoot(programFolder);
-    if (!root.ErrorMessage.isEmpty()) AddMessage(kMessageRed, root.ErrorMessage);
-    AppDataPaths() = BuildDataPaths(programFolder, root.DataRoot);
-    AddMessage(kMessageBlack, QStringLiteral("Info: datapath ") + AppDataPaths().DataRoot);
+    if (!root.ErrorMessage.isEmpty()) messages.AddMessage(kMessageRed, root.ErrorMessage);
+    DataPaths paths = BuildDataPaths(programFolder, root.DataRoot);
+    messages.AddMessage(kMessageBlack, QStringLiteral("Info: datapath ") + paths.DataRoot);
+    return paths;
 }
 
 }  // namespace quorvel

@@ -13,6 +13,8 @@
 
 namespace quorvel {
 
+class MessagePanel;
+
 // One (folder, mask) row from which the pick lists and file dialogs are filled.
 struct FileMaskRow {
     QString folder;  // ends with "/"
@@ -68,11 +70,8 @@ DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot);
 // The running program's folder (ending with "/").
 QString ApplicationFolder();
 
-// Resolves the data root for programFolder, builds the layout into AppDataPaths() and reports to
-// the main message panel: the red error line of a bad "p2src.cfg", then "Info: datapath " + root.
-void SetUpAppDataPaths(const QString& programFolder);
-
-// The program's one layout, filled once at start-up.
-DataPaths& AppDataPaths();
-
+// Resolves the data root for programFolder and returns its layout, reporting to `messages`: the
+// red error line of a bad "p2src.cfg", then "Info: datapath " + root. The composition root runs it
+// once, before any window, into its CoreContext.
+DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages);
 }  // namespace quorvel

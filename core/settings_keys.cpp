@@ -175,9 +175,4 @@ Settings::Settings() {
     ApplyDefaults(*this, ExpertSettingKeys());
 }
 
-Settings& AppSettings() {
-    static Settings settings;
-    return settings;
-}
-
 }  // namespace quorvel

@@ -158,7 +158,7 @@ void AnalyzerCommands::InitRigol(int kind) {
         if (realtime && settings_.Ena_Trace2) {
             AddMessage(kMessageBlue, MessageText(77));
             settings_.Ena_Trace2 = false;
-            if (onTrace2OptionCleared) onTrace2OptionCleared();
+            host_->Trace2OptionCleared();
         }
         if (realtime) {
             SwitchModeUnless(QStringLiteral("RTSA"), QStringLiteral("5000"), 0);
@@ -285,7 +285,7 @@ void AnalyzerCommands::InitAnalyzerMeasurement(int kind) {
             Receiver(QStringLiteral(":UNIT:POW DBUV"));
             break;
     }
-    const QString impedance = projectImpedance ? projectImpedance() : QString();
+    const QString impedance = host_->ProjectImpedance();
     if (impedance == QLatin1String("50") || impedance == QLatin1String("75")) SetAnalyzerImpedance(impedance);
 }
 

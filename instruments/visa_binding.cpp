@@ -107,8 +107,7 @@ void ReportLoadFailure() {
 
 }  // namespace
 
-VisaLibrary::VisaLibrary()
-    : systemName_(QString::fromLatin1(kSystemVisaLibrary)), exit_([](int code) { std::_Exit(code); }) {}
+VisaLibrary::VisaLibrary() : systemName_(QString::fromLatin1(kSystemVisaLibrary)) {}
 
 VisaLibrary::~VisaLibrary() = default;  // the library stays mapped until the process ends
 
@@ -160,7 +159,7 @@ bool VisaLibrary::LoadVisaLibrary() {
     if (!BindEntryPoints()) {
         AppDialogs().MessageDlg(MessageText(291), DialogKind::Error, buttons::kOk);
         UnloadVisaLibrary();
-        exit_(1);
+        exit_->ExitNow(1);
         return false;  // only reached when the exit service returns (tests)
     }
     return true;
@@ -197,12 +196,7 @@ QString VisaLibrary::VersionText() const {
     return VersionFromHandle(VisaLibraryHandle, loadedPath_);
 }
 
-VisaLibrary& AppVisaLibrary() {
-    static VisaLibrary library;
-    return library;
-}
-
-QString FileVersionText(const QString& fileName) {
+QString FileVersionText(const QString& fileName, const VisaLibrary* binding) {
     const QString name = fileName.trimmed();
     if (name.isEmpty()) {
         QString v;
@@ -210,11 +204,10 @@ QString FileVersionText(const QString& fileName) {
         if (v.isEmpty()) v = FourPartVersion(QString::fromLatin1(QV_FILE_VERSION));
         return v.isEmpty() ? QString::fromLatin1(kNoVersionText) : v;
     }
-    VisaLibrary& visa = AppVisaLibrary();
     const QString file = FindLibraryFile(name, LibrarySearchDirs());
-    if (visa.IsLoaded() && !file.isEmpty() &&
-        QFileInfo(file).canonicalFilePath() == QFileInfo(visa.LoadedPath()).canonicalFilePath())
-        return visa.VersionText();
+    if (binding && binding->IsLoaded() && !file.isEmpty() &&
+        QFileInfo(file).canonicalFilePath() == QFileInfo(binding->LoadedPath()).canonicalFilePath())
+        return binding->VersionText();
     return LibraryFileVersion(file);
 }
 

@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Cfg, DataRootCfgTest, ::testing::ValuesIn(kCfgCases),
 TEST_F(DataRootTest, SetUpReportsBadCfgAndDataPath) {
     WriteBytes(Prog() + "p2src.cfg", (base_ + "gone").toUtf8());
     MainMessagePanel().ClearMessages();
-    SetUpAppDataPaths(Prog());
-    EXPECT_EQ(AppDataPaths().DataRoot, Prog());
+    const DataPaths paths = SetUpDataPaths(Prog(), MainMessagePanel());
+    EXPECT_EQ(paths.DataRoot, Prog());
     const auto& lines = MainMessagePanel().Lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].colour, kMessageRed);
