@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/number_format.h"
-#include "core/utils.h"
+#include "core/utils_waits.h"
 #include "core/waits.h"
 
 namespace {

@@ -73,7 +73,8 @@ const AppModeRow* AppModeRowFor(int mode) {
     return nullptr;
 }
 
-bool SwitchAppMode(int mode, AppState& state, const FrameState& frame, ModeView& view) {
+bool SwitchAppMode(int mode, AppState& state, const FrameState& frame, ModeView& view,
+                   InstrumentLink& instruments) {
     const AppModeRow* row = AppModeRowFor(mode);
     if (!row) return false;
     state.AppMode = mode;
@@ -89,7 +90,7 @@ bool SwitchAppMode(int mode, AppState& state, const FrameState& frame, ModeView&
     view.SetWindowCaption(frame.ModeCaptionTexts[static_cast<size_t>(mode - 1)]);
     if (row->shown) view.SetModeWindowVisible(*row->shown, true);
     for (ModeWindow window : row->hidden) view.SetModeWindowVisible(window, false);
-    if (row->selectsSpectrumMode) view.SelectAnalyzerSpectrumMode();
+    if (row->selectsSpectrumMode) instruments.SelectAnalyzerSpectrumMode();
     return true;
 }
 

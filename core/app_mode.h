@@ -13,6 +13,7 @@ namespace quorvel {
 
 struct AppState;
 struct FrameState;
+class InstrumentLink;
 
 // The windows that lie over the main window's own controls, one per mode except EMC.
 enum class ModeWindow { CoverageFrame, GeneratorPanel, ImmunityWindow, ClickRateWindow };
@@ -50,13 +51,13 @@ class ModeView {
     virtual void SetMenuEntryCaption(const QString& name, const QString& caption) = 0;
     virtual void SetWindowCaption(const QString& caption) = 0;
     virtual void SetModeWindowVisible(ModeWindow window, bool visible) = 0;
-    virtual void SelectAnalyzerSpectrumMode() = 0;
 };
 
 // A Mode entry's click: sets AppMode, checks its entry and unchecks the other four, enables and
 // relabels File > Load and Save, enables or disables "Utilities", sets the mode's caption, shows
 // its window, hides the listed ones, then (modes 3 to 5) selects the analyzer's spectrum mode.
 // False (nothing changed) for a mode outside 1..5.
-bool SwitchAppMode(int mode, AppState& state, const FrameState& frame, ModeView& view);
+bool SwitchAppMode(int mode, AppState& state, const FrameState& frame, ModeView& view,
+                   InstrumentLink& instruments);
 
 }  // namespace quorvel

@@ -1,9 +1,9 @@
 #pragma once
 
-// The process-wide state that start-up sets once and that the main window and the later
-// subsystems read: edition, platform checks, pick lists, start values of the source
-// state, the one-shot flags of the first timer tick, and the shared lists made at start-up.
-// Headless; tests build one without any window.
+// The state that start-up sets once and that the main window and the later subsystems read:
+// edition, platform checks, pick lists, start values of the source state, the one-shot flags of
+// the first timer tick, and the shared lists made at start-up. Part of the CoreContext
+// (core/core_context.h); tests build one without any window.
 
 #include <QString>
 #include <QStringList>
@@ -72,8 +72,5 @@ struct AppState {
     int Set1MarkerCount = 0;
     int Set2MarkerCount = 0;
 };
-
-// The program's one instance. GUI thread only.
-AppState& TheAppState();
 
 }  // namespace quorvel

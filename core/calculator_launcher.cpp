@@ -1,13 +1,13 @@
 #include "core/calculator_launcher.h"
 
+#include "core/path_rules.h"
+
 namespace quorvel {
 
 namespace {
 
-QString WithSlash(QString folder) {
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return folder;
+QString WithSlash(const QString& folder) {
+    return WithTrailingSlash(ToForwardSlashes(folder));
 }
 
 }  // namespace

@@ -20,6 +20,14 @@ class ProcessLauncher {
     virtual bool OpenDocument(const QString& path) = 0;
 };
 
+// Until the composition root sets the desktop launcher (core/ui/desktop_launcher.h), nothing is
+// started.
+class NoProcessLauncher : public ProcessLauncher {
+  public:
+    bool StartDetached(const QString&, const QStringList&, const QString&) override { return false; }
+    bool OpenDocument(const QString&) override { return false; }
+};
+
 // "tools/tilmora" beside the program; programFolder ends with "/".
 QString CalculatorProgramPath(const QString& programFolder);
 

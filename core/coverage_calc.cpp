@@ -1,7 +1,7 @@
 #include "core/coverage_calc.h"
 
 #include "core/number_format.h"
-#include "core/utils.h"
+#include "core/utils_numbers.h"
 
 namespace quorvel {
 

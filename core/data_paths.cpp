@@ -4,19 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include "core/message_panel.h"
+#include "core/path_rules.h"
 
 namespace quorvel {
 
 namespace {
-
-QString WithSlash(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
-    return folder + QLatin1Char('/');
-}
 
 // The first line of a small text file: UTF-8 (BOM dropped), or Latin-1 for bytes that are not
 // UTF-8 (files saved on Windows in the ANSI code page). Line ends of either kind are cut off.
@@ -35,43 +30,6 @@ QString FirstLine(const QString& path, bool* ok) {
 
 }  // namespace
 
-QString ToForwardSlashes(QString path) {
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path;
-}
-
-bool IsWindowsDrivePath(const QString& path) {
-    static const QRegularExpression kDrive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
-    return kDrive.match(path).hasMatch();
-}
-
-QString ResolvePathCaseInsensitive(const QString& path) {
-    if (path.isEmpty() || QFileInfo::exists(path) || !QDir::isAbsolutePath(path)) return path;
-    const bool trailingSlash = path.endsWith(QLatin1Char('/'));
-    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString current = QStringLiteral("/");
-    bool searching = true;  // once a component is missing, the rest is kept as spelled
-    for (const QString& part : parts) {
-        const QString exact = WithSlash(current) + part;
-        if (!searching || QFileInfo::exists(exact)) {
-            current = exact;
-            continue;
-        }
-        const QStringList entries = QDir(current).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        QString found;
-        for (const QString& entry : entries) {
-            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                found = entry;
-                break;
-            }
-        }
-        searching = !found.isEmpty();
-        current = WithSlash(current) + (searching ? found : part);
-    }
-    return trailingSlash ? WithSlash(current) : current;
-}
-
 QString DataPaths::FolderOfMask(const QString& mask) const {
     for (const FileMaskRow& row : DataPathTable)
         if (row.mask == mask) return row.folder;
@@ -80,7 +38,7 @@ QString DataPaths::FolderOfMask(const QString& mask) const {
 
 DataRootResult ResolveDataRoot(const QString& programFolder) {
     DataRootResult result;
-    const QString program = WithSlash(QDir::cleanPath(ToForwardSlashes(programFolder)));
+    const QString program = WithTrailingSlash(QDir::cleanPath(ToForwardSlashes(programFolder)));
     result.DataRoot = program;
 
     const QString cfgPath = ResolvePathCaseInsensitive(program + QStringLiteral("p2src.cfg"));
@@ -107,9 +65,9 @@ DataRootResult ResolveDataRoot(const QString& programFolder) {
 
     const QFileInfo info(named);
     if (!IsWindowsDrivePath(named) && info.isDir()) {
-        result.DataRoot = WithSlash(info.absoluteFilePath());
+        result.DataRoot = WithTrailingSlash(info.absoluteFilePath());
     } else if (!IsWindowsDrivePath(named) && info.isFile()) {
-        result.DataRoot = WithSlash(info.absolutePath());
+        result.DataRoot = WithTrailingSlash(info.absolutePath());
     } else {
         result.ErrorMessage =
             QStringLiteral(
@@ -123,8 +81,8 @@ DataRootResult ResolveDataRoot(const QString& programFolder) {
 
 DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot) {
     DataPaths p;
-    p.ProgramFolder = WithSlash(QDir::cleanPath(ToForwardSlashes(programFolder)));
-    p.DataRoot = WithSlash(QDir::cleanPath(ToForwardSlashes(dataRoot)));
+    p.ProgramFolder = WithTrailingSlash(QDir::cleanPath(ToForwardSlashes(programFolder)));
+    p.DataRoot = WithTrailingSlash(QDir::cleanPath(ToForwardSlashes(dataRoot)));
     const QString& root = p.DataRoot;
     auto under = [&root](const char* relative) {
         return ResolvePathCaseInsensitive(root + QLatin1String(relative));
@@ -164,19 +122,15 @@ DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot) 
 }
 
 QString ApplicationFolder() {
-    return WithSlash(QCoreApplication::applicationDirPath());
+    return WithTrailingSlash(QCoreApplication::applicationDirPath());
 }
 
-DataPaths& AppDataPaths() {
-    static DataPaths paths;
-    return paths;
-}
-
-void SetUpAppDataPaths(const QString& programFolder) {
+DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages) {
     const DataRootResult root = ResolveDataRoot(programFolder);
-    if (!root.ErrorMessage.isEmpty()) AddMessage(kMessageRed, root.ErrorMessage);
-    AppDataPaths() = BuildDataPaths(programFolder, root.DataRoot);
-    AddMessage(kMessageBlack, QStringLiteral("Info: datapath ") + AppDataPaths().DataRoot);
+    if (!root.ErrorMessage.isEmpty()) messages.AddMessage(kMessageRed, root.ErrorMessage);
+    DataPaths paths = BuildDataPaths(programFolder, root.DataRoot);
+    messages.AddMessage(kMessageBlack, QStringLiteral("Info: datapath ") + paths.DataRoot);
+    return paths;
 }
 
 }  // namespace quorvel

@@ -5,13 +5,15 @@
 // folder, or the folder named on the first line of "p2src.cfg" beside the program.
 //
 // All folders here end with "/". Trees copied from Windows may hold "\" separators and names in
-// another case; both are accepted (a missing name is looked up regardless of case).
+// another case; both are accepted (core/path_rules.h).
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace quorvel {
+
+class MessagePanel;
 
 // One (folder, mask) row from which the pick lists and file dialogs are filled.
 struct FileMaskRow {
@@ -68,22 +70,8 @@ DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot);
 // The running program's folder (ending with "/").
 QString ApplicationFolder();
 
-// Resolves the data root for programFolder, builds the layout into AppDataPaths() and reports to
-// the main message panel: the red error line of a bad "p2src.cfg", then "Info: datapath " + root.
-void SetUpAppDataPaths(const QString& programFolder);
-
-// The program's one layout, filled once at start-up.
-DataPaths& AppDataPaths();
-
-// "\" separators become "/".
-QString ToForwardSlashes(QString path);
-
-// True for "C:\..." and "C:/..." paths, which name nothing on this system.
-bool IsWindowsDrivePath(const QString& path);
-
-// When an absolute path does not exist, looks its components up regardless of case and returns
-// the existing spelling as far as one exists; the components after that keep their own spelling.
-// Keeps a trailing "/".
-QString ResolvePathCaseInsensitive(const QString& path);
-
+// Resolves the data root for programFolder and returns its layout, reporting to `messages`: the
+// red error line of a bad "p2src.cfg", then "Info: datapath " + root. The composition root runs it
+// once, before any window, into its CoreContext.
+DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages);
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #include "core/frame_tick.h"
 
+#include "core/core_context.h"
 #include "core/message_catalogue.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -12,16 +13,6 @@ QString TwoDigits(qint64 n) {
 }
 
 }  // namespace
-
-FrameState& TheFrameState() {
-    static FrameState state;
-    return state;
-}
-
-RunFlags& TheRunFlags() {
-    static RunFlags flags;
-    return flags;
-}
 
 int StartupLanguageColumn(const QString& language) {
     if (language == QLatin1String("CN")) return 3;
@@ -61,58 +52,63 @@ QString RemainingTimeText(int seconds) {
 }
 
 FrameTickDisplay FrameTick::Tick() {
-    if (frame_.StyleChanged) {
-        frame_.StyleChanged = false;
-        hooks_.ShowOptionsWindow();
+    AppState& state = ctx_.state;
+    const Settings& settings = ctx_.settings;
+    FrameState& frame = ctx_.frame;
+    InstrumentLink& instruments = *ctx_.instruments;
+
+    if (frame.StyleChanged) {
+        frame.StyleChanged = false;
+        view_.ShowOptionsWindow();
     }
 
-    const bool generator = hooks_.GeneratorConnected();
-    if (generator != frame_.GeneratorLinkSeen) {
-        frame_.GeneratorLinkSeen = generator;
-        hooks_.ApplyGeneratorLink(generator);
+    const bool generator = instruments.GeneratorConnected();
+    if (generator != frame.GeneratorLinkSeen) {
+        frame.GeneratorLinkSeen = generator;
+        ctx_.generatorPanel->ApplyGeneratorLink(generator);
     }
 
     // The last project is loaded before the language is applied and before the window shows.
-    if (state_.LoadLastProjPending) {
-        state_.LoadLastProjPending = false;
-        frame_.AutoLoadActive = true;
-        hooks_.LoadLastProject();
-        hooks_.CopySegments(settings_.Ena_RTSA);
-        frame_.AutoLoadActive = false;
+    if (state.LoadLastProjPending) {
+        state.LoadLastProjPending = false;
+        frame.AutoLoadActive = true;
+        ctx_.projects->LoadLastProject();
+        ctx_.projects->CopySegments(settings.Ena_RTSA);
+        frame.AutoLoadActive = false;
     }
 
-    if (state_.StartupLanguagePending) {
-        state_.StartupLanguagePending = false;
-        if (const int column = StartupLanguageColumn(settings_.Language); column > 0)
-            hooks_.ApplyLanguage(column);
-        hooks_.ShowMainWindow();
+    if (state.StartupLanguagePending) {
+        state.StartupLanguagePending = false;
+        if (const int column = StartupLanguageColumn(settings.Language); column > 0)
+            ctx_.language->ApplyLanguage(column);
+        view_.ShowMainWindow();
     }
 
-    if (frame_.MissingFilePending) {
-        frame_.MissingFilePending = false;
-        dialogs_.MessageDlg(MessageText(20) + QLatin1Char('\r') + frame_.MissingFileName, DialogKind::Error,
+    if (frame.MissingFilePending) {
+        frame.MissingFilePending = false;
+        dialogs_.MessageDlg(MessageText(20) + QLatin1Char('\r') + frame.MissingFileName, DialogKind::Error,
                             buttons::kOk);
     }
 
-    if (state_.StartupButtonsPending) {
-        state_.StartupButtonsPending = false;
-        hooks_.EnableStartupButtons();
+    if (state.StartupButtonsPending) {
+        state.StartupButtonsPending = false;
+        view_.EnableStartupButtons();
     }
 
     // The counter stands still in the other modes and with the option off.
-    if (state_.AppMode == 1 && settings_.Check_Connection) {
-        frame_.ConnectionCheckCounter = (frame_.ConnectionCheckCounter + 1) % kConnectionCheckPeriod;
-        if (frame_.ConnectionCheckCounter == kConnectionCheckPeriod - 1 && hooks_.AnalyzerConnected())
-            hooks_.CheckConnection();
+    if (state.AppMode == 1 && settings.Check_Connection) {
+        frame.ConnectionCheckCounter = (frame.ConnectionCheckCounter + 1) % kConnectionCheckPeriod;
+        if (frame.ConnectionCheckCounter == kConnectionCheckPeriod - 1 && instruments.AnalyzerConnected())
+            instruments.CheckConnection();
     }
 
     FrameTickDisplay display;
-    display.settingsPanel = SettingsPanelText(hooks_.LastAnalyzerSettings());
-    display.serialPanel = hooks_.AnalyzerSerialNumber();
-    display.clockPanel = ClockPanelText(hooks_.CurrentTime());
+    display.settingsPanel = SettingsPanelText(instruments.LastAnalyzerSettings());
+    display.serialPanel = instruments.AnalyzerSerialNumber();
+    display.clockPanel = ClockPanelText(view_.CurrentTime());
 
-    if (frame_.RemainingSeconds >= 1 && !flags_.PauseRequested) --frame_.RemainingSeconds;
-    display.timeLeft = RemainingTimeText(frame_.RemainingSeconds);
+    if (frame.RemainingSeconds >= 1 && !ctx_.runFlags.PauseRequested) --frame.RemainingSeconds;
+    display.timeLeft = RemainingTimeText(frame.RemainingSeconds);
     return display;
 }
 

@@ -2,27 +2,21 @@
 
 // The main window's one-second tick as headless logic: it finishes the start-up on its first run
 // (last project, language, showing the window) and then keeps the status bar, the clock and the
-// remaining time up to date and runs the periodic connection check. The window (or a test)
-// supplies the hooks; everything the tick shows comes back as texts.
+// remaining time up to date and runs the periodic connection check. It reaches the other
+// subsystems through the CoreContext's interfaces and the window through FrameTickView;
+// everything the tick shows comes back as texts.
 
 #include <QString>
 #include <QTime>
 
 #include <array>
 
-#include "core/app_state.h"
-#include "core/run_flags.h"
-#include "core/settings.h"
+#include "core/instrument_link.h"
 
 namespace quorvel {
 
 class Dialogs;
-
-// The last settings sent to the analyzer, as the status bar shows them (the instrument layer's
-// texts, copied by the hook).
-struct StatusSettingsFields {
-    QString start, stop, center, span, bw, Det, sweep, preamp, att, imp;
-};
+struct CoreContext;
 
 // State of the main window frame, shared with the loaders and the run control.
 struct FrameState {
@@ -42,31 +36,15 @@ struct FrameState {
     int TemConversionState = -1;
 };
 
-// The program's one frame state and run-control flags. GUI thread only.
-FrameState& TheFrameState();
-RunFlags& TheRunFlags();
-
-// What the tick needs from the windows and the other subsystems. Defaults do nothing, so a
-// window can override only what already exists.
-class FrameTickHooks {
+// What the tick does to its own window (the main window's frame implements it).
+class FrameTickView {
   public:
-    virtual ~FrameTickHooks() = default;
-    virtual void ShowOptionsWindow() {}
-    virtual bool GeneratorConnected() { return false; }
-    // Connected: enable the "AM SG" and "Modulation=AM" boxes; not: untick and disable them.
-    virtual void ApplyGeneratorLink(bool connected) { Q_UNUSED(connected); }
-    // The remembered packages, then the last project, without dialogs.
-    virtual void LoadLastProject() {}
-    // Working segment tables from the real-time (true) or the sweep tables.
-    virtual void CopySegments(bool realTime) { Q_UNUSED(realTime); }
-    virtual void ApplyLanguage(int column) { Q_UNUSED(column); }
-    virtual void ShowMainWindow() {}
+    virtual ~FrameTickView() = default;
+    virtual void ShowOptionsWindow() = 0;
+    virtual void ShowMainWindow() = 0;
     // Play enabled, Pause and Stop disabled.
-    virtual void EnableStartupButtons() {}
-    virtual bool AnalyzerConnected() { return false; }
-    virtual void CheckConnection() {}
-    virtual StatusSettingsFields LastAnalyzerSettings() { return {}; }
-    virtual QString AnalyzerSerialNumber() { return {}; }
+    virtual void EnableStartupButtons() = 0;
+    // The clock of status panel 9; tests put a fixed or virtual time here.
     virtual QTime CurrentTime() { return QTime::currentTime(); }
 };
 
@@ -82,24 +60,15 @@ inline constexpr int kConnectionCheckPeriod = 15;
 
 class FrameTick {
   public:
-    FrameTick(AppState& state, const Settings& settings, const RunFlags& flags, FrameState& frame,
-              FrameTickHooks& hooks, Dialogs& dialogs)
-        : state_(state),
-          settings_(settings),
-          flags_(flags),
-          frame_(frame),
-          hooks_(hooks),
-          dialogs_(dialogs) {}
+    FrameTick(CoreContext& ctx, FrameTickView& view, Dialogs& dialogs)
+        : ctx_(ctx), view_(view), dialogs_(dialogs) {}
 
     // One run of the timer.
     FrameTickDisplay Tick();
 
   private:
-    AppState& state_;
-    const Settings& settings_;
-    const RunFlags& flags_;
-    FrameState& frame_;
-    FrameTickHooks& hooks_;
+    CoreContext& ctx_;
+    FrameTickView& view_;
     Dialogs& dialogs_;
 };
 

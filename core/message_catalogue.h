@@ -37,7 +37,9 @@ class MessageCatalogue {
 // The built-in English texts in number order (kSize entries).
 const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts();
 
-// The program's one catalogue.
+// The program's one catalogue: the texts of the process-wide message service (the main message
+// panel, core/message_panel.h, and the boxes of Dialogs show them); the language engine replaces
+// them in place.
 MessageCatalogue& TheMessageCatalogue();
 
 // Fills the program's catalogue with the English texts; called once at the start of the main

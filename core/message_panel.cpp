@@ -75,9 +75,25 @@ MessageLine MessagePanel::Line(int index) const {
     return lines_[index];
 }
 
+namespace {
+
+MessagePanel*& InstalledPanel() {
+    static MessagePanel* installed = nullptr;
+    return installed;
+}
+
+}  // namespace
+
 MessagePanel& MainMessagePanel() {
-    static MessagePanel panel;
-    return panel;
+    static MessagePanel programPanel;
+    MessagePanel* installed = InstalledPanel();
+    return installed ? *installed : programPanel;
+}
+
+MessagePanel* SetMainMessagePanel(MessagePanel* panel) {
+    MessagePanel* previous = InstalledPanel();
+    InstalledPanel() = panel;
+    return previous;
 }
 
 void AddMessage(int colour, const QString& text) {

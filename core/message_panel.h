@@ -79,8 +79,24 @@ class MessagePanel : public QObject {
     QPointer<MessagePanel> clickRatePanel_;
 };
 
-// The main window's panel, reachable from everywhere that reports to the user.
+// The main window's panel, reachable from everywhere that reports to the user: one of the four
+// process-wide services (with Waits, Dialogs and the decimal separator). The numbered texts it
+// shows belong to the same service (core/message_catalogue.h). SetMainMessagePanel installs
+// another panel (tests) and returns the one it replaces, nullptr meaning the program's own.
 MessagePanel& MainMessagePanel();
+MessagePanel* SetMainMessagePanel(MessagePanel* panel);
+
+// Installs a panel as the main one for its lifetime (tests).
+class ScopedMainMessagePanel {
+  public:
+    explicit ScopedMainMessagePanel(MessagePanel& panel) : previous_(SetMainMessagePanel(&panel)) {}
+    ~ScopedMainMessagePanel() { SetMainMessagePanel(previous_); }
+    ScopedMainMessagePanel(const ScopedMainMessagePanel&) = delete;
+    ScopedMainMessagePanel& operator=(const ScopedMainMessagePanel&) = delete;
+
+  private:
+    MessagePanel* previous_;
+};
 
 // Shorthands for the main panel.
 void AddMessage(int colour, const QString& text);

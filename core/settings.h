@@ -105,8 +105,4 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-// The program's one settings object: built with the defaults, filled from the files at start-up,
-// read by everyone afterwards. GUI thread only.
-Settings& AppSettings();
-
 }  // namespace quorvel

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/core_context.h"
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "core/path_rules.h"
 #include "core/settings_keys.h"
 #include "platform/ini/ini_file.h"
 
@@ -66,11 +68,6 @@ void ReportWriteFailure(const QString& path, const QString& why) {
 void MendStoredFolder(QString& value, const QString& before) {
     value = ToForwardSlashes(value);
     if (IsWindowsDrivePath(value) && !QFileInfo(value).isDir()) value = before;
-}
-
-std::function<OptionsWindowValues()>& OptionsWindowSource() {
-    static std::function<OptionsWindowValues()> source;
-    return source;
 }
 
 }  // namespace
@@ -156,34 +153,28 @@ bool SaveOptionBeep(const Settings& s, const QString& path) {
     return SaveOption(s, path, QStringLiteral("Beep"));
 }
 
-bool SaveAllOptions() {
-    std::optional<OptionsWindowValues> window;
-    if (OptionsWindowSource()) window = OptionsWindowSource()();
-    return SaveAllOptions(AppSettings(), AppDataPaths().UserSettingsPath, window);
+bool SaveAllOptions(CoreContext& ctx) {
+    return SaveAllOptions(ctx.settings, ctx.paths.UserSettingsPath, ctx.optionsWindow->WindowValues());
 }
-bool SaveOption(const QString& key) {
-    return SaveOption(AppSettings(), AppDataPaths().UserSettingsPath, key);
+bool SaveOption(const CoreContext& ctx, const QString& key) {
+    return SaveOption(ctx.settings, ctx.paths.UserSettingsPath, key);
 }
-bool SaveOptionRefLevel() {
-    return SaveOptionRefLevel(AppSettings(), AppDataPaths().UserSettingsPath);
+bool SaveOptionRefLevel(const CoreContext& ctx) {
+    return SaveOptionRefLevel(ctx.settings, ctx.paths.UserSettingsPath);
 }
-bool SaveOptionLanguage() {
-    return SaveOptionLanguage(AppSettings(), AppDataPaths().UserSettingsPath);
+bool SaveOptionLanguage(const CoreContext& ctx) {
+    return SaveOptionLanguage(ctx.settings, ctx.paths.UserSettingsPath);
 }
-bool SaveOptionMaxPeaks() {
-    return SaveOptionMaxPeaks(AppSettings(), AppDataPaths().UserSettingsPath);
+bool SaveOptionMaxPeaks(const CoreContext& ctx) {
+    return SaveOptionMaxPeaks(ctx.settings, ctx.paths.UserSettingsPath);
 }
-bool SaveOptionBeep() {
-    return SaveOptionBeep(AppSettings(), AppDataPaths().UserSettingsPath);
+bool SaveOptionBeep(const CoreContext& ctx) {
+    return SaveOptionBeep(ctx.settings, ctx.paths.UserSettingsPath);
 }
 
-void SetOptionsWindowValuesSource(std::function<OptionsWindowValues()> source) {
-    OptionsWindowSource() = std::move(source);
-}
-
-void ReadAppSettingsFiles() {
-    DataPaths& paths = AppDataPaths();
-    Settings& settings = AppSettings();
+void ReadAppSettingsFiles(CoreContext& ctx) {
+    DataPaths& paths = ctx.paths;
+    Settings& settings = ctx.settings;
     ResetOutPath(paths, settings);
     SetDecimalSeparator(QLatin1Char('.'));
     ReadExpertSettings(settings, paths.ExpertSettingsPath);

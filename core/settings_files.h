@@ -8,20 +8,15 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 #include "core/data_paths.h"
+#include "core/options_window_link.h"
 #include "core/settings.h"
 
 namespace quorvel {
 
-// What the Options window contributes to a full save: the text of its output-folder edit
-// (written as [Path] Path_Out) and the index of its style list ([Style] Style).
-struct OptionsWindowValues {
-    QString outputFolderText;
-    int styleIndex = 0;
-};
+struct CoreContext;
 
 // Reads every user key into settings. Each key's default is the member's current value, so the
 // caller sets Path_Out/Path_Out_Last (ResetOutPath) first. VOSK_MODE outside 1..4 becomes 1. A
@@ -50,20 +45,19 @@ bool SaveOptionLanguage(const Settings& settings, const QString& path);  // [Opt
 bool SaveOptionMaxPeaks(const Settings& settings, const QString& path);  // [Option] MaxPeaks
 bool SaveOptionBeep(const Settings& settings, const QString& path);      // [Option] Beep
 
-// The same on the program's settings (AppSettings) and user settings path (AppDataPaths).
-// SaveAllOptions() takes the Options window's values from the source set below, when there is one.
-bool SaveAllOptions();
-bool SaveOption(const QString& key);
-bool SaveOptionRefLevel();
-bool SaveOptionLanguage();
-bool SaveOptionMaxPeaks();
-bool SaveOptionBeep();
-void SetOptionsWindowValuesSource(std::function<OptionsWindowValues()> source);
+// The same on the context's settings and user settings path. SaveAllOptions takes the Options
+// window's values from the context's OptionsWindowLink, when there is a window.
+bool SaveAllOptions(CoreContext& ctx);
+bool SaveOption(const CoreContext& ctx, const QString& key);
+bool SaveOptionRefLevel(const CoreContext& ctx);
+bool SaveOptionLanguage(const CoreContext& ctx);
+bool SaveOptionMaxPeaks(const CoreContext& ctx);
+bool SaveOptionBeep(const CoreContext& ctx);
 
-// The start-up reading on the program's objects, after SetUpAppDataPaths: the path defaults
+// The start-up reading into the context, after its data paths are set: the path defaults
 // (ResetOutPath), the decimal separator ".", "emc_set.ini", "quorvel.ini", then ChooseOutPath.
 // What the values change in the windows is the caller's to apply afterwards.
-void ReadAppSettingsFiles();
+void ReadAppSettingsFiles(CoreContext& ctx);
 
 // OutPath and the defaults of Path_Out and Path_Out_Last := DataRoot + "out" (before reading).
 void ResetOutPath(DataPaths& paths, Settings& settings);

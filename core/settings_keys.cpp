@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "qv_version.h"
+
 namespace quorvel {
 
 namespace {
@@ -33,8 +35,8 @@ constexpr SettingKey InfoWhenChanged(SettingKey row, int number) {
 }
 
 // The build stamp written at the head of "quorvel.ini"; nothing reads it.
-constexpr const char* kBuildNumber = "43550";
-constexpr const char* kBuildDate = "16.02.2024 01:20:01";
+constexpr const char* kBuildNumber = kQuorvelBuildNumber;
+constexpr const char* kBuildDate = kQuorvelBuildDate;
 
 constexpr auto kUserKeys = [] {
     using S = Settings;
@@ -171,11 +173,6 @@ void ApplyDefaults(Settings& settings, std::span<const SettingKey> keys) {
 Settings::Settings() {
     ApplyDefaults(*this, UserSettingKeys());
     ApplyDefaults(*this, ExpertSettingKeys());
-}
-
-Settings& AppSettings() {
-    static Settings settings;
-    return settings;
 }
 
 }  // namespace quorvel

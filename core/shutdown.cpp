@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/core_context.h"
 #include "core/event_log.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
@@ -15,9 +16,9 @@ void ImmediateProcessExit::ExitNow(int code) {
 }
 
 void ShutdownSequence::Log(const QString& text) {
-    if (!settings_.EventLog) return;
+    if (!ctx_.settings.EventLog) return;
     // A log that cannot be written never stops the close: the questions and the steps matter more.
-    EventLogFile(paths_.OutPath, s_.logTime ? s_.logTime : LongTimeNow).Add(text);
+    EventLogFile(ctx_.paths.OutPath, s_.logTime ? s_.logTime : LongTimeNow).Add(text);
 }
 
 bool ShutdownSequence::MeasurementInProgress() {
@@ -50,8 +51,8 @@ ShutdownSequence::CloseAction ShutdownSequence::OnClose() {
     }
 
     s_.host.StopAcceptingDrops();
-    if (settings_.EventLog) {
-        EventLogFile(paths_.OutPath, s_.logTime ? s_.logTime : LongTimeNow).Start();
+    if (ctx_.settings.EventLog) {
+        EventLogFile(ctx_.paths.OutPath, s_.logTime ? s_.logTime : LongTimeNow).Start();
         Log(QStringLiteral("start shut down"));
     }
     if (CloseAttempts_ == 0)
@@ -67,14 +68,14 @@ ShutdownSequence::CloseAction ShutdownSequence::OnClose() {
         Log(QStringLiteral("busy closing aborted"));
         return Decline();
     }
-    if (settings_.ConfirmClose &&
+    if (ctx_.settings.ConfirmClose &&
         s_.dialogs.MessageDlg(MessageText(1), DialogKind::Confirmation, buttons::kYesNo) != DialogButton::Yes)
         return Decline();
 
     // Without the immediate exit the windows and the run's stack live on: the run must stop and
     // return before its sessions are closed under it.
-    if (running && !settings_.HaltApp) {
-        flags_.StopRequested = true;
+    if (running && !ctx_.settings.HaltApp) {
+        ctx_.runFlags.StopRequested = true;
         waitingForRun_ = true;
         s_.host.RetryCloseLater();
         return CloseAction::None;
@@ -83,7 +84,7 @@ ShutdownSequence::CloseAction ShutdownSequence::OnClose() {
 }
 
 ShutdownSequence::CloseAction ShutdownSequence::RunSteps() {
-    s_.visa.ClearAnalyzerConnected();
+    ctx_.visaShutdown->ClearAnalyzerConnected();
     Log(QStringLiteral("step 2"));
 
     ++CloseAttempts_;
@@ -95,9 +96,9 @@ ShutdownSequence::CloseAction ShutdownSequence::RunSteps() {
 
     if (s_.receiver.StartedAndRunning()) s_.receiver.EndStarted();
 
-    state_.Files = FilePickLists{};
+    ctx_.state.Files = FilePickLists{};
     Log(QStringLiteral("step 4"));
-    for (QStringList& list : state_.CoverageLists) list.clear();
+    for (QStringList& list : ctx_.state.CoverageLists) list.clear();
     Log(QStringLiteral("step 5"));
     Log(QStringLiteral("step 6"));
 
@@ -115,21 +116,21 @@ ShutdownSequence::CloseAction ShutdownSequence::RunSteps() {
             s_.dialogs.ShowMessage(QStringLiteral("Error: Visa Close ") + QString::fromLatin1(which) +
                                    QLatin1Char(' ') + QString::number(*status));
     };
-    reportClose(s_.visa.CloseAnalyzerSession(), "DSA");
-    reportClose(s_.visa.CloseSerialSession(), "SER");
+    reportClose(ctx_.visaShutdown->CloseAnalyzerSession(), "DSA");
+    reportClose(ctx_.visaShutdown->CloseSerialSession(), "SER");
     Log(QStringLiteral("step 11"));
     s_.waits.DelayMs(100, false);
-    reportClose(s_.visa.CloseResourceManager(), "SESN");
+    reportClose(ctx_.visaShutdown->CloseResourceManager(), "SESN");
     Log(QStringLiteral("step 12"));
 
-    if (s_.visa.UnloadVisaLibrary()) s_.messages.AddMessage(kMessageBlack, MessageText(168));
+    if (ctx_.visaShutdown->UnloadVisaLibrary()) s_.messages.AddMessage(kMessageBlack, MessageText(168));
     Log(QStringLiteral("step 13"));
 
     s_.messages.AddMessage(kMessageBlack,
                            MessageText(169) + QLatin1Char(' ') + QString::number(CloseAttempts_));
 
-    if (settings_.HaltApp) {
-        s_.exit.ExitNow(0);
+    if (ctx_.settings.HaltApp) {
+        ctx_.exit->ExitNow(0);
         return CloseAction::Close;  // reached only with a test's exit service
     }
     Log(QStringLiteral("step 14"));

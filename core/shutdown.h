@@ -2,22 +2,18 @@
 
 // Closing the main window: the confirmations, then the shut-down steps (hide the windows, end the
 // receiver application this program started, stop the timers, close the VISA sessions, unload
-// the VISA library, end the process). The windows, the instrument layer and the process services
-// come in through small interfaces that the composition root fills, so the sequence is tested
-// with fakes.
+// the VISA library, end the process). The window comes in through ShutdownHost; the instrument
+// layer (VisaShutdown) and the process exit are read from the CoreContext at the moment they are
+// needed, so the sequence is tested with fakes.
 
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-#include "core/app_state.h"
-#include "core/data_paths.h"
-#include "core/run_flags.h"
-#include "core/settings.h"
-
 namespace quorvel {
 
+struct CoreContext;
 class Dialogs;
 class MessagePanel;
 class Waits;
@@ -57,6 +53,16 @@ class VisaShutdown {
     virtual bool UnloadVisaLibrary() = 0;
 };
 
+// No instrument layer: nothing to close.
+class NoVisaShutdown : public VisaShutdown {
+  public:
+    void ClearAnalyzerConnected() override {}
+    std::optional<qint32> CloseAnalyzerSession() override { return std::nullopt; }
+    std::optional<qint32> CloseSerialSession() override { return std::nullopt; }
+    std::optional<qint32> CloseResourceManager() override { return std::nullopt; }
+    bool UnloadVisaLibrary() override { return false; }
+};
+
 // The receiver application, when this program started it.
 class ReceiverProcessControl {
   public:
@@ -86,9 +92,7 @@ struct ShutdownServices {
     MessagePanel& messages;
     Waits& waits;
     ShutdownHost& host;
-    VisaShutdown& visa;
-    ReceiverProcessControl& receiver;
-    ProcessExit& exit;
+    ReceiverProcessControl& receiver;  // the program's: CoreContext::receiverProcess
     std::function<QString()> logTime;  // empty: the system's long time format
 };
 
@@ -96,9 +100,8 @@ class ShutdownSequence {
   public:
     enum class CloseAction { Close, None };
 
-    ShutdownSequence(const Settings& settings, AppState& state, RunFlags& flags, const DataPaths& paths,
-                     ShutdownServices services)
-        : settings_(settings), state_(state), flags_(flags), paths_(paths), s_(std::move(services)) {}
+    // Settings, start-up state, run flags and paths, the VISA shut-down and the exit: the context's.
+    ShutdownSequence(CoreContext& ctx, ShutdownServices services) : ctx_(ctx), s_(std::move(services)) {}
 
     // The main window's close handler. None: the window stays open.
     CloseAction OnClose();
@@ -115,10 +118,7 @@ class ShutdownSequence {
     CloseAction RunSteps();
     void Log(const QString& text);
 
-    const Settings& settings_;
-    AppState& state_;
-    RunFlags& flags_;
-    const DataPaths& paths_;
+    CoreContext& ctx_;
     ShutdownServices s_;
     int CloseAttempts_ = 0;
     bool fromFileExit_ = false;

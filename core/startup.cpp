@@ -1,15 +1,52 @@
 #include "core/startup.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <dlfcn.h>
 #include <cmath>
 
+#include "core/core_context.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
 #include "core/settings_files.h"
-#include "core/utils.h"
+#include "core/utils_os.h"
+#include "core/utils_waits.h"
 #include "platform/chart/chart_model.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
+
+void PrepareStartup(CoreContext& ctx, const QString& programFolder, const QStringList& arguments,
+                    MessagePanel& messages) {
+    AppState& state = ctx.state;
+    if (const auto is64 = IsWindows64()) {
+        state.Windows64 = *is64;
+    } else {
+        messages.AddMessage(kMessageRed, QString::fromLatin1(kIsWindows64Error));
+    }
+    BuildMessageCatalogue();
+
+    // The mail's TLS comes from the system's libssl; the built-in pages need no loader here.
+    state.OpenSslLoaded = LoadTlsLibrary();
+    state.WebView2LoaderPresent = true;
+
+    if (WindowsVersionCode() <= 6) {
+        AppDialogs().ShowMessage(QStringLiteral("Operating System not supported "));
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+    }
+
+    state.CommandLine = ParseCommandLine(arguments);
+
+    state.EditionWord = QStringLiteral("Halvek");
+    state.ReceiverEdition = false;
+    state.EditionCaptionSuffix.clear();
+
+    // Data root and folder layout, once for the whole run; reports "Info: datapath" (and a bad
+    // "p2src.cfg").
+    ctx.paths = SetUpDataPaths(programFolder, messages);
+}
 
 CommandLineOptions ParseCommandLine(const QStringList& arguments) {
     CommandLineOptions options;

@@ -18,6 +18,16 @@
 namespace quorvel {
 
 class ChartModel;
+struct CoreContext;
+class MessagePanel;
+
+// The steps of the main window's construction that come before its controls, run by the
+// composition root just before it makes the main window, in this order: Windows64 (a failed
+// query adds a red line), the message catalogue, the TLS library, the system check (an
+// unsupported system gets its box and the program ends once the event loop runs), the command
+// line, the edition, then the data root and the folder layout (SetUpDataPaths).
+void PrepareStartup(CoreContext& ctx, const QString& programFolder, const QStringList& arguments,
+                    MessagePanel& messages);
 
 // The arguments after the program name.
 CommandLineOptions ParseCommandLine(const QStringList& arguments);

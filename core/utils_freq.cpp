@@ -2,7 +2,9 @@
 
 #include "core/decimal_separator.h"
 #include "core/number_format.h"
-#include "core/utils.h"
+#include "core/utils_freq.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
 
 namespace quorvel {
 

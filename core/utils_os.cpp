@@ -8,13 +8,12 @@
 #include <QNetworkInterface>
 #include <csignal>
 
-#include "core/utils.h"
+#include "core/path_rules.h"
+#include "core/utils_os.h"
 
 namespace quorvel {
 
 namespace {
-
-QString g_windowsVersionText;
 
 // The running system answers as the newest version the program knows, well above the refusal
 // threshold of start-up.
@@ -82,26 +81,35 @@ QList<pid_t> MatchingProcesses(const QString& name) {
     return pids;
 }
 
-}  // namespace
-
-int WindowsVersionCode() {
+// Major and minor number of the running kernel; false when they cannot be read.
+bool SystemVersion(int& major, int& minor) {
     utsname u{};
-    if (uname(&u) != 0) return -1;
+    if (uname(&u) != 0) return false;
     const QString release = QString::fromLatin1(u.release);
     qsizetype pos = 0;
-    const int major = LeadingNumber(release, pos);
-    if (major < 0) return -1;
-    int minor = 0;
+    major = LeadingNumber(release, pos);
+    if (major < 0) return false;
+    minor = 0;
     if (pos < release.size() && release[pos] == QLatin1Char('.')) {
         ++pos;
         minor = std::max(0, LeadingNumber(release, pos));
     }
-    g_windowsVersionText = QString::number(major) + QLatin1Char('-') + QString::number(minor);
-    return kCurrentSystemCode;
+    return true;
+}
+
+}  // namespace
+
+int WindowsVersionCode() {
+    int major = 0;
+    int minor = 0;
+    return SystemVersion(major, minor) ? kCurrentSystemCode : -1;
 }
 
 QString WindowsVersionText() {
-    return g_windowsVersionText;
+    int major = 0;
+    int minor = 0;
+    if (!SystemVersion(major, minor)) return QString();
+    return QString::number(major) + QLatin1Char('-') + QString::number(minor);
 }
 
 std::optional<bool> IsWindows64() {
@@ -121,10 +129,8 @@ bool IsProcessRunning(const QString& name) {
 }
 
 void ListFilesRecursive(const QString& root, const QString& pattern, QStringList& list) {
-    QString normalizedPattern = pattern;
-    normalizedPattern.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QString normalizedRoot = root;
-    normalizedRoot.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString normalizedPattern = ToForwardSlashes(pattern);
+    const QString normalizedRoot = ToForwardSlashes(root);
 
     const qsizetype slash = normalizedPattern.lastIndexOf(QLatin1Char('/'));
     const QString folder = normalizedPattern.left(slash + 1);

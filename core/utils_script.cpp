@@ -1,5 +1,5 @@
+#include "core/utils_script.h"
 #include "core/number_format.h"
-#include "core/utils.h"
 
 namespace quorvel {
 

@@ -1,4 +1,8 @@
-#include "core/utils.h"
+#include "core/utils_waits.h"
+
+#include <cmath>
+#include <limits>
+
 #include "core/waits.h"
 
 namespace quorvel {
@@ -17,6 +21,34 @@ quint32 TickCountMs() {
 
 void ProcessMessages() {
     AppWaits().ProcessMessages();
+}
+
+qint64 RoundHalfAway64(double x) {
+    if (std::isnan(x)) return 0;
+    const double a = std::fabs(x);
+    double t = std::trunc(a);
+    if (a - t >= 0.5) t += 1.0;
+    if (t >= 9223372036854775808.0) {
+        return x < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    }
+    const qint64 r = static_cast<qint64>(t);
+    return x < 0 ? -r : r;
+}
+
+int RoundHalfAway(double x) {
+    const qint64 r = RoundHalfAway64(x);
+    if (r > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (r < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
+
+double SecondsToDateTime(quint32 seconds) {
+    const quint32 days = seconds / 86400;
+    const quint32 rest = seconds % 86400;
+    const quint32 hours = rest / 3600;
+    const quint32 minutes = rest % 3600 / 60;
+    const quint32 secs = rest % 60;
+    return days + (hours * 3600.0 + minutes * 60.0 + secs) / 86400.0;
 }
 
 }  // namespace quorvel

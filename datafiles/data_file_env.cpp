@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "core/data_paths.h"
+#include "core/path_rules.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "platform/dialogs/dialogs.h"

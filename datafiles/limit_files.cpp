@@ -2,7 +2,8 @@
 
 #include "core/message_panel.h"
 #include "core/number_format.h"
-#include "core/utils.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
 #include "datafiles/data_file_env.h"
 #include "datafiles/limit_line_style.h"
 #include "datafiles/table_document.h"

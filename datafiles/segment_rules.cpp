@@ -4,7 +4,8 @@
 
 #include "core/message_catalogue.h"
 #include "core/number_format.h"
-#include "core/utils.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
 #include "datafiles/data_file_env.h"
 #include "datafiles/table_file_io.h"
 #include "platform/ini/ini_file.h"

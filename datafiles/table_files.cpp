@@ -3,7 +3,8 @@
 #include <QDir>
 
 #include "core/message_panel.h"
-#include "core/utils.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
 #include "datafiles/data_file_env.h"
 #include "datafiles/table_document.h"
 #include "datafiles/table_file_io.h"

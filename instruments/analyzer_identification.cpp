@@ -4,7 +4,7 @@
 
 #include "core/message_catalogue.h"
 #include "core/settings.h"
-#include "core/utils.h"
+#include "core/utils_numbers.h"
 #include "instruments/families.h"
 
 namespace quorvel {

@@ -13,14 +13,11 @@
 #include "core/message_panel.h"
 #include "instruments/families.h"
 #include "instruments/instrument_state.h"
+#include "qv_version.h"  // kQuorvelVersionText, kQuorvelBuildNumber
 
 namespace quorvel {
 
 struct Settings;
-
-// The program's version as the identification and the connection window show it.
-inline constexpr const char* kQuorvelVersionText = "V09.19";
-inline constexpr const char* kQuorvelBuildNumber = "43550";
 
 // The identity reply split into its fields: blanks removed, split at ",". The line end the
 // instrument sent is not part of any field.

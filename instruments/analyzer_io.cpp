@@ -5,7 +5,7 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/settings.h"
-#include "core/utils.h"
+#include "core/utils_waits.h"
 #include "instruments/families.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -67,7 +67,7 @@ ViStatus InstrumentIo::ReadSession(ViSession session, ViUInt32 maxBytes, QByteAr
 
 void InstrumentIo::SetShowErrorBox(bool on) {
     settings_.Show_Connection_Err_Box = on;
-    if (onShowErrorBoxChanged) onShowErrorBoxChanged(on);
+    events_->ShowErrorBoxChanged(on);
 }
 
 // ---- Connection-window writers and readers ------------------------------------------------------
@@ -97,14 +97,14 @@ bool InstrumentIo::WriteGpsSentence(const QString& body) {
     }
     const ViStatus status = Write(sessions_.GpsSession, NmeaFrame(bytes));
     if (status == VI_SUCCESS) return true;
-    if (stopCoverageTimer) stopCoverageTimer();
+    events_->StopCoverageTimer();
     AppDialogs().MessageDlg(MessageText(292) + QStringLiteral(": ") + body, DialogKind::Error, buttons::kOk);
     return false;
 }
 
 void InstrumentIo::WriteSerialItem(const QByteArray& bytes) {
     if (Write(sessions_.SerialSession, bytes) == VI_SUCCESS) return;
-    if (stopCoverageTimer) stopCoverageTimer();
+    events_->StopCoverageTimer();
     AppDialogs().MessageDlg(MessageText(292) + QStringLiteral(": ") + QString::fromLatin1(bytes),
                             DialogKind::Error, buttons::kOk);
 }

@@ -6,15 +6,33 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
+#include "core/wired.h"
 #include "instruments/instrument_state.h"
 #include "instruments/sessions.h"
 
 namespace quorvel {
 
 struct Settings;
+
+// What the writers tell the program around them (the composition root implements it; the
+// Options window and the RF coverage run are its receivers). The default tells no one.
+class InstrumentIoEvents {
+  public:
+    virtual ~InstrumentIoEvents() = default;
+    // A write failure switched "Show visa errors" off or back on (the Options window's check box
+    // follows it).
+    virtual void ShowErrorBoxChanged(bool on) = 0;
+    // A GPS or serial write failed: the main window's coverage timer stops.
+    virtual void StopCoverageTimer() = 0;
+};
+
+class NoInstrumentIoEvents : public InstrumentIoEvents {
+  public:
+    void ShowErrorBoxChanged(bool) override {}
+    void StopCoverageTimer() override {}
+};
 
 // Every read asks VISA for at most this many bytes; a reply that fills them is a failed read.
 inline constexpr ViUInt32 kReadBufferBytes = 2048;
@@ -34,11 +52,8 @@ class InstrumentIo {
   public:
     InstrumentIo(InstrumentSessions& sessions, InstrumentState& state, Settings& settings);
 
-    // Told when a write failure switches "Show visa errors" off or back on (the Options window's
-    // check box follows it).
-    std::function<void(bool)> onShowErrorBoxChanged;
-    // Stops the coverage timer of the main window; called when a GPS or serial write fails.
-    std::function<void()> stopCoverageTimer;
+    // Not owned; nullptr puts the default back.
+    void SetEvents(InstrumentIoEvents* events) { events_.Set(events); }
 
     // ---- Connection-window writers and readers --------------------------------------------------
     // Exactly the bytes of the text on the analyzer (generator) session: no delimiter, no
@@ -104,6 +119,7 @@ class InstrumentIo {
     // Per writer, the session whose failed write was reported while the error box is off; reset by
     // a successful write.
     std::optional<ViSession> quietFailureReported_[2];
+    Wired<InstrumentIoEvents, NoInstrumentIoEvents> events_;
 };
 
 }  // namespace quorvel

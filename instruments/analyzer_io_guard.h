@@ -4,20 +4,25 @@
 // check runs from a timer that can fire inside the pumping waits of a measurement; it must not
 // put its "*STB?" between someone's query and that query's reply, so it skips while this is held.
 
+#include "instruments/sessions.h"
+
 namespace quorvel {
 
-// Depth of the exchanges now in progress on the analyzer session (GUI thread only).
-int& AnalyzerIoDepth();
-inline bool AnalyzerIoBusy() {
-    return AnalyzerIoDepth() > 0;
+inline bool AnalyzerIoBusy(const InstrumentSessions& sessions) {
+    return sessions.AnalyzerIoDepth > 0;
 }
 
 class ScopedAnalyzerIo {
   public:
-    ScopedAnalyzerIo() { ++AnalyzerIoDepth(); }
-    ~ScopedAnalyzerIo() { --AnalyzerIoDepth(); }
+    explicit ScopedAnalyzerIo(InstrumentSessions& sessions) : sessions_(sessions) {
+        ++sessions_.AnalyzerIoDepth;
+    }
+    ~ScopedAnalyzerIo() { --sessions_.AnalyzerIoDepth; }
     ScopedAnalyzerIo(const ScopedAnalyzerIo&) = delete;
     ScopedAnalyzerIo& operator=(const ScopedAnalyzerIo&) = delete;
+
+  private:
+    InstrumentSessions& sessions_;
 };
 
 }  // namespace quorvel

@@ -13,9 +13,8 @@
 
 #include <QString>
 
-#include <functional>
-
 #include "core/run_flags.h"
+#include "core/wired.h"
 #include "instruments/analyzer_settings.h"
 #include "instruments/receiver_writer.h"
 
@@ -32,6 +31,24 @@ struct MeasurementSwitches {
     bool VbwAutoOverride = false;     // VBW radio "auto" chosen
 };
 
+// What the command layer asks of the program around it (the composition root implements it; the
+// project grid and the Options window answer). The default has no project and no window.
+class AnalyzerCommandHost {
+  public:
+    virtual ~AnalyzerCommandHost() = default;
+    // The project grid's "Imp [OHM]" value, read by InitAnalyzerMeasurement's impedance step.
+    virtual QString ProjectImpedance() = 0;
+    // The set-up switched the second-trace option off (Ena_Trace2 is already cleared); the
+    // Options window unticks its box.
+    virtual void Trace2OptionCleared() = 0;
+};
+
+class NoAnalyzerCommandHost : public AnalyzerCommandHost {
+  public:
+    QString ProjectImpedance() override { return {}; }
+    void Trace2OptionCleared() override {}
+};
+
 // Mode switches are followed by this dispatching wait (UNI-T: kUnitModeSwitchWaitMs).
 inline constexpr quint32 kModeSwitchWaitMs = 8000;
 inline constexpr quint32 kUnitModeSwitchWaitMs = 3000;
@@ -42,11 +59,8 @@ class AnalyzerCommands {
                      AnalyzerCommandMemory& memory, MeasurementSwitches& switches, RunFlags& flags,
                      ReceiverLink& receiver);
 
-    // The project grid's "Imp [OHM]" value, read by InitAnalyzerMeasurement's impedance step.
-    std::function<QString()> projectImpedance;
-    // Told when the set-up switches the second-trace option off (the Options window unticks its
-    // box); Ena_Trace2 is already cleared then.
-    std::function<void()> onTrace2OptionCleared;
+    // Not owned; nullptr puts the default back.
+    void SetHost(AnalyzerCommandHost* host) { host_.Set(host); }
 
     dsa_setting& Last() { return memory_.LastAnalyzerSettings; }
 
@@ -162,6 +176,7 @@ class AnalyzerCommands {
     MeasurementSwitches& switches_;
     RunFlags& flags_;
     ReceiverLink& receiver_;
+    Wired<AnalyzerCommandHost, NoAnalyzerCommandHost> host_;
 };
 
 }  // namespace quorvel

@@ -2,7 +2,7 @@
 #include "core/message_panel.h"
 #include "core/number_format.h"
 #include "core/settings.h"
-#include "core/utils.h"
+#include "core/utils_waits.h"
 #include "instruments/analyzer_io.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/commands_words.h"

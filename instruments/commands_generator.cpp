@@ -1,4 +1,4 @@
-#include "core/utils.h"
+#include "core/utils_waits.h"
 #include "instruments/analyzer_io.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/commands_words.h"

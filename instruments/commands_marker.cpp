@@ -2,7 +2,8 @@
 
 #include "core/decimal_separator.h"
 #include "core/number_format.h"
-#include "core/utils.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
 #include "instruments/analyzer_io.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/commands_words.h"

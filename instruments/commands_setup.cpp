@@ -2,7 +2,7 @@
 #include "core/message_panel.h"
 #include "core/number_format.h"
 #include "core/settings.h"
-#include "core/utils.h"
+#include "core/utils_waits.h"
 #include "instruments/analyzer_io.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/commands_words.h"
@@ -157,7 +157,7 @@ void AnalyzerCommands::InitRigol(int kind) {
         if (realtime && settings_.Ena_Trace2) {
             AddMessage(kMessageBlue, MessageText(77));
             settings_.Ena_Trace2 = false;
-            if (onTrace2OptionCleared) onTrace2OptionCleared();
+            host_->Trace2OptionCleared();
         }
         if (realtime) {
             SwitchModeUnless(QStringLiteral("RTSA"), kReplyTagWhole, 0);
@@ -281,7 +281,7 @@ void AnalyzerCommands::InitAnalyzerMeasurement(int kind) {
             }
             break;
     }
-    const QString impedance = projectImpedance ? projectImpedance() : QString();
+    const QString impedance = host_->ProjectImpedance();
     if (impedance == QLatin1String("50") || impedance == QLatin1String("75")) SetAnalyzerImpedance(impedance);
 }
 

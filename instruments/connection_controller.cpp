@@ -3,7 +3,9 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/settings.h"
-#include "core/utils.h"
+#include "core/utils_os.h"
+#include "core/utils_script.h"
+#include "core/utils_waits.h"
 #include "instruments/analyzer_io_guard.h"
 #include "instruments/families.h"
 #include "platform/dialogs/dialogs.h"
@@ -27,11 +29,6 @@ QString FirstLocalAddress() {
 
 }  // namespace
 
-int& AnalyzerIoDepth() {
-    static int depth = 0;
-    return depth;
-}
-
 ConnectionController::ConnectionController(InstrumentSessions& sessions, InstrumentState& state,
                                            InstrumentIo& io, Settings& settings, MessagePanel& mainPanel,
                                            const QString& dataRoot)
@@ -49,11 +46,11 @@ ConnectionController::ConnectionController(InstrumentSessions& sessions, Instrum
 }
 
 void ConnectionController::Changed() {
-    if (onPanelChanged) onPanelChanged();
+    view_->PanelChanged();
 }
 
 void ConnectionController::MainStatusChanged() {
-    if (onMainStatusChanged) onMainStatusChanged(mainStatus_);
+    events_->MainStatusChanged(mainStatus_);
 }
 
 void ConnectionController::ClearLists() {
@@ -73,7 +70,7 @@ void ConnectionController::ChooseKind(int kind) {
         SetUpKind(kind);
     }
     Changed();
-    if (showWindow) showWindow();
+    view_->ShowWindow();
     if (kind == kAnalyzerUsb || kind == kGeneratorUsb) Search();
 }
 
@@ -238,7 +235,7 @@ void ConnectionController::GetInfo() {
     }
     if ((kind_ != kAnalyzerUsb && kind_ != kAnalyzerLan) || !sessions_.AnalyzerConnected) return;
 
-    ScopedAnalyzerIo busy;
+    ScopedAnalyzerIo busy(sessions_);
     const ViStatus status = io_.WriteAnalyzerText(WithDelimiter(QStringLiteral("*IDN?")));
     if (status != VI_SUCCESS) {
         ErrorBox(MessageText(292) + QLatin1Char(' ') + StatusHex(status));
@@ -325,7 +322,7 @@ void ConnectionController::Send() {
     }
     // Developer use: a free command to the analyzer and the first character of its reply.
     if (!sessions_.AnalyzerConnected || sessions_.AnalyzerSession == 0) return;
-    ScopedAnalyzerIo busy;
+    ScopedAnalyzerIo busy(sessions_);
     if (io_.WriteAnalyzerText(WithDelimiter(panel_.commandText)) != VI_SUCCESS) return;
     panel_.memo << io_.ReadAnalyzerFirstChar();
     Changed();
@@ -372,7 +369,7 @@ void ConnectionController::ConnectDsa() {
 
     QString reply;
     {
-        ScopedAnalyzerIo busy;
+        ScopedAnalyzerIo busy(sessions_);
         if (IsOwonFamily(state_.InstrumentFamily)) {
             // An OWON answers the identity query reliably only after a reset.
             io_.WriteAnalyzerText(WithDelimiter(QStringLiteral("*RST")));
@@ -397,8 +394,8 @@ void ConnectionController::ConnectDsa() {
     for (const MessageLine& line : result.panelLines) mainPanel_.AddMessage(line.colour, line.text);
     for (const QString& text : result.messageBoxes) AppDialogs().ShowMessage(text);
     if (result.panelText) mainStatus_.panel3 = *result.panelText;
-    if (result.zeroSpan && onZeroSpanOptions) onZeroSpanOptions(*result.zeroSpan);
-    if (updateEstimatedTime) updateEstimatedTime();
+    if (result.zeroSpan) events_->ZeroSpanOptionsChanged(*result.zeroSpan);
+    events_->AnalyzerIdentified();
     mainStatus_.panel8 = state_.AnalyzerSerialNumber;
     mainStatus_.panel0 = panel_.resourceField;
     Changed();
@@ -409,8 +406,8 @@ void ConnectionController::ConnectDsa() {
 
 void ConnectionController::CheckConnection() {
     // A check between someone's query and its reply would take that reply away.
-    if (AnalyzerIoBusy()) return;
-    ScopedAnalyzerIo busy;
+    if (AnalyzerIoBusy(sessions_)) return;
+    ScopedAnalyzerIo busy(sessions_);
     io_.WriteAnalyzer("*STB?");
     sessions_.ConnectionValid = io_.ReadAnalyzerFirstChar().isEmpty() ? 0 : 1;
     MainStatusChanged();

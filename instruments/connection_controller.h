@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "core/wired.h"
 #include "instruments/analyzer_identification.h"
 #include "instruments/analyzer_io.h"
 #include "instruments/connection_settings.h"
@@ -79,23 +80,53 @@ struct MainStatusTexts {
     QString panel8;
 };
 
+// What the connection logic asks of its window (instruments/ui/connection_window.h implements it
+// and sets itself). The default has no window.
+class ConnectionView {
+  public:
+    virtual ~ConnectionView() = default;
+    // The window refreshes itself from Panel().
+    virtual void PanelChanged() = 0;
+    // A menu entry shows the window (modeless).
+    virtual void ShowWindow() = 0;
+};
+
+class NoConnectionView : public ConnectionView {
+  public:
+    void PanelChanged() override {}
+    void ShowWindow() override {}
+};
+
+// What the connection tells the rest of the program (the composition root implements it: the
+// main window's status bar, its zero-span options, the run time estimate). The default tells
+// no one.
+class ConnectionEvents {
+  public:
+    virtual ~ConnectionEvents() = default;
+    // The main window shows these texts; also told after a connection check, to repaint.
+    virtual void MainStatusChanged(const MainStatusTexts& texts) = 0;
+    // After an identification that names them: the main window's two zero-span options.
+    virtual void ZeroSpanOptionsChanged(ZeroSpanOptions options) = 0;
+    // After an identification: the estimated run time is recomputed.
+    virtual void AnalyzerIdentified() = 0;
+};
+
+class NoConnectionEvents : public ConnectionEvents {
+  public:
+    void MainStatusChanged(const MainStatusTexts&) override {}
+    void ZeroSpanOptionsChanged(ZeroSpanOptions) override {}
+    void AnalyzerIdentified() override {}
+};
+
 class ConnectionController {
   public:
     ConnectionController(InstrumentSessions& sessions, InstrumentState& state, InstrumentIo& io,
                          Settings& settings, MessagePanel& mainPanel, const QString& dataRoot);
 
-    // ---- Services the composition root can replace ----------------------------------------------
-    // The window refreshes itself from Panel().
-    std::function<void()> onPanelChanged;
-    // The main window shows these texts; also called to repaint after a connection check.
-    std::function<void(const MainStatusTexts&)> onMainStatusChanged;
-    // A menu entry shows the window (modeless).
-    std::function<void()> showWindow;
-    // After an identification: the estimated run time is recomputed.
-    std::function<void()> updateEstimatedTime;
-    // After an identification that names them: the main window's two zero-span options.
-    std::function<void(ZeroSpanOptions)> onZeroSpanOptions;
-    // The first IPv4 address of this machine for the LAN captions.
+    // Not owned; nullptr puts the default back.
+    void SetView(ConnectionView* view) { view_.Set(view); }
+    void SetEvents(ConnectionEvents* events) { events_.Set(events); }
+    // The first IPv4 address of this machine for the LAN captions (tests put a fixed one here).
     std::function<QString()> localAddress;
 
     void SetDeveloperMode(bool on) { developerMode_ = on; }
@@ -148,6 +179,8 @@ class ConnectionController {
     int tickCount_ = 0;
     ConnectionPanel panel_;
     MainStatusTexts mainStatus_;
+    Wired<ConnectionView, NoConnectionView> view_;
+    Wired<ConnectionEvents, NoConnectionEvents> events_;
 };
 
 }  // namespace quorvel

@@ -30,7 +30,7 @@ QString SerialResourceName(const QString& portEntry);
 
 class InstrumentSessions {
   public:
-    explicit InstrumentSessions(VisaLibrary& visa = AppVisaLibrary()) : visa_(visa) {}
+    explicit InstrumentSessions(VisaLibrary& visa) : visa_(visa) {}
 
     VisaLibrary& Visa() { return visa_; }
     const VisaEntryPoints& Api() const { return visa_.Api(); }
@@ -83,6 +83,10 @@ class InstrumentSessions {
     bool RelayConnected = false;
     bool ReceiverConnected = false;
     int ConnectionValid = -1;  // -1 until the first check, then 0 or 1
+
+    // Depth of the exchanges now in progress on the analyzer session (instruments/
+    // analyzer_io_guard.h).
+    int AnalyzerIoDepth = 0;
 
   private:
     void CloseHandle(ViSession& session);

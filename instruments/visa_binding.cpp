@@ -15,11 +15,7 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/visa/visa_version.h"
-
-#ifndef QV_PROGRAM_VERSION
-#define QV_PROGRAM_VERSION ""
-#endif
+#include "qv_version.h"
 
 namespace quorvel {
 namespace {
@@ -58,7 +54,7 @@ bool IsOwnLibrary(const QString& path) {
 // The version of a library file, judged without loading it.
 QString LibraryFileVersion(const QString& path) {
     if (path.isEmpty()) return QString::fromLatin1(kNoVersionText);
-    QString v = IsOwnLibrary(path) ? FourPartVersion(QString::fromLatin1(QV_VISA_VERSION)) : QString();
+    QString v = IsOwnLibrary(path) ? FourPartVersion(QString::fromLatin1(QV_FILE_VERSION)) : QString();
     if (v.isEmpty()) v = SonameVersion(path);
     return v.isEmpty() ? QString::fromLatin1(kNoVersionText) : v;
 }
@@ -111,8 +107,7 @@ void ReportLoadFailure() {
 
 }  // namespace
 
-VisaLibrary::VisaLibrary()
-    : systemName_(QString::fromLatin1(kSystemVisaLibrary)), exit_([](int code) { std::_Exit(code); }) {}
+VisaLibrary::VisaLibrary() : systemName_(QString::fromLatin1(kSystemVisaLibrary)) {}
 
 VisaLibrary::~VisaLibrary() = default;  // the library stays mapped until the process ends
 
@@ -164,7 +159,7 @@ bool VisaLibrary::LoadVisaLibrary() {
     if (!BindEntryPoints()) {
         AppDialogs().MessageDlg(MessageText(291), DialogKind::Error, buttons::kOk);
         UnloadVisaLibrary();
-        exit_(1);
+        exit_->ExitNow(1);
         return false;  // only reached when the exit service returns (tests)
     }
     return true;
@@ -201,24 +196,18 @@ QString VisaLibrary::VersionText() const {
     return VersionFromHandle(VisaLibraryHandle, loadedPath_);
 }
 
-VisaLibrary& AppVisaLibrary() {
-    static VisaLibrary library;
-    return library;
-}
-
-QString FileVersionText(const QString& fileName) {
+QString FileVersionText(const QString& fileName, const VisaLibrary* binding) {
     const QString name = fileName.trimmed();
     if (name.isEmpty()) {
         QString v;
         if (QCoreApplication::instance()) v = FourPartVersion(QCoreApplication::applicationVersion());
-        if (v.isEmpty()) v = FourPartVersion(QString::fromLatin1(QV_PROGRAM_VERSION));
+        if (v.isEmpty()) v = FourPartVersion(QString::fromLatin1(QV_FILE_VERSION));
         return v.isEmpty() ? QString::fromLatin1(kNoVersionText) : v;
     }
-    VisaLibrary& visa = AppVisaLibrary();
     const QString file = FindLibraryFile(name, LibrarySearchDirs());
-    if (visa.IsLoaded() && !file.isEmpty() &&
-        QFileInfo(file).canonicalFilePath() == QFileInfo(visa.LoadedPath()).canonicalFilePath())
-        return visa.VersionText();
+    if (binding && binding->IsLoaded() && !file.isEmpty() &&
+        QFileInfo(file).canonicalFilePath() == QFileInfo(binding->LoadedPath()).canonicalFilePath())
+        return binding->VersionText();
     return LibraryFileVersion(file);
 }
 

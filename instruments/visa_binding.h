@@ -7,9 +7,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
+#include "core/shutdown.h"
+#include "core/wired.h"
 #include "platform/visa/visa_api.h"
 
 namespace quorvel {
@@ -66,8 +67,9 @@ class VisaLibrary {
     void SetSystemLibraryName(const QString& name) { systemName_ = name; }
     // Folders searched for a bare library name when resolving the file; by default the loader's.
     void SetSearchDirs(const QStringList& dirs) { searchDirs_ = dirs; }
-    // Ends the program at once; tests install one that records the call instead.
-    void SetExitService(std::function<void(int)> exitService) { exit_ = std::move(exitService); }
+    // Ends the program at once (by default the immediate exit; the composition root passes the
+    // program's, tests one that records the call). Not owned; nullptr puts the default back.
+    void SetExitService(ProcessExit* exit) { exit_.Set(exit); }
 
     void* VisaLibraryHandle = nullptr;
 
@@ -81,18 +83,16 @@ class VisaLibrary {
     QString programDir_;
     QString systemName_;
     std::optional<QStringList> searchDirs_;
-    std::function<void(int)> exit_;
+    Wired<ProcessExit, ImmediateProcessExit> exit_;
 };
-
-// The program's one binding.
-VisaLibrary& AppVisaLibrary();
 
 // A file's version as four dot-joined numbers ("1.2.0.0"). A blank name means the program itself.
 // No library is loaded to answer: our VISA library's version is known when the program is built;
 // another shared library gives the numbers of its versioned file name, following links
 // ("libvisa.so.0" -> "libvisa.so.21.5.0" gives "21.5.0.0"). A bare name is looked up as the
-// loader would. When nothing is known, kNoVersionText.
-QString FileVersionText(const QString& fileName);
+// loader would. When nothing is known, kNoVersionText. The program's binding, when given, answers
+// for the file it has loaded.
+QString FileVersionText(const QString& fileName, const VisaLibrary* binding = nullptr);
 
 // The folders the loader searches for a bare library name: those of LD_LIBRARY_PATH, those
 // listed in the loader's configuration file (with its includes), then the default ones.

@@ -57,6 +57,7 @@ class PageBuilder {
         edit->setObjectName(QStringLiteral("Edit%1").arg(number));
         edit->setReadOnly(result);
         grid_->addWidget(edit, row_, 1);
+        window_->edits_.insert(number, edit);
         return edit;
     }
 
@@ -135,6 +136,7 @@ class PageBuilder {
         list->setCurrentIndex(std::max<qsizetype>(0, items.indexOf(text)));
         if (editable) list->setCurrentText(text);
         list->setProperty(kBaseMinWidth, 80);
+        window_->combos_.insert(number, list);
         return list;
     }
 
@@ -271,14 +273,6 @@ void MainWindow::BuildAntennaBeamPage() {
     b.Result(QStringLiteral("Coverage [m]"), 36);
     b.Picture(QStringLiteral(":/tilmora/antenna_beam.svg"), QSize(300, 200));
     b.Finish();
-}
-
-QLineEdit* MainWindow::edit(int number) const {
-    return findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(number));
-}
-
-QComboBox* MainWindow::combo(int number) const {
-    return findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(number));
 }
 
 void MainWindow::ClearEdits(std::initializer_list<int> numbers) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
@@ -68,8 +69,9 @@ class MainWindow : public QMainWindow {
     void SetControlFonts();
     void OnUnitListEntered(QObject* unitList);
 
-    QLineEdit* edit(int number) const;
-    QComboBox* combo(int number) const;
+    // The numbered boxes and lists ("Edit<n>", "ComboBox<n>"), as the pages made them.
+    QLineEdit* edit(int number) const { return edits_.value(number); }
+    QComboBox* combo(int number) const { return combos_.value(number); }
     void ClearEdits(std::initializer_list<int> numbers);
     // Writes results into the numbered boxes, or reports the box that could not be read.
     bool Show(const PageResult& result, std::initializer_list<int> numbers);
@@ -83,6 +85,8 @@ class MainWindow : public QMainWindow {
     int scalePercent_ = 100;
     int nextLabel_ = 1;
     int nextPicture_ = 1;
+    QHash<int, QLineEdit*> edits_;
+    QHash<int, QComboBox*> combos_;
     // The full wavelength of the last calculation on the wavelength page, 0 when there is none.
     double LastWavelength = 0.0;
 

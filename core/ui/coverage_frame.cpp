@@ -8,6 +8,7 @@
 
 #include "core/coverage_calc.h"
 #include "core/main_window_rows.h"
+#include "platform/widgets/ui/make_named.h"
 #include "platform/widgets/ui/value_list_editor.h"
 
 namespace quorvel {
@@ -15,8 +16,7 @@ namespace quorvel {
 namespace {
 
 QComboBox* MakeCombo(const char* name, const QStringList& items, const QString& current) {
-    auto* box = new QComboBox;
-    box->setObjectName(QString::fromLatin1(name));
+    auto* box = MakeNamed<QComboBox>(nullptr, name);
     box->setEditable(true);
     box->addItems(items);
     box->setCurrentText(current);
@@ -33,8 +33,7 @@ CoverageFrame::CoverageFrame(QWidget* parent) : QFrame(parent) {
     setPalette(p);
 
     auto* row = new QHBoxLayout(this);
-    grid_ = new ValueListEditor(rows_);
-    grid_->setObjectName(QStringLiteral("ValueListEditor2"));
+    grid_ = MakeNamed<ValueListEditor>(nullptr, "ValueListEditor2", rows_);
     grid_->setFixedWidth(360);
     row->addWidget(grid_);
 
@@ -42,20 +41,16 @@ CoverageFrame::CoverageFrame(QWidget* parent) : QFrame(parent) {
     interval_ = MakeCombo("ComboBox2", {"500", "1000", "2000", "5000"}, QStringLiteral("1000"));
     speed_ = MakeCombo("ComboBox1", {"5", "30", "50", "100", "130"}, QStringLiteral("50"));
     length_ = MakeCombo("ComboBox3", {"1", "5", "10", "50", "100"}, QStringLiteral("10"));
-    resolution_ = new QLineEdit;
-    resolution_->setObjectName(QStringLiteral("Edit1"));
-    points_ = new QLineEdit;
-    points_->setObjectName(QStringLiteral("Edit2"));
+    resolution_ = MakeNamed<QLineEdit>(nullptr, "Edit1");
+    points_ = MakeNamed<QLineEdit>(nullptr, "Edit2");
     form->addRow(QStringLiteral("Interval [ms]"), interval_);
     form->addRow(QStringLiteral("Speed [km/h]"), speed_);
     form->addRow(QStringLiteral("Length [km]"), length_);
     form->addRow(QStringLiteral("Resolution [m]"), resolution_);
     form->addRow(QStringLiteral("Points"), points_);
-    auto* latch = new QPushButton(QStringLiteral("Latch\r\nFile"));
-    latch->setObjectName(QStringLiteral("Button1"));
+    auto* latch = MakeNamed<QPushButton>(nullptr, "Button1", QStringLiteral("Latch\r\nFile"));
     form->addRow(latch);
-    auto* developer = new QPushButton;
-    developer->setObjectName(QStringLiteral("Button2"));
+    auto* developer = MakeNamed<QPushButton>(nullptr, "Button2");
     developer->hide();
     row->addLayout(form);
     row->addStretch(1);

@@ -15,17 +15,4 @@ bool DesktopLauncher::OpenDocument(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-namespace {
-ProcessLauncher* installedLauncher = nullptr;
-}
-
-ProcessLauncher& AppLauncher() {
-    static DesktopLauncher desktop;
-    return installedLauncher ? *installedLauncher : desktop;
-}
-
-void SetAppLauncher(ProcessLauncher* launcher) {
-    installedLauncher = launcher;
-}
-
 }  // namespace quorvel

@@ -1,7 +1,8 @@
 #pragma once
 
 // The production launcher: programs start detached with argument lists, files open with the
-// desktop's program for them. No shell sees any of it.
+// desktop's program for them. No shell sees any of it. The composition root sets it on the
+// CoreContext (`launcher`); tests set a spy there.
 
 #include "core/calculator_launcher.h"
 
@@ -13,9 +14,5 @@ class DesktopLauncher : public ProcessLauncher {
                        const QString& workingFolder) override;
     bool OpenDocument(const QString& path) override;
 };
-
-// The program's one launcher; tests install a spy with SetAppLauncher (nullptr restores it).
-ProcessLauncher& AppLauncher();
-void SetAppLauncher(ProcessLauncher* launcher);
 
 }  // namespace quorvel

@@ -13,15 +13,14 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "core/core_context.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/settings_files.h"
 #include "core/startup.h"
 #include "core/ui/coverage_frame.h"
 #include "core/ui/main_window_frame.h"
-#include "core/utils.h"
 #include "platform/chart/chart_model.h"
-#include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
 
@@ -64,54 +63,23 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     frame141_->hide();
 
     RunConstruction();
-    frame_ = new MainWindowFrame(*this, ctx_.programFolder);
+    frame_ = new MainWindowFrame(*this, ctx_.core);
 }
 
 MainWindow::~MainWindow() = default;
-
-QCheckBox* MainWindow::Box(const char* name) const {
-    return Find<QCheckBox>(name);
-}
-
-QGroupBox* MainWindow::Group(const char* name) const {
-    return Find<QGroupBox>(name);
-}
 
 ValueListModel& MainWindow::CoverageRows() {
     return frame141_->Rows();
 }
 
 void MainWindow::RunConstruction() {
-    AppState& state = ctx_.state;
+    AppState& state = ctx_.core.state;
 
-    if (const auto is64 = IsWindows64()) {
-        state.Windows64 = *is64;
-    } else {
-        AddMessage(kMessageRed, QString::fromLatin1(kIsWindows64Error));
-    }
-    BuildMessageCatalogue();
-
-    // The mail's TLS comes from the system's libssl; the built-in pages need no loader here.
-    state.OpenSslLoaded = LoadTlsLibrary();
-    state.WebView2LoaderPresent = true;
-
-    if (WindowsVersionCode() <= 6) {
-        AppDialogs().ShowMessage(QStringLiteral("Operating System not supported "));
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    }
-
+    // Windows64, the message catalogue, the libraries, the system check, the command line, the
+    // edition and the data root came first (PrepareStartup, run by the composition root).
     ApplyWindowSize();
-
-    state.CommandLine = ParseCommandLine(ctx_.arguments);
     if (state.CommandLine.CompactLayout) ApplyCompactLayout();
     if (state.CommandLine.ShiftPanels) ShiftRightPanels(state.CommandLine.ShiftPixels);
-
-    state.EditionWord = QStringLiteral("Halvek");
-    state.ReceiverEdition = false;
-    state.EditionCaptionSuffix.clear();
-
-    // Data root and folder layout; reports "Info: datapath" (and a bad "p2src.cfg").
-    SetUpAppDataPaths(ctx_.programFolder);
 
     ApplyMenuStartState();
     ApplyHints();
@@ -120,12 +88,13 @@ void MainWindow::RunConstruction() {
     frame141_->setGeometry(centralWidget()->rect());
 
     // The sweep delay (3000 ms) and the link flags start in the instrument objects, which the
-    // composition root creates right after this window.
+    // composition root creates before this window.
     if (const QScreen* screen = QGuiApplication::screens().value(0)) {
         const QRect g = screen->geometry();
-        AddMessage(kMessageBlack, MessageText(65) + QStringLiteral(" :") + QString::number(g.width()) +
-                                      QLatin1Char('/') + QString::number(g.height()) + QLatin1Char('/') +
-                                      QString::number(qRound(screen->logicalDotsPerInch())));
+        ctx_.messages.AddMessage(kMessageBlack, MessageText(65) + QStringLiteral(" :") +
+                                                    QString::number(g.width()) + QLatin1Char('/') +
+                                                    QString::number(g.height()) + QLatin1Char('/') +
+                                                    QString::number(qRound(screen->logicalDotsPerInch())));
     }
     state.SourceLimits = SourceLimitsRec{};
 
@@ -139,16 +108,16 @@ void MainWindow::RunConstruction() {
         ctx_.chart.Series(n).SetActive(false);
     setWindowTitle(QStringLiteral("Quorvel") + state.EditionCaptionSuffix);
 
-    state.Files = BuildFilePickLists(ctx_.paths);
+    state.Files = BuildFilePickLists(ctx_.core.paths);
     FillGrids();
     ApplyViewBoxes();
 
     // Sets the decimal separator to "." and reads "emc_set.ini", then "quorvel.ini".
-    ReadAppSettingsFiles();
+    ReadAppSettingsFiles(ctx_.core);
     ApplyExpertSettings();
     ApplyUserSettings();
     ApplyVisibilitySettings();
-    state.LoadLastProjPending = ctx_.settings.LoadLastProj;
+    state.LoadLastProjPending = ctx_.core.settings.LoadLastProj;
 }
 
 void MainWindow::ApplyWindowSize() {
@@ -187,43 +156,43 @@ void MainWindow::OnTimer1Tick() {
 }
 
 void MainWindow::ApplyExpertSettings() {
-    const Settings& s = ctx_.settings;
-    if (QCheckBox* move = Box("CheckBox49")) move->setVisible(s.ENA_DELTABOXMOVE);
+    const Settings& s = ctx_.core.settings;
+    c_.deltaMove->setVisible(s.ENA_DELTABOXMOVE);
     if (s.ENA_MENU_IMPORT_CSV) {
         QAction* importCsv = MenuAction(QStringLiteral("ImportCSV1"));
         importCsv->setVisible(true);
         importCsv->setEnabled(true);
     }
     if (s.ENA_MEASURE_PLUS) {
-        traceSelector4_->show();
-        traceSelector5_->show();
+        c_.traceSelector4->show();
+        c_.traceSelector5->show();
     }
 }
 
 void MainWindow::ApplyUserSettings() {
-    const Settings& s = ctx_.settings;
+    const Settings& s = ctx_.core.settings;
     const PlayButtonLook play = PlayButtonFor(s.Ena_Trace2, s.Ena_RTSA);
-    playButton_->setToolTip(play.hint);
-    playButton_->setProperty("imageIndex", play.image);
-    ctx_.state.PlayMode = play.playMode;
+    c_.play->setToolTip(play.hint);
+    c_.play->setProperty("imageIndex", play.image);
+    ctx_.core.state.PlayMode = play.playMode;
     ApplyLineWidths(ctx_.chart, s);
-    Box("CheckBox51")->setVisible(s.Show_Seg_Info);
+    c_.segInfo->setVisible(s.Show_Seg_Info);
     if (s.HighDpi_Shift != 0) ShiftRightPanels(s.HighDpi_Shift);
     const QString select = MaxPeaksCaption(s.MaxPeaks);
-    Box("CheckBox18")->setText(select);
-    Box("CheckBox19")->setText(select);
+    c_.selectMaxPeaks1->setText(select);
+    c_.selectMaxPeaks2->setText(select);
 }
 
 void MainWindow::ApplyVisibilitySettings() {
-    const Settings& s = ctx_.settings;
+    const Settings& s = ctx_.core.settings;
     const int position = LanguagePosition(s.Language);
-    languageBox_->setCurrentIndex(position < languageBox_->count() ? position : -1);
-    Box("CheckBox17")->setChecked(s.Beep);
-    Group("GroupBox8")->setVisible(s.PreAmpBox);
-    Group("GroupBox9")->setVisible(s.VBWBox);
-    Group("GroupBox11")->setVisible(s.TGBox);
-    Box("CheckBox43")->setVisible(s.Chart1Legend);
-    Group("GroupBox12")->setVisible(s.RefLevBox);
+    c_.languageBox->setCurrentIndex(position < c_.languageBox->count() ? position : -1);
+    c_.beep->setChecked(s.Beep);
+    c_.preAmpGroup->setVisible(s.PreAmpBox);
+    c_.vbwGroup->setVisible(s.VBWBox);
+    c_.trackingGroup->setVisible(s.TGBox);
+    c_.legend->setVisible(s.Chart1Legend);
+    c_.refLevGroup->setVisible(s.RefLevBox);
 }
 
 }  // namespace quorvel

@@ -2,10 +2,11 @@
 
 // The main window (Form1): menus, the measurement strip, the chart, the project grid, the view
 // boxes, the peak lists, the message panel and the status bar. Its construction runs the
-// start-up steps of the main window in order (main_window.cpp); the widgets are made by area in
-// main_window_menus.cpp, main_window_top.cpp, main_window_chart.cpp, main_window_right.cpp,
-// main_window_bottom.cpp and main_window_status.cpp. The window stays hidden until the first
-// tick of Timer1.
+// start-up steps of the main window in order (main_window.cpp), after the headless ones that
+// the composition root runs first (PrepareStartup, core/startup.h: checks, command line, data
+// root); the widgets are made by area in main_window_menus.cpp, main_window_top.cpp,
+// main_window_chart.cpp, main_window_right.cpp and main_window_bottom.cpp. The window stays
+// hidden until the first tick of Timer1.
 
 #include <QMainWindow>
 #include <QMap>
@@ -14,10 +15,7 @@
 
 #include <array>
 
-#include "core/app_state.h"
-#include "core/data_paths.h"
 #include "core/main_window_rows.h"
-#include "core/settings.h"
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/value_list_model.h"
 
@@ -46,16 +44,108 @@ class MainWindowFrame;
 class MessagePanel;
 class MessagePanelWidget;
 class ValueListEditor;
+struct CoreContext;
 
 // The objects the main window works on; created once by the composition root.
 struct MainWindowContext {
-    AppState& state;
-    Settings& settings;
-    DataPaths& paths;
+    CoreContext& core;  // settings, paths (set before the window is made), start-up state, ...
     ChartModel& chart;
     MessagePanel& messages;
-    QString programFolder;  // where the program lies (the data root unless "p2src.cfg" moves it)
-    QStringList arguments;  // the command line after the program name
+};
+
+// The controls the program's logic reaches, by role, each with its objectName beside it (the
+// translation table and the tests find them by that name). Filled where the controls are made;
+// nullptr for a control that does not exist yet.
+struct MainWindowControls {
+    // ---- Top strip (main_window_top.cpp) ---------------------------------------------------------
+    QLabel* logo = nullptr;                  // SVGIconImage1
+    QPushButton* play = nullptr;             // BitBtn1
+    QPushButton* pause = nullptr;            // BitBtn3
+    QPushButton* stop = nullptr;             // BitBtn2
+    QRadioButton* set1Radio = nullptr;       // RadioButton1
+    QRadioButton* set2Radio = nullptr;       // RadioButton2
+    QLabel* estimatedTime = nullptr;         // Label4
+    QLabel* timeLeft = nullptr;              // Label5
+    QProgressBar* progressBar1 = nullptr;    // ProgressBar1
+    QGroupBox* vbwGroup = nullptr;           // GroupBox9
+    QRadioButton* vbwAuto = nullptr;         // RadioButton6
+    QRadioButton* vbwOneToThree = nullptr;   // RadioButton7
+    QGroupBox* preAmpGroup = nullptr;        // GroupBox8
+    QGroupBox* trackingGroup = nullptr;      // GroupBox11
+    QGroupBox* refLevGroup = nullptr;        // GroupBox12
+    QComboBox* languageBox = nullptr;        // ComboBox6
+    QCheckBox* faderCompensation = nullptr;  // CheckBox37
+    QCheckBox* runBothSets = nullptr;        // CheckBox44
+    QCheckBox* remeasureNoDrift = nullptr;   // CheckBox35 "ND"
+    QCheckBox* remeasureDrift = nullptr;     // CheckBox50 "D"
+    QCheckBox* repeatRun = nullptr;          // CheckBox45 "S"
+    QCheckBox* maxHold = nullptr;            // CheckBox46 "M"
+    QCheckBox* zeroSpan = nullptr;           // CheckBox21 "EMI(ZeroSpan)"
+    QCheckBox* manyPeaks = nullptr;          // CheckBox22 "mPk"
+
+    // ---- Chart panel (main_window_chart.cpp) ------------------------------------------------------
+    QWidget* panel1 = nullptr;              // Panel1
+    ChartWidget* chart1 = nullptr;          // Chart1
+    QComboBox* traceSelector4 = nullptr;    // ComboBox4
+    QComboBox* traceSelector5 = nullptr;    // ComboBox5
+    QCheckBox* unitDbm = nullptr;           // CheckBox31
+    QCheckBox* unitDbpw = nullptr;          // CheckBox30
+    QCheckBox* unitDbuv = nullptr;          // CheckBox29
+    QPushButton* undoZoom = nullptr;        // Button3
+    QPushButton* clearChart = nullptr;      // Button12
+    QPushButton* clearTraces = nullptr;     // Button13
+    QPushButton* clearAll = nullptr;        // Button4
+    QPushButton* clearZero = nullptr;       // Button23
+    QPushButton* displayPeaks = nullptr;    // Button8
+    QPushButton* clearPeaks = nullptr;      // Button6
+    QPushButton* clearHarmonics = nullptr;  // Button25
+    QCheckBox* segInfo = nullptr;           // CheckBox51
+    QCheckBox* snap = nullptr;              // CheckBox53
+    QCheckBox* legend = nullptr;            // CheckBox43
+
+    // ---- Right-hand panel (main_window_right.cpp) -------------------------------------------------
+    QWidget* panel2 = nullptr;                    // Panel2
+    ValueListEditor* valueListEditor1 = nullptr;  // ValueListEditor1, the project grid
+    QPushButton* reloadProjectFiles = nullptr;    // Button18
+    QPushButton* resize = nullptr;                // Button15
+    QCheckBox* viewSet1 = nullptr;                // CheckBox4
+    QCheckBox* viewSet2 = nullptr;                // CheckBox5
+    QCheckBox* viewRaw1 = nullptr;                // CheckBox6
+    QCheckBox* viewRaw2 = nullptr;                // CheckBox7
+    QCheckBox* viewCor = nullptr;                 // CheckBox8
+    QCheckBox* viewT1S1 = nullptr;                // CheckBox9
+    QCheckBox* viewT1S2 = nullptr;                // CheckBox10
+    QCheckBox* viewT2S1 = nullptr;                // CheckBox25
+    QCheckBox* viewT2S2 = nullptr;                // CheckBox26
+    QCheckBox* viewT3S1 = nullptr;                // CheckBox27
+    QCheckBox* viewT3S2 = nullptr;                // CheckBox28
+    QCheckBox* segments = nullptr;                // CheckBox24 "Segm."
+    QListWidget* segmentList1 = nullptr;          // CheckListBox1
+    QListWidget* segmentList2 = nullptr;          // CheckListBox2
+    QTabWidget* pageControl1 = nullptr;           // PageControl1
+    QCheckBox* markerShow = nullptr;              // CheckBox33
+    QCheckBox* markerShowOther = nullptr;         // CheckBox34
+    QCheckBox* deltaMove = nullptr;               // CheckBox49 "Move"
+    QPushButton* clearDelta = nullptr;            // Button26
+    QPushButton* calculate = nullptr;             // Button24
+
+    // ---- Bottom strip and status bar (main_window_bottom.cpp) -------------------------------------
+    MessagePanelWidget* messagesBox = nullptr;  // GroupBox3
+    QCheckBox* beep = nullptr;                  // CheckBox17
+    QGroupBox* peaksGroup = nullptr;            // GroupBox4
+    QGroupBox* quasiPeakGroup = nullptr;        // GroupBox5
+    QListWidget* peakList1 = nullptr;           // ListBox1, Set1
+    QListWidget* peakList2 = nullptr;           // ListBox7, Set2
+    QListWidget* quasiPeakList1 = nullptr;      // ListBox2, Set1
+    QListWidget* quasiPeakList2 = nullptr;      // ListBox8, Set2
+    QCheckBox* selectMaxPeaks1 = nullptr;       // CheckBox18
+    QCheckBox* selectMaxPeaks2 = nullptr;       // CheckBox19
+    QTableWidget* printGridView1 = nullptr;     // StringGrid1
+    QTableWidget* printGridView2 = nullptr;     // StringGrid2
+    std::array<QLabel*, 10> statusPanels{};     // StatusPanel0 .. StatusPanel9
+
+    // ---- Not made yet --------------------------------------------------------------------------------
+    QListWidget* popupFileList = nullptr;  // FileListBox2, the project grid's pop-up file list
 };
 
 class MainWindow : public QMainWindow {
@@ -79,12 +169,14 @@ class MainWindow : public QMainWindow {
     int RightShift() const { return rightShift_; }
     bool CompactLayout() const { return compactLayout_; }
 
+    const MainWindowControls& Controls() const { return c_; }
     ValueListModel& ProjectRows() { return projectRows_; }
     ValueListModel& CoverageRows();
+    CoverageFrame& Coverage() { return *frame141_; }
     StringGrid& PrintGrid1() { return printGrid1_; }
     StringGrid& PrintGrid2() { return printGrid2_; }
     RealtimeRowIndex RealtimeRows() const { return realtimeRows_; }
-    ChartWidget* Chart() const { return chart1_; }
+    ChartWidget* Chart() const { return c_.chart1; }
     QAction* MenuAction(const QString& name) const { return menuActions_.value(name); }
 
   signals:
@@ -97,6 +189,7 @@ class MainWindow : public QMainWindow {
     QWidget* BuildTopStrip();
     QWidget* BuildChartPanel();
     QWidget* BuildRightPanel();
+    QWidget* BuildMarkerTab();
     QWidget* BuildBottomStrip();
     void BuildStatusBar();
 
@@ -118,6 +211,7 @@ class MainWindow : public QMainWindow {
     void UpdateSeriesVisibility();
 
     MainWindowContext ctx_;
+    MainWindowControls c_;
     QTimer timer1_;
     MainWindowFrame* frame_ = nullptr;  // a child object
     int rightShift_ = 0;
@@ -131,41 +225,8 @@ class MainWindow : public QMainWindow {
 
     QScrollArea* scrollArea_ = nullptr;
     QWidget* content_ = nullptr;
-    QWidget* panel1_ = nullptr;  // chart panel
-    QWidget* panel2_ = nullptr;  // right-hand panel
     QWidget* rightSpacer_ = nullptr;
-    QLabel* logo_ = nullptr;
-    ChartWidget* chart1_ = nullptr;
-    ValueListEditor* valueListEditor1_ = nullptr;
     CoverageFrame* frame141_ = nullptr;
-    MessagePanelWidget* messagesBox_ = nullptr;
-
-    QPushButton* playButton_ = nullptr;   // BitBtn1
-    QPushButton* pauseButton_ = nullptr;  // BitBtn3
-    QPushButton* stopButton_ = nullptr;   // BitBtn2
-    QLabel* estimatedTime_ = nullptr;     // Label4
-    QLabel* timeLeft_ = nullptr;          // Label5
-    QProgressBar* progressBar1_ = nullptr;
-    QComboBox* languageBox_ = nullptr;  // ComboBox6
-
-    // A control of this window by its name; nullptr when there is none.
-    template <typename T>
-    T* Find(const char* name) const {
-        return findChild<T*>(QString::fromLatin1(name));
-    }
-    QCheckBox* Box(const char* name) const;
-    QGroupBox* Group(const char* name) const;
-
-    std::array<QLabel*, 10> statusPanels_{};
-    QTableWidget* printGridView1_ = nullptr;
-    QTableWidget* printGridView2_ = nullptr;
-    QRadioButton* set1Radio_ = nullptr;  // RadioButton1
-    QRadioButton* set2Radio_ = nullptr;  // RadioButton2
-    QTabWidget* pageControl1_ = nullptr;
-    QComboBox* traceSelector4_ = nullptr;  // ComboBox4
-    QComboBox* traceSelector5_ = nullptr;  // ComboBox5
-
-    friend class MainWindowTestAccess;
 };
 
 }  // namespace quorvel

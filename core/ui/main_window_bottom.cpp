@@ -20,14 +20,11 @@ using namespace mw;
 namespace {
 
 QListWidget* MakeList(const char* name, QWidget* parent) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    return list;
+    return MakeNamed<QListWidget>(parent, name);
 }
 
 QTableWidget* MakePrintGridView(const char* name, QWidget* parent) {
-    auto* view = new QTableWidget(parent);
-    view->setObjectName(QString::fromLatin1(name));
+    auto* view = MakeNamed<QTableWidget>(parent, name);
     view->horizontalHeader()->hide();
     view->verticalHeader()->hide();
     // Used for the printed report only; it is never on screen.
@@ -38,30 +35,32 @@ QTableWidget* MakePrintGridView(const char* name, QWidget* parent) {
 }  // namespace
 
 QWidget* MainWindow::BuildBottomStrip() {
-    auto* strip = new QWidget;
-    strip->setObjectName(QStringLiteral("BottomStrip"));
+    auto* strip = MakeNamed<QWidget>(nullptr, "BottomStrip");
     strip->setFixedHeight(170);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
 
-    messagesBox_ = new MessagePanelWidget(ctx_.messages);
-    messagesBox_->setFixedWidth(440);
+    c_.messagesBox = new MessagePanelWidget(ctx_.messages);
+    c_.messagesBox->setFixedWidth(440);
     // "Beep" sits in the group's title line at its right end.
-    QCheckBox* beep = MakeBox("CheckBox17", QStringLiteral("Beep"), messagesBox_);
-    beep->adjustSize();
-    beep->move(440 - beep->width() - 10, 0);
-    row->addWidget(messagesBox_);
+    c_.beep = MakeNamed<QCheckBox>(c_.messagesBox, "CheckBox17", QStringLiteral("Beep"));
+    c_.beep->adjustSize();
+    c_.beep->move(440 - c_.beep->width() - 10, 0);
+    row->addWidget(c_.messagesBox);
 
-    QGroupBox* peaks = MakeGroup("GroupBox4", QStringLiteral("Peaks"));
+    c_.peaksGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox4", QStringLiteral("Peaks"));
+    QGroupBox* peaks = c_.peaksGroup;
     auto* peaksLayout = new QVBoxLayout(peaks);
     peaksLayout->setContentsMargins(4, 14, 4, 4);
-    peaksLayout->addWidget(MakeList("ListBox1", peaks));
-    peaksLayout->addWidget(MakeList("ListBox7", peaks));
+    c_.peakList1 = MakeList("ListBox1", peaks);
+    c_.peakList2 = MakeList("ListBox7", peaks);
+    peaksLayout->addWidget(c_.peakList1);
+    peaksLayout->addWidget(c_.peakList2);
     for (const char* name : {"ListBox3", "ListBox4", "ListBox5", "ListBox6"}) MakeList(name, peaks)->hide();
-    printGridView1_ = MakePrintGridView("StringGrid1", peaks);
-    QCheckBox* select1 = MakeBox("CheckBox18", QStringLiteral("select 6 maxpeaks"), peaks);
-    QCheckBox* select2 = MakeBox("CheckBox19", QStringLiteral("select 6 maxpeaks"), peaks);
+    c_.printGridView1 = MakePrintGridView("StringGrid1", peaks);
+    c_.selectMaxPeaks1 = MakeNamed<QCheckBox>(peaks, "CheckBox18", QStringLiteral("select 6 maxpeaks"));
+    c_.selectMaxPeaks2 = MakeNamed<QCheckBox>(peaks, "CheckBox19", QStringLiteral("select 6 maxpeaks"));
     QWidget* spin2 = MakeSpinButton("SpinButton2", peaks);
     spin2->setFixedSize(17, 21);
     // The "select" boxes and the spin button sit in the title line at the group's right end.
@@ -82,15 +81,18 @@ QWidget* MainWindow::BuildBottomStrip() {
         QGroupBox* group_;
         QList<QWidget*> widgets_;
     };
-    new Placer(peaks, {select1, select2, spin2});
+    new Placer(peaks, {c_.selectMaxPeaks1, c_.selectMaxPeaks2, spin2});
     row->addWidget(peaks, 1);
 
-    QGroupBox* quasi = MakeGroup("GroupBox5", QStringLiteral("Quasi-Peak Measurement"));
+    c_.quasiPeakGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox5", QStringLiteral("Quasi-Peak Measurement"));
+    QGroupBox* quasi = c_.quasiPeakGroup;
     auto* quasiLayout = new QVBoxLayout(quasi);
     quasiLayout->setContentsMargins(4, 4, 4, 4);
-    quasiLayout->addWidget(MakeList("ListBox2", quasi));
-    quasiLayout->addWidget(MakeList("ListBox8", quasi));
-    printGridView2_ = MakePrintGridView("StringGrid2", quasi);
+    c_.quasiPeakList1 = MakeList("ListBox2", quasi);
+    c_.quasiPeakList2 = MakeList("ListBox8", quasi);
+    quasiLayout->addWidget(c_.quasiPeakList1);
+    quasiLayout->addWidget(c_.quasiPeakList2);
+    c_.printGridView2 = MakePrintGridView("StringGrid2", quasi);
     row->addWidget(quasi, 1);
     return strip;
 }
@@ -100,13 +102,12 @@ void MainWindow::BuildStatusBar() {
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
     for (int i = 0; i < 10; ++i) {
-        auto* panel = new QLabel;
-        panel->setObjectName(QStringLiteral("StatusPanel") + QString::number(i));
+        auto* panel = MakeNamed<QLabel>(nullptr, QStringLiteral("StatusPanel") + QString::number(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         if (i == 7 || i == 9) panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         bar->addWidget(panel);
-        statusPanels_[i] = panel;
+        c_.statusPanels[i] = panel;
     }
 }
 

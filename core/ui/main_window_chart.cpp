@@ -1,21 +1,23 @@
 // The chart panel (Panel1): the read-out edits and file-name labels above the chart, the chart
 // with its unit and axis boxes, and the row of chart buttons and switches below it.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/ui/main_window.h"
-#include "core/ui/main_window_widgets.h"
 #include "platform/chart/ui/chart_widget.h"
+#include "platform/widgets/ui/make_named.h"
 
 namespace quorvel {
-
-using namespace mw;
 
 namespace {
 
@@ -52,8 +54,7 @@ class ChartSideBoxes : public QObject {
 };
 
 QLineEdit* MakeEdit(const char* name) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(QString::fromLatin1(name));
+    auto* edit = MakeNamed<QLineEdit>(nullptr, name);
     edit->setReadOnly(true);
     return edit;
 }
@@ -61,9 +62,8 @@ QLineEdit* MakeEdit(const char* name) {
 }  // namespace
 
 QWidget* MainWindow::BuildChartPanel() {
-    panel1_ = new QWidget;
-    panel1_->setObjectName(QStringLiteral("Panel1"));
-    auto* column = new QVBoxLayout(panel1_);
+    c_.panel1 = MakeNamed<QWidget>(nullptr, "Panel1");
+    auto* column = new QVBoxLayout(c_.panel1);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
 
@@ -79,65 +79,89 @@ QWidget* MainWindow::BuildChartPanel() {
         readOut->addSpacing(gap);
         QLineEdit* edit = MakeEdit(editName);
         edit->setFixedWidth(selectorWidth + 130);
-        auto* selector = new QComboBox(edit);
-        selector->setObjectName(QString::fromLatin1(selectorName));
+        auto* selector = MakeNamed<QComboBox>(edit, selectorName);
         selector->setGeometry(edit->width() - selectorWidth - 2, 0, selectorWidth, edit->sizeHint().height());
         selector->hide();
         readOut->addWidget(edit);
         return selector;
     };
-    traceSelector4_ = addReadOut("Edit2", "ComboBox4", 5);
-    traceSelector5_ = addReadOut("Edit3", "ComboBox5", 2);
+    c_.traceSelector4 = addReadOut("Edit2", "ComboBox4", 5);
+    c_.traceSelector5 = addReadOut("Edit3", "ComboBox5", 2);
     readOut->addSpacing(10);
     auto* names = new QGridLayout;
     names->setContentsMargins(0, 0, 0, 0);
     names->setVerticalSpacing(0);
-    names->addWidget(MakeLabel("Label1", QStringLiteral("Chart:")), 0, 0);
-    names->addWidget(MakeLabel("Label7", QStringLiteral("Trace1:")), 1, 0);
-    names->addWidget(MakeLabel("Label9", QStringLiteral("Trace2:")), 0, 1);
-    names->addWidget(MakeLabel("Label10", QStringLiteral("Trace3:")), 1, 1);
+    names->addWidget(MakeNamed<QLabel>(nullptr, "Label1", QStringLiteral("Chart:")), 0, 0);
+    names->addWidget(MakeNamed<QLabel>(nullptr, "Label7", QStringLiteral("Trace1:")), 1, 0);
+    names->addWidget(MakeNamed<QLabel>(nullptr, "Label9", QStringLiteral("Trace2:")), 0, 1);
+    names->addWidget(MakeNamed<QLabel>(nullptr, "Label10", QStringLiteral("Trace3:")), 1, 1);
     readOut->addLayout(names, 1);
     column->addLayout(readOut);
 
-    chart1_ = new ChartWidget(ctx_.chart);
-    chart1_->setObjectName(QStringLiteral("Chart1"));
-    chart1_->setFocusPolicy(Qt::NoFocus);
-    chart1_->setMinimumSize(400, 250);
-    column->addWidget(chart1_, 1);
-    QList<QCheckBox*> side;
-    for (const auto& [name, caption] :
-         {std::pair{"CheckBox31", "dBm"}, std::pair{"CheckBox30", "dBpW"}, std::pair{"CheckBox29", "dBuV"},
-          std::pair{"CheckBox41", "L"}, std::pair{"CheckBox42", "R"}, std::pair{"CheckBox2", "log"}}) {
-        QCheckBox* box = MakeBox(name, QString::fromLatin1(caption), chart1_);
+    c_.chart1 = MakeNamed<ChartWidget>(nullptr, "Chart1", ctx_.chart);
+    c_.chart1->setFocusPolicy(Qt::NoFocus);
+    c_.chart1->setMinimumSize(400, 250);
+    column->addWidget(c_.chart1, 1);
+    const auto sideBox = [this](const char* name, const char* caption) {
+        QCheckBox* box = MakeNamed<QCheckBox>(c_.chart1, name, QString::fromLatin1(caption));
         box->setAttribute(Qt::WA_TranslucentBackground);
-        side << box;
-    }
-    new ChartSideBoxes(chart1_, side);
+        return box;
+    };
+    c_.unitDbm = sideBox("CheckBox31", "dBm");
+    c_.unitDbpw = sideBox("CheckBox30", "dBpW");
+    c_.unitDbuv = sideBox("CheckBox29", "dBuV");
+    const QList<QCheckBox*> side{c_.unitDbm,
+                                 c_.unitDbpw,
+                                 c_.unitDbuv,
+                                 sideBox("CheckBox41", "L"),
+                                 sideBox("CheckBox42", "R"),
+                                 sideBox("CheckBox2", "log")};
+    new ChartSideBoxes(c_.chart1, side);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(0);
     const struct {
+        QPushButton* MainWindowControls::*control;
         const char* name;
         const char* caption;
     } kButtons[] = {
-        {"Button3", "Undo Zoom"}, {"Button12", "Clr Chart"}, {"Button13", "Clr Traces"},
-        {"Button4", "Clr All"},   {"Button23", "Clr Zero"},  {"Button8", "Displ. Peaks"},
-        {"Button6", "Clr Peaks"}, {"Button25", "Clr Harm."},
+        {&MainWindowControls::undoZoom, "Button3", "Undo Zoom"},
+        {&MainWindowControls::clearChart, "Button12", "Clr Chart"},
+        {&MainWindowControls::clearTraces, "Button13", "Clr Traces"},
+        {&MainWindowControls::clearAll, "Button4", "Clr All"},
+        {&MainWindowControls::clearZero, "Button23", "Clr Zero"},
+        {&MainWindowControls::displayPeaks, "Button8", "Displ. Peaks"},
+        {&MainWindowControls::clearPeaks, "Button6", "Clr Peaks"},
+        {&MainWindowControls::clearHarmonics, "Button25", "Clr Harm."},
     };
-    for (const auto& b : kButtons) buttons->addWidget(MakeButton(b.name, QString::fromLatin1(b.caption)));
+    for (const auto& b : kButtons) {
+        c_.*b.control = MakeNamed<QPushButton>(nullptr, b.name, QString::fromLatin1(b.caption));
+        buttons->addWidget(c_.*b.control);
+    }
     buttons->addSpacing(20);
     const struct {
+        QCheckBox* MainWindowControls::*control;  // nullptr: no logic reaches the box yet
         const char* name;
         const char* caption;
     } kBoxes[] = {
-        {"CheckBox3", "MaxFilter"}, {"CheckBox20", "Harm."},       {"CheckBox23", "Magnify"},
-        {"CheckBox15", "Show Pk#"}, {"CheckBox12", "Zoom Y Axis"}, {"CheckBox11", "kHz/MHz"},
-        {"CheckBox51", "Seg Info"}, {"CheckBox53", "Snap"},        {"CheckBox43", "Legend"},
+        {nullptr, "CheckBox3", "MaxFilter"},
+        {nullptr, "CheckBox20", "Harm."},
+        {nullptr, "CheckBox23", "Magnify"},
+        {nullptr, "CheckBox15", "Show Pk#"},
+        {nullptr, "CheckBox12", "Zoom Y Axis"},
+        {nullptr, "CheckBox11", "kHz/MHz"},
+        {&MainWindowControls::segInfo, "CheckBox51", "Seg Info"},
+        {&MainWindowControls::snap, "CheckBox53", "Snap"},
+        {&MainWindowControls::legend, "CheckBox43", "Legend"},
     };
-    for (const auto& b : kBoxes) buttons->addWidget(MakeBox(b.name, QString::fromLatin1(b.caption)));
+    for (const auto& b : kBoxes) {
+        QCheckBox* box = MakeNamed<QCheckBox>(nullptr, b.name, QString::fromLatin1(b.caption));
+        if (b.control != nullptr) c_.*b.control = box;
+        buttons->addWidget(box);
+    }
     buttons->addStretch(1);
     column->addLayout(buttons);
-    return panel1_;
+    return c_.panel1;
 }
 
 }  // namespace quorvel

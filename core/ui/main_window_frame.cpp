@@ -12,38 +12,26 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "core/app_state.h"
 #include "core/calculator_launcher.h"
-#include "core/data_paths.h"
+#include "core/core_context.h"
 #include "core/layout_rules.h"
 #include "core/message_panel.h"
-#include "core/settings.h"
 #include "core/settings_files.h"
-#include "core/ui/desktop_launcher.h"
+#include "core/ui/coverage_frame.h"
 #include "core/ui/main_window.h"
 #include "core/waits.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
 
-namespace {
-
-QWidget* TopLevel(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name) return w;
-    return nullptr;
-}
-
-}  // namespace
-
-MainWindowFrame::MainWindowFrame(MainWindow& window, const QString& programFolder)
+MainWindowFrame::MainWindowFrame(MainWindow& window, CoreContext& ctx)
     : QObject(&window),
       window_(window),
-      programFolder_(programFolder),
-      frame_(TheFrameState()),
-      tick_(TheAppState(), AppSettings(), TheRunFlags(), frame_, *this, AppDialogs()) {
+      ctx_(ctx),
+      tick_(ctx, *this, AppDialogs()),
+      shutdown_(ctx, ShutdownServices{
+                         AppDialogs(), MainMessagePanel(), AppWaits(), *this, ctx.receiverProcess, {}}) {
     setObjectName(QStringLiteral("MainWindowFrame"));
-    RebuildShutdown();
     ConnectMenus();
     ConnectControls();
     // One application-wide filter: it sees the window's close and resize and every key before
@@ -53,42 +41,25 @@ MainWindowFrame::MainWindowFrame(MainWindow& window, const QString& programFolde
 
 MainWindowFrame::~MainWindowFrame() = default;
 
-void MainWindowFrame::RebuildShutdown() {
-    shutdown_ = std::make_unique<ShutdownSequence>(
-        AppSettings(), TheAppState(), TheRunFlags(), AppDataPaths(),
-        ShutdownServices{
-            AppDialogs(), MainMessagePanel(), AppWaits(), *this, *visa_, *receiver_, *exit_, {}});
-}
-
-void MainWindowFrame::SetShutdownServices(VisaShutdown* visa, ReceiverProcessControl* receiver,
-                                          ProcessExit* exit) {
-    visa_ = visa ? visa : &noVisa_;
-    receiver_ = receiver ? receiver : &ownReceiver_;
-    exit_ = exit ? exit : &immediateExit_;
-    RebuildShutdown();
-}
-
 // ---- Tick ------------------------------------------------------------------------------------
 
 void MainWindowFrame::OnTick() {
     const FrameTickDisplay display = tick_.Tick();
-    const auto panel = [this](int i) {
-        return window_.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
-    };
-    if (QLabel* p = panel(5)) p->setText(display.settingsPanel);
-    if (QLabel* p = panel(8)) p->setText(display.serialPanel);
-    if (QLabel* p = panel(9)) p->setText(display.clockPanel);
-    if (auto* label = window_.findChild<QLabel*>(QStringLiteral("Label5"))) label->setText(display.timeLeft);
-    if (QLabel* p = panel(1)) ShowConnectionPanel(*p);
+    const MainWindowControls& c = window_.Controls();
+    c.statusPanels[5]->setText(display.settingsPanel);
+    c.statusPanels[8]->setText(display.serialPanel);
+    c.statusPanels[9]->setText(display.clockPanel);
+    c.timeLeft->setText(display.timeLeft);
+    ShowConnectionPanel(*c.statusPanels[1]);
 }
 
 void MainWindowFrame::ShowConnectionState() {
-    if (auto* p = window_.findChild<QLabel*>(QStringLiteral("StatusPanel1"))) ShowConnectionPanel(*p);
+    ShowConnectionPanel(*window_.Controls().statusPanels[1]);
 }
 
 void MainWindowFrame::ShowConnectionPanel(QLabel& panel) {
     // Blank until the first check, then a good or a failed sign.
-    const int picture = ConnectionPanelPicture(hooks_.connectionValid ? hooks_.connectionValid() : -1);
+    const int picture = ConnectionPanelPicture(ctx_.instruments->ConnectionValid());
     if (picture < 0) {
         panel.clear();
         panel.setProperty("imageIndex", -1);
@@ -104,46 +75,21 @@ void MainWindowFrame::ShowConnectionPanel(QLabel& panel) {
 void MainWindowFrame::ShowOptionsWindow() {
     OpenWindow("Form21", false);
 }
-bool MainWindowFrame::GeneratorConnected() {
-    return hooks_.generatorConnected && hooks_.generatorConnected();
-}
-void MainWindowFrame::ApplyGeneratorLink(bool connected) {
-    if (hooks_.applyGeneratorLink) hooks_.applyGeneratorLink(connected);
-}
-void MainWindowFrame::LoadLastProject() {
-    if (hooks_.loadLastProject) hooks_.loadLastProject();
-}
-void MainWindowFrame::CopySegments(bool realTime) {
-    if (hooks_.copySegments) hooks_.copySegments(realTime);
-}
-void MainWindowFrame::ApplyLanguage(int column) {
-    if (hooks_.applyLanguage) hooks_.applyLanguage(column);
-}
 void MainWindowFrame::ShowMainWindow() {
     window_.show();
     emit window_.FirstShown();
 }
 void MainWindowFrame::EnableStartupButtons() {
-    for (const auto& [name, on] : {std::pair{"BitBtn1", true}, {"BitBtn3", false}, {"BitBtn2", false}})
-        if (auto* b = window_.findChild<QPushButton*>(QString::fromLatin1(name))) b->setEnabled(on);
-}
-bool MainWindowFrame::AnalyzerConnected() {
-    return hooks_.analyzerConnected && hooks_.analyzerConnected();
-}
-void MainWindowFrame::CheckConnection() {
-    if (hooks_.checkConnection) hooks_.checkConnection();
-}
-StatusSettingsFields MainWindowFrame::LastAnalyzerSettings() {
-    return hooks_.lastAnalyzerSettings ? hooks_.lastAnalyzerSettings() : StatusSettingsFields{};
-}
-QString MainWindowFrame::AnalyzerSerialNumber() {
-    return hooks_.analyzerSerialNumber ? hooks_.analyzerSerialNumber() : QString();
+    const MainWindowControls& c = window_.Controls();
+    c.play->setEnabled(true);
+    c.pause->setEnabled(false);
+    c.stop->setEnabled(false);
 }
 
 // ---- Modes, menus and controls ---------------------------------------------------------------
 
 void MainWindowFrame::SwitchMode(int mode) {
-    SwitchAppMode(mode, TheAppState(), frame_, *this);
+    SwitchAppMode(mode, ctx_.state, ctx_.frame, *this, *ctx_.instruments);
 }
 
 void MainWindowFrame::SetMenuEntryChecked(const QString& name, bool checked) {
@@ -158,14 +104,17 @@ void MainWindowFrame::SetMenuEntryCaption(const QString& name, const QString& ca
 void MainWindowFrame::SetWindowCaption(const QString& caption) {
     window_.setWindowTitle(caption);
 }
+
+QWidget* MainWindowFrame::ModeWindowWidget(ModeWindow which) {
+    if (which == ModeWindow::CoverageFrame) return &window_.Coverage();
+    return windows_->Window(ModeWindowName(which));
+}
+
 void MainWindowFrame::SetModeWindowVisible(ModeWindow which, bool visible) {
     // Inside the main window's client area, or a window of its own.
-    const QString name = ModeWindowName(which);
-    QWidget* w = window_.findChild<QWidget*>(name);
-    const bool inside = w != nullptr;
-    if (!w) w = TopLevel(name);
+    QWidget* w = ModeWindowWidget(which);
     if (!w) return;
-    if (visible && inside) {
+    if (visible && !w->isWindow()) {
         // The mode windows cover the client area above the status bar.
         w->setGeometry(w->parentWidget()->rect());
         w->setAutoFillBackground(true);  // it covers the EMC controls
@@ -173,21 +122,17 @@ void MainWindowFrame::SetModeWindowVisible(ModeWindow which, bool visible) {
     }
     w->setVisible(visible);
 }
-void MainWindowFrame::SelectAnalyzerSpectrumMode() {
-    if (hooks_.selectAnalyzerSpectrumMode) hooks_.selectAnalyzerSpectrumMode();
-}
 
 void MainWindowFrame::StartCalculator() {
-    // The Options window's style list names the current style; before that list exists the
+    // The Options window's style list names the current style; before that window exists the
     // stored style is the current one.
-    QString style = StoredStyleName(AppSettings().Style);
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* list = top->findChild<QComboBox*>(QStringLiteral("cbStyles"))) style = list->currentText();
-    quorvel::StartCalculator(AppLauncher(), programFolder_, style);
+    const std::optional<OptionsWindowValues> options = ctx_.optionsWindow->WindowValues();
+    const QString style = StoredStyleName(options ? options->styleIndex : ctx_.settings.Style);
+    quorvel::StartCalculator(*ctx_.launcher, ctx_.paths.ProgramFolder, style);
 }
 
 void MainWindowFrame::OpenWindow(const char* name, bool modal) {
-    QWidget* w = TopLevel(QString::fromLatin1(name));
+    QWidget* w = windows_->Window(QString::fromLatin1(name));
     if (!w) return;
     if (modal) {
         w->setWindowModality(Qt::ApplicationModal);
@@ -201,19 +146,19 @@ void MainWindowFrame::OpenWindow(const char* name, bool modal) {
 }
 
 void MainWindowFrame::OpenEn61000Window() {
-    if (QWidget* w = TopLevel(QStringLiteral("Form22"))) {
+    if (QWidget* w = windows_->Window(QStringLiteral("Form22"))) {
         w->move(En61000WindowPosition(window_.frameGeometry().topLeft()));
         w->show();
     }
-    frame_.TemConversionState = 0;
-    if (auto* play = window_.findChild<QPushButton*>(QStringLiteral("BitBtn1"))) play->setEnabled(false);
+    ctx_.frame.TemConversionState = 0;
+    window_.Controls().play->setEnabled(false);
 }
 
 void MainWindowFrame::OnLanguageChosen(int index) {
     if (index != 0 && index != 1) return;
-    ApplyLanguage(index == 0 ? 2 : 3);
-    AppSettings().Language = index == 0 ? QStringLiteral("EN") : QStringLiteral("CN");
-    SaveOptionLanguage();
+    ctx_.language->ApplyLanguage(index == 0 ? 2 : 3);
+    ctx_.settings.Language = index == 0 ? QStringLiteral("EN") : QStringLiteral("CN");
+    SaveOptionLanguage(ctx_);
 }
 
 void MainWindowFrame::ConnectMenus() {
@@ -228,7 +173,7 @@ void MainWindowFrame::ConnectMenus() {
     on("ClickRateCISPR141", [this] { SwitchMode(5); });
     on("Tilmora1", [this] { StartCalculator(); });
     on("dBCalc1", [this] { OpenWindow("CalcForm", false); });
-    on("Exit1", [this] { shutdown_->FileExit(); });
+    on("Exit1", [this] { shutdown_.FileExit(); });
     on("About2", [this] { OpenWindow("Form6", false); });
     on("WhatsNew1", [this] { OpenWindow("Form12", false); });
     on("FunctionMatrix1", [this] { OpenWindow("Form15", false); });
@@ -239,21 +184,16 @@ void MainWindowFrame::ConnectMenus() {
 }
 
 void MainWindowFrame::ConnectControls() {
-    if (auto* beep = window_.findChild<QCheckBox*>(QStringLiteral("CheckBox17")))
-        connect(beep, &QCheckBox::clicked, this, [](bool ticked) {
-            AppSettings().Beep = ticked;
-            if (ticked) QApplication::beep();
-            SaveOptionBeep();
-        });
-    if (auto* resize = window_.findChild<QPushButton*>(QStringLiteral("Button15")))
-        connect(resize, &QPushButton::clicked, this, [this] {
-            if (auto* grid = window_.findChild<QWidget*>(QStringLiteral("Panel2")))
-                grid->setFixedWidth(kDefaultProjectGridWidth);
-        });
-    if (auto* calculate = window_.findChild<QPushButton*>(QStringLiteral("Button24")))
-        connect(calculate, &QPushButton::clicked, this, [this] { OpenEn61000Window(); });
-    if (auto* language = window_.findChild<QComboBox*>(QStringLiteral("ComboBox6")))
-        connect(language, &QComboBox::activated, this, [this](int index) { OnLanguageChosen(index); });
+    const MainWindowControls& c = window_.Controls();
+    connect(c.beep, &QCheckBox::clicked, this, [this](bool ticked) {
+        ctx_.settings.Beep = ticked;
+        if (ticked) QApplication::beep();
+        SaveOptionBeep(ctx_);
+    });
+    connect(c.resize, &QPushButton::clicked, this,
+            [this] { window_.Controls().panel2->setFixedWidth(kDefaultProjectGridWidth); });
+    connect(c.calculate, &QPushButton::clicked, this, [this] { OpenEn61000Window(); });
+    connect(c.languageBox, &QComboBox::activated, this, [this](int index) { OnLanguageChosen(index); });
 }
 
 // ---- Keys and close --------------------------------------------------------------------------
@@ -267,7 +207,7 @@ bool MainWindowFrame::eventFilter(QObject* watched, QEvent* event) {
         // The mode windows inside the client area keep covering all of it.
         for (ModeWindow which : {ModeWindow::CoverageFrame, ModeWindow::GeneratorPanel,
                                  ModeWindow::ImmunityWindow, ModeWindow::ClickRateWindow})
-            if (QWidget* w = window_.findChild<QWidget*>(ModeWindowName(which)); w && w->parentWidget())
+            if (QWidget* w = ModeWindowWidget(which); w && !w->isWindow())
                 QTimer::singleShot(0, w, [w] { w->setGeometry(w->parentWidget()->rect()); });
         return false;
     }
@@ -278,7 +218,6 @@ bool MainWindowFrame::eventFilter(QObject* watched, QEvent* event) {
     QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : &window_;
     if (widget != first) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    const AppState& state = TheAppState();
     std::optional<ArrowKey> arrow;
     switch (key->key()) {
         case Qt::Key_Left:
@@ -296,24 +235,25 @@ bool MainWindowFrame::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
     }
-    if (key->key() == Qt::Key_Escape) {
-        if (auto* list = window_.findChild<QListWidget*>(QStringLiteral("FileListBox2"));
-            list && list->isVisible()) {
-            list->clear();
-            list->hide();
-        }
+    const MainWindowControls& c = window_.Controls();
+    if (key->key() == Qt::Key_Escape && c.popupFileList != nullptr && c.popupFileList->isVisible()) {
+        c.popupFileList->clear();
+        c.popupFileList->hide();
     }
     if (arrow) {
-        const auto* snap = window_.findChild<QCheckBox*>(QStringLiteral("CheckBox53"));
-        const bool step = hooks_.generatorStepKeysTicked && hooks_.generatorStepKeysTicked();
-        const FrameKeyAction action = ArrowKeyAction(state.AppMode, snap && snap->isChecked(), step, *arrow);
-        if (action != FrameKeyAction::None && hooks_.keyAction) hooks_.keyAction(action);
+        GeneratorPanelLink& generator = *ctx_.generatorPanel;
+        const FrameKeyAction action =
+            ArrowKeyAction(ctx_.state.AppMode, c.snap->isChecked(), generator.StepKeysTicked(), *arrow);
+        if (action == FrameKeyAction::SnapCursorLeft || action == FrameKeyAction::SnapCursorRight)
+            ctx_.chartCursor->MoveSnapCursor(action);
+        else if (action != FrameKeyAction::None)
+            generator.Step(action);
     }
     return false;  // the frame never consumes a key
 }
 
 void MainWindowFrame::OnClose(QCloseEvent* event) {
-    if (shutdown_->OnClose() == ShutdownSequence::CloseAction::None)
+    if (shutdown_.OnClose() == ShutdownSequence::CloseAction::None)
         event->ignore();
     else
         event->accept();
@@ -323,11 +263,10 @@ void MainWindowFrame::StopAcceptingDrops() {
     window_.setAcceptDrops(false);
 }
 bool MainWindowFrame::PlayButtonEnabled() {
-    const auto* play = window_.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
-    return !play || play->isEnabled();
+    return window_.Controls().play->isEnabled();
 }
 int MainWindowFrame::TemConversionState() {
-    return frame_.TemConversionState;
+    return ctx_.frame.TemConversionState;
 }
 void MainWindowFrame::HideWindows() {
     window_.hide();
@@ -335,11 +274,9 @@ void MainWindowFrame::HideWindows() {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->hide();
 }
 void MainWindowFrame::StopTimers() {
+    // Timer1 and the generator panel's timer; Timer2 and Timer3 stop here too once they exist.
     window_.Timer1().stop();
-    for (const char* name : {"Timer2", "Timer3"})
-        if (auto* t = window_.findChild<QTimer*>(QString::fromLatin1(name))) t->stop();
-    if (QWidget* panel = window_.findChild<QWidget*>(QStringLiteral("Form31")))
-        for (QTimer* t : panel->findChildren<QTimer*>()) t->stop();
+    ctx_.generatorPanel->StopTimer();
 }
 void MainWindowFrame::StopTick() {
     window_.Timer1().stop();

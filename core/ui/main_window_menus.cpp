@@ -38,9 +38,9 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::ApplyMenuStartState() {
     // The menu entries took their start state from the table. The language box offers EN and CN.
-    languageBox_->setVisible(true);
-    languageBox_->clear();
-    languageBox_->addItems({QStringLiteral("EN"), QStringLiteral("CN")});
+    c_.languageBox->setVisible(true);
+    c_.languageBox->clear();
+    c_.languageBox->addItems({QStringLiteral("EN"), QStringLiteral("CN")});
 }
 
 }  // namespace quorvel

@@ -15,11 +15,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "core/core_context.h"
 #include "core/startup.h"
 #include "core/ui/coverage_frame.h"
 #include "core/ui/main_window.h"
 #include "core/ui/monitor.h"
-#include "core/utils.h"
 #include "platform/chart/chart_model.h"
 #include "platform/widgets/ui/value_list_editor.h"
 
@@ -43,49 +43,49 @@ void ShowGrid(QTableWidget* view, const StringGrid& grid) {
 
 void MainWindow::ApplyHints() {
     const struct {
-        const char* name;
+        QPushButton* MainWindowControls::*control;
         const char* hint;
     } kHints[] = {
-        {"Button3", "restore base scaling"},
-        {"Button12", "clear set1 set2 zero peaks"},
-        {"Button13", "clear trace1 trace2 trace3"},
-        {"Button4", "clear margin cable lisn amp ant set1 set2 traces peaks marker"},
-        {"Button23", "clear zero compensation"},
-        {"Button8", "recalculate peaks"},
-        {"Button6", "clear peaks"},
-        {"Button25", "clear harmonic lines"},
-        {"Button18", "Update Cable Ampl Ant Lisn Seg Lim"},
+        {&MainWindowControls::undoZoom, "restore base scaling"},
+        {&MainWindowControls::clearChart, "clear set1 set2 zero peaks"},
+        {&MainWindowControls::clearTraces, "clear trace1 trace2 trace3"},
+        {&MainWindowControls::clearAll, "clear margin cable lisn amp ant set1 set2 traces peaks marker"},
+        {&MainWindowControls::clearZero, "clear zero compensation"},
+        {&MainWindowControls::displayPeaks, "recalculate peaks"},
+        {&MainWindowControls::clearPeaks, "clear peaks"},
+        {&MainWindowControls::clearHarmonics, "clear harmonic lines"},
+        {&MainWindowControls::reloadProjectFiles, "Update Cable Ampl Ant Lisn Seg Lim"},
     };
-    for (const auto& h : kHints) Find<QWidget>(h.name)->setToolTip(QString::fromLatin1(h.hint));
+    for (const auto& h : kHints) (c_.*h.control)->setToolTip(QString::fromLatin1(h.hint));
     // Hints go away after five seconds.
-    for (const auto& h : kHints) Find<QWidget>(h.name)->setToolTipDuration(5000);
+    for (const auto& h : kHints) (c_.*h.control)->setToolTipDuration(5000);
 
     // Marker tab: "show" stands in the place of CheckBox34; the page control shows "Marker".
-    Box("CheckBox34")->hide();
-    Box("CheckBox33")->show();
-    pageControl1_->setCurrentIndex(0);
+    c_.markerShowOther->hide();
+    c_.markerShow->show();
+    c_.pageControl1->setCurrentIndex(0);
 }
 
 void MainWindow::ApplyPeakGroups() {
-    valueListEditor1_->setEnabled(true);
-    Group("GroupBox4")->setTitle(QStringLiteral("Peaks Set1"));
-    Group("GroupBox5")->setTitle(QStringLiteral("Quasi-Peak Measurement Set1"));
-    Find<QListWidget>("ListBox1")->show();
-    Find<QListWidget>("ListBox2")->show();
-    Find<QListWidget>("ListBox7")->hide();
-    Find<QListWidget>("ListBox8")->hide();
-    Box("CheckBox18")->show();
-    Box("CheckBox19")->hide();
+    c_.valueListEditor1->setEnabled(true);
+    c_.peaksGroup->setTitle(QStringLiteral("Peaks Set1"));
+    c_.quasiPeakGroup->setTitle(QStringLiteral("Quasi-Peak Measurement Set1"));
+    c_.peakList1->show();
+    c_.quasiPeakList1->show();
+    c_.peakList2->hide();
+    c_.quasiPeakList2->hide();
+    c_.selectMaxPeaks1->show();
+    c_.selectMaxPeaks2->hide();
 }
 
 void MainWindow::ApplyStatusWidths() {
     const QScreen* screen = QGuiApplication::screens().value(0);
     const double ppi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
     const std::array<int, 10> widths = StatusPanelWidths(MonitorScaleFactor(this), ppi);
-    for (int i = 0; i < 10; ++i) statusPanels_[i]->setFixedWidth(widths[i]);
+    for (int i = 0; i < 10; ++i) c_.statusPanels[i]->setFixedWidth(widths[i]);
     // The clock keeps its narrow panel; its font shrinks until a whole time fits inside the frame,
     // so the first digit of the hours is never cut off.
-    QLabel* clock = statusPanels_[9];
+    QLabel* clock = c_.statusPanels[9];
     clock->setMargin(0);
     clock->setIndent(1);
     QFont font = clock->font();
@@ -99,56 +99,74 @@ void MainWindow::ApplyStatusWidths() {
 void MainWindow::ApplyButtonsAndLabels() {
     SetUpPrintGrid(printGrid1_);
     SetUpPrintGrid(printGrid2_);
-    ShowGrid(printGridView1_, printGrid1_);
-    ShowGrid(printGridView2_, printGrid2_);
-    estimatedTime_->clear();
-    timeLeft_->clear();
-    playButton_->setEnabled(true);
-    pauseButton_->setEnabled(false);
-    stopButton_->setEnabled(false);
-    statusPanels_[0]->clear();
-    progressBar1_->setValue(0);
+    ShowGrid(c_.printGridView1, printGrid1_);
+    ShowGrid(c_.printGridView2, printGrid2_);
+    c_.estimatedTime->clear();
+    c_.timeLeft->clear();
+    c_.play->setEnabled(true);
+    c_.pause->setEnabled(false);
+    c_.stop->setEnabled(false);
+    c_.statusPanels[0]->clear();
+    c_.progressBar1->setValue(0);
 
     // Segment lists: Set1's shown, Set2's hidden, both disabled with the single entry "all".
-    for (const char* name : {"CheckListBox1", "CheckListBox2"}) {
-        auto* list = Find<QListWidget>(name);
+    for (QListWidget* list : {c_.segmentList1, c_.segmentList2}) {
         list->clear();
         auto* all = new QListWidgetItem(QStringLiteral("all"), list);
         all->setFlags(all->flags() | Qt::ItemIsUserCheckable);
         all->setCheckState(Qt::Unchecked);
         list->setEnabled(false);
     }
-    Find<QListWidget>("CheckListBox2")->hide();
-    Box("CheckBox29")->setChecked(true);  // dBuV
-    Box("CheckBox30")->setChecked(false);
-    Box("CheckBox31")->setChecked(false);
-    Box("CheckBox37")->setEnabled(false);  // until a zero compensation is loaded
+    c_.segmentList2->hide();
+    c_.unitDbuv->setChecked(true);
+    c_.unitDbpw->setChecked(false);
+    c_.unitDbm->setChecked(false);
+    c_.faderCompensation->setEnabled(false);  // until a zero compensation is loaded
 }
 
 void MainWindow::FillGrids() {
     projectRows_.Clear();
-    realtimeRows_ = FillProjectGrid(projectRows_, ctx_.state.Files);
-    frame141_->FillRows(ctx_.state.Files);
+    realtimeRows_ = FillProjectGrid(projectRows_, ctx_.core.state.Files);
+    frame141_->FillRows(ctx_.core.state.Files);
 }
 
+namespace {
+
+// The view boxes in the order of their captions, with the series each one shows.
+struct ViewBox {
+    QCheckBox* MainWindowControls::*control;
+    const char* caption;
+    std::initializer_list<int> series;
+};
+
+const ViewBox kViewBoxes[] = {
+    {&MainWindowControls::viewSet1, "Set1", {ChartRole::Set1}},
+    {&MainWindowControls::viewSet2, "Set2", {ChartRole::Set2}},
+    {&MainWindowControls::viewRaw1, "Raw1", {ChartRole::Raw1}},
+    {&MainWindowControls::viewRaw2, "Raw2", {ChartRole::Raw2}},
+    {&MainWindowControls::viewCor,
+     "Cor",
+     {ChartRole::Cable, ChartRole::Lisn, ChartRole::Amp, ChartRole::Ant}},
+    {&MainWindowControls::viewT1S1, "T1S1", {ChartRole::Trace1Set1}},
+    {&MainWindowControls::viewT1S2, "T1S2", {ChartRole::Trace1Set2}},
+    {&MainWindowControls::viewT2S1, "T2S1", {ChartRole::Trace2Set1}},
+    {&MainWindowControls::viewT2S2, "T2S2", {ChartRole::Trace2Set2}},
+    {&MainWindowControls::viewT3S1, "T3S1", {ChartRole::Trace3Set1}},
+    {&MainWindowControls::viewT3S2, "T3S2", {ChartRole::Trace3Set2}},
+};
+
+}  // namespace
+
 void MainWindow::ApplyViewBoxes() {
-    const struct {
-        const char* name;
-        const char* caption;
-    } kView[] = {
-        {"CheckBox4", "Set1"},  {"CheckBox5", "Set2"},  {"CheckBox6", "Raw1"},  {"CheckBox7", "Raw2"},
-        {"CheckBox8", "Cor"},   {"CheckBox9", "T1S1"},  {"CheckBox10", "T1S2"}, {"CheckBox25", "T2S1"},
-        {"CheckBox26", "T2S2"}, {"CheckBox27", "T3S1"}, {"CheckBox28", "T3S2"},
-    };
-    for (const auto& v : kView) {
-        QCheckBox* box = Box(v.name);
+    for (const ViewBox& v : kViewBoxes) {
+        QCheckBox* box = c_.*v.control;
         box->setText(QString::fromLatin1(v.caption));
-        box->setChecked(QLatin1String(v.name) != QLatin1String("CheckBox8"));
+        box->setChecked(v.control != &MainWindowControls::viewCor);
         connect(box, &QCheckBox::toggled, this, &MainWindow::UpdateSeriesVisibility, Qt::UniqueConnection);
     }
-    connect(Box("CheckBox24"), &QCheckBox::toggled, this, &MainWindow::UpdateSeriesVisibility,
+    connect(c_.segments, &QCheckBox::toggled, this, &MainWindow::UpdateSeriesVisibility,
             Qt::UniqueConnection);
-    connect(set1Radio_, &QRadioButton::toggled, this, &MainWindow::UpdateSeriesVisibility,
+    connect(c_.set1Radio, &QRadioButton::toggled, this, &MainWindow::UpdateSeriesVisibility,
             Qt::UniqueConnection);
     ChartModel& chart = ctx_.chart;
     chart.Series(ChartRole::Raw1).Clear();
@@ -168,29 +186,13 @@ void MainWindow::ApplyViewBoxes() {
 
 void MainWindow::UpdateSeriesVisibility() {
     ChartModel& chart = ctx_.chart;
-    const struct {
-        const char* box;
-        std::initializer_list<int> series;
-    } kFollow[] = {
-        {"CheckBox4", {ChartRole::Set1}},
-        {"CheckBox5", {ChartRole::Set2}},
-        {"CheckBox6", {ChartRole::Raw1}},
-        {"CheckBox7", {ChartRole::Raw2}},
-        {"CheckBox8", {ChartRole::Cable, ChartRole::Lisn, ChartRole::Amp, ChartRole::Ant}},
-        {"CheckBox9", {ChartRole::Trace1Set1}},
-        {"CheckBox10", {ChartRole::Trace1Set2}},
-        {"CheckBox25", {ChartRole::Trace2Set1}},
-        {"CheckBox26", {ChartRole::Trace2Set2}},
-        {"CheckBox27", {ChartRole::Trace3Set1}},
-        {"CheckBox28", {ChartRole::Trace3Set2}},
-    };
-    for (const auto& f : kFollow) {
-        const bool on = Box(f.box)->isChecked();
-        for (int n : f.series) chart.Series(n).SetActive(on);
+    for (const ViewBox& v : kViewBoxes) {
+        const bool on = (c_.*v.control)->isChecked();
+        for (int n : v.series) chart.Series(n).SetActive(on);
     }
     // Segment borders of the chosen set, while "Segm." is ticked.
-    const bool borders = Box("CheckBox24")->isChecked();
-    const bool set1 = set1Radio_->isChecked();
+    const bool borders = c_.segments->isChecked();
+    const bool set1 = c_.set1Radio->isChecked();
     chart.Series(ChartRole::SegSet1).SetActive(borders && set1);
     chart.Series(ChartRole::SegSet2).SetActive(borders && !set1);
 }

@@ -29,13 +29,19 @@ using namespace mw;
 namespace {
 
 QRadioButton* MakeRadio(const char* name, const QString& caption) {
-    auto* radio = new QRadioButton(caption);
-    radio->setObjectName(QString::fromLatin1(name));
-    return radio;
+    return MakeNamed<QRadioButton>(nullptr, name, caption);
+}
+
+QCheckBox* MakeBox(const char* name, const QString& caption) {
+    return MakeNamed<QCheckBox>(nullptr, name, caption);
+}
+
+QGroupBox* MakeGroup(const char* name, const QString& caption) {
+    return MakeNamed<QGroupBox>(nullptr, name, caption);
 }
 
 QPushButton* MakeRunButton(const char* name, QStyle::StandardPixmap icon, const QString& hint) {
-    auto* button = MakeButton(name, QString());
+    auto* button = MakeNamed<QPushButton>(nullptr, name);
     button->setIcon(button->style()->standardIcon(icon));
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(44, 40);
@@ -58,119 +64,121 @@ QPixmap RenderLogo(int width, int height) {
 }  // namespace
 
 QWidget* MainWindow::BuildTopStrip() {
-    auto* strip = new QWidget;
-    strip->setObjectName(QStringLiteral("TopStrip"));
+    auto* strip = MakeNamed<QWidget>(nullptr, "TopStrip");
     auto* grid = new QGridLayout(strip);
     grid->setContentsMargins(0, 3, 0, 0);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(0);
 
-    logo_ = MakeLabel("SVGIconImage1", QString());
-    logo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(logo_, 0, 0, 2, 1);
+    c_.logo = MakeNamed<QLabel>(nullptr, "SVGIconImage1");
+    c_.logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(c_.logo, 0, 0, 2, 1);
     grid->setColumnMinimumWidth(1, 8);
 
     auto* preScan = MakeGroup("GroupBox13", QStringLiteral("PreScan"));
     (new QVBoxLayout(preScan))->addWidget(MakeBox("CheckBox52", QStringLiteral("Prescan")));
     grid->addWidget(preScan, 0, 2);
 
-    playButton_ = MakeRunButton("BitBtn1", QStyle::SP_MediaPlay, QStringLiteral("Play sweep"));
-    pauseButton_ = MakeRunButton("BitBtn3", QStyle::SP_MediaPause, QStringLiteral("Pause"));
-    stopButton_ = MakeRunButton("BitBtn2", QStyle::SP_MediaStop, QStringLiteral("Stop"));
+    c_.play = MakeRunButton("BitBtn1", QStyle::SP_MediaPlay, QStringLiteral("Play sweep"));
+    c_.pause = MakeRunButton("BitBtn3", QStyle::SP_MediaPause, QStringLiteral("Pause"));
+    c_.stop = MakeRunButton("BitBtn2", QStyle::SP_MediaStop, QStringLiteral("Stop"));
     // Label12 lies under Play with its bounds: it carries the hint while Play is disabled.
-    auto* label12 = MakeLabel("Label12", QString());
+    auto* label12 = MakeNamed<QLabel>(nullptr, "Label12");
     label12->setToolTip(
         QStringLiteral("Please close the EN 61000-4-20 calculate window first to start a new measurement"));
-    label12->setFixedSize(playButton_->size());
+    label12->setFixedSize(c_.play->size());
     grid->addWidget(label12, 0, 3, Qt::AlignBottom);
-    grid->addWidget(playButton_, 0, 3, Qt::AlignBottom);
-    grid->addWidget(pauseButton_, 0, 4, Qt::AlignBottom);
-    grid->addWidget(stopButton_, 0, 5, Qt::AlignBottom);
+    grid->addWidget(c_.play, 0, 3, Qt::AlignBottom);
+    grid->addWidget(c_.pause, 0, 4, Qt::AlignBottom);
+    grid->addWidget(c_.stop, 0, 5, Qt::AlignBottom);
 
     auto* measureSet = MakeGroup("GroupBox2", QStringLiteral("MeasureSet"));
     auto* measureLayout = new QVBoxLayout(measureSet);
     measureLayout->setContentsMargins(6, 2, 6, 2);
-    set1Radio_ = MakeRadio("RadioButton1", QStringLiteral("Set1"));
-    set2Radio_ = MakeRadio("RadioButton2", QStringLiteral("Set2"));
-    set1Radio_->setChecked(true);
-    measureLayout->addWidget(set1Radio_);
-    measureLayout->addWidget(set2Radio_);
+    c_.set1Radio = MakeRadio("RadioButton1", QStringLiteral("Set1"));
+    c_.set2Radio = MakeRadio("RadioButton2", QStringLiteral("Set2"));
+    c_.set1Radio->setChecked(true);
+    measureLayout->addWidget(c_.set1Radio);
+    measureLayout->addWidget(c_.set2Radio);
     grid->addWidget(measureSet, 0, 6);
 
     auto* times = MakeGroup("GroupBox6", QStringLiteral("Estimated Time  Remaining Time"));
     auto* timesLayout = new QGridLayout(times);
     timesLayout->setContentsMargins(6, 2, 6, 2);
-    estimatedTime_ = MakeLabel("Label4", QStringLiteral("estimated Time"));
-    timeLeft_ = MakeLabel("Label5", QStringLiteral("time left"));
-    progressBar1_ = new QProgressBar;
-    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar1_->setMaximumHeight(14);
-    progressBar1_->setTextVisible(false);
-    timesLayout->addWidget(estimatedTime_, 0, 0);
-    timesLayout->addWidget(timeLeft_, 0, 1);
-    timesLayout->addWidget(MakeLabel("Label3", QString()), 0, 2);
-    timesLayout->addWidget(progressBar1_, 1, 0, 1, 3);
+    c_.estimatedTime = MakeNamed<QLabel>(nullptr, "Label4", QStringLiteral("estimated Time"));
+    c_.timeLeft = MakeNamed<QLabel>(nullptr, "Label5", QStringLiteral("time left"));
+    c_.progressBar1 = MakeNamed<QProgressBar>(nullptr, "ProgressBar1");
+    c_.progressBar1->setMaximumHeight(14);
+    c_.progressBar1->setTextVisible(false);
+    timesLayout->addWidget(c_.estimatedTime, 0, 0);
+    timesLayout->addWidget(c_.timeLeft, 0, 1);
+    timesLayout->addWidget(MakeNamed<QLabel>(nullptr, "Label3"), 0, 2);
+    timesLayout->addWidget(c_.progressBar1, 1, 0, 1, 3);
     times->setMinimumWidth(200);
     grid->addWidget(times, 0, 7);
 
-    auto* vbw = MakeGroup("GroupBox9", QStringLiteral("VBW"));
-    auto* vbwLayout = new QVBoxLayout(vbw);
+    c_.vbwGroup = MakeGroup("GroupBox9", QStringLiteral("VBW"));
+    auto* vbwLayout = new QVBoxLayout(c_.vbwGroup);
     vbwLayout->setContentsMargins(6, 2, 6, 2);
-    vbwLayout->addWidget(MakeRadio("RadioButton6", QStringLiteral("auto")));
-    vbwLayout->addWidget(MakeRadio("RadioButton7", QStringLiteral("1:3")));
-    grid->addWidget(vbw, 0, 8);
+    c_.vbwAuto = MakeRadio("RadioButton6", QStringLiteral("auto"));
+    c_.vbwOneToThree = MakeRadio("RadioButton7", QStringLiteral("1:3"));
+    vbwLayout->addWidget(c_.vbwAuto);
+    vbwLayout->addWidget(c_.vbwOneToThree);
+    grid->addWidget(c_.vbwGroup, 0, 8);
 
-    auto* preAmp = MakeGroup("GroupBox8", QStringLiteral("PreAmp"));
-    auto* preAmpLayout = new QHBoxLayout(preAmp);
+    c_.preAmpGroup = MakeGroup("GroupBox8", QStringLiteral("PreAmp"));
+    auto* preAmpLayout = new QHBoxLayout(c_.preAmpGroup);
     preAmpLayout->setContentsMargins(6, 2, 6, 2);
     preAmpLayout->addWidget(MakeRadio("RadioButton3", QStringLiteral("seg")));
     preAmpLayout->addWidget(MakeRadio("RadioButton4", QStringLiteral("on")));
     preAmpLayout->addWidget(MakeRadio("RadioButton5", QStringLiteral("off")));
-    grid->addWidget(preAmp, 0, 9);
+    grid->addWidget(c_.preAmpGroup, 0, 9);
 
-    auto* tracking = MakeGroup("GroupBox11", QStringLiteral("Tracking Gen"));
-    auto* trackingLayout = new QHBoxLayout(tracking);
+    c_.trackingGroup = MakeGroup("GroupBox11", QStringLiteral("Tracking Gen"));
+    auto* trackingLayout = new QHBoxLayout(c_.trackingGroup);
     trackingLayout->setContentsMargins(6, 2, 6, 2);
     trackingLayout->addWidget(MakeBox("CheckBox39", QStringLiteral("On")));
-    auto* level = new QLineEdit(QStringLiteral("-20"));
-    level->setObjectName(QStringLiteral("Edit5"));
+    auto* level = MakeNamed<QLineEdit>(nullptr, "Edit5", QStringLiteral("-20"));
     level->setMaximumWidth(50);
     trackingLayout->addWidget(level);
-    grid->addWidget(tracking, 0, 10);
+    grid->addWidget(c_.trackingGroup, 0, 10);
 
-    auto* refLev = MakeGroup("GroupBox12", QStringLiteral("RefLev"));
-    auto* refLayout = new QHBoxLayout(refLev);
+    c_.refLevGroup = MakeGroup("GroupBox12", QStringLiteral("RefLev"));
+    auto* refLayout = new QHBoxLayout(c_.refLevGroup);
     refLayout->setContentsMargins(6, 2, 6, 2);
     QWidget* spin1 = MakeSpinButton("SpinButton1");
     spin1->setToolTip(QStringLiteral("Change DSA Ref Lev "));
     refLayout->addWidget(spin1);
-    grid->addWidget(refLev, 0, 11);
+    grid->addWidget(c_.refLevGroup, 0, 11);
 
     grid->setColumnStretch(12, 1);
-    languageBox_ = new QComboBox;
-    languageBox_->setObjectName(QStringLiteral("ComboBox6"));
-    grid->addWidget(languageBox_, 0, 13, Qt::AlignTop | Qt::AlignRight);
+    c_.languageBox = MakeNamed<QComboBox>(nullptr, "ComboBox6");
+    grid->addWidget(c_.languageBox, 0, 13, Qt::AlignTop | Qt::AlignRight);
 
     // The run boxes: a row starting under Play.
     auto* runRow = new QHBoxLayout;
     runRow->setContentsMargins(0, 0, 0, 0);
     runRow->setSpacing(4);
-    QCheckBox* fader = MakeBox("CheckBox37", QStringLiteral("Fader compensation"));
-    fader->setFixedHeight(19);
-    runRow->addWidget(fader);
-    runRow->addWidget(MakeBox("CheckBox44", QStringLiteral("Run both sets")));
-    QCheckBox* nd = MakeBox("CheckBox35", QStringLiteral("ND"));
-    nd->setToolTip(QStringLiteral("autostart remeasure no drift"));
-    QCheckBox* d = MakeBox("CheckBox50", QStringLiteral("D"));
-    d->setToolTip(QStringLiteral("autostart remeasure drift"));
-    runRow->addWidget(nd);
-    runRow->addWidget(d);
-    runRow->addWidget(MakeBox("CheckBox45", QStringLiteral("S")));
-    runRow->addWidget(MakeBox("CheckBox46", QStringLiteral("M")));
-    QCheckBox* zeroSpan = MakeBox("CheckBox21", QStringLiteral("EMI(ZeroSpan)"));
-    zeroSpan->setToolTip(QStringLiteral("measure in zero span mode"));
-    runRow->addWidget(zeroSpan);
-    runRow->addWidget(MakeBox("CheckBox22", QStringLiteral("mPk")));
+    c_.faderCompensation = MakeBox("CheckBox37", QStringLiteral("Fader compensation"));
+    c_.faderCompensation->setFixedHeight(19);
+    runRow->addWidget(c_.faderCompensation);
+    c_.runBothSets = MakeBox("CheckBox44", QStringLiteral("Run both sets"));
+    runRow->addWidget(c_.runBothSets);
+    c_.remeasureNoDrift = MakeBox("CheckBox35", QStringLiteral("ND"));
+    c_.remeasureNoDrift->setToolTip(QStringLiteral("autostart remeasure no drift"));
+    c_.remeasureDrift = MakeBox("CheckBox50", QStringLiteral("D"));
+    c_.remeasureDrift->setToolTip(QStringLiteral("autostart remeasure drift"));
+    runRow->addWidget(c_.remeasureNoDrift);
+    runRow->addWidget(c_.remeasureDrift);
+    c_.repeatRun = MakeBox("CheckBox45", QStringLiteral("S"));
+    c_.maxHold = MakeBox("CheckBox46", QStringLiteral("M"));
+    runRow->addWidget(c_.repeatRun);
+    runRow->addWidget(c_.maxHold);
+    c_.zeroSpan = MakeBox("CheckBox21", QStringLiteral("EMI(ZeroSpan)"));
+    c_.zeroSpan->setToolTip(QStringLiteral("measure in zero span mode"));
+    runRow->addWidget(c_.zeroSpan);
+    c_.manyPeaks = MakeBox("CheckBox22", QStringLiteral("mPk"));
+    runRow->addWidget(c_.manyPeaks);
     runRow->addStretch(1);
     grid->addLayout(runRow, 1, 3, 1, 11);
     return strip;
@@ -179,8 +187,8 @@ QWidget* MainWindow::BuildTopStrip() {
 void MainWindow::ApplyRunBoxFonts() {
     const bool wingdings = QFontDatabase::families().contains(QStringLiteral("Wingdings 3"));
     const std::array<QString, 4> captions = RunBoxCaptions(wingdings);
-    const char* const names[4] = {"CheckBox45", "CheckBox46", "CheckBox35", "CheckBox50"};
-    QFont font = Box("CheckBox44")->font();
+    QCheckBox* const boxes[4] = {c_.repeatRun, c_.maxHold, c_.remeasureNoDrift, c_.remeasureDrift};
+    QFont font = c_.runBothSets->font();
     if (wingdings) {
         font = QFont(QStringLiteral("Wingdings 3"));
         font.setBold(true);
@@ -190,25 +198,24 @@ void MainWindow::ApplyRunBoxFonts() {
         font.setItalic(false);
     }
     for (int i = 0; i < 4; ++i) {
-        QCheckBox* box = Box(names[i]);
-        box->setFont(font);
-        box->setText(captions[i]);
+        boxes[i]->setFont(font);
+        boxes[i]->setText(captions[i]);
     }
-    Box("CheckBox45")->hide();
-    Box("CheckBox46")->hide();
-    Box("CheckBox35")->show();
-    Box("CheckBox50")->show();
+    c_.repeatRun->hide();
+    c_.maxHold->hide();
+    c_.remeasureNoDrift->show();
+    c_.remeasureDrift->show();
     // Zero span and the many-peaks switch are developer controls.
-    Box("CheckBox21")->hide();
-    Box("CheckBox22")->hide();
+    c_.zeroSpan->hide();
+    c_.manyPeaks->hide();
 }
 
 void MainWindow::ApplyLogo() {
     const QScreen* screen = QGuiApplication::screens().value(0);
     const double ppi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
     // From 3 px below the top to 1 px above the chart panel, proportional.
-    const int height = std::max(40, panel1_->geometry().top() - 4);
-    logo_->setPixmap(RenderLogo(MainLogoWidth(ppi), std::min(height, 90)));
+    const int height = std::max(40, c_.panel1->geometry().top() - 4);
+    c_.logo->setPixmap(RenderLogo(MainLogoWidth(ppi), std::min(height, 90)));
 }
 
 }  // namespace quorvel

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/message_panel.h"
+#include "platform/widgets/ui/make_named.h"
 
 namespace quorvel {
 
@@ -38,8 +39,7 @@ MessagePanelWidget::MessagePanelWidget(MessagePanel& panel, QWidget* parent)
     setObjectName("GroupBox3");
     setTitle(panel_.Caption());
 
-    richEdit1_ = new QTextEdit(this);
-    richEdit1_->setObjectName("RichEdit1");
+    richEdit1_ = MakeNamed<QTextEdit>(this, "RichEdit1");
     richEdit1_->setReadOnly(true);
     richEdit1_->setLineWrapMode(QTextEdit::NoWrap);
     richEdit1_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -7,6 +7,8 @@
 #include <QSvgRenderer>
 
 #include "core/startup.h"
+#include "platform/widgets/ui/make_named.h"
+#include "qv_version.h"
 
 static void InitSplashResources() {
     Q_INIT_RESOURCE(quorvel);
@@ -21,8 +23,7 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
     const double ppi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
     const int logoWidth = SplashLogoWidth(ppi);
 
-    auto* panel1 = new QWidget(this);
-    panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panel1 = MakeNamed<QWidget>(this, "Panel1");
     panel1->setAutoFillBackground(true);
     QPalette p = panel1->palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -40,14 +41,12 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
         QPainter painter(&logo);
         svg.render(&painter);
     }
-    auto* svgImage = new QLabel(panel1);
-    svgImage->setObjectName(QStringLiteral("SVGIconImage1"));
+    auto* svgImage = MakeNamed<QLabel>(panel1, "SVGIconImage1");
     svgImage->setPixmap(logo);
     svgImage->setGeometry(8, 3, size.width(), 120);
 
     // The picture at the right edge, 4 px in.
-    auto* image1 = new QLabel(panel1);
-    image1->setObjectName(QStringLiteral("Image1"));
+    auto* image1 = MakeNamed<QLabel>(panel1, "Image1");
     QPixmap mark(48, 48);
     mark.fill(Qt::transparent);
     {
@@ -60,11 +59,9 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
     image1->setPixmap(mark);
     image1->setGeometry(panel1->width() - mark.width() - 4, 3, mark.width(), mark.height());
 
-    auto* version = new QLabel(QStringLiteral("V09.19"), panel1);
-    version->setObjectName(QStringLiteral("Label2"));
+    auto* version = MakeNamed<QLabel>(panel1, "Label2", QString::fromLatin1(kQuorvelVersionText));
     version->setGeometry(8, 140, 120, 24);
-    auto* receiver = new QLabel(panel1);
-    receiver->setObjectName(QStringLiteral("Label3"));
+    auto* receiver = MakeNamed<QLabel>(panel1, "Label3");
     receiver->hide();
 }
 

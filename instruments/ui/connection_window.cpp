@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "platform/widgets/ui/make_named.h"
+
 namespace quorvel {
 namespace {
 
@@ -40,43 +42,33 @@ ConnectionWindow::ConnectionWindow(ConnectionController& controller, QWidget* pa
     rdRmcButton_ = MakeButton("Button4", QStringLiteral("RD RMC"));
     sendButton_ = MakeButton("Button3", QStringLiteral("SEND"));
 
-    deviceList_ = new QListWidget(this);
-    deviceList_->setObjectName(QStringLiteral("ListBox1"));
-    resourceList_ = new QListWidget(this);
-    resourceList_->setObjectName(QStringLiteral("ListBox2"));
+    deviceList_ = MakeNamed<QListWidget>(this, "ListBox1");
+    resourceList_ = MakeNamed<QListWidget>(this, "ListBox2");
     resourceList_->hide();
-    addressEdit_ = new QLineEdit(this);
-    addressEdit_->setObjectName(QStringLiteral("Edit1"));
+    addressEdit_ = MakeNamed<QLineEdit>(this, "Edit1");
     addressEdit_->setToolTip(QStringLiteral("DSA IP"));
     addressEdit_->setFixedHeight(27);
-    resourceEdit_ = new QLineEdit(this);
-    resourceEdit_->setObjectName(QStringLiteral("Edit2"));
+    resourceEdit_ = MakeNamed<QLineEdit>(this, "Edit2");
     resourceEdit_->setReadOnly(true);
-    commandEdit_ = new QLineEdit(this);
-    commandEdit_->setObjectName(QStringLiteral("Edit3"));
-    memo_ = new QPlainTextEdit(this);
-    memo_->setObjectName(QStringLiteral("Memo1"));
+    commandEdit_ = MakeNamed<QLineEdit>(this, "Edit3");
+    memo_ = MakeNamed<QPlainTextEdit>(this, "Memo1");
     memo_->setReadOnly(true);
 
     const QStringList* lists[6] = {nullptr,        &BaudItems(), &BitItems(),
                                    &ParityItems(), &StopItems(), &FlowItems()};
     for (int i = 0; i < 6; ++i) {
-        combos_[i] = new QComboBox(this);
-        combos_[i]->setObjectName(QStringLiteral("ComboBox%1").arg(i + 1));
+        combos_[i] = MakeNamed<QComboBox>(this, QStringLiteral("ComboBox%1").arg(i + 1));
         if (lists[i]) combos_[i]->addItems(*lists[i]);
     }
     const char* labelTexts[5] = {"baud", "bits", "parity", "stop", "flow"};
-    for (int i = 0; i < 5; ++i) {
-        labels_[i] = new QLabel(QLatin1String(labelTexts[i]), this);
-        labels_[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-    }
-    statusBar_ = new QStatusBar(this);
-    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 5; ++i)
+        labels_[i] =
+            MakeNamed<QLabel>(this, QStringLiteral("Label%1").arg(i + 1), QLatin1String(labelTexts[i]));
+    statusBar_ = MakeNamed<QStatusBar>(this, "StatusBar1");
     statusBar_->setSizeGripEnabled(false);
     for (int i = 0; i < 2; ++i) {
-        auto* panel = new QLabel(statusBar_);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        statusBar_->addWidget(panel, i);
+        statusPanels_[i] = MakeNamed<QLabel>(statusBar_, QStringLiteral("StatusPanel%1").arg(i));
+        statusBar_->addWidget(statusPanels_[i], i);
     }
 
     // Buttons in one column on the left, all as wide as "Connect GPS"; the four connect buttons
@@ -134,23 +126,27 @@ ConnectionWindow::ConnectionWindow(ConnectionController& controller, QWidget* pa
         controller_.SelectDevice(row);
     });
 
-    controller_.onPanelChanged = [this] { Refresh(); };
+    controller_.SetView(this);
     Refresh();
 }
 
+ConnectionWindow::~ConnectionWindow() {
+    controller_.SetView(nullptr);
+}
+
+void ConnectionWindow::ShowWindow() {
+    show();
+    raise();
+}
+
 QPushButton* ConnectionWindow::MakeButton(const char* name, const QString& text) {
-    auto* button = new QPushButton(text, this);
-    button->setObjectName(QLatin1String(name));
+    auto* button = MakeNamed<QPushButton>(this, name, text);
     button->setProperty("plainText", text);
     return button;
 }
 
 void ConnectionWindow::OpenFor(int kind) {
     StoreEdits();
-    controller_.showWindow = [this] {
-        show();
-        raise();
-    };
     controller_.ChooseKind(kind);
 }
 
@@ -220,11 +216,8 @@ void ConnectionWindow::Refresh() {
     }
     for (QLabel* label : labels_) label->setVisible(p.otherSerialVisible);
 
-    const auto panels = statusBar_->findChildren<QLabel*>();
-    for (QLabel* panel : panels) {
-        if (panel->objectName() == QLatin1String("StatusPanel0")) panel->setText(p.statusPanel0);
-        if (panel->objectName() == QLatin1String("StatusPanel1")) panel->setText(p.statusPanel1);
-    }
+    statusPanels_[0]->setText(p.statusPanel0);
+    statusPanels_[1]->setText(p.statusPanel1);
     refreshing_ = false;
 }
 

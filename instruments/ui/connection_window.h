@@ -17,10 +17,12 @@ class QStatusBar;
 
 namespace quorvel {
 
-class ConnectionWindow : public QWidget {
+class ConnectionWindow : public QWidget, private ConnectionView {
     Q_OBJECT
   public:
+    // Sets itself as the controller's view for its lifetime.
     explicit ConnectionWindow(ConnectionController& controller, QWidget* parent = nullptr);
+    ~ConnectionWindow() override;
 
     // A Device menu entry: set up for the kind (when it changed), show, and search for the USB
     // kinds.
@@ -37,6 +39,10 @@ class ConnectionWindow : public QWidget {
     void Refresh();
 
   private:
+    // ConnectionView
+    void PanelChanged() override { Refresh(); }
+    void ShowWindow() override;
+
     QPushButton* MakeButton(const char* name, const QString& text);
     // The user's edits go into the controller's panel before a handler reads them.
     void StoreEdits();
@@ -63,6 +69,7 @@ class ConnectionWindow : public QWidget {
     QComboBox* combos_[6] = {};                  // ComboBox1..6
     QLabel* labels_[5] = {};                     // Label1..5: baud, bits, parity, stop, flow
     QStatusBar* statusBar_ = nullptr;            // StatusBar1
+    QLabel* statusPanels_[2] = {};               // StatusPanel0, StatusPanel1
 };
 
 }  // namespace quorvel

@@ -6,13 +6,14 @@
 #include "core/app_mode.h"
 #include "core/app_state.h"
 #include "core/frame_tick.h"
+#include "core/instrument_link.h"
 #include "qstring_printer.h"
 
 namespace quorvel {
 namespace {
 
 // Keeps the last state the switch gave each entry and window.
-class FakeModeView : public ModeView {
+class FakeModeView : public ModeView, public NoInstrumentLink {
   public:
     void SetMenuEntryChecked(const QString& name, bool on) override { checked[name] = on; }
     void SetMenuEntryEnabled(const QString& name, bool on) override { enabled[name] = on; }
@@ -92,7 +93,7 @@ TEST(AppMode, EachModeRelabelsShowsAndHides) {
         AppState state;
         FrameState frame;
         FakeModeView view;
-        ASSERT_TRUE(SwitchAppMode(c.mode, state, frame, view));
+        ASSERT_TRUE(SwitchAppMode(c.mode, state, frame, view, view));
         EXPECT_EQ(state.AppMode, c.mode);
         EXPECT_EQ(view.Checked(), QStringList{QString::fromLatin1(c.entry)}) << c.mode;
         EXPECT_EQ(view.checked.size(), 5) << c.mode;
@@ -112,7 +113,7 @@ TEST(AppMode, CaptionComesFromTheModesLastProject) {
     FrameState frame;
     frame.ModeCaptionTexts[1] = QStringLiteral("Quorvel   site-a.cov");
     FakeModeView view;
-    SwitchAppMode(2, state, frame, view);
+    SwitchAppMode(2, state, frame, view, view);
     EXPECT_EQ(view.windowCaption, QStringLiteral("Quorvel   site-a.cov"));
 }
 
@@ -120,11 +121,11 @@ TEST(AppMode, ImmunityAfterGeneratorLeavesTheGeneratorPanelShown) {
     AppState state;
     FrameState frame;
     FakeModeView view;
-    SwitchAppMode(3, state, frame, view);
-    SwitchAppMode(4, state, frame, view);
+    SwitchAppMode(3, state, frame, view, view);
+    SwitchAppMode(4, state, frame, view, view);
     EXPECT_TRUE(view.windows.value("Form31"));
     EXPECT_TRUE(view.windows.value("Form26"));
-    SwitchAppMode(1, state, frame, view);  // EMC hides every mode window
+    SwitchAppMode(1, state, frame, view, view);  // EMC hides every mode window
     for (auto it = view.windows.begin(); it != view.windows.end(); ++it)
         EXPECT_FALSE(it.value()) << it.key().toStdString();
 }
@@ -133,8 +134,8 @@ TEST(AppMode, UnknownModeChangesNothing) {
     AppState state;
     FrameState frame;
     FakeModeView view;
-    EXPECT_FALSE(SwitchAppMode(6, state, frame, view));
-    EXPECT_FALSE(SwitchAppMode(0, state, frame, view));
+    EXPECT_FALSE(SwitchAppMode(6, state, frame, view, view));
+    EXPECT_FALSE(SwitchAppMode(0, state, frame, view, view));
     EXPECT_EQ(state.AppMode, 1);
     EXPECT_TRUE(view.checked.isEmpty());
 }

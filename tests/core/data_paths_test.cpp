@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Cfg, DataRootCfgTest, ::testing::ValuesIn(kCfgCases),
 TEST_F(DataRootTest, SetUpReportsBadCfgAndDataPath) {
     WriteBytes(Prog() + "p2src.cfg", (base_ + "gone").toUtf8());
     MainMessagePanel().ClearMessages();
-    SetUpAppDataPaths(Prog());
-    EXPECT_EQ(AppDataPaths().DataRoot, Prog());
+    const DataPaths paths = SetUpDataPaths(Prog(), MainMessagePanel());
+    EXPECT_EQ(paths.DataRoot, Prog());
     const auto& lines = MainMessagePanel().Lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].colour, kMessageRed);
@@ -155,14 +155,6 @@ TEST(DataPathsTest, TreeCopiedFromWindowsIsFoundRegardlessOfCase) {
     // Missing names keep their own spelling, below the folder that was found.
     EXPECT_EQ(p.PackageFolders[2], root + "SRC/Generator/");
     EXPECT_EQ(p.ExpertSettingsPath, root + "emc_set.ini");
-}
-
-TEST(DataPathsTest, WindowsPathHelpers) {
-    EXPECT_EQ(ToForwardSlashes("C:\\Quorvel\\out"), "C:/Quorvel/out");
-    EXPECT_TRUE(IsWindowsDrivePath("c:\\x"));
-    EXPECT_TRUE(IsWindowsDrivePath("D:/x"));
-    EXPECT_FALSE(IsWindowsDrivePath("/home/x"));
-    EXPECT_FALSE(IsWindowsDrivePath("C:"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/core_context.h"
 #include "core/frame_tick.h"
 #include "core/message_catalogue.h"
 #include "core/virtual_clock.h"
@@ -11,8 +12,13 @@
 namespace quorvel {
 namespace {
 
-// Records every hook call in order; the clock reads the virtual clock.
-class RecordingHooks : public FrameTickHooks {
+// Records every call of the tick to its window and to the other subsystems, in order; the clock
+// reads the virtual clock.
+class RecordingHooks : public FrameTickView,
+                       public NoInstrumentLink,
+                       public NoProjectLoads,
+                       public NoLanguageEngine,
+                       public NoGeneratorPanelLink {
   public:
     explicit RecordingHooks(FrameState& frame, VirtualClock* clock = nullptr)
         : frame_(frame), clock_(clock) {}
@@ -50,15 +56,26 @@ class RecordingHooks : public FrameTickHooks {
 };
 
 struct TickFixture {
-    AppState state;
-    Settings settings;
-    RunFlags flags;
-    FrameState frame;
+    CoreContext ctx;
+    AppState& state = ctx.state;
+    Settings& settings = ctx.settings;
+    RunFlags& flags = ctx.runFlags;
+    FrameState& frame = ctx.frame;
     ScriptedDialogs dialogs;
     RecordingHooks hooks{frame};
-    FrameTick tick{state, settings, flags, frame, hooks, dialogs};
+    FrameTick tick{ctx, hooks, dialogs};
 
-    TickFixture() { settings.Language = QStringLiteral("EN"); }
+    TickFixture() {
+        settings.Language = QStringLiteral("EN");
+        Wire(hooks);
+    }
+    // The hooks stand in for every subsystem the tick calls.
+    void Wire(RecordingHooks& h) {
+        ctx.instruments.Set(&h);
+        ctx.projects.Set(&h);
+        ctx.language.Set(&h);
+        ctx.generatorPanel.Set(&h);
+    }
 };
 
 TEST(FrameTick, FirstTickLoadsThenAppliesLanguageThenShowsAndDoesItOnce) {
@@ -99,7 +116,8 @@ TEST(FrameTick, FirstTickRunsEveryPendingStepInItsOrder) {
     };
     TickFixture f;
     MissingFileHooks hooks(f.frame, f.dialogs);
-    FrameTick tick(f.state, f.settings, f.flags, f.frame, hooks, f.dialogs);
+    f.Wire(hooks);
+    FrameTick tick(f.ctx, hooks, f.dialogs);
     f.state.LoadLastProjPending = true;
     f.frame.StyleChanged = true;
     f.settings.Language = QStringLiteral("CN");
@@ -184,7 +202,8 @@ TEST(FrameTick, RemainingTimeCountsDownDuringARunsWaitsExceptWhilePaused) {
     VirtualWaits vw;
     TickFixture f;
     RecordingHooks hooks(f.frame, &vw.clock);
-    FrameTick tick(f.state, f.settings, f.flags, f.frame, hooks, f.dialogs);
+    f.Wire(hooks);
+    FrameTick tick(f.ctx, hooks, f.dialogs);
     f.frame.RemainingSeconds = 10;
 
     // Timer1 fires every second while the run's waits dispatch messages.

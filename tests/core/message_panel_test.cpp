@@ -146,5 +146,19 @@ TEST(MessagePanel, MainPanelShorthands) {
     main.ClearMessages();
 }
 
+TEST(MessagePanel, InstalledPanelTakesTheShorthandsUntilItsScopeEnds) {
+    MessagePanel& program = MainMessagePanel();
+    program.ClearMessages();
+    MessagePanel own;
+    {
+        ScopedMainMessagePanel scope(own);
+        EXPECT_EQ(&MainMessagePanel(), &own);
+        AddMessage(kMessageRed, "to the installed panel");
+    }
+    EXPECT_EQ(own.MessageCount(), 1);
+    EXPECT_EQ(&MainMessagePanel(), &program);
+    EXPECT_EQ(program.MessageCount(), 0);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -9,7 +9,8 @@
 
 #include "core/decimal_separator.h"
 #include "core/number_format.h"
-#include "core/utils.h"
+#include "core/utils_freq.h"
+#include "core/utils_numbers.h"
 
 namespace quorvel {
 namespace {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/core_context.h"
 #include "core/data_paths.h"
 #include "core/decimal_separator.h"
 #include "core/message_panel.h"
@@ -426,35 +427,47 @@ TEST_F(SettingsFilesTest, OutPathFollowsLoadLastOutPath) {
     EXPECT_EQ(paths_.OutPath, "/b");
 }
 
-TEST_F(SettingsFilesTest, StartUpReadingFillsAppState) {
+TEST_F(SettingsFilesTest, StartUpReadingFillsTheContext) {
     WriteBytes(UserIni(), "[Option]\r\nLoadLastOutPath=1\r\nMaxPeaks=3\r\n[Path]\r\nPath_Out_Last=/last\r\n");
     WriteBytes(ExpertIni(), "[SSA]\r\nMeasure_Delay=9000\r\n");
-    AppDataPaths() = paths_;
-    AppDataPaths().OutPath.clear();
-    ReadAppSettingsFiles();
-    EXPECT_EQ(AppSettings().MaxPeaks, 3);
-    EXPECT_EQ(AppSettings().Measure_Delay, 9000);
-    EXPECT_EQ(AppSettings().Path_Out, paths_.DataRoot + "out");
-    EXPECT_EQ(AppDataPaths().OutPath, "/last");
+    CoreContext ctx;
+    ctx.paths = paths_;
+    ctx.paths.OutPath.clear();
+    ReadAppSettingsFiles(ctx);
+    EXPECT_EQ(ctx.settings.MaxPeaks, 3);
+    EXPECT_EQ(ctx.settings.Measure_Delay, 9000);
+    EXPECT_EQ(ctx.settings.Path_Out, paths_.DataRoot + "out");
+    EXPECT_EQ(ctx.paths.OutPath, "/last");
     ASSERT_EQ(MainMessagePanel().Lines().size(), 1);
     EXPECT_EQ(MainMessagePanel().Lines()[0].text, "Info: changing default value SSA measure delay");
-    AppSettings() = Settings();
-    AppDataPaths() = DataPaths();
 }
 
-TEST_F(SettingsFilesTest, ProcessWideWritersUseAppState) {
-    AppDataPaths() = paths_;
-    AppSettings() = settings_;
-    AppSettings().MaxPeaks = 15;
-    SetOptionsWindowValuesSource([] { return OptionsWindowValues{"/from/window", 4}; });
-    ASSERT_TRUE(SaveAllOptions());
-    SetOptionsWindowValuesSource(nullptr);
+TEST_F(SettingsFilesTest, ContextWritersTakeTheOptionsWindowsValues) {
+    struct OptionsWindow : OptionsWindowLink {
+        std::optional<OptionsWindowValues> WindowValues() override {
+            return OptionsWindowValues{"/from/window", 4};
+        }
+    } window;
+    CoreContext ctx;
+    ctx.paths = paths_;
+    ctx.settings = settings_;
+    ctx.settings.MaxPeaks = 15;
+    ctx.settings.Beep = true;
+    // Without an Options window the settings' own values are written.
+    ASSERT_TRUE(SaveAllOptions(ctx));
+    EXPECT_TRUE(ReadBytes(UserIni()).contains("Style=" + QByteArray::number(settings_.Style) + "\r\n"));
+
+    ctx.optionsWindow.Set(&window);
+    ASSERT_TRUE(SaveAllOptions(ctx));
     const QByteArray text = ReadBytes(UserIni());
     EXPECT_TRUE(text.contains("MaxPeaks=15\r\n"));
     EXPECT_TRUE(text.contains("Path_Out=/from/window\r\n"));
     EXPECT_TRUE(text.contains("Style=4\r\n"));
-    AppSettings() = Settings();
-    AppDataPaths() = DataPaths();
+    EXPECT_TRUE(text.contains("Beep=1\r\n"));
+
+    ctx.settings.Beep = false;
+    ASSERT_TRUE(SaveOptionBeep(ctx));
+    EXPECT_TRUE(ReadBytes(UserIni()).contains("Beep=0\r\n"));
 }
 
 }  // namespace

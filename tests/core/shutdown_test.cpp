@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/core_context.h"
 #include "core/event_log.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
@@ -117,10 +118,11 @@ class FakeExit : public ProcessExit {
 struct Fixture {
     Trace trace;
     VirtualWaits vw;
-    Settings settings;
-    AppState state;
-    RunFlags flags;
-    DataPaths paths;
+    CoreContext ctx;
+    Settings& settings = ctx.settings;
+    AppState& state = ctx.state;
+    RunFlags& flags = ctx.runFlags;
+    DataPaths& paths = ctx.paths;
     MessagePanel messages;
     FakeDialogs dialogs{trace};
     FakeHost host{trace};
@@ -128,11 +130,12 @@ struct Fixture {
     FakeReceiver receiver{trace};
     FakeExit exit{trace};
     QTemporaryDir dir;
-    ShutdownSequence sequence{settings, state, flags, paths,
-                              ShutdownServices{dialogs, messages, vw.waits, host, visa, receiver, exit,
-                                               [] { return QStringLiteral("10:11:12"); }}};
+    ShutdownSequence sequence{ctx, ShutdownServices{dialogs, messages, vw.waits, host, receiver,
+                                                    [] { return QStringLiteral("10:11:12"); }}};
 
     Fixture() {
+        ctx.visaShutdown.Set(&visa);
+        ctx.exit.Set(&exit);
         settings.ConfirmClose = true;
         settings.HaltApp = true;
         settings.EventLog = false;

@@ -5,7 +5,8 @@
 #include "qstring_printer.h"
 
 #include "core/decimal_separator.h"
-#include "core/utils.h"
+#include "core/utils_freq.h"
+#include "core/utils_numbers.h"
 
 namespace quorvel {
 namespace {

@@ -6,7 +6,8 @@
 #include "qstring_printer.h"
 
 #include "core/decimal_separator.h"
-#include "core/utils.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
 
 namespace quorvel {
 namespace {

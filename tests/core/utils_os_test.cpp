@@ -10,7 +10,7 @@
 
 #include "qstring_printer.h"
 
-#include "core/utils.h"
+#include "core/utils_os.h"
 
 namespace quorvel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "qstring_printer.h"
 
-#include "core/utils.h"
+#include "core/utils_script.h"
 
 namespace quorvel {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/utils.h"
+#include "core/utils_waits.h"
 #include "core/virtual_clock.h"
 #include "core/waits.h"
 

@@ -6,6 +6,18 @@
 namespace quorvel {
 namespace {
 
+// The writers' events, handed to the test's functions.
+struct IoEvents : NoInstrumentIoEvents {
+    std::function<void(bool)> showErrorBox;
+    std::function<void()> stopCoverage;
+    void ShowErrorBoxChanged(bool on) override {
+        if (showErrorBox) showErrorBox(on);
+    }
+    void StopCoverageTimer() override {
+        if (stopCoverage) stopCoverage();
+    }
+};
+
 using AnalyzerWriteTest = SimVisaTest;
 
 TEST_F(AnalyzerWriteTest, DelimiterOnAndOff) {
@@ -73,7 +85,9 @@ TEST_P(WriteFailureTest, AnswerDecidesFlagsSessionsAndOption) {
     Fault(resource, "write_failure", 1);
     settings.Show_Connection_Err_Box = c.boxOn;
     std::vector<bool> optionEvents;
-    io.onShowErrorBoxChanged = [&](bool on) { optionEvents.push_back(on); };
+    IoEvents events;
+    events.showErrorBox = [&](bool on) { optionEvents.push_back(on); };
+    io.SetEvents(&events);
     dialogs.QueueAnswer(c.answer);
     const ViSession rm = sessions.ResourceManagerSession;
     const ViSession analyzer = sessions.AnalyzerSession;
@@ -136,9 +150,11 @@ TEST_F(AnalyzerWriteTest, SecondFailureWhileBoxIsUpShowsNoSecondBox) {
     Fault(kAnalyzerResource, "write_failure", 1);
     settings.Show_Connection_Err_Box = true;
     // A timer's write arrives while the first box is open.
-    io.onShowErrorBoxChanged = [&](bool on) {
+    IoEvents events;
+    events.showErrorBox = [&](bool on) {
         if (!on) io.WriteAnalyzer(":SWE:TIME?");
     };
+    io.SetEvents(&events);
     dialogs.QueueAnswer(DialogButton::Ignore);
     io.WriteAnalyzer(":INIT:IMM");
     EXPECT_EQ(dialogs.Records().size(), 1);
@@ -388,7 +404,9 @@ TEST_F(GpsTest, SentencesAreFramedWithoutLineEnd) {
 TEST_F(GpsTest, FailedGpsAndSerialWritesStopCoverageAndShow292) {
     ConnectAll();
     int stops = 0;
-    io.stopCoverageTimer = [&] { ++stops; };
+    IoEvents events;
+    events.stopCoverage = [&] { ++stops; };
+    io.SetEvents(&events);
     Fault(kGpsResource, "write_failure", 1);
     Fault(kSerialResource, "write_failure", 1);
     EXPECT_FALSE(io.WriteGpsSentence(QStringLiteral("GPGPQ,RMC")));

@@ -79,7 +79,7 @@ class CommandsTest : public SimVisaTest {
         previousWaits_ = SetAppWaits(&waits_);
         pump_.onWait = [this](const std::string& text) { Note(text); };
         receiver_.onText = [this](const std::string& text) { Note(text); };
-        commands.projectImpedance = [this] { return impedance_; };
+        commands.SetHost(&host_);
     }
     void TearDown() override {
         SetAppWaits(previousWaits_);
@@ -103,7 +103,7 @@ class CommandsTest : public SimVisaTest {
         settings.RTSA_Density = flags.density;
         settings.VBWBox = flags.vbwBox;
         settings.VOSK_MODE = flags.voskMode;
-        impedance_ = QString::fromLatin1(flags.impedance);
+        host_.impedance = QString::fromLatin1(flags.impedance);
         peer_ = flags.generator ? kGeneratorPeer : device.resource;
         // Each case gets a fresh session on its own peer.
         if (sessions.AnalyzerSession != 0) sessions.CloseAnalyzerSession();
@@ -145,6 +145,13 @@ class CommandsTest : public SimVisaTest {
     MeasurementSwitches switches;
     AnalyzerCommandMemory memory;
     AnalyzerCommands commands{io, state, settings, memory, switches, flags, receiver_};
+    // The project grid's impedance and the Options window, as the command layer asks them.
+    struct Host : AnalyzerCommandHost {
+        QString ProjectImpedance() override { return impedance; }
+        void Trace2OptionCleared() override { ++trace2Cleared; }
+        QString impedance;
+        int trace2Cleared = 0;
+    } host_;
 
   private:
     void Note(const std::string& text) {
@@ -153,7 +160,6 @@ class CommandsTest : public SimVisaTest {
     }
 
     Waits* previousWaits_ = nullptr;
-    QString impedance_;
     const char* peer_ = nullptr;
     std::vector<std::pair<size_t, std::string>> notes_;
 };

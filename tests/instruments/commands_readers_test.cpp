@@ -240,12 +240,10 @@ TEST_F(CommandsTest, NoRowFamilySendsNothing) {
 }
 
 TEST_F(CommandsTest, RealtimeWithSecondTraceClearsTheOption) {
-    int told = 0;
-    commands.onTrace2OptionCleared = [&] { ++told; };
     Prepare(dev::Rsa, {.rtsa = true, .trace2 = true}, {});
     commands.InitAnalyzerMeasurement(0);
     EXPECT_FALSE(settings.Ena_Trace2);
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(host_.trace2Cleared, 1);
     ASSERT_EQ(MainMessagePanel().MessageCount(), 1);
     EXPECT_EQ(MainMessagePanel().Line(0).colour, kMessageBlue);
 }

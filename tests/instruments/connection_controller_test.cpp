@@ -20,7 +20,7 @@ class ConnectionControllerTest : public SimVisaTest {
             dlsym(visa.VisaLibraryHandle, "qvsim_set_usb_resources"));
         ASSERT_TRUE(setUsb_);
         controller.localAddress = [] { return QStringLiteral("10.1.2.3"); };
-        controller.onMainStatusChanged = [this](const MainStatusTexts&) { ++statusRepaints; };
+        controller.SetEvents(&events);
     }
     void SetUsbResources(const char* names) { setUsb_(names); }
     void ConnectOverLan(const char* profile) {
@@ -32,7 +32,11 @@ class ConnectionControllerTest : public SimVisaTest {
     QTemporaryDir dataRoot;
     VirtualWaits waits;
     ConnectionController controller{sessions, state, io, settings, MainMessagePanel(), dataRoot.path()};
-    int statusRepaints = 0;
+    // Counts the status repaints the main window is asked for.
+    struct : NoConnectionEvents {
+        void MainStatusChanged(const MainStatusTexts&) override { ++repaints; }
+        int repaints = 0;
+    } events;
 
   private:
     QvsimSetUsbResourcesFn setUsb_ = nullptr;
@@ -86,7 +90,7 @@ TEST_F(ConnectionControllerTest, ConnectDsaOverLanIdentifiesTheSimulatedAnalyzer
     EXPECT_EQ(waits.pump.Log()[0].ms, 1000u);
     EXPECT_FALSE(waits.pump.Log()[0].pump);
     EXPECT_TRUE(dialogs.Texts().isEmpty());
-    EXPECT_GE(statusRepaints, 1);
+    EXPECT_GE(events.repaints, 1);
 }
 
 TEST_F(ConnectionControllerTest, OwonIsResetBeforeItsIdentityWhenConnectedAgain) {
@@ -146,7 +150,7 @@ TEST_F(ConnectionControllerTest, CheckConnectionAsksTheStatusByteAndSkipsWhileBu
 
     // Between someone's query and its reply the check stays away from the session.
     {
-        ScopedAnalyzerIo busy;
+        ScopedAnalyzerIo busy(sessions);
         sessions.ConnectionValid = -1;
         controller.CheckConnection();
         EXPECT_EQ(sessions.ConnectionValid, -1);

@@ -128,8 +128,12 @@ TEST_F(ConnectionWindowTest, ListsAndAddressFollowTheKind) {
 
 TEST_F(ConnectionWindowTest, ConnectThroughTheWindowToTheSimulatedAnalyzer) {
     VirtualWaits waits;
-    MainStatusTexts shown;
-    controller.onMainStatusChanged = [&](const MainStatusTexts& texts) { shown = texts; };
+    struct : NoConnectionEvents {
+        void MainStatusChanged(const MainStatusTexts& texts) override { shown = texts; }
+        MainStatusTexts shown;
+    } events;
+    controller.SetEvents(&events);
+    const MainStatusTexts& shown = events.shown;
     window.OpenFor(kAnalyzerLan);
     Find<QLineEdit>("Edit1")->setText("rigol-dsa815");
     Find<QPushButton>("BitBtn4")->click();

@@ -18,7 +18,7 @@ class BindingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         MainMessagePanel().ClearMessages();
-        visa.SetExitService([this](int code) { exitCodes.push_back(code); });
+        visa.SetExitService(&exit);
         visa.SetSystemLibraryName(QStringLiteral("libqv-no-such-visa.so.0"));
         visa.SetProgramDir(emptyDir.path());
     }
@@ -31,8 +31,15 @@ class BindingTest : public ::testing::Test {
     QTemporaryDir emptyDir;
     ScriptedDialogs dialogs;
     ScopedAppDialogs dialogsScope{dialogs};
-    VisaLibrary visa;
+    // Records the exit instead of ending the test.
+    struct RecordedExit : ProcessExit {
+        explicit RecordedExit(std::vector<int>& codes) : codes_(codes) {}
+        void ExitNow(int code) override { codes_.push_back(code); }
+        std::vector<int>& codes_;
+    };
     std::vector<int> exitCodes;
+    RecordedExit exit{exitCodes};
+    VisaLibrary visa;
 };
 
 TEST_F(BindingTest, MissingLibraryReports290AndChangesNothingElse) {
@@ -100,7 +107,7 @@ TEST_F(BindingTest, WithoutSystemVisaOurLibraryBesideTheProgramIsLoaded) {
     // Our library reports its own version: the project's, four parts.
     EXPECT_TRUE(visa.VersionText().startsWith(QStringLiteral("0.")));
     EXPECT_EQ(visa.VersionText().count(QLatin1Char('.')), 3);
-    EXPECT_EQ(FileVersionText(QStringLiteral(QV_BIN_DIR "/libqvvisa.so")), visa.VersionText());
+    EXPECT_EQ(FileVersionText(QStringLiteral(QV_BIN_DIR "/libqvvisa.so"), &visa), visa.VersionText());
 
     const QString loadedVersion = visa.VersionText();
     visa.UnloadVisaLibrary();

@@ -12,11 +12,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "core/app/quorvel_app.h"
-#include "core/app_state.h"
-#include "core/data_paths.h"
+#include "app/app_context.h"
+#include "app/quorvel_app.h"
 #include "core/message_panel.h"
-#include "core/settings.h"
 #include "core/ui/main_window.h"
 #include "platform/chart/chart_model.h"
 #include "platform/ini/ini_file.h"
@@ -30,10 +28,10 @@ namespace {
 class StartupFixture : public ::testing::Test {
   protected:
     void Start(const QStringList& arguments = {}) {
-        TheAppState() = AppState{};
-        AppSettings() = Settings{};
+        windows_.reset();
+        app_ = std::make_unique<AppContext>();
         MainMessagePanel().ClearMessages();
-        windows_ = CreateAppWindows(folder_.path() + "/", arguments);
+        windows_ = CreateAppWindows(*app_, folder_.path() + "/", arguments);
     }
     void WriteFile(const QString& name, const QByteArray& bytes) {
         QFile f(folder_.path() + "/" + name);
@@ -52,7 +50,8 @@ class StartupFixture : public ::testing::Test {
     }
 
     QTemporaryDir folder_;
-    std::unique_ptr<AppWindows> windows_;
+    std::unique_ptr<AppContext> app_;
+    std::unique_ptr<AppWindows> windows_;  // before the context it works on
 };
 
 }  // namespace
@@ -101,7 +100,7 @@ TEST_F(StartupFixture, FirstStartWritesUserSettingsIntoTheDataRoot) {
     ASSERT_TRUE(QFile::exists(ini));
     EXPECT_EQ(IniFile(ini).ReadInteger("Option", "MaxPeaks", 0), 6);
     EXPECT_TRUE(PanelHas("Info: datapath " + folder_.path() + "/"));
-    EXPECT_EQ(TheAppState().Files.LimFileList, QStringList{"none"});
+    EXPECT_EQ(app_->core.state.Files.LimFileList, QStringList{"none"});
 }
 
 TEST_F(StartupFixture, DataRootFromConfigAndAMissingFolderDoNotStopStartUp) {
@@ -120,12 +119,12 @@ TEST_F(StartupFixture, StoredSettingsAreApplied) {
     WriteFile("emc_set.ini", "[Option]\r\nENA_MENU_IMPORT_CSV=0\r\nENA_MEASURE_PLUS=1\r\n");
     Start();
     EXPECT_EQ(Find<QCheckBox>("CheckBox18")->text(), "select all peaks");
-    EXPECT_EQ(TheAppState().PlayMode, 2);
+    EXPECT_EQ(app_->core.state.PlayMode, 2);
     EXPECT_EQ(Find<QPushButton>("BitBtn1")->toolTip(), "Play realtime");
     EXPECT_EQ(Find<QComboBox>("ComboBox6")->currentIndex(), -1);  // DE is not offered
     EXPECT_TRUE(Find<QCheckBox>("CheckBox17")->isChecked());
-    EXPECT_EQ(windows_->chart->Series(ChartRole::Lim2).PenWidth(), 4);
-    EXPECT_TRUE(TheAppState().LoadLastProjPending);
+    EXPECT_EQ(app_->chart.Series(ChartRole::Lim2).PenWidth(), 4);
+    EXPECT_TRUE(app_->core.state.LoadLastProjPending);
     EXPECT_FALSE(Find<QGroupBox>("GroupBox11")->isHidden());
     EXPECT_TRUE(Find<QGroupBox>("GroupBox8")->isHidden());
     EXPECT_FALSE(Main().MenuAction("ImportCSV1")->isVisible());
@@ -179,7 +178,7 @@ TEST_F(StartupFixture, MenuStartState) {
 
 TEST_F(StartupFixture, ViewBoxesDriveTheSeries) {
     Start();
-    ChartModel& chart = *windows_->chart;
+    ChartModel& chart = app_->chart;
     for (const char* name : {"CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox9", "CheckBox10",
                              "CheckBox25", "CheckBox26", "CheckBox27", "CheckBox28"})
         EXPECT_TRUE(Find<QCheckBox>(name)->isChecked()) << name;
@@ -200,7 +199,7 @@ TEST_F(StartupFixture, ViewBoxesDriveTheSeries) {
 
 TEST_F(StartupFixture, SeriesRolesAreRegistered) {
     Start();
-    const ChartModel& chart = *windows_->chart;
+    const ChartModel& chart = app_->chart;
     ASSERT_EQ(chart.SeriesCount(), 70);
     const struct {
         int n;

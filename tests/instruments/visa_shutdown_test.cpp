@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/app/shutdown_wiring.h"
+#include "core/core_context.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/virtual_clock.h"
 #include "instruments/sessions.h"
+#include "instruments/visa_shutdown.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "qstring_printer.h"
 
@@ -38,7 +39,7 @@ class RecordedExit : public ProcessExit {
 
 // The whole close against the simulated VISA library: every open session is closed through the
 // library, the handles are gone and the library is unloaded.
-TEST(ShutdownWiring, ClosesTheSimulatedSessionsAndUnloadsTheLibrary) {
+TEST(VisaShutdown, ClosesTheSimulatedSessionsAndUnloadsTheLibrary) {
     qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa_sim.so");
     VisaLibrary visa;
     InstrumentSessions sessions(visa);
@@ -50,21 +51,18 @@ TEST(ShutdownWiring, ClosesTheSimulatedSessionsAndUnloadsTheLibrary) {
     sessions.AnalyzerConnected = sessions.RelayConnected = sessions.GpsConnected = true;
 
     VirtualWaits vw;
-    Settings settings;
-    settings.ConfirmClose = false;
-    settings.HaltApp = true;
-    AppState state;
-    RunFlags flags;
-    DataPaths paths;
+    CoreContext core;
+    core.settings.ConfirmClose = false;
+    core.settings.HaltApp = true;
     MessagePanel messages;
     ScriptedDialogs dialogs;
     QuietHost host;
     SessionsVisaShutdown visaShutdown(sessions);
+    core.visaShutdown.Set(&visaShutdown);
     NoReceiver receiver;
     RecordedExit exit;
-    ShutdownSequence sequence(
-        settings, state, flags, paths,
-        ShutdownServices{dialogs, messages, vw.waits, host, visaShutdown, receiver, exit, {}});
+    core.exit.Set(&exit);
+    ShutdownSequence sequence(core, ShutdownServices{dialogs, messages, vw.waits, host, receiver, {}});
     EXPECT_EQ(sequence.OnClose(), ShutdownSequence::CloseAction::Close);
 
     EXPECT_TRUE(dialogs.Records().isEmpty()) << dialogs.Texts().join(" | ").toStdString();  // no close error

@@ -15,14 +15,10 @@
 
 #include <dlfcn.h>
 
-#include "core/app/quorvel_app.h"
-#include "core/app_state.h"
+#include "app/app_context.h"
+#include "app/quorvel_app.h"
 #include "core/calculator_launcher.h"
-#include "core/data_paths.h"
-#include "core/frame_tick.h"
 #include "core/message_panel.h"
-#include "core/settings.h"
-#include "core/ui/desktop_launcher.h"
 #include "core/ui/main_window.h"
 #include "core/ui/main_window_frame.h"
 #include "core/virtual_clock.h"
@@ -53,25 +49,39 @@ class RecordedExit : public ProcessExit {
     QList<int> codes;
 };
 
+// The connection check's result as a test sets it.
+class CheckResultLink : public NoInstrumentLink {
+  public:
+    int ConnectionValid() override { return valid; }
+    int valid = -1;
+};
+
+// The chart's snap cursor and the generator panel's steps, recorded.
+class KeyTargets : public NoChartCursor, public NoGeneratorPanelLink {
+  public:
+    void MoveSnapCursor(FrameKeyAction a) override { actions << a; }
+    void Step(FrameKeyAction a) override { actions << a; }
+    QList<FrameKeyAction> actions;
+};
+
+class RecordedLanguages : public NoLanguageEngine {
+  public:
+    void ApplyLanguage(int column) override { columns << column; }
+    QList<int> columns;
+};
+
 class FrameFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        TheAppState() = AppState{};
-        AppSettings() = Settings{};
-        TheFrameState() = FrameState{};
-        TheRunFlags() = RunFlags{};
         MainMessagePanel().ClearMessages();
-        windows_ = CreateAppWindows(folder_.path() + "/", {});
-        // The program's own close services, with an exit that does not end the test.
-        Frame().SetShutdownServices(&windows_->instruments->visaShutdown, nullptr, &exit_);
-        SetAppLauncher(&launcher_);
+        // An exit that does not end the test, set before the instrument layer takes it.
+        app_.core.exit.Set(&exit_);
+        windows_ = CreateAppWindows(app_, folder_.path() + "/", {});
+        app_.core.launcher.Set(&launcher_);
     }
-    void TearDown() override { SetAppLauncher(nullptr); }
 
     MainWindow& Main() { return *windows_->mainWindow; }
-    MainWindowFrame& Frame() {
-        return *Main().findChild<MainWindowFrame*>(QStringLiteral("MainWindowFrame"));
-    }
+    MainWindowFrame& Frame() { return Main().Frame(); }
     template <typename T>
     T* Find(const char* name) {
         return Main().findChild<T*>(QString::fromLatin1(name));
@@ -84,11 +94,12 @@ class FrameFixture : public ::testing::Test {
 
     VirtualWaits waits_;  // the close's pauses pass at once
     QTemporaryDir folder_;
-    std::unique_ptr<AppWindows> windows_;
     ScriptedDialogs dialogs_;
     ScopedAppDialogs dialogsScope_{dialogs_};
     LauncherSpy launcher_;
     RecordedExit exit_;
+    AppContext app_;
+    std::unique_ptr<AppWindows> windows_;  // before the context it works on
 };
 
 }  // namespace
@@ -102,21 +113,22 @@ TEST_F(FrameFixture, TickShowsTheWindowThenKeepsTheStatusBarAndTimeLeft) {
         QRegularExpression("^\\d\\d:\\d\\d:\\d\\d $").match(Find<QLabel>("StatusPanel9")->text()).hasMatch())
         << Find<QLabel>("StatusPanel9")->text().toStdString();
 
-    TheFrameState().RemainingSeconds = 90001;
+    app_.core.frame.RemainingSeconds = 90001;
     Main().OnTimer1Tick();
     EXPECT_EQ(Find<QLabel>("Label5")->text(), "25:00:00");
-    TheRunFlags().PauseRequested = true;
+    app_.core.runFlags.PauseRequested = true;
     Main().OnTimer1Tick();
     EXPECT_EQ(Find<QLabel>("Label5")->text(), "25:00:00");
 
     // Panel 1: blank before the first connection check, then the sign of its result.
     EXPECT_TRUE(Find<QLabel>("StatusPanel1")->pixmap().isNull());
-    int valid = 1;
-    Frame().Hooks().connectionValid = [&] { return valid; };
+    CheckResultLink link;
+    link.valid = 1;
+    app_.core.instruments.Set(&link);
     Main().OnTimer1Tick();
     EXPECT_FALSE(Find<QLabel>("StatusPanel1")->pixmap().isNull());
     EXPECT_EQ(Find<QLabel>("StatusPanel1")->property("imageIndex").toInt(), 3);
-    valid = 0;
+    link.valid = 0;
     Main().OnTimer1Tick();
     EXPECT_EQ(Find<QLabel>("StatusPanel1")->property("imageIndex").toInt(), 0);
 }
@@ -124,7 +136,7 @@ TEST_F(FrameFixture, TickShowsTheWindowThenKeepsTheStatusBarAndTimeLeft) {
 TEST_F(FrameFixture, ModeMenuSwitchesCaptionsFileEntriesAndModeWindows) {
     Main().OnTimer1Tick();
     Menu("Power1")->trigger();
-    EXPECT_EQ(TheAppState().AppMode, 2);
+    EXPECT_EQ(app_.core.state.AppMode, 2);
     EXPECT_EQ(Main().windowTitle(), "Quorvel Coverage");
     EXPECT_EQ(Menu("load1")->text(), "Load Cov Proj");
     EXPECT_EQ(Menu("updateexisting1")->text(), "Save Cov Proj");
@@ -155,7 +167,7 @@ TEST_F(FrameFixture, ToolsStartsTheCalculatorBesideTheProgram) {
     // No Options window yet: the stored style (default index 6) goes along.
     EXPECT_EQ(launcher_.calls[0], (QStringList{folder + "tools/tilmora", folder, "Slate Classico"}));
 
-    AppSettings().Style = 2;
+    app_.core.settings.Style = 2;
     Menu("Tilmora1")->trigger();
     ASSERT_EQ(launcher_.calls.size(), 2);
     EXPECT_EQ(launcher_.calls[1].value(2), "Carbon");
@@ -178,8 +190,10 @@ TEST_F(FrameFixture, CloseAsksAndDeclinedExitKeepsTheTickRunning) {
 }
 
 TEST_F(FrameFixture, ArrowKeysReachTheSnapCursorOnlyWithSnapTickedInEmcMode) {
-    QList<FrameKeyAction> actions;
-    Frame().Hooks().keyAction = [&](FrameKeyAction a) { actions << a; };
+    KeyTargets targets;
+    app_.core.chartCursor.Set(&targets);
+    app_.core.generatorPanel.Set(&targets);
+    const QList<FrameKeyAction>& actions = targets.actions;
     const auto press = [&](int key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(&Main(), &event);
@@ -198,23 +212,24 @@ TEST_F(FrameFixture, ArrowKeysReachTheSnapCursorOnlyWithSnapTickedInEmcMode) {
 }
 
 TEST_F(FrameFixture, LanguageBoxBeepAndCalculate) {
-    QList<int> columns;
-    Frame().Hooks().applyLanguage = [&](int column) { columns << column; };
+    RecordedLanguages languages;
+    app_.core.language.Set(&languages);
+    const QList<int>& columns = languages.columns;
     auto* language = Find<QComboBox>("ComboBox6");
     language->setCurrentIndex(1);
     emit language->activated(1);
     EXPECT_EQ(columns, QList<int>{3});
-    EXPECT_EQ(AppSettings().Language, "CN");
+    EXPECT_EQ(app_.core.settings.Language, "CN");
     EXPECT_EQ(IniFile(folder_.path() + "/quorvel.ini").ReadString("Option", "Language", ""), "CN");
 
     Find<QCheckBox>("CheckBox17")->click();  // "Beep" on
-    EXPECT_TRUE(AppSettings().Beep);
+    EXPECT_TRUE(app_.core.settings.Beep);
     EXPECT_TRUE(IniFile(folder_.path() + "/quorvel.ini").ReadBool("Option", "Beep", false));
 
     Main().OnTimer1Tick();
     Main().move(100, 50);
     Find<QPushButton>("Button24")->click();  // "Calculate" opens the EN 61000-4-20 window
-    EXPECT_EQ(TheFrameState().TemConversionState, 0);
+    EXPECT_EQ(app_.core.frame.TemConversionState, 0);
     EXPECT_FALSE(Find<QPushButton>("BitBtn1")->isEnabled());
     QWidget* tem = windows_->Window("Form22");
     EXPECT_TRUE(tem->isVisible());
@@ -227,11 +242,11 @@ TEST_F(FrameFixture, LanguageBoxBeepAndCalculate) {
 // the library.
 TEST_F(FrameFixture, DeviceMenuConnectsTheAnalyzerTickChecksItAndCloseEndsTheSessions) {
     qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa_sim.so");
-    VisaLibrary& visa = AppVisaLibrary();
-    InstrumentSessions& sessions = windows_->instruments->sessions;
+    VisaLibrary& visa = app_.instruments->visa;
+    InstrumentSessions& sessions = app_.instruments->sessions;
     EXPECT_FALSE(visa.IsLoaded());  // never at start-up
     Main().OnTimer1Tick();
-    AppSettings().Check_Connection = true;
+    app_.core.settings.Check_Connection = true;
 
     Menu("CP1")->trigger();
     QWidget* form4 = windows_->Window("Form4");
@@ -252,7 +267,7 @@ TEST_F(FrameFixture, DeviceMenuConnectsTheAnalyzerTickChecksItAndCloseEndsTheSes
     EXPECT_EQ(panel(0), "TCPIP0::rigol-dsa815::INSTR");
     EXPECT_EQ(panel(3), "DSA815-119");
     EXPECT_EQ(panel(8), "DSA8A123456789");
-    EXPECT_EQ(windows_->instruments->state.ModelSweepDelayMs, 3000);
+    EXPECT_EQ(app_.instruments->state.ModelSweepDelayMs, 3000);
 
     auto commandLog = reinterpret_cast<QvsimCommandLogFn>(dlsym(visa.VisaLibraryHandle, "qvsim_command_log"));
     ASSERT_NE(commandLog, nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The instrument layer behind the shut-down's VISA interface: closes the analyzer, serial and
-// resource-manager sessions with their statuses and unloads the library.
+// The instrument layer behind core's shut-down interface (VisaShutdown, core/shutdown.h): closes
+// the analyzer, serial and resource-manager sessions with their statuses and unloads the library.
+// The composition root sets it on the CoreContext.
 
 #include "core/shutdown.h"
 

@@ -2,7 +2,8 @@
 #include <QTimer>
 #include <clocale>
 
-#include "core/app/quorvel_app.h"
+#include "app/app_context.h"
+#include "app/quorvel_app.h"
 #include "core/data_paths.h"
 #include "core/ui/main_window.h"
 #include "platform/dialogs/dialogs.h"
@@ -16,7 +17,9 @@ int main(int argc, char** argv) {
     quorvel::QtDialogs dialogs;
     quorvel::SetAppDialogs(&dialogs);
 
-    auto windows = quorvel::CreateAppWindows(quorvel::ApplicationFolder(), app.arguments().mid(1));
+    // The program's state for the whole run; the windows go before it.
+    quorvel::AppContext context;
+    auto windows = quorvel::CreateAppWindows(context, quorvel::ApplicationFolder(), app.arguments().mid(1));
 
     // For the start-up benchmark: end as soon as the main window has been shown.
     if (qEnvironmentVariableIsSet("QUORVEL_EXIT_AFTER_SHOW")) {
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
                          [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
     }
     const int result = app.exec();
+    windows.reset();
     quorvel::SetAppDialogs(nullptr);
     return result;
 }

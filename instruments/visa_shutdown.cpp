@@ -1,4 +1,4 @@
-#include "core/app/shutdown_wiring.h"
+#include "instruments/visa_shutdown.h"
 
 #include "instruments/sessions.h"
 

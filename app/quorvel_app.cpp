@@ -1,4 +1,4 @@
-#include "core/app/quorvel_app.h"
+#include "app/quorvel_app.h"
 
 #include <QAction>
 #include <QApplication>
@@ -6,17 +6,12 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "core/app_state.h"
-#include "core/data_paths.h"
 #include "core/message_panel.h"
-#include "core/settings.h"
 #include "core/startup.h"
 #include "core/ui/main_window.h"
-#include "core/ui/main_window_frame.h"
 #include "core/ui/placeholder_window.h"
 #include "core/ui/splash_window.h"
 #include "instruments/ui/connection_window.h"
-#include "platform/chart/chart_model.h"
 
 namespace quorvel {
 
@@ -55,23 +50,20 @@ constexpr WindowSpec kWindowOrder[] = {
 };
 
 // What the creation of a window does for the rest of the start-up, until its own window arrives.
-void RunCreationEffects(const QString& name, MainWindow& mainWindow) {
+void RunCreationEffects(const QString& name, MainWindow& mainWindow, const CoreContext& core) {
+    const MainWindowControls& c = mainWindow.Controls();
     if (name == QLatin1String("Form21")) {
         // Options: the real-time rows of the project grid follow Ena_RTSA, and a first start
         // writes a complete "quorvel.ini".
-        const Settings& settings = AppSettings();
         const RealtimeRowIndex rt = mainWindow.RealtimeRows();
-        mainWindow.ProjectRows().SetHidden(rt.set1Row, !settings.Ena_RTSA);
-        mainWindow.ProjectRows().SetHidden(rt.set2Row, !settings.Ena_RTSA);
-        WriteFreshUserSettings(settings, AppDataPaths().UserSettingsPath);
+        mainWindow.ProjectRows().SetHidden(rt.set1Row, !core.settings.Ena_RTSA);
+        mainWindow.ProjectRows().SetHidden(rt.set2Row, !core.settings.Ena_RTSA);
+        WriteFreshUserSettings(core.settings, core.paths.UserSettingsPath);
     } else if (name == QLatin1String("Form4")) {
         // The connection window: the VBW group is usable with "1:3" chosen.
-        if (auto* vbw = mainWindow.findChild<QGroupBox*>(QStringLiteral("GroupBox9"))) {
-            vbw->setEnabled(true);
-            for (auto* choice : vbw->findChildren<QRadioButton*>()) choice->setEnabled(true);
-        }
-        if (auto* oneToThree = mainWindow.findChild<QRadioButton*>(QStringLiteral("RadioButton7")))
-            oneToThree->setChecked(true);
+        c.vbwGroup->setEnabled(true);
+        for (QRadioButton* choice : {c.vbwAuto, c.vbwOneToThree}) choice->setEnabled(true);
+        c.vbwOneToThree->setChecked(true);
     } else if (name == QLatin1String("Form22")) {
         // The EN 61000-4-20 window starts the main window's one-second tick.
         mainWindow.EnableTimer1();
@@ -88,61 +80,42 @@ constexpr std::pair<const char*, int> kDeviceEntries[] = {
     {"SGTCP1", kGeneratorLan},
 };
 
-QLabel* StatusPanel(MainWindow& main, int i) {
-    return main.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+// The interfaces between the layers that exist before any window: what core asks of the
+// instrument layer, and the production services.
+void WireLayers(AppContext& app) {
+    CoreContext& core = app.core;
+    InstrumentContext& in = *app.instruments;
+    core.instruments.Set(&in.frameLink);
+    core.visaShutdown.Set(&in.visaShutdown);
+    core.launcher.Set(&app.launcher);
 }
 
-// Connects the instrument objects to the main window: the Device menu, the status-bar texts the
-// connection writes, the tick's connection check and the close.
-void WireInstruments(AppInstruments& in, MainWindow& main, ConnectionWindow& connection) {
+// The Device menu opens the connection window; the connection writes to the main window's status
+// bar.
+void WireConnectionWindow(InstrumentContext& in, MainWindow& main, ConnectionWindow& connection,
+                          ConnectionEvents& events) {
     for (const auto& [name, kind] : kDeviceEntries)
         if (QAction* entry = main.MenuAction(QString::fromLatin1(name)))
             QObject::connect(entry, &QAction::triggered, &connection,
                              [&connection, kind = kind] { connection.OpenFor(kind); });
-
-    MainWindowFrame& frame = main.Frame();
-    in.connection.onMainStatusChanged = [&main, &frame](const MainStatusTexts& texts) {
-        const std::pair<int, const QString*> panels[] = {
-            {0, &texts.panel0}, {3, &texts.panel3}, {4, &texts.panel4}, {8, &texts.panel8}};
-        for (const auto& [i, text] : panels)
-            if (QLabel* panel = StatusPanel(main, i)) panel->setText(*text);
-        frame.ShowConnectionState();
-    };
-
-    InstrumentSessions& sessions = in.sessions;
-    FrameHookFunctions& hooks = frame.Hooks();
-    hooks.analyzerConnected = [&sessions] { return sessions.AnalyzerConnected; };
-    hooks.generatorConnected = [&sessions] { return sessions.GeneratorConnected; };
-    hooks.connectionValid = [&sessions] { return sessions.ConnectionValid; };
-    // The tick counts the 15 seconds (EMC mode, option on, analyzer connected) and then asks.
-    hooks.checkConnection = [&in] { in.connection.CheckConnection(); };
-    hooks.analyzerSerialNumber = [&in] { return in.state.AnalyzerSerialNumber; };
-    hooks.lastAnalyzerSettings = [&in] {
-        const dsa_setting& l = in.commandMemory.LastAnalyzerSettings;
-        return StatusSettingsFields{l.start, l.stop,  l.center, l.span, l.bw,
-                                    l.Det,   l.sweep, l.preamp, l.att,  l.imp};
-    };
-    hooks.selectAnalyzerSpectrumMode = [&in] { in.commands.SelectAnalyzerSpectrumMode(); };
-
-    // Closing the program closes the sessions and unloads the VISA library; the receiver process
-    // and the exit stay the frame's own.
-    frame.SetShutdownServices(&in.visaShutdown, nullptr, nullptr);
+    in.connection.SetEvents(&events);
 }
 
 }  // namespace
 
-AppInstruments::AppInstruments(Settings& settings, MessagePanel& messages, const QString& dataRoot,
-                               bool developerMode)
-    : sessions(AppVisaLibrary()),
-      io(sessions, state, settings),
-      commands(io, state, settings, commandMemory, switches, TheRunFlags(), receiverLink),
-      connection(sessions, state, io, settings, messages, dataRoot),
-      visaShutdown(sessions) {
-    connection.SetDeveloperMode(developerMode);
+void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts) {
+    const MainWindowControls& c = main_.Controls();
+    const std::pair<int, const QString*> panels[] = {
+        {0, &texts.panel0}, {3, &texts.panel3}, {4, &texts.panel4}, {8, &texts.panel8}};
+    for (const auto& [i, text] : panels) c.statusPanels[static_cast<size_t>(i)]->setText(*text);
+    main_.Frame().ShowConnectionState();
 }
 
-AppWindows::AppWindows() = default;
+AppWindows::AppWindows(AppContext& app) : app_(app) {}
+
 AppWindows::~AppWindows() {
+    // Nothing below may call into the windows once they are gone.
+    if (app_.instruments) app_.instruments->connection.SetEvents(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -154,37 +127,43 @@ QList<QWidget*> AppWindows::InOrder() const {
     return all;
 }
 
-QWidget* AppWindows::Window(const QString& name) const {
+QWidget* AppWindows::Window(const QString& name) {
     for (QWidget* w : InOrder())
         if (w != nullptr && w->objectName() == name) return w;
     return nullptr;
 }
 
-std::unique_ptr<AppWindows> CreateAppWindows(const QString& programFolder, const QStringList& arguments) {
+std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& programFolder,
+                                             const QStringList& arguments) {
     auto splash = std::make_unique<SplashWindow>();
     splash->ShowNow();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
 
-    auto windows = std::make_unique<AppWindows>();
-    windows->chart = std::make_unique<ChartModel>();
-    MainWindowContext context{TheAppState(),      AppSettings(), AppDataPaths(), *windows->chart,
-                              MainMessagePanel(), programFolder, arguments};
-    windows->mainWindow = std::make_unique<MainWindow>(context);
+    // The main window's construction begins with its headless steps; the data root is set here,
+    // once, and everyone reads it from the context.
+    MessagePanel& messages = MainMessagePanel();
+    PrepareStartup(app.core, programFolder, arguments, messages);
+    // The instrument objects; the VISA library is loaded only at the first connection or search.
+    app.instruments = std::make_unique<InstrumentContext>(app.core, messages);
+    WireLayers(app);
+
+    auto windows = std::make_unique<AppWindows>(app);
+    windows->mainWindow = std::make_unique<MainWindow>(MainWindowContext{app.core, app.chart, messages});
     MainWindow& main = *windows->mainWindow;
-    // The main window's construction has found the data root and read the settings.
-    windows->instruments = std::make_unique<AppInstruments>(
-        AppSettings(), MainMessagePanel(), AppDataPaths().DataRoot, TheAppState().DeveloperMode);
+    main.Frame().SetWindows(windows.get());
+    windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main);
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);
         QWidget* window = nullptr;
         if (name == QLatin1String("Form4")) {
-            auto owned = std::make_unique<ConnectionWindow>(windows->instruments->connection);
+            auto owned = std::make_unique<ConnectionWindow>(app.instruments->connection);
             windows->connectionWindow = owned.get();
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
-            WireInstruments(*windows->instruments, main, *windows->connectionWindow);
+            WireConnectionWindow(*app.instruments, main, *windows->connectionWindow,
+                                 *windows->connectionEvents_);
         } else if (entry.insideMainWindow) {
             window = new PlaceholderWindow(name, QString::fromLatin1(entry.caption), main.centralWidget());
             window->setGeometry(main.centralWidget()->rect());
@@ -195,7 +174,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(const QString& programFolder, const
             windows->owned_.push_back(std::move(owned));
         }
         windows->others.push_back(window);
-        RunCreationEffects(name, main);
+        RunCreationEffects(name, main, app.core);
     }
 
     splash->hide();

@@ -1,0 +1,42 @@
+#pragma once
+
+// The application context: every piece of state the program keeps from start to end, and the
+// services the composition root installs, in one object that the root owns (main() for the
+// program, a test fixture for the tests) and hands down by reference. Nothing else in the
+// program is process-wide except the four services that are so by design, each swappable in
+// tests: Waits (core/waits.h), Dialogs (platform/dialogs/dialogs.h), the message panel with its
+// catalogue texts (core/message_panel.h, core/message_catalogue.h) and the decimal separator
+// (core/decimal_separator.h).
+//
+// Each layer keeps its part in a context of its own, so that lower layers never see higher ones:
+// CoreContext (core/core_context.h: settings, data paths, start-up state, frame state, run flags,
+// and core's upward interfaces), InstrumentContext (instruments/instrument_context.h: VISA
+// binding, sessions, instrument state, command layer, connection), then the chart model; the
+// layers still to come add theirs here. Upward interfaces are set where their layer keeps them
+// (Wired slots on its context, or a setter on its object), all in app/quorvel_app.cpp.
+
+#include <memory>
+
+#include "core/core_context.h"
+#include "core/ui/desktop_launcher.h"
+#include "instruments/instrument_context.h"
+#include "platform/chart/chart_model.h"
+
+namespace quorvel {
+
+struct AppContext {
+    AppContext();
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    CoreContext core;
+    ChartModel chart;  // the series store the measurement writes and the chart shows
+    // Made by CreateAppWindows once the data root is set: the connection logic keeps that root.
+    std::unique_ptr<InstrumentContext> instruments;
+
+    // The production services the root sets on the contexts.
+    DesktopLauncher launcher;
+};
+
+}  // namespace quorvel

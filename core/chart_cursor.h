@@ -1,0 +1,23 @@
+#pragma once
+
+// The chart's snap cursor as the main window's frame moves it with the arrow keys (results/, to
+// come). Core declares it, the chart code implements it, the composition root sets it on the
+// CoreContext. The default has no cursor.
+
+#include "core/frame_keys.h"
+
+namespace quorvel {
+
+class ChartCursor {
+  public:
+    virtual ~ChartCursor() = default;
+    // SnapCursorLeft or SnapCursorRight: one unit of the x axis.
+    virtual void MoveSnapCursor(FrameKeyAction action) = 0;
+};
+
+class NoChartCursor : public ChartCursor {
+  public:
+    void MoveSnapCursor(FrameKeyAction) override {}
+};
+
+}  // namespace quorvel

@@ -1,0 +1,57 @@
+#pragma once
+
+// The state of core that the program keeps from start to end, and the calls core makes to the
+// layers above it. The composition root (app/) owns the one instance, inside its AppContext, and
+// hands it by reference to whoever needs it; tests build their own. GUI thread only.
+//
+// The upward calls are Wired slots: each holds the implementation the root set, or the
+// interface's do-nothing default. A new interface core declares gets its slot here.
+
+#include "core/app_state.h"
+#include "core/calculator_launcher.h"
+#include "core/chart_cursor.h"
+#include "core/data_paths.h"
+#include "core/frame_tick.h"
+#include "core/generator_panel_link.h"
+#include "core/instrument_link.h"
+#include "core/language_engine.h"
+#include "core/options_window_link.h"
+#include "core/project_loads.h"
+#include "core/run_flags.h"
+#include "core/settings.h"
+#include "core/shutdown.h"
+#include "core/started_process.h"
+#include "core/wired.h"
+
+namespace quorvel {
+
+struct CoreContext {
+    CoreContext() = default;
+    CoreContext(const CoreContext&) = delete;
+    CoreContext& operator=(const CoreContext&) = delete;
+
+    // ---- State ---------------------------------------------------------------------------------
+    Settings settings;  // the two settings files' values (core/settings.h)
+    DataPaths paths;    // data root and folder layout, set once by the root before any window
+    AppState state;     // what start-up sets: edition, platform checks, pick lists, work mode, ...
+    FrameState frame;   // the main window frame's state (core/frame_tick.h)
+    RunFlags runFlags;  // Stop, Pause, repeat, both sets, max hold
+    // The receiver application this program started; the receiver link adopts it, the close
+    // ends it.
+    StartedReceiverProcess receiverProcess;
+
+    // ---- Process services the root sets ----------------------------------------------------------
+    Wired<ProcessLauncher, NoProcessLauncher> launcher;  // core/ui's DesktopLauncher
+    Wired<ProcessExit, ImmediateProcessExit> exit;       // tests set one that records the call
+
+    // ---- Calls to the layers above (interface: implementer) ----------------------------------------
+    Wired<InstrumentLink, NoInstrumentLink> instruments;             // instruments/ InstrumentFrameLink
+    Wired<VisaShutdown, NoVisaShutdown> visaShutdown;                // instruments/ SessionsVisaShutdown
+    Wired<ProjectLoads, NoProjectLoads> projects;                    // measurement/ (to come)
+    Wired<LanguageEngine, NoLanguageEngine> language;                // the language engine (to come)
+    Wired<GeneratorPanelLink, NoGeneratorPanelLink> generatorPanel;  // applications/ (to come)
+    Wired<ChartCursor, NoChartCursor> chartCursor;                   // results/ (to come)
+    Wired<OptionsWindowLink, NoOptionsWindowLink> optionsWindow;     // the Options window (to come)
+};
+
+}  // namespace quorvel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quorvel {
+
+// Operating-system services (see docs/platform-services.md). The monitor routines
+// FormMonitorIndex and MonitorScaleFactor need windows and live in core/ui/monitor.h.
+
+// The running system's version code; start-up refuses codes of 6 and below. -1 when the version
+// cannot be queried.
+int WindowsVersionCode();
+// Major + "-" + minor of the running system; empty when the version cannot be queried.
+QString WindowsVersionText();
+// Whether the system is a 64-bit one; nullopt when the query fails (callers report
+// kIsWindows64Error).
+std::optional<bool> IsWindows64();
+inline constexpr const char* kIsWindows64Error = "IsWindows64: bad process handle";
+// Processes whose executable name, with or without its path, equals `name` ignoring case.
+bool KillProcessByName(const QString& name);
+bool IsProcessRunning(const QString& name);
+// Appends every file matching `pattern` (folder + mask) in the folder and in its sub-folders not
+// beginning with ".", each as its folder with `root` removed plus the file name.
+void ListFilesRecursive(const QString& root, const QString& pattern, QStringList& list);
+// Clears `list` and fills it with the machine's IPv4 addresses (loopback excluded).
+bool GetLocalIpAddresses(QStringList& list);
+
+}  // namespace quorvel

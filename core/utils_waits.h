@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include "core/run_flags.h"
+
+namespace quorvel {
+
+// Waits through the process-wide Waits service (core/waits.h; tests install virtual time), and
+// rounding. Everything is meant for the GUI thread.
+
+// Waits ms milliseconds on the tick counter; with pump, events are dispatched meanwhile.
+// DelayMs(0, true) returns at once and dispatches nothing.
+void DelayMs(quint32 ms, bool pump);
+// As DelayMs, but returns as soon as flags.StopRequested is set.
+void WaitMs(quint32 ms, bool pump, const RunFlags& flags);
+// The 32-bit millisecond tick counter.
+quint32 TickCountMs();
+// One dispatch pass over the pending events.
+void ProcessMessages();
+
+// Rounds halves away from zero: 2.5 -> 3, -2.5 -> -3, -0.5 -> -1. Values beyond the result type
+// saturate; NaN gives 0.
+int RoundHalfAway(double x);
+qint64 RoundHalfAway64(double x);
+// A count of seconds as a date-time value in days (whole days plus the fraction of a day).
+double SecondsToDateTime(quint32 seconds);
+
+}  // namespace quorvel

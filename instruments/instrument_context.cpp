@@ -1,0 +1,18 @@
+#include "instruments/instrument_context.h"
+
+#include "core/core_context.h"
+
+namespace quorvel {
+
+InstrumentContext::InstrumentContext(CoreContext& core, MessagePanel& messages)
+    : sessions(visa),
+      io(sessions, state, core.settings),
+      commands(io, state, core.settings, commandMemory, switches, core.runFlags, receiverLink),
+      connection(sessions, state, io, core.settings, messages, core.paths.DataRoot),
+      frameLink(sessions, state, commandMemory, commands, connection),
+      visaShutdown(sessions) {
+    visa.SetExitService(&*core.exit);
+    connection.SetDeveloperMode(core.state.DeveloperMode);
+}
+
+}  // namespace quorvel
