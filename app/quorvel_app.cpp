@@ -11,6 +11,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/placeholder_window.h"
 #include "core/ui/splash_window.h"
+#include "core/ui/user_op_log_filter.h"
 #include "instruments/ui/connection_window.h"
 
 namespace quorvel {
@@ -101,6 +102,12 @@ void WireConnectionWindow(InstrumentContext& in, MainWindow& main, ConnectionWin
     in.connection.SetEvents(&events);
 }
 
+// Closing the EN 61000-4-20 window gives the main window's Play button back.
+void WireEn61000Window(PlaceholderWindow& window, MainWindow& main) {
+    QObject::connect(&window, &PlaceholderWindow::Closed, &main.Frame(),
+                     &MainWindowFrame::En61000WindowClosed);
+}
+
 }  // namespace
 
 void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts) {
@@ -114,6 +121,7 @@ void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts)
 AppWindows::AppWindows(AppContext& app) : app_(app) {}
 
 AppWindows::~AppWindows() {
+    userOpLog_.reset();
     // Nothing below may call into the windows once they are gone.
     if (app_.instruments) app_.instruments->connection.SetEvents(nullptr);
     // Windows inside the main window go with it; the rest after it.
@@ -153,6 +161,10 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     MainWindow& main = *windows->mainWindow;
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main);
+    // The user-operation log sees every click from now on; it writes only while the Options box
+    // "Log user operation to messages" is ticked (off at every start).
+    windows->userOpLog_ = std::make_unique<UserOpLogFilter>(messages, app.core.state.LogUserOperation);
+    windows->userOpLog_->Install();
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);
@@ -171,6 +183,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         } else {
             auto owned = std::make_unique<PlaceholderWindow>(name, QString::fromLatin1(entry.caption));
             window = owned.get();
+            if (name == QLatin1String("Form22")) WireEn61000Window(*owned, main);
             windows->owned_.push_back(std::move(owned));
         }
         windows->others.push_back(window);

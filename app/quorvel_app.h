@@ -21,6 +21,7 @@ namespace quorvel {
 
 class ConnectionWindow;
 class MainWindow;
+class UserOpLogFilter;
 
 // The main window's side of the connection's events: the status-bar texts and the connection
 // sign. The zero-span options and the run time estimate have no receiver yet.
@@ -54,6 +55,7 @@ struct AppWindows : public FrameWindows {
     AppContext& app_;
     std::vector<std::unique_ptr<QWidget>> owned_;
     std::unique_ptr<MainWindowConnectionEvents> connectionEvents_;
+    std::unique_ptr<UserOpLogFilter> userOpLog_;
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };
 

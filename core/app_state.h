@@ -63,12 +63,14 @@ struct AppState {
     bool StartupLanguagePending = true;
     bool StartupButtonsPending = true;
 
+    // The Options box "Log user operation to messages": not stored, so off at every start. The
+    // user-operation log writes while it is set.
+    bool LogUserOperation = false;
+
     // Lists created empty at start-up and kept until the process ends; their owners fill them.
-    std::array<QStringList, 3> LimitExtraLines;  // section, key, value of a limit file's extra lines
-    std::array<QStringList, 3> HarmonicLists;    // harmonic lines, two delta-marker lists
-    std::array<QStringList, 4> CoverageLists;    // the RF coverage run
+    std::array<QStringList, 3> HarmonicLists;  // harmonic lines, two delta-marker lists
+    std::array<QStringList, 4> CoverageLists;  // the RF coverage run
     QStringList Set1PeakTexts, Set2PeakTexts, Set1QpeakTexts, Set2QpeakTexts;
-    std::array<QString, 40> ExtraLimitLabels;
     int Set1MarkerCount = 0;
     int Set2MarkerCount = 0;
 };

@@ -1,5 +1,7 @@
 #include "core/calculator_launcher.h"
 
+#include <QDir>
+
 #include "core/path_rules.h"
 
 namespace quorvel {
@@ -40,8 +42,9 @@ void StartCalculator(ProcessLauncher& launcher, const QString& programFolder, co
 
 QString PickedFilePath(const QString& selectedPath, const QString& selectedGridFile,
                        const QString& dataRoot) {
-    if (!selectedPath.isEmpty()) return selectedPath;
-    return WithSlash(dataRoot) + QStringLiteral("src/") + selectedGridFile;
+    const QString dataFiles = WithSlash(dataRoot) + QStringLiteral("src/");
+    if (selectedPath.isEmpty()) return dataFiles + selectedGridFile;
+    return QDir::isAbsolutePath(selectedPath) ? selectedPath : dataFiles + selectedPath;
 }
 
 }  // namespace quorvel

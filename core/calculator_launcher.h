@@ -42,8 +42,9 @@ QString StoredStyleName(int styleIndex);
 // result is not checked: a missing calculator is not reported.
 void StartCalculator(ProcessLauncher& launcher, const QString& programFolder, const QString& styleName);
 
-// The file a click in the pop-up file list opens: the selected entry's path, or, with nothing
-// selected, the grid's selected file in the data-file folder (dataRoot + "src/").
+// The file a click in the pop-up file list opens: the selected entry's path (a relative one lies
+// in the data-file folder, dataRoot + "src/"), or, with nothing selected, the grid's selected
+// file in that folder.
 QString PickedFilePath(const QString& selectedPath, const QString& selectedGridFile, const QString& dataRoot);
 
 }  // namespace quorvel

@@ -21,9 +21,9 @@ struct ChartColours;
 QSize FitButtonSize(const QSize& textSize);
 QSize FitCheckBoxSize(const QSize& textSize);
 
-// The "s" layout: the content keeps at least 1700 x 900 and scrolls; the window starts at (0, 0)
-// asking for 500 x 300, and the scroll ranges reach 10 pixels past the client area.
-inline constexpr QSize kCompactContentMinimum{1700, 900};
+// The "s" layout: the window is at least 1700 x 900; it starts at (0, 0) asking for 500 x 300 (the
+// minimum wins), and the scroll ranges reach 10 pixels past the client area.
+inline constexpr QSize kCompactWindowMinimum{1700, 900};
 inline constexpr QSize kCompactRequestedSize{500, 300};
 QSize CompactScrollRange(const QSize& clientSize);
 

@@ -8,12 +8,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/core_context.h"
+#include "core/layout_rules.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/settings_files.h"
@@ -23,6 +27,68 @@
 #include "platform/chart/chart_model.h"
 
 namespace quorvel {
+
+// Holds the right-hand panel at its own width. With an overhang the panel runs that many pixels
+// past the holder's right edge, where it is cut off, and the holder asks for that much less room.
+class PanelOverhang : public QWidget {
+  public:
+    explicit PanelOverhang(QWidget* panel) : panel_(panel) {
+        panel_->setParent(this);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    void SetOverhang(int pixels) {
+        overhang_ = std::max(0, pixels);
+        updateGeometry();
+        PlacePanel();
+    }
+    QSize sizeHint() const override {
+        return Shrunk(panel_->sizeHint().expandedTo(panel_->minimumSize()).boundedTo(panel_->maximumSize()));
+    }
+    QSize minimumSizeHint() const override {
+        return Shrunk(
+            panel_->minimumSizeHint().expandedTo(panel_->minimumSize()).boundedTo(panel_->maximumSize()));
+    }
+
+  protected:
+    bool event(QEvent* event) override {
+        // The panel's size rules changed (its width fixed again, its contents grown).
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            PlacePanel();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent*) override { PlacePanel(); }
+
+  private:
+    QSize Shrunk(QSize size) const {
+        size.setWidth(std::max(0, PanelWidth() - overhang_));
+        return size;
+    }
+    int PanelWidth() const {
+        return std::clamp(panel_->sizeHint().width(), panel_->minimumWidth(), panel_->maximumWidth());
+    }
+    void PlacePanel() { panel_->setGeometry(0, 0, PanelWidth(), height()); }
+
+    QWidget* panel_;
+    int overhang_ = 0;
+};
+
+// The scrolled client area. The scroll area gives it at least its minimum size hint, which is what
+// its controls need or, in the compact layout, the floor when that is more; the hint follows the
+// controls, so the scroll ranges do too.
+class ScrollContent : public QWidget {
+  public:
+    void SetFloor(const QSize& floor) {
+        if (floor == floor_) return;
+        floor_ = floor;
+        updateGeometry();
+    }
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(floor_); }
+
+  private:
+    QSize floor_;
+};
 
 MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     : QMainWindow(parent), ctx_(std::move(context)) {
@@ -34,7 +100,7 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
 
     // The window as designed; the construction steps below then set its start state.
     BuildMenus();
-    content_ = new QWidget;
+    content_ = new ScrollContent;
     content_->setObjectName(QStringLiteral("ClientArea"));
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(4, 2, 4, 2);
@@ -43,7 +109,8 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     auto* middle = new QHBoxLayout;
     middle->setSpacing(4);
     middle->addWidget(BuildChartPanel(), 1);
-    middle->addWidget(BuildRightPanel());
+    panel2Holder_ = new PanelOverhang(BuildRightPanel());
+    middle->addWidget(panel2Holder_);
     rightSpacer_ = new QWidget;
     rightSpacer_->setFixedWidth(0);
     middle->addWidget(rightSpacer_);
@@ -131,20 +198,31 @@ void MainWindow::ApplyWindowSize() {
 }
 
 void MainWindow::ShiftRightPanels(int n) {
-    // The right-hand panels keep their width and move left; the chart panel gives up the room.
+    // The right-hand panels keep their width. Moved left, they take the room from the chart panel;
+    // moved right, they run past the window's right edge and the chart panel gets the room.
     rightShift_ += n;
     rightSpacer_->setFixedWidth(std::max(0, rightShift_));
+    panel2Holder_->SetOverhang(-rightShift_);
 }
 
 void MainWindow::ApplyCompactLayout() {
     compactLayout_ = true;
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    content_->setMinimumSize(1700, 900);
-    setMinimumSize(500, 300);
-    move(0, 0);
-    resize(500, 300);
+    setMinimumSize(kCompactWindowMinimum);
     setWindowState(Qt::WindowNoState);
+    move(0, 0);
+    resize(kCompactRequestedSize);  // the minimum wins
+    // The scroll ranges follow the client area (eventFilter).
+    scrollArea_->viewport()->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Compact layout: the content reaches 10 px past the client area, or as far as the controls
+    // need when that is more.
+    if (compactLayout_ && watched == scrollArea_->viewport() && event->type() == QEvent::Resize)
+        content_->SetFloor(CompactScrollRange(static_cast<QResizeEvent*>(event)->size()));
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::EnableTimer1() {

@@ -43,6 +43,8 @@ class CoverageFrame;
 class MainWindowFrame;
 class MessagePanel;
 class MessagePanelWidget;
+class PanelOverhang;
+class ScrollContent;
 class ValueListEditor;
 struct CoreContext;
 
@@ -128,6 +130,9 @@ struct MainWindowControls {
     QCheckBox* deltaMove = nullptr;               // CheckBox49 "Move"
     QPushButton* clearDelta = nullptr;            // Button26
     QPushButton* calculate = nullptr;             // Button24
+    // FileListBox2, the project grid's pop-up file list: hidden until the grid's "Edit" entry
+    // fills and shows it; each entry is a file's path, absolute or under the data-file folder.
+    QListWidget* popupFileList = nullptr;
 
     // ---- Bottom strip and status bar (main_window_bottom.cpp) -------------------------------------
     MessagePanelWidget* messagesBox = nullptr;  // GroupBox3
@@ -143,9 +148,6 @@ struct MainWindowControls {
     QTableWidget* printGridView1 = nullptr;     // StringGrid1
     QTableWidget* printGridView2 = nullptr;     // StringGrid2
     std::array<QLabel*, 10> statusPanels{};     // StatusPanel0 .. StatusPanel9
-
-    // ---- Not made yet --------------------------------------------------------------------------------
-    QListWidget* popupFileList = nullptr;  // FileListBox2, the project grid's pop-up file list
 };
 
 class MainWindow : public QMainWindow {
@@ -162,9 +164,10 @@ class MainWindow : public QMainWindow {
     // The frame: tick, work modes, openers, keys and the close (core/ui/main_window_frame.h).
     MainWindowFrame& Frame() { return *frame_; }
 
-    // Moves the right-hand panels n pixels to the left (the chart panel gets narrower).
+    // Moves the right-hand panels n pixels to the left (the chart panel gets narrower); a negative
+    // n moves them to the right, past the window's edge, and the chart panel gets wider.
     void ShiftRightPanels(int n);
-    // The scrolling layout of the "s" argument.
+    // The scrolling layout of the "s" argument: at least 1700 x 900, scrolling 10 px each way.
     void ApplyCompactLayout();
     int RightShift() const { return rightShift_; }
     bool CompactLayout() const { return compactLayout_; }
@@ -182,6 +185,9 @@ class MainWindow : public QMainWindow {
   signals:
     // The first tick has shown the window.
     void FirstShown();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // Construction of the widgets, by area.
@@ -208,7 +214,7 @@ class MainWindow : public QMainWindow {
     void ApplyExpertSettings();
     void ApplyUserSettings();
     void ApplyVisibilitySettings();
-    void UpdateSeriesVisibility();
+    void ShowSegmentBorders();
 
     MainWindowContext ctx_;
     MainWindowControls c_;
@@ -224,8 +230,9 @@ class MainWindow : public QMainWindow {
     QMap<QString, QAction*> menuActions_;
 
     QScrollArea* scrollArea_ = nullptr;
-    QWidget* content_ = nullptr;
+    ScrollContent* content_ = nullptr;
     QWidget* rightSpacer_ = nullptr;
+    PanelOverhang* panel2Holder_ = nullptr;  // holds Panel2; lets it run past the right edge
     CoverageFrame* frame141_ = nullptr;
 };
 

@@ -150,8 +150,14 @@ void MainWindowFrame::OpenEn61000Window() {
         w->move(En61000WindowPosition(window_.frameGeometry().topLeft()));
         w->show();
     }
-    ctx_.frame.TemConversionState = 0;
+    // After a calculation (1 or 2) the window is open already and keeps its state.
+    if (ctx_.frame.TemConversionState == -1) ctx_.frame.TemConversionState = 0;
     window_.Controls().play->setEnabled(false);
+}
+
+void MainWindowFrame::En61000WindowClosed() {
+    ctx_.frame.TemConversionState = -1;
+    window_.Controls().play->setEnabled(true);
 }
 
 void MainWindowFrame::OnLanguageChosen(int index) {
@@ -194,6 +200,19 @@ void MainWindowFrame::ConnectControls() {
             [this] { window_.Controls().panel2->setFixedWidth(kDefaultProjectGridWidth); });
     connect(c.calculate, &QPushButton::clicked, this, [this] { OpenEn61000Window(); });
     connect(c.languageBox, &QComboBox::activated, this, [this](int index) { OnLanguageChosen(index); });
+    connect(c.popupFileList, &QListWidget::itemClicked, this, [this] { OpenPickedFile(); });
+}
+
+void MainWindowFrame::OpenPickedFile() {
+    QListWidget& list = *window_.Controls().popupFileList;
+    const QListWidgetItem* item = list.currentItem();
+    const QString path = PickedFilePath(item != nullptr ? item->text() : QString(),
+                                        ctx_.frame.SelectedGridFile, ctx_.paths.DataRoot);
+    list.clear();
+    list.hide();
+    // The desktop's program for the file (a text editor for the data files); a failure is not
+    // reported.
+    ctx_.launcher->OpenDocument(path);
 }
 
 // ---- Keys and close --------------------------------------------------------------------------

@@ -57,6 +57,8 @@ class MainWindowFrame : public QObject, private FrameTickView, private ModeView,
     void StartCalculator();
     // The main window's close handler.
     void OnClose(QCloseEvent* event);
+    // The EN 61000-4-20 window was closed: the state goes back to -1 and Play is usable again.
+    void En61000WindowClosed();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,6 +93,8 @@ class MainWindowFrame : public QObject, private FrameTickView, private ModeView,
     void OpenWindow(const char* name, bool modal);
     void OpenEn61000Window();
     void OnLanguageChosen(int index);
+    // A click in the pop-up file list: opens the picked file and hides the list.
+    void OpenPickedFile();
 
     MainWindow& window_;
     CoreContext& ctx_;

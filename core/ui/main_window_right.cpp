@@ -236,6 +236,11 @@ QWidget* MainWindow::BuildRightPanel() {
     c_.pageControl1->addTab(BuildTemTab(c_.calculate), QStringLiteral("EN 61000-4-20"));
     c_.pageControl1->addTab(BuildMathTab(), QStringLiteral("Math"));
     column->addWidget(c_.pageControl1);
+
+    // The pop-up file list lies over the top of the project grid, outside the panel's layout.
+    c_.popupFileList = MakeNamed<QListWidget>(c_.panel2, "FileListBox2");
+    c_.popupFileList->setGeometry(0, 0, kDefaultProjectGridWidth, 160);
+    c_.popupFileList->hide();
     return c_.panel2;
 }
 

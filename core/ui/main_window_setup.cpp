@@ -132,7 +132,7 @@ void MainWindow::FillGrids() {
 
 namespace {
 
-// The view boxes in the order of their captions, with the series each one shows.
+// The view boxes in the order of their captions, with the series each one shows or hides.
 struct ViewBox {
     QCheckBox* MainWindowControls::*control;
     const char* caption;
@@ -144,9 +144,11 @@ const ViewBox kViewBoxes[] = {
     {&MainWindowControls::viewSet2, "Set2", {ChartRole::Set2}},
     {&MainWindowControls::viewRaw1, "Raw1", {ChartRole::Raw1}},
     {&MainWindowControls::viewRaw2, "Raw2", {ChartRole::Raw2}},
+    // The four correction series and the fade and compensation series of both sets.
     {&MainWindowControls::viewCor,
      "Cor",
-     {ChartRole::Cable, ChartRole::Lisn, ChartRole::Amp, ChartRole::Ant}},
+     {ChartRole::Cable, ChartRole::Lisn, ChartRole::Amp, ChartRole::Ant, ChartRole::FadeKept1,
+      ChartRole::Compensation1, ChartRole::FadeKept2, ChartRole::Compensation2}},
     {&MainWindowControls::viewT1S1, "T1S1", {ChartRole::Trace1Set1}},
     {&MainWindowControls::viewT1S2, "T1S2", {ChartRole::Trace1Set2}},
     {&MainWindowControls::viewT2S1, "T2S1", {ChartRole::Trace2Set1}},
@@ -155,20 +157,25 @@ const ViewBox kViewBoxes[] = {
     {&MainWindowControls::viewT3S2, "T3S2", {ChartRole::Trace3Set2}},
 };
 
+void ShowSeries(ChartModel& chart, const ViewBox& box, bool on) {
+    for (int n : box.series) chart.Series(n).SetActive(on);
+}
+
 }  // namespace
 
 void MainWindow::ApplyViewBoxes() {
+    ChartModel& chart = ctx_.chart;
+    // Each box shows or hides its own series and nothing else.
     for (const ViewBox& v : kViewBoxes) {
         QCheckBox* box = c_.*v.control;
         box->setText(QString::fromLatin1(v.caption));
         box->setChecked(v.control != &MainWindowControls::viewCor);
-        connect(box, &QCheckBox::toggled, this, &MainWindow::UpdateSeriesVisibility, Qt::UniqueConnection);
+        connect(box, &QCheckBox::toggled, this, [&chart, &v](bool on) { ShowSeries(chart, v, on); });
+        ShowSeries(chart, v, box->isChecked());
     }
-    connect(c_.segments, &QCheckBox::toggled, this, &MainWindow::UpdateSeriesVisibility,
+    connect(c_.segments, &QCheckBox::toggled, this, &MainWindow::ShowSegmentBorders, Qt::UniqueConnection);
+    connect(c_.set1Radio, &QRadioButton::toggled, this, &MainWindow::ShowSegmentBorders,
             Qt::UniqueConnection);
-    connect(c_.set1Radio, &QRadioButton::toggled, this, &MainWindow::UpdateSeriesVisibility,
-            Qt::UniqueConnection);
-    ChartModel& chart = ctx_.chart;
     chart.Series(ChartRole::Raw1).Clear();
     chart.Series(ChartRole::Lim1).Clear();
     chart.Series(ChartRole::Raw1).SetActive(true);
@@ -181,16 +188,12 @@ void MainWindow::ApplyViewBoxes() {
     chart.Series(ChartRole::Margin2).SetPenStyle(Qt::DotLine);
     for (int n : {ChartRole::Compensation1, ChartRole::Compensation2, ChartRole::Math, ChartRole::Edit})
         chart.Series(n).SetActive(false);
-    UpdateSeriesVisibility();
+    ShowSegmentBorders();
 }
 
-void MainWindow::UpdateSeriesVisibility() {
-    ChartModel& chart = ctx_.chart;
-    for (const ViewBox& v : kViewBoxes) {
-        const bool on = (c_.*v.control)->isChecked();
-        for (int n : v.series) chart.Series(n).SetActive(on);
-    }
+void MainWindow::ShowSegmentBorders() {
     // Segment borders of the chosen set, while "Segm." is ticked.
+    ChartModel& chart = ctx_.chart;
     const bool borders = c_.segments->isChecked();
     const bool set1 = c_.set1Radio->isChecked();
     chart.Series(ChartRole::SegSet1).SetActive(borders && set1);

@@ -1,5 +1,7 @@
 #include "core/ui/placeholder_window.h"
 
+#include <QCloseEvent>
+
 namespace quorvel {
 
 PlaceholderWindow::PlaceholderWindow(const QString& name, const QString& caption, QWidget* parent)
@@ -7,6 +9,11 @@ PlaceholderWindow::PlaceholderWindow(const QString& name, const QString& caption
     setObjectName(name);
     setWindowTitle(caption);
     resize(480, 320);
+}
+
+void PlaceholderWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit Closed();
 }
 
 }  // namespace quorvel

@@ -43,7 +43,8 @@ QString ActiveWindowCaption(QObject* watched) {
 }
 }  // namespace
 
-UserOpLogFilter::UserOpLogFilter(MessagePanel& panel, QObject* parent) : QObject(parent), panel_(panel) {}
+UserOpLogFilter::UserOpLogFilter(MessagePanel& panel, const bool& enabled, QObject* parent)
+    : QObject(parent), panel_(panel), enabled_(enabled) {}
 
 void UserOpLogFilter::Install() {
     QCoreApplication::instance()->installEventFilter(this);

@@ -9,14 +9,12 @@ class MessagePanel;
 // The user-operation log: an application-wide event filter that, while enabled, writes a blue
 // line to the message panel for left clicks on bit buttons, push buttons, check boxes and the main
 // window's segment check lists. It only watches: every event goes on to its receiver unchanged.
-// Off at start; the Options box "Log user operation to messages" switches it.
+// It writes while `enabled` is set (the Options box "Log user operation to messages",
+// AppState::LogUserOperation), read at every click; `enabled` must outlive the filter.
 class UserOpLogFilter : public QObject {
     Q_OBJECT
   public:
-    explicit UserOpLogFilter(MessagePanel& panel, QObject* parent = nullptr);
-
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
-    bool IsEnabled() const { return enabled_; }
+    UserOpLogFilter(MessagePanel& panel, const bool& enabled, QObject* parent = nullptr);
 
     // Installs the filter on the application object.
     void Install();
@@ -28,7 +26,7 @@ class UserOpLogFilter : public QObject {
     void LogClick(QObject* watched, bool press);
 
     MessagePanel& panel_;
-    bool enabled_ = false;
+    const bool& enabled_;
 };
 
 }  // namespace quorvel

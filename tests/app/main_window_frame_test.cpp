@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -39,8 +41,12 @@ class LauncherSpy : public ProcessLauncher {
         calls << (QStringList{p, w} + a);
         return true;
     }
-    bool OpenDocument(const QString&) override { return true; }
+    bool OpenDocument(const QString& path) override {
+        opened << path;
+        return true;
+    }
     QList<QStringList> calls;
+    QStringList opened;
 };
 
 class RecordedExit : public ProcessExit {
@@ -234,6 +240,107 @@ TEST_F(FrameFixture, LanguageBoxBeepAndCalculate) {
     QWidget* tem = windows_->Window("Form22");
     EXPECT_TRUE(tem->isVisible());
     EXPECT_EQ(tem->pos(), Main().frameGeometry().topLeft() + QPoint(20, 20));
+}
+
+// "Calculate" opens the EN 61000-4-20 window and holds Play; closing that window gives Play back,
+// as often as the user goes round.
+TEST_F(FrameFixture, CalculateAndClosingTheEn61000WindowHoldAndGiveBackPlay) {
+    Main().OnTimer1Tick();
+    auto* play = Find<QPushButton>("BitBtn1");
+    auto* calculate = Find<QPushButton>("Button24");
+    QWidget* tem = windows_->Window("Form22");
+    for (int round = 1; round <= 2; ++round) {
+        calculate->click();
+        EXPECT_EQ(app_.core.frame.TemConversionState, 0) << round;
+        EXPECT_FALSE(play->isEnabled()) << round;
+        EXPECT_TRUE(tem->isVisible()) << round;
+        EXPECT_TRUE(tem->close());
+        EXPECT_EQ(app_.core.frame.TemConversionState, -1) << round;
+        EXPECT_TRUE(play->isEnabled()) << round;
+        EXPECT_FALSE(tem->isVisible()) << round;
+    }
+    // After a calculation the window is open already: "Calculate" keeps its state.
+    calculate->click();
+    app_.core.frame.TemConversionState = 2;
+    calculate->click();
+    EXPECT_EQ(app_.core.frame.TemConversionState, 2);
+    EXPECT_FALSE(play->isEnabled());
+    // With the window open, Play is held without a measurement: closing asks only the usual question.
+    dialogs_.QueueAnswer(DialogButton::No);
+    EXPECT_FALSE(Main().close());
+    EXPECT_EQ(dialogs_.Texts(), QStringList{"Close Quorvel ?"});
+}
+
+TEST_F(FrameFixture, PopupFileListOpensThePickedFileAndHides) {
+    auto* list = Find<QListWidget>("FileListBox2");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isHidden());
+    Main().OnTimer1Tick();
+    const QString dataFiles = folder_.path() + "/src/";
+    const auto fill = [&] {
+        list->clear();
+        list->addItems({dataFiles + "EN55032/class b.lim", "EN55022/class b.lim"});
+        list->show();
+    };
+    fill();
+    list->setCurrentRow(1);
+    emit list->itemClicked(list->item(1));
+    EXPECT_EQ(launcher_.opened, QStringList{dataFiles + "EN55022/class b.lim"});
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(list->count(), 0);
+
+    // With no entry selected, the grid's selected file in the data-file folder.
+    fill();
+    app_.core.frame.SelectedGridFile = "class b.lim";
+    list->setCurrentRow(-1);
+    emit list->itemClicked(nullptr);
+    EXPECT_EQ(launcher_.opened.value(1), dataFiles + "class b.lim");
+
+    // Esc clears and hides it without opening anything.
+    fill();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&Main(), &esc);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(launcher_.opened.size(), 2);
+}
+
+// The user-operation log watches the whole program from start-up on and writes while the Options
+// box is ticked.
+TEST_F(FrameFixture, UserOperationLogWritesWhileItsOptionIsOn) {
+    Main().OnTimer1Tick();
+    auto* play = Find<QPushButton>("BitBtn1");
+    const auto click = [&](QWidget* target) {
+        const QPointF at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    };
+    const auto logged = [] {
+        QStringList lines;
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.text.startsWith("User ")) lines << line.text;
+        return lines;
+    };
+    EXPECT_FALSE(app_.core.state.LogUserOperation);  // off at every start
+    click(play);
+    EXPECT_TRUE(logged().isEmpty());
+
+    app_.core.state.LogUserOperation = true;
+    click(play);
+    const QStringList lines = logged();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("User LMBDW: [Quorvel")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("]  BBtn BitBtn1 Play sweep")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("User LMBUP: [Quorvel")) << lines[1].toStdString();
+    EXPECT_EQ(MainMessagePanel().Lines().last().colour, kMessageBlue);
+
+    app_.core.state.LogUserOperation = false;
+    click(play);
+    EXPECT_EQ(logged().size(), 2);
 }
 
 // The user's path through the running program against the simulated VISA library: Device > SA TCP,

@@ -8,14 +8,20 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
+#include "core/waits.h"
 #include "platform/chart/chart_model.h"
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/ui/value_list_editor.h"
@@ -256,4 +262,71 @@ TEST_F(StartupFixture, CommandLineShiftAndCompactLayout) {
     Start({"s", "4K"});
     EXPECT_TRUE(Main().CompactLayout());
     EXPECT_EQ(Main().RightShift(), 0);
+}
+
+// The compact layout asks for 500 x 300 at (0, 0), but its minimum of 1700 x 900 wins; the client
+// area scrolls 10 px each way.
+TEST_F(StartupFixture, CompactLayoutIsAtLeast1700By900AndScrolls) {
+    Start({"s"});
+    EXPECT_EQ(Main().minimumSize(), QSize(1700, 900));
+    EXPECT_EQ(Main().size(), QSize(1700, 900));
+    EXPECT_EQ(Main().pos(), QPoint(0, 0));
+    EXPECT_FALSE(Main().windowState() & Qt::WindowMaximized);
+    Main().OnTimer1Tick();
+    // The layouts settle; each pass may post the next layout request.
+    for (int pass = 0; pass < 3; ++pass) AppWaits().ProcessMessages();
+    auto* area = qobject_cast<QScrollArea*>(Main().centralWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // 10 px past the client area, or as far as the controls need when they need more.
+    const QSize range =
+        (area->viewport()->size() + QSize(10, 10)).expandedTo(area->widget()->layout()->minimumSize());
+    EXPECT_EQ(area->widget()->size(), range);
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), range.width() - area->viewport()->width());
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), range.height() - area->viewport()->height());
+    EXPECT_GE(area->horizontalScrollBar()->maximum(), 10);
+    EXPECT_GE(area->verticalScrollBar()->maximum(), 10);
+}
+
+// A shift moves the right-hand panel by that many pixels, to the left or (negative) to the right;
+// the chart panel gives up or takes the room.
+TEST_F(StartupFixture, RightPanelShiftsBothWays) {
+    const auto place = [&](const QStringList& arguments) {
+        windows_.reset();
+        Start(arguments);
+        Main().OnTimer1Tick();
+        QWidget* panel1 = Find<QWidget>("Panel1");
+        QWidget* panel2 = Find<QWidget>("Panel2");
+        const QWidget* client = Main().centralWidget();
+        return std::tuple{panel1->width(), panel2->mapTo(client, QPoint(0, 0)).x(), panel2->width()};
+    };
+    const auto [chartWidth, panelLeft, panelWidth] = place({});
+    for (int n : {120, -50}) {
+        const auto [shiftedChart, shiftedLeft, shiftedWidth] = place({"4K", QString::number(n)});
+        EXPECT_EQ(Main().RightShift(), n);
+        EXPECT_EQ(shiftedChart, chartWidth - n) << n;
+        EXPECT_EQ(shiftedLeft, panelLeft - n) << n;
+        EXPECT_EQ(shiftedWidth, panelWidth) << n;
+    }
+}
+
+// "Cor" shows and hides the correction series and the fade and compensation series of both sets.
+TEST_F(StartupFixture, CorBoxDrivesItsSeriesOnly) {
+    Start();
+    ChartModel& chart = app_->chart;
+    const int corSeries[] = {3, 4, 10, 11, 25, 26, 28, 29};
+    auto* cor = Find<QCheckBox>("CheckBox8");
+    ASSERT_FALSE(cor->isChecked());
+    for (int n : corSeries) EXPECT_FALSE(chart.Series(n).Active()) << n;
+    cor->click();
+    for (int n : corSeries) EXPECT_TRUE(chart.Series(n).Active()) << n;
+    EXPECT_FALSE(chart.Series(27).Active());  // "Math" is no correction
+    // Another box leaves the correction series alone.
+    Find<QCheckBox>("CheckBox4")->click();
+    EXPECT_FALSE(chart.Series(7).Active());
+    for (int n : corSeries) EXPECT_TRUE(chart.Series(n).Active()) << n;
+    cor->click();
+    for (int n : corSeries) EXPECT_FALSE(chart.Series(n).Active()) << n;
+    EXPECT_FALSE(chart.Series(7).Active());
 }

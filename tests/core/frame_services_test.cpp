@@ -55,6 +55,9 @@ TEST(PickedFile, SelectedEntryOrTheGridFileInTheDataFolder) {
               QStringLiteral("/data/src/a/x.lim"));
     EXPECT_EQ(PickedFilePath({}, QStringLiteral("x y.lim"), QStringLiteral("/data")),
               QStringLiteral("/data/src/x y.lim"));
+    EXPECT_EQ(
+        PickedFilePath(QStringLiteral("EN55032/a.lim"), QStringLiteral("a.lim"), QStringLiteral("/data/")),
+        QStringLiteral("/data/src/EN55032/a.lim"));
 }
 
 TEST(FrameKeys, ArrowsActOnlyInTheirModeWithTheirBoxTicked) {

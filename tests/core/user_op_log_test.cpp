@@ -66,7 +66,7 @@ class UserOpLogFilterTest : public ::testing::Test {
         window_.resize(300, 300);
         window_.show();
         filter_.Install();
-        filter_.SetEnabled(true);
+        logOn_ = true;
     }
 
     void Click(QWidget* target, QPoint at = QPoint(2, 2)) {
@@ -88,7 +88,8 @@ class UserOpLogFilterTest : public ::testing::Test {
     }
 
     MessagePanel panel_;
-    UserOpLogFilter filter_{panel_};
+    bool logOn_ = false;  // the Options box
+    UserOpLogFilter filter_{panel_, logOn_};
     QWidget window_;
     QPushButton* play_ = nullptr;
     QPushButton* undoZoom_ = nullptr;
@@ -135,7 +136,7 @@ TEST_F(UserOpLogFilterTest, OtherListsAndRightClicksAndDisabledLogAreIgnored) {
                       Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(undoZoom_, &right);
 
-    filter_.SetEnabled(false);
+    logOn_ = false;
     Click(undoZoom_);
     EXPECT_TRUE(Logged().isEmpty());
 }
