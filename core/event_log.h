@@ -6,6 +6,9 @@
 
 #include <QString>
 
+class QLocale;
+class QTime;
+
 #include <functional>
 
 namespace quorvel {
@@ -14,6 +17,10 @@ inline constexpr const char* kEventLogFileName = "log_event.txt";
 
 // The current time in the system's long time format.
 QString LongTimeNow();
+// A time in the locale's long time format, without the zone name Qt's long format adds.
+QString LongTimeText(const QLocale& locale, const QTime& time);
+// A QLocale time format without its zone token ("t") and the blanks or brackets around it.
+QString WithoutZoneName(const QString& format);
 
 class EventLogFile {
   public:

@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -404,6 +406,35 @@ TEST(EventLog, AddCreatesTheFileWithItsTitle) {
     EventLogFile missing(dir.path() + "/gone", [] { return QStringLiteral("T"); });
     EXPECT_FALSE(missing.Start());
     EXPECT_FALSE(missing.Add("a"));
+}
+
+// The log's time is the locale's long time without the zone name Qt's long format adds.
+TEST(EventLog, LongTimeWithoutZoneName) {
+    const struct {
+        const char* format;
+        const char* expected;
+    } formats[] = {
+        {"h:mm:ss AP t", "h:mm:ss AP"}, {"HH:mm:ss t", "HH:mm:ss"},         {"t HH:mm:ss", "HH:mm:ss"},
+        {"H:mm:ss (t)", "H:mm:ss"},     {"H:mm:ss 'ч'. t", "H:mm:ss 'ч'."}, {"HH:mm:ss tttt", "HH:mm:ss"},
+        {"'t' HH:mm", "'t' HH:mm"},  // quoted text is no zone
+        {"HH:mm:ss", "HH:mm:ss"},
+    };
+    for (const auto& f : formats)
+        EXPECT_EQ(WithoutZoneName(QString::fromUtf8(f.format)), QString::fromUtf8(f.expected)) << f.format;
+
+    const QTime time(13, 5, 9);
+    const struct {
+        QLocale locale;
+        const char* expected;
+    } locales[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1:05:09 PM"},
+        {QLocale(QLocale::German, QLocale::Germany), "13:05:09"},
+        {QLocale(QLocale::Chinese, QLocale::China), "13:05:09"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "13時05分09秒"},
+    };
+    for (const auto& l : locales)
+        EXPECT_EQ(LongTimeText(l.locale, time), QString::fromUtf8(l.expected))
+            << l.locale.name().toStdString();
 }
 
 }  // namespace
