@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QTimer>
+#include <QFile>
 #include <clocale>
+#include <cstdio>
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
 #include "core/data_paths.h"
-#include "core/ui/main_window.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/ui/qt_dialogs.h"
 
@@ -17,15 +17,16 @@ int main(int argc, char** argv) {
     quorvel::QtDialogs dialogs;
     quorvel::SetAppDialogs(&dialogs);
 
-    // The program's state for the whole run; the windows go before it.
+    // The program's state for the whole run; the windows go before it (and before the start-up
+    // benchmark's report).
     quorvel::AppContext context;
+    QFile report;
     auto windows = quorvel::CreateAppWindows(context, quorvel::ApplicationFolder(), app.arguments().mid(1));
 
-    // For the start-up benchmark: end as soon as the main window has been shown.
-    if (qEnvironmentVariableIsSet("QUORVEL_EXIT_AFTER_SHOW")) {
-        QObject::connect(windows->mainWindow.get(), &quorvel::MainWindow::FirstShown, &app,
-                         [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
-    }
+    // For the start-up benchmark: report on standard output and end once the window is shown.
+    if (qEnvironmentVariableIsSet("QUORVEL_EXIT_AFTER_SHOW") &&
+        report.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered))
+        quorvel::EndAfterFirstShown(*windows, report);
     const int result = app.exec();
     windows.reset();
     quorvel::SetAppDialogs(nullptr);

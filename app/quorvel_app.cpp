@@ -195,4 +195,14 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     return windows;
 }
 
+void EndAfterFirstShown(AppWindows& windows, QIODevice& report) {
+    report.write("created\n");
+    MainWindow* main = windows.mainWindow.get();
+    QObject::connect(main, &MainWindow::FirstShown, main, [&report] {
+        report.write("shown\n");
+        // exit, not quit: quit closes every window first, and the main window's close asks.
+        QCoreApplication::exit(0);
+    });
+}
+
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 // start-up order behind the splash window. main() runs it with the real program folder; tests
 // run it with a temporary one.
 
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -68,5 +69,11 @@ struct AppWindows : public FrameWindows {
 // must outlive the windows.
 std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& programFolder,
                                              const QStringList& arguments);
+
+// For the start-up benchmark (QUORVEL_EXIT_AFTER_SHOW): writes "created" to `report` now, and
+// "shown" when the first tick has shown the main window; then it ends the event loop. The close
+// sequence does not run (no question, no shut-down steps); the caller destroys the windows.
+// `report` must outlive the windows.
+void EndAfterFirstShown(AppWindows& windows, QIODevice& report);
 
 }  // namespace quorvel

@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -303,6 +306,24 @@ TEST_F(FrameFixture, PopupFileListOpensThePickedFileAndHides) {
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(launcher_.opened.size(), 2);
+}
+
+// The start-up benchmark's run reports both moments and ends the event loop once the window is
+// shown, without the close sequence: nothing is asked and nothing shut down.
+TEST_F(FrameFixture, BenchmarkRunEndsAfterTheFirstShowWithoutClosing) {
+    QBuffer report;
+    report.open(QIODevice::WriteOnly);
+    EndAfterFirstShown(*windows_, report);
+    EXPECT_EQ(report.data(), "created\n");
+    QEventLoop loop;
+    QTimer::singleShot(0, &Main(), [this] { Main().OnTimer1Tick(); });
+    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });  // only when the run never ends
+    EXPECT_EQ(loop.exec(), 0);
+    EXPECT_EQ(report.data(), "created\nshown\n");
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_TRUE(dialogs_.Texts().isEmpty());
+    EXPECT_TRUE(exit_.codes.isEmpty());
+    EXPECT_TRUE(Main().Timer1().isActive());
 }
 
 // The user-operation log watches the whole program from start-up on and writes while the Options
