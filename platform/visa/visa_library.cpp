@@ -18,8 +18,8 @@
 #include "platform/visa/usb_discovery.h"
 #include "platform/visa/usbtmc_session.h"
 #include "platform/visa/visa_api.h"
-#include "platform/visa/visa_version.h"
 #include "platform/visa/vxi11_session.h"
+#include "qv_version.h"
 
 namespace quorvel::visa {
 namespace {
@@ -300,7 +300,7 @@ ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[]) {
 }
 
 const char* qvVisaVersion(void) {
-    return QV_VISA_VERSION;
+    return QV_FILE_VERSION;
 }
 
 }  // extern "C"

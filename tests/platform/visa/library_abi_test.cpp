@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/visa/visa_api.h"
+#include "qv_version.h"
 #include "test_peers.h"
 
 namespace quorvel::visa {
@@ -45,6 +46,8 @@ TEST_F(VisaLibraryAbi, ExportsTheEntryPointsAndNothingOfItsInside) {
     auto version = Bind<const char* (*)()>("qvVisaVersion");
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(std::count(version(), version() + std::strlen(version()), '.'), 3);
+    // The program's one version.
+    EXPECT_STREQ(version(), QV_FILE_VERSION);
 }
 
 TEST_F(VisaLibraryAbi, ClosingTheResourceManagerClosesItsSessions) {
