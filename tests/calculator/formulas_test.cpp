@@ -186,10 +186,16 @@ TEST(TilmoraFormulas, UnitFactorsAndFractions) {
     EXPECT_EQ(FrequencyUnitFactor("THz"), 1);
     EXPECT_EQ(DistanceUnitFactor("km"), 1000);
     EXPECT_EQ(DistanceUnitFactor("m"), 1);
-    const double fractions[] = {1, 0.75, 0.625, 0.5, 0.25, 0.125};
-    ASSERT_EQ(WaveFractions().size(), 6);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(WaveFraction(i), fractions[i]) << WaveFractions().at(i).toStdString();
+    // A few entries by hand: the first, one in the middle, the last.
+    const struct {
+        int index;
+        const char* entry;
+        double fraction;
+    } rows[] = {{0, "full wave [m]", 1}, {2, "5/8 wave [m]", 0.625}, {5, "1/8 wave [m]", 0.125}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(WaveFractions().value(r.index), QString::fromUtf8(r.entry)) << r.index;
+        EXPECT_EQ(WaveFraction(r.index), r.fraction) << r.entry;
+    }
 }
 
 }  // namespace

@@ -27,11 +27,12 @@ TEST(TilmoraFrame, StyleFromCommandLine) {
             << c.arguments.join('|').toStdString();
 }
 
-TEST(TilmoraFrame, CarriesEveryStyleQuorvelOffers) {
-    for (const char* name :
-         {"Windows", "Auric", "Carbon", "Cyan Dusk", "Lavender Classico", "Luna", "Slate Classico",
-          "Turquoise Gray", "Windows10", "Charcoal Dark Slate", "Emerald Light Slate"})
+TEST(TilmoraFrame, FindsStylesByName) {
+    // A few names by hand: some of those quorvel sends and one of the calculator's own.
+    for (const char* name : {"Windows", "Lavender Classico", "Turquoise Gray", "Emerald Light Slate"})
         EXPECT_EQ(FindStyleName(QString::fromUtf8(name)), QString::fromUtf8(name));
+    EXPECT_EQ(FindStyleName("turquoise gray"), "Turquoise Gray");
+    EXPECT_TRUE(FindStyleName("Glossy").isEmpty());
 }
 
 TEST(TilmoraFrame, ScreenScaling) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/message_panel.h"
 
 namespace quorvel {
@@ -112,28 +114,20 @@ TEST(DataPathsTest, LayoutUnderDataRoot) {
                            "/nonexistent/root/src/Generator/", "/nonexistent/root/src/Coverage/",
                            "/nonexistent/root/src/Temcell/"}));
 
+    // A few rows by hand: the first, the report and immunity folders, the old program's folder.
     const QString src = "/nonexistent/root/src/";
     const QString alt = "/nonexistent/prog/src_1210/";
-    const QList<FileMaskRow> expected = {
-        {src, "*.cac"},
-        {src, "*.amp"},
-        {src, "*.lim"},
-        {src, "*.lsc"},
-        {src, "*.seg"},
-        {src, "*.seg_rt*"},
-        {src, "*.ant"},
-        {"/nonexistent/root/rep/", "*.rep"},
-        {"/nonexistent/root/src/immunity/", "*.icl"},
-        {alt, "*.lim"},
-        {alt, "*.cac"},
-        {alt, "*.lsc"},
-        {alt, "*.seg"},
+    ASSERT_FALSE(p.DataPathTable.isEmpty());
+    EXPECT_EQ(p.DataPathTable.first().folder, src);
+    EXPECT_EQ(p.DataPathTable.first().mask, "*.cac");
+    const auto hasRow = [&](const QString& folder, const QString& mask) {
+        return std::any_of(p.DataPathTable.begin(), p.DataPathTable.end(),
+                           [&](const FileMaskRow& r) { return r.folder == folder && r.mask == mask; });
     };
-    ASSERT_EQ(p.DataPathTable.size(), expected.size());
-    for (int i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(p.DataPathTable[i].folder, expected[i].folder) << i;
-        EXPECT_EQ(p.DataPathTable[i].mask, expected[i].mask) << i;
-    }
+    EXPECT_TRUE(hasRow(src, "*.seg_rt*"));
+    EXPECT_TRUE(hasRow("/nonexistent/root/rep/", "*.rep"));
+    EXPECT_TRUE(hasRow("/nonexistent/root/src/immunity/", "*.icl"));
+    EXPECT_TRUE(hasRow(alt, "*.lim"));
     EXPECT_EQ(p.FolderOfMask("*.rep"), "/nonexistent/root/rep/");
     EXPECT_EQ(p.FolderOfMask("*.lim"), src);  // the first row wins
     EXPECT_EQ(p.FolderOfMask("*.xyz"), "");

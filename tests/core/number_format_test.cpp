@@ -20,7 +20,7 @@ struct FixedCase {
 
 class FormatFixedTest : public testing::TestWithParam<FixedCase> {};
 
-TEST_P(FormatFixedTest, WritesDelphiFixedNotation) {
+TEST_P(FormatFixedTest, WritesFixedNotationWithHalvesAwayFromZero) {
     const FixedCase& c = GetParam();
     EXPECT_EQ(FormatFixed(c.value, c.decimals, c.precision, QLatin1Char('.')),
               QString::fromLatin1(c.expected))

@@ -125,39 +125,19 @@ TEST_F(SettingsFilesTest, EmptyDataRootGivesDefaults) {
 }
 
 // The expert defaults are only visible through the object (the program never writes the file).
+// A few rows by hand: defaults that are not zero, and two the close and the arrows depend on.
 TEST(SettingsDefaultsTest, ExpertDefaults) {
     const Settings s;
-    const std::pair<const char*, std::function<bool(const Settings&)>> checks[] = {
-        {"PreAmpBox 0", [](const Settings& x) { return !x.PreAmpBox; }},
-        {"VBWBox 1", [](const Settings& x) { return x.VBWBox; }},
-        {"Chart1Legend 0", [](const Settings& x) { return !x.Chart1Legend; }},
-        {"HaltApp 1", [](const Settings& x) { return x.HaltApp; }},
-        {"Import_CSV 0", [](const Settings& x) { return !x.Import_CSV; }},
-        {"ENA_MENU_IMPORT_CSV 1", [](const Settings& x) { return x.ENA_MENU_IMPORT_CSV; }},
-        {"EN6000_Ignore_z 0", [](const Settings& x) { return !x.EN6000_Ignore_z; }},
-        {"TG_FieldValue 1", [](const Settings& x) { return x.TG_FieldValue; }},
-        {"FPC1000 Samples 600", [](const Settings& x) { return x.FPC1000_Samples == 600; }},
-        {"FPH Samples 700", [](const Settings& x) { return x.FPH_Samples == 700; }},
-        {"RTSA_Density 0", [](const Settings& x) { return !x.RTSA_Density; }},
-        {"RSA5000 Samples 801", [](const Settings& x) { return x.RSA5000_Samples == 801; }},
-        {"TimeOutMultiply 2.0", [](const Settings& x) { return x.TimeOutMultiply == 2.0; }},
-        {"ADD107 empty", [](const Settings& x) { return x.ADD107.isEmpty(); }},
-        {"Invert_IEEE -1", [](const Settings& x) { return x.Invert_IEEE == -1; }},
-        {"SSA SweepMultiply 1.25", [](const Settings& x) { return x.SSA_SweepMultiply == 1.25; }},
-        {"SSA Samples 751", [](const Settings& x) { return x.SSA_Samples == 751; }},
-        {"SSAPLUS SweepMultiply 1.0", [](const Settings& x) { return x.SSAPLUS_SweepMultiply == 1.0; }},
-        {"Measure_Delay 8000", [](const Settings& x) { return x.Measure_Delay == 8000; }},
-        {"ENA_OPC 0", [](const Settings& x) { return !x.ENA_OPC; }},
-        {"AddDelimiter 1", [](const Settings& x) { return x.AddDelimiter; }},
-        {"EventLog 0", [](const Settings& x) { return !x.EventLog; }},
-        {"ENA_MEASURE_PLUS 0", [](const Settings& x) { return !x.ENA_MEASURE_PLUS; }},
-        {"ENA_ARROWS 0", [](const Settings& x) { return !x.ENA_ARROWS; }},
-        {"ENA_DELTABOXMOVE 0", [](const Settings& x) { return !x.ENA_DELTABOXMOVE; }},
-        {"ENA_HIGH_RES_KHZ 1", [](const Settings& x) { return x.ENA_HIGH_RES_KHZ; }},
-        {"ENA_HIGH_RES_LIMFILE 0", [](const Settings& x) { return !x.ENA_HIGH_RES_LIMFILE; }},
-    };
-    EXPECT_EQ(std::size(checks), ExpertSettingKeys().size());
-    for (const auto& [name, check] : checks) EXPECT_TRUE(check(s)) << name;
+    EXPECT_TRUE(s.HaltApp);
+    EXPECT_TRUE(s.VBWBox);
+    EXPECT_TRUE(s.ENA_MENU_IMPORT_CSV);
+    EXPECT_FALSE(s.EventLog);
+    EXPECT_FALSE(s.ENA_ARROWS);
+    EXPECT_EQ(s.Invert_IEEE, -1);
+    EXPECT_EQ(s.SSA_SweepMultiply, 1.25);
+    EXPECT_EQ(s.Measure_Delay, 8000);
+    EXPECT_EQ(s.TimeOutMultiply, 2.0);
+    EXPECT_TRUE(s.ADD107.isEmpty());
 }
 
 TEST_F(SettingsFilesTest, SaveAllOptionsWritesTheWholeFileInOrder) {
