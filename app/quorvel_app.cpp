@@ -91,14 +91,15 @@ void WireLayers(AppContext& app) {
 }
 
 // The Device menu opens the connection window; the connection writes to the main window's status
-// bar.
+// bar, and its GPS fixes to the RF coverage frame.
 void WireConnectionWindow(InstrumentContext& in, MainWindow& main, ConnectionWindow& connection,
-                          ConnectionEvents& events) {
+                          ConnectionEvents& events, CoverageFixFrame& coverage) {
     for (const auto& [name, kind] : kDeviceEntries)
         if (QAction* entry = main.MenuAction(QString::fromLatin1(name)))
             QObject::connect(entry, &QAction::triggered, &connection,
                              [&connection, kind = kind] { connection.OpenFor(kind); });
     in.connection.SetEvents(&events);
+    in.connection.SetCoverageFrame(&coverage);
 }
 
 }  // namespace
@@ -115,7 +116,10 @@ AppWindows::AppWindows(AppContext& app) : app_(app) {}
 
 AppWindows::~AppWindows() {
     // Nothing below may call into the windows once they are gone.
-    if (app_.instruments) app_.instruments->connection.SetEvents(nullptr);
+    if (app_.instruments) {
+        app_.instruments->connection.SetEvents(nullptr);
+        app_.instruments->connection.SetCoverageFrame(nullptr);
+    }
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -153,6 +157,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     MainWindow& main = *windows->mainWindow;
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main);
+    windows->coverageFixLink_ = std::make_unique<CoverageFrameFixLink>(main.Coverage());
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);
@@ -163,7 +168,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
             WireConnectionWindow(*app.instruments, main, *windows->connectionWindow,
-                                 *windows->connectionEvents_);
+                                 *windows->connectionEvents_, *windows->coverageFixLink_);
         } else if (entry.insideMainWindow) {
             window = new PlaceholderWindow(name, QString::fromLatin1(entry.caption), main.centralWidget());
             window->setGeometry(main.centralWidget()->rect());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/coverage_fix_link.h"
 #include "core/ui/main_window_frame.h"
 #include "instruments/connection_controller.h"
 
@@ -54,6 +55,7 @@ struct AppWindows : public FrameWindows {
     AppContext& app_;
     std::vector<std::unique_ptr<QWidget>> owned_;
     std::unique_ptr<MainWindowConnectionEvents> connectionEvents_;
+    std::unique_ptr<CoverageFrameFixLink> coverageFixLink_;  // the GPS fix query's Frame141
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };
 
