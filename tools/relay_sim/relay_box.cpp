@@ -5,12 +5,20 @@
 namespace quorvel {
 
 const std::vector<RelayProfile>& RelayProfiles() {
-    // Each box expects one set of line settings; the first is the connection window's default.
+    // Each box expects one set of line settings; the first is the connection window's default. A
+    // pseudo-terminal carries baud rate, stop bits and flow control (8 data bits, no parity), so
+    // the boxes differ in those.
     static const std::vector<RelayProfile> profiles = {
         {"relay-9600", "9600 baud, 8 data bits, no parity, 1 stop bit, no flow control", {9600, 8, 0, 10, 0}},
-        {"relay-19200-8e1", "19200 baud, 8 data bits, even parity, 1 stop bit", {19200, 8, 2, 10, 0}},
-        {"relay-4800-7o2", "4800 baud, 7 data bits, odd parity, 2 stop bits", {4800, 7, 1, 20, 0}},
-        {"relay-57800-rtscts", "57800 baud, 8N1, RTS/CTS flow control", {57800, 8, 0, 10, 2}},
+        {"relay-19200",
+         "19200 baud, 8 data bits, no parity, 1 stop bit, no flow control",
+         {19200, 8, 0, 10, 0}},
+        {"relay-4800-8n2",
+         "4800 baud, 8 data bits, no parity, 2 stop bits, no flow control",
+         {4800, 8, 0, 20, 0}},
+        {"relay-57800-rtscts",
+         "57800 baud, 8 data bits, no parity, 1 stop bit, RTS/CTS",
+         {57800, 8, 0, 10, 2}},
     };
     return profiles;
 }
