@@ -155,7 +155,8 @@ TEST(GpsOnPseudoTerminal, ConnectsThroughOurVisaLibrary) {
     qputenv("QV_VISA_SYSFS_ROOT", QByteArray::fromStdString(tree.SysfsRoot()));
     qputenv("QV_VISA_DEV_ROOT", QByteArray::fromStdString(tree.DevRoot()));
     qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa.so");
-    GpsModule module(*FindGpsProfile("navk1"));
+    // Its periodic sentences start long after the test: what it sends is only what it is asked.
+    GpsModule module(*FindGpsProfile("navk1"), SimClock::now() + std::chrono::hours(1));
     PtyRunner runner(port, module);
     runner.Start();
 
