@@ -92,14 +92,15 @@ void WireLayers(AppContext& app) {
 }
 
 // The Device menu opens the connection window; the connection writes to the main window's status
-// bar.
+// bar, and its GPS fixes to the RF coverage frame.
 void WireConnectionWindow(InstrumentContext& in, MainWindow& main, ConnectionWindow& connection,
-                          ConnectionEvents& events) {
+                          ConnectionEvents& events, CoverageFixFrame& coverage) {
     for (const auto& [name, kind] : kDeviceEntries)
         if (QAction* entry = main.MenuAction(QString::fromLatin1(name)))
             QObject::connect(entry, &QAction::triggered, &connection,
                              [&connection, kind = kind] { connection.OpenFor(kind); });
     in.connection.SetEvents(&events);
+    in.connection.SetCoverageFrame(&coverage);
 }
 
 // Closing the EN 61000-4-20 window gives the main window's Play button back.
@@ -123,7 +124,10 @@ AppWindows::AppWindows(AppContext& app) : app_(app) {}
 AppWindows::~AppWindows() {
     userOpLog_.reset();
     // Nothing below may call into the windows once they are gone.
-    if (app_.instruments) app_.instruments->connection.SetEvents(nullptr);
+    if (app_.instruments) {
+        app_.instruments->connection.SetEvents(nullptr);
+        app_.instruments->connection.SetCoverageFrame(nullptr);
+    }
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -165,6 +169,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     // "Log user operation to messages" is ticked (off at every start).
     windows->userOpLog_ = std::make_unique<UserOpLogFilter>(messages, app.core.state.LogUserOperation);
     windows->userOpLog_->Install();
+    windows->coverageFixLink_ = std::make_unique<CoverageFrameFixLink>(main.Coverage());
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);
@@ -175,7 +180,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
             WireConnectionWindow(*app.instruments, main, *windows->connectionWindow,
-                                 *windows->connectionEvents_);
+                                 *windows->connectionEvents_, *windows->coverageFixLink_);
         } else if (entry.insideMainWindow) {
             window = new PlaceholderWindow(name, QString::fromLatin1(entry.caption), main.centralWidget());
             window->setGeometry(main.centralWidget()->rect());

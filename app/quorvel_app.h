@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/coverage_fix_link.h"
 #include "core/ui/main_window_frame.h"
 #include "instruments/connection_controller.h"
 
@@ -57,6 +58,7 @@ struct AppWindows : public FrameWindows {
     std::vector<std::unique_ptr<QWidget>> owned_;
     std::unique_ptr<MainWindowConnectionEvents> connectionEvents_;
     std::unique_ptr<UserOpLogFilter> userOpLog_;
+    std::unique_ptr<CoverageFrameFixLink> coverageFixLink_;  // the GPS fix query's Frame141
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };
 

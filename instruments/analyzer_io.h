@@ -83,6 +83,8 @@ class InstrumentIo {
     ViStatus WriteGenerator(const char* command) { return WriteGenerator(QByteArray(command)); }
     // Raw bytes on the relay box's serial session.
     ViStatus WriteSerialDevice(const QByteArray& data);
+    // A GPS fix could not be read: the coverage run stops (as after a failed GPS write).
+    void StopCoverageTimer() { events_->StopCoverageTimer(); }
 
     // ---- Readers (one reply from the analyzer session, one character per byte) -----------------
     // Tag "" drops the last byte, "OWON" and "UNIT" the last two, any other tag keeps all; "0"

@@ -1,5 +1,7 @@
 #include "instruments/connection_controller.h"
 
+#include <QRandomGenerator>
+
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/settings.h"
@@ -39,6 +41,7 @@ ConnectionController::ConnectionController(InstrumentSessions& sessions, Instrum
       mainPanel_(mainPanel),
       dataRoot_(dataRoot) {
     localAddress = FirstLocalAddress;
+    random = [](int n) { return n > 0 ? static_cast<int>(QRandomGenerator::global()->bounded(n)) : 0; };
     if (!dataRoot_.isEmpty() && !dataRoot_.endsWith(QLatin1Char('/'))) dataRoot_ += QLatin1Char('/');
     panel_.statusPanel0 =
         QLatin1String(kQuorvelVersionText) + QStringLiteral(" #") + QLatin1String(kQuorvelBuildNumber);
@@ -126,6 +129,10 @@ void ConnectionController::SetUpKind(int kind) {
             p.portListVisible = p.otherSerialVisible = true;
             p.portItems = SerialPortItems();
             p.serialIndexes = ReadSerialListIndexes(SerialFilePath());
+            p.serialTexts = {BaudItems().value(p.serialIndexes.Baud), BitItems().value(p.serialIndexes.Bit),
+                             ParityItems().value(p.serialIndexes.Parity),
+                             StopItems().value(p.serialIndexes.Stop),
+                             FlowItems().value(p.serialIndexes.Flow)};
             break;
         case kGeneratorUsb:
             p.caption = QStringLiteral("Connect Signal Generator Visa USB");

@@ -1,8 +1,9 @@
 #pragma once
 
 // The connection window's logic without the window: which kind of connection it is set up for,
-// what it shows, and its buttons (Search, Get Info, Disconnect, SEND, Reset Device, Connect DSA)
-// and the periodic connection check. The window (instruments/ui/connection_window.h) displays
+// what it shows, and its buttons (Search, Get Info, Disconnect, SEND, Reset Device, Connect DSA,
+// Connect GPS, Connect Relay, Connect SG), the GPS fix query (RD RMC) and the periodic connection
+// check. The window (instruments/ui/connection_window.h) displays
 // `Panel()` and passes the user's edits back before calling a handler.
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include "instruments/analyzer_identification.h"
 #include "instruments/analyzer_io.h"
 #include "instruments/connection_settings.h"
+#include "instruments/coverage_fix_frame.h"
 
 namespace quorvel {
 
@@ -31,6 +33,10 @@ enum ConnectionKind : int {
     kGeneratorUsb = 7,    // "SG USB"
     kGeneratorLan = 8,    // "SG TCP"
 };
+
+// New texts of these connections (catalogue numbers).
+inline constexpr int kGpsChecksumIgnoredMessage = 374;    // + count: fixes with a wrong "*hh"
+inline constexpr int kSerialSettingRefusedMessage = 375;  // + setting: the port refused it
 
 // The hint line of "SA TCP": these instruments' factory LAN address.
 inline constexpr const char* kRsLanHint = "for R&S FPC1000,FPC1500,FPH use 172.76.68.24";
@@ -60,6 +66,10 @@ struct ConnectionPanel {
     bool otherSerialVisible = false;  // ComboBox2..6 and their labels
     QStringList portItems;
     SerialListIndexes serialIndexes;
+    // The texts of the five serial lists as shown (chosen from the list or typed).
+    struct {
+        QString baud, bits, parity, stop, flow;
+    } serialTexts;
     // The connect buttons' "connected" pictures.
     bool dsaConnectedPicture = false;
     bool gpsConnectedPicture = false;
@@ -126,6 +136,9 @@ class ConnectionController {
     // Not owned; nullptr puts the default back.
     void SetView(ConnectionView* view) { view_.Set(view); }
     void SetEvents(ConnectionEvents* events) { events_.Set(events); }
+    void SetCoverageFrame(CoverageFixFrame* frame) { coverageFrame_.Set(frame); }
+    // A whole number from 0 to n - 1 for "simulate moving" (tests put a seeded one here).
+    std::function<int(int)> random;
     // The first IPv4 address of this machine for the LAN captions (tests put a fixed one here).
     std::function<QString()> localAddress;
 
@@ -152,6 +165,17 @@ class ConnectionController {
     void Send();
     void ResetDevice();
     void ConnectDsa();
+    // Connect GPS: only while GpsConnectAllowed. Closes the session of an earlier failed attempt
+    // first, and its own session when it fails.
+    void ConnectGps();
+    // RD RMC: one "$GPRMC" fix into the coverage frame; called once per tick by the coverage timer
+    // while the GPS is connected (its button is never shown).
+    void ReadGpsFix();
+    // Connect Relay: opens the port, sets the chosen settings (a setting the port refuses gives a
+    // red line naming it, and the connection goes on) and stores the six list indexes.
+    void ConnectRelay();
+    // Connect SG: "*IDN?" to the generator and the model table.
+    void ConnectSg();
     // "*STB?" and one character back; skipped while another analyzer exchange is in progress.
     void CheckConnection();
     // The main window's one-second tick: every 15th call checks the connection when the check is
@@ -167,6 +191,13 @@ class ConnectionController {
     // One read of at most maxBytes on a session; false on a failed read.
     bool ReadRaw(ViSession session, ViUInt32 maxBytes, QString& text);
     void AddOptionLines(const QString& reply, QChar separator, bool allButLast);
+    // The resource of the port list's chosen entry; empty when there is none.
+    QString ChosenSerialResource() const;
+    // Loads the library and opens the resource manager (its own messages on failure).
+    bool PrepareVisa();
+    void FailGpsConnect();
+    void ShowFix(const struct gps& fix, bool positionRead, double longitude, double latitude);
+    void CountChecksumError();
 
     InstrumentSessions& sessions_;
     InstrumentState& state_;
@@ -177,10 +208,14 @@ class ConnectionController {
     int kind_ = kConnectionNone;
     bool developerMode_ = false;
     int tickCount_ = 0;
+    // Fixes ignored for a wrong checksum, and the panel line that counts them.
+    int gpsChecksumErrors_ = 0;
+    int gpsChecksumLine_ = -1;
     ConnectionPanel panel_;
     MainStatusTexts mainStatus_;
     Wired<ConnectionView, NoConnectionView> view_;
     Wired<ConnectionEvents, NoConnectionEvents> events_;
+    Wired<CoverageFixFrame, NoCoverageFixFrame> coverageFrame_;
 };
 
 }  // namespace quorvel

@@ -16,6 +16,15 @@ struct TrackingGeneratorLimitsRec {
     bool operator==(const TrackingGeneratorLimitsRec&) const = default;
 };
 
+// Level and frequency range of the external signal generator.
+struct GeneratorLimitsRec {
+    int MinLevelDbm = -110;
+    int MaxLevelDbm = 20;
+    qint64 MinFreqHz = 9000;
+    qint64 MaxFreqHz = 1500000000LL;
+    bool operator==(const GeneratorLimitsRec&) const = default;
+};
+
 // What the identification learned about the connected analyzer; the writers and readers
 // test it for the families that need pacing or other reply ends.
 struct InstrumentState {
@@ -34,7 +43,9 @@ struct InstrumentState {
     int RigolFirmwareNumber = 0;
     bool RsaReadingsInDbm = false;
     QString AnalyzerSerialNumber;
-    int GeneratorFamily = kGeneratorNone;  // external generator: kGeneratorSiglentSsg or none
+    // The external generator (Connect SG); both keep their values after Disconnect.
+    int GeneratorFamily = kGeneratorNone;  // kGeneratorSiglentSsg or none
+    GeneratorLimitsRec GeneratorLimits;
 };
 
 }  // namespace quorvel

@@ -11,6 +11,9 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev
   xvfb xauth fonts-dejavu-core
   python3
+  python3-serial
+  python3-nmea2
+  python3-pyvisa-py
 )
 
 missing=()

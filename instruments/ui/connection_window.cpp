@@ -58,7 +58,12 @@ ConnectionWindow::ConnectionWindow(ConnectionController& controller, QWidget* pa
                                    &ParityItems(), &StopItems(), &FlowItems()};
     for (int i = 0; i < 6; ++i) {
         combos_[i] = MakeNamed<QComboBox>(this, QStringLiteral("ComboBox%1").arg(i + 1));
-        if (lists[i]) combos_[i]->addItems(*lists[i]);
+        if (lists[i]) {
+            combos_[i]->addItems(*lists[i]);
+            // A value may be typed; one that is no list item leaves its port setting as it is.
+            combos_[i]->setEditable(true);
+            combos_[i]->setInsertPolicy(QComboBox::NoInsert);
+        }
     }
     const char* labelTexts[5] = {"baud", "bits", "parity", "stop", "flow"};
     for (int i = 0; i < 5; ++i)
@@ -113,6 +118,14 @@ ConnectionWindow::ConnectionWindow(ConnectionController& controller, QWidget* pa
     connect(connectDsaButton_, &QPushButton::clicked, this,
             [this] { Handle(&ConnectionController::ConnectDsa); });
     connect(getInfoButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::GetInfo); });
+    connect(connectGpsButton_, &QPushButton::clicked, this,
+            [this] { Handle(&ConnectionController::ConnectGps); });
+    connect(connectRelayButton_, &QPushButton::clicked, this,
+            [this] { Handle(&ConnectionController::ConnectRelay); });
+    connect(connectSgButton_, &QPushButton::clicked, this,
+            [this] { Handle(&ConnectionController::ConnectSg); });
+    // Never shown; the coverage timer calls the same handler.
+    connect(rdRmcButton_, &QPushButton::clicked, this, [this] { Handle(&ConnectionController::ReadGpsFix); });
     connect(disconnectButton_, &QPushButton::clicked, this,
             [this] { Handle(&ConnectionController::Disconnect); });
     connect(resetButton_, &QPushButton::clicked, this,
@@ -160,6 +173,9 @@ void ConnectionWindow::StoreEdits() {
         // A stored index beyond the list (a port not plugged in now) is kept as it was.
         if (combos_[i]->currentIndex() >= 0) *indexes[i] = combos_[i]->currentIndex();
     }
+    auto& t = p.serialTexts;
+    QString* texts[5] = {&t.baud, &t.bits, &t.parity, &t.stop, &t.flow};
+    for (int i = 0; i < 5; ++i) *texts[i] = combos_[i + 1]->currentText();
 }
 
 void ConnectionWindow::Handle(void (ConnectionController::*handler)()) {
@@ -210,8 +226,17 @@ void ConnectionWindow::Refresh() {
     }
     const SerialListIndexes& x = p.serialIndexes;
     const int indexes[6] = {x.Com, x.Baud, x.Bit, x.Parity, x.Stop, x.Flow};
+    const QString* texts[6] = {nullptr,
+                               &p.serialTexts.baud,
+                               &p.serialTexts.bits,
+                               &p.serialTexts.parity,
+                               &p.serialTexts.stop,
+                               &p.serialTexts.flow};
     for (int i = 0; i < 6; ++i) {
         combos_[i]->setCurrentIndex(indexes[i] >= 0 && indexes[i] < combos_[i]->count() ? indexes[i] : -1);
+        // A typed value stays as the user left it.
+        if (texts[i] && !texts[i]->isEmpty() && combos_[i]->currentText() != *texts[i])
+            combos_[i]->setEditText(*texts[i]);
         combos_[i]->setVisible(i == 0 ? p.portListVisible : p.otherSerialVisible);
     }
     for (QLabel* label : labels_) label->setVisible(p.otherSerialVisible);

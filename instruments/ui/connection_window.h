@@ -29,8 +29,7 @@ class ConnectionWindow : public QWidget, private ConnectionView {
     void OpenFor(int kind);
     ConnectionController& Controller() { return controller_; }
 
-    // The connect buttons of the GPS module, the relay box and the generator; their handlers are
-    // attached by whoever builds those connections.
+    // The connect buttons of the GPS module, the relay box and the generator.
     QPushButton* ConnectGpsButton() const { return connectGpsButton_; }
     QPushButton* ConnectRelayButton() const { return connectRelayButton_; }
     QPushButton* ConnectSgButton() const { return connectSgButton_; }

@@ -28,7 +28,7 @@ bool LoopbackServer::Start(std::uint16_t port, Handler handler, std::string* err
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(address_);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
         if (error) *error = std::strerror(errno);
         ::close(fd);

@@ -11,8 +11,9 @@
 
 namespace quorvel {
 
-// A TCP listener on 127.0.0.1 only. Each accepted connection runs the handler on its own thread
-// with the connected socket; the handler returns when the peer closes or Stop() shuts it down.
+// A TCP listener on a loopback address only (127.0.0.1 unless SetAddress names another 127.x.y.z). Each
+// accepted connection runs the handler on its own thread with the connected socket; the handler returns when
+// the peer closes or Stop() shuts it down.
 class LoopbackServer {
   public:
     using Handler = std::function<void(int socket)>;
@@ -22,6 +23,9 @@ class LoopbackServer {
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
+    // The loopback address to listen on, host byte order; set before Start.
+    void SetAddress(std::uint32_t address) { address_ = address; }
+    std::uint32_t Address() const { return address_; }
     // port 0 picks a free port. Returns false (with the reason) when the port cannot be bound.
     bool Start(std::uint16_t port, Handler handler, std::string* error = nullptr);
     void Stop();
@@ -32,6 +36,7 @@ class LoopbackServer {
     void AcceptLoop();
 
     Handler handler_;
+    std::uint32_t address_ = 0x7F000001u;  // 127.0.0.1
     int listenSocket_ = -1;
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};

@@ -33,11 +33,25 @@ int qvsim_set_fault(const char* resource, const char* fault, long value);
    length, or -1 for an unknown resource. */
 long qvsim_command_log(const char* resource, char* buffer, size_t size, int clear);
 
+/* Puts a simulated device behind a serial resource ("ASRL3::INSTR"): device "gps:<profile>" (a
+   GPS module, tools/gps_sim) or "relay:<profile>" (a relay box, tools/relay_sim); NULL or ""
+   takes it away again (the plain logging peer answers). baud is the rate the port's
+   configuration gives a new session (0: 9600). Sessions opened before keep what they had. The
+   environment variable QVSIM_SERIAL_PEERS sets the same for trying the program by hand:
+   "ASRL1=gps:navk1,ASRL2=relay:relay-9600". Returns 0, or -1 for an unknown resource or device. */
+int qvsim_set_serial_peer(const char* resource, const char* device, unsigned long baud);
+
+/* The quorvel::SerialPeer (tools/sim_common/serial_peer.h) behind a serial resource, NULL when none
+   is set. Valid until qvsim_reset or the next qvsim_set_serial_peer of that resource. */
+void* qvsim_serial_peer(const char* resource);
+
 typedef void* (*QvsimInstrumentFn)(const char*);
 typedef void (*QvsimSetUsbResourcesFn)(const char*);
 typedef void (*QvsimResetFn)(void);
 typedef int (*QvsimSetFaultFn)(const char*, const char*, long);
 typedef long (*QvsimCommandLogFn)(const char*, char*, size_t, int);
+typedef int (*QvsimSetSerialPeerFn)(const char*, const char*, unsigned long);
+typedef void* (*QvsimSerialPeerFn)(const char*);
 
 #ifdef __cplusplus
 }

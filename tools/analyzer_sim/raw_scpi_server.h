@@ -12,6 +12,7 @@ namespace quorvel {
 class RawScpiServer {
   public:
     explicit RawScpiServer(SimInstrument& instrument) : instrument_(instrument) {}
+    void SetAddress(std::uint32_t address) { server_.SetAddress(address); }
     bool Start(std::uint16_t port, std::string* error = nullptr);
     void Stop() { server_.Stop(); }
     std::uint16_t Port() const { return server_.Port(); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "scpi_units.h"
 #include "sim_trace.h"
 
 namespace quorvel {
@@ -103,6 +104,7 @@ void SimInstrument::ActLocked(const ScpiUnit& unit) {
     } else if (!unit.parameters.empty()) {
         const std::string key = CanonicalKeyLocked(unit.key);
         std::string value = unit.parameters;
+        if (profile_.valuesInBaseUnits) value = ScpiValueInBaseUnits(value);
         const auto& booleans = profile_.booleanSettings;
         if (std::find(booleans.begin(), booleans.end(), key) != booleans.end()) {
             const std::string upper = Upper(value);

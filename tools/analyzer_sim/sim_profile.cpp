@@ -1,5 +1,7 @@
 #include "sim_profile.h"
 
+#include "generator_profiles.h"
+
 namespace quorvel {
 
 namespace {
@@ -247,14 +249,14 @@ const std::vector<SimProfile>& SimProfiles() {
 }
 
 const SimProfile* FindSimProfile(const std::string& name) {
-    for (const auto& profile : SimProfiles()) {
+    for (const auto& profile : AllSimProfiles()) {
         if (profile.name == name) return &profile;
     }
     return nullptr;
 }
 
 const SimProfile* FindSimProfileByUsb(std::uint16_t vendorId, std::uint16_t productId) {
-    for (const auto& profile : SimProfiles()) {
+    for (const auto& profile : AllSimProfiles()) {
         if (profile.usbVendorId == vendorId && profile.usbProductId == productId) return &profile;
     }
     return nullptr;

@@ -53,10 +53,14 @@ struct SimProfile {
     std::uint16_t usbProductId = 0;
     std::string usbSerial;
     std::string description;
+    bool generator = false;  // a signal generator (generator_profiles.h), not an analyzer
+    // Values with a unit ("1 kHz") are kept in the base unit ("1000"), as the query reads them.
+    bool valuesInBaseUnits = false;
 };
 
-// The built-in profiles, one per family dialect and trace form.
+// The built-in analyzer profiles, one per family dialect and trace form.
 const std::vector<SimProfile>& SimProfiles();
+// Both look through the analyzers and the generators (generator_profiles.h).
 const SimProfile* FindSimProfile(const std::string& name);
 const SimProfile* FindSimProfileByUsb(std::uint16_t vendorId, std::uint16_t productId);
 

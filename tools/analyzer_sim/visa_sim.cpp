@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "generator_profiles.h"
 #include "platform/visa/entry_guard.h"
 #include "platform/visa/status_texts.h"
 #include "platform/visa/visa_api.h"
 #include "qvsim_api.h"
 #include "sim_instrument.h"
 #include "sim_profile.h"
+#include "visa_sim_serial.h"
 
 #define QVSIM_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -42,6 +44,13 @@ struct SimObject {
     std::map<ViAttr, ViAttrState> attributes;
     std::vector<std::string> found;
     std::size_t nextFound = 0;
+    std::shared_ptr<SerialEndpoint> serialDevice;  // a GPS module or relay box on this port
+};
+
+// A device set on a serial port, and the baud rate the port's configuration gives it.
+struct SerialDeviceSlot {
+    std::shared_ptr<SerialPeer> peer;
+    ViUInt32 baud = 9600;
 };
 
 struct Registry {
@@ -53,7 +62,19 @@ struct Registry {
     ViSession nextHandle = 1;
     // Instruments whose sessions throw inside the library (the "exception" fault).
     std::set<const SimInstrument*> throwing;
+    // Serial devices by port ("asrl3"); read from QVSIM_SERIAL_PEERS when the registry starts.
+    std::map<std::string, SerialDeviceSlot> serialDevices;
+    bool serialDevicesRead = false;
 };
+
+void ReadSerialDevicesLocked(Registry& registry) {
+    if (registry.serialDevicesRead) return;
+    registry.serialDevicesRead = true;
+    const char* env = std::getenv(kSerialPeersEnv);
+    if (!env) return;
+    for (const auto& [board, spec] : ParseSerialPeerList(env))
+        if (auto peer = MakeSerialPeer(spec)) registry.serialDevices[board] = {peer, 9600};
+}
 
 Registry& TheRegistry() {
     static Registry registry;
@@ -121,7 +142,7 @@ ResolvedResource Resolve(const char* resource) {
             result.status = VI_ERROR_INV_RSRC_NAME;
             return result;
         }
-        for (const auto& profile : SimProfiles()) {
+        for (const auto& profile : AllSimProfiles()) {
             if (profile.usbVendorId == vendor && profile.usbProductId == product &&
                 profile.usbSerial == parts[3]) {
                 result.profile = &profile;
@@ -158,7 +179,7 @@ std::shared_ptr<SimInstrument> InstrumentLocked(Registry& registry, const Resolv
 std::vector<std::string> DefaultUsbResources() {
     std::vector<std::string> names;
     char buffer[128];
-    for (const auto& profile : SimProfiles()) {
+    for (const auto& profile : AllSimProfiles()) {
         if (profile.usbVendorId == 0) continue;  // reachable over LAN only
         std::snprintf(buffer, sizeof buffer, "USB0::0x%04X::0x%04X::%s::INSTR", profile.usbVendorId,
                       profile.usbProductId, profile.usbSerial.c_str());
@@ -219,6 +240,19 @@ std::shared_ptr<SimInstrument> SessionInstrument(ViSession vi, int* timeoutMs, V
     }
     *status = VI_SUCCESS;
     return found->second.instrument;
+}
+
+// The device on a session's serial port, or nullptr (also for a plain session).
+std::shared_ptr<SerialEndpoint> SessionSerialDevice(ViSession vi, int* timeoutMs) {
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.objects.find(vi);
+    if (found == registry.objects.end() || !found->second.serialDevice) return nullptr;
+    if (timeoutMs) {
+        const ViAttrState timeout = found->second.attributes[VI_ATTR_TMO_VALUE];
+        *timeoutMs = timeout >= 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeout);
+    }
+    return found->second.serialDevice;
 }
 
 std::shared_ptr<SimInstrument> InstrumentForName(const char* resource) {
@@ -305,7 +339,14 @@ ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 ti
                               {VI_ATTR_SUPPRESS_END_EN, 0}, {VI_ATTR_INTF_TYPE, resolved.interfaceType},
                               {VI_ATTR_INTF_NUM, 0}};
         if (resolved.serial) {
-            session.attributes.insert({{VI_ATTR_ASRL_BAUD, 9600},
+            ReadSerialDevicesLocked(registry);
+            ViUInt32 baud = 9600;
+            const auto device = registry.serialDevices.find(resolved.key);
+            if (device != registry.serialDevices.end()) {
+                session.serialDevice = std::make_shared<SerialEndpoint>(device->second.peer);
+                baud = device->second.baud;
+            }
+            session.attributes.insert({{VI_ATTR_ASRL_BAUD, baud},
                                        {VI_ATTR_ASRL_DATA_BITS, 8},
                                        {VI_ATTR_ASRL_PARITY, VI_ASRL_PAR_NONE},
                                        {VI_ATTR_ASRL_STOP_BITS, VI_ASRL_STOP_ONE},
@@ -391,6 +432,11 @@ ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt) {
         const auto instrument = SessionInstrument(vi, nullptr, &status);
         if (!instrument) return status;
         if (!buf && cnt > 0) return VI_ERROR_USER_BUF;
+        if (const auto device = SessionSerialDevice(vi, nullptr)) {
+            const ViStatus written = device->Write(reinterpret_cast<const char*>(buf), cnt);
+            if (retCnt && written == VI_SUCCESS) *retCnt = cnt;
+            return written;
+        }
         const std::string message(reinterpret_cast<const char*>(buf), cnt);
         if (!instrument->Write(message))
             return instrument->Faults().linkClosed ? VI_ERROR_CONN_LOST : VI_ERROR_IO;
@@ -407,6 +453,12 @@ ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt) {
         const auto instrument = SessionInstrument(vi, &timeoutMs, &status);
         if (!instrument) return status;
         if (!buf && cnt > 0) return VI_ERROR_USER_BUF;
+        if (const auto device = SessionSerialDevice(vi, &timeoutMs)) {
+            std::size_t got = 0;
+            const ViStatus read = device->Read(reinterpret_cast<char*>(buf), cnt, timeoutMs, &got);
+            if (retCnt) *retCnt = static_cast<ViUInt32>(got);
+            return read;
+        }
         const auto chunk = instrument->Read(cnt, timeoutMs);
         if (chunk.status == SimInstrument::ReadStatus::Closed) return VI_ERROR_CONN_LOST;
         if (chunk.status == SimInstrument::ReadStatus::Timeout) return VI_ERROR_TMO;
@@ -423,7 +475,12 @@ ViStatus viFlush(ViSession vi, ViUInt16 mask) {
         if (!instrument) return status;
         if (mask == 0 || (mask & ~0xFF)) return VI_ERROR_INV_MASK;
         // Discarding the read buffer drops the replies the instrument still holds for this session.
-        if (mask & (VI_READ_BUF_DISCARD | VI_IO_IN_BUF_DISCARD)) instrument->Clear();
+        if (mask & (VI_READ_BUF_DISCARD | VI_IO_IN_BUF_DISCARD)) {
+            if (const auto device = SessionSerialDevice(vi, nullptr))
+                device->Flush();
+            else
+                instrument->Clear();
+        }
         return VI_SUCCESS;
     });
 }
@@ -480,6 +537,8 @@ ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue) {
         if (IsSerialAttribute(attrName) && !object.serial) return VI_ERROR_NSUP_ATTR;
         if (attrName == VI_ATTR_INTF_TYPE || attrName == VI_ATTR_INTF_NUM) return VI_ERROR_ATTR_READONLY;
         object.attributes[attrName] = attrValue;
+        if (object.serialDevice && IsSerialAttribute(attrName))
+            object.serialDevice->Peer().LineChanged(LineFromAttributes(object.attributes));
         return VI_SUCCESS;
     });
 }
@@ -525,6 +584,38 @@ QVSIM_EXPORT void qvsim_reset(void) {
         registry.usbResources.clear();
         registry.usbResourcesSet = false;
         registry.throwing.clear();
+        registry.serialDevices.clear();
+        registry.serialDevicesRead = false;
+    });
+}
+
+QVSIM_EXPORT int qvsim_set_serial_peer(const char* resource, const char* device, unsigned long baud) {
+    return GuardedCall("qvsim_set_serial_peer", -1, [&]() -> int {
+        const auto resolved = Resolve(resource);
+        if (resolved.status != VI_SUCCESS || !resolved.serial) return -1;
+        auto& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        ReadSerialDevicesLocked(registry);
+        if (!device || !*device) {
+            registry.serialDevices.erase(resolved.key);
+            return 0;
+        }
+        auto peer = MakeSerialPeer(device);
+        if (!peer) return -1;
+        registry.serialDevices[resolved.key] = {peer, baud == 0 ? 9600u : static_cast<ViUInt32>(baud)};
+        return 0;
+    });
+}
+
+QVSIM_EXPORT void* qvsim_serial_peer(const char* resource) {
+    return GuardedCall("qvsim_serial_peer", static_cast<void*>(nullptr), [&]() -> void* {
+        const auto resolved = Resolve(resource);
+        if (resolved.status != VI_SUCCESS || !resolved.serial) return nullptr;
+        auto& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        ReadSerialDevicesLocked(registry);
+        const auto found = registry.serialDevices.find(resolved.key);
+        return found == registry.serialDevices.end() ? nullptr : found->second.peer.get();
     });
 }
 

@@ -78,7 +78,7 @@ bool Vxi11Server::StartUdpPortmapper(std::string* error) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(PortmapperPort());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(portmapper_.Address());
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         if (error) *error = std::string("UDP portmapper: ") + std::strerror(errno);
         if (fd >= 0) ::close(fd);

@@ -19,6 +19,11 @@ class Vxi11Server {
     ~Vxi11Server() { Stop(); }
     Vxi11Server(const Vxi11Server&) = delete;
     Vxi11Server& operator=(const Vxi11Server&) = delete;
+    // The loopback address of both channels, host byte order (127.0.0.1 unless set).
+    void SetAddress(std::uint32_t address) {
+        core_.SetAddress(address);
+        portmapper_.SetAddress(address);
+    }
     // Ports 0 pick free ports. The portmapper answers on TCP and UDP.
     bool Start(std::uint16_t corePort, std::uint16_t portmapperPort, std::string* error = nullptr);
     void Stop();
