@@ -21,6 +21,9 @@ namespace quorvel {
 
 class ConnectionWindow;
 class MainWindow;
+class MainWindowEditorLinks;
+class StartupPickListRebuild;
+class TableEditorWindow;
 
 // The main window's side of the connection's events: the status-bar texts and the connection
 // sign. The zero-span options and the run time estimate have no receiver yet.
@@ -41,6 +44,7 @@ struct AppWindows : public FrameWindows {
 
     std::unique_ptr<MainWindow> mainWindow;
     ConnectionWindow* connectionWindow = nullptr;  // Form4, among the others
+    TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
     // The other windows in creation order. The generator panel and the immunity window live inside
     // the main window (it owns them); they are listed here all the same.
     std::vector<QWidget*> others;
@@ -54,6 +58,8 @@ struct AppWindows : public FrameWindows {
     AppContext& app_;
     std::vector<std::unique_ptr<QWidget>> owned_;
     std::unique_ptr<MainWindowConnectionEvents> connectionEvents_;
+    std::unique_ptr<MainWindowEditorLinks> editorLinks_;
+    std::unique_ptr<StartupPickListRebuild> pickLists_;
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };
 
