@@ -37,9 +37,6 @@ namespace quorvel {
 
 namespace {
 
-// Catalogue text of a save refused for a frequency with a decimal point.
-constexpr int kDecimalFrequencyNotSaved = 374;
-
 constexpr int kClientWidth = 834;
 constexpr int kClientHeight = 522;
 constexpr int kHeaderHeight = 20;
@@ -87,7 +84,7 @@ TableEditorWindow::TableEditorWindow(TableEditorContext context, QWidget* parent
     model_->Reset();
     for (int n = 1; n <= 5; ++n) {
         QComboBox* box = boxes_[static_cast<size_t>(n - 1)];
-        box->setFixedWidth(210);
+        box->resize(210, box->sizeHint().height());
         box->addItems(EditorPickList(n, ctx_.data.env.ReceiverEdition));
         box->setCurrentIndex(box->count() > 0 ? 0 : -1);
         box->hide();
@@ -179,6 +176,7 @@ void TableEditorWindow::BuildControls() {
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     grid_->installEventFilter(this);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Column 0 always stays in view: sideways scrolling snaps back.
     connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value > 0) grid_->horizontalScrollBar()->setValue(0);
@@ -253,12 +251,12 @@ void TableEditorWindow::LayOut() {
     checkBox4_->setGeometry(420, 6, 110, 20);
     fileList1_->setGeometry(294, 26, std::max(120, w - 294 - 20), 113);
     fileList2_->setGeometry(294, 26, 120, 60);
-    button5_->setGeometry(294, 144, 75, 25);
-    button8_->setGeometry(372, 144, 75, 25);
-    button6_->setGeometry(450, 144, 75, 25);
-    checkBox1_->setGeometry(532, 148, 80, 20);
-    spinEdit1_->setGeometry(614, 146, 56, 22);
-    label7_->setGeometry(676, 149, 156, 16);
+    button5_->setGeometry(294, 144, 72, 25);
+    button8_->setGeometry(369, 144, 72, 25);
+    button6_->setGeometry(444, 144, 66, 25);
+    checkBox1_->setGeometry(515, 146, 80, 20);
+    spinEdit1_->setGeometry(596, 145, 48, 22);
+    label7_->setGeometry(648, 149, std::max(184, w - 650), 16);
     label4_->setGeometry(8, 160, 60, 16);
     edit3_->setGeometry(8, 175, std::max(120, w - 28), 21);
     const int bottomRow = h - (kClientHeight - 493);
@@ -269,7 +267,12 @@ void TableEditorWindow::LayOut() {
     button2_->setGeometry(168, bottomRow, 90, 25);
     button3_->setGeometry(w - (kClientWidth - 664), bottomRow, 75, 25);
     button1_->setGeometry(w - (kClientWidth - 744), bottomRow, 75, 25);
-    if (gridWidth_ > 0) splitter1_->setSizes({gridWidth_, std::max(0, splitter1_->width() - gridWidth_)});
+    // The grid is as wide as its columns; the panel shows what fits, as a wider window shows more.
+    if (gridWidth_ > 0) {
+        grid_->setMinimumWidth(gridWidth_);
+        splitter1_->setGeometry(0, 0, std::max(panel1_->width(), gridWidth_ + 12), panel1_->height());
+        splitter1_->setSizes({gridWidth_, std::max(0, splitter1_->width() - gridWidth_)});
+    }
 }
 
 void TableEditorWindow::resizeEvent(QResizeEvent* event) {
@@ -485,7 +488,7 @@ void TableEditorWindow::OnSave() {
     const bool segments = kind == editor_kind::kSegments;
     // A frequency whose "." is no thousands dot would be read back as another number.
     if (const auto bad = FirstDecimalPointFrequency(table, segments)) {
-        env.AddMessage(kMessageRed, env.Text(kDecimalFrequencyNotSaved) + QLatin1Char(' ') +
+        env.AddMessage(kMessageRed, env.Text(datafile_text::kDecimalFrequencyNotSaved) + QLatin1Char(' ') +
                                         (segments ? QStringLiteral("SEG") : QStringLiteral("Freq")) +
                                         QString::number(bad->row) + QStringLiteral(": ") + bad->text);
     } else {
