@@ -89,7 +89,6 @@ int ImportCsvTable(TableDocument& table, const DataFileEnv& env, const QString& 
         line.remove(QLatin1Char('"'));
         line.replace(QLatin1Char(','), QLatin1Char('.'));
         const QStringList fields = SplitCsvFields(line);
-        if (table.RowCount() - 1 < p) table.AddRow();
         const auto bad = [&] {
             env.Boxes().ShowMessage(QStringLiteral("Error in CSV File: ") + line);
             if (progress) progress->LinesRead(p - 1);
@@ -98,6 +97,8 @@ int ImportCsvTable(TableDocument& table, const DataFileEnv& env, const QString& 
         if (fields.isEmpty()) return bad();
         const QString& frequency = fields[0];
         if (frequency != previous) {
+            // Rows are taken without gaps: a skipped line adds none.
+            if (table.RowCount() - 1 < p) table.AddRow();
             table.SetCell(0, p, QStringLiteral("Freq") + QString::number(p));
             table.SetCell(1, p, frequency);
             if (fields.size() < 2) return bad();
