@@ -20,6 +20,7 @@
 #include "core/message_panel.h"
 #include "core/number_format.h"
 #include "core/settings.h"
+#include "core/utils_waits.h"
 #include "datafiles/datafiles_context.h"
 #include "datafiles/editor_checks.h"
 #include "datafiles/limit_files.h"
@@ -41,6 +42,7 @@ constexpr int kClientWidth = 834;
 constexpr int kClientHeight = 522;
 constexpr int kHeaderHeight = 20;
 constexpr int kRowHeight = 24;
+constexpr quint32 kImportShowMs = 100;
 
 const QColor kRed = ColourFromPlatformValue(kCellRed);
 const QColor kGreen = ColourFromPlatformValue(kCellGreen);
@@ -619,8 +621,13 @@ void TableEditorWindow::OnImportCsv() {
     ShowTable(false);
 }
 
-void TableEditorWindow::LinesRead(int) {
-    // The rows taken so far, and the Reduction presets, before the window messages run.
+void TableEditorWindow::LinesRead(int rowsTaken) {
+    // The rows taken so far, and the Reduction presets, before the window messages run: at the
+    // start (the grid was emptied) and then ten times a second, not once a line, which would
+    // repaint the grid for every line of a long file.
+    const quint32 now = TickCountMs();
+    if (rowsTaken > 0 && now - lastImportShow_ < kImportShowMs) return;
+    lastImportShow_ = now;
     model_->Sync();
     const TableDocument& table = ctx_.data.editorTable;
     const QSignalBlocker b1(checkBox1_), b2(spinEdit1_);

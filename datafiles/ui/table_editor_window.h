@@ -102,6 +102,7 @@ class TableEditorWindow : public QWidget, private CsvImportProgress {
     GridCellDelegate* delegate_ = nullptr;
     QShortcut* escape_ = nullptr;
     bool programMove_ = false;
+    quint32 lastImportShow_ = 0;                           // tick of the last showing of an import's rows
     std::vector<std::pair<QWidget*, bool>> savedEnabled_;  // while an import runs
     int gridWidth_ = 0;
 
