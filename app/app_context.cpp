@@ -9,6 +9,7 @@ AppContext::~AppContext() {
     core.instruments.Set(nullptr);
     core.visaShutdown.Set(nullptr);
     instruments.reset();
+    datafiles.reset();
 }
 
 }  // namespace quorvel

@@ -11,15 +11,19 @@
 // Each layer keeps its part in a context of its own, so that lower layers never see higher ones:
 // CoreContext (core/core_context.h: settings, data paths, start-up state, frame state, run flags,
 // and core's upward interfaces), InstrumentContext (instruments/instrument_context.h: VISA
-// binding, sessions, instrument state, command layer, connection), then the chart model; the
-// layers still to come add theirs here. Upward interfaces are set where their layer keeps them
-// (Wired slots on its context, or a setter on its object), all in app/quorvel_app.cpp.
+// binding, sessions, instrument state, command layer, connection), the chart model with its
+// display state, DatafilesContext (datafiles/datafiles_context.h: the table editor's table and
+// state, the data files' environment); the layers still to come add theirs here. Upward interfaces are set
+// where their layer keeps them (Wired slots on its context, or a setter on its object), all in
+// app/quorvel_app.cpp.
 
 #include <memory>
 
 #include "core/core_context.h"
 #include "core/ui/desktop_launcher.h"
+#include "datafiles/datafiles_context.h"
 #include "instruments/instrument_context.h"
+#include "platform/chart/chart_display_state.h"
 #include "platform/chart/chart_model.h"
 
 namespace quorvel {
@@ -32,8 +36,13 @@ struct AppContext {
 
     CoreContext core;
     ChartModel chart;  // the series store the measurement writes and the chart shows
+    // What the chart shows beside the store: the level unit display and the extra limit captions.
+    ChartDisplayState chartDisplay;
     // Made by CreateAppWindows once the data root is set: the connection logic keeps that root.
     std::unique_ptr<InstrumentContext> instruments;
+    // The data-file layer: the table editor's table and state, the readers' environment. Made by
+    // CreateAppWindows once the data root is set.
+    std::unique_ptr<DatafilesContext> datafiles;
 
     // The production services the root sets on the contexts.
     DesktopLauncher launcher;

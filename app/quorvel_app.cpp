@@ -6,13 +6,17 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "app/editor_links.h"
+#include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/startup.h"
 #include "core/ui/main_window.h"
 #include "core/ui/placeholder_window.h"
 #include "core/ui/splash_window.h"
 #include "core/ui/user_op_log_filter.h"
+#include "datafiles/ui/table_editor_window.h"
 #include "instruments/ui/connection_window.h"
+#include "platform/chart/ui/chart_widget.h"
 
 namespace quorvel {
 
@@ -109,6 +113,18 @@ void WireEn61000Window(PlaceholderWindow& window, MainWindow& main) {
                      &MainWindowFrame::En61000WindowClosed);
 }
 
+// The Setup menu's six editor entries open the table editor for their kind; the editor reaches
+// the main window through its links and rebuilds the project grid's pick lists at closing.
+void WireTableEditor(AppContext& app, MainWindow& main, TableEditorWindow& editor,
+                     MainWindowEditorLinks& links, StartupPickListRebuild& pickLists) {
+    editor.SetMainWindow(&links);
+    app.datafiles->projectPickLists.Set(&pickLists);
+    for (int kind = 1; kind <= 6; ++kind)
+        if (QAction* entry = main.MenuAction(QString::fromLatin1(SetupEntryOfKind(kind))))
+            QObject::connect(entry, &QAction::triggered, &editor,
+                             [&editor, kind] { editor.OpenEditor(kind); });
+}
+
 }  // namespace
 
 void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts) {
@@ -128,6 +144,7 @@ AppWindows::~AppWindows() {
         app_.instruments->connection.SetEvents(nullptr);
         app_.instruments->connection.SetCoverageFrame(nullptr);
     }
+    if (app_.datafiles) app_.datafiles->projectPickLists.Set(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -158,6 +175,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     PrepareStartup(app.core, programFolder, arguments, messages);
     // The instrument objects; the VISA library is loaded only at the first connection or search.
     app.instruments = std::make_unique<InstrumentContext>(app.core, messages);
+    app.datafiles = std::make_unique<DatafilesContext>(app.core, TheMessageCatalogue());
     WireLayers(app);
 
     auto windows = std::make_unique<AppWindows>(app);
@@ -170,6 +188,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->userOpLog_ = std::make_unique<UserOpLogFilter>(messages, app.core.state.LogUserOperation);
     windows->userOpLog_->Install();
     windows->coverageFixLink_ = std::make_unique<CoverageFrameFixLink>(main.Coverage());
+    windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, app.chartDisplay);
+    windows->pickLists_ = std::make_unique<StartupPickListRebuild>(app.core, main);
+    if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);
@@ -181,6 +202,13 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->owned_.push_back(std::move(owned));
             WireConnectionWindow(*app.instruments, main, *windows->connectionWindow,
                                  *windows->connectionEvents_, *windows->coverageFixLink_);
+        } else if (name == QLatin1String("Form3")) {
+            auto owned = std::make_unique<TableEditorWindow>(
+                TableEditorContext{*app.datafiles, app.chart, app.chartDisplay, app.core.settings});
+            windows->tableEditor = owned.get();
+            window = owned.get();
+            windows->owned_.push_back(std::move(owned));
+            WireTableEditor(app, main, *windows->tableEditor, *windows->editorLinks_, *windows->pickLists_);
         } else if (entry.insideMainWindow) {
             window = new PlaceholderWindow(name, QString::fromLatin1(entry.caption), main.centralWidget());
             window->setGeometry(main.centralWidget()->rect());

@@ -24,6 +24,9 @@ namespace quorvel {
 class ConnectionWindow;
 class MainWindow;
 class UserOpLogFilter;
+class MainWindowEditorLinks;
+class StartupPickListRebuild;
+class TableEditorWindow;
 
 // The main window's side of the connection's events: the status-bar texts and the connection
 // sign. The zero-span options and the run time estimate have no receiver yet.
@@ -44,6 +47,7 @@ struct AppWindows : public FrameWindows {
 
     std::unique_ptr<MainWindow> mainWindow;
     ConnectionWindow* connectionWindow = nullptr;  // Form4, among the others
+    TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
     // The other windows in creation order. The generator panel and the immunity window live inside
     // the main window (it owns them); they are listed here all the same.
     std::vector<QWidget*> others;
@@ -59,6 +63,8 @@ struct AppWindows : public FrameWindows {
     std::unique_ptr<MainWindowConnectionEvents> connectionEvents_;
     std::unique_ptr<UserOpLogFilter> userOpLog_;
     std::unique_ptr<CoverageFrameFixLink> coverageFixLink_;  // the GPS fix query's Frame141
+    std::unique_ptr<MainWindowEditorLinks> editorLinks_;
+    std::unique_ptr<StartupPickListRebuild> pickLists_;
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };
 

@@ -1,7 +1,10 @@
 // Data-file reading cost: a 100,000-point cable table read into a table (the largest tables come
 // from CSV imports of network-analyzer sweeps), and the measurement reader's rules on a file of
-// 1000 segments (the most a segment table holds).
+// 1000 segments (the most a segment table holds). Table plotting: a 9 kHz to 1 GHz table drawn in
+// 4 kHz steps (about 250,000 points; a limit with its margin twice that), and the CSV import of
+// 100,000 lines with its one event dispatch a line.
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -9,10 +12,13 @@
 
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "datafiles/csv_import.h"
 #include "datafiles/data_file_env.h"
 #include "datafiles/segment_rules.h"
 #include "datafiles/table_document.h"
 #include "datafiles/table_files.h"
+#include "datafiles/table_plotting.h"
+#include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
 
@@ -80,5 +86,80 @@ void BM_SegmentRules(benchmark::State& state) {
     state.counters["segments"] = kSegments;
 }
 BENCHMARK(BM_SegmentRules)->Unit(benchmark::kMillisecond);
+
+// A cable-like table from 9 kHz to 1 GHz, sloped throughout.
+TableDocument WideTable() {
+    TableDocument table;
+    const char* rows[][2] = {{"9000", "0.1"}, {"150000", "0.3"}, {"30000000", "1.1"}, {"1000000000", "4.75"}};
+    table.SetRowCount(5);
+    for (int r = 1; r <= 4; ++r) {
+        table.SetCell(1, r, QString::fromLatin1(rows[r - 1][0]));
+        table.SetCell(2, r, QString::fromLatin1(rows[r - 1][1]));
+    }
+    return table;
+}
+
+void BM_PlotGridTable(benchmark::State& state) {
+    const TableDocument table = WideTable();
+    ChartModel chart;
+    ScriptedDialogs boxes;
+    TablePlotEnv env;
+    env.Chart = &chart;
+    env.Boxes = &boxes;
+    ChartSeries& series = chart.Series(ChartRole::Edit);
+    for (auto _ : state) {
+        PlotGridTable(table, env, series, QColor(Qt::red), 1);
+        benchmark::DoNotOptimize(series.Count());
+    }
+    if (series.Count() < 240000) state.SkipWithError("too few points");
+    state.counters["points"] = series.Count();
+}
+BENCHMARK(BM_PlotGridTable)->Unit(benchmark::kMillisecond);
+
+void BM_PlotLimitWithMargin(benchmark::State& state) {
+    const TableDocument table = WideTable();
+    ChartModel chart;
+    ScriptedDialogs boxes;
+    TablePlotEnv env;
+    env.Boxes = &boxes;
+    ChartSeries& limit = chart.Series(ChartRole::Lim1);
+    ChartSeries& margin = chart.Series(ChartRole::Margin1);
+    for (auto _ : state) {
+        PlotLimitWithMargin(table, env, limit, margin, QColor(Qt::red), QColor(Qt::red), 0, 6.0);
+        benchmark::DoNotOptimize(margin.Count());
+    }
+    if (margin.Count() != limit.Count() || limit.Count() < 240000) state.SkipWithError("lines not drawn");
+    state.counters["points"] = limit.Count() + margin.Count();
+}
+BENCHMARK(BM_PlotLimitWithMargin)->Unit(benchmark::kMillisecond);
+
+void BM_CsvImport(benchmark::State& state) {
+    constexpr int kLines = 100000;
+    // The import dispatches the window messages once a line: an application makes that real.
+    int argc = 1;
+    char name[] = "bench_datafiles";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QByteArray bytes = "\"freq[Hz]\";\"value[dB]\"\r\n";
+    for (int n = 1; n <= kLines; ++n)
+        bytes +=
+            "\"" + QByteArray::number(9000 + 10000 * n) + "\";\"" + QByteArray::number(n % 97) + ",5\"\r\n";
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, "sweep.csv", bytes);
+    MessageCatalogue catalogue;
+    MessagePanel panel;
+    ScriptedDialogs boxes;
+    DataFileEnv env(catalogue);
+    env.Messages = &panel;
+    env.Prompts = &boxes;
+    for (auto _ : state) {
+        TableDocument table;
+        if (ImportCsvTable(table, env, path) != kLines) state.SkipWithError("lines not imported");
+        benchmark::DoNotOptimize(table.StringGrid1);
+        panel.ClearMessages();
+    }
+    state.counters["lines"] = kLines;
+}
+BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -384,8 +384,8 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 373 */ u"Error: instrument write failed; no further write errors shown until a write succeeds:",
         /* 374 */ u"Info: GPS fixes ignored for a wrong checksum:",
         /* 375 */ u"Error: the serial port refused the setting:",
-        /* 376 */ u"",
-        /* 377 */ u"",
+        /* 376 */ u"Error: file not saved, a frequency holds a decimal point (whole Hz only):",
+        /* 377 */ u"Error: the file could not be opened:",
         /* 378 */ u"",
         /* 379 */ u"",
     };

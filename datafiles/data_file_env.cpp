@@ -2,9 +2,9 @@
 
 #include <QDir>
 
-#include "core/path_rules.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "core/path_rules.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {

@@ -14,23 +14,24 @@ class MessagePanel;
 
 // Message numbers the data files use.
 namespace datafile_text {
-inline constexpr int kSegmentCount = 11;        // "Seg Count>>:"
-inline constexpr int kSegmentFileError = 19;    // "Segment File Error Seg:"
-inline constexpr int kI2ELengthError = 47;      // bad [Option I2E] Length
-inline constexpr int kI2ELength = 48;           // "-I2E length"
-inline constexpr int kI2EDistanceError = 49;    // "I2E distance error in lsc file:"
-inline constexpr int kI2EDistance = 50;         // "-I2E distance"
-inline constexpr int kLoadLim = 51;             // "Load lim file"
-inline constexpr int kLoadCable = 52;           // "Load cable file"
-inline constexpr int kLoadAmp = 53;             // "Load amp file"
-inline constexpr int kLoadAnt = 55;             // "Load ant file"
-inline constexpr int kLoadLsc = 56;             // "Load lsc file"
-inline constexpr int kSavingCable = 57;         // "Saving cable file:"
-inline constexpr int kPoints = 58;              // "Points"
-inline constexpr int kLoadSeg = 118;            // "Load seg file"
-inline constexpr int kSaveFile = 285;           // "Save file"
-inline constexpr int kLimitPointSkipped = 371;  // a further limit line's point that is no number
-inline constexpr int kFileNotSaved = 372;       // a failed write; the old file is kept
+inline constexpr int kSegmentCount = 11;               // "Seg Count>>:"
+inline constexpr int kSegmentFileError = 19;           // "Segment File Error Seg:"
+inline constexpr int kI2ELengthError = 47;             // bad [Option I2E] Length
+inline constexpr int kI2ELength = 48;                  // "-I2E length"
+inline constexpr int kI2EDistanceError = 49;           // "I2E distance error in lsc file:"
+inline constexpr int kI2EDistance = 50;                // "-I2E distance"
+inline constexpr int kLoadLim = 51;                    // "Load lim file"
+inline constexpr int kLoadCable = 52;                  // "Load cable file"
+inline constexpr int kLoadAmp = 53;                    // "Load amp file"
+inline constexpr int kLoadAnt = 55;                    // "Load ant file"
+inline constexpr int kLoadLsc = 56;                    // "Load lsc file"
+inline constexpr int kSavingCable = 57;                // "Saving cable file:"
+inline constexpr int kPoints = 58;                     // "Points"
+inline constexpr int kLoadSeg = 118;                   // "Load seg file"
+inline constexpr int kSaveFile = 285;                  // "Save file"
+inline constexpr int kLimitPointSkipped = 371;         // a further limit line's point that is no number
+inline constexpr int kFileNotSaved = 372;              // a failed write; the old file is kept
+inline constexpr int kDecimalFrequencyNotSaved = 376;  // a save refused: a frequency with a decimal point
 }  // namespace datafile_text
 
 struct DataFileEnv {

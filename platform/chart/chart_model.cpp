@@ -45,6 +45,12 @@ void ChartAxis::SetTitle(const QString& title) {
     owner_->MarkChanged();
 }
 
+void ChartAxis::SetTitleVisible(bool visible) {
+    if (visible == titleVisible_) return;
+    titleVisible_ = visible;
+    owner_->MarkChanged();
+}
+
 // ---- start state of the series ----------------------------------------------------------------
 
 namespace {

@@ -81,6 +81,9 @@ class ChartAxis {
     void SetLogarithmic(bool on);
     const QString& Title() const { return title_; }
     void SetTitle(const QString& title);
+    // A hidden title keeps its text (the table editor hides the level title while it is open).
+    bool TitleVisible() const { return titleVisible_; }
+    void SetTitleVisible(bool visible);
 
   private:
     friend class ChartModel;
@@ -91,6 +94,7 @@ class ChartAxis {
     double maximum_;
     bool logarithmic_;
     QString title_;
+    bool titleVisible_ = true;
 };
 
 class ChartModel : public QObject {

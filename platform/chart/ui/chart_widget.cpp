@@ -69,10 +69,10 @@ void ChartWidget::SyncAxes() {
         xAxis->setTicker(linearTicker_);
     }
     xAxis->setRange(bottom.Minimum(), bottom.Maximum());
-    xAxis->setLabel(bottom.Title());
+    xAxis->setLabel(bottom.TitleVisible() ? bottom.Title() : QString());
     yAxis->setScaleType(left.Logarithmic() ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
     yAxis->setRange(left.Minimum(), left.Maximum());
-    yAxis->setLabel(left.Title());
+    yAxis->setLabel(left.TitleVisible() ? left.Title() : QString());
 
     axisRect()->setBackground(QBrush(model_.BackColour()));
     const QPen gridPen(model_.GridColour(), 0, Qt::DotLine);

@@ -1,0 +1,43 @@
+#pragma once
+
+// The table editor's links to the main window, set by the composition root: the Setup menu's
+// check marks and availability, the level unit boxes and the window's position; and, until the
+// project grid arrives, the rebuild of the project grid's file pick lists.
+
+#include "datafiles/editor_links.h"
+
+namespace quorvel {
+
+class MainWindow;
+struct ChartDisplayState;
+struct CoreContext;
+
+class MainWindowEditorLinks : public EditorMainWindow {
+  public:
+    MainWindowEditorLinks(MainWindow& main, ChartDisplayState& display) : main_(main), display_(display) {}
+    void CheckSetupEntry(int kind) override;
+    void SetUnitBoxesVisible(bool visible) override;
+    QPoint TopLeft() override;
+    void SetSetupEntriesEnabled(bool enabled) override;
+
+  private:
+    MainWindow& main_;
+    ChartDisplayState& display_;
+};
+
+// The file lists of start-up built again from the data folders, into the project grid's and the
+// coverage grid's file rows; the rows keep their values.
+class StartupPickListRebuild : public ProjectPickLists {
+  public:
+    StartupPickListRebuild(CoreContext& core, MainWindow& main) : core_(core), main_(main) {}
+    void FillProjectPickLists() override;
+
+  private:
+    CoreContext& core_;
+    MainWindow& main_;
+};
+
+// The Setup menu entries of the six table kinds, by kind 1 .. 6.
+const char* SetupEntryOfKind(int kind);
+
+}  // namespace quorvel

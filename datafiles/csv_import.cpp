@@ -1,0 +1,154 @@
+#include "datafiles/csv_import.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+
+#include "core/decimal_separator.h"
+#include "core/message_panel.h"
+#include "core/number_format.h"
+#include "core/utils_waits.h"
+#include "datafiles/data_file_env.h"
+#include "datafiles/table_document.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/ini/ini_values.h"
+
+namespace quorvel {
+
+namespace {
+
+bool IsBlank(QChar c) {
+    return c.unicode() <= 0x20;
+}
+
+// The file's lines; CR LF, LF and a lone CR each end a line, and a line end at the very end of
+// the file opens no further line.
+QStringList SplitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+        start = i + 1;
+    }
+    if (start < n) lines << text.mid(start);
+    return lines;
+}
+
+}  // namespace
+
+QStringList SplitCsvFields(const QString& line) {
+    QStringList fields;
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    while (i < n && IsBlank(line[i])) ++i;
+    while (i < n) {
+        const qsizetype start = i;
+        while (i < n && !IsBlank(line[i]) && line[i] != QLatin1Char(';')) ++i;
+        fields << line.mid(start, i - start);
+        while (i < n && IsBlank(line[i])) ++i;
+        if (i < n && line[i] == QLatin1Char(';')) {
+            if (i + 1 == n) fields << QString();  // a ";" at the end: an empty last field
+            ++i;
+            while (i < n && IsBlank(line[i])) ++i;
+        }
+    }
+    return fields;
+}
+
+int ImportCsvTable(TableDocument& table, const DataFileEnv& env, const QString& path,
+                   CsvImportProgress* progress) {
+    env.AddMessage(kMessageBlack, env.Text(csv_text::kReading));
+    QFile file(env.ResolvePath(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        env.Boxes().MessageDlg(env.Text(csv_text::kFileNotOpened) + QLatin1Char(' ') + path +
+                                   QStringLiteral(": ") + file.errorString(),
+                               DialogKind::Error, buttons::kOk);
+        return 0;
+    }
+    const QStringList lines = SplitLines(ini::DecodeText(file.readAll()));
+    file.close();
+
+    table.ImportCancelRequested = false;
+    table.ClearEditorGrid();
+    int p = 1;
+    QString previous;
+    for (qsizetype i = 1; i < lines.size(); ++i) {  // line 1 is the header
+        if (progress) progress->LinesRead(p - 1);
+        ProcessMessages();
+        if (table.ImportCancelRequested) break;
+        QString line = lines[i];
+        if (line.isEmpty()) {
+            env.AddMessage(kMessageBlack, env.Text(csv_text::kEmptyLine));
+            break;
+        }
+        line.remove(QLatin1Char('"'));
+        line.replace(QLatin1Char(','), QLatin1Char('.'));
+        const QStringList fields = SplitCsvFields(line);
+        const auto bad = [&] {
+            env.Boxes().ShowMessage(QStringLiteral("Error in CSV File: ") + line);
+            if (progress) progress->LinesRead(p - 1);
+            return p - 1;
+        };
+        if (fields.isEmpty()) return bad();
+        const QString& frequency = fields[0];
+        if (frequency != previous) {
+            // Rows are taken without gaps: a skipped line adds none.
+            if (table.RowCount() - 1 < p) table.AddRow();
+            table.SetCell(0, p, QStringLiteral("Freq") + QString::number(p));
+            table.SetCell(1, p, frequency);
+            if (fields.size() < 2) return bad();
+            table.SetCell(2, p, fields[1]);
+            table.SetCurrentCell(1, p, true);
+            ++p;
+        } else {
+            env.AddMessage(kMessageBlack, env.Text(csv_text::kDoubleFreq) + QLatin1Char(' ') + frequency);
+        }
+        previous = frequency;
+        if (p > 100) {
+            table.CheckBox1 = true;
+            table.CheckBox1Click();
+        }
+        if (p > 200)
+            table.SpinEdit1 = std::clamp(RoundHalfAway(p / 100.0), TableDocument::kMinReductionStep,
+                                         TableDocument::kMaxReductionStep);
+    }
+    env.AddMessage(kMessageBlack, env.Text(csv_text::kImported) + QLatin1Char(':') + QString::number(p - 1));
+    if (progress) progress->LinesRead(p - 1);
+    return p - 1;
+}
+
+QString AskCsvPath(const DataFileEnv& env) {
+    FileDialogRequest request;
+    request.title = env.Text(csv_text::kLoadCsv);
+    request.folder = QDir(env.ProgramFolder).filePath(QStringLiteral("out"));
+    request.filter = QStringLiteral("csv|*.csv");
+    request.defaultExtension = QStringLiteral("csv");
+    const std::optional<QString> chosen = env.Boxes().OpenFileName(request);
+    return chosen ? *chosen : QString();
+}
+
+void FormatCsvGrid(TableDocument& table) {
+    SetDecimalSeparator(QLatin1Char('.'));
+    for (int r = 1; r < table.RowCount(); ++r) {
+        for (int c = 1; c <= 2; ++c) {
+            const QString text = table.Cell(c, r);
+            if (text.isEmpty()) {
+                table.SetCell(c, r, QStringLiteral("0"));
+                continue;
+            }
+            const std::optional<double> v = ParsePlainReal(text);
+            if (!v) continue;  // no number: left for Verify&Show to mark
+            if (c == 1 && std::fabs(*v) < 9.0e18)
+                table.SetCell(c, r, QString::number(RoundHalfAway64(*v)));
+            else
+                table.SetCell(c, r, FormatGeneral(*v, 15, QLatin1Char('.')));
+        }
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,247 @@
+#include "datafiles/table_plotting.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/number_format.h"
+#include "core/utils_waits.h"
+#include "datafiles/table_document.h"
+#include "datafiles/table_file_io.h"
+#include "platform/chart/chart_model.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Extremes {
+    double fMin, fMax, lMin, lMax;
+    void Widen(double f, double l) {
+        // Only numbers widen them: a text that does not parse leaves them alone.
+        if (!std::isnan(f)) {
+            fMin = std::min(fMin, f);
+            fMax = std::max(fMax, f);
+        }
+        if (!std::isnan(l)) {
+            lMin = std::min(lMin, l);
+            lMax = std::max(lMax, l);
+        }
+    }
+};
+
+double ParseOrNaN(const QString& text) {
+    const std::optional<double> v = ParsePlainReal(text);
+    return v ? *v : std::numeric_limits<double>::quiet_NaN();
+}
+
+// One row pair as steps 1 to 6 read it.
+struct Pair {
+    bool present = false;  // all four texts there
+    bool parsed = false;   // and all four numbers
+    double f1 = 0, f2 = 0, l1 = 0, l2 = 0;
+};
+
+Pair ReadPair(const TableDocument& table, int r, bool commaLevels, Extremes& extremes) {
+    Pair p;
+    const QString f1 = WithoutDots(table.Cell(1, r));
+    const QString f2 = WithoutDots(table.Cell(1, r + 1));
+    QString l1 = table.Cell(2, r);
+    QString l2 = table.Cell(2, r + 1);
+    if (f1.isEmpty() || f2.isEmpty() || l1.isEmpty() || l2.isEmpty()) return p;
+    p.present = true;
+    if (commaLevels) {
+        l1.replace(QLatin1Char(','), QLatin1Char('.'));
+        l2.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    p.f1 = ParseOrNaN(f1);
+    p.f2 = ParseOrNaN(f2);
+    p.l1 = ParseOrNaN(l1);
+    p.l2 = ParseOrNaN(l2);
+    extremes.Widen(p.f1, p.l1);
+    extremes.Widen(p.f2, p.l2);
+    p.parsed = !std::isnan(p.f1) && !std::isnan(p.f2) && !std::isnan(p.l1) && !std::isnan(p.l2);
+    return p;
+}
+
+// The guarded slope step: fails for equal frequencies and for frequencies of 0 Hz or below.
+struct Slopes {
+    double s = 0;  // level per kHz
+    double g = 0;  // level per decade
+    double b = 0;  // log intercept
+};
+std::optional<Slopes> SlopesOf(const Pair& p) {
+    if (!(p.f1 > 0) || !(p.f2 > 0)) return std::nullopt;
+    const double dx = p.f2 / 1000 - p.f1 / 1000;
+    const double dlog = std::log10(p.f2 / 1000) - std::log10(p.f1 / 1000);
+    if (dx == 0 || dlog == 0) return std::nullopt;
+    Slopes sl;
+    sl.s = (p.l2 - p.l1) / dx;
+    sl.g = (p.l2 - p.l1) / dlog;
+    sl.b = p.l1 - std::log10(p.f1 / 1000) * sl.g;
+    if (!std::isfinite(sl.s) || !std::isfinite(sl.g) || !std::isfinite(sl.b)) return std::nullopt;
+    return sl;
+}
+
+// Points of one target series, added in one go at the end.
+struct Points {
+    std::vector<double> xs, ys;
+    void Add(double x, double y) {
+        xs.push_back(x);
+        ys.push_back(y);
+    }
+    long long Count() const { return static_cast<long long>(xs.size()); }
+    void Flush(ChartSeries& series, const QColor& colour) {
+        series.AddPoints(xs, ys, colour);
+        xs.clear();
+        ys.clear();
+    }
+};
+
+// Steps from x0 while x < x1, x growing by 4.0 each time (accumulated). False when the steps
+// would pass the point cap; nothing is added then.
+template <class Add>
+bool Step(double x0, double x1, long long already, Add&& add) {
+    if (!(x1 > x0)) return true;
+    const double steps = std::ceil((x1 - x0) / kPlotStepKhz);
+    if (!std::isfinite(steps) || already + steps > static_cast<double>(kMaxPlotPoints)) return false;
+    for (double x = x0; x < x1; x += kPlotStepKhz) add(x);
+    return true;
+}
+
+void ShowError(const TablePlotEnv& env, const QString& text) {
+    (env.Boxes ? *env.Boxes : AppDialogs()).ShowMessage(text);
+}
+
+QString IntegerText(double v) {
+    if (std::fabs(v) < 9.0e18) return QString::number(static_cast<qint64>(v));
+    return FormatGeneral(v, 15);
+}
+
+// Fits the axes to the extremes; the edit texts with their own rounding. Nothing after a level
+// extreme that is no finite number (the block stops there, as a failed conversion would).
+std::optional<RangeEditTexts> Autoscale(const TablePlotEnv& env, const Extremes& e, bool evenEdits) {
+    if (!std::isfinite(e.fMin) || !std::isfinite(e.fMax)) return std::nullopt;
+    if (env.Chart)
+        env.Chart->BottomAxis().SetMinMax(RoundHalfAway(e.fMin / 1000), RoundHalfAway(e.fMax / 1000));
+    if (!std::isfinite(e.lMin) || !std::isfinite(e.lMax)) return std::nullopt;
+    if (env.Chart) env.Chart->LeftAxis().SetMinMax(RoundHalfAway(e.lMin), RoundHalfAway(e.lMax));
+    const auto text = [evenEdits](double v) {
+        return evenEdits ? IntegerText(RoundHalfEven(v)) : IntegerText(RoundHalfAway64(v));
+    };
+    return RangeEditTexts{text(e.fMin), text(e.fMax), text(e.lMin), text(e.lMax)};
+}
+
+}  // namespace
+
+double RoundHalfEven(double x) {
+    if (!std::isfinite(x)) return x;
+    const double r = std::round(x);
+    if (std::fabs(x - std::trunc(x)) == 0.5) return 2.0 * std::round(x / 2.0);
+    return r;
+}
+
+std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, const TablePlotEnv& env,
+                                                  ChartSeries& limitSeries, ChartSeries& marginSeries,
+                                                  const QColor& limitColour, const QColor& marginColour,
+                                                  int autoscale, double margin) {
+    limitSeries.Clear();
+    marginSeries.Clear();
+    Extremes extremes{10000, 0, 0, 0};
+    const bool linear = table.CheckBox2;
+    const bool withMargin = margin != 0.0;
+    Points limit, lowered;
+    bool failed = false;
+    const int rows = table.RowCount();
+    for (int r = 1; r <= rows && !failed; ++r) {
+        const Pair p = ReadPair(table, r, false, extremes);
+        if (!p.parsed) continue;
+        const std::optional<Slopes> sl = SlopesOf(p);
+        if (!sl) {
+            failed = true;
+            break;
+        }
+        const double x0 = env.HighResLimFile ? p.f1 / 1000 : RoundHalfAway(p.f1 / 1000);
+        const double x1 = env.HighResLimFile ? p.f2 / 1000 : RoundHalfAway(p.f2 / 1000);
+        if (sl->s == 0) {
+            limit.Add(x0, p.l1);
+            limit.Add(x1, p.l2);
+            if (withMargin) {
+                lowered.Add(x0, p.l1 - margin);
+                lowered.Add(x1, p.l2 - margin);
+            }
+            continue;
+        }
+        const bool fits = Step(x0, x1, limit.Count(), [&](double x) {
+            double y;
+            if (linear) {
+                y = (x - x0) * sl->s + p.l1;
+            } else {
+                if (!(x > 0)) return;  // no logarithm: the whole-kHz start of a row below 0.5 kHz
+                y = std::log10(x) * sl->g + sl->b;
+            }
+            limit.Add(x, y);
+            if (withMargin) lowered.Add(x, y - margin);
+        });
+        if (!fits) failed = true;
+    }
+    limit.Flush(limitSeries, limitColour);
+    lowered.Flush(marginSeries, marginColour);
+    if (failed) {
+        ShowError(env, QStringLiteral("error in data definition"));
+        return std::nullopt;
+    }
+    if (autoscale != 1) return std::nullopt;
+    return Autoscale(env, extremes, false);
+}
+
+std::optional<RangeEditTexts> PlotGridTable(const TableDocument& table, const TablePlotEnv& env,
+                                            ChartSeries& series, const QColor& colour, int autoscale) {
+    series.Clear();
+    Extremes extremes{kInf, 0, kInf, -kInf};
+    const bool linear = table.CheckBox2;
+    const bool reduction = table.CheckBox1;
+    const int step = env.EditorActive && reduction ? table.ReductionStep() : 1;
+    Points points;
+    int lastVisited = 0;
+    bool seenPair = false;
+    const int rows = table.RowCount();
+    for (int r = 1; r <= rows - 1; r += step) {
+        lastVisited = r;
+        const Pair p = ReadPair(table, r, true, extremes);
+        if (p.present) seenPair = true;
+        if (!p.parsed) continue;
+        if (reduction) {
+            points.Add(RoundHalfAway(p.f1 / 1000), p.l1);
+            continue;
+        }
+        const std::optional<Slopes> sl = SlopesOf(p);
+        const double x0 = p.f1 / 1000;
+        const double x1 = p.f2 / 1000;
+        const bool fits = sl && Step(x0, x1, points.Count(), [&](double x) {
+                              points.Add(x, linear ? (x - x0) * sl->s + p.l1 : std::log10(x) * sl->g + sl->b);
+                          });
+        if (!fits) {
+            points.Flush(series, colour);
+            ShowError(env, QStringLiteral("error in data definition: ") + QString::number(r + 1) +
+                               QLatin1Char(' ') + FormatGeneral(p.f1) + QLatin1Char(' ') +
+                               FormatGeneral(p.f2) + QLatin1Char(' ') + FormatGeneral(p.l1) +
+                               QLatin1Char(' ') + FormatGeneral(p.l2));
+            return std::nullopt;
+        }
+    }
+    if (lastVisited > 0) {
+        QString level = table.Cell(2, lastVisited);
+        level.replace(QLatin1Char(','), QLatin1Char('.'));
+        const std::optional<double> f = ParsePlainReal(WithoutDots(table.Cell(1, lastVisited)));
+        const std::optional<double> l = ParsePlainReal(level);
+        if (f && l) points.Add(RoundHalfAway(*f / 1000), *l);
+    }
+    points.Flush(series, colour);
+    if (autoscale != 1 || !seenPair || extremes.fMin == kInf) return std::nullopt;
+    return Autoscale(env, extremes, true);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,67 @@
+// Drawing a table (one frequency in Hz and one level a row, in grid columns 1 and 2) into a chart
+// series: between two rows a point every 4 kHz, the level interpolated linearly over frequency
+// ("lin", CheckBox2 ticked) or over the decimal logarithm of frequency ("log"). These series are
+// the working copies of the limit and correction tables: the correction and peak search read them
+// between their points.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+namespace quorvel {
+
+class ChartModel;
+class ChartSeries;
+class Dialogs;
+class TableDocument;
+
+// A stepped pair that would take a series past this many points is refused with the error box:
+// room for a table from 0 Hz to 50 GHz at 4 kHz steps, while a mistyped frequency of a few THz
+// cannot fill the memory.
+inline constexpr long long kMaxPlotPoints = 12'600'000;
+inline constexpr double kPlotStepKhz = 4.0;
+
+struct TablePlotEnv {
+    // The chart whose axes autoscale sets; nullptr: no axes to set.
+    ChartModel* Chart = nullptr;
+    // Where the error box goes; nullptr: the program's dialogs service.
+    Dialogs* Boxes = nullptr;
+    // ENA_HIGH_RES_LIMFILE: limit end points in Hz / 1000 instead of whole kHz.
+    bool HighResLimFile = false;
+    // The table is the one the editor window shows, and that window is the active one: only then
+    // is the Reduction step used to skip rows.
+    bool EditorActive = false;
+};
+
+// What autoscale writes into the editor's range edits Edit1, Edit2 (Hz), Edit4, Edit5 (level).
+struct RangeEditTexts {
+    QString Edit1;
+    QString Edit2;
+    QString Edit4;
+    QString Edit5;
+    bool operator==(const RangeEditTexts&) const = default;
+};
+
+// A limit line and, when margin is not 0, the same line lowered by margin into the margin series.
+// Flat pairs give their two end points only; end points are rounded to whole kHz unless
+// HighResLimFile. Levels take "." only. With autoscale 1 the chart's axes are fitted and the edit
+// texts returned. A pair that cannot be drawn (equal frequencies, a frequency of 0 Hz or below,
+// too many points) shows "error in data definition" and ends the drawing.
+std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, const TablePlotEnv& env,
+                                                  ChartSeries& limitSeries, ChartSeries& marginSeries,
+                                                  const QColor& limitColour, const QColor& marginColour,
+                                                  int autoscale, double margin);
+
+// Any other table into one series; levels take "." or ",". Every pair is stepped, then the last
+// visited row gets a closing point at its whole kHz. With Reduction ticked every visited row is
+// one point (rows 1, 1+n, ... while the editor is active, else every row). With autoscale 1 and at
+// least one pair seen, the axes are fitted and the edit texts returned. A pair that cannot be
+// drawn shows "error in data definition: " with its row and values and ends the drawing.
+std::optional<RangeEditTexts> PlotGridTable(const TableDocument& table, const TablePlotEnv& env,
+                                            ChartSeries& series, const QColor& colour, int autoscale);
+
+// Rounding to the nearest integer with halves to the even neighbour (the range edits' texts).
+double RoundHalfEven(double x);
+
+}  // namespace quorvel

@@ -1,0 +1,119 @@
+#include "datafiles/ui/grid_cell_delegate.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+
+#include "datafiles/editor_state.h"
+#include "datafiles/ui/table_grid_model.h"
+#include "platform/chart/chart_colours.h"
+
+namespace quorvel {
+
+namespace {
+constexpr const char* kPicked = "picked";
+}
+
+GridCellDelegate::GridCellDelegate(const EditorState& editor, std::array<QComboBox*, 5> boxes,
+                                   bool receiverEdition, QObject* parent)
+    : QStyledItemDelegate(parent), editor_(editor), boxes_(boxes), receiverEdition_(receiverEdition) {
+    for (QComboBox* box : boxes_) {
+        connect(box, &QComboBox::activated, this, [this, box] { Picked(box); });
+        // The delegate filters the box's keys for the cells that take no typing, also while the
+        // box is not an open cell editor.
+        box->installEventFilter(this);
+    }
+}
+
+QComboBox* GridCellDelegate::BoxOfColumn(int column) const {
+    const int list = PickListOfColumn(column, receiverEdition_);
+    return list == 0 ? nullptr : boxes_[static_cast<size_t>(list - 1)];
+}
+
+bool GridCellDelegate::IsBox(const QWidget* widget) const {
+    for (QComboBox* box : boxes_)
+        if (box == widget) return true;
+    return false;
+}
+
+QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+    QComboBox* box = BoxOfColumn(index.column());
+    if (box != nullptr && (pickNext_ || BlocksTyping(index.column()))) {
+        if (box->parentWidget() != parent) box->setParent(parent);
+        box->setProperty(kPicked, false);
+        openBox_ = box;
+        return box;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (!IsBox(editor)) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    auto* box = static_cast<QComboBox*>(editor);
+    // The box shows the cell's word; a word that is not in the list selects nothing.
+    box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString(), Qt::MatchExactly));
+}
+
+void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
+    if (!IsBox(editor)) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    auto* box = static_cast<QComboBox*>(editor);
+    if (!box->property(kPicked).toBool()) return;
+    model->setData(index, box->currentIndex() < 0 ? QString() : box->currentText(), Qt::EditRole);
+}
+
+void GridCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const {
+    if (IsBox(editor)) {
+        editor->setGeometry(option.rect);
+        return;
+    }
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+}
+
+void GridCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (!IsBox(editor)) {
+        QStyledItemDelegate::destroyEditor(editor, index);
+        return;
+    }
+    // The box stays, hidden, for its next showing.
+    editor->hide();
+    if (openBox_ == editor) openBox_ = nullptr;
+}
+
+void GridCellDelegate::Picked(QComboBox* box) {
+    if (box != openBox_) return;
+    box->setProperty(kPicked, true);
+    // The bandwidth box writes when it loses the focus; the others at once.
+    if (box == boxes_[3]) return;
+    emit commitData(box);
+    emit closeEditor(box, QAbstractItemDelegate::NoHint);
+}
+
+void GridCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() < 1) return;
+    if (editor_.EditorKind < editor_kind::kLimit || editor_.EditorKind > editor_kind::kAntenna) return;
+    // Data cells: bold, in their cell colour (black until Verify&Show marks them).
+    option->font.setBold(true);
+    const QColor colour = ColourFromPlatformValue(index.data(TableGridModel::kCellColourRole).toInt());
+    option->palette.setColor(QPalette::Text, colour);
+    option->palette.setColor(QPalette::HighlightedText, colour);
+}
+
+bool GridCellDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (object == boxes_[0] || object == boxes_[1])) {
+        // The detector and preamplifier cells take no typed characters, not even to search the list.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() && key->text().front().isPrint()) return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+}  // namespace quorvel

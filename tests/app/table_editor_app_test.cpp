@@ -1,0 +1,112 @@
+// The table editor in the whole program, offscreen: the Setup menu opens it beside the main
+// window, and its closing gives the main window back its unit display and the project grid its
+// file lists.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "app/app_context.h"
+#include "app/editor_links.h"
+#include "app/quorvel_app.h"
+#include "core/message_panel.h"
+#include "core/ui/main_window.h"
+#include "datafiles/ui/table_editor_window.h"
+#include "platform/chart/chart_model.h"
+#include "qstring_printer.h"
+
+using namespace quorvel;
+
+namespace {
+
+class TableEditorAppTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Put("src/comp/others/a.cac", "[Data]\r\nFreq1=150000\r\nLev1=1\r\n");
+        app_ = std::make_unique<AppContext>();
+        MainMessagePanel().ClearMessages();
+        windows_ = CreateAppWindows(*app_, folder_.path() + "/", {});
+    }
+    void Put(const QString& relative, const QByteArray& bytes) {
+        const QString path = folder_.path() + "/" + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    MainWindow& Main() { return *windows_->mainWindow; }
+    QWidget* Editor() { return windows_->Window("Form3"); }
+    QAction* Entry(const char* name) { return Main().MenuAction(QString::fromLatin1(name)); }
+    QStringList CablePickList() {
+        ValueListModel& rows = Main().ProjectRows();
+        return rows.PickList(rows.FindRow("Cable Cor"));
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<AppContext> app_;
+    std::unique_ptr<AppWindows> windows_;
+};
+
+TEST_F(TableEditorAppTest, EditCableOpensTheEditorAndCloseGivesTheMainWindowBack) {
+    ASSERT_NE(windows_->tableEditor, nullptr);
+    EXPECT_EQ(Editor(), windows_->tableEditor);
+    EXPECT_EQ(Editor()->windowTitle(), "Edit Lim");
+    Main().move(200, 100);
+    Entry("EditCable1")->trigger();
+    EXPECT_TRUE(Editor()->isVisible());
+    EXPECT_EQ(Editor()->windowTitle(), "Edit cable factor");
+    EXPECT_EQ(Editor()->pos(), Main().pos() + QPoint(10, 70));
+    EXPECT_TRUE(app_->datafiles->editor.EditorOpen);
+    EXPECT_EQ(app_->datafiles->editor.EditorKind, 2);
+    for (const char* name :
+         {"N1", "EditCable1", "EditLISN1", "EditAntenna1", "EditAmplifier1", "EditSegments1"})
+        EXPECT_EQ(Entry(name)->isChecked(), QLatin1String(name) == QLatin1String("EditCable1")) << name;
+    const MainWindowControls& c = Main().Controls();
+    for (QCheckBox* box : {c.unitDbm, c.unitDbpw, c.unitDbuv}) EXPECT_TRUE(box->isHidden());
+    EXPECT_FALSE(app_->chartDisplay.UnitBoxesVisible);
+    EXPECT_FALSE(app_->chart.LeftAxis().TitleVisible());
+    auto* list = Editor()->findChild<QListWidget*>("FileListBox1");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "comp/others/a.cac");
+    EXPECT_EQ(CablePickList(), (QStringList{"none", "comp/others/a.cac"}));
+
+    // A file saved meanwhile shows in the project grid's pick list after closing.
+    Put("src/comp/others/b.cac", "[Data]\r\nFreq1=150000\r\nLev1=1\r\n");
+    Editor()->findChild<QPushButton*>("Button1")->click();
+    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_FALSE(app_->datafiles->editor.EditorOpen);
+    for (const char* name : {"N1", "EditCable1", "EditSegments1"})
+        EXPECT_FALSE(Entry(name)->isChecked()) << name;
+    for (QCheckBox* box : {c.unitDbm, c.unitDbpw, c.unitDbuv}) EXPECT_FALSE(box->isHidden());
+    EXPECT_TRUE(app_->chart.LeftAxis().TitleVisible());
+    EXPECT_EQ(CablePickList(), (QStringList{"none", "comp/others/a.cac", "comp/others/b.cac"}));
+    EXPECT_EQ(app_->core.state.Files.CacFileList, CablePickList());
+}
+
+TEST_F(TableEditorAppTest, EveryEditorEntryOpensItsKind) {
+    const std::pair<const char*, int> entries[] = {
+        {"N1", 1},          {"EditCable1", 2}, {"EditLISN1", 3}, {"EditSegments1", 4}, {"EditAmplifier1", 5},
+        {"EditAntenna1", 6}};
+    for (const auto& [name, kind] : entries) {
+        Entry(name)->trigger();
+        EXPECT_EQ(app_->datafiles->editor.EditorKind, kind) << name;
+        EXPECT_TRUE(Entry(name)->isChecked()) << name;
+    }
+}
+
+TEST_F(TableEditorAppTest, SetupEntriesWaitWhileTheEditorAsksThem) {
+    MainWindowEditorLinks links(Main(), app_->chartDisplay);
+    links.SetSetupEntriesEnabled(false);
+    for (int kind = 1; kind <= 6; ++kind) EXPECT_FALSE(Entry(SetupEntryOfKind(kind))->isEnabled()) << kind;
+    EXPECT_TRUE(Entry("EditReport1")->isEnabled());
+    links.SetSetupEntriesEnabled(true);
+    for (int kind = 1; kind <= 6; ++kind) EXPECT_TRUE(Entry(SetupEntryOfKind(kind))->isEnabled()) << kind;
+}
+
+}  // namespace

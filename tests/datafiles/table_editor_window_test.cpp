@@ -1,0 +1,831 @@
+// The table editor window offscreen, its controls found by objectName: opening, loading, closing
+// with the chart restored, the kind set-ups, the file list, Save, the range edits, Verify&Show,
+// the CSV import with its Cancel, and the cell editing of the segment grid.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include "core/settings.h"
+#include "core/utils_waits.h"
+#include "core/virtual_clock.h"
+#include "datafile_fixture.h"
+#include "datafiles/datafiles_context.h"
+#include "datafiles/ui/table_editor_window.h"
+#include "datafiles/ui/table_grid_model.h"
+#include "platform/chart/chart_display_state.h"
+#include "platform/chart/chart_model.h"
+
+namespace quorvel {
+namespace {
+
+struct FakeMainWindow : EditorMainWindow {
+    void CheckSetupEntry(int kind) override { checked = kind; }
+    void SetUnitBoxesVisible(bool visible) override { unitBoxes = visible; }
+    QPoint TopLeft() override { return {100, 40}; }
+    void SetSetupEntriesEnabled(bool enabled) override { entriesEnabled = enabled; }
+    int checked = -1;
+    bool unitBoxes = true;
+    bool entriesEnabled = true;
+};
+
+struct CountingPickLists : ProjectPickLists {
+    void FillProjectPickLists() override { ++calls; }
+    int calls = 0;
+};
+
+// A dispatch lets one virtual millisecond pass (and Qt's own events through), so a scripted event
+// at t = N runs while the CSV import reads line N.
+class LinePump : public RecordingPump {
+  public:
+    explicit LinePump(VirtualClock& clock) : RecordingPump(clock), clock_(clock) {
+        SetDispatchQtEvents(true);
+    }
+    void ProcessMessages() override {
+        clock_.Advance(1);
+        RecordingPump::ProcessMessages();
+    }
+
+  private:
+    VirtualClock& clock_;
+};
+
+class TableEditorWindowTest : public DataFileTest {
+  protected:
+    TableEditorWindowTest() : pump(clock), lineWaits(clock, pump), data(env) {
+        previousWaits = SetAppWaits(&lineWaits);
+        chart.BottomAxis().SetMinMax(9, 30000);
+        chart.LeftAxis().SetMinMax(-11, 120);
+    }
+    ~TableEditorWindowTest() override {
+        window.reset();
+        SetAppWaits(previousWaits);
+    }
+    void Make(bool importCsv = false, bool receiver = false) {
+        settings.Import_CSV = importCsv;
+        data.env.ReceiverEdition = receiver;
+        window = std::make_unique<TableEditorWindow>(TableEditorContext{data, chart, display, settings});
+        window->SetMainWindow(&main);
+        data.projectPickLists.Set(&pickLists);
+    }
+    // Opens an editor and makes its window the active one, as a user's click would.
+    void Open(int kind) {
+        window->OpenEditor(kind);
+        Activate();
+    }
+    void Activate() {
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        ProcessMessages();
+    }
+    template <class T>
+    T* Find(const char* name) const {
+        T* control = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QTableView* Grid() const { return Find<QTableView>("StringGrid1"); }
+    QAbstractItemModel* Model() const { return Grid()->model(); }
+    QString Cell(int col, int row) const { return Model()->index(row - 1, col).data().toString(); }
+    int GridRows() const { return Model()->rowCount() + 1; }  // the title row counted, as the table does
+    QString Header(int col) const { return Model()->headerData(col, Qt::Horizontal).toString(); }
+    void SetCell(int col, int row, const QString& text) {
+        Model()->setData(Model()->index(row - 1, col), text);
+    }
+    void Click(const char* button) { Find<QPushButton>(button)->click(); }
+    // A mouse click on a grid cell, as the user makes it.
+    void ClickCell(int col, int row) {
+        const QModelIndex index = Model()->index(row - 1, col);
+        Grid()->scrollTo(index);
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->visualRect(index).center());
+    }
+    QComboBox* Box(int n) const {
+        return Find<QComboBox>(QStringLiteral("ComboBox%1").arg(n).toLatin1().constData());
+    }
+    void DoubleClickFile(const QString& entry) {
+        auto* list = Find<QListWidget>("FileListBox1");
+        const QList<QListWidgetItem*> items = list->findItems(entry, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << entry.toStdString();
+        DoubleClickAt(list->viewport(), list->visualItemRect(items[0]).center());
+    }
+    // A double click as the platform delivers it: press, release, press, double click, release.
+    static void DoubleClickAt(QWidget* widget, QPoint at) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        QTest::mousePress(widget, Qt::LeftButton, {}, at);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &dbl);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    }
+    QStringList FileList() const {
+        QStringList entries;
+        auto* list = Find<QListWidget>("FileListBox1");
+        for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+        return entries;
+    }
+    static QColor FontColour(const QLineEdit* edit) { return edit->palette().color(QPalette::Text); }
+    void PutCable(const QString& relative, std::initializer_list<std::pair<const char*, const char*>> rows) {
+        QByteArray bytes = "[General]\r\nLevel_Interplot_Mode=lin\r\n[Data]\r\n";
+        int n = 1;
+        for (const auto& [f, l] : rows) {
+            bytes += "Freq" + QByteArray::number(n) + "=" + f + "\r\nLev" + QByteArray::number(n) + "=" + l +
+                     "\r\n";
+            ++n;
+        }
+        Put(relative, bytes);
+    }
+
+    VirtualClock clock;
+    LinePump pump;
+    Waits lineWaits;
+    Waits* previousWaits = nullptr;
+    DatafilesContext data;
+    ChartModel chart;
+    ChartDisplayState display;
+    Settings settings;
+    FakeMainWindow main;
+    CountingPickLists pickLists;
+    std::unique_ptr<TableEditorWindow> window;
+};
+
+const QColor kRed = ColourFromPlatformValue(kCellRed);
+const QColor kGreen = ColourFromPlatformValue(kCellGreen);
+
+TEST_F(TableEditorWindowTest, CreationMakesAHiddenToolWindowWithItsControls) {
+    Make();
+    EXPECT_EQ(window->objectName(), "Form3");
+    EXPECT_EQ(window->windowTitle(), "Edit Lim");
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->windowType(), Qt::Tool);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Model()->rowCount(), 499);  // 500 rows, the first the titles
+    EXPECT_EQ(Model()->columnCount(), 8);
+    for (const char* hidden :
+         {"FileListBox2", "Button5", "Button6", "CheckBox1", "SpinEdit1", "Label7", "Button8", "CheckBox4"})
+        EXPECT_FALSE(Find<QWidget>(hidden)->isVisibleTo(window.get())) << hidden;
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox4")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox5")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox2")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox3")->isEnabled());
+    EXPECT_FALSE(Find<QSpinBox>("SpinEdit1")->isEnabled());
+    EXPECT_EQ(Find<QPushButton>("Button2")->text(), "Verify&&Show");
+    EXPECT_FALSE(Find<QPushButton>("Button3")->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>("Edit3")->text(), "Cisperxxx");
+    // The range edits hold the chart's range, in Hz for the frequencies.
+    EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), "9000");
+    EXPECT_EQ(Find<QLineEdit>("Edit2")->text(), "30000000");
+    EXPECT_EQ(Find<QLineEdit>("Edit4")->text(), "-11");
+    EXPECT_EQ(Find<QLineEdit>("Edit5")->text(), "120");
+    const int counts[] = {12, 6, 12, 6, 6};
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(Box(n)->count(), counts[n - 1]) << n;
+        EXPECT_EQ(Box(n)->currentIndex(), 0) << n;
+        EXPECT_FALSE(Box(n)->isVisibleTo(window.get())) << n;
+        EXPECT_FALSE(Box(n)->isEditable()) << n;
+    }
+    EXPECT_EQ(data.editor.EditorKind, 0);
+    EXPECT_FALSE(data.editor.EditorOpen);
+    EXPECT_EQ(data.editor.EditorUnitText, "dB");
+}
+
+// ---- Opening, loading, closing --------------------------------------------------------------------
+
+struct Step {
+    enum What { Open, Load, Close, CloseBox } what;
+    int kind = 0;
+};
+
+struct Sequence {
+    const char* name;
+    std::vector<Step> steps;
+    int rows;  // grid rows at the end, the title row counted
+    const char* header2;
+    const char* unitText;
+};
+
+TEST_F(TableEditorWindowTest, OpenLoadCloseSequences) {
+    Put(QStringLiteral("src/a.lim"),
+        "[Data]\r\nFreq1=150000\r\nLev1=66\r\nFreq2=500000\r\nLev2=56\r\nFreq3=5000000\r\nLev3=56\r\n");
+    PutCable(QStringLiteral("src/comp/others/c.cac"), {{"150000", "1"}, {"30000000", "3"}});
+    const Sequence cases[] = {
+        {"limit kept after closing",
+         {{Step::Open, 1}, {Step::Load}, {Step::Close}, {Step::Open, 1}},
+         4,
+         "dBuV",
+         "dBuV"},
+        {"kept after the close box",
+         {{Step::Open, 1}, {Step::Load}, {Step::CloseBox}, {Step::Open, 1}},
+         4,
+         "dBuV",
+         "dBuV"},
+        {"another kind empties",
+         {{Step::Open, 1}, {Step::Load}, {Step::Close}, {Step::Open, 2}},
+         2,
+         "dB",
+         "dB"},
+        {"same kind twice while open keeps", {{Step::Open, 2}, {Step::Load}, {Step::Open, 2}}, 3, "dB", "dB"},
+        {"switch and back empties",
+         {{Step::Open, 2}, {Step::Load}, {Step::Open, 1}, {Step::Open, 2}},
+         2,
+         "dB",
+         "dB"},
+        {"segments leave the unit of the limit", {{Step::Open, 1}, {Step::Open, 4}}, 2, "Stop[Hz]", "dBuV"},
+    };
+    for (const Sequence& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.editor = EditorState{};
+        data.editorTable = TableDocument{};
+        Make();
+        for (const Step& s : c.steps) {
+            switch (s.what) {
+                case Step::Open:
+                    Open(s.kind);
+                    break;
+                case Step::Load:
+                    DoubleClickFile(data.editor.EditorKind == 1 ? "a.lim" : "comp/others/c.cac");
+                    break;
+                case Step::Close:
+                    Click("Button1");
+                    break;
+                case Step::CloseBox:
+                    window->close();
+                    break;
+            }
+        }
+        EXPECT_EQ(GridRows(), c.rows);
+        EXPECT_EQ(Header(2), c.header2);
+        EXPECT_EQ(data.editor.EditorUnitText, c.unitText);
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST_F(TableEditorWindowTest, SegmentEditorFirstLeavesTheUnitTextAtItsStart) {
+    Make();
+    Open(4);
+    EXPECT_EQ(data.editor.EditorUnitText, "dB");
+    EXPECT_EQ(Header(1), "Start[Hz]");
+}
+
+TEST_F(TableEditorWindowTest, ClosingRestoresTheChartOfTheFirstShowing) {
+    Make();
+    chart.Series(ChartRole::Raw1).SetActive(true);
+    chart.Series(ChartRole::Cable).SetActive(false);
+    chart.Series(ChartRole::Lim2).SetActive(false);
+    std::vector<bool> before;
+    for (int n = 1; n <= chart.SeriesCount(); ++n) before.push_back(chart.Series(n).Active());
+    Open(1);
+    EXPECT_TRUE(data.editor.EditorOpen);
+    EXPECT_EQ(main.checked, 1);
+    EXPECT_FALSE(main.unitBoxes);
+    EXPECT_FALSE(chart.LeftAxis().TitleVisible());
+    EXPECT_EQ(window->pos(), QPoint(110, 110));
+    for (int n = 1; n <= chart.SeriesCount(); ++n)
+        EXPECT_EQ(chart.Series(n).Active(), n == ChartRole::Edit) << n;
+    // Zooms and a switch of kind while open store nothing again.
+    chart.BottomAxis().SetMinMax(100, 200);
+    chart.LeftAxis().SetMinMax(10, 20);
+    chart.Series(ChartRole::Raw1).SetActive(true);
+    Open(2);
+    EXPECT_EQ(main.checked, 2);
+    chart.BottomAxis().SetMinMax(40000, 50000);
+    Click("Button1");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(data.editor.EditorOpen);
+    EXPECT_EQ(data.editor.EditorKind, 2);
+    EXPECT_EQ(main.checked, 0);
+    EXPECT_TRUE(main.unitBoxes);
+    EXPECT_TRUE(chart.LeftAxis().TitleVisible());
+    EXPECT_EQ(chart.BottomAxis().Minimum(), 9);
+    EXPECT_EQ(chart.BottomAxis().Maximum(), 30000);
+    EXPECT_EQ(chart.LeftAxis().Minimum(), -11);
+    EXPECT_EQ(chart.LeftAxis().Maximum(), 120);
+    before[ChartRole::Edit - 1] = false;
+    for (int n = 1; n <= chart.SeriesCount(); ++n) EXPECT_EQ(chart.Series(n).Active(), before[n - 1]) << n;
+    EXPECT_EQ(pickLists.calls, 1);
+    // The close box does the same.
+    chart.BottomAxis().SetMinMax(1, 2);
+    Open(6);
+    chart.BottomAxis().SetMinMax(3, 4);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(data.editor.EditorOpen);
+    EXPECT_EQ(chart.BottomAxis().Minimum(), 1);
+    EXPECT_EQ(chart.BottomAxis().Maximum(), 2);
+    EXPECT_EQ(pickLists.calls, 2);
+}
+
+TEST_F(TableEditorWindowTest, SegmentEditorKeepsTheUnitDisplayAndTheEditSeriesOff) {
+    Make();
+    Open(4);
+    EXPECT_TRUE(main.unitBoxes);
+    EXPECT_TRUE(chart.LeftAxis().TitleVisible());
+    EXPECT_FALSE(chart.Series(ChartRole::Edit).Active());
+}
+
+TEST_F(TableEditorWindowTest, KindSetUpInEveryEditionWithAndWithoutCsvImport) {
+    const char* const csv[] = {"Button5", "Button8", "Button6", "CheckBox1", "SpinEdit1", "Label7"};
+    const char* const i2e[] = {"Label8", "Edit6", "Label9", "Edit7"};
+    const char* const plot[] = {"Edit1",  "Edit2",  "Edit4",     "Edit5",     "Label1", "Label2",
+                                "Label5", "Label6", "CheckBox2", "CheckBox5", "Button2"};
+    const char* const captions[] = {"",
+                                    "Edit limit factor",
+                                    "Edit cable factor",
+                                    "Edit lisn factor",
+                                    "Edit segments",
+                                    "Edit gain factor",
+                                    "Edit antenna factor"};
+    for (bool importCsv : {false, true}) {
+        for (bool receiver : {false, true}) {
+            window.reset();
+            data.editor = EditorState{};
+            Make(importCsv, receiver);
+            for (int kind : {3, 1, 2, 4, 5, 6, 3}) {
+                SCOPED_TRACE(testing::Message()
+                             << "kind " << kind << " csv " << importCsv << " rx " << receiver);
+                Open(kind);
+                const EditorKindSetup s = EditorSetupFor(kind, importCsv, receiver);
+                EXPECT_EQ(window->windowTitle(), captions[kind]);
+                for (const char* name : csv) EXPECT_EQ(Find<QWidget>(name)->isVisible(), s.CsvGroup) << name;
+                for (const char* name : i2e) EXPECT_EQ(Find<QWidget>(name)->isVisible(), s.I2EGroup) << name;
+                for (const char* name : plot)
+                    EXPECT_EQ(Find<QWidget>(name)->isVisible(), s.PlotGroup) << name;
+                for (const char* name : {"Button1", "Button3", "Edit3", "Label3", "Label4", "FileListBox1"})
+                    EXPECT_TRUE(Find<QWidget>(name)->isVisible()) << name;
+                EXPECT_FALSE(Find<QWidget>("CheckBox3")->isVisible());
+                EXPECT_TRUE(Find<QPushButton>("Button3")->isEnabled());
+                EXPECT_EQ(Find<QLabel>("Label6")->text(), s.Label6);
+                ASSERT_EQ(Model()->columnCount(), s.ColCount());
+                for (int c = 0; c < s.ColCount(); ++c) {
+                    EXPECT_EQ(Header(c), s.Headers[c]) << c;
+                    EXPECT_EQ(Grid()->columnWidth(c), s.ColumnWidths[static_cast<size_t>(c)]) << c;
+                }
+                EXPECT_EQ(Grid()->horizontalHeader()->height(), 20);
+                EXPECT_EQ(Cell(0, 1), s.FirstRowLabel);
+                EXPECT_EQ(GridRows(), 2);
+                EXPECT_TRUE(Find<QLineEdit>("Edit3")->text().isEmpty());
+                if (kind == 3) {
+                    EXPECT_EQ(Find<QLineEdit>("Edit6")->text(), "none");
+                    EXPECT_EQ(Find<QLineEdit>("Edit7")->text(), "none");
+                }
+                if (kind == 4) {
+                    EXPECT_EQ(Header(8), receiver ? "FLT_BW" : "RT_BW");
+                    EXPECT_EQ(Header(12), receiver ? "-" : "SCPI_B");
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TableEditorWindowTest, ClearLeavesTheTitlesTheFirstLabelAndTwoRows) {
+    Make();
+    Open(4);
+    Click("Button7");
+    Click("Button7");
+    SetCell(1, 1, "150000");
+    SetCell(7, 2, "QPEAK");
+    Click("Button4");
+    EXPECT_EQ(GridRows(), 2);
+    EXPECT_EQ(Cell(0, 1), "SEG1");
+    EXPECT_TRUE(Cell(1, 1).isEmpty());
+    EXPECT_EQ(Header(1), "Start[Hz]");
+}
+
+TEST_F(TableEditorWindowTest, FileListOfAFixtureDataRoot) {
+    PutCable(QStringLiteral("src/comp/others/c.cac"), {{"150000", "1"}});
+    Put(QStringLiteral("src/EN55032.seg"), "[Data]\r\nFRQa__1=150.000\r\nFRQb__1=30000000\r\n");
+    Put(QStringLiteral("src/rt/fast.seg_rtr10"), "[Data]\r\nFRQa__1=9000\r\nFRQb__1=150000\r\n");
+    Put(QStringLiteral("src/.backup/old.seg"), "[Data]\r\n");
+    Make();
+    Open(4);
+    EXPECT_EQ(FileList(), (QStringList{"EN55032.seg", "rt/fast.seg_rtr10"}));
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), "Files 2");
+    // An entry in a sub-folder loads from there (after the question, answered Yes).
+    DoubleClickFile("rt/fast.seg_rtr10");
+    EXPECT_EQ(Cell(1, 1), "9000");
+    EXPECT_EQ(Cell(2, 1), "150000");
+    EXPECT_EQ(Find<QLineEdit>("Edit3")->text(), Path("src/rt/fast.seg_rtr10"));
+    DoubleClickFile("EN55032.seg");
+    EXPECT_EQ(Cell(1, 1), "150000");
+    Open(2);
+    EXPECT_EQ(FileList(), QStringList{"comp/others/c.cac"});
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), "Files 1");
+}
+
+TEST_F(TableEditorWindowTest, AbortedLoadLeavesTheGridEmptied) {
+    PutCable(QStringLiteral("src/comp/others/c.cac"), {{"150000", "1"}, {"300000", "2"}});
+    Make();
+    Open(2);
+    DoubleClickFile("comp/others/c.cac");
+    EXPECT_EQ(GridRows(), 3);
+    boxes.QueueAnswer(DialogButton::Abort);
+    DoubleClickFile("comp/others/c.cac");
+    EXPECT_EQ(GridRows(), 2);
+    EXPECT_TRUE(Cell(1, 1).isEmpty());
+}
+
+// ---- Save ---------------------------------------------------------------------------------------------
+
+TEST_F(TableEditorWindowTest, SaveKeepsThousandsDotsAndRefusesADecimalFrequency) {
+    Make();
+    Open(2);
+    Click("Button7");
+    SetCell(1, 1, "150.000");
+    SetCell(2, 1, "1.5");
+    SetCell(1, 2, "1.000.000");
+    SetCell(2, 2, "2");
+    const QString path = Path(QStringLiteral("src/comp/others/new.cac"));
+    boxes.QueueFileName(path);
+    Click("Button3");
+    const QByteArray saved = Get(QStringLiteral("src/comp/others/new.cac"));
+    EXPECT_TRUE(saved.contains("Freq1=150.000\r\nLev1=1.5\r\nFreq2=1.000.000\r\nLev2=2\r\n"))
+        << saved.toStdString();
+    EXPECT_EQ(FileList(), QStringList{"comp/others/new.cac"});
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), "Files 0");  // the count of the opening stays
+
+    SetCell(1, 2, "12.5");
+    boxes.ClearRecords();
+    panel.ClearMessages();
+    Click("Button3");
+    EXPECT_TRUE(boxes.Records().isEmpty());  // no dialog
+    EXPECT_EQ(Lines(),
+              QStringList{"255:Error: file not saved, a frequency holds a decimal point (whole Hz only): "
+                          "Freq2: 12.5"});
+    EXPECT_EQ(Get(QStringLiteral("src/comp/others/new.cac")), saved);
+}
+
+TEST_F(TableEditorWindowTest, SegmentSaveLooksAtStartAndStop) {
+    Make();
+    Open(4);
+    SetCell(1, 1, "150000");
+    SetCell(2, 1, "30000000.5");
+    Click("Button3");
+    EXPECT_TRUE(boxes.Records().isEmpty());
+    EXPECT_EQ(
+        Lines().value(0),
+        "255:Error: file not saved, a frequency holds a decimal point (whole Hz only): SEG1: 30000000.5");
+}
+
+// ---- Range edits, Autoscale, Verify&Show -------------------------------------------------------------
+
+TEST_F(TableEditorWindowTest, FrequencyEditsMoveTheBottomAxis) {
+    Make();
+    Open(2);
+    chart.BottomAxis().SetMinMax(0, 1000);
+    struct Case {
+        const char* edit;
+        const char* text;
+        bool green;
+        double min, max;
+    };
+    const Case cases[] = {
+        {"Edit1", "150000", true, 150, 1000},   {"Edit1", "1000000", false, 150, 1000},
+        {"Edit1", "150.000", true, 0.15, 1000}, {"Edit1", "150,000", false, 0.15, 1000},
+        {"Edit1", "  200000", true, 200, 1000}, {"Edit1", "300000 ", false, 200, 1000},
+        {"Edit1", "1E6", false, 200, 1000},     {"Edit2", "1E6", true, 200, 1000},
+        {"Edit2", "2E6", true, 200, 2000},      {"Edit2", "100000", false, 200, 2000},
+        {"Edit2", "200000", false, 200, 2000},  // equal to the minimum: refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.text);
+        auto* edit = Find<QLineEdit>(c.edit);
+        edit->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(FontColour(edit), c.green ? kGreen : kRed);
+        EXPECT_EQ(chart.BottomAxis().Minimum(), c.min);
+        EXPECT_EQ(chart.BottomAxis().Maximum(), c.max);
+    }
+    // An empty edit changes neither its colour nor the axis.
+    Find<QLineEdit>("Edit2")->clear();
+    EXPECT_EQ(FontColour(Find<QLineEdit>("Edit2")), kRed);
+    EXPECT_EQ(chart.BottomAxis().Maximum(), 2000);
+}
+
+TEST_F(TableEditorWindowTest, LevelEditsTakeWholeNumbersAndDropDots) {
+    Make();
+    Open(1);
+    chart.LeftAxis().SetMinMax(-11, 120);
+    auto* minimum = Find<QLineEdit>("Edit4");
+    auto* maximum = Find<QLineEdit>("Edit5");
+    minimum->setText("-20.5");
+    EXPECT_EQ(minimum->text(), "-205");
+    EXPECT_EQ(minimum->cursorPosition(), 4);
+    EXPECT_EQ(FontColour(minimum), kGreen);
+    EXPECT_EQ(chart.LeftAxis().Minimum(), -205);
+    minimum->setText("-20,5");
+    EXPECT_EQ(FontColour(minimum), kRed);
+    EXPECT_EQ(chart.LeftAxis().Minimum(), -205);
+    minimum->setText("120");  // equal to the maximum
+    EXPECT_EQ(FontColour(minimum), kRed);
+    maximum->setText("1.50");
+    EXPECT_EQ(maximum->text(), "150");
+    EXPECT_EQ(chart.LeftAxis().Maximum(), 150);
+    // Writing the text an edit already holds runs nothing.
+    chart.LeftAxis().SetMaximum(170);
+    maximum->setText("150");
+    EXPECT_EQ(chart.LeftAxis().Maximum(), 170);
+}
+
+TEST_F(TableEditorWindowTest, AutoscaleClickLocksTheEditsAndNothingElse) {
+    Make();
+    Open(2);
+    auto* box = Find<QCheckBox>("CheckBox5");
+    // Ticked from creation, yet the edits stay usable until the first click.
+    for (const char* e : {"Edit1", "Edit2", "Edit4", "Edit5"}) EXPECT_TRUE(Find<QLineEdit>(e)->isEnabled());
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    for (const char* e : {"Edit1", "Edit2", "Edit4", "Edit5"}) EXPECT_TRUE(Find<QLineEdit>(e)->isEnabled());
+    box->click();
+    for (const char* e : {"Edit1", "Edit2", "Edit4", "Edit5"}) EXPECT_FALSE(Find<QLineEdit>(e)->isEnabled());
+    EXPECT_EQ(chart.BottomAxis().Minimum(), 9);
+    EXPECT_TRUE(chart.Series(ChartRole::Edit).IsEmpty());
+}
+
+TEST_F(TableEditorWindowTest, VerifyShowMarksDrawsAndFitsTheChart) {
+    PutCable(QStringLiteral("src/comp/others/c.cac"), {{"150000", "1"}, {"1000000", "2"}, {"30000000", "3"}});
+    Make();
+    Open(2);
+    DoubleClickFile("comp/others/c.cac");
+    Click("Button2");
+    EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), "150000");
+    EXPECT_EQ(Find<QLineEdit>("Edit2")->text(), "30000000");
+    EXPECT_EQ(Find<QLineEdit>("Edit4")->text(), "1");
+    EXPECT_EQ(Find<QLineEdit>("Edit5")->text(), "3");
+    EXPECT_EQ(chart.BottomAxis().Minimum(), 150);
+    EXPECT_EQ(chart.BottomAxis().Maximum(), 30000);
+    EXPECT_EQ(chart.LeftAxis().Minimum(), 1);
+    EXPECT_EQ(chart.LeftAxis().Maximum(), 3);
+    const ChartSeries& edit = chart.Series(ChartRole::Edit);
+    EXPECT_EQ(edit.XValue(0), 150);
+    EXPECT_EQ(edit.XValue(edit.Count() - 1), 30000);
+    EXPECT_EQ(edit.PointColour(), chart.Colours().Edit);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c)
+            EXPECT_EQ(Model()->index(r - 1, c).data(TableGridModel::kCellColourRole).toInt(), kCellGreen);
+    // Without Autoscale the axes stay where the user put them.
+    Find<QCheckBox>("CheckBox5")->click();
+    chart.BottomAxis().SetMinMax(100, 200);
+    Click("Button2");
+    EXPECT_EQ(chart.BottomAxis().Minimum(), 100);
+}
+
+TEST_F(TableEditorWindowTest, VerifyShowInTheSegmentEditorChangesNothing) {
+    Make();
+    Open(4);
+    SetCell(1, 1, "abc");
+    Click("Button2");
+    EXPECT_EQ(Model()->index(0, 1).data(TableGridModel::kCellColourRole).toInt(), kCellBlack);
+    EXPECT_TRUE(chart.Series(ChartRole::Edit).IsEmpty());
+}
+
+TEST_F(TableEditorWindowTest, MarksAreDrawnInTheirColourInEveryFrequencyTable) {
+    Make();
+    for (int kind : {2, 5}) {
+        SCOPED_TRACE(kind);
+        Open(kind);
+        window->resize(834, 522);
+        SetCell(1, 1, "150000");
+        SetCell(2, 1, "4x4x4x4x");
+        Click("Button2");
+        const QImage picture = Grid()->viewport()->grab().toImage();
+        const QRect cell = Grid()->visualRect(Model()->index(0, 2));
+        int red = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor p = picture.pixelColor(x, y);
+                if (p.red() > 150 && p.green() < 80 && p.blue() < 80) ++red;
+            }
+        EXPECT_GT(red, 10);
+    }
+}
+
+// ---- CSV import ---------------------------------------------------------------------------------------
+
+TEST_F(TableEditorWindowTest, CsvImportCancelledAfterNLinesWithEverythingElseWaiting) {
+    QByteArray body = "freq;value\r\n";
+    for (int i = 1; i <= 400; ++i) body += QByteArray::number(1000 * i) + ";1\r\n";
+    Put(QStringLiteral("out/long.csv"), body);
+    Make(true);
+    Open(2);
+    boxes.QueueFileName(Path(QStringLiteral("out/long.csv")));
+    bool checked = false;
+    pump.At(clock.TickMs() + 251, [&] {
+        EXPECT_FALSE(main.entriesEnabled);
+        EXPECT_TRUE(data.editor.ImportRunning);
+        for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button7", "Button8",
+                                 "FileListBox1", "Panel1", "CheckBox1"})
+            EXPECT_FALSE(Find<QWidget>(name)->isEnabled()) << name;
+        EXPECT_TRUE(Find<QPushButton>("Button6")->isEnabled());
+        // An opener would empty the grid the import writes into: refused meanwhile.
+        window->OpenEditor(1);
+        EXPECT_EQ(data.editor.EditorKind, 2);
+        // Escape clicks Cancel.
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        checked = true;
+    });
+    Click("Button5");
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(GridRows(), 251);
+    EXPECT_EQ(Lines().mid(1), (QStringList{"0:Csv: abort reading", "0:Csv: imported lines:250"}));
+    EXPECT_TRUE(main.entriesEnabled);
+    EXPECT_FALSE(data.editor.ImportRunning);
+    for (const char* name : {"Button1", "Button4", "Button5", "Panel1", "CheckBox1"})
+        EXPECT_TRUE(Find<QWidget>(name)->isEnabled()) << name;
+    // The presets reached the boxes.
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox1")->isChecked());
+    EXPECT_TRUE(Find<QSpinBox>("SpinEdit1")->isEnabled());
+    EXPECT_EQ(Find<QSpinBox>("SpinEdit1")->value(), 3);
+}
+
+TEST_F(TableEditorWindowTest, EscapeClicksCancelOnlyWhileItIsShown) {
+    PutCable(QStringLiteral("src/comp/others/c.cac"), {{"150000", "1"}, {"300000", "2"}, {"450000", "3"}});
+    Make(true);
+    Open(1);  // no CSV group for limits
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(Lines().isEmpty());
+    Open(2);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(Lines(), QStringList{"0:Csv: abort reading"});
+    EXPECT_TRUE(data.editorTable.ImportCancelRequested);
+    // A cancel with no import running is gone at the next read.
+    DoubleClickFile("comp/others/c.cac");
+    EXPECT_EQ(GridRows(), 4);
+}
+
+TEST_F(TableEditorWindowTest, FormatCsvRewritesTheCells) {
+    Make(true);
+    Open(2);
+    Click("Button7");
+    SetCell(1, 1, "1.5E6");
+    SetCell(2, 1, "20.50");
+    SetCell(1, 2, "abc");
+    Click("Button8");
+    EXPECT_EQ(Cell(1, 1), "1500000");
+    EXPECT_EQ(Cell(2, 1), "20.5");
+    EXPECT_EQ(Cell(1, 2), "abc");
+    EXPECT_EQ(Cell(2, 2), "0");
+}
+
+TEST_F(TableEditorWindowTest, ReductionBoxEnablesItsStep) {
+    Make(true);
+    Open(2);
+    Find<QCheckBox>("CheckBox1")->click();
+    EXPECT_TRUE(Find<QSpinBox>("SpinEdit1")->isEnabled());
+    EXPECT_TRUE(data.editorTable.CheckBox1);
+    Find<QSpinBox>("SpinEdit1")->setValue(5);
+    EXPECT_EQ(data.editorTable.ReductionStep(), 5);
+    Find<QCheckBox>("CheckBox1")->click();
+    EXPECT_FALSE(Find<QSpinBox>("SpinEdit1")->isEnabled());
+    EXPECT_EQ(data.editorTable.ReductionStep(), 1);
+}
+
+// ---- Cell editing ---------------------------------------------------------------------------------------
+
+class SegmentGridTest : public TableEditorWindowTest {
+  protected:
+    void SetUp() override {
+        Make();
+        Open(4);
+        Click("Button7");
+        Click("Button7");
+        const char* rows[3][8] = {{"", "150000", "30000000", "9000", "500", "auto", "off", "POS"},
+                                  {"", "30000000", "300000000", "120000", "500", "10", "on", "NEG"},
+                                  {"", "300000000", "1000000000", "120000", "500", "10", "on", "QPEAK"}};
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c < 8; ++c) SetCell(c, r, QString::fromLatin1(rows[r - 1][c]));
+        SetCell(8, 1, "RBW2");
+    }
+};
+
+TEST_F(SegmentGridTest, ClickingThroughAPickListCellWritesNothing) {
+    ClickCell(7, 3);
+    QComboBox* detector = Box(1);
+    ASSERT_TRUE(detector->isVisible());
+    EXPECT_EQ(detector->currentText(), "QPEAK");  // the box starts from the cell's word
+    EXPECT_EQ(detector->geometry(), Grid()->visualRect(Model()->index(2, 7)));
+    ClickCell(1, 1);
+    EXPECT_FALSE(detector->isVisible());
+    EXPECT_EQ(Cell(7, 3), "QPEAK");
+    // A word the list does not hold survives a click through as well.
+    SetCell(7, 2, "normal");
+    ClickCell(7, 2);
+    EXPECT_TRUE(detector->isVisible());
+    ClickCell(2, 2);
+    EXPECT_EQ(Cell(7, 2), "normal");
+}
+
+TEST_F(SegmentGridTest, PickWritesAtOnceAndClosesTheBox) {
+    ClickCell(6, 2);
+    QComboBox* preamp = Box(2);
+    ASSERT_TRUE(preamp->isVisible());
+    EXPECT_EQ(preamp->currentText(), "on");
+    QTest::keyClick(preamp, Qt::Key_Down);
+    EXPECT_EQ(Cell(6, 2), "on1");
+    EXPECT_FALSE(preamp->isVisible());
+    // The last entry of the detector list is empty: picking it empties the cell.
+    ClickCell(7, 1);
+    QTest::keyClick(Box(1), Qt::Key_End);
+    EXPECT_EQ(Cell(7, 1), "");
+}
+
+TEST_F(SegmentGridTest, BandwidthBoxWritesWhenItLosesTheFocus) {
+    ClickCell(8, 1);
+    QComboBox* bandwidth = Box(4);
+    ASSERT_TRUE(bandwidth->isVisible());
+    EXPECT_EQ(bandwidth->currentText(), "RBW2");
+    QTest::keyClick(bandwidth, Qt::Key_Down);
+    EXPECT_TRUE(bandwidth->isVisible());
+    EXPECT_EQ(Cell(8, 1), "RBW2");
+    ClickCell(1, 2);
+    EXPECT_FALSE(bandwidth->isVisible());
+    EXPECT_EQ(Cell(8, 1), "RBW3");
+}
+
+TEST_F(SegmentGridTest, AWordNotInTheListShowsNoEntry) {
+    SetCell(5, 2, "12");
+    ClickCell(5, 2);
+    EXPECT_EQ(Box(3)->currentIndex(), -1);
+    ClickCell(1, 1);
+    EXPECT_EQ(Cell(5, 2), "12");
+}
+
+TEST_F(SegmentGridTest, TypingReachesNoPreampOrDetectorCellButTheOthers) {
+    ClickCell(6, 1);
+    QTest::keyClicks(Box(2), "o");  // no search in the list either
+    EXPECT_EQ(Box(2)->currentText(), "off");
+    QTest::keyClick(Box(2), Qt::Key_Escape);
+    EXPECT_FALSE(Box(2)->isVisible());
+    Grid()->setFocus();
+    QTest::keyClicks(Grid(), "xyz");
+    EXPECT_EQ(Cell(6, 1), "off");
+    // The attenuation cell takes typed text when the grid has the focus.
+    ClickCell(5, 1);
+    QTest::keyClick(Box(3), Qt::Key_Escape);
+    Grid()->setFocus();
+    for (char c : {'1', '2'}) QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ProcessMessages();  // the grid takes an edit at Return once the event loop runs
+    EXPECT_EQ(Cell(5, 1), "12");
+}
+
+TEST_F(SegmentGridTest, ABoxClosesWithoutWritingWhenTheTableIsReplaced) {
+    ClickCell(7, 3);
+    ASSERT_TRUE(Box(1)->isVisible());
+    window->OpenEditor(1);  // a kind switch empties the grid
+    EXPECT_FALSE(Box(1)->isVisible());
+    window->OpenEditor(4);
+    Activate();
+    EXPECT_EQ(GridRows(), 2);
+    ClickCell(1, 1);
+    EXPECT_TRUE(Cell(7, 1).isEmpty());
+}
+
+TEST_F(SegmentGridTest, AddLineLabelsTheNewRowAndMakesTheOldLastRowCurrent) {
+    EXPECT_EQ(GridRows(), 4);
+    Click("Button7");
+    EXPECT_EQ(GridRows(), 5);
+    EXPECT_EQ(Cell(0, 4), "SEG4");
+    EXPECT_EQ(Grid()->currentIndex(), Model()->index(2, 0));
+    Open(1);
+    Click("Button7");
+    EXPECT_EQ(Cell(0, 2), "Freq2");
+}
+
+TEST_F(SegmentGridTest, SidewaysScrollingSnapsBack) {
+    Grid()->setColumnWidth(12, 900);  // wider than the grid shows
+    ProcessMessages();
+    ASSERT_GT(Grid()->horizontalScrollBar()->maximum(), 0);
+    Grid()->horizontalScrollBar()->setValue(3);
+    EXPECT_EQ(Grid()->horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(TableEditorWindowTest, ReceiverEditionOffersFilterBandwidthsAndNoWindowBox) {
+    Make(false, true);
+    Open(4);
+    EXPECT_EQ(Box(4)->count(), 2);
+    EXPECT_EQ(Box(4)->itemText(0), "3dB");
+    EXPECT_EQ(Box(4)->itemText(1), "6dB");
+    EXPECT_EQ(Box(5)->count(), 0);
+    ClickCell(10, 1);
+    for (int n = 1; n <= 5; ++n) EXPECT_FALSE(Box(n)->isVisible()) << n;
+    ClickCell(8, 1);
+    EXPECT_TRUE(Box(4)->isVisible());
+}
+
+TEST_F(TableEditorWindowTest, FrequencyTablesShowNoBox) {
+    Make();
+    Open(2);
+    Click("Button7");
+    for (int c = 0; c < 3; ++c) ClickCell(c, 1);
+    for (int n = 1; n <= 5; ++n) EXPECT_FALSE(Box(n)->isVisible()) << n;
+}
+
+}  // namespace
+}  // namespace quorvel
