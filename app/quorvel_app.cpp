@@ -8,9 +8,11 @@
 
 #include "core/message_panel.h"
 #include "core/startup.h"
+#include "core/ui/logger_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/placeholder_window.h"
 #include "core/ui/splash_window.h"
+#include "core/ui/tcp_test_window.h"
 #include "instruments/ui/connection_window.h"
 
 namespace quorvel {
@@ -116,6 +118,7 @@ AppWindows::AppWindows(AppContext& app) : app_(app) {}
 AppWindows::~AppWindows() {
     // Nothing below may call into the windows once they are gone.
     if (app_.instruments) app_.instruments->connection.SetEvents(nullptr);
+    app_.core.language.Set(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -149,6 +152,11 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     WireLayers(app);
 
     auto windows = std::make_unique<AppWindows>(app);
+    // The language engine walks the windows in creation order; the frame's tick and language box
+    // and the Logger's buttons reach it through the CoreContext.
+    windows->language = std::make_unique<WindowLanguageEngine>(app.core);
+    windows->language->SetWindows(windows.get());
+    app.core.language.Set(windows->language.get());
     windows->mainWindow = std::make_unique<MainWindow>(MainWindowContext{app.core, app.chart, messages});
     MainWindow& main = *windows->mainWindow;
     main.Frame().SetWindows(windows.get());
@@ -164,6 +172,13 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->owned_.push_back(std::move(owned));
             WireConnectionWindow(*app.instruments, main, *windows->connectionWindow,
                                  *windows->connectionEvents_);
+        } else if (name == QLatin1String("Form2")) {
+            auto logger = std::make_unique<LoggerWindow>(app.core, *windows->language);
+            logger->SetWindows(windows.get());
+            window = logger.get();
+            windows->owned_.push_back(std::move(logger));
+        } else if (name == QLatin1String("Form11")) {
+            window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
         } else if (entry.insideMainWindow) {
             window = new PlaceholderWindow(name, QString::fromLatin1(entry.caption), main.centralWidget());
             window->setGeometry(main.centralWidget()->rect());
