@@ -49,7 +49,7 @@ void SplitAtChar(QChar separator, const QString& text, QStringList& list) {
 
 bool LanguageTable::Load(const QByteArray& bytes) {
     Clear();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) return false;
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);

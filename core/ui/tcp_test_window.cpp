@@ -23,8 +23,8 @@ constexpr int kSendingDone = 193;
 
 }  // namespace
 
-TcpTestWindow::TcpTestWindow(QWidget* parent)
-    : QWidget(parent, parent == nullptr ? Qt::Window : Qt::Widget), client_(this), timer1_(this) {
+TcpTestWindow::TcpTestWindow(quint16 port, QWidget* parent)
+    : QWidget(parent, parent == nullptr ? Qt::Window : Qt::Widget), port_(port), client_(this), timer1_(this) {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Connect TCP"));
     resize(420, 260);
@@ -66,7 +66,7 @@ void TcpTestWindow::Connect() {
     client_.abort();
     // A blocking connect as the instrument links have, but bounded: a server that never answers
     // must not hang the window.
-    client_.connectToHost(QHostAddress::LocalHost, kPort);
+    client_.connectToHost(QHostAddress::LocalHost, port_);
     if (!client_.waitForConnected(kTcpWaitMs)) {
         client_.abort();
         AddLine(MessageText(kTcpConnectionError));

@@ -21,7 +21,8 @@ class TcpTestWindow : public QWidget {
     static constexpr int kTcpWaitMs = 2000;
     static constexpr quint16 kPort = 5555;
 
-    explicit TcpTestWindow(QWidget* parent = nullptr);
+    // port: the server's port on 127.0.0.1 (tests give a free one).
+    explicit TcpTestWindow(quint16 port = kPort, QWidget* parent = nullptr);
 
     // "connect" (Button1): reconnects to 127.0.0.1:5555; text 188 on failure, else 189 or 190.
     void Connect();
@@ -30,12 +31,14 @@ class TcpTestWindow : public QWidget {
     // "disconnect" (Button2): only while connected; text 191.
     void Disconnect();
 
+    quint16 Port() const { return port_; }
     QTcpSocket& Client() { return client_; }
     QTimer& Timer1() { return timer1_; }
 
   private:
     void AddLine(const QString& line);
 
+    quint16 port_;
     QTcpSocket client_;
     QTimer timer1_;
     int ticks_ = 0;
