@@ -1,10 +1,11 @@
 // quorvel_strings: the developer's command for the translation table (docs/language.md). It
 // starts the program's windows as for a new user, in a temporary data root, without showing them,
-// and compares what the Logger's "Create" makes of them with a table file.
+// and compares what the Logger's "Create" makes of them (less the rows the shipped table leaves
+// out on purpose, RowsLeftOut) with a table file.
 //
 //   quorvel_strings missing [TABLE]   rows of the current windows that TABLE lacks (exit 1 if any)
 //   quorvel_strings update [TABLE]    TABLE rebuilt from the windows, translations kept
-//   quorvel_strings create OUT        the English template alone
+//   quorvel_strings create OUT        the English template of those rows alone
 //   quorvel_strings shot LANG PNG     the main window after a language, as a screenshot (X only)
 //
 // TABLE defaults to resources/app_string.csv of the source tree. For "shot", LANG is "CN" or "EN"
@@ -56,9 +57,10 @@ struct FreshStart {
         }
         windows = CreateAppWindows(app, folder.path() + QLatin1Char('/'), {});
     }
+    // The rows the shipped table should have: the template of the windows as they are now.
     QStringList Template() {
         QStringList notes;
-        return windows->language->CreateTemplate(notes, kShippedCatalogueLast);
+        return WithoutRowsLeftOut(windows->language->CreateTemplate(notes, kShippedCatalogueLast));
     }
     QTemporaryDir folder;
     AppContext app;
@@ -122,7 +124,9 @@ int Shot(const QString& language, const QString& pngPath) {
         mode->popup(main.menuBar()->mapToGlobal(entry.bottomLeft()));
     }
     for (int i = 0; i < 20; ++i) DelayMs(50, true);
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    const QRect area = main.frameGeometry();
+    const QPixmap screen =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     return screen.save(pngPath) ? 0 : 2;
 }
 

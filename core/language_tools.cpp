@@ -104,6 +104,24 @@ QStringList RowsMissingFrom(const QStringList& lines, const QStringList& referen
     return missing;
 }
 
+const QStringList& RowsLeftOut() {
+    static const QStringList kRows = {
+        QStringLiteral("Form1\tBitBtn1.Hint"),       QStringLiteral("Form1\tGroupBox4.Caption"),
+        QStringLiteral("Form1\tGroupBox5.Caption"),  QStringLiteral("Form1\tCheckBox18.Caption"),
+        QStringLiteral("Form1\tCheckBox19.Caption"), QStringLiteral("Form1\tCheckBox35.Caption"),
+        QStringLiteral("Form1\tCheckBox50.Caption"), QStringLiteral("Form1\tCheckBox45.Caption"),
+        QStringLiteral("Form1\tCheckBox46.Caption"),
+    };
+    return kRows;
+}
+
+QStringList WithoutRowsLeftOut(const QStringList& lines) {
+    QStringList kept;
+    for (const QString& line : lines)
+        if (!RowsLeftOut().contains(RowKey(line, 2))) kept << line;
+    return kept;
+}
+
 bool CopyOver(const QString& from, const QString& to) {
     if (!QFile::exists(from)) return false;
     QFile::remove(to);

@@ -50,6 +50,14 @@ QStringList MergeLanguageRows(const QStringList& lines, const QStringList& refer
 // `reference`, in order.
 QStringList RowsMissingFrom(const QStringList& lines, const QStringList& reference);
 
+// Rows of the template that the shipped table leaves out ("Form\tComponent"): captions the program
+// computes at run time or reads back (the peak groups and "select N maxpeaks" boxes, the Play
+// button's hint, the run boxes whose captions depend on the installed symbol font). A translation
+// would show a stale number or set, or break what reads them back.
+const QStringList& RowsLeftOut();
+// The lines without those rows.
+QStringList WithoutRowsLeftOut(const QStringList& lines);
+
 // Copies a file over another: the target is removed first. False when the copy failed.
 bool CopyOver(const QString& from, const QString& to);
 

@@ -24,7 +24,10 @@ constexpr int kSendingDone = 193;
 }  // namespace
 
 TcpTestWindow::TcpTestWindow(quint16 port, QWidget* parent)
-    : QWidget(parent, parent == nullptr ? Qt::Window : Qt::Widget), port_(port), client_(this), timer1_(this) {
+    : QWidget(parent, parent == nullptr ? Qt::Window : Qt::Widget),
+      port_(port),
+      client_(this),
+      timer1_(this) {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Connect TCP"));
     resize(420, 260);

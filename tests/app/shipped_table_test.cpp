@@ -36,7 +36,8 @@ namespace {
 void MenuTexts(const QList<QAction*>& actions, const QString& path, QStringList& texts) {
     for (int i = 0; i < actions.size(); ++i) {
         texts << path + QString::number(i + 1) + "=" + actions[i]->text();
-        if (actions[i]->menu()) MenuTexts(actions[i]->menu()->actions(), path + QString::number(i + 1) + ".", texts);
+        if (actions[i]->menu())
+            MenuTexts(actions[i]->menu()->actions(), path + QString::number(i + 1) + ".", texts);
     }
 }
 
@@ -49,14 +50,16 @@ QStringList Texts(const QList<QWidget*>& windows) {
         for (QWidget* w : window->findChildren<QWidget*>()) {
             const QString name = window->objectName() + "/" + w->objectName();
             if (auto* bar = qobject_cast<QMenuBar*>(w)) MenuTexts(bar->actions(), name + ":", texts);
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << name + "=" + b->text() + "|" + b->toolTip();
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                texts << name + "=" + b->text() + "|" + b->toolTip();
             if (auto* l = qobject_cast<QLabel*>(w)) texts << name + "=" + l->text();
             if (auto* g = qobject_cast<QGroupBox*>(w)) texts << name + "=" + g->title();
             if (auto* t = qobject_cast<QTabWidget*>(w))
                 for (int i = 0; i < t->count(); ++i) texts << name + ":" + t->tabText(i);
             if (auto* v = qobject_cast<ValueListEditor*>(w)) {
                 texts << name + "=" + v->Rows().KeyTitle() + "%" + v->Rows().ValueTitle();
-                for (int row = 1; row <= v->Rows().RowCount(); ++row) texts << name + ":" + v->Rows().Key(row);
+                for (int row = 1; row <= v->Rows().RowCount(); ++row)
+                    texts << name + ":" + v->Rows().Key(row);
             }
         }
     }
@@ -68,7 +71,8 @@ QStringList Texts(const QList<QWidget*>& windows) {
 // The texts that differ, as "before -> after".
 QStringList Differences(const QStringList& before, const QStringList& after) {
     QStringList differences;
-    if (before.size() != after.size()) differences << QStringLiteral("%1 texts -> %2").arg(before.size()).arg(after.size());
+    if (before.size() != after.size())
+        differences << QStringLiteral("%1 texts -> %2").arg(before.size()).arg(after.size());
     for (qsizetype i = 0; i < qMin(before.size(), after.size()); ++i)
         if (before[i] != after[i]) differences << before[i] + " -> " + after[i];
     return differences;
@@ -118,7 +122,8 @@ TEST(ShippedTable, PythonsCsvReaderSeesOurRowsAndColumns) {
         "assert all(len(r) in (3, 8) for r in rows), [r for r in rows if len(r) not in (3, 8)]\n"
         "print(len(rows))\n";
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kScript), source});
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(kScript), source});
     ASSERT_TRUE(python.waitForFinished(60000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     EXPECT_EQ(python.readAllStandardOutput().trimmed().toInt(), table.RowCount());
@@ -145,6 +150,7 @@ TEST_F(ShippedTableTest, EveryRowNamesAControlACatalogueNumberOrADialogText) {
             continue;
         }
         EXPECT_FALSE(catalogueRowsBegun) << "window rows come first: " << where;
+        EXPECT_FALSE(RowsLeftOut().contains(form + "\t" + component)) << where;
         if (component.startsWith("MainMenu1-")) {
             const auto path = MainMenuPath(component);
             ASSERT_TRUE(path) << where;
@@ -186,18 +192,21 @@ TEST_F(ShippedTableTest, EveryRowNamesAControlACatalogueNumberOrADialogText) {
 
 TEST_F(ShippedTableTest, NoLanguageRaisesADoubletteOrSplitsTheKeysTheGridsShare) {
     Start();
-    const std::pair<int, const char*> languages[] = {
-        {kColumnCN, "文件"}, {kColumnDE, "Datei"}, {kColumnIT, "File"}, {kColumnFR, "Fichier"}, {kColumnEN, "File"}};
+    const std::pair<int, const char*> languages[] = {{kColumnCN, "文件"},
+                                                     {kColumnDE, "Datei"},
+                                                     {kColumnIT, "File"},
+                                                     {kColumnFR, "Fichier"},
+                                                     {kColumnEN, "File"}};
     for (const auto& [column, file] : languages) {
         Apply(column);
         EXPECT_EQ(Menu(0), QString::fromUtf8(file));
         const ProjectRowKeys& k = app_.core.rowKeys;
         // Every key the project grid is read by finds its row, the shared ones in both grids.
-        for (const QString& key : {k.ChartStart, k.ChartStop, k.High, k.Low, k.Limit1, k.Limit2, k.Margin1,
-                                   k.Margin2, k.CableCor, k.LisnCor, k.AmpCor, k.AntCor, k.Seg1Sweep,
-                                   k.Seg2Sweep, k.Seg1RealTime, k.Seg2RealTime, k.Detector, k.Sweep, k.Rbw,
-                                   k.DriftSpan, k.QpDwellTime, k.PreAmp, k.Attenuator, k.Report, k.Impedance,
-                                   k.Memo})
+        for (const QString& key :
+             {k.ChartStart,   k.ChartStop,    k.High,     k.Low,       k.Limit1, k.Limit2,    k.Margin1,
+              k.Margin2,      k.CableCor,     k.LisnCor,  k.AmpCor,    k.AntCor, k.Seg1Sweep, k.Seg2Sweep,
+              k.Seg1RealTime, k.Seg2RealTime, k.Detector, k.Sweep,     k.Rbw,    k.DriftSpan, k.QpDwellTime,
+              k.PreAmp,       k.Attenuator,   k.Report,   k.Impedance, k.Memo})
             EXPECT_GT(Main().ProjectRows().FindRow(key), 0) << column << " " << key.toStdString();
         for (const QString& key : {k.Detector, k.Sweep, k.Rbw, k.DriftSpan, k.PreAmp, k.Attenuator, k.FreqA,
                                    k.CoverageCableCor, k.CoverageHigh})

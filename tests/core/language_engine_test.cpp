@@ -303,9 +303,10 @@ TEST_F(LanguageEngineTest, BackToEnglishKeepsTextsWhoseRowsHaveNoEnglish) {
 
 TEST_F(LanguageEngineTest, ATableThatIsNoTableChangesNothing) {
     const QByteArray cases[] = {
-        "Form21\tForm21.Caption\tOptions\t选项\tOptionen\t\r\n",                        // no header
+        "Form21\tForm21.Caption\tOptions\t选项\tOptionen\t\r\n",                           // no header
         "Form Component EN ZH-CN DE IT FR\r\nForm21 Form21.Caption Options Optionen\r\n",  // no tabs
-        "\xEF\xBB\xBF" "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\n"
+        "\xEF\xBB\xBF"
+        "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\n"
         "Form21\tForm21.Caption\tOptions\t\xC0\tOptionen\t\r\n",  // not UTF-8
     };
     for (const QByteArray& bytes : cases) {
@@ -344,8 +345,9 @@ TEST_F(LanguageEngineTest, TheTemplateListsTheControlsAndSkipsWhatIsNeverTransla
           "Form1\tButton1.Caption\tUndo Zoom", "Form1\tTabSheet1.Caption\tMarker",
           "Form1\tValueListEditor1.Item0\tKey%Value", "Form1\tValueListEditor1.Item6\tLimit1",
           "Frame141\tButton1.Caption\tLatch#$BFile", "Frame141\tValueListEditor2.Item9\tDetector",
-          "Form26\tForm26.Caption\tCDN Calibration EN61000-4-6", "Form26\tLabel1.Caption\tFreq: ",
-          "Form21\tForm21.Caption\tOptions", "Form6\tLabel3.Caption\tVersion:", "GP-String\t2\tFTDI LoadLibrary FAILED!",
+          "Form26\tForm26.Caption\tCDN Calibration EN61000-4-6",
+          "Form26\tLabel1.Caption\tFreq: ", "Form21\tForm21.Caption\tOptions",
+          "Form6\tLabel3.Caption\tVersion:", "GP-String\t2\tFTDI LoadLibrary FAILED!",
           "DLG-String\tSMsgDlgNoToAll\tNo to All"})
         EXPECT_TRUE(rows.contains(QString::fromUtf8(expected))) << expected;
     for (const QString& row : rows) {

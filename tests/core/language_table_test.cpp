@@ -92,7 +92,7 @@ TEST(LanguageTable, BytesThatAreNoTableGiveNoRows) {
     const QByteArray badUtf8 = TableBytes({}) + "Form1\tLabel1.Caption\tA\t\xff\xfe\tB\t\r\n";
     const QByteArray cases[] = {
         QByteArray(),
-        QByteArray("Form1\tButton1.Caption\tPlay\tX\tY\r\n"),  // no header
+        QByteArray("Form1\tButton1.Caption\tPlay\tX\tY\r\n"),                              // no header
         QByteArray("Form Component EN ZH-CN DE IT FR\r\nForm1 Button1.Caption Play\r\n"),  // no tabs
         badUtf8,
     };
@@ -156,7 +156,9 @@ TEST_F(LanguageSourceTest, WithoutATableBesideTheProgramTheBuiltInOneIsRead) {
     const auto bytes = ReadLanguageTableSource(folder_.path());
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, BuiltInLanguageTable());
-    EXPECT_TRUE(bytes->startsWith("\xEF\xBB\xBF" "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\n"));
+    EXPECT_TRUE(
+        bytes->startsWith("\xEF\xBB\xBF"
+                          "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\n"));
     EXPECT_FALSE(QFile::exists(File("app_string_temp.csv")));
 }
 
@@ -182,7 +184,7 @@ TEST_F(CatalogueRowsTest, NumberedRowsReplaceEntriesFromOneOnAndIgnoreTheRest) {
     EXPECT_EQ(catalogue_.Text(1), "Quorvel schließen ?");
     EXPECT_EQ(catalogue_.Text(7), "SCPI Instrument Read Error");
     EXPECT_EQ(catalogue_.Text(9), "No device selected");  // empty German text
-    EXPECT_EQ(catalogue_.Text(20), "File not found:");     // English only
+    EXPECT_EQ(catalogue_.Text(20), "File not found:");    // English only
     EXPECT_EQ(catalogue_.Count(), MessageCatalogue::kSize);
     EXPECT_TRUE(keep_.isEmpty());
 }
@@ -258,7 +260,8 @@ TEST(RowKeys, EqualNeighboursAreReportedOncePerGroupAndOtherDuplicatesNot) {
 }
 
 TEST(LanguageTools, TemplateRowsCarryTheEnglishTextWithBreaksAsMarks) {
-    EXPECT_EQ(TemplateRow("Frame141", "Button1.Caption", "Latch\nFile"), "Frame141\tButton1.Caption\tLatch#$BFile");
+    EXPECT_EQ(TemplateRow("Frame141", "Button1.Caption", "Latch\nFile"),
+              "Frame141\tButton1.Caption\tLatch#$BFile");
     EXPECT_EQ(TemplateRow("Form1", "Label1.Caption", "a\tb\r\nc"), "Form1\tLabel1.Caption\ta b#$Bc");
     EXPECT_EQ(FromTableText("two#$Blines#$B"), "two\nlines\n");
 
@@ -277,13 +280,22 @@ TEST(LanguageTools, TemplateRowsCarryTheEnglishTextWithBreaksAsMarks) {
     EXPECT_TRUE(dialogRows.contains("DLG-String\tSMsgDlgYes\tYes"));
 }
 
+TEST(LanguageTools, RowsOfComputedCaptionsAreLeftOut) {
+    const QStringList lines{LanguageTableHeader(), "Form1\tCheckBox18.Caption\tselect 6 maxpeaks",
+                            "Form1\tCheckBox17.Caption\tBeep", "Form1\tBitBtn1.Hint\tPlay sweep",
+                            "Form1\tBitBtn3.Hint\tPause"};
+    EXPECT_EQ(WithoutRowsLeftOut(lines),
+              (QStringList{LanguageTableHeader(), "Form1\tCheckBox17.Caption\tBeep",
+                           "Form1\tBitBtn3.Hint\tPause"}));
+}
+
 class LanguageFilesTest : public LanguageSourceTest {};
 
 TEST_F(LanguageFilesTest, WrittenTablesHaveAByteOrderMarkAndCrLfAndReadBack) {
     const QStringList lines{LanguageTableHeader(), "Form1\tLabel1.Caption\tÄnderung"};
     ASSERT_TRUE(WriteLanguageTable(File("app_string.csv"), lines));
-    EXPECT_EQ(ReadBytes(File("app_string.csv")),
-              "\xEF\xBB\xBF" + LanguageTableHeader().toUtf8() + "\r\nForm1\tLabel1.Caption\t\xC3\x84nderung\r\n");
+    EXPECT_EQ(ReadBytes(File("app_string.csv")), "\xEF\xBB\xBF" + LanguageTableHeader().toUtf8() +
+                                                     "\r\nForm1\tLabel1.Caption\t\xC3\x84nderung\r\n");
     EXPECT_EQ(ReadLanguageTableFile(File("app_string.csv")), lines);
     EXPECT_FALSE(ReadLanguageTableFile(File("missing.csv")));
 }
@@ -295,10 +307,10 @@ TEST_F(LanguageFilesTest, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(LanguageFilesTest, MergeTakesTheReferenceRowsWithTheSameFormComponentAndEnglishText) {
-    ASSERT_TRUE(WriteLanguageTable(File("app_string.csv"),
-                                   {LanguageTableHeader(), "Form1\tButton3.Caption\tUndo Zoom",
-                                    "Form1\tButton4.Caption\tClr All", "Form1\tButton5.Caption\tNew text",
-                                    "GP-String\t1\tClose Quorvel ?"}));
+    ASSERT_TRUE(WriteLanguageTable(
+        File("app_string.csv"),
+        {LanguageTableHeader(), "Form1\tButton3.Caption\tUndo Zoom", "Form1\tButton4.Caption\tClr All",
+         "Form1\tButton5.Caption\tNew text", "GP-String\t1\tClose Quorvel ?"}));
     ASSERT_TRUE(WriteLanguageTable(
         File("app_string_ref.csv"),
         {LanguageTableHeader(), "GP-String\t1\tClose Quorvel ?\t关闭?\tSchließen?\tChiudere?\tFermer?\t",
@@ -307,10 +319,11 @@ TEST_F(LanguageFilesTest, MergeTakesTheReferenceRowsWithTheSameFormComponentAndE
          "Form1\tButton3.Caption\tUndo Zoom\tsecond\tzweite\t"}));
     const QStringList merged = MergeLanguageRows(*ReadLanguageTableFile(File("app_string.csv")),
                                                  *ReadLanguageTableFile(File("app_string_ref.csv")));
-    EXPECT_EQ(merged, (QStringList{LanguageTableHeader(),
-                                   "Form1\tButton3.Caption\tUndo Zoom\t撤销\tZurück\tAnnulla\tAnnuler\t",
-                                   "Form1\tButton4.Caption\tClr All", "Form1\tButton5.Caption\tNew text",
-                                   "GP-String\t1\tClose Quorvel ?\t关闭?\tSchließen?\tChiudere?\tFermer?\t"}));
+    EXPECT_EQ(merged,
+              (QStringList{LanguageTableHeader(),
+                           "Form1\tButton3.Caption\tUndo Zoom\t撤销\tZurück\tAnnulla\tAnnuler\t",
+                           "Form1\tButton4.Caption\tClr All", "Form1\tButton5.Caption\tNew text",
+                           "GP-String\t1\tClose Quorvel ?\t关闭?\tSchließen?\tChiudere?\tFermer?\t"}));
     // Rows of the windows that the reference lacks, by Form and Component.
     EXPECT_EQ(RowsMissingFrom(merged, *ReadLanguageTableFile(File("app_string_ref.csv"))),
               QStringList{"Form1\tButton5.Caption\tNew text"});

@@ -96,19 +96,23 @@ TEST_F(LoggerWindowTest, CreateWritesTheEnglishTemplateBesideTheProgram) {
         EXPECT_FALSE(line.startsWith("Form2\t")) << line.toStdString();
         EXPECT_FALSE(line.startsWith("Form25\t")) << line.toStdString();
     }
-    EXPECT_EQ(Memo(), (QStringList{"start creating new template.\\app_string.csv", "skipping Form1 Label5.Caption",
-                                   "end creating new template.\\app_string.csv"}));
+    EXPECT_EQ(Memo(),
+              (QStringList{"start creating new template.\\app_string.csv", "skipping Form1 Label5.Caption",
+                           "end creating new template.\\app_string.csv"}));
 }
 
 TEST_F(LoggerWindowTest, MergeFillsTheTranslationsFromTheReferenceFile) {
     WriteTable("app_string.csv", {"Form1\tButton3.Caption\tUndo Zoom", "Form1\tButton4.Caption\tClr All"});
-    WriteTable("app_string_ref.csv", {"Form1\tButton3.Caption\tUndo Zoom\t撤销缩放\tZoom zurück\tAnnulla zoom\tAnnuler zoom\t"});
+    WriteTable("app_string_ref.csv",
+               {"Form1\tButton3.Caption\tUndo Zoom\t撤销缩放\tZoom zurück\tAnnulla zoom\tAnnuler zoom\t"});
     Click("Button43");
-    EXPECT_EQ(ReadLanguageTableFile(File("app_string.csv")),
-              (QStringList{LanguageTableHeader(),
-                           "Form1\tButton3.Caption\tUndo Zoom\t撤销缩放\tZoom zurück\tAnnulla zoom\tAnnuler zoom\t",
-                           "Form1\tButton4.Caption\tClr All"}));
-    EXPECT_EQ(Memo(), (QStringList{"start merging .\\app_string_ref.csv with .\\app_string.csv", "end merging"}));
+    EXPECT_EQ(
+        ReadLanguageTableFile(File("app_string.csv")),
+        (QStringList{LanguageTableHeader(),
+                     "Form1\tButton3.Caption\tUndo Zoom\t撤销缩放\tZoom zurück\tAnnulla zoom\tAnnuler zoom\t",
+                     "Form1\tButton4.Caption\tClr All"}));
+    EXPECT_EQ(Memo(),
+              (QStringList{"start merging .\\app_string_ref.csv with .\\app_string.csv", "end merging"}));
 }
 
 TEST_F(LoggerWindowTest, TheCopiesAskFirstAndReplaceTheirTarget) {
@@ -119,14 +123,16 @@ TEST_F(LoggerWindowTest, TheCopiesAskFirstAndReplaceTheirTarget) {
     EXPECT_EQ(ReadLanguageTableFile(File("app_string_ref.csv"))->value(1), "old");
     dialogs_.QueueAnswer(DialogButton::Ok);
     Click("Button45");
-    EXPECT_EQ(ReadLanguageTableFile(File("app_string_ref.csv"))->value(1), "Form1\tButton3.Caption\tUndo Zoom");
+    EXPECT_EQ(ReadLanguageTableFile(File("app_string_ref.csv"))->value(1),
+              "Form1\tButton3.Caption\tUndo Zoom");
     EXPECT_EQ(dialogs_.Records()[0].text, "overwrite .\\app_string_ref.csv with .\\app_string.csv?");
     EXPECT_EQ(dialogs_.Records()[0].buttons, (QList<DialogButton>{DialogButton::Ok, DialogButton::Abort}));
 
     dialogs_.QueueAnswer(DialogButton::Ok);
     Click("Button44");
     EXPECT_EQ(dialogs_.Records().last().text, "overwrite app_string.csv in project resources?");
-    EXPECT_EQ(ReadLanguageTableFile(File("res/app_string.csv"))->value(1), "Form1\tButton3.Caption\tUndo Zoom");
+    EXPECT_EQ(ReadLanguageTableFile(File("res/app_string.csv"))->value(1),
+              "Form1\tButton3.Caption\tUndo Zoom");
 }
 
 TEST_F(LoggerWindowTest, LanguageButtonsApplyTheirColumnAndSetTheLanguage) {
@@ -149,7 +155,8 @@ TEST_F(LoggerWindowTest, ChangeRcStringPutsTheDialogTextsIntoCroatian) {
     EXPECT_EQ(DialogKindCaption(DialogKind::Error), "Greska");
     EXPECT_EQ(DialogButtonText(DialogButton::Yes), "Da");
     EXPECT_EQ(DialogButtonText(DialogButton::Cancel), "Odustani");
-    for (const QString& name : DialogTextNames()) EXPECT_FALSE(DialogText(name).isEmpty()) << name.toStdString();
+    for (const QString& name : DialogTextNames())
+        EXPECT_FALSE(DialogText(name).isEmpty()) << name.toStdString();
 }
 
 TEST_F(LoggerWindowTest, TheReceiverFolderIsDeletedOnlyAfterConfirmation) {
