@@ -10,11 +10,13 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/startup.h"
+#include "core/ui/logger_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/placeholder_window.h"
 #include "core/ui/splash_window.h"
 #include "core/ui/user_op_log_filter.h"
 #include "datafiles/ui/table_editor_window.h"
+#include "core/ui/tcp_test_window.h"
 #include "instruments/ui/connection_window.h"
 #include "platform/chart/ui/chart_widget.h"
 
@@ -145,6 +147,7 @@ AppWindows::~AppWindows() {
         app_.instruments->connection.SetCoverageFrame(nullptr);
     }
     if (app_.datafiles) app_.datafiles->projectPickLists.Set(nullptr);
+    app_.core.language.Set(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -179,6 +182,11 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     WireLayers(app);
 
     auto windows = std::make_unique<AppWindows>(app);
+    // The language engine walks the windows in creation order; the frame's tick and language box
+    // and the Logger's buttons reach it through the CoreContext.
+    windows->language = std::make_unique<WindowLanguageEngine>(app.core);
+    windows->language->SetWindows(windows.get());
+    app.core.language.Set(windows->language.get());
     windows->mainWindow = std::make_unique<MainWindow>(MainWindowContext{app.core, app.chart, messages});
     MainWindow& main = *windows->mainWindow;
     main.Frame().SetWindows(windows.get());
@@ -209,6 +217,13 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
             WireTableEditor(app, main, *windows->tableEditor, *windows->editorLinks_, *windows->pickLists_);
+        } else if (name == QLatin1String("Form2")) {
+            auto logger = std::make_unique<LoggerWindow>(app.core, *windows->language);
+            logger->SetWindows(windows.get());
+            window = logger.get();
+            windows->owned_.push_back(std::move(logger));
+        } else if (name == QLatin1String("Form11")) {
+            window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
         } else if (entry.insideMainWindow) {
             window = new PlaceholderWindow(name, QString::fromLatin1(entry.caption), main.centralWidget());
             window->setGeometry(main.centralWidget()->rect());

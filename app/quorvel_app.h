@@ -17,6 +17,7 @@
 #include "app/app_context.h"
 #include "app/coverage_fix_link.h"
 #include "core/ui/main_window_frame.h"
+#include "core/ui/window_language_engine.h"
 #include "instruments/connection_controller.h"
 
 namespace quorvel {
@@ -41,10 +42,12 @@ class MainWindowConnectionEvents : public ConnectionEvents {
     MainWindow& main_;
 };
 
-struct AppWindows : public FrameWindows {
+struct AppWindows : public FrameWindows, public LanguageWindows {
     explicit AppWindows(AppContext& app);
     ~AppWindows() override;
 
+    // Made before the windows (the Logger works with it); set as the CoreContext's language.
+    std::unique_ptr<WindowLanguageEngine> language;
     std::unique_ptr<MainWindow> mainWindow;
     ConnectionWindow* connectionWindow = nullptr;  // Form4, among the others
     TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
@@ -56,6 +59,8 @@ struct AppWindows : public FrameWindows {
     QList<QWidget*> InOrder() const;
     // FrameWindows: the window of that objectName; nullptr when there is none.
     QWidget* Window(const QString& name) override;
+    // LanguageWindows: InOrder().
+    QList<QWidget*> WindowsInOrder() override { return InOrder(); }
 
   private:
     AppContext& app_;

@@ -17,6 +17,7 @@
 #include "core/language_engine.h"
 #include "core/options_window_link.h"
 #include "core/project_loads.h"
+#include "core/project_row_keys.h"
 #include "core/run_flags.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
@@ -36,6 +37,8 @@ struct CoreContext {
     AppState state;     // what start-up sets: edition, platform checks, pick lists, work mode, ...
     FrameState frame;   // the main window frame's state (core/frame_tick.h)
     RunFlags runFlags;  // Stop, Pause, repeat, both sets, max hold
+    // The keys grid rows are looked up by, as the last applied language left them.
+    ProjectRowKeys rowKeys;
     // The receiver application this program started; the receiver link adopts it, the close
     // ends it.
     StartedReceiverProcess receiverProcess;
@@ -48,7 +51,7 @@ struct CoreContext {
     Wired<InstrumentLink, NoInstrumentLink> instruments;             // instruments/ InstrumentFrameLink
     Wired<VisaShutdown, NoVisaShutdown> visaShutdown;                // instruments/ SessionsVisaShutdown
     Wired<ProjectLoads, NoProjectLoads> projects;                    // measurement/ (to come)
-    Wired<LanguageEngine, NoLanguageEngine> language;                // the language engine (to come)
+    Wired<LanguageEngine, NoLanguageEngine> language;                // core/ui WindowLanguageEngine
     Wired<GeneratorPanelLink, NoGeneratorPanelLink> generatorPanel;  // applications/ (to come)
     Wired<ChartCursor, NoChartCursor> chartCursor;                   // results/ (to come)
     Wired<OptionsWindowLink, NoOptionsWindowLink> optionsWindow;     // the Options window (to come)

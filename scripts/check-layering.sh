@@ -4,7 +4,7 @@
 #     subsystem folder and every platform/* folder, outside its ui/ subfolders;
 #  2. an include of a higher layer: core < instruments < datafiles < measurement < results <
 #     applications < app; platform includes no subsystem folder; nothing but app/ includes app/
-#     (its tests aside). This rule holds for the ui/ subfolders too.
+#     (its tests and benchmarks aside). This rule holds for the ui/ subfolders too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -84,7 +84,7 @@ pattern=$(include_of app)
 others=()
 for d in */; do
     d="${d%/}"
-    case "$d" in app | tests | build | build-*) continue ;; esac
+    case "$d" in app | tests | bench | build | build-*) continue ;; esac
     others+=("$d")
 done
 sources "${others[@]}" | check "$pattern" "only the composition root includes app/"

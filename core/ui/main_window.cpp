@@ -133,7 +133,12 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     frame_ = new MainWindowFrame(*this, ctx_.core);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The grids show models that are members of this window; a window still shown would hide its
+    // grids only in QWidget's destructor, after those models are gone, and the grids' headers
+    // would read them.
+    hide();
+}
 
 ValueListModel& MainWindow::CoverageRows() {
     return frame141_->Rows();

@@ -1,0 +1,90 @@
+#pragma once
+
+// The translation table: tab-separated UTF-8 text with a byte-order mark and CR LF line ends,
+// the header "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t", then one row per translatable text.
+// Column 0 names the window or frame ("Form21", "Frame141"), "GP-String" (a catalogue number) or
+// "DLG-String" (a standard dialog text); column 1 what the row translates; columns 2 to 6 the
+// text in English, Chinese, German, Italian and French. docs/language.md describes the rows.
+//
+// Headless: the rules of reading and looking rows up. Applying them to windows is the language
+// engine's (core/ui/window_language_engine.h).
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace quorvel {
+
+// Language columns.
+inline constexpr int kColumnEN = 2;
+inline constexpr int kColumnCN = 3;
+inline constexpr int kColumnDE = 4;
+inline constexpr int kColumnIT = 5;
+inline constexpr int kColumnFR = 6;
+
+// The first line of every table, with its closing tab.
+QString LanguageTableHeader();
+
+// Column of a stored language code ("EN", "CN", "DE", "IT", "FR"); 0 for anything else.
+int LanguageColumn(const QString& code);
+
+// Splits text at every separator into list (cleared first). When the text does not end with the
+// separator its last field is listed a second time: an English-only row gives its English text
+// for the Chinese column, and a value-list title without "%" gives both titles that text.
+void SplitAtChar(QChar separator, const QString& text, QStringList& list);
+
+// The rows of one table, split once and indexed by (Form, Component) so that the first- and
+// last-match rules of the engine cost one look-up. Row 0 is the header.
+class LanguageTable {
+  public:
+    // Reads a table file's bytes. A text that is not UTF-8, or whose first line is not the header
+    // (its first three fields "Form", "Component", "EN"), is no table: the rows are emptied and
+    // the result is false. A byte-order mark is skipped; lines may end in CR LF or LF.
+    bool Load(const QByteArray& bytes);
+    // Takes lines as they are (a template being built); the first is the header.
+    void SetLines(const QStringList& lines);
+    void Clear();
+
+    bool IsEmpty() const { return lines_.isEmpty(); }
+    int RowCount() const { return static_cast<int>(lines_.size()); }
+    const QStringList& Lines() const { return lines_; }
+    const QStringList& Fields(int row) const { return fields_[row]; }
+    QString Form(int row) const { return Field(row, 0); }
+    QString Component(int row) const { return Field(row, 1); }
+
+    // The row's text in the column when the row has that column and the text is not empty.
+    std::optional<QString> Text(int row, int column) const;
+    // Rows after the header with this Form and Component, in table order.
+    QVector<int> RowsOf(const QString& form, const QString& component) const;
+    // The text of the first / last of those rows that has one for the column.
+    std::optional<QString> FirstText(const QString& form, const QString& component, int column) const;
+    std::optional<QString> LastText(const QString& form, const QString& component, int column) const;
+    // Rows after the header whose Component contains "MainMenu1-", in table order.
+    const QVector<int>& MenuRows() const { return menuRows_; }
+
+  private:
+    QString Field(int row, int index) const;
+    void Index();
+
+    QStringList lines_;
+    QVector<QStringList> fields_;
+    QHash<QString, QVector<int>> byKey_;
+    QVector<int> menuRows_;
+};
+
+// The menu path of a main-menu row's Component: "MainMenu1-0209" gives {2, 9} (two digits per
+// level, top level first, counted from 1). Nothing for a path of other than 2, 4, 6 or 8 digits.
+std::optional<QVector<int>> MainMenuPath(const QString& component);
+
+// The table to apply: "app_string.csv" in the program folder when it exists (copied over
+// "app_string_temp.csv" first and the copy read; the file itself when the copy cannot be made),
+// else the built-in table. Nothing when neither can be read.
+std::optional<QByteArray> ReadLanguageTableSource(const QString& programFolder);
+// The built-in table (resources/app_string.csv, compiled in as APP_STRING).
+QByteArray BuiltInLanguageTable();
+
+}  // namespace quorvel

@@ -1,0 +1,330 @@
+// The translation table without windows: splitting, reading, look-ups, the sources, the catalogue
+// and dialog rows, the grid keys and the developer tools' file work.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/language_table.h"
+#include "core/language_texts.h"
+#include "core/language_tools.h"
+#include "core/message_catalogue.h"
+#include "core/project_row_keys.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/scripted_dialogs.h"
+#include "platform/widgets/value_list_model.h"
+#include "qstring_printer.h"
+
+using namespace quorvel;
+
+namespace {
+
+// A table's bytes as the tools write them: BOM, CR LF.
+QByteArray TableBytes(const QStringList& rows) {
+    QByteArray bytes("\xEF\xBB\xBF");
+    bytes += LanguageTableHeader().toUtf8() + "\r\n";
+    for (const QString& row : rows) bytes += row.toUtf8() + "\r\n";
+    return bytes;
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(SplitAtChar, RepeatsTheLastFieldUnlessTheTextEndsWithTheSeparator) {
+    struct Case {
+        QString text;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {"Form\tComponent\tEN\t", {"Form", "Component", "EN"}},
+        {"Form1\tButton1.Caption\tPlay", {"Form1", "Button1.Caption", "Play", "Play"}},
+        {"A\t\tC", {"A", "", "C", "C"}},
+        {"A\tB\t\t", {"A", "B", ""}},
+        {"Parameterwert", {"Parameterwert", "Parameterwert"}},
+        {"Parameter%Value", {"Parameter%Value", "Parameter%Value"}},
+        {"", {"", ""}},
+    };
+    QStringList fields{"left over"};
+    for (const Case& c : cases) {
+        SplitAtChar(QLatin1Char('\t'), c.text, fields);
+        EXPECT_EQ(fields, c.fields) << c.text.toStdString();
+    }
+    SplitAtChar(QLatin1Char('%'), "Parameter%Value", fields);
+    EXPECT_EQ(fields, (QStringList{"Parameter", "Value", "Value"}));
+}
+
+TEST(LanguageTable, ReadsRowsAndLooksThemUpByFormAndComponent) {
+    LanguageTable table;
+    ASSERT_TRUE(table.Load(TableBytes({
+        "Form1\tButton1.Caption\tPlay\t播放\tStart\tAvvia\tLancer\t",
+        "Form1\tButton1.Caption\tPlay2\t\tStart2\t",
+        "Form1\tLabel1.Caption\tOnly English",
+        "Form1\tMainMenu1-0102\tSave\t保存\tSpeichern\tSalva\tEnregistrer\t",
+        "Form9\tMainMenu1-01\tFile",
+    })));
+    EXPECT_EQ(table.RowCount(), 6);
+    EXPECT_EQ(table.RowsOf("Form1", "Button1.Caption"), (QVector<int>{1, 2}));
+    EXPECT_EQ(table.FirstText("Form1", "Button1.Caption", kColumnDE), "Start");
+    EXPECT_EQ(table.LastText("Form1", "Button1.Caption", kColumnDE), "Start2");
+    // The second row has an empty Chinese text and no Italian column: the first row answers.
+    EXPECT_EQ(table.LastText("Form1", "Button1.Caption", kColumnCN), "播放");
+    EXPECT_EQ(table.LastText("Form1", "Button1.Caption", kColumnIT), "Avvia");
+    // An English-only row gives its English text for Chinese and nothing for German.
+    EXPECT_EQ(table.FirstText("Form1", "Label1.Caption", kColumnCN), "Only English");
+    EXPECT_FALSE(table.FirstText("Form1", "Label1.Caption", kColumnDE));
+    EXPECT_FALSE(table.FirstText("Form2", "Label1.Caption", kColumnEN));
+    EXPECT_EQ(table.MenuRows(), (QVector<int>{4, 5}));
+}
+
+TEST(LanguageTable, BytesThatAreNoTableGiveNoRows) {
+    const QByteArray badUtf8 = TableBytes({}) + "Form1\tLabel1.Caption\tA\t\xff\xfe\tB\t\r\n";
+    const QByteArray cases[] = {
+        QByteArray(),
+        QByteArray("Form1\tButton1.Caption\tPlay\tX\tY\r\n"),                              // no header
+        QByteArray("Form Component EN ZH-CN DE IT FR\r\nForm1 Button1.Caption Play\r\n"),  // no tabs
+        badUtf8,
+    };
+    for (const QByteArray& bytes : cases) {
+        LanguageTable table;
+        EXPECT_FALSE(table.Load(bytes)) << bytes.toStdString();
+        EXPECT_TRUE(table.IsEmpty());
+    }
+    // Line feeds alone and no byte-order mark are read as well.
+    LanguageTable table;
+    EXPECT_TRUE(table.Load("Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\nForm1\tLabel1.Caption\tA\n"));
+    EXPECT_EQ(table.FirstText("Form1", "Label1.Caption", kColumnEN), "A");
+}
+
+TEST(LanguageTable, MainMenuPathsTakeTwoDigitsPerLevel) {
+    struct Case {
+        QString component;
+        std::optional<QVector<int>> path;
+    };
+    const Case cases[] = {
+        {"MainMenu1-02", QVector<int>{2}},
+        {"MainMenu1-0209", QVector<int>{2, 9}},
+        {"MainMenu1-010203", QVector<int>{1, 2, 3}},
+        {"MainMenu1-01020304", QVector<int>{1, 2, 3, 4}},
+        {"MainMenu1-0102030405", std::nullopt},
+        {"MainMenu1-020", std::nullopt},
+        {"MainMenu1-", std::nullopt},
+        {"MainMenu1-02a9", std::nullopt},
+        {"MainMenu1-\u0662\u0663", std::nullopt},  // digits of another script
+    };
+    for (const Case& c : cases) EXPECT_EQ(MainMenuPath(c.component), c.path) << c.component.toStdString();
+}
+
+class LanguageSourceTest : public ::testing::Test {
+  protected:
+    QString File(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+    QTemporaryDir folder_;
+};
+
+TEST_F(LanguageSourceTest, ATableBesideTheProgramIsCopiedOverTheTempFileAndRead) {
+    const QByteArray table = TableBytes({"Form1\tLabel1.Caption\tbeside"});
+    WriteBytes(File("app_string.csv"), table);
+    WriteBytes(File("app_string_temp.csv"), "old copy");
+    const auto bytes = ReadLanguageTableSource(folder_.path());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, table);
+    EXPECT_EQ(ReadBytes(File("app_string_temp.csv")), table);
+}
+
+TEST_F(LanguageSourceTest, WhenTheCopyCannotBeMadeTheTableItselfIsRead) {
+    const QByteArray table = TableBytes({"Form1\tLabel1.Caption\tbeside"});
+    WriteBytes(File("app_string.csv"), table);
+    // A folder where the copy should go: neither removing nor copying works, even as root.
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("app_string_temp.csv"));
+    const auto bytes = ReadLanguageTableSource(folder_.path());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, table);
+}
+
+TEST_F(LanguageSourceTest, WithoutATableBesideTheProgramTheBuiltInOneIsRead) {
+    const auto bytes = ReadLanguageTableSource(folder_.path());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, BuiltInLanguageTable());
+    EXPECT_TRUE(
+        bytes->startsWith("\xEF\xBB\xBF"
+                          "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\n"));
+    EXPECT_FALSE(QFile::exists(File("app_string_temp.csv")));
+}
+
+class CatalogueRowsTest : public ::testing::Test {
+  protected:
+    void TearDown() override { ResetDialogTexts(); }
+    MessageCatalogue catalogue_;
+    QStringList keep_;
+};
+
+TEST_F(CatalogueRowsTest, NumberedRowsReplaceEntriesFromOneOnAndIgnoreTheRest) {
+    LanguageTable table;
+    ASSERT_TRUE(table.Load(TableBytes({
+        "GP-String\t0\tDummy\t虚拟\tAttrappe\t",
+        "GP-String\t1\tClose Quorvel ?\t关闭?\tQuorvel schließen ?\t",
+        "GP-String\t500\tBeyond\t\tJenseits\t",
+        "GP-String\tx7\tNot a number\t\tKeine Zahl\t",
+        "GP-String\t9\tNo device selected\t\t\t",
+        "GP-String\t20\tFile not found:",
+    })));
+    ApplyCatalogueAndDialogRows(table, 0, kColumnDE, catalogue_, keep_);
+    EXPECT_EQ(catalogue_.Text(0), "Dummy");
+    EXPECT_EQ(catalogue_.Text(1), "Quorvel schließen ?");
+    EXPECT_EQ(catalogue_.Text(7), "SCPI Instrument Read Error");
+    EXPECT_EQ(catalogue_.Text(9), "No device selected");  // empty German text
+    EXPECT_EQ(catalogue_.Text(20), "File not found:");    // English only
+    EXPECT_EQ(catalogue_.Count(), MessageCatalogue::kSize);
+    EXPECT_TRUE(keep_.isEmpty());
+}
+
+TEST_F(CatalogueRowsTest, RowsBeforeTheStartRowAreNotRead) {
+    LanguageTable table;
+    ASSERT_TRUE(table.Load(TableBytes({
+        "GP-String\t1\tClose Quorvel ?\t\tSchließen ?\t",
+        "Form21\tForm21.Caption\tOptions\t\tOptionen\t",
+        "GP-String\t9\tNo device selected\t\tKein Gerät\t",
+    })));
+    ApplyCatalogueAndDialogRows(table, 2, kColumnDE, catalogue_, keep_);
+    EXPECT_EQ(catalogue_.Text(1), "Close Quorvel ?");
+    EXPECT_EQ(catalogue_.Text(9), "Kein Gerät");
+}
+
+TEST_F(CatalogueRowsTest, DialogRowsAreKeptAndPatchTheStandardTexts) {
+    LanguageTable table;
+    ASSERT_TRUE(table.Load(TableBytes({
+        "DLG-String\tSMsgDlgYes\tYes\t是\tJa\t",
+        "DLG-String\tSMsgDlgWarning\tWarning\t警告\tWarnung\t",
+        "DLG-String\tSMsgDlgOther\tOther\t\tAnderes\t",
+        "DLG-String\tSMsgDlgNo\tNo\t\t\t",
+        "DLG-String\t\tNameless\t\tNamenlos\t",
+    })));
+    ApplyCatalogueAndDialogRows(table, 0, kColumnDE, catalogue_, keep_);
+    EXPECT_EQ(keep_, (QStringList{"Ja", "Warnung", "Anderes"}));
+    EXPECT_EQ(DialogButtonText(DialogButton::Yes), "Ja");
+    EXPECT_EQ(DialogKindCaption(DialogKind::Warning), "Warnung");
+    EXPECT_EQ(DialogButtonText(DialogButton::No), "No");
+    EXPECT_FALSE(PatchDialogText("SMsgDlgNo", keep_, 3));
+    EXPECT_FALSE(PatchDialogText("SMsgDlgOther", keep_, 2));
+}
+
+TEST(RowKeys, KeysAreReadBackGroupByGroupAndTheCoverageKeysStay) {
+    ValueListModel project, coverage;
+    for (int row = 1; row <= 31; ++row) project.AppendRow(QStringLiteral("P%1").arg(row), QString());
+    for (int row = 1; row <= 14; ++row) coverage.AppendRow(QStringLiteral("C%1").arg(row), QString());
+    ProjectRowKeys keys;
+    ScriptedDialogs dialogs;
+    RefreshRowKeys(keys, {&project, &coverage, nullptr, nullptr, nullptr}, dialogs);
+    EXPECT_EQ(keys.ChartStart, "P1");
+    EXPECT_EQ(keys.Limit1, "P6");
+    EXPECT_EQ(keys.Memo, "P31");
+    EXPECT_EQ(keys.QpDwellTime, "P25");
+    EXPECT_EQ(keys.CoverageCableCor, "C6");
+    EXPECT_EQ(keys.CableCor, "P11");
+    // The six keys the grids share end with the coverage grid's text.
+    EXPECT_EQ(keys.Detector, "C9");
+    EXPECT_EQ(keys.Attenuator, "C14");
+    // Lists that do not exist leave their keys in English.
+    EXPECT_EQ(keys.Calibration, "Calibration");
+    EXPECT_EQ(keys.ClickRateSweep, "Sweep[msec]");
+    EXPECT_TRUE(dialogs.Records().isEmpty());
+}
+
+TEST(RowKeys, EqualNeighboursAreReportedOncePerGroupAndOtherDuplicatesNot) {
+    EXPECT_TRUE(HasAdjacentDuplicate({"a", "b", "b"}));
+    EXPECT_FALSE(HasAdjacentDuplicate({"a", "b", "a"}));
+    EXPECT_FALSE(HasAdjacentDuplicate({}));
+
+    ValueListModel project;
+    for (int row = 1; row <= 31; ++row) project.AppendRow(QStringLiteral("P%1").arg(row), QString());
+    project.SetKey(7, "P6");   // Limit2 equals Limit1, its neighbour
+    project.SetKey(30, "P6");  // far from the others
+    ProjectRowKeys keys;
+    ScriptedDialogs dialogs;
+    RefreshRowKeys(keys, {&project, nullptr, nullptr, nullptr, nullptr}, dialogs);
+    ASSERT_EQ(dialogs.Records().size(), 1);
+    EXPECT_EQ(dialogs.Records()[0].text, "Language doublette found");
+    EXPECT_EQ(dialogs.Records()[0].kind, DialogKind::Warning);
+    EXPECT_EQ(dialogs.Records()[0].buttons, buttons::kOk);
+}
+
+TEST(LanguageTools, TemplateRowsCarryTheEnglishTextWithBreaksAsMarks) {
+    EXPECT_EQ(TemplateRow("Frame141", "Button1.Caption", "Latch\nFile"),
+              "Frame141\tButton1.Caption\tLatch#$BFile");
+    EXPECT_EQ(TemplateRow("Form1", "Label1.Caption", "a\tb\r\nc"), "Form1\tLabel1.Caption\ta b#$Bc");
+    EXPECT_EQ(FromTableText("two#$Blines#$B"), "two\nlines\n");
+
+    MessageCatalogue catalogue;
+    catalogue.SetText(3, "  padded text  ");
+    catalogue.SetText(4, "   ");
+    const QStringList rows = CatalogueTemplateRows(catalogue, 5);
+    EXPECT_EQ(rows, (QStringList{"GP-String\t0\tDummy", "GP-String\t1\tClose Quorvel ?",
+                                 "GP-String\t2\tFTDI LoadLibrary FAILED!", "GP-String\t3\tpadded text",
+                                 "GP-String\t5\tIEEE-Conversion-ERROR:2 check DSA firmware version"}));
+
+    SetDialogText("SMsgDlgYes", "&Yes");
+    const QStringList dialogRows = DialogTemplateRows();
+    ResetDialogTexts();
+    EXPECT_EQ(dialogRows.size(), 17);
+    EXPECT_TRUE(dialogRows.contains("DLG-String\tSMsgDlgYes\tYes"));
+}
+
+TEST(LanguageTools, RowsOfComputedCaptionsAreLeftOut) {
+    const QStringList lines{LanguageTableHeader(), "Form1\tCheckBox18.Caption\tselect 6 maxpeaks",
+                            "Form1\tCheckBox17.Caption\tBeep", "Form1\tBitBtn1.Hint\tPlay sweep",
+                            "Form1\tBitBtn3.Hint\tPause"};
+    EXPECT_EQ(WithoutRowsLeftOut(lines),
+              (QStringList{LanguageTableHeader(), "Form1\tCheckBox17.Caption\tBeep",
+                           "Form1\tBitBtn3.Hint\tPause"}));
+}
+
+class LanguageFilesTest : public LanguageSourceTest {};
+
+TEST_F(LanguageFilesTest, WrittenTablesHaveAByteOrderMarkAndCrLfAndReadBack) {
+    const QStringList lines{LanguageTableHeader(), "Form1\tLabel1.Caption\tÄnderung"};
+    ASSERT_TRUE(WriteLanguageTable(File("app_string.csv"), lines));
+    EXPECT_EQ(ReadBytes(File("app_string.csv")), "\xEF\xBB\xBF" + LanguageTableHeader().toUtf8() +
+                                                     "\r\nForm1\tLabel1.Caption\t\xC3\x84nderung\r\n");
+    EXPECT_EQ(ReadLanguageTableFile(File("app_string.csv")), lines);
+    EXPECT_FALSE(ReadLanguageTableFile(File("missing.csv")));
+}
+
+TEST_F(LanguageFilesTest, AFailedWriteKeepsTheOldFile) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("app_string.csv"));
+    EXPECT_FALSE(WriteLanguageTable(File("app_string.csv"), {LanguageTableHeader()}));
+    EXPECT_TRUE(QFileInfo(File("app_string.csv")).isDir());
+}
+
+TEST_F(LanguageFilesTest, MergeTakesTheReferenceRowsWithTheSameFormComponentAndEnglishText) {
+    ASSERT_TRUE(WriteLanguageTable(
+        File("app_string.csv"),
+        {LanguageTableHeader(), "Form1\tButton3.Caption\tUndo Zoom", "Form1\tButton4.Caption\tClr All",
+         "Form1\tButton5.Caption\tNew text", "GP-String\t1\tClose Quorvel ?"}));
+    ASSERT_TRUE(WriteLanguageTable(
+        File("app_string_ref.csv"),
+        {LanguageTableHeader(), "GP-String\t1\tClose Quorvel ?\t关闭?\tSchließen?\tChiudere?\tFermer?\t",
+         "Form1\tButton4.Caption\tClear All\t清除\tLöschen\tCanc.\tEffacer\t",  // English text changed
+         "Form1\tButton3.Caption\tUndo Zoom\t撤销\tZurück\tAnnulla\tAnnuler\t",
+         "Form1\tButton3.Caption\tUndo Zoom\tsecond\tzweite\t"}));
+    const QStringList merged = MergeLanguageRows(*ReadLanguageTableFile(File("app_string.csv")),
+                                                 *ReadLanguageTableFile(File("app_string_ref.csv")));
+    EXPECT_EQ(merged,
+              (QStringList{LanguageTableHeader(),
+                           "Form1\tButton3.Caption\tUndo Zoom\t撤销\tZurück\tAnnulla\tAnnuler\t",
+                           "Form1\tButton4.Caption\tClr All", "Form1\tButton5.Caption\tNew text",
+                           "GP-String\t1\tClose Quorvel ?\t关闭?\tSchließen?\tChiudere?\tFermer?\t"}));
+    // Rows of the windows that the reference lacks, by Form and Component.
+    EXPECT_EQ(RowsMissingFrom(merged, *ReadLanguageTableFile(File("app_string_ref.csv"))),
+              QStringList{"Form1\tButton5.Caption\tNew text"});
+}

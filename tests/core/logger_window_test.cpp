@@ -1,0 +1,181 @@
+// The Logger window's table tools, language buttons and file chores, on a temporary program
+// folder; its buttons are found by objectName and clicked.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "core/core_context.h"
+#include "core/language_table.h"
+#include "core/language_tools.h"
+#include "core/message_catalogue.h"
+#include "core/ui/logger_window.h"
+#include "core/ui/window_language_engine.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/scripted_dialogs.h"
+#include "platform/widgets/ui/make_named.h"
+#include "qstring_printer.h"
+
+using namespace quorvel;
+
+namespace {
+
+class LoggerWindowTest : public ::testing::Test, public LanguageWindows {
+  protected:
+    void SetUp() override {
+        ctx_.paths.ProgramFolder = folder_.path() + "/";
+        ctx_.settings.Language = "EN";
+        ctx_.language.Set(&engine_);
+        engine_.SetWindows(this);
+        main_.setObjectName("Form1");
+        MakeNamed<QPushButton>(&main_, "Button3", QStringLiteral("Undo Zoom"));
+        installer_.setObjectName("Form25");
+        installer_.setWindowTitle("Install");
+        options_.setObjectName("Form21");
+        options_.setWindowTitle("Options");
+    }
+    void TearDown() override {
+        BuildMessageCatalogue();
+        ResetDialogTexts();
+    }
+    QList<QWidget*> WindowsInOrder() override { return {&main_, &logger_, &installer_, &options_}; }
+
+    void Click(const char* name) {
+        auto* button = logger_.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+    QString File(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+    QStringList Memo() const {
+        return logger_.findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n', Qt::SkipEmptyParts);
+    }
+    void WriteTable(const QString& name, const QStringList& rows) {
+        ASSERT_TRUE(WriteLanguageTable(File(name), QStringList{LanguageTableHeader()} + rows));
+    }
+
+    QTemporaryDir folder_;
+    CoreContext ctx_;
+    ScriptedDialogs dialogs_;
+    ScopedAppDialogs scoped_{dialogs_};
+    WindowLanguageEngine engine_{ctx_};
+    QWidget main_, installer_, options_;
+    LoggerWindow logger_{ctx_, engine_};
+};
+
+}  // namespace
+
+TEST_F(LoggerWindowTest, CreateIsRefusedUnlessTheLanguageIsEnglish) {
+    ctx_.settings.Language = "CN";
+    Click("Button36");
+    ASSERT_EQ(dialogs_.Records().size(), 1);
+    EXPECT_EQ(dialogs_.Records()[0].text, "Language is not EN, Operation aborted");
+    EXPECT_EQ(dialogs_.Records()[0].kind, DialogKind::Error);
+    EXPECT_FALSE(QFile::exists(File("app_string.csv")));
+    EXPECT_TRUE(Memo().isEmpty());
+}
+
+TEST_F(LoggerWindowTest, CreateWritesTheEnglishTemplateBesideTheProgram) {
+    auto* timeLeft = MakeNamed<QLabel>(&main_, "Label5", QStringLiteral("00:00:00"));
+    Q_UNUSED(timeLeft);
+    Click("Button36");
+    const auto lines = ReadLanguageTableFile(File("app_string.csv"));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->first(), LanguageTableHeader());
+    EXPECT_TRUE(lines->contains("Form1\tButton3.Caption\tUndo Zoom"));
+    EXPECT_TRUE(lines->contains("Form21\tForm21.Caption\tOptions"));
+    EXPECT_TRUE(lines->contains("GP-String\t365\tInfo: vosk ready"));
+    EXPECT_TRUE(lines->contains("DLG-String\tSMsgDlgOK\tOK"));
+    // Neither the Logger nor the installer window is in it.
+    for (const QString& line : *lines) {
+        EXPECT_FALSE(line.startsWith("Form2\t")) << line.toStdString();
+        EXPECT_FALSE(line.startsWith("Form25\t")) << line.toStdString();
+    }
+    EXPECT_EQ(Memo(),
+              (QStringList{"start creating new template.\\app_string.csv", "skipping Form1 Label5.Caption",
+                           "end creating new template.\\app_string.csv"}));
+}
+
+TEST_F(LoggerWindowTest, MergeFillsTheTranslationsFromTheReferenceFile) {
+    WriteTable("app_string.csv", {"Form1\tButton3.Caption\tUndo Zoom", "Form1\tButton4.Caption\tClr All"});
+    WriteTable("app_string_ref.csv",
+               {"Form1\tButton3.Caption\tUndo Zoom\t撤销缩放\tZoom zurück\tAnnulla zoom\tAnnuler zoom\t"});
+    Click("Button43");
+    EXPECT_EQ(
+        ReadLanguageTableFile(File("app_string.csv")),
+        (QStringList{LanguageTableHeader(),
+                     "Form1\tButton3.Caption\tUndo Zoom\t撤销缩放\tZoom zurück\tAnnulla zoom\tAnnuler zoom\t",
+                     "Form1\tButton4.Caption\tClr All"}));
+    EXPECT_EQ(Memo(),
+              (QStringList{"start merging .\\app_string_ref.csv with .\\app_string.csv", "end merging"}));
+}
+
+TEST_F(LoggerWindowTest, TheCopiesAskFirstAndReplaceTheirTarget) {
+    WriteTable("app_string.csv", {"Form1\tButton3.Caption\tUndo Zoom"});
+    WriteTable("app_string_ref.csv", {"old"});
+    dialogs_.QueueAnswer(DialogButton::Abort);
+    Click("Button45");
+    EXPECT_EQ(ReadLanguageTableFile(File("app_string_ref.csv"))->value(1), "old");
+    dialogs_.QueueAnswer(DialogButton::Ok);
+    Click("Button45");
+    EXPECT_EQ(ReadLanguageTableFile(File("app_string_ref.csv"))->value(1),
+              "Form1\tButton3.Caption\tUndo Zoom");
+    EXPECT_EQ(dialogs_.Records()[0].text, "overwrite .\\app_string_ref.csv with .\\app_string.csv?");
+    EXPECT_EQ(dialogs_.Records()[0].buttons, (QList<DialogButton>{DialogButton::Ok, DialogButton::Abort}));
+
+    dialogs_.QueueAnswer(DialogButton::Ok);
+    Click("Button44");
+    EXPECT_EQ(dialogs_.Records().last().text, "overwrite app_string.csv in project resources?");
+    EXPECT_EQ(ReadLanguageTableFile(File("res/app_string.csv"))->value(1),
+              "Form1\tButton3.Caption\tUndo Zoom");
+}
+
+TEST_F(LoggerWindowTest, LanguageButtonsApplyTheirColumnAndSetTheLanguage) {
+    WriteTable("app_string.csv", {"Form21\tForm21.Caption\tOptions\t选项\tOptionen\tOpzioni\tOptions fr\t"});
+    const std::pair<const char*, const char*> buttons[] = {
+        {"Button37", "DE"}, {"Button39", "CN"}, {"Button41", "IT"}, {"Button40", "FR"}, {"Button38", "EN"}};
+    const QStringList captions = {"Optionen", "选项", "Opzioni", "Options fr", "Options"};
+    for (int i = 0; i < 5; ++i) {
+        Click(buttons[i].first);
+        EXPECT_EQ(ctx_.settings.Language, buttons[i].second);
+        EXPECT_EQ(options_.windowTitle(), captions[i]);
+    }
+    // The setting is not stored by these buttons.
+    EXPECT_FALSE(QFile::exists(File("quorvel.ini")));
+}
+
+TEST_F(LoggerWindowTest, ChangeRcStringPutsTheDialogTextsIntoCroatian) {
+    Click("Button42");
+    EXPECT_EQ(DialogKindCaption(DialogKind::Warning), "Upozorenje");
+    EXPECT_EQ(DialogKindCaption(DialogKind::Error), "Greska");
+    EXPECT_EQ(DialogButtonText(DialogButton::Yes), "Da");
+    EXPECT_EQ(DialogButtonText(DialogButton::Cancel), "Odustani");
+    for (const QString& name : DialogTextNames())
+        EXPECT_FALSE(DialogText(name).isEmpty()) << name.toStdString();
+}
+
+TEST_F(LoggerWindowTest, TheReceiverFolderIsDeletedOnlyAfterConfirmation) {
+    const QString folder = File("res/src_vosk");
+    ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
+    dialogs_.QueueAnswer(DialogButton::Cancel);
+    Click("Button52");
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_EQ(dialogs_.Records()[0].text, "Delete all .\\res\\Vosk Files? ");
+    auto* files = logger_.findChild<QListWidget*>("FileListBox1");
+    files->addItems({"a.seg", "b.seg"});
+    dialogs_.QueueAnswer(DialogButton::Ok);
+    Click("Button54");  // "----Do all----"
+    EXPECT_FALSE(QDir(folder).exists());
+    EXPECT_EQ(files->selectedItems().size(), 2);
+    EXPECT_TRUE(QDir(File("res")).exists());
+    // Without the folder nothing is asked.
+    Click("Button52");
+    EXPECT_EQ(dialogs_.Records().size(), 2);
+    Click("Button55");
+    EXPECT_EQ(files->count(), 0);
+}
