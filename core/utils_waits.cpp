@@ -42,6 +42,17 @@ int RoundHalfAway(double x) {
     return static_cast<int>(r);
 }
 
+int RoundHalfEven(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 2147483647.0) return std::numeric_limits<int>::max();
+    if (x <= -2147483648.0) return std::numeric_limits<int>::min();
+    const double lower = std::floor(x);
+    const double fraction = x - lower;
+    double r = lower;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0.0)) r += 1.0;
+    return static_cast<int>(r);
+}
+
 double SecondsToDateTime(quint32 seconds) {
     const quint32 days = seconds / 86400;
     const quint32 rest = seconds % 86400;
