@@ -11,12 +11,14 @@
 // Each layer keeps its part in a context of its own, so that lower layers never see higher ones:
 // CoreContext (core/core_context.h: settings, data paths, start-up state, frame state, run flags,
 // and core's upward interfaces), InstrumentContext (instruments/instrument_context.h: VISA
-// binding, sessions, instrument state, command layer, connection), then the chart model; the
-// layers still to come add theirs here. Upward interfaces are set where their layer keeps them
+// binding, sessions, instrument state, command layer, connection), then the chart model and
+// ApplicationsContext (applications/applications_context.h: the click list, the click-rate mode);
+// the layers still to come add theirs here. Upward interfaces are set where their layer keeps them
 // (Wired slots on its context, or a setter on its object), all in app/quorvel_app.cpp.
 
 #include <memory>
 
+#include "applications/applications_context.h"
 #include "core/core_context.h"
 #include "core/ui/desktop_launcher.h"
 #include "instruments/instrument_context.h"
@@ -34,6 +36,8 @@ struct AppContext {
     ChartModel chart;  // the series store the measurement writes and the chart shows
     // Made by CreateAppWindows once the data root is set: the connection logic keeps that root.
     std::unique_ptr<InstrumentContext> instruments;
+    // Made right after the instrument objects, before any window: the click list and the modes.
+    std::unique_ptr<ApplicationsContext> applications;
 
     // The production services the root sets on the contexts.
     DesktopLauncher launcher;

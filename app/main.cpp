@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     // The program's state for the whole run; the windows go before it.
     quorvel::AppContext context;
     auto windows = quorvel::CreateAppWindows(context, quorvel::ApplicationFolder(), app.arguments().mid(1));
+    // Developers reach a mode the menu does not offer (docs/click-rate.md).
+    quorvel::ApplyStartMode(*windows, qEnvironmentVariable(quorvel::kStartModeVariable));
 
     // For the start-up benchmark: end as soon as the main window has been shown.
     if (qEnvironmentVariableIsSet("QUORVEL_EXIT_AFTER_SHOW")) {
