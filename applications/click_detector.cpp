@@ -43,13 +43,21 @@ int ClickRateMode::AnalysedSamples() const {
     return std::clamp(in_.state.SweepPoints, 0, kClickSamples);
 }
 
+namespace {
+// Samples in `ms` at `points` per frame of `sweep` ms, halves to even. The product comes first, so
+// that a half (601 points in 200 ms of a 400 ms frame: 300.5) is exactly a half.
+int SamplesIn(int ms, int points, int sweep) {
+    return sweep > 0 ? RoundHalfEven(double(points) * ms / sweep) : 0;
+}
+}  // namespace
+
 void ClickRateMode::SetClassBounds() {
     C_R& s = ClickRateState;
-    const double perMs = s.sweep > 0 ? double(in_.state.SweepPoints) / s.sweep : 0.0;
-    s.k10 = RoundHalfEven(perMs * 10);
+    const int points = in_.state.SweepPoints;
+    s.k10 = SamplesIn(10, points, s.sweep);
     s.g10 = s.k10;
-    s.g20 = RoundHalfEven(perMs * 20);
-    s.g200 = RoundHalfEven(perMs * 200);
+    s.g20 = SamplesIn(20, points, s.sweep);
+    s.g200 = SamplesIn(200, points, s.sweep);
 }
 
 void ClickRateMode::DetectClicks(ChartSeries& series, const QColor& colour, qint64 frame) {
@@ -139,10 +147,8 @@ void ClickRateMode::Detect(int n, qint64 frame) {
 void ClickRateMode::RecordClick(int cls, qint64 frame) {
     C_R& s = ClickRateState;
     ++s.clickcnt;
-    if (cls != kAbove200 && s.timeout == 0) {
-        const double perMs = s.sweep > 0 ? double(in_.state.SweepPoints) / s.sweep : 0.0;
-        s.timeout = RoundHalfEven(perMs * 200) + s.tick;
-    }
+    if (cls != kAbove200 && s.timeout == 0)
+        s.timeout = SamplesIn(200, in_.state.SweepPoints, s.sweep) + s.tick;
     s.stopfn = frame;
     list_.Add(ClickSamples);
     AddLogLine(QString::fromLatin1(kClassTexts[cls]), s.tick, frame);
@@ -167,7 +173,7 @@ void ClickRateMode::CloseWindow() {
 void ClickRateMode::AddLogLine(const QString& classText, int length, qint64 frame) {
     const C_R& s = ClickRateState;
     const int points = in_.state.SweepPoints;
-    const int ms = points > 0 ? RoundHalfEven(double(s.sweep) / points * length) : 0;
+    const int ms = points > 0 ? RoundHalfEven(double(s.sweep) * length / points) : 0;
     const QString line = QString::number(s.clickcnt) + QLatin1Char(' ') + QString::number(frame) +
                          QLatin1Char(' ') + classText + NowText() + QLatin1Char(' ') +
                          QString::number(s.start) + QLatin1Char('-') + QString::number(s.stop) +
