@@ -100,8 +100,22 @@ void ClickRateMode::ProcessFrame(const QByteArray& reply, ChartSeries& series, c
     Detect(n, frame);
 }
 
+const QDateTime& ClickRateMode::FrameNow() {
+    if (!frameNow_.isValid()) frameNow_ = clock_.Now();
+    return frameNow_;
+}
+
+const QString& ClickRateMode::FrameNowText() {
+    if (frameNowText_.isEmpty()) frameNowText_ = clock_.DateTimeText(FrameNow());
+    return frameNowText_;
+}
+
 void ClickRateMode::Detect(int n, qint64 frame) {
     C_R& s = ClickRateState;
+    // The frame was taken at one moment: its clicks and windows share one reading of the clock
+    // (and the clock's time zone look-up is not repeated per click).
+    frameNow_ = QDateTime();
+    frameNowText_.clear();
     const int last = n - 1;
     for (int b = 0; b < n; ++b) {
         const double d = ClickSamples[static_cast<std::size_t>(b)];
@@ -162,7 +176,7 @@ void ClickRateMode::CloseWindow() {
     C_R& s = ClickRateState;
     s.timeout = 0;
     ++s.longclicks;
-    const QDateTime now = clock_.Now();
+    const QDateTime& now = FrameNow();
     if (s.time.secsTo(now) >= 60) {
         s.N = s.longclicks;
         s.longclicks = 0;
@@ -175,7 +189,7 @@ void ClickRateMode::AddLogLine(const QString& classText, int length, qint64 fram
     const int points = in_.state.SweepPoints;
     const int ms = points > 0 ? RoundHalfEven(double(s.sweep) * length / points) : 0;
     const QString line = QString::number(s.clickcnt) + QLatin1Char(' ') + QString::number(frame) +
-                         QLatin1Char(' ') + classText + NowText() + QLatin1Char(' ') +
+                         QLatin1Char(' ') + classText + FrameNowText() + QLatin1Char(' ') +
                          QString::number(s.start) + QLatin1Char('-') + QString::number(s.stop) +
                          QLatin1Char(':') + QString::number(length) + QLatin1Char('=') + QString::number(ms) +
                          QLatin1String("ms  ") + FormatFixed(s.max - s.limit, 2, 5) + QLatin1Char(' ');

@@ -50,7 +50,11 @@ ClickRateMode::ClickRateMode(const ClickRateInstruments& instruments, TMyClickLi
 
     // The state of the start values (C_R's own) and the chart's level range.
     chart_.LeftAxis().SetMinMax(20, 120);
+    // Sample indexes on a linear axis, no axis titles (the store starts as the main chart does).
+    chart_.BottomAxis().SetLogarithmic(false);
     chart_.BottomAxis().SetMinMax(0, std::max(1, AnalysedSamples() - 1));
+    chart_.BottomAxis().SetTitle(QString());
+    chart_.LeftAxis().SetTitle(QString());
     ChartSeries& series = Series1();
     series.SetTitle(QStringLiteral("Series1"));
     series.SetColour(kClickFrameColour);

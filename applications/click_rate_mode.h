@@ -188,6 +188,9 @@ class ClickRateMode : private ClickListEvents {
     void AddLogLine(const QString& classText, int length, qint64 frame);
     void ShowCounters();
     QString NowText() const;
+    // The time of the frame in hand, read once per frame when first wanted.
+    const QDateTime& FrameNow();
+    const QString& FrameNowText();
 
     ClickRateInstruments in_;
     TMyClickList& list_;
@@ -196,6 +199,8 @@ class ClickRateMode : private ClickListEvents {
     ValueListModel rows_;
     ChartModel chart_;
     double lastSample_ = 0;  // the last sample of the previous frame
+    QDateTime frameNow_;
+    QString frameNowText_;
 };
 
 }  // namespace quorvel

@@ -98,10 +98,12 @@ inline QDateTime VirtualNow(const VirtualClock& clock) {
 
 class ClickModeFixture : public ::testing::Test {
   protected:
+    // A window made by a derived fixture replaces the recording view as it sets itself.
+    ClickModeFixture() { mode.SetView(&view); }
+
     void SetUp() override {
         MainMessagePanel().ClearMessages();
         MainMessagePanel().SetClickRatePanel(&clickRatePanel);
-        mode.SetView(&view);
         mode.Clock().SetNowSource([this] { return VirtualNow(waits.clock); });
         mode.Clock().SetFormats(QStringLiteral("dd.MM.yyyy"), QStringLiteral("hh:mm:ss"));
     }
