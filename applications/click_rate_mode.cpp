@@ -55,6 +55,7 @@ ClickRateMode::ClickRateMode(const ClickRateInstruments& instruments, TMyClickLi
     chart_.BottomAxis().SetMinMax(0, std::max(1, AnalysedSamples() - 1));
     chart_.BottomAxis().SetTitle(QString());
     chart_.LeftAxis().SetTitle(QString());
+    chart_.SetBackColour(Qt::white);
     ChartSeries& series = Series1();
     series.SetTitle(QStringLiteral("Series1"));
     series.SetColour(kClickFrameColour);

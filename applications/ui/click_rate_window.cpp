@@ -1,5 +1,7 @@
 #include "applications/ui/click_rate_window.h"
 
+#include "applications/click_rate_settings.h"
+
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -101,7 +103,11 @@ QWidget* ClickRateWindow::BuildSettingsColumn() {
 
     settings_ = MakeNamed<ValueListEditor>(column, "ValueListEditor1", mode_.Rows());
     settings_->setMinimumWidth(230);
-    settings_->setFixedHeight(settings_->horizontalHeader()->height() + 6 * 24 + 4);
+    // All six rows in view, no scroll bar.
+    settings_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settings_->setFixedHeight(settings_->horizontalHeader()->sizeHint().height() +
+                              kClickRateRowCount * settings_->verticalHeader()->defaultSectionSize() +
+                              2 * settings_->frameWidth() + 2);
     connect(settings_, &ValueListEditor::ValueCommitted, this, &ClickRateWindow::OnSettingCommitted);
     grid->addWidget(settings_, 0, 0, 1, 2);
 
