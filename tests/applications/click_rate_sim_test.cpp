@@ -146,8 +146,33 @@ TEST_F(ClickRateSim, FreezeReadsExactlyOneMoreFrameAndFreezeOffResumes) {
     EXPECT_EQ(view.frames.last(), "12") << "the counter rose while frozen";
     // Each frozen pass gave the processor away while dispatching, on virtual time.
     EXPECT_GE(pump_.Log().size(), 6u);
-    ASSERT_FALSE(view.lines.isEmpty());
+    ASSERT_GE(view.lines.size(), 2);
     EXPECT_TRUE(view.lines[0].startsWith("1 1 T<10 ")) << view.lines[0];
+    // The simulator's third frame was read in pass 9: frame numbers count the frozen passes.
+    EXPECT_TRUE(view.lines[1].startsWith("2 9 T>10 ")) << view.lines[1];
+}
+
+TEST_F(ClickRateSim, ChangedLimitActsAtTheNextFrameTheTriggerLevelOnlyAtPlay) {
+    PlayFor(3, [this](int pass) {
+        if (pass == 1) {
+            // 30 dBuV lies within the simulator's noise: every sample there counts.
+            mode.Rows().SetValue(kClickRowLimit, QStringLiteral("30"));
+            mode.ValidateSetting(kClickRowLimit);
+        }
+    });
+    EXPECT_EQ(mode.ClickRateState.limit, 30);
+    // Frames 2 and 3 were searched at 30 dBuV: each is one click from its first to its last sample.
+    EXPECT_EQ(mode.ClickRateState.g000cnt, 2);
+    EXPECT_EQ(mode.ClickRateState.clickcnt, 3);
+    ASSERT_EQ(view.lines.size(), 3);
+    EXPECT_TRUE(view.lines[2].startsWith("3 3 T<? ")) << view.lines[2];
+    EXPECT_TRUE(view.lines[2].contains(" 0-600:600=")) << view.lines[2];
+    const auto log = Peer().CommandLog();
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(),
+                      [](const std::string& c) { return c.rfind(":TRIGger:SEQuence:VIDeo:LEVel", 0) == 0; }),
+        1);
+    EXPECT_NE(std::find(log.begin(), log.end(), ":TRIGger:SEQuence:VIDeo:LEVel 66"), log.end());
 }
 
 TEST_F(ClickRateSim, FortyFramesCountTheScriptedBursts) {
