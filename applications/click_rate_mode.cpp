@@ -127,9 +127,9 @@ void ClickRateMode::RecallClick(int index) {
 }
 
 bool ClickRateMode::ValidateSetting(int row) {
-    const ClickRateRowSpec* spec = ClickRateRowSpecOf(row);
-    if (!spec) return false;
-    const QString text = ValidatedClickRateText(rows_.Value(row), *spec);
+    const ClickRateRowSpec* rowSpec = ClickRateRowSpecOf(row);
+    if (!rowSpec) return false;
+    const QString text = ValidatedClickRateText(rows_.Value(row), *rowSpec);
     const int value = text.toInt();
     C_R& s = ClickRateState;
     ChartAxis& left = chart_.LeftAxis();
@@ -138,14 +138,14 @@ bool ClickRateMode::ValidateSetting(int row) {
             // Other input becomes the fallback; when even that is not above the lower bound the
             // cell shows the current upper bound and nothing changes.
             double high = value;
-            if (high <= left.Minimum()) high = spec->fallback;
+            if (high <= left.Minimum()) high = rowSpec->fallback;
             if (high > left.Minimum()) left.SetMaximum(high);
             rows_.SetValue(row, FormatGeneral(left.Maximum()));
             return true;
         }
         case kClickRowLow: {
             double low = value;
-            if (low >= left.Maximum()) low = spec->fallback;
+            if (low >= left.Maximum()) low = rowSpec->fallback;
             if (low < left.Maximum()) left.SetMinimum(low);
             rows_.SetValue(row, FormatGeneral(left.Minimum()));
             return true;
