@@ -5,7 +5,9 @@ namespace quorvel {
 AppContext::AppContext() = default;
 
 AppContext::~AppContext() {
-    // The instrument layer goes first: nothing in core may keep pointing at it.
+    // The applications work on the instrument layer: they go before it.
+    applications.reset();
+    // The instrument layer goes next: nothing in core may keep pointing at it.
     core.instruments.Set(nullptr);
     core.visaShutdown.Set(nullptr);
     instruments.reset();

@@ -13,12 +13,14 @@
 // and core's upward interfaces), InstrumentContext (instruments/instrument_context.h: VISA
 // binding, sessions, instrument state, command layer, connection), the chart model with its
 // display state, DatafilesContext (datafiles/datafiles_context.h: the table editor's table and
-// state, the data files' environment); the layers still to come add theirs here. Upward interfaces are set
+// state, the data files' environment), ApplicationsContext
+// (applications/applications_context.h: the click list, the click-rate mode); the layers still to come add theirs here. Upward interfaces are set
 // where their layer keeps them (Wired slots on its context, or a setter on its object), all in
 // app/quorvel_app.cpp.
 
 #include <memory>
 
+#include "applications/applications_context.h"
 #include "core/core_context.h"
 #include "core/ui/desktop_launcher.h"
 #include "datafiles/datafiles_context.h"
@@ -43,6 +45,8 @@ struct AppContext {
     // The data-file layer: the table editor's table and state, the readers' environment. Made by
     // CreateAppWindows once the data root is set.
     std::unique_ptr<DatafilesContext> datafiles;
+    // Made right after the instrument objects, before any window: the click list and the modes.
+    std::unique_ptr<ApplicationsContext> applications;
 
     // The production services the root sets on the contexts.
     DesktopLauncher launcher;

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     quorvel::AppContext context;
     QFile report;
     auto windows = quorvel::CreateAppWindows(context, quorvel::ApplicationFolder(), app.arguments().mid(1));
+    // Developers reach a mode the menu does not offer (docs/click-rate.md).
+    quorvel::ApplyStartMode(*windows, qEnvironmentVariable(quorvel::kStartModeVariable));
 
     // For the start-up benchmark: report on standard output and end once the window is shown.
     if (qEnvironmentVariableIsSet("QUORVEL_EXIT_AFTER_SHOW") &&

@@ -8,6 +8,7 @@
 
 #include "app/editor_links.h"
 #include "core/message_catalogue.h"
+#include "applications/ui/click_rate_window.h"
 #include "core/message_panel.h"
 #include "core/startup.h"
 #include "core/ui/logger_window.h"
@@ -50,7 +51,7 @@ constexpr WindowSpec kWindowOrder[] = {
     {"Form23", "Receiver Remote", false},
     {"Form24", "Chart Meta Data", false},
     {"Form26", "CDN Calibration EN61000-4-6", true},
-    {"Form28", "ClickRate", false},
+    {"Form28", "ClickRate", true},
     {"Form30", "ISO 11452-4-Chart", false},
     {"Form31", "Signal Generator", true},
     {"Form32", "Receiver Screen", false},
@@ -127,7 +128,23 @@ void WireTableEditor(AppContext& app, MainWindow& main, TableEditorWindow& edito
                              [&editor, kind] { editor.OpenEditor(kind); });
 }
 
+// The click-rate window inside the main window; its message box is target 28 of AddMessageTo.
+QWidget* CreateClickRateWindow(AppContext& app, MainWindow& main, MessagePanel& messages) {
+    auto* window =
+        new ClickRateWindow(app.applications->clickRate, main.Controls().logo, main.centralWidget());
+    window->setGeometry(main.centralWidget()->rect());
+    window->hide();
+    messages.SetClickRatePanel(&window->Messages());
+    return window;
+}
+
 }  // namespace
+
+void ApplyStartMode(AppWindows& windows, const QString& mode) {
+    bool ok = false;
+    const int value = mode.trimmed().toInt(&ok);
+    if (ok && AppModeRowFor(value) != nullptr) windows.mainWindow->Frame().SwitchMode(value);
+}
 
 void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts) {
     const MainWindowControls& c = main_.Controls();
@@ -179,6 +196,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     // The instrument objects; the VISA library is loaded only at the first connection or search.
     app.instruments = std::make_unique<InstrumentContext>(app.core, messages);
     app.datafiles = std::make_unique<DatafilesContext>(app.core, TheMessageCatalogue());
+    // The click list and the modes of the test applications, before any window is shown.
+    app.applications = std::make_unique<ApplicationsContext>(app.core, *app.instruments);
     WireLayers(app);
 
     auto windows = std::make_unique<AppWindows>(app);
@@ -224,6 +243,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->owned_.push_back(std::move(logger));
         } else if (name == QLatin1String("Form11")) {
             window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
+        } else if (name == QLatin1String("Form28")) {
+            window = CreateClickRateWindow(app, main, messages);
         } else if (entry.insideMainWindow) {
             window = new PlaceholderWindow(name, QString::fromLatin1(entry.caption), main.centralWidget());
             window->setGeometry(main.centralWidget()->rect());

@@ -88,5 +88,10 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
 // sequence does not run (no question, no shut-down steps); the caller destroys the windows.
 // `report` must outlive the windows.
 void EndAfterFirstShown(AppWindows& windows, QIODevice& report);
+// The developers' start switch (environment variable QV_START_MODE, read by main()): a work mode
+// 1 to 5 to switch to right after the start-up, as its Mode entry would, without showing any
+// menu entry (the click-rate mode, 5, has none). Any other text does nothing.
+inline constexpr const char* kStartModeVariable = "QV_START_MODE";
+void ApplyStartMode(AppWindows& windows, const QString& mode);
 
 }  // namespace quorvel

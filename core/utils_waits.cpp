@@ -42,6 +42,24 @@ int RoundHalfAway(double x) {
     return static_cast<int>(r);
 }
 
+qint64 RoundHalfEven64(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 9223372036854775807.0) return std::numeric_limits<qint64>::max();
+    if (x <= -9223372036854775808.0) return std::numeric_limits<qint64>::min();
+    const double lower = std::floor(x);
+    const double fraction = x - lower;
+    double r = lower;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0.0)) r += 1.0;
+    return static_cast<qint64>(r);
+}
+
+int RoundHalfEven(double x) {
+    const qint64 r = RoundHalfEven64(x);
+    if (r > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (r < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
+
 double SecondsToDateTime(quint32 seconds) {
     const quint32 days = seconds / 86400;
     const quint32 rest = seconds % 86400;

@@ -23,6 +23,10 @@ void ProcessMessages();
 // saturate; NaN gives 0.
 int RoundHalfAway(double x);
 qint64 RoundHalfAway64(double x);
+// Rounds halves to the even neighbour: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2. Values beyond the result
+// type saturate; NaN gives 0.
+int RoundHalfEven(double x);
+qint64 RoundHalfEven64(double x);
 // A count of seconds as a date-time value in days (whole days plus the fraction of a day).
 double SecondsToDateTime(quint32 seconds);
 

@@ -129,19 +129,12 @@ std::optional<RangeEditTexts> Autoscale(const TablePlotEnv& env, const Extremes&
     if (!std::isfinite(e.lMin) || !std::isfinite(e.lMax)) return std::nullopt;
     if (env.Chart) env.Chart->LeftAxis().SetMinMax(RoundHalfAway(e.lMin), RoundHalfAway(e.lMax));
     const auto text = [evenEdits](double v) {
-        return evenEdits ? IntegerText(RoundHalfEven(v)) : IntegerText(RoundHalfAway64(v));
+        return evenEdits ? IntegerText(static_cast<double>(RoundHalfEven64(v))) : IntegerText(RoundHalfAway64(v));
     };
     return RangeEditTexts{text(e.fMin), text(e.fMax), text(e.lMin), text(e.lMax)};
 }
 
 }  // namespace
-
-double RoundHalfEven(double x) {
-    if (!std::isfinite(x)) return x;
-    const double r = std::round(x);
-    if (std::fabs(x - std::trunc(x)) == 0.5) return 2.0 * std::round(x / 2.0);
-    return r;
-}
 
 std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, const TablePlotEnv& env,
                                                   ChartSeries& limitSeries, ChartSeries& marginSeries,

@@ -61,7 +61,4 @@ std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, co
 std::optional<RangeEditTexts> PlotGridTable(const TableDocument& table, const TablePlotEnv& env,
                                             ChartSeries& series, const QColor& colour, int autoscale);
 
-// Rounding to the nearest integer with halves to the even neighbour (the range edits' texts).
-double RoundHalfEven(double x);
-
 }  // namespace quorvel

@@ -213,6 +213,27 @@ QString InstrumentIo::ReadAnalyzerReplyUnchecked() {
     return BytesToText(reply, reply.size() - 1);
 }
 
+QByteArray InstrumentIo::ReadAnalyzerRaw(ViUInt32 maxBytes) {
+    QByteArray reply;
+    const auto& api = sessions_.Api();
+    if (!api.viRead || maxBytes == 0) return reply;
+    reply.resize(static_cast<qsizetype>(maxBytes));
+    ViUInt32 count = 0;
+    const ViStatus status =
+        api.viRead(sessions_.AnalyzerSession, reinterpret_cast<ViPBuf>(reply.data()), maxBytes, &count);
+    reply.truncate(static_cast<qsizetype>(qMin(count, maxBytes)));
+    if (status == VI_SUCCESS_MAX_CNT) {
+        QByteArray rest(kReadBufferBytes, '\0');
+        ViStatus more = status;
+        for (int i = 0; i < kMaxDiscardReads && more == VI_SUCCESS_MAX_CNT; ++i) {
+            ViUInt32 dropped = 0;
+            more = api.viRead(sessions_.AnalyzerSession, reinterpret_cast<ViPBuf>(rest.data()),
+                              kReadBufferBytes, &dropped);
+        }
+    }
+    return reply;
+}
+
 QString InstrumentIo::ReadAnalyzerFirstChar() {
     QByteArray reply;
     if (Read(sessions_.AnalyzerSession, reply) != VI_SUCCESS) return {};

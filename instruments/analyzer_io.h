@@ -99,6 +99,10 @@ class InstrumentIo {
     QString ReadAnalyzerReplyUnchecked();
     // The first byte; empty on a failed read.
     QString ReadAnalyzerFirstChar();
+    // One read of at most maxBytes on the analyzer session, as bytes: whatever arrived, the
+    // status not examined (the caller judges the count); empty when nothing came. The rest of a
+    // reply longer than maxBytes is read away and dropped, so it is not taken for the next reply.
+    QByteArray ReadAnalyzerRaw(ViUInt32 maxBytes);
 
     // One read of at most maxBytes (up to kReadBufferBytes) on a session; only status 0 fills
     // `reply`. The rest of a reply that filled the buffer is read away and dropped.

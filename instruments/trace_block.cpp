@@ -13,13 +13,20 @@ namespace {
 
 constexpr double kLargestLevel = 100000.0;
 
+void AddSizeMessage(DecodedTrace& trace) {
+    if (!trace.messages.empty()) return;  // one size warning per reply
+    trace.messages.push_back({71, MessageText(71)});
+}
+
+}  // namespace
+
 bool BlockIsBigEndian(const TraceReaderContext& c) {
     if (c.InstrumentModel == kModelRsa) return true;
     if (c.Invert_IEEE < 0) return c.RigolBigEndianBlock;
     return c.Invert_IEEE > 0;
 }
 
-float FloatAt(const char* p, bool bigEndian) {
+float BlockFloatAt(const char* p, bool bigEndian) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
     const std::uint32_t bits =
         bigEndian
@@ -30,7 +37,7 @@ float FloatAt(const char* p, bool bigEndian) {
     return value;
 }
 
-double LevelAddition(const TraceReaderContext& c) {
+double BlockLevelAddition(const TraceReaderContext& c) {
     double add = c.Sweep_Add_107dB ? kDbmToDbuv : 0.0;
     if (c.InstrumentModel == kModelRsa) {
         if (c.ADD107 == QLatin1String("1")) add += kDbmToDbuv;
@@ -39,12 +46,11 @@ double LevelAddition(const TraceReaderContext& c) {
     return add;
 }
 
-void AddSizeMessage(DecodedTrace& trace) {
-    if (!trace.messages.empty()) return;  // one size warning per reply
-    trace.messages.push_back({71, MessageText(71)});
+int BlockValueMessage(float value) {
+    if (std::isinf(value)) return 4;
+    if (std::isnan(value) || value > kLargestLevel) return 5;
+    return 0;
 }
-
-}  // namespace
 
 DecodedTrace DecodeRigolBlock(const QByteArray& reply, const TraceReaderContext& context) {
     DecodedTrace trace;
@@ -87,17 +93,13 @@ DecodedTrace DecodeRigolBlock(const QByteArray& reply, const TraceReaderContext&
     const qsizetype floats = dataBytes / 4;
 
     const bool bigEndian = BlockIsBigEndian(context);
-    const double add = LevelAddition(context);
+    const double add = BlockLevelAddition(context);
     trace.received.reserve(floats);
     trace.levels.reserve(floats);
     for (qsizetype i = 0; i < floats; ++i) {
-        const float value = FloatAt(data + dataStart + 4 * i, bigEndian);
-        if (std::isinf(value)) {
-            trace.boxMessage = 4;
-            break;
-        }
-        if (std::isnan(value) || value > kLargestLevel) {
-            trace.boxMessage = 5;
+        const float value = BlockFloatAt(data + dataStart + 4 * i, bigEndian);
+        if (const int box = BlockValueMessage(value); box != 0) {
+            trace.boxMessage = box;
             break;
         }
         trace.received.push_back(value);

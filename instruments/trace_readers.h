@@ -111,6 +111,19 @@ struct DecodedTrace {
 // The block reader's decoding: exactly the floats the length header announces, terminators
 // ignored; a reply shorter than announced keeps its whole floats and is reported.
 DecodedTrace DecodeRigolBlock(const QByteArray& reply, const TraceReaderContext& context);
+
+// The rules of the 4-byte floats of a block, shared by every reader of blocks (the swept trace,
+// the click-rate frame). Byte order: the RSA big-endian; otherwise Invert_IEEE negative follows
+// RigolBigEndianBlock, 0 little-endian, positive big-endian.
+bool BlockIsBigEndian(const TraceReaderContext& context);
+// The float of the 4 bytes at p in that order.
+float BlockFloatAt(const char* p, bool bigEndian);
+// dB added to every value: 106.9897 for Sweep_Add_107dB, and for the RSA once more for ADD107 "1"
+// or for ADD107 empty with RsaReadingsInDbm.
+double BlockLevelAddition(const TraceReaderContext& context);
+// The error box a received value ends the block with: 4 for an infinite value, 5 for NaN or a
+// value above 100000, 0 for a level.
+int BlockValueMessage(float value);
 // The ASCII list readers' decoding.
 DecodedTrace DecodeAsciiTrace(TraceReaderKind kind, const QByteArray& reply,
                               const TraceReaderContext& context, const TraceReaderArgs& args = {});

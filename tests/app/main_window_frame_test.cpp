@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTextEdit>
 
 #include <dlfcn.h>
 
@@ -167,6 +168,31 @@ TEST_F(FrameFixture, ModeMenuSwitchesCaptionsFileEntriesAndModeWindows) {
     EXPECT_TRUE(Menu("Utilities1")->isEnabled());
     for (const char* name : {"Frame141", "Form31", "Form26", "Form28"})
         EXPECT_FALSE(ModeWindow(name)->isVisible()) << name;
+}
+
+TEST_F(FrameFixture, StartSwitchOpensTheClickRateModeWithItsMenuEntryStillHidden) {
+    for (const char* ignored : {"", "7", "0", "five"}) {
+        ApplyStartMode(*windows_, QString::fromLatin1(ignored));
+        EXPECT_EQ(app_.core.state.AppMode, 1) << ignored;
+    }
+    ApplyStartMode(*windows_, QStringLiteral("5"));
+    Main().OnTimer1Tick();
+    EXPECT_EQ(app_.core.state.AppMode, 5);
+    EXPECT_FALSE(Menu("ClickRateCISPR141")->isVisible());
+    EXPECT_EQ(Menu("load1")->text(), "Load CR Proj");
+    QWidget* form = ModeWindow("Form28");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->window(), &Main()) << "inside the main window";
+    EXPECT_EQ(form->windowTitle(), "ClickRate");
+    // Its message box is target 28; the click list exists from the start, empty.
+    AddMessageTo(MessagePanel::kClickRateTarget, kMessageBlack, QStringLiteral("Starting click rate"));
+    auto* box = form->findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->toPlainText(), "Starting click rate");
+    EXPECT_EQ(app_.applications->ClickList.Count(), 0);
+    Menu("EMC1")->trigger();
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(FrameFixture, ToolsStartsTheCalculatorBesideTheProgram) {

@@ -33,6 +33,20 @@ TEST_F(UtilsNumbers, RoundHalfAwayRoundsTiesAwayFromZero) {
     EXPECT_EQ(RoundHalfAway64(std::nan("")), 0);
 }
 
+TEST_F(UtilsNumbers, RoundHalfEvenRoundsTiesToTheEvenNeighbour) {
+    const struct {
+        double x;
+        int expected;
+    } cases[] = {{2.5, 2},  {3.5, 4},    {-2.5, -2},   {-3.5, -4},   {0.5, 0}, {1.5, 2},
+                 {2.51, 3}, {-2.49, -2}, {15.025, 15}, {300.5, 300}, {0.0, 0}, {-0.5, 0}};
+    for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.x), c.expected) << c.x;
+    EXPECT_EQ(RoundHalfEven(1e10), std::numeric_limits<int>::max());
+    EXPECT_EQ(RoundHalfEven64(10000000000.5), 10000000000LL);
+    EXPECT_EQ(RoundHalfEven64(10000000001.5), 10000000002LL);
+    EXPECT_EQ(RoundHalfEven(-1e10), std::numeric_limits<int>::min());
+    EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
+}
+
 TEST_F(UtilsNumbers, SecondsToDateTimeCountsDays) {
     EXPECT_DOUBLE_EQ(SecondsToDateTime(0), 0.0);
     EXPECT_DOUBLE_EQ(SecondsToDateTime(90061), 1.0 + 3661.0 / 86400.0);  // 1 day 01:01:01

@@ -363,11 +363,5 @@ TEST_F(TablePlottingTest, PlottingClearsItsSeriesFirst) {
     EXPECT_EQ(Xs(Edit()), std::vector<double>{150});
 }
 
-TEST(RoundHalfEven, Ties) {
-    const std::pair<double, double> cases[] = {{0.5, 0},  {1.5, 2}, {2.5, 2}, {-2.5, -2},
-                                               {-0.5, 0}, {2.4, 2}, {2.6, 3}, {150000.5, 150000}};
-    for (const auto& [x, expected] : cases) EXPECT_EQ(RoundHalfEven(x), expected) << x;
-}
-
 }  // namespace
 }  // namespace quorvel

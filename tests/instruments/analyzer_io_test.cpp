@@ -336,7 +336,26 @@ TEST_F(ReaderTest, RestOfAnOverlongReplyIsNotTakenForTheNextReply) {
               QStringLiteral("Rigol Technologies,DSA815,DSA8A123456789,00.01.19.00.02"));
 }
 
+TEST_F(ReaderTest, RawReadTakesUpToItsSizeAndDropsTheRest) {
+    ConnectAnalyzer();
+    Sim(kAnalyzerResource).SetUnknownQueryReply(std::string(5000, 'x'));
+    io.WriteAnalyzer(":TEST:VAL?");
+    // Whatever arrived, whatever the status (this read filled its buffer).
+    EXPECT_EQ(io.ReadAnalyzerRaw(3500), QByteArray(3500, 'x'));
+    io.WriteAnalyzer("*IDN?");
+    EXPECT_EQ(io.ReadAnalyzerRaw(3500),
+              QByteArray("Rigol Technologies,DSA815,DSA8A123456789,00.01.19.00.02\n"));
+    // A reply longer than the old fixed 3500 bytes comes whole when asked for.
+    io.WriteAnalyzer(":TEST:VAL?");
+    EXPECT_EQ(io.ReadAnalyzerRaw(5001).size(), 5001);
+    // A failed read gives nothing.
+    io.WriteAnalyzer(":TEST:VAL?");
+    Fault(kAnalyzerResource, "link_closed", 1);
+    EXPECT_TRUE(io.ReadAnalyzerRaw(3500).isEmpty());
+}
+
 TEST_F(ReaderTest, ReadersOnAZeroSessionGiveTheirErrorResults) {
+    EXPECT_TRUE(io.ReadAnalyzerRaw(3500).isEmpty());
     ASSERT_EQ(sessions.AnalyzerSession, 0u);
     EXPECT_EQ(io.ReadAnalyzerReplyUnchecked(), QString());
     EXPECT_EQ(io.ReadAnalyzerFirstChar(), QString());

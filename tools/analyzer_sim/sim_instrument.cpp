@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "scpi_units.h"
@@ -47,6 +48,7 @@ SimInstrument::SimInstrument(SimProfile profile) : profile_(std::move(profile)) 
 
 void SimInstrument::ResetLocked() {
     settings_.clear();
+    clickFrames_.Reset();
     settings_["*ESE"] = "0";
     settings_["*SRE"] = "0";
     for (const auto& [key, value] : profile_.defaults) settings_[key] = value;
@@ -169,8 +171,29 @@ std::vector<float> SimInstrument::TraceLevelsLocked() const {
     return levels;
 }
 
-std::string SimInstrument::TraceReplyLocked() const {
-    const auto levels = TraceLevelsLocked();
+std::optional<std::vector<float>> SimInstrument::ClickFrameLocked() {
+    const auto setting = [this](const char* key) {
+        const auto found = settings_.find(key);
+        return found == settings_.end() ? std::string() : found->second;
+    };
+    const std::string span = setting("FREQ:SPAN");
+    if (span.empty() || std::atof(span.c_str()) != 0.0) return std::nullopt;
+    if (Upper(setting("TRIG:SEQ:SOUR")).rfind("VID", 0) != 0) return std::nullopt;
+    int points = profile_.sweepPoints;
+    if (const int asked = std::atoi(setting("SWE:POIN").c_str()); asked >= 1 && asked <= 100000)
+        points = asked;
+    const double sweepSeconds = std::atof(setting("SWE:TIME").c_str());
+    const double sweepMs = sweepSeconds > 0 ? sweepSeconds * 1000.0 : 1000.0;
+    if (faults_.repeatFrame) {
+        faults_.repeatFrame = false;
+        clickFrames_.RepeatNext();
+    }
+    return clickFrames_.Next(points, sweepMs, std::atof(setting("TRIG:SEQ:VID:LEV").c_str()));
+}
+
+std::string SimInstrument::TraceReplyLocked() {
+    const auto clickFrame = ClickFrameLocked();
+    const auto levels = clickFrame ? *clickFrame : TraceLevelsLocked();
     const SimTraceFormat& format = TraceFormatLocked();
     if (format.kind == SimTraceKind::AsciiList) return EncodeAsciiList(levels, format);
     std::string block =

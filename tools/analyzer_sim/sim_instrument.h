@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scpi_text.h"
+#include "sim_click_frames.h"
 #include "sim_profile.h"
 
 namespace quorvel {
@@ -25,6 +26,7 @@ struct SimFaults {
     bool linkClosed = false;        // the peer is gone: writes and reads fail, servers drop the link
     bool nanValue = false;          // the middle trace value is NaN
     std::size_t overlongReply = 0;  // > 0: every reply is padded with "0" to at least this many bytes
+    bool repeatFrame = false;       // the next zero-span click frame repeats the last one (once)
 };
 
 // One simulated spectrum analyzer speaking the dialect of its profile. Thread-safe: the servers
@@ -85,7 +87,9 @@ class SimInstrument {
     std::string CanonicalKeyLocked(const std::string& key) const;
     std::optional<std::string> AnswerLocked(const ScpiUnit& unit);
     void ActLocked(const ScpiUnit& unit);
-    std::string TraceReplyLocked() const;
+    std::string TraceReplyLocked();
+    // The click-rate frame while in zero span with the video trigger; nullopt otherwise.
+    std::optional<std::vector<float>> ClickFrameLocked();
     const SimTraceFormat& TraceFormatLocked() const;
     std::vector<float> TraceLevelsLocked() const;
     void ResetLocked();
@@ -102,6 +106,7 @@ class SimInstrument {
     std::optional<std::string> unknownQueryReply_;
     int esr_ = 0;
     int sweepCount_ = 0;
+    SimClickFrames clickFrames_;
 };
 
 }  // namespace quorvel

@@ -646,6 +646,8 @@ QVSIM_EXPORT int qvsim_set_fault(const char* resource, const char* fault, long v
             faults.nanValue = value != 0;
         else if (name == "reply_delay_ms")
             faults.replyDelayMs = static_cast<int>(std::max(0L, value));
+        else if (name == "repeat_frame")
+            faults.repeatFrame = value != 0;
         else if (name == "overlong_reply")
             faults.overlongReply = static_cast<std::size_t>(std::max(0L, value));
         else

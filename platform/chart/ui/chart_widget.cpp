@@ -11,7 +11,8 @@ ChartWidget::ChartWidget(ChartModel& model, QWidget* parent)
       shown_(ChartModel::kSeriesCount + 1),
       marks_(ChartModel::kSeriesCount + 1, nullptr),
       logTicker_(new QCPAxisTickerLog),
-      linearTicker_(new QCPAxisTicker) {
+      plainTicker_(new QCPAxisTicker),
+      linearTicker_(plainTicker_) {
     setObjectName(QStringLiteral("Chart1"));
     logTicker_->setLogBase(10);
     logTicker_->setSubTickCount(8);
@@ -41,9 +42,14 @@ void ChartWidget::OnModelChanged() {
         this,
         [this] {
             refreshQueued_ = false;
-            Refresh();
+            if (model_.HasChanges()) Refresh();
         },
         Qt::QueuedConnection);
+}
+
+void ChartWidget::SetBottomTicker(QSharedPointer<QCPAxisTicker> ticker) {
+    linearTicker_ = ticker ? ticker : plainTicker_;
+    Refresh();
 }
 
 void ChartWidget::Refresh() {

@@ -26,8 +26,12 @@ class ChartWidget : public QCustomPlot {
     // Where the mark texts come from; nullptr (the default) shows no marks. Not owned.
     void SetDisplayState(const ChartDisplayState* display);
 
-    // Brings the plot up to date with the store and repaints; the queued refresh calls it.
+    // Brings the plot up to date with the store and repaints; the queued refresh calls it unless
+    // a direct call has already taken the changes.
     void Refresh();
+    // The ticker of the linear bottom axis, for a chart with labels of its own; nullptr puts the
+    // plain one back.
+    void SetBottomTicker(QSharedPointer<QCPAxisTicker> ticker);
     // The graph that shows a series, or nullptr while the series is hidden or empty.
     QCPGraph* GraphOf(int seriesNumber) const;
     int ShownGraphCount() const;
@@ -55,6 +59,7 @@ class ChartWidget : public QCustomPlot {
     std::vector<QCPItemText*> marks_;  // by series number; entry 0 unused
     const ChartDisplayState* display_ = nullptr;
     QSharedPointer<QCPAxisTickerLog> logTicker_;
+    QSharedPointer<QCPAxisTicker> plainTicker_;
     QSharedPointer<QCPAxisTicker> linearTicker_;
     bool refreshQueued_ = false;
 };

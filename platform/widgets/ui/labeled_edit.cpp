@@ -39,4 +39,8 @@ void LabeledEdit::SetBackground(const QColor& colour) {
     edit_->setPalette(p);
 }
 
+void LabeledEdit::SetReadOnly(bool readOnly) {
+    edit_->setReadOnly(readOnly);
+}
+
 }  // namespace quorvel

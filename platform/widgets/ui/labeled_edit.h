@@ -22,6 +22,7 @@ class LabeledEdit : public QWidget {
     void SetCaption(const QString& caption);
     QString Text() const;
     void SetText(const QString& text);
+    void SetReadOnly(bool readOnly);
     // The field's background, or the palette's own with an invalid colour.
     void SetBackground(const QColor& colour);
 

@@ -1,0 +1,13 @@
+#include "applications/applications_context.h"
+
+#include "core/core_context.h"
+#include "instruments/instrument_context.h"
+
+namespace quorvel {
+
+ApplicationsContext::ApplicationsContext(CoreContext& core, InstrumentContext& instruments)
+    : clickRate(ClickRateInstruments{instruments.sessions, instruments.io, instruments.state,
+                                     instruments.commands, core.settings},
+                ClickList) {}
+
+}  // namespace quorvel

@@ -1,0 +1,25 @@
+#pragma once
+
+// The test applications' objects, created once by the composition root after the instrument layer
+// and kept until the process ends: the click list made before any window is shown, and the
+// click-rate mode that fills it. The windows of applications/ui show them.
+
+#include "applications/click_list.h"
+#include "applications/click_rate_mode.h"
+
+namespace quorvel {
+
+struct CoreContext;
+struct InstrumentContext;
+
+struct ApplicationsContext {
+    // `core` and `instruments` must outlive it.
+    ApplicationsContext(CoreContext& core, InstrumentContext& instruments);
+    ApplicationsContext(const ApplicationsContext&) = delete;
+    ApplicationsContext& operator=(const ApplicationsContext&) = delete;
+
+    TMyClickList ClickList;  // the recorded clicks
+    ClickRateMode clickRate;
+};
+
+}  // namespace quorvel

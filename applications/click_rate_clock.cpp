@@ -1,0 +1,50 @@
+#include "applications/click_rate_clock.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
+
+namespace quorvel {
+
+namespace {
+QDateTime SystemNow() {
+    return QDateTime::currentDateTime();
+}
+}  // namespace
+
+QString SystemShortDateFormat() {
+    return QLocale::system().dateFormat(QLocale::ShortFormat);
+}
+
+QString SystemLongTimeFormat() {
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    // The zone ("t") belongs to no list line; the user reads local time.
+    static const QRegularExpression kZone(QStringLiteral("(^t+\\s*)|(\\s*t+$)"));
+    format.remove(kZone);
+    return format.trimmed();
+}
+
+ClickRateClock::ClickRateClock()
+    : now_(SystemNow), dateFormat_(SystemShortDateFormat()), timeFormat_(SystemLongTimeFormat()) {}
+
+void ClickRateClock::SetNowSource(std::function<QDateTime()> now) {
+    now_ = now ? std::move(now) : std::function<QDateTime()>(SystemNow);
+}
+
+void ClickRateClock::SetFormats(const QString& dateFormat, const QString& timeFormat) {
+    dateFormat_ = dateFormat;
+    timeFormat_ = timeFormat;
+}
+
+QString ClickRateClock::DateTimeText(const QDateTime& at) const {
+    // Qt's format strings write names and digits the same under every locale.
+    return at.date().toString(dateFormat_) + QLatin1Char(' ') + at.time().toString(timeFormat_);
+}
+
+QString ClickRateClock::DurationText(qint64 ms) const {
+    const qint64 dayMs = 24LL * 3600 * 1000;
+    const qint64 ofDay = ((ms % dayMs) + dayMs) % dayMs;
+    return QTime(0, 0).addMSecs(static_cast<int>(ofDay)).toString(timeFormat_);
+}
+
+}  // namespace quorvel
