@@ -207,12 +207,14 @@ TEST_F(StartupFixture, SeriesRolesAreRegistered) {
     Start();
     const ChartModel& chart = app_->chart;
     ASSERT_EQ(chart.SeriesCount(), 70);
+    // The colours as the colours window's creation leaves them (no "emc_color.ini": the defaults;
+    // "Edit" takes the "Show Data" red over its black start).
     const struct {
         int n;
         const char* title;
         QRgb rgb;
     } roles[] = {{1, "Raw1", 0x808080},       {2, "LIM1", 0xFF0000},       {3, "Cable", 0x800000},
-                 {4, "Lisn", 0xA6CAF0},       {5, "Lim2", 0x0000FF},       {6, "Edit", 0x000000},
+                 {4, "Lisn", 0xA6CAF0},       {5, "Lim2", 0x0000FF},       {6, "Edit", 0xFF0000},
                  {7, "Set1", 0x00FF00},       {8, "Raw2", 0xC0C0C0},       {9, "Set2", 0xFF00FF},
                  {10, "Amp", 0x800080},       {11, "Ant", 0xC0DCC0},       {12, "Trace1 S1", 0x008000},
                  {13, "Trace1 S2", 0x800080}, {19, "Trace2 S1", 0xA6CAF0}, {20, "Trace2 S2", 0x008080},
