@@ -20,6 +20,8 @@ void MainWindowColourTargets::SetReadOutColour(int set, const QColor& colour) {
 void MainWindowColourTargets::SetMarkerNumberColour(const QColor& colour) {
     QCheckBox* box = main_.Controls().markerNumbers;
     if (box == nullptr) return;
+    // A button's own background role is the button colour; the box's background is its window.
+    box->setBackgroundRole(QPalette::Window);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Window, colour);
     box->setPalette(palette);
@@ -32,6 +34,8 @@ void MainWindowColourTargets::DrawMarkerTabFrame() {
 }
 
 void MainWindowColourTargets::RepaintProjectGrid() {
+    // The right-hand panel with the grid and the view boxes' colour squares is painted anew.
+    if (QWidget* panel = main_.Controls().panel2) panel->update();
     if (ValueListEditor* grid = main_.Controls().valueListEditor1) grid->viewport()->update();
 }
 

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -62,15 +61,17 @@ WhatsNewWindow::WhatsNewWindow(const QString& tutorialAddress, const QString& fo
     title->setFont(titleFont);
     title->setGeometry(0, 0, kWidth, kTitleHeight);
 
-    MakeLink(title, "LinkLabel1", "show_video_tutorial", tutorialAddress, 24);
-    MakeLink(title, "LinkLabel2", "open_forum", forumAddress, 43);
+    // The controls on the title are the window's (made after it, so they lie on top of it) and
+    // keep the window's font.
+    MakeLink(this, "LinkLabel1", "show_video_tutorial", tutorialAddress, 24);
+    MakeLink(this, "LinkLabel2", "open_forum", forumAddress, 43);
 
-    html_ = MakeNamed<QCheckBox>(title, "CheckBox1", QStringLiteral("Html"));
+    html_ = MakeNamed<QCheckBox>(this, "CheckBox1", QStringLiteral("Html"));
     html_->adjustSize();
     html_->move(kWidth - html_->width() - 10, 3);
     connect(html_, &QCheckBox::toggled, this, &WhatsNewWindow::ShowHtml);
 
-    home_ = MakeNamed<QPushButton>(title, "Button1", QStringLiteral("Home"));
+    home_ = MakeNamed<QPushButton>(this, "Button1", QStringLiteral("Home"));
     home_->setGeometry(50, 5, 75, 25);
     connect(home_, &QPushButton::clicked, this, &WhatsNewWindow::GoHome);
 
@@ -123,7 +124,6 @@ void WhatsNewWindow::ShowHtml(bool on) {
 
 void WhatsNewWindow::GoHome() {
     browser_->setSource(TipsPageUrl());
-    browser_->verticalScrollBar()->setValue(0);
     browser_->setFocus();
 }
 
