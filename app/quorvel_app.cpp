@@ -12,14 +12,19 @@
 #include "core/message_panel.h"
 #include "core/startup.h"
 #include "core/ui/logger_window.h"
+#include "core/ui/about_window.h"
+#include "core/ui/colours_window.h"
 #include "core/ui/main_window.h"
+#include "core/ui/main_window_colour_targets.h"
 #include "core/ui/placeholder_window.h"
 #include "core/ui/splash_window.h"
 #include "core/ui/user_op_log_filter.h"
-#include "datafiles/ui/table_editor_window.h"
 #include "core/ui/tcp_test_window.h"
+#include "core/ui/whats_new_window.h"
+#include "datafiles/ui/table_editor_window.h"
 #include "instruments/ui/connection_window.h"
 #include "platform/chart/ui/chart_widget.h"
+#include "qv_web_links.h"
 
 namespace quorvel {
 
@@ -79,6 +84,24 @@ void RunCreationEffects(const QString& name, MainWindow& mainWindow, const CoreC
         // The chart meta data window lets chart files be dropped on the main window.
         mainWindow.setAcceptDrops(true);
     }
+}
+
+// The windows of the start-up order that have arrived, made in their place; nullptr for the
+// others. About writes status panel 6 and the colours window applies the stored colours, both
+// before the main window is shown.
+std::unique_ptr<QWidget> MakeWindow(const QString& name, AppContext& app, MainWindow& main,
+                                    std::unique_ptr<MainWindowColourTargets>& colourTargets) {
+    if (name == QLatin1String("Form6"))
+        return std::make_unique<AboutWindow>(app.core.state, *main.Controls().statusPanels[6],
+                                             QStringLiteral(QV_UPDATE_HOST));
+    if (name == QLatin1String("Form9")) {
+        colourTargets = std::make_unique<MainWindowColourTargets>(main);
+        return std::make_unique<ColoursWindow>(app.core, app.chart, *colourTargets);
+    }
+    if (name == QLatin1String("Form12"))
+        return std::make_unique<WhatsNewWindow>(QStringLiteral(QV_TUTORIAL_URL),
+                                                QStringLiteral(QV_FORUM_URL));
+    return nullptr;
 }
 
 // The Device menu entries and the connection kind each opens the connection window for.
@@ -245,6 +268,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
         } else if (name == QLatin1String("Form28")) {
             window = CreateClickRateWindow(app, main, messages);
+        } else if (auto made = MakeWindow(name, app, main, windows->colourTargets_)) {
+            window = made.get();
+            windows->owned_.push_back(std::move(made));
         } else if (entry.insideMainWindow) {
             window = new PlaceholderWindow(name, QString::fromLatin1(entry.caption), main.centralWidget());
             window->setGeometry(main.centralWidget()->rect());

@@ -24,6 +24,7 @@ namespace quorvel {
 
 class ConnectionWindow;
 class MainWindow;
+class MainWindowColourTargets;
 class UserOpLogFilter;
 class MainWindowEditorLinks;
 class StartupPickListRebuild;
@@ -66,6 +67,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     AppContext& app_;
     std::vector<std::unique_ptr<QWidget>> owned_;
     std::unique_ptr<MainWindowConnectionEvents> connectionEvents_;
+    std::unique_ptr<MainWindowColourTargets> colourTargets_;  // the colours window's view of the main window
     std::unique_ptr<UserOpLogFilter> userOpLog_;
     std::unique_ptr<CoverageFrameFixLink> coverageFixLink_;  // the GPS fix query's Frame141
     std::unique_ptr<MainWindowEditorLinks> editorLinks_;

@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/calculator_launcher.h"
 #include "core/chart_cursor.h"
+#include "core/chart_labels_link.h"
 #include "core/data_paths.h"
 #include "core/frame_tick.h"
 #include "core/generator_panel_link.h"
@@ -55,6 +56,7 @@ struct CoreContext {
     Wired<GeneratorPanelLink, NoGeneratorPanelLink> generatorPanel;  // applications/ (to come)
     Wired<ChartCursor, NoChartCursor> chartCursor;                   // results/ (to come)
     Wired<OptionsWindowLink, NoOptionsWindowLink> optionsWindow;     // the Options window (to come)
+    Wired<ChartLabelColouring, NoChartLabelColouring> chartLabels;   // results/ chart labels (to come)
 };
 
 }  // namespace quorvel

@@ -1,11 +1,13 @@
 #include <sys/types.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QUrl>
 #include <csignal>
 
 #include "core/path_rules.h"
@@ -160,6 +162,13 @@ bool GetLocalIpAddresses(QStringList& list) {
         }
     }
     return true;
+}
+
+bool OpenLink(const QString& target) {
+    const QUrl url(target.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return false;
+    return QDesktopServices::openUrl(url);
 }
 
 }  // namespace quorvel

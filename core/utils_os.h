@@ -27,5 +27,8 @@ bool IsProcessRunning(const QString& name);
 void ListFilesRecursive(const QString& root, const QString& pattern, QStringList& list);
 // Clears `list` and fills it with the machine's IPv4 addresses (loopback excluded).
 bool GetLocalIpAddresses(QStringList& list);
+// Opens a web address in the desktop's browser. Only "http" and "https" addresses are opened;
+// false for anything else. Callers do not check the result.
+bool OpenLink(const QString& target);
 
 }  // namespace quorvel

@@ -90,6 +90,8 @@ struct MainWindowControls {
     ChartWidget* chart1 = nullptr;          // Chart1
     QComboBox* traceSelector4 = nullptr;    // ComboBox4
     QComboBox* traceSelector5 = nullptr;    // ComboBox5
+    QLineEdit* readOutSet1 = nullptr;       // Edit2, the Set1 cursor read-out
+    QLineEdit* readOutSet2 = nullptr;       // Edit3, the Set2 cursor read-out
     QCheckBox* unitDbm = nullptr;           // CheckBox31
     QCheckBox* unitDbpw = nullptr;          // CheckBox30
     QCheckBox* unitDbuv = nullptr;          // CheckBox29
@@ -125,6 +127,9 @@ struct MainWindowControls {
     QListWidget* segmentList1 = nullptr;          // CheckListBox1
     QListWidget* segmentList2 = nullptr;          // CheckListBox2
     QTabWidget* pageControl1 = nullptr;           // PageControl1
+    QWidget* markerTab = nullptr;                 // TabSheet1, framed in the active set's colour
+    QCheckBox* markerNumbers = nullptr;           // CheckBox32 "M#"
+    QCheckBox* vLine = nullptr;                   // CheckBox54 "V Line"
     QCheckBox* markerShow = nullptr;              // CheckBox33
     QCheckBox* markerShowOther = nullptr;         // CheckBox34
     QCheckBox* deltaMove = nullptr;               // CheckBox49 "Move"

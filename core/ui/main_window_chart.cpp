@@ -75,9 +75,10 @@ QWidget* MainWindow::BuildChartPanel() {
     edit1->setFixedWidth(110);
     readOut->addWidget(edit1);
     const int selectorWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
-    auto addReadOut = [&](const char* editName, const char* selectorName, int gap) {
+    auto addReadOut = [&](const char* editName, const char* selectorName, int gap, QLineEdit*& control) {
         readOut->addSpacing(gap);
         QLineEdit* edit = MakeEdit(editName);
+        control = edit;
         edit->setFixedWidth(selectorWidth + 130);
         auto* selector = MakeNamed<QComboBox>(edit, selectorName);
         selector->setGeometry(edit->width() - selectorWidth - 2, 0, selectorWidth, edit->sizeHint().height());
@@ -85,8 +86,8 @@ QWidget* MainWindow::BuildChartPanel() {
         readOut->addWidget(edit);
         return selector;
     };
-    c_.traceSelector4 = addReadOut("Edit2", "ComboBox4", 5);
-    c_.traceSelector5 = addReadOut("Edit3", "ComboBox5", 2);
+    c_.traceSelector4 = addReadOut("Edit2", "ComboBox4", 5, c_.readOutSet1);
+    c_.traceSelector5 = addReadOut("Edit3", "ComboBox5", 2, c_.readOutSet2);
     readOut->addSpacing(10);
     auto* names = new QGridLayout;
     names->setContentsMargins(0, 0, 0, 0);

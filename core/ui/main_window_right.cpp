@@ -95,17 +95,20 @@ QWidget* MainWindow::BuildMarkerTab() {
         return c_.set2Radio != nullptr && c_.set2Radio->isChecked() ? c.Set2 : c.Set1;
     });
     tab->setObjectName(QStringLiteral("TabSheet1"));
+    c_.markerTab = tab;
     auto* grid = new QGridLayout(tab);
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setVerticalSpacing(1);
     // Left column: marker boxes; right column: the buttons and the delta markers.
     grid->addWidget(MakeNamed<QLabel>(nullptr, "Label11", QStringLiteral("Marker")), 0, 0);
-    grid->addWidget(MakeBox("CheckBox32", QStringLiteral("M#")), 1, 0);
+    c_.markerNumbers = MakeBox("CheckBox32", QStringLiteral("M#"));
+    grid->addWidget(c_.markerNumbers, 1, 0);
     c_.markerShow = MakeBox("CheckBox33", QStringLiteral("show"));
     c_.markerShowOther = MakeBox("CheckBox34", QStringLiteral("show"));
     grid->addWidget(c_.markerShow, 2, 0);
     grid->addWidget(c_.markerShowOther, 2, 0);
-    grid->addWidget(MakeBox("CheckBox54", QStringLiteral("V Line")), 3, 0);
+    c_.vLine = MakeBox("CheckBox54", QStringLiteral("V Line"));
+    grid->addWidget(c_.vLine, 3, 0);
     grid->addWidget(MakeButton("Button2", QStringLiteral("Clear All")), 0, 1);
     grid->addWidget(MakeButton("Button5", QStringLiteral("Clear Last")), 1, 1);
     grid->addWidget(MakeButton("Button10", QStringLiteral("Copy Markers")), 2, 1);

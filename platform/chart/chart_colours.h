@@ -39,4 +39,11 @@ struct ChartColours {
     QColor ChartBackground = ColourFromPlatformValue(16777215);  // white
 };
 
+// The chart labels' colours, kept beside the role colours: the text (also the frame) and the box
+// of every label. The colours window sets them; the label code reads them.
+struct ChartLabelColours {
+    QColor Text = ColourFromPlatformValue(255);          // red
+    QColor Background = ColourFromPlatformValue(65535);  // yellow
+};
+
 }  // namespace quorvel

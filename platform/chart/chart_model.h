@@ -128,6 +128,9 @@ class ChartModel : public QObject {
     // The colour table every writer passes as point colour; held here for all to read.
     ChartColours& Colours() { return colours_; }
     const ChartColours& Colours() const { return colours_; }
+    // The chart labels' text and box colours; the grid's colour is GridColour().
+    ChartLabelColours& LabelColours() { return labelColours_; }
+    const ChartLabelColours& LabelColours() const { return labelColours_; }
     // Gives Series1 .. Series13 and Series19 .. Series22 the colours of their roles.
     void ApplySeriesColours(const ChartColours& colours);
 
@@ -151,6 +154,7 @@ class ChartModel : public QObject {
     QColor gridColour_;
     std::vector<int> drawOrder_;
     ChartColours colours_;
+    ChartLabelColours labelColours_;
     bool changed_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -19,8 +20,11 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "core/about_info.h"
 #include "core/message_panel.h"
+#include "core/ui/colours_window.h"
 #include "core/ui/main_window.h"
+#include "core/utils_os.h"
 #include "core/waits.h"
 #include "platform/chart/chart_model.h"
 #include "platform/ini/ini_file.h"
@@ -207,12 +211,14 @@ TEST_F(StartupFixture, SeriesRolesAreRegistered) {
     Start();
     const ChartModel& chart = app_->chart;
     ASSERT_EQ(chart.SeriesCount(), 70);
+    // The colours as the colours window's creation leaves them (no "emc_color.ini": the defaults;
+    // "Edit" takes the "Show Data" red over its black start).
     const struct {
         int n;
         const char* title;
         QRgb rgb;
     } roles[] = {{1, "Raw1", 0x808080},       {2, "LIM1", 0xFF0000},       {3, "Cable", 0x800000},
-                 {4, "Lisn", 0xA6CAF0},       {5, "Lim2", 0x0000FF},       {6, "Edit", 0x000000},
+                 {4, "Lisn", 0xA6CAF0},       {5, "Lim2", 0x0000FF},       {6, "Edit", 0xFF0000},
                  {7, "Set1", 0x00FF00},       {8, "Raw2", 0xC0C0C0},       {9, "Set2", 0xFF00FF},
                  {10, "Amp", 0x800080},       {11, "Ant", 0xC0DCC0},       {12, "Trace1 S1", 0x008000},
                  {13, "Trace1 S2", 0x800080}, {19, "Trace2 S1", 0xA6CAF0}, {20, "Trace2 S2", 0x008080},
@@ -329,4 +335,43 @@ TEST_F(StartupFixture, CorBoxDrivesItsSeriesOnly) {
     cor->click();
     for (int n : corSeries) EXPECT_FALSE(chart.Series(n).Active()) << n;
     EXPECT_FALSE(chart.Series(7).Active());
+}
+
+// The stored colours are in force before the main window is shown; Setup > "Edit Colors" recolours
+// a trace at once, and the colour is back at the next start.
+TEST_F(StartupFixture, EditColorsRecoloursAndTheColourComesBackAfterARestart) {
+    WriteFile("emc_color.ini", "[Colors]\r\nSer7=255\r\n");
+    Start();
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_EQ(app_->chart.Series(7).Colour(), QColor(255, 0, 0));
+    EXPECT_EQ(app_->chart.BackColour(), QColor(255, 255, 255));
+    EXPECT_EQ(Find<QLineEdit>("Edit2")->palette().color(QPalette::Text), QColor(255, 0, 0));
+
+    Main().OnTimer1Tick();
+    Main().MenuAction("EditColors1")->trigger();
+    auto* colours = qobject_cast<ColoursWindow*>(windows_->Window("Form9"));
+    ASSERT_NE(colours, nullptr);
+    EXPECT_TRUE(colours->isVisible());
+    EXPECT_TRUE(colours->isModal());
+    struct Pick : ColourDialog {
+        std::optional<QColor> Choose(const QColor&) override { return QColor(0, 0, 255); }
+    } pick;
+    colours->SetColourDialog(&pick);
+    app_->chart.Series(1).AddXY(100, 20, app_->chart.Colours().Raw1);
+    colours->findChild<ColourPanelBox*>("Panel1")->click();  // "Raw Data Set1"
+    EXPECT_EQ(app_->chart.Series(1).DrawColour(), QColor(0, 0, 255));
+    colours->findChild<QPushButton*>("Button2")->click();
+    EXPECT_FALSE(colours->isVisible());
+
+    Start();
+    EXPECT_EQ(app_->chart.Series(1).Colour(), QColor(0, 0, 255));
+    EXPECT_EQ(app_->chart.Series(7).Colour(), QColor(255, 0, 0));
+}
+
+TEST_F(StartupFixture, AboutWritesStatusPanel6AtStartUp) {
+    Start();
+    EXPECT_EQ(Find<QLabel>("StatusPanel6")->text(),
+              StatusPanel6Text(WindowsVersionText(), app_->core.state.Windows64));
+    EXPECT_EQ(windows_->Window("Form6")->findChild<QLabel*>("Label4")->text(), "HALVEK");
+    EXPECT_EQ(windows_->Window("Form12")->windowTitle(), "Whats New");
 }

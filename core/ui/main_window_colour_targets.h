@@ -1,0 +1,27 @@
+#pragma once
+
+// The main window's side of the colours window: the cursor read-outs, the "M#" box, the marker
+// tab's frame, the project grid, the chart and the "V Line" box. The composition root makes it
+// for the main window and hands it to the colours window.
+
+#include "core/ui/colours_window.h"
+
+namespace quorvel {
+
+class MainWindow;
+
+class MainWindowColourTargets : public ColourWindowTargets {
+  public:
+    explicit MainWindowColourTargets(MainWindow& main) : main_(main) {}
+    void SetReadOutColour(int set, const QColor& colour) override;
+    void SetMarkerNumberColour(const QColor& colour) override;
+    void DrawMarkerTabFrame() override;
+    void RepaintProjectGrid() override;
+    void RepaintChart() override;
+    void RedrawVLine() override;
+
+  private:
+    MainWindow& main_;
+};
+
+}  // namespace quorvel
