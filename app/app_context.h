@@ -11,15 +11,18 @@
 // Each layer keeps its part in a context of its own, so that lower layers never see higher ones:
 // CoreContext (core/core_context.h: settings, data paths, start-up state, frame state, run flags,
 // and core's upward interfaces), InstrumentContext (instruments/instrument_context.h: VISA
-// binding, sessions, instrument state, command layer, connection), then the chart model; the
-// layers still to come add theirs here. Upward interfaces are set where their layer keeps them
+// binding, sessions, instrument state, command layer, connection), the chart model, the table
+// editor's state, then MeasurementContext (measurement/measurement_context.h: segment tables, run
+// control, segment loops, measurement controls); the layers still to come add theirs here. Upward interfaces are set where their layer keeps them
 // (Wired slots on its context, or a setter on its object), all in app/quorvel_app.cpp.
 
 #include <memory>
 
 #include "core/core_context.h"
 #include "core/ui/desktop_launcher.h"
+#include "datafiles/editor_state.h"
 #include "instruments/instrument_context.h"
+#include "measurement/measurement_context.h"
 #include "platform/chart/chart_model.h"
 
 namespace quorvel {
@@ -34,6 +37,9 @@ struct AppContext {
     ChartModel chart;  // the series store the measurement writes and the chart shows
     // Made by CreateAppWindows once the data root is set: the connection logic keeps that root.
     std::unique_ptr<InstrumentContext> instruments;
+    EditorState editor;  // the table editor's open state, which Play checks
+    // Made right after the instrument objects; it works on them and on the chart.
+    std::unique_ptr<MeasurementContext> measurement;
 
     // The production services the root sets on the contexts.
     DesktopLauncher launcher;

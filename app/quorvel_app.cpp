@@ -13,6 +13,7 @@
 #include "core/ui/splash_window.h"
 #include "core/ui/user_op_log_filter.h"
 #include "instruments/ui/connection_window.h"
+#include "measurement/ui/measurement_window.h"
 
 namespace quorvel {
 
@@ -51,7 +52,7 @@ constexpr WindowSpec kWindowOrder[] = {
 };
 
 // What the creation of a window does for the rest of the start-up, until its own window arrives.
-void RunCreationEffects(const QString& name, MainWindow& mainWindow, const CoreContext& core) {
+void RunCreationEffects(const QString& name, MainWindow& mainWindow, CoreContext& core) {
     const MainWindowControls& c = mainWindow.Controls();
     if (name == QLatin1String("Form21")) {
         // Options: the real-time rows of the project grid follow Ena_RTSA, and a first start
@@ -59,6 +60,7 @@ void RunCreationEffects(const QString& name, MainWindow& mainWindow, const CoreC
         const RealtimeRowIndex rt = mainWindow.RealtimeRows();
         mainWindow.ProjectRows().SetHidden(rt.set1Row, !core.settings.Ena_RTSA);
         mainWindow.ProjectRows().SetHidden(rt.set2Row, !core.settings.Ena_RTSA);
+        core.segments->UpdatePlayButtonHint();
         WriteFreshUserSettings(core.settings, core.paths.UserSettingsPath);
     } else if (name == QLatin1String("Form4")) {
         // The connection window: the VBW group is usable with "1:3" chosen.
@@ -89,6 +91,16 @@ void WireLayers(AppContext& app) {
     core.instruments.Set(&in.frameLink);
     core.visaShutdown.Set(&in.visaShutdown);
     core.launcher.Set(&app.launcher);
+    core.segments.Set(&app.measurement->segmentOps);
+}
+
+// The main window's measurement controls drive the engine, which shows its states on them and
+// beeps through them.
+MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main) {
+    auto* window = new MeasurementWindow(main, m);
+    m.view.Set(window);
+    m.beeper.Set(&window->Bell());
+    return window;
 }
 
 // The Device menu opens the connection window; the connection writes to the main window's status
@@ -124,6 +136,10 @@ AppWindows::~AppWindows() {
     userOpLog_.reset();
     // Nothing below may call into the windows once they are gone.
     if (app_.instruments) app_.instruments->connection.SetEvents(nullptr);
+    if (app_.measurement) {
+        app_.measurement->view.Set(nullptr);
+        app_.measurement->beeper.Set(nullptr);
+    }
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -154,6 +170,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     PrepareStartup(app.core, programFolder, arguments, messages);
     // The instrument objects; the VISA library is loaded only at the first connection or search.
     app.instruments = std::make_unique<InstrumentContext>(app.core, messages);
+    app.measurement = std::make_unique<MeasurementContext>(app.core, *app.instruments, app.chart, app.editor);
     WireLayers(app);
 
     auto windows = std::make_unique<AppWindows>(app);
@@ -161,6 +178,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     MainWindow& main = *windows->mainWindow;
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main);
+    windows->measurementWindow_ = WireMeasurementWindow(*app.measurement, main);
     // The user-operation log sees every click from now on; it writes only while the Options box
     // "Log user operation to messages" is ticked (off at every start).
     windows->userOpLog_ = std::make_unique<UserOpLogFilter>(messages, app.core.state.LogUserOperation);

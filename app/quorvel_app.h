@@ -22,6 +22,7 @@ namespace quorvel {
 
 class ConnectionWindow;
 class MainWindow;
+class MeasurementWindow;
 class UserOpLogFilter;
 
 // The main window's side of the connection's events: the status-bar texts and the connection
@@ -56,6 +57,7 @@ struct AppWindows : public FrameWindows {
     AppContext& app_;
     std::vector<std::unique_ptr<QWidget>> owned_;
     std::unique_ptr<MainWindowConnectionEvents> connectionEvents_;
+    MeasurementWindow* measurementWindow_ = nullptr;  // a child of the main window
     std::unique_ptr<UserOpLogFilter> userOpLog_;
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };

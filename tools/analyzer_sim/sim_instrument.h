@@ -25,6 +25,8 @@ struct SimFaults {
     bool linkClosed = false;        // the peer is gone: writes and reads fail, servers drop the link
     bool nanValue = false;          // the middle trace value is NaN
     std::size_t overlongReply = 0;  // > 0: every reply is padded with "0" to at least this many bytes
+    // "*ESR?" answers with bit 0 (operation complete) clear for this many queries; -1 for ever.
+    int esrIncompletePolls = 0;
 };
 
 // One simulated spectrum analyzer speaking the dialect of its profile. Thread-safe: the servers
