@@ -130,6 +130,10 @@ void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts)
     main_.Frame().ShowConnectionState();
 }
 
+void MainWindowConnectionEvents::AnalyzerIdentified() {
+    measurement_.run.UpdateEstimatedTime();
+}
+
 AppWindows::AppWindows(AppContext& app) : app_(app) {}
 
 AppWindows::~AppWindows() {
@@ -177,7 +181,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->mainWindow = std::make_unique<MainWindow>(MainWindowContext{app.core, app.chart, messages});
     MainWindow& main = *windows->mainWindow;
     main.Frame().SetWindows(windows.get());
-    windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main);
+    windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
     windows->measurementWindow_ = WireMeasurementWindow(*app.measurement, main);
     // The user-operation log sees every click from now on; it writes only while the Options box
     // "Log user operation to messages" is ticked (off at every start).

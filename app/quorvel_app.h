@@ -25,17 +25,20 @@ class MainWindow;
 class MeasurementWindow;
 class UserOpLogFilter;
 
-// The main window's side of the connection's events: the status-bar texts and the connection
-// sign. The zero-span options and the run time estimate have no receiver yet.
+// The main window's side of the connection's events: the status-bar texts, the connection sign
+// and the run-time estimate for the identified analyzer. The zero-span options have no receiver
+// yet.
 class MainWindowConnectionEvents : public ConnectionEvents {
   public:
-    explicit MainWindowConnectionEvents(MainWindow& main) : main_(main) {}
+    MainWindowConnectionEvents(MainWindow& main, MeasurementContext& measurement)
+        : main_(main), measurement_(measurement) {}
     void MainStatusChanged(const MainStatusTexts& texts) override;
     void ZeroSpanOptionsChanged(ZeroSpanOptions) override {}
-    void AnalyzerIdentified() override {}
+    void AnalyzerIdentified() override;
 
   private:
     MainWindow& main_;
+    MeasurementContext& measurement_;
 };
 
 struct AppWindows : public FrameWindows {
