@@ -359,7 +359,9 @@ TEST_F(FrameFixture, UserOperationLogWritesWhileItsOptionIsOn) {
     EXPECT_TRUE(lines[1].startsWith("User LMBUP: [Quorvel")) << lines[1].toStdString();
     // Play's own lines (no analyzer is connected) follow the logged click.
     for (const MessageLine& line : MainMessagePanel().Lines()) {
-        if (line.text.startsWith("User ")) EXPECT_EQ(line.colour, kMessageBlue);
+        if (line.text.startsWith("User ")) {
+            EXPECT_EQ(line.colour, kMessageBlue);
+        }
     }
 
     app_.core.state.LogUserOperation = false;
