@@ -382,7 +382,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 371 */ u"Error: not a number, limit line point skipped:",
         /* 372 */ u"Error: file not saved, the old file is kept:",
         /* 373 */ u"Error: instrument write failed; no further write errors shown until a write succeeds:",
-        /* 374 */ u"",
+        /* 374 */ u"Error: measurement ended by an internal error:",
         /* 375 */ u"",
         /* 376 */ u"",
         /* 377 */ u"",
