@@ -65,9 +65,9 @@ struct Bench {
             const QString n = QString::number(i + 1);
             text += "FRQa__" + n + "=" + QString::number(f) + "\r\n";
             f += 10000000;
-            text += "FRQb__" + n + "=" + QString::number(f) + "\r\nBW____" + n + "=120000\r\nSweep_" + n + "=" +
-                    QString::number(sweepsMs[i]) + "\r\nAtt___" + n + "=10\r\nPreAmp" + n + "=off\r\nDetector" + n +
-                    "=POS\r\n";
+            text += "FRQb__" + n + "=" + QString::number(f) + "\r\nBW____" + n + "=120000\r\nSweep_" + n +
+                    "=" + QString::number(sweepsMs[i]) + "\r\nAtt___" + n + "=10\r\nPreAmp" + n +
+                    "=off\r\nDetector" + n + "=POS\r\n";
         }
         const QString path = root.path() + "/bench.seg";
         QFile file(path);
@@ -125,9 +125,10 @@ void BM_RunIdleCpu(benchmark::State& state) {
         const double wall = WallSeconds() - wall0;
         state.counters["cpu_percent"] = 100.0 * cpu / wall;
         state.counters["wall_ms"] = wall * 1000.0;
-        state.counters["paused"] = MainMessagePanel().Lines().size() > 0 &&
-                                   std::any_of(MainMessagePanel().Lines().begin(), MainMessagePanel().Lines().end(),
-                                               [](const MessageLine& l) { return l.text.contains("pause at seg"); });
+        state.counters["paused"] =
+            MainMessagePanel().Lines().size() > 0 &&
+            std::any_of(MainMessagePanel().Lines().begin(), MainMessagePanel().Lines().end(),
+                        [](const MessageLine& l) { return l.text.contains("pause at seg"); });
     }
 }
 BENCHMARK(BM_RunIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);

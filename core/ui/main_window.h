@@ -85,17 +85,17 @@ struct MainWindowControls {
     QCheckBox* zeroSpan = nullptr;           // CheckBox21 "EMI(ZeroSpan)"
     QCheckBox* manyPeaks = nullptr;          // CheckBox22 "mPk"
     // The measurement controls beside the chart (bound by measurement/ui).
-    QGroupBox* prescanGroup = nullptr;       // GroupBox13 "PreScan"
-    QCheckBox* prescan = nullptr;            // CheckBox52 "Prescan"
-    QLineEdit* prescanRate = nullptr;        // Edit7 "Sweep [s/MHz]"
-    QLabel* passCounter = nullptr;           // Label3
-    QRadioButton* preampSeg = nullptr;       // RadioButton3 "seg"
-    QRadioButton* preampOn = nullptr;        // RadioButton4 "on"
-    QRadioButton* preampOff = nullptr;       // RadioButton5 "off"
-    QCheckBox* trackingOn = nullptr;         // CheckBox39 "On"
-    QLineEdit* trackingLevel = nullptr;      // Edit5
-    QToolButton* refLevelUp = nullptr;       // SpinButton1Up
-    QToolButton* refLevelDown = nullptr;     // SpinButton1Down
+    QGroupBox* prescanGroup = nullptr;    // GroupBox13 "PreScan"
+    QCheckBox* prescan = nullptr;         // CheckBox52 "Prescan"
+    QLineEdit* prescanRate = nullptr;     // Edit7 "Sweep [s/MHz]"
+    QLabel* passCounter = nullptr;        // Label3
+    QRadioButton* preampSeg = nullptr;    // RadioButton3 "seg"
+    QRadioButton* preampOn = nullptr;     // RadioButton4 "on"
+    QRadioButton* preampOff = nullptr;    // RadioButton5 "off"
+    QCheckBox* trackingOn = nullptr;      // CheckBox39 "On"
+    QLineEdit* trackingLevel = nullptr;   // Edit5
+    QToolButton* refLevelUp = nullptr;    // SpinButton1Up
+    QToolButton* refLevelDown = nullptr;  // SpinButton1Down
 
     // ---- Chart panel (main_window_chart.cpp) ------------------------------------------------------
     QWidget* panel1 = nullptr;              // Panel1

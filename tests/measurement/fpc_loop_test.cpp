@@ -28,7 +28,7 @@ TEST(FpcLoopRules, ScanStep) {
 }
 
 TEST(FpcLoopRules, StatusValue) {
-    const std::pair<const char*, int> cases[] = {{"1", 1}, {"33", 33}, {"0", 0},  {"", 0},
+    const std::pair<const char*, int> cases[] = {{"1", 1},  {"33", 33},  {"0", 0},   {"", 0},
                                                  {"+1", 1}, {"129", 12}, {"abc", 0}, {"1;", 0}};
     for (const auto& [reply, value] : cases) EXPECT_EQ(SegmentLoop::FpcStatusValue(reply), value) << reply;
 }
@@ -41,41 +41,40 @@ TEST_F(FpcLoop, OneSegmentInScanMode) {
 
     // Preset and scan mode, then the segment's steps; the scan stop goes out twice, and the first
     // status after the sweep is read and dropped.
-    EXPECT_EQ(Sim(kFpc).CommandLog(),
-              (std::vector<std::string>{":SYST:PRES",
-                                        "*CLS",
-                                        ":INST:SEL REC",
-                                        ":INST:SEL?",
-                                        "DISP:WIND:TRAC:Y:RLEV -20",
-                                        ":UNIT:POW DBUV",
-                                        ":SENS:FREQ:MODE SCAN",
-                                        ":DISP:TRAC:STYL POLY",
-                                        ":FORM:DATA ASC",
-                                        ":INIT:CONT 0",
-                                        ":SENS:SWE:TIME 0.01",
-                                        ":INP:ATT 10",
-                                        ":INP:GAIN:STAT OFF",
-                                        ":SENS:DET1:FUNC QPE",
-                                        "DISP:TRAC2 OFF",
-                                        ":SENS:BAND:CISP:AUTO OFF",
-                                        ":SENS:BAND:RES:CISP 9000",
-                                        ":BAND:VID:AUTO OFF",
-                                        ":SENS:BAND:VID 27000",
-                                        ":SENS:SCAN:STAR 9000Hz",
-                                        ":SENS:SCAN:STOP 30000000Hz",
-                                        ":SENS:SCAN:STEP 49986Hz",
-                                        ":SENS:SCAN:STOP 30000000Hz",
-                                        "*ESE 1",
-                                        ":INIT:IMM",
-                                        "*ESR?",
-                                        "*OPC;*ESR?",
-                                        " trace1:data?"}));
+    EXPECT_EQ(Sim(kFpc).CommandLog(), (std::vector<std::string>{":SYST:PRES",
+                                                                "*CLS",
+                                                                ":INST:SEL REC",
+                                                                ":INST:SEL?",
+                                                                "DISP:WIND:TRAC:Y:RLEV -20",
+                                                                ":UNIT:POW DBUV",
+                                                                ":SENS:FREQ:MODE SCAN",
+                                                                ":DISP:TRAC:STYL POLY",
+                                                                ":FORM:DATA ASC",
+                                                                ":INIT:CONT 0",
+                                                                ":SENS:SWE:TIME 0.01",
+                                                                ":INP:ATT 10",
+                                                                ":INP:GAIN:STAT OFF",
+                                                                ":SENS:DET1:FUNC QPE",
+                                                                "DISP:TRAC2 OFF",
+                                                                ":SENS:BAND:CISP:AUTO OFF",
+                                                                ":SENS:BAND:RES:CISP 9000",
+                                                                ":BAND:VID:AUTO OFF",
+                                                                ":SENS:BAND:VID 27000",
+                                                                ":SENS:SCAN:STAR 9000Hz",
+                                                                ":SENS:SCAN:STOP 30000000Hz",
+                                                                ":SENS:SCAN:STEP 49986Hz",
+                                                                ":SENS:SCAN:STOP 30000000Hz",
+                                                                "*ESE 1",
+                                                                ":INIT:IMM",
+                                                                "*ESR?",
+                                                                "*OPC;*ESR?",
+                                                                " trace1:data?"}));
     EXPECT_EQ(chart.Series(ChartRole::Raw1).Count(), 600);
     EXPECT_EQ(peaks.Count("evaluate 1"), 1);
     EXPECT_EQ(LinesOf(86), QStringList{"Info: reading seg 1 QPEAK"});
     EXPECT_EQ(LinesOf(99), QStringList{"Info: measurement done 1 / 1"});
     EXPECT_EQ(view.estimated, "00:20:00");  // emi_scan: 1 x 600 x 2
-    EXPECT_TRUE(LinesOf(70).isEmpty());      // no "measurement set" line for this family
+    EXPECT_TRUE(LinesOf(70).isEmpty());     // no "measurement set" line for this family
 }
 
 TEST_F(FpcLoop, SecondTraceFeedsTheOtherSet) {

@@ -42,78 +42,86 @@ TEST_P(ReferenceLevel, StepsTheAnalyzersLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Families, ReferenceLevel,
-    ::testing::Values(
-        RefLevelCase{"Dsa",
-                     "TCPIP0::rigol-dsa815::INSTR",
-                     kFamilyRigol,
-                     kModelDsa815,
-                     true,
-                     {},
-                     {":UNIT:POW DBM", "DISP:WIN:TRAC:Y:RLEV?", "DISP:WIN:TRAC:Y:RLEV -15", "DISP:WIN:TRAC:Y:RLEV?",
-                      ":UNIT:POW DBUV"},
-                     -15,
-                     "Info: RefLev 92dbuV"},
-        RefLevelCase{"DsaUp",
-                     "TCPIP0::rigol-dsa815::INSTR",
-                     kFamilyRigol,
-                     kModelDsa815,
-                     false,
-                     {{"DISP:WIN:TRAC:Y:RLEV", "-7.5"}},
-                     {":UNIT:POW DBM", "DISP:WIN:TRAC:Y:RLEV?", "DISP:WIN:TRAC:Y:RLEV -12.5", "DISP:WIN:TRAC:Y:RLEV?",
-                      ":UNIT:POW DBUV"},
-                     -13,
-                     "Info: RefLev 94dbuV"},
-        RefLevelCase{"RsaEmi",
-                     "TCPIP0::rigol-rsa3030e::INSTR",
-                     kFamilyRigol,
-                     kModelRsa,
-                     true,
-                     {{"INST:SEL", "EMI"}},
-                     {":UNIT:POW DBM", ":INST:SEL?", "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV?", "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV -15",
-                      "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV?", ":UNIT:POW DBUV"},
-                     -15,
-                     "Info: RefLev 92dbuV"},
-        RefLevelCase{"RsaSa",
-                     "TCPIP0::rigol-rsa3030e::INSTR",
-                     kFamilyRigol,
-                     kModelRsa,
-                     true,
-                     {},
-                     {":UNIT:POW DBM", ":INST:SEL?", "DISP:WIND:TRAC:Y:RLEV?", "DISP:WIND:TRAC:Y:RLEV -15",
-                      "DISP:WIND:TRAC:Y:RLEV?", ":UNIT:POW DBUV"},
-                     -15,
-                     "Info: RefLev 92dbuV"},
-        RefLevelCase{"Siglent",
-                     "TCPIP0::siglent-ssa3021x::INSTR",
-                     kFamilySiglent,
-                     0,
-                     true,
-                     {},
-                     {":UNIT:POW DBM", "DISP:WIND:TRAC:Y:RLEV?", "DISP:WIND:TRAC:Y:RLEV -15 DBM", "DISP:WIND:TRAC:Y:RLEV?",
-                      ":UNIT:POW DBUV"},
-                     -15,
-                     "Info: RefLev 92dbuV"},
-        RefLevelCase{"Fpc",
-                     "TCPIP0::rs-fpc1500::INSTR",
-                     kFamilyRsFpc,
-                     0,
-                     false,
-                     {},
-                     {":UNIT:POW DBM", "DISP:WIND:TRAC:Y:RLEV?", "DISP:WIND:TRAC:Y:RLEV -25", "DISP:WIND:TRAC:Y:RLEV?",
-                      ":UNIT:POW DBUV"},
-                     -25,
-                     "Info: RefLev 82dbuV"},
-        RefLevelCase{"BadReply",
-                     "TCPIP0::rigol-dsa815::INSTR",
-                     kFamilyRigol,
-                     kModelDsa815,
-                     true,
-                     {{"DISP:WIN:TRAC:Y:RLEV", "abc"}},
-                     {":UNIT:POW DBM", "DISP:WIN:TRAC:Y:RLEV?", ":UNIT:POW DBUV"},
-                     -20,
-                     "Info: RefLev 87dbuV"},
-        RefLevelCase{"OtherFamily", "TCPIP0::owon-xsa1036::INSTR", kFamilyOwonXsa, 0, true, {}, {}, -20,
-                     "Info: RefLev 87dbuV"}),
+    ::testing::Values(RefLevelCase{"Dsa",
+                                   "TCPIP0::rigol-dsa815::INSTR",
+                                   kFamilyRigol,
+                                   kModelDsa815,
+                                   true,
+                                   {},
+                                   {":UNIT:POW DBM", "DISP:WIN:TRAC:Y:RLEV?", "DISP:WIN:TRAC:Y:RLEV -15",
+                                    "DISP:WIN:TRAC:Y:RLEV?", ":UNIT:POW DBUV"},
+                                   -15,
+                                   "Info: RefLev 92dbuV"},
+                      RefLevelCase{"DsaUp",
+                                   "TCPIP0::rigol-dsa815::INSTR",
+                                   kFamilyRigol,
+                                   kModelDsa815,
+                                   false,
+                                   {{"DISP:WIN:TRAC:Y:RLEV", "-7.5"}},
+                                   {":UNIT:POW DBM", "DISP:WIN:TRAC:Y:RLEV?", "DISP:WIN:TRAC:Y:RLEV -12.5",
+                                    "DISP:WIN:TRAC:Y:RLEV?", ":UNIT:POW DBUV"},
+                                   -13,
+                                   "Info: RefLev 94dbuV"},
+                      RefLevelCase{"RsaEmi",
+                                   "TCPIP0::rigol-rsa3030e::INSTR",
+                                   kFamilyRigol,
+                                   kModelRsa,
+                                   true,
+                                   {{"INST:SEL", "EMI"}},
+                                   {":UNIT:POW DBM", ":INST:SEL?", "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV?",
+                                    "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV -15", "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV?",
+                                    ":UNIT:POW DBUV"},
+                                   -15,
+                                   "Info: RefLev 92dbuV"},
+                      RefLevelCase{"RsaSa",
+                                   "TCPIP0::rigol-rsa3030e::INSTR",
+                                   kFamilyRigol,
+                                   kModelRsa,
+                                   true,
+                                   {},
+                                   {":UNIT:POW DBM", ":INST:SEL?", "DISP:WIND:TRAC:Y:RLEV?",
+                                    "DISP:WIND:TRAC:Y:RLEV -15", "DISP:WIND:TRAC:Y:RLEV?", ":UNIT:POW DBUV"},
+                                   -15,
+                                   "Info: RefLev 92dbuV"},
+                      RefLevelCase{
+                          "Siglent",
+                          "TCPIP0::siglent-ssa3021x::INSTR",
+                          kFamilySiglent,
+                          0,
+                          true,
+                          {},
+                          {":UNIT:POW DBM", "DISP:WIND:TRAC:Y:RLEV?", "DISP:WIND:TRAC:Y:RLEV -15 DBM",
+                           "DISP:WIND:TRAC:Y:RLEV?", ":UNIT:POW DBUV"},
+                          -15,
+                          "Info: RefLev 92dbuV"},
+                      RefLevelCase{"Fpc",
+                                   "TCPIP0::rs-fpc1500::INSTR",
+                                   kFamilyRsFpc,
+                                   0,
+                                   false,
+                                   {},
+                                   {":UNIT:POW DBM", "DISP:WIND:TRAC:Y:RLEV?", "DISP:WIND:TRAC:Y:RLEV -25",
+                                    "DISP:WIND:TRAC:Y:RLEV?", ":UNIT:POW DBUV"},
+                                   -25,
+                                   "Info: RefLev 82dbuV"},
+                      RefLevelCase{"BadReply",
+                                   "TCPIP0::rigol-dsa815::INSTR",
+                                   kFamilyRigol,
+                                   kModelDsa815,
+                                   true,
+                                   {{"DISP:WIN:TRAC:Y:RLEV", "abc"}},
+                                   {":UNIT:POW DBM", "DISP:WIN:TRAC:Y:RLEV?", ":UNIT:POW DBUV"},
+                                   -20,
+                                   "Info: RefLev 87dbuV"},
+                      RefLevelCase{"OtherFamily",
+                                   "TCPIP0::owon-xsa1036::INSTR",
+                                   kFamilyOwonXsa,
+                                   0,
+                                   true,
+                                   {},
+                                   {},
+                                   -20,
+                                   "Info: RefLev 87dbuV"}),
     [](const auto& info) { return std::string(info.param.title); });
 
 class Controls : public RunFixture {};
@@ -168,7 +176,8 @@ TEST_F(Controls, PreampAndVbwChoices) {
 TEST_F(Controls, TrackingGeneratorBox) {
     ConnectDsa();
     core.state.SourceLimits.MinLevelDbm = -40;
-    const std::pair<const char*, const char*> cases[] = {{"5", "0"}, {"abc", "-20"}, {"-50", "-40"}, {"-30", "-30"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"5", "0"}, {"abc", "-20"}, {"-50", "-40"}, {"-30", "-30"}};
     for (const auto& [typed, level] : cases) {
         view.trackingLevel = typed;
         Sim().ClearCommandLog();
@@ -187,7 +196,8 @@ class Fades : public ChartFades {
   public:
     FadeList& Set1FadeList() override { return set1; }
     FadeList& Set2FadeList() override { return set2; }
-    void UnfadeRange(ChartSeries& set, ChartSeries& replaced, ChartSeries& fade, double from, double to) override {
+    void UnfadeRange(ChartSeries& set, ChartSeries& replaced, ChartSeries& fade, double from,
+                     double to) override {
         undone.push_back({set.Number(), replaced.Number(), fade.Number(), from, to});
     }
     struct Undo {
@@ -232,7 +242,8 @@ TEST_F(Controls, FaderTabAndCompensation) {
     m.controls.FaderCompensationClicked(false);
     EXPECT_EQ(Lines().size(), 1);
 
-    for (int n : {ChartRole::FadeKept1, ChartRole::FadeKept2, ChartRole::Compensation2}) chart.Series(n).AddXY(1, 1);
+    for (int n : {ChartRole::FadeKept1, ChartRole::FadeKept2, ChartRole::Compensation2})
+        chart.Series(n).AddXY(1, 1);
     m.state.ZeroCompensationLoaded = true;
     m.state.ZeroCompensationCaption = "[zero.cmp]";
     view.faderCompensation = true;
@@ -241,7 +252,8 @@ TEST_F(Controls, FaderTabAndCompensation) {
     EXPECT_TRUE(m.state.ZeroCompensationCaption.isEmpty());
     EXPECT_EQ(view.caption, "Quorvel");
     EXPECT_FALSE(view.faderCompensation || view.faderCompensationEnabled);
-    for (int n : {ChartRole::FadeKept1, ChartRole::Compensation1, ChartRole::FadeKept2, ChartRole::Compensation2})
+    for (int n :
+         {ChartRole::FadeKept1, ChartRole::Compensation1, ChartRole::FadeKept2, ChartRole::Compensation2})
         EXPECT_TRUE(chart.Series(n).IsEmpty()) << n;
 }
 

@@ -57,7 +57,8 @@ class MeasurementWindowTest : public ::testing::Test {
         connection.ConnectDsa();
         ASSERT_TRUE(app_.instruments->sessions.AnalyzerConnected);
         ASSERT_EQ(app_.instruments->state.InstrumentModel, kModelDsa815);
-        auto instrument = reinterpret_cast<QvsimInstrumentFn>(dlsym(app_.instruments->visa.VisaLibraryHandle, "qvsim_instrument"));
+        auto instrument = reinterpret_cast<QvsimInstrumentFn>(
+            dlsym(app_.instruments->visa.VisaLibraryHandle, "qvsim_instrument"));
         ASSERT_NE(instrument, nullptr);
         sim_ = static_cast<SimInstrument*>(instrument(kDsa));
         sim_->ClearCommandLog();
@@ -78,13 +79,14 @@ class MeasurementWindowTest : public ::testing::Test {
         const QString path = folder_.path() + "/plan.seg";
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Data]\r\n"
-                   "FRQa__1=150000\r\nFRQb__1=30000000\r\nBW____1=9000\r\nSweep_1=100\r\nAtt___1=10\r\n"
-                   "PreAmp1=off\r\nDetector1=POS\r\n"
-                   "FRQa__2=30000000\r\nFRQb__2=100000000\r\nBW____2=120000\r\nSweep_2=200\r\nAtt___2=10\r\n"
-                   "PreAmp2=off\r\nDetector2=POS\r\n"
-                   "FRQa__3=100000000\r\nFRQb__3=300000000\r\nBW____3=120000\r\nSweep_3=300\r\nAtt___3=10\r\n"
-                   "PreAmp3=off\r\nDetector3=QPEAK\r\n");
+        file.write(
+            "[Data]\r\n"
+            "FRQa__1=150000\r\nFRQb__1=30000000\r\nBW____1=9000\r\nSweep_1=100\r\nAtt___1=10\r\n"
+            "PreAmp1=off\r\nDetector1=POS\r\n"
+            "FRQa__2=30000000\r\nFRQb__2=100000000\r\nBW____2=120000\r\nSweep_2=200\r\nAtt___2=10\r\n"
+            "PreAmp2=off\r\nDetector2=POS\r\n"
+            "FRQa__3=100000000\r\nFRQb__3=300000000\r\nBW____3=120000\r\nSweep_3=300\r\nAtt___3=10\r\n"
+            "PreAmp3=off\r\nDetector3=QPEAK\r\n");
         file.close();
         app_.measurement->segmentOps.LoadSegmentFile(SegmentTableId::Set1Segments, path);
     }

@@ -136,10 +136,14 @@ class RecordingPeaks : public PeakLists {
         if (ticked && settings) text += " max " + std::to_string(settings->MaxPeaks);
         calls.push_back(text);
     }
-    void SetMeasureEntriesEnabled(bool e) override { calls.push_back(e ? "measure entries on" : "measure entries off"); }
+    void SetMeasureEntriesEnabled(bool e) override {
+        calls.push_back(e ? "measure entries on" : "measure entries off");
+    }
     void MeasureConsiderDrift() override { calls.push_back("measure drift"); }
     void MeasureIgnoreDrift() override { calls.push_back("measure no drift"); }
-    int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+    int Count(const std::string& call) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
 };
 
 class RecordingMail : public RunMail {
@@ -181,7 +185,8 @@ class RunFixture : public ::testing::Test {
         core.paths.UserSettingsPath = root.path() + "/quorvel.ini";
         qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa_sim.so");
         ASSERT_TRUE(in.visa.LoadVisaLibrary());
-        simInstrument_ = reinterpret_cast<QvsimInstrumentFn>(dlsym(in.visa.VisaLibraryHandle, "qvsim_instrument"));
+        simInstrument_ =
+            reinterpret_cast<QvsimInstrumentFn>(dlsym(in.visa.VisaLibraryHandle, "qvsim_instrument"));
         simFault_ = reinterpret_cast<QvsimSetFaultFn>(dlsym(in.visa.VisaLibraryHandle, "qvsim_set_fault"));
         simReset_ = reinterpret_cast<QvsimResetFn>(dlsym(in.visa.VisaLibraryHandle, "qvsim_reset"));
         ASSERT_TRUE(simInstrument_ && simFault_ && simReset_);
@@ -219,7 +224,9 @@ class RunFixture : public ::testing::Test {
     SimInstrument& Sim(const char* resource = kDsa) {
         return *static_cast<SimInstrument*>(simInstrument_(resource));
     }
-    void Fault(const char* resource, const char* name, long value) { ASSERT_EQ(simFault_(resource, name, value), 0); }
+    void Fault(const char* resource, const char* name, long value) {
+        ASSERT_EQ(simFault_(resource, name, value), 0);
+    }
 
     // Writes a segment file under the data root and returns its path.
     QString WriteSegmentFile(const QString& name, const std::vector<SegSpec>& segs) {
@@ -245,7 +252,8 @@ class RunFixture : public ::testing::Test {
     // Loads segments into a set's working table, with its borders and check list.
     void LoadSet(int set, const std::vector<SegSpec>& segs) {
         const QString path = WriteSegmentFile(QStringLiteral("set%1.seg").arg(set), segs);
-        m.segmentOps.LoadSegmentFile(set == 1 ? SegmentTableId::Set1Segments : SegmentTableId::Set2Segments, path);
+        m.segmentOps.LoadSegmentFile(set == 1 ? SegmentTableId::Set1Segments : SegmentTableId::Set2Segments,
+                                     path);
         ASSERT_EQ(m.tables.Working(set).Count, static_cast<int>(segs.size()));
     }
 

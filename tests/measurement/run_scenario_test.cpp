@@ -57,8 +57,10 @@ TEST_F(RunScenario, ThreeSegmentsWithTheSecondUnticked) {
     m.run.Play(false);
 
     // The pass's preparation, then segments 1 and 3.
-    Strings expected = {":SYST:PRES:TYPE FACT", ":SYSTem:PRESet", ":CAL:AUTO OFF", "*CLS", ":UNIT:POW DBUV",
-                        ":DISP:WIN:TRAC:X:SCAL:SPAC LIN", ":CAL:AUTO OFF", ":SENS:SWE:TIME:AUTO OFF"};
+    Strings expected = {":SYST:PRES:TYPE FACT", ":SYSTem:PRESet",
+                        ":CAL:AUTO OFF",        "*CLS",
+                        ":UNIT:POW DBUV",       ":DISP:WIN:TRAC:X:SCAL:SPAC LIN",
+                        ":CAL:AUTO OFF",        ":SENS:SWE:TIME:AUTO OFF"};
     Strings first = DsaSegment("150000", "30000000", "9000", "30000", "0.1");
     first.insert(first.begin() + 3, ":SENS:BAND:EMIF:STAT ON");  // the EMI filter goes on once
     expected.insert(expected.end(), first.begin(), first.end());
@@ -73,8 +75,10 @@ TEST_F(RunScenario, ThreeSegmentsWithTheSecondUnticked) {
     EXPECT_TRUE(waits[waits.size() - 2].pump && waits[waits.size() - 2].stoppable);
     EXPECT_EQ(waits.back().ms, 3300u);
 
-    EXPECT_EQ(StartLines(), (QStringList{"Info: start seg 1 / 3 waiting for data", "Info: start seg 3 / 3 waiting for data"}));
-    EXPECT_EQ(LinesOf(96), (QStringList{"Info: measurement done  seg 1 / 3", "Info: measurement done  seg 3 / 3"}));
+    EXPECT_EQ(StartLines(), (QStringList{"Info: start seg 1 / 3 waiting for data",
+                                         "Info: start seg 3 / 3 waiting for data"}));
+    EXPECT_EQ(LinesOf(96),
+              (QStringList{"Info: measurement done  seg 1 / 3", "Info: measurement done  seg 3 / 3"}));
     EXPECT_EQ(ColourOf("Info: measurement done  seg 1 / 3"), kMessageBlue);
     EXPECT_EQ(LinesOf(70), QStringList{"Info: measurement set 1 150kHz -> 300000kHz"});
     // Progress: three times the last segment's sweep, one step per measured segment.
@@ -94,7 +98,8 @@ TEST_F(RunScenario, ThreeSegmentsWithTheSecondUnticked) {
     EXPECT_EQ(mail.sent[0].attachment, "");
     EXPECT_EQ(mail.sent[1].subject, "QUORVEL segment 3 of 3 done");
     EXPECT_EQ(mail.sent[2].subject, "QUORVEL all segments done");
-    EXPECT_EQ(beeper.tones, (std::vector<RecordingBeeper::Tone>{{2000, 300}, {2000, 300}, {1000, 300}, {2000, 300}}));
+    EXPECT_EQ(beeper.tones,
+              (std::vector<RecordingBeeper::Tone>{{2000, 300}, {2000, 300}, {1000, 300}, {2000, 300}}));
 
     // Idle again.
     EXPECT_TRUE(view.play);
@@ -120,7 +125,7 @@ TEST_F(RunScenario, PlayDuringAPauseResumesTheRun) {
     EXPECT_EQ(LinesOf(91), QStringList{"Info: measurement pause at seg 2"});
     EXPECT_EQ(StartLines().size(), 3);
     EXPECT_EQ(LinesOf(108).size(), 2);  // the resume click adds its own "Info: play"
-    EXPECT_EQ(LinesOf(70).size(), 1);    // one run only
+    EXPECT_EQ(LinesOf(70).size(), 1);   // one run only
     EXPECT_TRUE(LinesOf(92).isEmpty());
     EXPECT_EQ(displays, 3);
     EXPECT_TRUE(view.play && !view.pause && !view.stop);
@@ -230,8 +235,9 @@ TEST_F(RunScenario, RelayScriptPausesWithoutDispatchingAStop) {
 
     EXPECT_EQ(relayAtStop, (std::vector<std::string>{"\x01", "\x02"}));
     const std::vector<WaitRecord>& waits = time.pump.Log();
-    const auto pause = std::find_if(waits.begin(), waits.end(),
-                                    [](const WaitRecord& w) { return w.ms == 1000 && !w.pump && !w.stoppable; });
+    const auto pause = std::find_if(waits.begin(), waits.end(), [](const WaitRecord& w) {
+        return w.ms == 1000 && !w.pump && !w.stoppable;
+    });
     ASSERT_NE(pause, waits.end());
     EXPECT_EQ(pause->startTick + 500, stopAt);
     // The stop ended the sweep's wait: no trace was read.
@@ -282,7 +288,9 @@ TEST_F(RunScenario, AutomaticRemeasureRestoresTheUsersPeakCount) {
     m.run.Play(false);
 
     const Strings& calls = peaks.calls;
-    const auto at = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) - calls.begin(); };
+    const auto at = [&](const std::string& c) {
+        return std::find(calls.begin(), calls.end(), c) - calls.begin();
+    };
     EXPECT_LT(at("select 1 on max 21"), at("select 2 on max 21"));
     EXPECT_LT(at("select 2 on max 21"), at("measure no drift"));
     EXPECT_EQ(peaks.Count("measure drift"), 0);
@@ -319,7 +327,8 @@ TEST_P(ClearingTest, WhatARunClearsFirst) {
     // An analyzer without a sequence: the series keep what the clearing left.
     ConnectDsa(kDsa, kFamilyRigol, 9999);
     LoadSet(1, {{150000, 1000000}});
-    for (int n : {ChartRole::Raw1, ChartRole::Raw2, ChartRole::Set1, ChartRole::Set2}) chart.Series(n).AddXY(1, 1);
+    for (int n : {ChartRole::Raw1, ChartRole::Raw2, ChartRole::Set1, ChartRole::Set2})
+        chart.Series(n).AddXY(1, 1);
     core.settings.Keep_Old_Segments = c.keepOld;
     core.runFlags.MaxHoldOn = c.maxHold;
     core.settings.Ena_Trace2 = c.trace2;

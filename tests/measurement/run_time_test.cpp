@@ -33,15 +33,16 @@ class EstimateTest : public ::testing::TestWithParam<EstimateCase> {};
 
 TEST_P(EstimateTest, Seconds) {
     const EstimateCase& c = GetParam();
-    EXPECT_EQ(EstimateMeasureSeconds(Table(c.count, c.detector, c.totalMs), c.mode, c.family, c.points), c.seconds);
+    EXPECT_EQ(EstimateMeasureSeconds(Table(c.count, c.detector, c.totalMs), c.mode, c.family, c.points),
+              c.seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, EstimateTest,
     ::testing::Values(EstimateCase{"emi", 2, "QPEAK", kFamilyRigol, 601, 0, 6010},
-                      EstimateCase{"emi", 2, "POS", kFamilySiglent, 601, 0, 132},  // 132.22
-                      EstimateCase{"emi", 2, "POS", kFamilyRigol, 601, 0, 327},    // 326.944
-                      EstimateCase{"emi", 2, "POS", kFamilyOwonXsa, 601, 0, 216},  // 216.36
+                      EstimateCase{"emi", 2, "POS", kFamilySiglent, 601, 0, 132},   // 132.22
+                      EstimateCase{"emi", 2, "POS", kFamilyRigol, 601, 0, 327},     // 326.944
+                      EstimateCase{"emi", 2, "POS", kFamilyOwonXsa, 601, 0, 216},   // 216.36
                       EstimateCase{"sweep", 3, "POS", kFamilyRigol, 601, 2500, 3},  // 2.5 away from zero
                       EstimateCase{"sweep", 3, "POS", kFamilyRigol, 601, 90000000, 90000},
                       EstimateCase{"emi_fix", 2, "QPEAK", kFamilyRsFpc, 600, 0, 4320},
@@ -80,13 +81,13 @@ TEST_F(EstimateLabel, UpdateFollowsFamilyZeroSpanAndChosenSet) {
     view.zeroSpan = true;
     m.run.UpdateEstimatedTime();
     EXPECT_EQ(view.estimated, "01:40:10");
-    m.run.SetChosen(2);  // the "Set2" radio button
+    m.run.SetChosen(2);                     // the "Set2" radio button
     EXPECT_EQ(view.estimated, "00:02:43");  // 601 x 100 x 2.72 / 1000 = 163.5
     in.state.InstrumentFamily = kFamilyRsFpc;
     in.state.SweepPoints = 600;
     view.zeroSpan = false;
     m.run.UpdateEstimatedTime();
-    EXPECT_EQ(view.estimated, "00:01:00");  // 600 x 0.1
+    EXPECT_EQ(view.estimated, "00:01:00");    // 600 x 0.1
     in.state.InstrumentFamily = kFamilyUnit;  // no rule: the label stays
     m.run.UpdateEstimatedTime();
     EXPECT_EQ(view.estimated, "00:01:00");

@@ -25,8 +25,9 @@ class SegmentTables : public RunFixture {
 TEST_F(SegmentTables, LoadingAFileFillsTableBordersAndCheckList) {
     chart.LeftAxis().SetMinMax(-11, 120);
     view.estimated = "00:01:00";
-    const QString path = WriteSegmentFile("plan.seg", {{150000, 30000000, "9000", 1000},
-                                                       {30000000, 1000000000, "120000", 2000, "auto", "on1", "qpeak"}});
+    const QString path = WriteSegmentFile(
+        "plan.seg",
+        {{150000, 30000000, "9000", 1000}, {30000000, 1000000000, "120000", 2000, "auto", "on1", "qpeak"}});
     m.segmentOps.LoadSegmentFile(SegmentTableId::Set1Segments, path);
 
     const SegTable& t = m.tables.Set1Segments;
@@ -48,7 +49,8 @@ TEST_F(SegmentTables, ARefusedFileLeavesAnEmptyTableWithItsBox) {
     // A good plan first, then one whose second preamplifier word is refused.
     LoadSet(1, {{150000, 1000000}, {1000000, 2000000}, {2000000, 3000000}});
     m.tables.Set1Segments.At(3).SCPI_A = "/$01";
-    const QString bad = WriteSegmentFile("bad.seg", {{150000, 1000000}, {1000000, 2000000, "9000", 100, "10", "ON"}});
+    const QString bad =
+        WriteSegmentFile("bad.seg", {{150000, 1000000}, {1000000, 2000000, "9000", 100, "10", "ON"}});
     m.segmentOps.LoadSegmentFile(SegmentTableId::Set1Segments, bad);
 
     EXPECT_EQ(dialogs.Texts(), QStringList{"Segment File Error Seg:2 ON"});

@@ -26,23 +26,28 @@ struct ChoiceCase {
 class SequenceChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(SequenceChoiceTest, Name) {
-    EXPECT_EQ(SegmentSequenceName(SegmentSequenceFor(GetParam().choice)), QString::fromLatin1(GetParam().name));
+    EXPECT_EQ(SegmentSequenceName(SegmentSequenceFor(GetParam().choice)),
+              QString::fromLatin1(GetParam().name));
 }
 
 // {family, model, siglentSub, unitSub, owonSub, firmware, realTime, twoTraces}
 INSTANTIATE_TEST_SUITE_P(
     Families, SequenceChoiceTest,
-    ::testing::Values(
-        ChoiceCase{{1, 700}, "MeasureSegmentRigolDsa"}, ChoiceCase{{1, 815}, "MeasureSegmentRigolDsa"},
-        ChoiceCase{{1, 832}, "MeasureSegmentRigolDsa"}, ChoiceCase{{1, 875, 0, 0, 0, 0, true, true}, "MeasureSegmentRigolDsa"},
-        ChoiceCase{{1, 1030}, "MeasureSegmentRigolDsa1030"}, ChoiceCase{{1, 5000}, "MeasureSegmentRigolRsa"},
-        ChoiceCase{{1, 5000, 0, 0, 0, 0, false, true}, "MeasureSegmentRigolRsaEmi"},
-        ChoiceCase{{1, 5000, 0, 0, 0, 0, true, true}, "MeasureSegmentRigolRsaRealtime"}, ChoiceCase{{1, 0}, ""},
-        ChoiceCase{{9, 0, 0, 1}, "MeasureSegmentUnit"}, ChoiceCase{{9, 0, 0, 2, 0, 0, false, true}, "MeasureSegmentUnitTwoTraces"},
-        ChoiceCase{{9, 0, 0, 0}, ""}, ChoiceCase{{20}, "VoskMeasureSegment"},
-        ChoiceCase{{6, 0, 0, 0, 1}, "MeasureSegmentOwon"}, ChoiceCase{{6, 0, 0, 0, 2}, "MeasureSegmentOwonPoints"},
-        ChoiceCase{{6, 0, 0, 0, 0}, ""}, ChoiceCase{{7}, "MeasureSegmentOwon"}, ChoiceCase{{0}, ""},
-        ChoiceCase{{3}, ""}, ChoiceCase{{4}, ""}, ChoiceCase{{5}, ""}));
+    ::testing::Values(ChoiceCase{{1, 700}, "MeasureSegmentRigolDsa"},
+                      ChoiceCase{{1, 815}, "MeasureSegmentRigolDsa"},
+                      ChoiceCase{{1, 832}, "MeasureSegmentRigolDsa"},
+                      ChoiceCase{{1, 875, 0, 0, 0, 0, true, true}, "MeasureSegmentRigolDsa"},
+                      ChoiceCase{{1, 1030}, "MeasureSegmentRigolDsa1030"},
+                      ChoiceCase{{1, 5000}, "MeasureSegmentRigolRsa"},
+                      ChoiceCase{{1, 5000, 0, 0, 0, 0, false, true}, "MeasureSegmentRigolRsaEmi"},
+                      ChoiceCase{{1, 5000, 0, 0, 0, 0, true, true}, "MeasureSegmentRigolRsaRealtime"},
+                      ChoiceCase{{1, 0}, ""}, ChoiceCase{{9, 0, 0, 1}, "MeasureSegmentUnit"},
+                      ChoiceCase{{9, 0, 0, 2, 0, 0, false, true}, "MeasureSegmentUnitTwoTraces"},
+                      ChoiceCase{{9, 0, 0, 0}, ""}, ChoiceCase{{20}, "VoskMeasureSegment"},
+                      ChoiceCase{{6, 0, 0, 0, 1}, "MeasureSegmentOwon"},
+                      ChoiceCase{{6, 0, 0, 0, 2}, "MeasureSegmentOwonPoints"},
+                      ChoiceCase{{6, 0, 0, 0, 0}, ""}, ChoiceCase{{7}, "MeasureSegmentOwon"},
+                      ChoiceCase{{0}, ""}, ChoiceCase{{3}, ""}, ChoiceCase{{4}, ""}, ChoiceCase{{5}, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     Siglent, SequenceChoiceTest,
@@ -91,7 +96,8 @@ TEST_F(SequenceInTheLoop, UnknownSiglentFirmwareShowsItsBoxOncePerPass) {
     m.peaks.Set(&twoPasses);
     m.run.Play(false);
 
-    EXPECT_EQ(dialogs.Texts(), (QStringList{"Unknown dsa firmware:1030000 ", "Unknown dsa firmware:1030000 "}));
+    EXPECT_EQ(dialogs.Texts(),
+              (QStringList{"Unknown dsa firmware:1030000 ", "Unknown dsa firmware:1030000 "}));
     EXPECT_EQ(LinesOf(96).size(), 6);  // the segments pass unmeasured
 }
 

@@ -111,7 +111,8 @@ void SimInstrument::ActLocked(const ScpiUnit& unit) {
         }
         // A level written with its unit ("-15 DBM") reads back as the number.
         const auto& levels = profile_.levelSettings;
-        if (std::find(levels.begin(), levels.end(), key) != levels.end()) value = value.substr(0, value.find(' '));
+        if (std::find(levels.begin(), levels.end(), key) != levels.end())
+            value = value.substr(0, value.find(' '));
         settings_[key] = value;
     }
     // Anything else (":CAL:AUTO OFF" style actions, unknown commands) is only logged.
