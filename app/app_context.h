@@ -13,9 +13,9 @@
 // and core's upward interfaces), InstrumentContext (instruments/instrument_context.h: VISA
 // binding, sessions, instrument state, command layer, connection), the chart model, the table
 // editor's state, then MeasurementContext (measurement/measurement_context.h: segment tables, run
-// control, segment loops, measurement controls); the layers still to come add theirs here. Upward interfaces
-// are set where their layer keeps them (Wired slots on its context, or a setter on its object), all in
-// app/quorvel_app.cpp.
+// control, segment loops, measurement controls); the layers still to come add theirs here.
+// Upward interfaces are set where their layer keeps them (Wired slots on its context, or a setter
+// on its object), all in app/quorvel_app.cpp.
 
 #include <memory>
 
