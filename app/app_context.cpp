@@ -5,9 +5,12 @@ namespace quorvel {
 AppContext::AppContext() = default;
 
 AppContext::~AppContext() {
-    // The applications work on the instrument layer: they go before it.
+    // The applications and the measurement engine work on the instrument layer: they go before
+    // it. Nothing in core may keep pointing at them.
     applications.reset();
-    // The instrument layer goes next: nothing in core may keep pointing at it.
+    core.segments.Set(nullptr);
+    measurement.reset();
+    // The instrument layer goes next.
     core.instruments.Set(nullptr);
     core.visaShutdown.Set(nullptr);
     instruments.reset();

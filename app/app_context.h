@@ -13,10 +13,11 @@
 // and core's upward interfaces), InstrumentContext (instruments/instrument_context.h: VISA
 // binding, sessions, instrument state, command layer, connection), the chart model with its
 // display state, DatafilesContext (datafiles/datafiles_context.h: the table editor's table and
-// state, the data files' environment), ApplicationsContext
-// (applications/applications_context.h: the click list, the click-rate mode); the layers still to come add theirs here. Upward interfaces are set
-// where their layer keeps them (Wired slots on its context, or a setter on its object), all in
-// app/quorvel_app.cpp.
+// state, the data files' environment), MeasurementContext (measurement/measurement_context.h:
+// segment tables, run control, segment loops, measurement controls), ApplicationsContext
+// (applications/applications_context.h: the click list, the click-rate mode); the layers still to
+// come add theirs here. Upward interfaces are set where their layer keeps them (Wired slots on its
+// context, or a setter on its object), all in app/quorvel_app.cpp.
 
 #include <memory>
 
@@ -25,6 +26,7 @@
 #include "core/ui/desktop_launcher.h"
 #include "datafiles/datafiles_context.h"
 #include "instruments/instrument_context.h"
+#include "measurement/measurement_context.h"
 #include "platform/chart/chart_display_state.h"
 #include "platform/chart/chart_model.h"
 
@@ -42,9 +44,11 @@ struct AppContext {
     ChartDisplayState chartDisplay;
     // Made by CreateAppWindows once the data root is set: the connection logic keeps that root.
     std::unique_ptr<InstrumentContext> instruments;
-    // The data-file layer: the table editor's table and state, the readers' environment. Made by
-    // CreateAppWindows once the data root is set.
+    // The data-file layer: the table editor's table and state (which Play checks), the readers'
+    // environment. Made by CreateAppWindows once the data root is set.
     std::unique_ptr<DatafilesContext> datafiles;
+    // Made right after the data-file layer; it works on the instruments, the chart and the editor.
+    std::unique_ptr<MeasurementContext> measurement;
     // Made right after the instrument objects, before any window: the click list and the modes.
     std::unique_ptr<ApplicationsContext> applications;
 

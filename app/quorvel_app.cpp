@@ -25,6 +25,7 @@
 #include "instruments/ui/connection_window.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qv_web_links.h"
+#include "measurement/ui/measurement_window.h"
 
 namespace quorvel {
 
@@ -63,7 +64,7 @@ constexpr WindowSpec kWindowOrder[] = {
 };
 
 // What the creation of a window does for the rest of the start-up, until its own window arrives.
-void RunCreationEffects(const QString& name, MainWindow& mainWindow, const CoreContext& core) {
+void RunCreationEffects(const QString& name, MainWindow& mainWindow, CoreContext& core) {
     const MainWindowControls& c = mainWindow.Controls();
     if (name == QLatin1String("Form21")) {
         // Options: the real-time rows of the project grid follow Ena_RTSA, and a first start
@@ -71,6 +72,7 @@ void RunCreationEffects(const QString& name, MainWindow& mainWindow, const CoreC
         const RealtimeRowIndex rt = mainWindow.RealtimeRows();
         mainWindow.ProjectRows().SetHidden(rt.set1Row, !core.settings.Ena_RTSA);
         mainWindow.ProjectRows().SetHidden(rt.set2Row, !core.settings.Ena_RTSA);
+        core.segments->UpdatePlayButtonHint();
         WriteFreshUserSettings(core.settings, core.paths.UserSettingsPath);
     } else if (name == QLatin1String("Form4")) {
         // The connection window: the VBW group is usable with "1:3" chosen.
@@ -119,6 +121,16 @@ void WireLayers(AppContext& app) {
     core.instruments.Set(&in.frameLink);
     core.visaShutdown.Set(&in.visaShutdown);
     core.launcher.Set(&app.launcher);
+    core.segments.Set(&app.measurement->segmentOps);
+}
+
+// The main window's measurement controls drive the engine, which shows its states on them and
+// beeps through them.
+MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main) {
+    auto* window = new MeasurementWindow(main, m);
+    m.view.Set(window);
+    m.beeper.Set(&window->Bell());
+    return window;
 }
 
 // The Device menu opens the connection window; the connection writes to the main window's status
@@ -177,6 +189,10 @@ void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts)
     main_.Frame().ShowConnectionState();
 }
 
+void MainWindowConnectionEvents::AnalyzerIdentified() {
+    measurement_.run.UpdateEstimatedTime();
+}
+
 AppWindows::AppWindows(AppContext& app) : app_(app) {}
 
 AppWindows::~AppWindows() {
@@ -187,6 +203,10 @@ AppWindows::~AppWindows() {
         app_.instruments->connection.SetCoverageFrame(nullptr);
     }
     if (app_.datafiles) app_.datafiles->projectPickLists.Set(nullptr);
+    if (app_.measurement) {
+        app_.measurement->view.Set(nullptr);
+        app_.measurement->beeper.Set(nullptr);
+    }
     app_.core.language.Set(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
@@ -219,6 +239,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     // The instrument objects; the VISA library is loaded only at the first connection or search.
     app.instruments = std::make_unique<InstrumentContext>(app.core, messages);
     app.datafiles = std::make_unique<DatafilesContext>(app.core, TheMessageCatalogue());
+    app.measurement =
+        std::make_unique<MeasurementContext>(app.core, *app.instruments, app.chart, app.datafiles->editor);
     // The click list and the modes of the test applications, before any window is shown.
     app.applications = std::make_unique<ApplicationsContext>(app.core, *app.instruments);
     WireLayers(app);
@@ -232,7 +254,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->mainWindow = std::make_unique<MainWindow>(MainWindowContext{app.core, app.chart, messages});
     MainWindow& main = *windows->mainWindow;
     main.Frame().SetWindows(windows.get());
-    windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main);
+    windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
+    windows->measurementWindow_ = WireMeasurementWindow(*app.measurement, main);
     // The user-operation log sees every click from now on; it writes only while the Options box
     // "Log user operation to messages" is ticked (off at every start).
     windows->userOpLog_ = std::make_unique<UserOpLogFilter>(messages, app.core.state.LogUserOperation);

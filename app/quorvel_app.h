@@ -25,22 +25,26 @@ namespace quorvel {
 class ConnectionWindow;
 class MainWindow;
 class MainWindowColourTargets;
+class MeasurementWindow;
 class UserOpLogFilter;
 class MainWindowEditorLinks;
 class StartupPickListRebuild;
 class TableEditorWindow;
 
-// The main window's side of the connection's events: the status-bar texts and the connection
-// sign. The zero-span options and the run time estimate have no receiver yet.
+// The main window's side of the connection's events: the status-bar texts, the connection sign
+// and the run-time estimate for the identified analyzer. The zero-span options have no receiver
+// yet.
 class MainWindowConnectionEvents : public ConnectionEvents {
   public:
-    explicit MainWindowConnectionEvents(MainWindow& main) : main_(main) {}
+    MainWindowConnectionEvents(MainWindow& main, MeasurementContext& measurement)
+        : main_(main), measurement_(measurement) {}
     void MainStatusChanged(const MainStatusTexts& texts) override;
     void ZeroSpanOptionsChanged(ZeroSpanOptions) override {}
-    void AnalyzerIdentified() override {}
+    void AnalyzerIdentified() override;
 
   private:
     MainWindow& main_;
+    MeasurementContext& measurement_;
 };
 
 struct AppWindows : public FrameWindows, public LanguageWindows {
@@ -68,6 +72,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::vector<std::unique_ptr<QWidget>> owned_;
     std::unique_ptr<MainWindowConnectionEvents> connectionEvents_;
     std::unique_ptr<MainWindowColourTargets> colourTargets_;  // the colours window's view of the main window
+    MeasurementWindow* measurementWindow_ = nullptr;  // a child of the main window
     std::unique_ptr<UserOpLogFilter> userOpLog_;
     std::unique_ptr<CoverageFrameFixLink> coverageFixLink_;  // the GPS fix query's Frame141
     std::unique_ptr<MainWindowEditorLinks> editorLinks_;

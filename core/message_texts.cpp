@@ -387,7 +387,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 376 */ u"Error: file not saved, a frequency holds a decimal point (whole Hz only):",
         /* 377 */ u"Error: the file could not be opened:",
         /* 378 */ u"Warning: click rate analyses only the first 1001 samples of a frame; sweep points:",
-        /* 379 */ u"",
+        /* 379 */ u"Error: measurement ended by an internal error:",
     };
     // clang-format on
     return kTexts;

@@ -84,6 +84,18 @@ struct MainWindowControls {
     QCheckBox* maxHold = nullptr;            // CheckBox46 "M"
     QCheckBox* zeroSpan = nullptr;           // CheckBox21 "EMI(ZeroSpan)"
     QCheckBox* manyPeaks = nullptr;          // CheckBox22 "mPk"
+    // The measurement controls beside the chart (bound by measurement/ui).
+    QGroupBox* prescanGroup = nullptr;    // GroupBox13 "PreScan"
+    QCheckBox* prescan = nullptr;         // CheckBox52 "Prescan"
+    QLineEdit* prescanRate = nullptr;     // Edit7 "Sweep [s/MHz]"
+    QLabel* passCounter = nullptr;        // Label3
+    QRadioButton* preampSeg = nullptr;    // RadioButton3 "seg"
+    QRadioButton* preampOn = nullptr;     // RadioButton4 "on"
+    QRadioButton* preampOff = nullptr;    // RadioButton5 "off"
+    QCheckBox* trackingOn = nullptr;      // CheckBox39 "On"
+    QLineEdit* trackingLevel = nullptr;   // Edit5
+    QToolButton* refLevelUp = nullptr;    // SpinButton1Up
+    QToolButton* refLevelDown = nullptr;  // SpinButton1Down
 
     // ---- Chart panel (main_window_chart.cpp) ------------------------------------------------------
     QWidget* panel1 = nullptr;              // Panel1
@@ -124,6 +136,9 @@ struct MainWindowControls {
     QCheckBox* viewT3S1 = nullptr;                // CheckBox27
     QCheckBox* viewT3S2 = nullptr;                // CheckBox28
     QCheckBox* segments = nullptr;                // CheckBox24 "Segm."
+    QCheckBox* fade = nullptr;                    // CheckBox36 "fade"
+    QCheckBox* clearFade = nullptr;               // CheckBox38 "clr"
+    QPushButton* clearLastFade = nullptr;         // Button14 "clear last"
     QListWidget* segmentList1 = nullptr;          // CheckListBox1
     QListWidget* segmentList2 = nullptr;          // CheckListBox2
     QTabWidget* pageControl1 = nullptr;           // PageControl1
@@ -150,6 +165,8 @@ struct MainWindowControls {
     QListWidget* quasiPeakList2 = nullptr;      // ListBox8, Set2
     QCheckBox* selectMaxPeaks1 = nullptr;       // CheckBox18
     QCheckBox* selectMaxPeaks2 = nullptr;       // CheckBox19
+    QToolButton* peakCountUp = nullptr;         // SpinButton2Up
+    QToolButton* peakCountDown = nullptr;       // SpinButton2Down
     QTableWidget* printGridView1 = nullptr;     // StringGrid1
     QTableWidget* printGridView2 = nullptr;     // StringGrid2
     std::array<QLabel*, 10> statusPanels{};     // StatusPanel0 .. StatusPanel9

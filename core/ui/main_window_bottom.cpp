@@ -61,7 +61,7 @@ QWidget* MainWindow::BuildBottomStrip() {
     c_.printGridView1 = MakePrintGridView("StringGrid1", peaks);
     c_.selectMaxPeaks1 = MakeNamed<QCheckBox>(peaks, "CheckBox18", QStringLiteral("select 6 maxpeaks"));
     c_.selectMaxPeaks2 = MakeNamed<QCheckBox>(peaks, "CheckBox19", QStringLiteral("select 6 maxpeaks"));
-    QWidget* spin2 = MakeSpinButton("SpinButton2", peaks);
+    QWidget* spin2 = MakeSpinButton("SpinButton2", peaks, &c_.peakCountUp, &c_.peakCountDown);
     spin2->setFixedSize(17, 21);
     // The "select" boxes and the spin button sit in the title line at the group's right end.
     struct Placer : QObject {

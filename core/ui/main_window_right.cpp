@@ -127,12 +127,15 @@ QWidget* MainWindow::BuildMarkerTab() {
 
 namespace {
 
-QWidget* BuildFadeTab() {
+QWidget* BuildFadeTab(MainWindowControls& c) {
     auto* tab = MakeNamed<QWidget>(nullptr, "TabSheet2");
     auto* grid = new QGridLayout(tab);
-    grid->addWidget(MakeBox("CheckBox36", QStringLiteral("fade")), 0, 0);
-    grid->addWidget(MakeBox("CheckBox38", QStringLiteral("clr")), 1, 0);
-    grid->addWidget(MakeButton("Button14", QStringLiteral("clear last")), 2, 0);
+    c.fade = MakeBox("CheckBox36", QStringLiteral("fade"));
+    c.clearFade = MakeBox("CheckBox38", QStringLiteral("clr"));
+    c.clearLastFade = MakeButton("Button14", QStringLiteral("clear last"));
+    grid->addWidget(c.fade, 0, 0);
+    grid->addWidget(c.clearFade, 1, 0);
+    grid->addWidget(c.clearLastFade, 2, 0);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
     return tab;
@@ -234,7 +237,7 @@ QWidget* MainWindow::BuildRightPanel() {
         QWidget* markerTab = c_.pageControl1->widget(0);
         connect(c_.set2Radio, &QRadioButton::toggled, markerTab, [markerTab] { markerTab->update(); });
     }
-    c_.pageControl1->addTab(BuildFadeTab(), QStringLiteral("Fade"));
+    c_.pageControl1->addTab(BuildFadeTab(c_), QStringLiteral("Fade"));
     c_.calculate = MakeButton("Button24", QStringLiteral("Calculate"));
     c_.pageControl1->addTab(BuildTemTab(c_.calculate), QStringLiteral("EN 61000-4-20"));
     c_.pageControl1->addTab(BuildMathTab(), QStringLiteral("Math"));

@@ -75,9 +75,16 @@ QWidget* MainWindow::BuildTopStrip() {
     grid->addWidget(c_.logo, 0, 0, 2, 1);
     grid->setColumnMinimumWidth(1, 8);
 
-    auto* preScan = MakeGroup("GroupBox13", QStringLiteral("PreScan"));
-    (new QVBoxLayout(preScan))->addWidget(MakeBox("CheckBox52", QStringLiteral("Prescan")));
-    grid->addWidget(preScan, 0, 2);
+    c_.prescanGroup = MakeGroup("GroupBox13", QStringLiteral("PreScan"));
+    auto* preScanLayout = new QVBoxLayout(c_.prescanGroup);
+    preScanLayout->setContentsMargins(6, 2, 6, 2);
+    c_.prescan = MakeBox("CheckBox52", QStringLiteral("Prescan"));
+    c_.prescanRate = MakeNamed<QLineEdit>(nullptr, "Edit7", QStringLiteral("0.17"));
+    c_.prescanRate->setToolTip(QStringLiteral("Sweep [s/MHz]"));
+    c_.prescanRate->setMaximumWidth(50);
+    preScanLayout->addWidget(c_.prescan);
+    preScanLayout->addWidget(c_.prescanRate);
+    grid->addWidget(c_.prescanGroup, 0, 2);
 
     c_.play = MakeRunButton("BitBtn1", QStyle::SP_MediaPlay, QStringLiteral("Play sweep"));
     c_.pause = MakeRunButton("BitBtn3", QStyle::SP_MediaPause, QStringLiteral("Pause"));
@@ -112,7 +119,8 @@ QWidget* MainWindow::BuildTopStrip() {
     c_.progressBar1->setTextVisible(false);
     timesLayout->addWidget(c_.estimatedTime, 0, 0);
     timesLayout->addWidget(c_.timeLeft, 0, 1);
-    timesLayout->addWidget(MakeNamed<QLabel>(nullptr, "Label3"), 0, 2);
+    c_.passCounter = MakeNamed<QLabel>(nullptr, "Label3");
+    timesLayout->addWidget(c_.passCounter, 0, 2);
     timesLayout->addWidget(c_.progressBar1, 1, 0, 1, 3);
     times->setMinimumWidth(200);
     grid->addWidget(times, 0, 7);
@@ -129,24 +137,29 @@ QWidget* MainWindow::BuildTopStrip() {
     c_.preAmpGroup = MakeGroup("GroupBox8", QStringLiteral("PreAmp"));
     auto* preAmpLayout = new QHBoxLayout(c_.preAmpGroup);
     preAmpLayout->setContentsMargins(6, 2, 6, 2);
-    preAmpLayout->addWidget(MakeRadio("RadioButton3", QStringLiteral("seg")));
-    preAmpLayout->addWidget(MakeRadio("RadioButton4", QStringLiteral("on")));
-    preAmpLayout->addWidget(MakeRadio("RadioButton5", QStringLiteral("off")));
+    c_.preampSeg = MakeRadio("RadioButton3", QStringLiteral("seg"));
+    c_.preampOn = MakeRadio("RadioButton4", QStringLiteral("on"));
+    c_.preampOff = MakeRadio("RadioButton5", QStringLiteral("off"));
+    c_.preampSeg->setChecked(true);  // the segment's own preamplifier, as the switches start
+    preAmpLayout->addWidget(c_.preampSeg);
+    preAmpLayout->addWidget(c_.preampOn);
+    preAmpLayout->addWidget(c_.preampOff);
     grid->addWidget(c_.preAmpGroup, 0, 9);
 
     c_.trackingGroup = MakeGroup("GroupBox11", QStringLiteral("Tracking Gen"));
     auto* trackingLayout = new QHBoxLayout(c_.trackingGroup);
     trackingLayout->setContentsMargins(6, 2, 6, 2);
-    trackingLayout->addWidget(MakeBox("CheckBox39", QStringLiteral("On")));
-    auto* level = MakeNamed<QLineEdit>(nullptr, "Edit5", QStringLiteral("-20"));
-    level->setMaximumWidth(50);
-    trackingLayout->addWidget(level);
+    c_.trackingOn = MakeBox("CheckBox39", QStringLiteral("On"));
+    trackingLayout->addWidget(c_.trackingOn);
+    c_.trackingLevel = MakeNamed<QLineEdit>(nullptr, "Edit5", QStringLiteral("-20"));
+    c_.trackingLevel->setMaximumWidth(50);
+    trackingLayout->addWidget(c_.trackingLevel);
     grid->addWidget(c_.trackingGroup, 0, 10);
 
     c_.refLevGroup = MakeGroup("GroupBox12", QStringLiteral("RefLev"));
     auto* refLayout = new QHBoxLayout(c_.refLevGroup);
     refLayout->setContentsMargins(6, 2, 6, 2);
-    QWidget* spin1 = MakeSpinButton("SpinButton1");
+    QWidget* spin1 = MakeSpinButton("SpinButton1", nullptr, &c_.refLevelUp, &c_.refLevelDown);
     spin1->setToolTip(QStringLiteral("Change DSA Ref Lev "));
     refLayout->addWidget(spin1);
     grid->addWidget(c_.refLevGroup, 0, 11);

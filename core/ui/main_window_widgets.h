@@ -14,8 +14,10 @@
 
 namespace quorvel::mw {
 
-// An up/down arrow pair (the spin buttons of the reference level and the peak count).
-inline QWidget* MakeSpinButton(const char* name, QWidget* parent = nullptr) {
+// An up/down arrow pair (the spin buttons of the reference level and the peak count), named
+// name + "Up" and name + "Down"; `up` and `down` receive the two buttons when given.
+inline QWidget* MakeSpinButton(const char* name, QWidget* parent = nullptr, QToolButton** up = nullptr,
+                               QToolButton** down = nullptr) {
     auto* spin = MakeNamed<QWidget>(parent, name);
     auto* layout = new QVBoxLayout(spin);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -25,6 +27,8 @@ inline QWidget* MakeSpinButton(const char* name, QWidget* parent = nullptr) {
         button->setArrowType(arrow);
         button->setFixedSize(17, 11);
         layout->addWidget(button);
+        QToolButton** out = arrow == Qt::UpArrow ? up : down;
+        if (out != nullptr) *out = button;
     }
     spin->setFixedSize(17, 22);
     return spin;

@@ -383,7 +383,12 @@ TEST_F(FrameFixture, UserOperationLogWritesWhileItsOptionIsOn) {
     EXPECT_TRUE(lines[0].startsWith("User LMBDW: [Quorvel")) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith("]  BBtn BitBtn1 Play sweep")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("User LMBUP: [Quorvel")) << lines[1].toStdString();
-    EXPECT_EQ(MainMessagePanel().Lines().last().colour, kMessageBlue);
+    // Play's own lines (no analyzer is connected) follow the logged click.
+    for (const MessageLine& line : MainMessagePanel().Lines()) {
+        if (line.text.startsWith("User ")) {
+            EXPECT_EQ(line.colour, kMessageBlue);
+        }
+    }
 
     app_.core.state.LogUserOperation = false;
     click(play);

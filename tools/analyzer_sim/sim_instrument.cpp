@@ -113,6 +113,10 @@ void SimInstrument::ActLocked(const ScpiUnit& unit) {
             if (upper == "ON") value = "1";
             if (upper == "OFF") value = "0";
         }
+        // A level written with its unit ("-15 DBM") reads back as the number.
+        const auto& levels = profile_.levelSettings;
+        if (std::find(levels.begin(), levels.end(), key) != levels.end())
+            value = value.substr(0, value.find(' '));
         settings_[key] = value;
     }
     // Anything else (":CAL:AUTO OFF" style actions, unknown commands) is only logged.
@@ -130,8 +134,13 @@ std::optional<std::string> SimInstrument::AnswerLocked(const ScpiUnit& unit) {
     if (unit.key == "*IDN") return profile_.identity;
     if (unit.key == "*OPC") return std::string("1");
     if (unit.key == "*ESR") {
-        const int value = esr_;
+        int value = esr_;
         esr_ = 0;
+        // A sweep that does not complete: the operation-complete bit stays clear.
+        if (faults_.esrIncompletePolls != 0) {
+            value &= ~1;
+            if (faults_.esrIncompletePolls > 0) --faults_.esrIncompletePolls;
+        }
         return std::to_string(value);
     }
     if (unit.key == "*STB") {

@@ -27,6 +27,8 @@ struct SimFaults {
     bool nanValue = false;          // the middle trace value is NaN
     std::size_t overlongReply = 0;  // > 0: every reply is padded with "0" to at least this many bytes
     bool repeatFrame = false;       // the next zero-span click frame repeats the last one (once)
+    // "*ESR?" answers with bit 0 (operation complete) clear for this many queries; -1 for ever.
+    int esrIncompletePolls = 0;
 };
 
 // One simulated spectrum analyzer speaking the dialect of its profile. Thread-safe: the servers

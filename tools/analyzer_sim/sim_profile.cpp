@@ -124,7 +124,9 @@ std::vector<SimProfile> BuildProfiles() {
     dsa815.trace = {SimTraceKind::BlockBigEndian, 9, "", 0, false, true};
     dsa815.traceQueries = {"TRAC:DATA? TRACE1", "TRAC:DATA? TRACE2"};
     dsa815.fixedReplies = {{"SYST:OPT", "0"}};
-    dsa815.defaults = CommonDefaults(601, {{"BAND:EMIF:STAT", "0"}, {"SYST:PRES:TYPE", "FACT"}});
+    // The reference level in dBm, as the family's level query names it.
+    dsa815.defaults = CommonDefaults(
+        601, {{"BAND:EMIF:STAT", "0"}, {"SYST:PRES:TYPE", "FACT"}, {"DISP:WIN:TRAC:Y:RLEV", "-20"}});
     dsa815.booleanSettings = {"BAND:EMIF:STAT"};
     dsa815.usbVendorId = 0x1AB1;
     dsa815.usbProductId = 0x0960;
@@ -150,7 +152,10 @@ std::vector<SimProfile> BuildProfiles() {
     rsa.trace = {SimTraceKind::BlockBigEndian, 6, "", 0, false, true};
     rsa.traceQueries = {"TRAC:DATA? TRACE1", "TRAC:DATA? TRACE2"};
     rsa.fixedReplies = {{"SYST:OPT", "0"}};
-    rsa.defaults = CommonDefaults(801, {{"BAND:EMIF:STAT", "0"}, {"SYST:PRES:TYPE", "FACT"}});
+    rsa.defaults = CommonDefaults(801, {{"BAND:EMIF:STAT", "0"},
+                                        {"SYST:PRES:TYPE", "FACT"},
+                                        {"DISP:WIND:TRAC:Y:RLEV", "-20"},
+                                        {"DISP:FSC:VIEW:WIND:TRAC:Y:RLEV", "-20"}});
     rsa.booleanSettings = {"BAND:EMIF:STAT"};
     // The real-time and EMI modes answer with ASCII lists.
     rsa.modeTraces = {{"RTSA", {SimTraceKind::AsciiList, 0, "", 0, false, true}},
@@ -172,7 +177,9 @@ std::vector<SimProfile> BuildProfiles() {
     ssa.defaults = CommonDefaults(751, {{"SYST:PRES:TYPE", "DFT"},
                                         {"SYST:CONF:SYST", "SA"},
                                         {"DET:TRAC1", "POS"},
-                                        {"QPD:DWEL:TIME", "0.1"}});
+                                        {"QPD:DWEL:TIME", "0.1"},
+                                        {"DISP:WIND:TRAC:Y:RLEV", "-20"}});
+    ssa.levelSettings = {"DISP:WIND:TRAC:Y:RLEV"};
     ssa.aliases = {{"DET:TRAC1:FUNC", "DET:TRAC1"}};
     // Real time: 800 values of 13 characters, 11200 bytes with the terminator.
     ssa.modeTraces = {{"RTSA", {SimTraceKind::AsciiList, 0, "", 13, false, true, 800}}};
@@ -198,9 +205,10 @@ std::vector<SimProfile> BuildProfiles() {
     fpc.terminator = "\n";
     fpc.sweepPoints = 600;
     fpc.trace = {SimTraceKind::AsciiList, 0, "", 0, false, true};
-    fpc.traceQueries = {"TRAC:DATA? TRACE1", "TRAC:DATA?", "TRAC:DATA? TRACE2"};
+    // The scan loop asks " trace1:data?" and " trace2:data?".
+    fpc.traceQueries = {"TRAC:DATA? TRACE1", "TRAC:DATA?", "TRAC:DATA? TRACE2", "TRAC1:DATA?", "TRAC2:DATA?"};
     fpc.fixedReplies = {{"*OPT", "0"}};
-    fpc.defaults = CommonDefaults(600, {});
+    fpc.defaults = CommonDefaults(600, {{"DISP:WIND:TRAC:Y:RLEV", "-20"}});
     fpc.usbVendorId = 0x0AAD;
     fpc.usbProductId = 0x01BD;
     fpc.usbSerial = "101234";

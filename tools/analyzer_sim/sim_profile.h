@@ -49,6 +49,8 @@ struct SimProfile {
     std::vector<std::pair<std::string, std::string>> aliases;
     // Settings the analyzer reports as "1"/"0": "ON" and "OFF" written to them are stored so.
     std::vector<std::string> booleanSettings;
+    // Settings that hold a level: a unit word written after the number is not stored.
+    std::vector<std::string> levelSettings;
     std::uint16_t usbVendorId = 0;
     std::uint16_t usbProductId = 0;
     std::string usbSerial;

@@ -234,5 +234,50 @@ TEST(SimProfiles, UsbIdsFindTheirProfile) {
     EXPECT_EQ(FindSimProfile("no-such-analyzer"), nullptr);
 }
 
+// Each family with a reference-level control answers its own query with -20 dBm and keeps what a
+// set command wrote (Siglent's unit word is not stored).
+TEST(SimReferenceLevel, EachFamilysQueryKeepsItsLevel) {
+    struct Case {
+        const char* profile;
+        const char* query;
+        const char* set;
+    };
+    const Case cases[] = {
+        {"rigol-dsa815", "DISP:WIN:TRAC:Y:RLEV?", "DISP:WIN:TRAC:Y:RLEV -15"},
+        {"rigol-rsa3030e", "DISP:WIND:TRAC:Y:RLEV?", "DISP:WIND:TRAC:Y:RLEV -15"},
+        {"rigol-rsa3030e", "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV?", "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV -15"},
+        {"siglent-ssa3021x", "DISP:WIND:TRAC:Y:RLEV?", "DISP:WIND:TRAC:Y:RLEV -15 DBM"},
+        {"rs-fpc1500", "DISP:WIND:TRAC:Y:RLEV?", "DISP:WIND:TRAC:Y:RLEV -15"},
+    };
+    for (const Case& c : cases) {
+        SimInstrument sim(Profile(c.profile));
+        EXPECT_EQ(Query(sim, c.query), "-20\n") << c.profile << " " << c.query;
+        ASSERT_TRUE(sim.Write(std::string(c.set) + "\n"));
+        EXPECT_EQ(Query(sim, ":UNIT:POW DBUV;" + std::string(c.query)), "-15\n") << c.profile;
+        EXPECT_EQ(Query(sim, "*RST;" + std::string(c.query)), "-20\n") << c.profile;
+    }
+}
+
+TEST(SimStatus, EsrHeldIncompleteForSomePollsOrForEver) {
+    SimInstrument sim(Profile("rs-fpc1500"));
+    SimFaults faults;
+    faults.esrIncompletePolls = 2;
+    sim.SetFaults(faults);
+    EXPECT_EQ(Query(sim, "*OPC;*ESR?"), "0\n");
+    EXPECT_EQ(Query(sim, "*OPC;*ESR?"), "0\n");
+    EXPECT_EQ(Query(sim, "*OPC;*ESR?"), "1\n");
+    faults.esrIncompletePolls = -1;
+    sim.SetFaults(faults);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Query(sim, "*OPC;*ESR?"), "0\n");
+}
+
+TEST(SimTraces, FpcScanQueriesWithALeadingBlank) {
+    SimInstrument sim(Profile("rs-fpc1500"));
+    for (const char* query : {" trace1:data?", " trace2:data?"}) {
+        const std::string reply = Query(sim, query);
+        EXPECT_EQ(std::count(reply.begin(), reply.end(), ','), 599) << query;
+    }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -1,0 +1,21 @@
+#include "measurement/measurement_context.h"
+
+#include "core/core_context.h"
+#include "instruments/instrument_context.h"
+
+namespace quorvel {
+
+MeasurementContext::MeasurementContext(CoreContext& coreContext, InstrumentContext& instrumentContext,
+                                       ChartModel& chartModel, const EditorState& editorState)
+    : core(coreContext),
+      instruments(instrumentContext),
+      chart(chartModel),
+      editor(editorState),
+      traces(instrumentContext.sessions, instrumentContext.state, coreContext.settings, coreContext.runFlags),
+      sequences(*this),
+      loop(*this),
+      run(*this),
+      controls(*this),
+      segmentOps(*this) {}
+
+}  // namespace quorvel

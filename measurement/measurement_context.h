@@ -1,0 +1,86 @@
+#pragma once
+
+// The measurement engine's state and objects, created once by the composition root after the
+// instrument objects, and handed by reference to whoever needs them. Tests build one on their own
+// contexts, without windows.
+//
+// Upward calls of this layer (each a Wired slot here, set by the root; the defaults do nothing):
+// `view` (RunView: the main window's binding, measurement/ui), `mail` (RunMail: the mail alerts),
+// `receiver` (ReceiverSegments: the receiver segments), `peaks` (PeakLists: the peak lists and
+// re-measurement), `fades` (ChartFades: the chart layer), `beeper` (Beeper: measurement/ui's bell).
+// What it implements for core: `segmentOps` (SegmentOperations), which the root sets on the
+// CoreContext. docs/run-control.md describes them.
+
+#include <QString>
+
+#include <array>
+
+#include "core/wired.h"
+#include "instruments/trace_session.h"
+#include "measurement/beeper.h"
+#include "measurement/chart_fades.h"
+#include "measurement/measurement_controls.h"
+#include "measurement/peak_lists.h"
+#include "measurement/receiver_segments.h"
+#include "measurement/run_controller.h"
+#include "measurement/run_mail.h"
+#include "measurement/run_view.h"
+#include "measurement/segment_loop.h"
+#include "measurement/segment_operations_impl.h"
+#include "measurement/segment_sequences.h"
+#include "measurement/segment_tables.h"
+
+namespace quorvel {
+
+class ChartModel;
+struct CoreContext;
+struct EditorState;
+struct InstrumentContext;
+
+// The measurement switches of the main window that the command layer does not read.
+struct MeasurementState {
+    int ChosenSet = 1;        // the "MeasureSet" radio buttons: 1 "Set1", 2 "Set2"
+    int PassCounter = 0;      // Label3
+    int VoskModeCounter = 0;  // Shift+Play in the receiver edition, 0 .. 3, not stored
+    bool ZeroCompensationLoaded = false;
+    QString ZeroCompensationCaption;  // "[" + compensation file name + "]", or empty
+};
+
+struct MeasurementContext {
+    // Reads and writes `core`, `instruments` and `chart`, which must outlive it; `editor` is the
+    // table editor's state that Play checks.
+    MeasurementContext(CoreContext& core, InstrumentContext& instruments, ChartModel& chart,
+                       const EditorState& editor);
+    MeasurementContext(const MeasurementContext&) = delete;
+    MeasurementContext& operator=(const MeasurementContext&) = delete;
+
+    CoreContext& core;
+    InstrumentContext& instruments;
+    ChartModel& chart;
+    const EditorState& editor;
+
+    // ---- State ---------------------------------------------------------------------------------
+    SegmentTables tables;
+    std::array<SegmentCheckList, 2> checkLists;  // CheckListBox1, CheckListBox2
+    MeasurementState state;
+    TraceReaders traces;  // ShowReadoutValues: the Options box "Show readout measurement values ..."
+
+    SegmentCheckList& CheckList(int set) { return checkLists[set == 1 ? 0 : 1]; }
+
+    // ---- Calls to the layers above ---------------------------------------------------------------
+    Wired<RunView, NoRunView> view;
+    Wired<RunMail, NoRunMail> mail;
+    Wired<ReceiverSegments, NoReceiverSegments> receiver;
+    Wired<PeakLists, NoPeakLists> peaks;
+    Wired<ChartFades, NoChartFades> fades;
+    Wired<Beeper, NoBeeper> beeper;
+
+    // ---- The engine ------------------------------------------------------------------------------
+    SegmentSequences sequences;
+    SegmentLoop loop;
+    RunController run;
+    MeasurementControls controls;
+    SegmentOperationsImpl segmentOps;  // core's SegmentOperations
+};
+
+}  // namespace quorvel

@@ -1,0 +1,530 @@
+#include "measurement/segment_loop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/core_context.h"
+#include "core/decimal_separator.h"
+#include "core/frame_tick.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/number_format.h"
+#include "core/utils_numbers.h"
+#include "core/utils_script.h"
+#include "core/utils_waits.h"
+#include "instruments/instrument_context.h"
+#include "measurement/measurement_context.h"
+#include "measurement/run_time.h"
+#include "platform/chart/chart_model.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorvel {
+
+namespace {
+
+// Catalogue numbers of the loops' lines and boxes.
+constexpr int kNoDeviceBox = 9;          // "No device selected"
+constexpr int kNoSegmentsBox = 10;       // "No project or segfile loaded, segcount:"
+constexpr int kTooManySegmentsBox = 11;  // "Seg Count>>:"
+constexpr int kUnknownFirmwareBox = 12;  // "Unknown dsa firmware:"
+constexpr int kBadBandwidth = 79;        // "Warning: format error bw:"
+constexpr int kReadingSegment = 86;      // "Info: reading seg"
+constexpr int kStillWaiting = 88;        // "Info: still waiting for data"
+constexpr int kListIndexError = 90;      // "Error: CLB Index error"
+constexpr int kPausedAt = 91;            // "Info: measurement pause at seg"
+constexpr int kPausedAndStopped = 92;    // "Info: measurement paused & stopped"
+constexpr int kStopped = 93;             // "Info: measurement stopped"
+constexpr int kStartSegment = 94;        // "Info: start seg"
+constexpr int kWaitingForData = 95;      // "waiting for data"
+constexpr int kSegmentDone = 96;         // "Info: measurement done  seg"
+constexpr int kRemeasureStart = 97;      // "Info: autostart remeasurement set"
+constexpr int kRemeasureDone = 98;       // "Info: autostart remeasurement done set"
+constexpr int kFpcSegmentDone = 99;      // "Info: measurement done"
+constexpr int kNoDeviceLine = 109;       // "Error: no device selected"
+constexpr int kReceiverNotReady = 363;   // "Error: vosk not ready"
+constexpr int kReceiverWaiting = 364;    // "Info: waiting for vosk ready"
+constexpr int kReceiverReady = 365;      // "Info: vosk ready"
+
+constexpr int kFpcPollLimit = 1000;
+constexpr int kReceiverReadyRounds = 40;
+
+void Line(int colour, const QString& text) {
+    MainMessagePanel().AddMessage(colour, text);
+}
+
+void ErrorBox(const QString& text) {
+    AppDialogs().MessageDlg(text, DialogKind::Error, buttons::kOk);
+}
+
+QString Num(qint64 v) {
+    return QString::number(v);
+}
+
+}  // namespace
+
+namespace TracePlan {
+std::vector<Reading> Readings(int plan) {
+    std::vector<Reading> steps;
+    if ((plan & 0x11) == 0x11) steps.push_back({false, 1});
+    if ((plan & 0x12) == 0x12) steps.push_back({true, 2});
+    if ((plan & 0x14) == 0x14) steps.push_back({false, 2});
+    if ((plan & 0x18) == 0x18) steps.push_back({true, 1});
+    return steps;
+}
+}  // namespace TracePlan
+
+SetBundle SegmentLoop::Bundle(int set) {
+    ChartModel& chart = m_.chart;
+    const bool one = set == 1;
+    SetBundle b;
+    b.set = one ? 1 : 2;
+    b.table = &m_.tables.Working(b.set);
+    b.raw = &chart.Series(one ? ChartRole::Raw1 : ChartRole::Raw2);
+    b.rawColour = one ? chart.Colours().Raw1 : chart.Colours().Raw2;
+    b.checkList = &m_.CheckList(b.set);
+    b.corrected = &chart.Series(one ? ChartRole::Set1 : ChartRole::Set2);
+    return b;
+}
+
+bool SegmentLoop::LinkUp(bool receiverCounts) const {
+    const InstrumentSessions& s = m_.instruments.sessions;
+    return s.AnalyzerConnected || (receiverCounts && s.ReceiverConnected);
+}
+
+void SegmentLoop::ClearSeries(const SetBundle& b, bool corrected) {
+    const Settings& s = m_.core.settings;
+    if (s.Keep_Old_Segments || m_.core.runFlags.MaxHoldOn) return;
+    ChartModel& chart = m_.chart;
+    if (!s.Ena_Trace2) {
+        (corrected ? *b.corrected : *b.raw).Clear();
+        return;
+    }
+    // With a second trace both sets receive points.
+    if (corrected) {
+        chart.Series(ChartRole::Set1).Clear();
+        chart.Series(ChartRole::Set2).Clear();
+    } else {
+        chart.Series(ChartRole::Raw1).Clear();
+        chart.Series(ChartRole::Raw2).Clear();
+    }
+}
+
+void SegmentLoop::ShowPassEstimate(int seconds, int count, const SegTable& table) {
+    RunView& view = *m_.view;
+    m_.core.frame.RemainingSeconds = seconds;
+    view.SetEstimatedTimeText(EstimateTimeText(seconds));
+    view.SetTimeLeftText(RemainingTimeText(seconds));
+    const int lastSweep = count >= 1 ? table.At(std::min(count, kMaxSegments)).Sweep : 0;
+    view.ResetProgress(count * lastSweep, lastSweep);
+}
+
+bool SegmentLoop::CheckCount(int count) {
+    if (count < 1) {
+        ErrorBox(MessageText(kNoSegmentsBox) + Num(count));
+    } else if (count > kMaxSegments) {
+        ErrorBox(MessageText(kTooManySegmentsBox) + Num(count));
+        return false;
+    }
+    return true;
+}
+
+void SegmentLoop::EndForLostLink() {
+    // Without a link a repeated pass would start again at once without dispatching anything, and
+    // Stop could never be clicked: the run ends here.
+    Line(kMessageRed, MessageText(kNoDeviceLine));
+    m_.core.runFlags.RepeatRun = false;
+    m_.view->SetRepeatTicked(false);
+    m_.view->SetPlayEnabled(true);
+    m_.view->SetStopEnabled(false);
+}
+
+void SegmentLoop::CountPass() {
+    ++m_.state.PassCounter;
+    m_.view->SetPassCounterText(Num(m_.state.PassCounter));
+}
+
+bool SegmentLoop::PauseOrStop(int n) {
+    RunFlags& flags = m_.core.runFlags;
+    RunView& view = *m_.view;
+    if (flags.PauseRequested) {
+        Line(kMessageBlack, MessageText(kPausedAt) + QLatin1Char(' ') + Num(n));
+        view.SetProjectGridEnabled(true);
+        view.SetPlayEnabled(true);
+        view.SetStopEnabled(true);
+        // Play (resume) and Stop arrive inside these pumping slices.
+        while (flags.PauseRequested) {
+            DelayMs(kPauseSliceMs, true);
+            if (flags.StopRequested) {
+                Line(kMessageBlack, MessageText(kPausedAndStopped));
+                view.SetProjectGridEnabled(true);
+                view.SetPlayEnabled(true);
+                view.SetStopEnabled(true);
+                break;
+            }
+        }
+    }
+    if (flags.StopRequested) {
+        Line(kMessageBlue, MessageText(kStopped));
+        view.SetProjectGridEnabled(true);
+        view.SetPlayEnabled(true);
+        view.SetStopEnabled(true);
+        m_.peaks->SetMeasureEntriesEnabled(true);
+        return true;
+    }
+    return false;
+}
+
+void SegmentLoop::SendRelayScript(const QString& script) {
+    InstrumentContext& in = m_.instruments;
+    if (!in.sessions.RelayConnected) return;
+    QStringList items;
+    SplitScriptItems(script, items);
+    for (const QString& item : items) {
+        const QByteArray bytes = ScriptItemText(item);
+        if (!bytes.isEmpty()) in.io.WriteSerialDevice(bytes);
+        const int pause = ScriptItemDelay(item);
+        if (pause >= 1 && pause <= 9999) DelayMs(static_cast<quint32>(pause), false);
+    }
+}
+
+void SegmentLoop::AfterSegment(const QString& doneLine, int n, int count, const Seg& seg) {
+    m_.view->RepaintChart();
+    m_.view->StepProgress();
+    Line(kMessageBlue, doneLine);
+    m_.run.MailRunAlert(n, count);
+    if (m_.core.settings.Beep) m_.beeper->Beep(2000, 300);
+    SendRelayScript(seg.SCPI_B);
+}
+
+void SegmentLoop::Remeasure(int set, int colour) {
+    RunView& view = *m_.view;
+    const bool noDrift = view.RemeasureNoDriftTicked();
+    const bool drift = view.RemeasureDriftTicked();
+    if (!(noDrift || drift) || m_.core.runFlags.StopRequested) return;
+    Settings& s = m_.core.settings;
+    for (int box : {1, 2}) {
+        if (!s.Remeasure_All_Peaks) {
+            m_.peaks->SetSelectBoxTicked(box, true);
+            continue;
+        }
+        // Every peak for this selection; the user's count comes back afterwards.
+        const int chosen = s.MaxPeaks;
+        s.MaxPeaks = 21;
+        m_.peaks->SetSelectBoxTicked(box, true);
+        s.MaxPeaks = chosen;
+    }
+    Line(colour, MessageText(kRemeasureStart) + QLatin1Char(' ') + Num(set));
+    if (noDrift) m_.peaks->MeasureIgnoreDrift();
+    if (drift) m_.peaks->MeasureConsiderDrift();
+    Line(colour, MessageText(kRemeasureDone) + QLatin1Char(' ') + Num(set));
+}
+
+void SegmentLoop::EndOfPass() {
+    m_.run.MailRunAlert(0, 0);
+    if (m_.core.settings.Beep) {
+        m_.beeper->Beep(1000, 300);
+        m_.beeper->Beep(2000, 300);
+    }
+}
+
+void SegmentLoop::RunSegmentLoop(const SetBundle& b) {
+    CoreContext& core = m_.core;
+    InstrumentContext& in = m_.instruments;
+    RunFlags& flags = core.runFlags;
+    RunView& view = *m_.view;
+    const Settings& s = core.settings;
+
+    SegmentRunContext ctx;
+    ctx.set = b.set;
+    ctx.segments = *b.table;
+    ctx.raw = b.raw;
+    ctx.rawColour = b.rawColour;
+
+    if (!LinkUp(true)) {
+        ErrorBox(MessageText(kNoDeviceBox));
+        view.SetPlayEnabled(true);
+        view.SetStopEnabled(false);
+        view.SetPauseEnabled(false);
+        return;
+    }
+    view.SetPlayEnabled(false);
+    view.SetStopEnabled(true);
+    view.SetPauseEnabled(true);
+    m_.state.PassCounter = 0;
+    flags.StopRequested = false;
+    flags.PauseRequested = false;  // a Pause left over from before the run
+    ClearSeries(b, true);
+
+    for (;;) {
+        m_.peaks->ClearPeakList(b.set);
+        view.RepaintChart();
+        const int count = ctx.segments.Count;
+        if (!CheckCount(count)) return;
+
+        int estimate = RoundHalfAway(static_cast<double>(ctx.segments.TotalSweepMs) / 1000.0);
+        if (core.state.ReceiverEdition) {
+            estimate =
+                s.VOSK_MODE == 1 ? RoundHalfAway(ctx.segments.TotalSweepMs / 1000.0 * 1.3) : count * 11;
+        }
+        ctx.passSeconds = estimate;
+        ShowPassEstimate(estimate, count, ctx.segments);
+
+        if (!LinkUp(true)) {
+            EndForLostLink();
+            return;
+        }
+        ClearSeries(b, false);
+        CountPass();
+
+        AnalyzerCommands& c = in.commands;
+        c.PresetAnalyzer(s.Ena_RTSA     ? QStringLiteral("RTSA")
+                         : s.Ena_Trace2 ? QStringLiteral("EMI")
+                                        : QStringLiteral("SA"));
+        if (core.state.ReceiverEdition) {
+            for (int rounds = 1;; ++rounds) {
+                DelayMs(500, true);
+                if (rounds > kReceiverReadyRounds) {
+                    Line(kMessageRed, MessageText(kReceiverNotReady));
+                    break;
+                }
+                const int running = m_.receiver->VoskIsRunning();
+                if (running == 1) Line(kMessageBlack, MessageText(kReceiverWaiting));
+                if (running == 0) {
+                    Line(kMessageBlack, MessageText(kReceiverReady));
+                    break;
+                }
+            }
+        }
+        c.InitAnalyzerMeasurement(0);
+        if (in.state.InstrumentModel == kModelDsa1030) DelayMs(1000, false);
+        m_.sequences.SetTrackingGenerator();
+
+        ctx.firstSegmentOfPass = true;
+        bool siglentRan = false;
+        const int walked = std::min(count, kMaxSegments);
+        for (int n = 1; n <= walked; ++n) {
+            ProcessMessages();
+            if (!b.checkList->HasItem(n)) {
+                Line(kMessageRed, MessageText(kListIndexError));
+                break;
+            }
+            if (!b.checkList->Ticked(n)) continue;
+            if (PauseOrStop(n)) break;
+            Line(kMessageBlack, MessageText(kStartSegment) + QLatin1Char(' ') + Num(n) +
+                                    QStringLiteral(" / ") + Num(count) + QLatin1Char(' ') +
+                                    MessageText(kWaitingForData));
+            ctx.n = n;
+            const Seg seg = ctx.Segment();
+            SendRelayScript(seg.SCPI_A);
+
+            const InstrumentState& is = in.state;
+            const SegmentSequence sequence = SegmentSequenceFor(
+                {is.InstrumentFamily, is.InstrumentModel, is.SiglentSubModel, is.UnitSubModel,
+                 is.OwonSubModel, is.FirmwareVersion, s.Ena_RTSA, s.Ena_Trace2});
+            // A receiver segment that reports an error is measured once more, only once.
+            if (!m_.sequences.Run(sequence, ctx) && sequence == SegmentSequence::Vosk)
+                m_.sequences.Run(sequence, ctx);
+            if (is.InstrumentFamily == kFamilySiglent) {
+                if (IsSiglentSequence(sequence)) siglentRan = true;
+                if (!siglentRan) {
+                    ErrorBox(MessageText(kUnknownFirmwareBox) + Num(is.FirmwareVersion) + QLatin1Char(' '));
+                    siglentRan = true;
+                }
+            }
+            AfterSegment(
+                MessageText(kSegmentDone) + QLatin1Char(' ') + Num(n) + QStringLiteral(" / ") + Num(count), n,
+                count, seg);
+            ctx.firstSegmentOfPass = false;
+        }
+
+        Remeasure(b.set, kMessageBlack);
+        EndOfPass();
+        if (flags.RepeatRun) continue;
+        view.SetPlayEnabled(true);
+        view.SetStopEnabled(false);
+        return;
+    }
+}
+
+qint64 SegmentLoop::FpcScanStep(qint64 start, qint64 stop, int points) {
+    if (points == 0) return 0;
+    return static_cast<qint64>(std::trunc(static_cast<double>(stop - start) / points + 1.0));
+}
+
+int SegmentLoop::FpcStatusValue(const QString& reply) {
+    const QString text = reply.isEmpty() ? QStringLiteral("0") : reply.left(2);
+    return ParsePlainInt(text.trimmed()).value_or(0);
+}
+
+int SegmentLoop::FpcTracePlan(int set) {
+    const SegTable& other = m_.tables.Working(set == 1 ? 2 : 1);
+    const bool second = m_.core.settings.Ena_Trace2 && !other.SetDetector().isEmpty() && other.Count >= 1;
+    if (set == 1) return second ? TracePlan::kSet1TwoTraces : TracePlan::kSet1OneTrace;
+    return second ? TracePlan::kSet2TwoTraces : TracePlan::kSet2OneTrace;
+}
+
+void SegmentLoop::RunSegmentLoopFpc(const SetBundle& b) {
+    CoreContext& core = m_.core;
+    InstrumentContext& in = m_.instruments;
+    RunFlags& flags = core.runFlags;
+    RunView& view = *m_.view;
+    const Settings& s = core.settings;
+    AnalyzerCommands& c = in.commands;
+    const bool fph = in.state.InstrumentFamily == kFamilyRsFph;
+
+    SegTable copy = *b.table;
+    if (!LinkUp(false)) {
+        ErrorBox(MessageText(kNoDeviceBox));
+        view.SetPlayEnabled(true);
+        view.SetStopEnabled(false);
+        view.SetPauseEnabled(false);
+        return;
+    }
+    view.SetPlayEnabled(false);
+    view.SetStopEnabled(true);
+    view.SetPauseEnabled(true);
+    m_.state.PassCounter = 0;
+    flags.StopRequested = false;
+    flags.PauseRequested = false;
+    b.corrected->Clear();
+
+    for (;;) {
+        m_.peaks->ClearPeakList(b.set);
+        view.RepaintChart();
+        const int count = copy.Count;
+        if (!CheckCount(count)) return;
+        const int estimate = m_.run.EstimateMeasureTime(copy, QStringLiteral("emi_scan"));
+        ShowPassEstimate(estimate, count, copy);
+
+        if (!LinkUp(false)) {
+            EndForLostLink();
+            return;
+        }
+        if (!s.Keep_Old_Segments && !flags.MaxHoldOn) b.raw->Clear();
+        CountPass();
+
+        c.PresetAnalyzer(QString());
+        c.InitAnalyzerMeasurement(0);
+        c.SetAnalyzerScanMode();
+        WaitMs(3000, false, flags);
+        c.SetAnalyzerAsciiFormat();
+        int ticked = 0;
+
+        const int walked = std::min(count, kMaxSegments);
+        for (int n = 1; n <= walked; ++n) {
+            ProcessMessages();
+            if (!b.checkList->Ticked(n)) continue;
+            ++ticked;
+            if (PauseOrStop(n)) break;
+            const Seg seg = copy.At(n);
+            // In this loop the script goes out before the start line.
+            SendRelayScript(seg.SCPI_A);
+            Line(kMessageBlack, MessageText(kStartSegment) + QLatin1Char(' ') + Num(n) +
+                                    QStringLiteral(" / ") + Num(count) + QLatin1Char(' ') +
+                                    MessageText(kWaitingForData));
+
+            // 1. Sweep, attenuation, preamplifier (FPH: the detector).
+            SetDecimalSeparator(QLatin1Char('.'));
+            c.SetAnalyzerContinuousOff();
+            (void)c.SetAnalyzerSweepTime(FormatGeneral(seg.Sweep / 1000.0 / 600.0, 15, QLatin1Char('.')));
+            c.SetAnalyzerAttenuation(Num(seg.Att));
+            c.SetAnalyzerPreamp(seg.PreAmp.toUpper());
+            const QString notEmi = QStringLiteral("notemi");
+            if (fph) c.SetAnalyzerDetector(seg.Det, 0, notEmi);
+
+            // 2. FPC: the trace plan.
+            int plan = b.set == 1 ? TracePlan::kSet1OneTrace : TracePlan::kSet2OneTrace;
+            const QString otherDetector = m_.tables.Working(b.set == 1 ? 2 : 1).SetDetector();
+            if (!fph) {
+                plan = FpcTracePlan(b.set);
+                c.SetAnalyzerDetector(seg.Det, 1, notEmi);
+                if (plan == TracePlan::kSet1TwoTraces || plan == TracePlan::kSet2TwoTraces) {
+                    c.SetAnalyzerDetector(otherDetector, 2, notEmi);
+                    in.io.WriteAnalyzer("DISP:TRAC2 ON");
+                } else {
+                    in.io.WriteAnalyzer("DISP:TRAC2 OFF");
+                }
+            }
+
+            // 3. Resolution and video bandwidth.
+            c.SetAnalyzerRbw(seg.bw);
+            if (s.VBWBox && !in.switches.VbwAutoOverride) {
+                double rbw = 0;
+                if (TryStrToFloatDotComma(seg.bw, rbw)) {
+                    c.SetAnalyzerVbwAuto(QStringLiteral("OFF"));
+                    c.SetAnalyzerVbw(seg.bw == QLatin1String("200")
+                                         ? QStringLiteral("1000")
+                                         : FormatGeneral(3 * rbw, 15, QLatin1Char('.')));
+                } else {
+                    Line(kMessageRed, MessageText(kBadBandwidth) + seg.bw);
+                }
+            } else {
+                c.SetAnalyzerVbwAuto(QStringLiteral("ON"));
+            }
+
+            // 4. The scan range.
+            c.SetAnalyzerScanStart(Num(seg.Start));
+            c.SetAnalyzerScanStop(Num(seg.Stop));
+            c.SetAnalyzerScanStep(Num(FpcScanStep(seg.Start, seg.Stop, in.state.SweepPoints)));
+            c.SetAnalyzerScanStop(Num(seg.Stop));
+            if (fph) c.SetAnalyzerDetector(seg.Det, 0, notEmi);
+
+            // 5. The sweep, and the first status read dropped.
+            in.io.WriteAnalyzer("*ESE 1");
+            c.StartAnalyzerSingleSweep();
+            in.io.WriteAnalyzer("*ESR?");
+            DelayMs(1000, false);
+            (void)in.io.ReadAnalyzerReplyUnchecked();
+
+            // 6. Until the operation-complete bit: no time-out, a line after every 1001 polls.
+            int polls = 0;
+            for (;;) {
+                ProcessMessages();
+                if (flags.StopRequested) break;
+                in.io.WriteAnalyzer("*OPC;*ESR?");
+                DelayMs(1000, false);
+                const int status = FpcStatusValue(in.io.ReadAnalyzerReplyUnchecked());
+                if (++polls > kFpcPollLimit) {
+                    Line(kMessageBlack, MessageText(kStillWaiting));
+                    polls = 0;
+                }
+                if (status & 1) break;
+            }
+
+            // 7. The traces.
+            if (!flags.StopRequested) {
+                if (!fph) {
+                    for (const TracePlan::Reading& r : TracePlan::Readings(plan)) {
+                        const QString detector = r.secondTrace ? otherDetector : seg.Det;
+                        Line(kMessageBlack, MessageText(kReadingSegment) + QLatin1Char(' ') + Num(n) +
+                                                QLatin1Char(' ') + detector);
+                        in.io.WriteAnalyzer(r.secondTrace ? " trace2:data?" : " trace1:data?");
+                        DelayMs(1000, false);
+                        const SetBundle target = r.set == b.set ? b : Bundle(r.set);
+                        (void)m_.traces.ReadAnalyzerTraceFpc(*target.raw, target.rawColour, seg.Start,
+                                                             seg.Stop);
+                        m_.peaks->EvaluatePeaks(r.set);
+                    }
+                } else {
+                    c.RequestAnalyzerScanTrace();
+                    (void)m_.traces.ReadAnalyzerTraceFpc(*b.raw, b.rawColour, seg.Start, seg.Stop);
+                    m_.peaks->DisplayPeaks();
+                }
+            }
+
+            // 8. Progress, mail, beep, the script after.
+            AfterSegment(MessageText(kFpcSegmentDone) + QLatin1Char(' ') + Num(ticked) +
+                             QStringLiteral(" / ") + Num(count),
+                         n, count, seg);
+        }
+
+        Remeasure(b.set, kMessageBlue);
+        EndOfPass();
+        if (flags.RepeatRun) continue;
+        view.SetPlayEnabled(true);
+        view.SetStopEnabled(false);
+        return;
+    }
+}
+
+}  // namespace quorvel

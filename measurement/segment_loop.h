@@ -1,0 +1,75 @@
+#pragma once
+
+// The segment loops: RunSegmentLoop measures one set with the family's segment sequence for
+// every analyzer but the R&S FPC and FPH; RunSegmentLoopFpc carries those two analyzers' segment
+// steps itself, in their scan mode. Both run inside Play's handler; their waits dispatch events,
+// so Stop, Pause, Play (resume), "S" and "M" act during a run.
+
+#include <QColor>
+#include <QString>
+#include <QtGlobal>
+
+#include "measurement/segment_run_context.h"
+
+namespace quorvel {
+
+class ChartSeries;
+class SegmentCheckList;
+class SegTable;
+struct MeasurementContext;
+
+// What Play hands a loop for the chosen set.
+struct SetBundle {
+    int set = 1;
+    SegTable* table = nullptr;   // Set1Segments or Set2Segments
+    ChartSeries* raw = nullptr;  // "Raw1" or "Raw2"
+    QColor rawColour;
+    SegmentCheckList* checkList = nullptr;  // CheckListBox1 or CheckListBox2
+    ChartSeries* corrected = nullptr;       // "Set1" or "Set2"
+};
+
+// How long the pause before a segment waits per slice; the slices dispatch events.
+inline constexpr quint32 kPauseSliceMs = 100;
+
+class SegmentLoop {
+  public:
+    explicit SegmentLoop(MeasurementContext& m) : m_(m) {}
+
+    SetBundle Bundle(int set);
+
+    void RunSegmentLoop(const SetBundle& bundle);
+    void RunSegmentLoopFpc(const SetBundle& bundle);
+
+    // A relay script to the relay box while it is connected: each item's bytes, then its pause
+    // (1 .. 9999 ms, without dispatching events).
+    void SendRelayScript(const QString& script);
+
+    // The FPC scan step: Trunc((stop - start) / points + 1) Hz.
+    static qint64 FpcScanStep(qint64 start, qint64 stop, int points);
+    // The FPC status poll's value: the number its first two characters write; an empty reply
+    // counts as "0", and so does a reply that is no number.
+    static int FpcStatusValue(const QString& reply);
+    // The FPC loop's trace plan for a set (a quasi-peak detector may go on the second trace).
+    int FpcTracePlan(int set);
+
+  private:
+    bool LinkUp(bool receiverCounts) const;
+    // Clears what a run starts without, unless old segments are kept or max hold is on.
+    void ClearSeries(const SetBundle& b, bool corrected);
+    // The estimate, labels and progress bar at the start of a pass.
+    void ShowPassEstimate(int seconds, int count, const SegTable& table);
+    // Step 5.2: false when the loop must end (more than 1000 segments).
+    bool CheckCount(int count);
+    // Pause before segment n and the stop check; true when the walk must end.
+    bool PauseOrStop(int n);
+    // The link went away between passes: the run ends.
+    void EndForLostLink();
+    void CountPass();
+    void Remeasure(int set, int colour);
+    void EndOfPass();
+    void AfterSegment(const QString& doneLine, int n, int count, const Seg& seg);
+
+    MeasurementContext& m_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,302 @@
+#include "measurement/ui/measurement_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include <exception>
+
+#include "core/core_context.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/ui/main_window.h"
+#include "core/utils_waits.h"
+#include "measurement/measurement_context.h"
+#include "platform/chart/ui/chart_widget.h"
+#include "platform/widgets/ui/value_list_editor.h"
+
+namespace quorvel {
+
+namespace {
+
+// The hourglass while the chart draws, taken back on every way out.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+void SetTicked(QAbstractButton* box, bool ticked) {
+    // Without the click: the handlers only run for the user's clicks.
+    const QSignalBlocker block(box);
+    box->setChecked(ticked);
+}
+
+}  // namespace
+
+void BellBeeper::Beep(int, int durationMs) {
+    QApplication::beep();
+    DelayMs(static_cast<quint32>(std::max(0, durationMs)), false);
+}
+
+MeasurementWindow::MeasurementWindow(MainWindow& window, MeasurementContext& m)
+    : QObject(&window), window_(window), m_(m) {
+    ConnectRunControls();
+    ConnectMeasurementControls();
+    const MainWindowControls& c = window_.Controls();
+    BindCheckList(m_.CheckList(1), *c.segmentList1);
+    BindCheckList(m_.CheckList(2), *c.segmentList2);
+}
+
+template <typename Handler>
+void MeasurementWindow::Guarded(Handler handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        MainMessagePanel().AddMessage(kMessageRed, MessageText(kRunFailedMessage) + QLatin1Char(' ') +
+                                                       QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void MeasurementWindow::ConnectRunControls() {
+    const MainWindowControls& c = window_.Controls();
+    RunController& run = m_.run;
+    connect(c.play, &QPushButton::clicked, this, [this, &run] {
+        const bool shift = QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        Guarded([&] { run.Play(shift); });
+    });
+    connect(c.stop, &QPushButton::clicked, this, [this, &run] { Guarded([&] { run.Stop(); }); });
+    connect(c.pause, &QPushButton::clicked, this, [this, &run] { Guarded([&] { run.Pause(); }); });
+    connect(c.repeatRun, &QCheckBox::clicked, this, [&run](bool ticked) { run.RepeatBoxClicked(ticked); });
+    connect(c.maxHold, &QCheckBox::clicked, this, [&run](bool ticked) { run.MaxHoldBoxClicked(ticked); });
+    connect(c.runBothSets, &QCheckBox::clicked, this,
+            [&run](bool ticked) { run.RunBothSetsClicked(ticked); });
+    connect(c.set1Radio, &QRadioButton::toggled, this, [this, &run](bool on) {
+        if (on) Guarded([&] { run.SetChosen(1); });
+    });
+    connect(c.set2Radio, &QRadioButton::toggled, this, [this, &run](bool on) {
+        if (on) Guarded([&] { run.SetChosen(2); });
+    });
+    connect(c.prescan, &QCheckBox::clicked, this,
+            [this](bool ticked) { Guarded([&] { m_.segmentOps.PrescanClicked(ticked); }); });
+}
+
+void MeasurementWindow::ConnectMeasurementControls() {
+    const MainWindowControls& c = window_.Controls();
+    MeasurementControls& mc = m_.controls;
+    const auto on = [this](QAbstractButton* button, auto handler) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler](bool ticked) { Guarded([&] { handler(ticked); }); });
+    };
+    on(c.refLevelDown, [&mc](bool) { mc.ReferenceLevelDown(); });
+    on(c.refLevelUp, [&mc](bool) { mc.ReferenceLevelUp(); });
+    on(c.peakCountDown, [&mc](bool) { mc.PeakCountDown(); });
+    on(c.peakCountUp, [&mc](bool) { mc.PeakCountUp(); });
+    on(c.preampSeg, [&mc](bool) { mc.PreampSegment(); });
+    on(c.preampOn, [&mc](bool) { mc.PreampOn(); });
+    on(c.preampOff, [&mc](bool) { mc.PreampOff(); });
+    on(c.vbwAuto, [&mc](bool) { mc.VbwAuto(); });
+    on(c.vbwOneToThree, [&mc](bool) { mc.VbwOneToThree(); });
+    on(c.trackingOn, [&mc](bool ticked) { mc.TrackingGeneratorClicked(ticked); });
+    on(c.fade, [&mc](bool ticked) { mc.FadeClicked(ticked); });
+    on(c.clearFade, [&mc](bool ticked) { mc.ClearFadeClicked(ticked); });
+    on(c.clearLastFade, [&mc](bool) { mc.ClearLastFade(); });
+    on(c.faderCompensation, [&mc](bool ticked) { mc.FaderCompensationClicked(ticked); });
+    on(c.clearZero, [&mc](bool) { mc.ClearZero(); });
+    on(c.zeroSpan, [&mc](bool) { mc.ZeroSpanClicked(); });
+}
+
+void MeasurementWindow::BindCheckList(SegmentCheckList& model, QListWidget& list) {
+    const auto show = [&model, &list] {
+        const QSignalBlocker block(&list);
+        list.clear();
+        for (const SegmentCheckList::Item& entry : model.Items()) {
+            auto* item = new QListWidgetItem(entry.text, &list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(entry.ticked ? Qt::Checked : Qt::Unchecked);
+        }
+        // Usable once a table gave it segments.
+        list.setEnabled(model.Count() > 1);
+    };
+    connect(&model, &SegmentCheckList::Changed, this, show);
+    connect(&list, &QListWidget::itemChanged, this, [&model, &list](QListWidgetItem* item) {
+        const QSignalBlocker block(&model);  // the list shows the tick already
+        model.SetTicked(list.row(item), item->checkState() == Qt::Checked);
+    });
+}
+
+// ---- RunView ------------------------------------------------------------------------------------
+
+void MeasurementWindow::SetPlayEnabled(bool enabled) {
+    window_.Controls().play->setEnabled(enabled);
+}
+void MeasurementWindow::SetPauseEnabled(bool enabled) {
+    window_.Controls().pause->setEnabled(enabled);
+}
+void MeasurementWindow::SetStopEnabled(bool enabled) {
+    window_.Controls().stop->setEnabled(enabled);
+}
+
+void MeasurementWindow::SetPlayButtonLook(const QString& hint, int image) {
+    QPushButton* play = window_.Controls().play;
+    if (!hint.isEmpty()) play->setToolTip(hint);
+    play->setProperty("imageIndex", image);
+}
+
+void MeasurementWindow::SetRunBoxesEnabled(bool enabled) {
+    const MainWindowControls& c = window_.Controls();
+    for (QCheckBox* box : {c.runBothSets, c.remeasureNoDrift, c.remeasureDrift, c.repeatRun, c.maxHold})
+        box->setEnabled(enabled);
+}
+
+void MeasurementWindow::SetSetChoiceEnabled(bool enabled) {
+    const MainWindowControls& c = window_.Controls();
+    c.set1Radio->parentWidget()->setEnabled(enabled);  // GroupBox2 "MeasureSet"
+    c.refLevGroup->setEnabled(enabled);
+}
+
+void MeasurementWindow::SetRunMenusEnabled(bool enabled) {
+    for (const char* name : {"Power1", "G1", "Setup1"})
+        if (QAction* entry = window_.MenuAction(QString::fromLatin1(name))) entry->setEnabled(enabled);
+}
+
+void MeasurementWindow::SetProjectGridEnabled(bool enabled) {
+    window_.Controls().valueListEditor1->setEnabled(enabled);
+}
+
+ValueListModel* MeasurementWindow::ProjectGrid() {
+    return &window_.ProjectRows();
+}
+
+void MeasurementWindow::SetRealtimeRowsVisible(bool visible) {
+    const RealtimeRowIndex rows = window_.RealtimeRows();
+    window_.ProjectRows().SetHidden(rows.set1Row, !visible);
+    window_.ProjectRows().SetHidden(rows.set2Row, !visible);
+}
+
+bool MeasurementWindow::RunBothSetsTicked() {
+    return window_.Controls().runBothSets->isChecked();
+}
+void MeasurementWindow::SetRunBothSetsTicked(bool ticked) {
+    SetTicked(window_.Controls().runBothSets, ticked);
+}
+void MeasurementWindow::SetRepeatTicked(bool ticked) {
+    SetTicked(window_.Controls().repeatRun, ticked);
+}
+bool MeasurementWindow::RemeasureNoDriftTicked() {
+    return window_.Controls().remeasureNoDrift->isChecked();
+}
+bool MeasurementWindow::RemeasureDriftTicked() {
+    return window_.Controls().remeasureDrift->isChecked();
+}
+bool MeasurementWindow::ZeroSpanTicked() {
+    return window_.Controls().zeroSpan->isChecked();
+}
+
+void MeasurementWindow::ShowChosenSet(int set) {
+    // The radio buttons' own handlers run, as for a click.
+    (set == 1 ? window_.Controls().set1Radio : window_.Controls().set2Radio)->setChecked(true);
+}
+
+void MeasurementWindow::SetPassCounterText(const QString& text) {
+    window_.Controls().passCounter->setText(text);
+}
+void MeasurementWindow::SetEstimatedTimeText(const QString& text) {
+    window_.Controls().estimatedTime->setText(text);
+}
+void MeasurementWindow::SetTimeLeftText(const QString& text) {
+    window_.Controls().timeLeft->setText(text);
+}
+
+void MeasurementWindow::ResetProgress(int maximum, int step) {
+    QProgressBar* bar = window_.Controls().progressBar1;
+    bar->setRange(0, std::max(0, maximum));
+    bar->setValue(0);
+    progressStep_ = step;
+}
+
+void MeasurementWindow::StepProgress() {
+    QProgressBar* bar = window_.Controls().progressBar1;
+    bar->setValue(std::min(bar->maximum(), bar->value() + progressStep_));
+}
+
+void MeasurementWindow::RepaintChart() {
+    const WaitCursor hourglass;
+    if (ChartWidget* chart = window_.Chart()) chart->Refresh();
+}
+
+bool MeasurementWindow::SaveChartJpeg(const QString& path, int width, int height) {
+    ChartWidget* chart = window_.Chart();
+    if (chart == nullptr) return false;
+    chart->Refresh();
+    return chart->saveJpg(path, width, height);
+}
+
+bool MeasurementWindow::PrescanTicked() {
+    return window_.Controls().prescan->isChecked();
+}
+
+void MeasurementWindow::SetPrescanBox(bool ticked, bool enabled, bool groupVisible) {
+    const MainWindowControls& c = window_.Controls();
+    SetTicked(c.prescan, ticked);
+    c.prescan->setEnabled(enabled);
+    c.prescanGroup->setVisible(groupVisible);
+}
+
+QString MeasurementWindow::PrescanRateText() {
+    return window_.Controls().prescanRate->text();
+}
+void MeasurementWindow::SetPrescanRateText(const QString& text) {
+    QLineEdit* edit = window_.Controls().prescanRate;
+    if (edit->text() != text) edit->setText(text);
+}
+void MeasurementWindow::SetPrescanRateEnabled(bool enabled) {
+    window_.Controls().prescanRate->setEnabled(enabled);
+}
+
+bool MeasurementWindow::TrackingGeneratorTicked() {
+    return window_.Controls().trackingOn->isChecked();
+}
+QString MeasurementWindow::TrackingLevelText() {
+    return window_.Controls().trackingLevel->text();
+}
+void MeasurementWindow::SetTrackingLevel(const QString& text, bool enabled) {
+    QLineEdit* edit = window_.Controls().trackingLevel;
+    edit->setText(text);
+    edit->setEnabled(enabled);
+}
+
+void MeasurementWindow::SetSelectBoxCaptions(const QString& caption) {
+    window_.Controls().selectMaxPeaks1->setText(caption);
+    window_.Controls().selectMaxPeaks2->setText(caption);
+}
+
+void MeasurementWindow::SetFadeTicked(bool ticked) {
+    SetTicked(window_.Controls().fade, ticked);
+}
+void MeasurementWindow::SetClearFadeTicked(bool ticked) {
+    SetTicked(window_.Controls().clearFade, ticked);
+}
+
+void MeasurementWindow::SetFaderCompensation(bool ticked, bool enabled) {
+    QCheckBox* box = window_.Controls().faderCompensation;
+    SetTicked(box, ticked);
+    box->setEnabled(enabled);
+}
+
+void MeasurementWindow::SetWindowCaption(const QString& caption) {
+    window_.setWindowTitle(caption);
+}
+
+}  // namespace quorvel
