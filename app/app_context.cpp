@@ -8,6 +8,7 @@ AppContext::~AppContext() {
     // The instrument layer goes first: nothing in core may keep pointing at it.
     core.instruments.Set(nullptr);
     core.visaShutdown.Set(nullptr);
+    results.reset();  // gives the core context its exit back
     instruments.reset();
     datafiles.reset();
 }

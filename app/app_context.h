@@ -13,7 +13,8 @@
 // and core's upward interfaces), InstrumentContext (instruments/instrument_context.h: VISA
 // binding, sessions, instrument state, command layer, connection), the chart model with its
 // display state, DatafilesContext (datafiles/datafiles_context.h: the table editor's table and
-// state, the data files' environment); the layers still to come add theirs here. Upward interfaces are set
+// state, the data files' environment), ResultsContext (results/results_context.h: the mail);
+// the layers still to come add theirs here. Upward interfaces are set
 // where their layer keeps them (Wired slots on its context, or a setter on its object), all in
 // app/quorvel_app.cpp.
 
@@ -25,6 +26,7 @@
 #include "instruments/instrument_context.h"
 #include "platform/chart/chart_display_state.h"
 #include "platform/chart/chart_model.h"
+#include "results/results_context.h"
 
 namespace quorvel {
 
@@ -43,6 +45,9 @@ struct AppContext {
     // The data-file layer: the table editor's table and state, the readers' environment. Made by
     // CreateAppWindows once the data root is set.
     std::unique_ptr<DatafilesContext> datafiles;
+    // The results layer: the mail window's settings and the mail. Made by CreateAppWindows once
+    // the data root is set.
+    std::unique_ptr<ResultsContext> results;
 
     // The production services the root sets on the contexts.
     DesktopLauncher launcher;

@@ -14,11 +14,12 @@
 #include "core/ui/main_window.h"
 #include "core/ui/placeholder_window.h"
 #include "core/ui/splash_window.h"
+#include "core/ui/tcp_test_window.h"
 #include "core/ui/user_op_log_filter.h"
 #include "datafiles/ui/table_editor_window.h"
-#include "core/ui/tcp_test_window.h"
 #include "instruments/ui/connection_window.h"
 #include "platform/chart/ui/chart_widget.h"
+#include "results/ui/mail_setup_window.h"
 
 namespace quorvel {
 
@@ -95,6 +96,8 @@ void WireLayers(AppContext& app) {
     core.instruments.Set(&in.frameLink);
     core.visaShutdown.Set(&in.visaShutdown);
     core.launcher.Set(&app.launcher);
+    // A closing program lets a mail under way end first.
+    core.exit.Set(&app.results->exitAfterMail);
 }
 
 // The Device menu opens the connection window; the connection writes to the main window's status
@@ -179,6 +182,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     // The instrument objects; the VISA library is loaded only at the first connection or search.
     app.instruments = std::make_unique<InstrumentContext>(app.core, messages);
     app.datafiles = std::make_unique<DatafilesContext>(app.core, TheMessageCatalogue());
+    app.results = std::make_unique<ResultsContext>(app.core);
     WireLayers(app);
 
     auto windows = std::make_unique<AppWindows>(app);
@@ -222,6 +226,11 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             logger->SetWindows(windows.get());
             window = logger.get();
             windows->owned_.push_back(std::move(logger));
+        } else if (name == QLatin1String("Form17")) {
+            window = windows->owned_
+                         .emplace_back(std::make_unique<MailSetupWindow>(app.core, app.results->mailSetup,
+                                                                         app.results->mail))
+                         .get();
         } else if (name == QLatin1String("Form11")) {
             window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
         } else if (entry.insideMainWindow) {
