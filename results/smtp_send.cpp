@@ -131,7 +131,9 @@ MailTransferResult CurlMailTransport::Transfer(const SmtpSend& smtp, const QStri
         if (part.kind == MimeMessage::Part::Kind::Text) {
             curl_mime_data(p, part.text.constData(), static_cast<size_t>(part.text.size()));
             curl_mime_type(p, part.contentType.constData());
-            curl_mime_encoder(p, "quoted-printable");
+            // Base64 keeps the size known before sending (quoted-printable would not), so MAIL FROM
+            // can carry SIZE; it also carries any line length and every character.
+            curl_mime_encoder(p, "base64");
         } else {
             curl_mime_filedata(p, part.path.toLocal8Bit().constData());
             curl_mime_filename(p, part.fileName.toUtf8().constData());
