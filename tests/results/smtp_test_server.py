@@ -53,7 +53,7 @@ class Recorder:
             "mail_options": envelope.mail_options,
             "rcpt_tos": envelope.rcpt_tos,
             "size": len(raw),
-            "tls": session.ssl is not None,
+            "tls": server.transport.get_extra_info("ssl_object") is not None,
             "authenticated": bool(session.authenticated),
             "content_type": message.get_content_type(),
             "headers": {k: str(v) for k, v in message.items()},
@@ -82,7 +82,7 @@ def main():
 
     def authenticate(server, session, envelope, mechanism, auth_data):
         ok = auth_data.login == args.user.encode() and auth_data.password == args.password.encode()
-        return AuthResult(success=ok)
+        return AuthResult(success=ok, handled=False)
 
     handler = Recorder(args.out, args.refuse_rcpt)
 
