@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -293,6 +294,26 @@ TEST_F(MailSettingsFileTest, SampleFixtureReads) {
                          "fixture-passphrase", s);
     EXPECT_EQ(s, Sample());
     EXPECT_TRUE(PanelTexts().isEmpty());
+}
+
+// A decipherer written from docs/mail.md alone (Python with libcrypto) reads the fixture and a file
+// written now; with another passphrase its check fails.
+TEST_F(MailSettingsFileTest, LayoutIsTheDocumentedOne) {
+    const QString fresh = Root() + "fresh.eml";
+    MailServerSettings s = Sample();
+    s.password = QString::fromUtf8("pässwörd|/中");
+    ASSERT_TRUE(WriteMailSettingsFile(fresh, s, QString::fromUtf8("pass phrase ü")));
+    const auto decipher = [](const QString& file, const QString& passphrase) {
+        QProcess python;
+        python.start("/usr/bin/python3",
+                     {QStringLiteral(QV_SOURCE_DIR "/tests/results/eml_decipher.py"), file, passphrase});
+        EXPECT_TRUE(python.waitForFinished(60000));
+        return std::pair{python.exitCode(), QString::fromUtf8(python.readAllStandardOutput())};
+    };
+    EXPECT_EQ(decipher(QStringLiteral(QV_SOURCE_DIR "/tests/fixtures/mail/sample.eml"), "fixture-passphrase"),
+              std::pair(0, MailSettingsText(Sample())));
+    EXPECT_EQ(decipher(fresh, QString::fromUtf8("pass phrase ü")), std::pair(0, MailSettingsText(s)));
+    EXPECT_EQ(decipher(fresh, "another").first, 1);
 }
 
 TEST_F(MailSettingsFileTest, WrittenFileHoldsOneKeyAndReadsBack) {
