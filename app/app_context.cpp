@@ -13,6 +13,7 @@ AppContext::~AppContext() {
     // The instrument layer goes next.
     core.instruments.Set(nullptr);
     core.visaShutdown.Set(nullptr);
+    results.reset();  // gives the core context its exit back
     instruments.reset();
     datafiles.reset();
 }

@@ -14,7 +14,8 @@
 // binding, sessions, instrument state, command layer, connection), the chart model with its
 // display state, DatafilesContext (datafiles/datafiles_context.h: the table editor's table and
 // state, the data files' environment), MeasurementContext (measurement/measurement_context.h:
-// segment tables, run control, segment loops, measurement controls), ApplicationsContext
+// segment tables, run control, segment loops, measurement controls), ResultsContext
+// (results/results_context.h: the mail), ApplicationsContext
 // (applications/applications_context.h: the click list, the click-rate mode); the layers still to
 // come add theirs here. Upward interfaces are set where their layer keeps them (Wired slots on its
 // context, or a setter on its object), all in app/quorvel_app.cpp.
@@ -29,6 +30,7 @@
 #include "measurement/measurement_context.h"
 #include "platform/chart/chart_display_state.h"
 #include "platform/chart/chart_model.h"
+#include "results/results_context.h"
 
 namespace quorvel {
 
@@ -49,6 +51,9 @@ struct AppContext {
     std::unique_ptr<DatafilesContext> datafiles;
     // Made right after the data-file layer; it works on the instruments, the chart and the editor.
     std::unique_ptr<MeasurementContext> measurement;
+    // The results layer: the mail window's settings and the mail. Made by CreateAppWindows once
+    // the data root is set.
+    std::unique_ptr<ResultsContext> results;
     // Made right after the instrument objects, before any window: the click list and the modes.
     std::unique_ptr<ApplicationsContext> applications;
 

@@ -18,6 +18,7 @@
 #include "core/ui/main_window_colour_targets.h"
 #include "core/ui/placeholder_window.h"
 #include "core/ui/splash_window.h"
+#include "core/ui/tcp_test_window.h"
 #include "core/ui/user_op_log_filter.h"
 #include "core/ui/tcp_test_window.h"
 #include "core/ui/whats_new_window.h"
@@ -26,6 +27,7 @@
 #include "platform/chart/ui/chart_widget.h"
 #include "qv_web_links.h"
 #include "measurement/ui/measurement_window.h"
+#include "results/ui/mail_setup_window.h"
 
 namespace quorvel {
 
@@ -121,7 +123,11 @@ void WireLayers(AppContext& app) {
     core.instruments.Set(&in.frameLink);
     core.visaShutdown.Set(&in.visaShutdown);
     core.launcher.Set(&app.launcher);
+    // A closing program lets a mail under way end first.
+    core.exit.Set(&app.results->exitAfterMail);
     core.segments.Set(&app.measurement->segmentOps);
+    // The run's mail notices go out through the mail window's settings and alert boxes.
+    app.measurement->mail.Set(&app.results->mail);
 }
 
 // The main window's measurement controls drive the engine, which shows its states on them and
@@ -239,6 +245,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     // The instrument objects; the VISA library is loaded only at the first connection or search.
     app.instruments = std::make_unique<InstrumentContext>(app.core, messages);
     app.datafiles = std::make_unique<DatafilesContext>(app.core, TheMessageCatalogue());
+    app.results = std::make_unique<ResultsContext>(app.core);
     app.measurement =
         std::make_unique<MeasurementContext>(app.core, *app.instruments, app.chart, app.datafiles->editor);
     // The click list and the modes of the test applications, before any window is shown.
@@ -287,6 +294,11 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             logger->SetWindows(windows.get());
             window = logger.get();
             windows->owned_.push_back(std::move(logger));
+        } else if (name == QLatin1String("Form17")) {
+            window = windows->owned_
+                         .emplace_back(std::make_unique<MailSetupWindow>(app.core, app.results->mailSetup,
+                                                                         app.results->mail))
+                         .get();
         } else if (name == QLatin1String("Form11")) {
             window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
         } else if (name == QLatin1String("Form28")) {

@@ -388,6 +388,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 377 */ u"Error: the file could not be opened:",
         /* 378 */ u"Warning: click rate analyses only the first 1001 samples of a frame; sweep points:",
         /* 379 */ u"Error: measurement ended by an internal error:",
+        /* 380 */ u"Info: Mail not sent, another mail is still being sent",
     };
     // clang-format on
     return kTexts;

@@ -53,6 +53,9 @@ struct Settings {
     bool LoadLastOutPath{};  // OutPath starts from Path_Out_Last
     int VOSK_MODE{};         // receiver mode 1..4; other stored values read as 1
     int MaxPeaks{};          // count of the "select N maxpeaks" choice
+    // The mail settings files' passphrase: empty until the first save of such a file, then 32
+    // random bytes in Base64. Never shown or logged.
+    QString MailSettingsPassphrase;
     // [Path]; their default is DataRoot + "out", set before reading (see ResetOutPath)
     QString Path_Out;
     QString Path_Out_Last;

@@ -77,6 +77,7 @@ constexpr auto kUserKeys = [] {
         Bool("Option", "LoadLastOutPath", &S::LoadLastOutPath, false),
         Int("Option", "VOSK_MODE", &S::VOSK_MODE, 1),
         Int("Option", "MaxPeaks", &S::MaxPeaks, 6),
+        Text("Option", "MailSettingsPassphrase", &S::MailSettingsPassphrase, ""),
         Text("Path", "Path_Out", &S::Path_Out, ""),
         Text("Path", "Path_Out_Last", &S::Path_Out_Last, ""),
         Int("Style", "Style", &S::Style, 6),

@@ -362,7 +362,7 @@ void RunController::MailRunAlert(int segment, int count) {
 }
 
 QString RunController::ChartImagePath() const {
-    return m_.core.paths.DataRoot + QStringLiteral("out/ChartImage.jpg");
+    return quorvel::ChartImagePath(m_.core.paths);
 }
 
 bool RunController::SaveChartJpeg() {

@@ -6,7 +6,15 @@
 
 #include <QString>
 
+#include "core/data_paths.h"
+
 namespace quorvel {
+
+// The chart picture a run writes and its mails attach: DataRoot + "out/ChartImage.jpg", the one
+// path for both.
+inline QString ChartImagePath(const DataPaths& paths) {
+    return paths.DataRoot + QStringLiteral("out/ChartImage.jpg");
+}
 
 // The boxes MailRunAlert reads.
 struct MailAlertBoxes {

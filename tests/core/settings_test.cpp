@@ -97,6 +97,7 @@ const char kGoldenDefaults[] =
     "LoadLastOutPath=0\r\n"
     "VOSK_MODE=1\r\n"
     "MaxPeaks=6\r\n"
+    "MailSettingsPassphrase=\r\n"
     "\r\n"
     "[Report]\r\n"
     "PrintMarkedPeaksOnly=0\r\n"

@@ -1,0 +1,33 @@
+#pragma once
+
+// The state of the results layer that the program keeps from start to end: so far the mail set-up
+// window's settings and boxes, the SMTP transfer and the mail code. The composition root owns the
+// one instance in its AppContext; tests build their own.
+
+#include "results/mail_alerts.h"
+#include "results/mail_setup.h"
+#include "results/smtp_send.h"
+
+namespace quorvel {
+
+struct CoreContext;
+
+struct ResultsContext {
+    // The mail waits for the process's exit service the core context holds now (see exitAfterMail).
+    explicit ResultsContext(CoreContext& core);
+    ~ResultsContext();
+    ResultsContext(const ResultsContext&) = delete;
+    ResultsContext& operator=(const ResultsContext&) = delete;
+
+    MailSetup mailSetup;  // the mail window's settings and alert boxes, in memory only
+    CurlMailTransport mailTransport;
+    MailAlerts mail;  // SendMail, the test mail; the run's RunMail
+    // The exit the root sets on the core context: it lets a mail under way end first, then takes
+    // the exit that was set before.
+    MailTransferExit exitAfterMail;
+
+  private:
+    CoreContext& core_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,76 @@
+#pragma once
+
+// One SMTP session as the mail code sets it up, and the transfer that carries it out. The
+// production transfer is libcurl's (CurlMailTransport): log-in, MAIL FROM (with SIZE when the
+// server offers it), RCPT TO, DATA and QUIT happen in one transfer; what the steps came to is read
+// back from it. Tests put a recording transport in its place.
+
+#include <QString>
+
+#include <atomic>
+
+#include "results/mime_message.h"
+
+namespace quorvel {
+
+// Longest waits of a transfer; an unreachable or silent server must not hold a run for long.
+inline constexpr int kMailConnectTimeoutMs = 10000;
+inline constexpr int kMailTotalTimeoutMs = 60000;
+
+struct SmtpSend {
+    QString UserName;  // empty: no log-in
+    QString Password;
+    QString TargetHost;
+    QString TargetPort;    // as typed; blanks ignored; empty: the default port of the protocol
+    bool AutoTLS = false;  // STARTTLS, required: never falls back to a plain session
+    bool FullSSL = false;  // TLS from the first byte
+    int connectTimeoutMs = kMailConnectTimeoutMs;
+    int totalTimeoutMs = kMailTotalTimeoutMs;
+    QString caFile;  // certificates to trust; empty: the system's store
+};
+
+struct SmtpSecurity {
+    bool AutoTLS = false;
+    bool FullSSL = false;
+    bool operator==(const SmtpSecurity&) const = default;
+};
+
+// The connection security choice (MailSecurityChoice) and the port text give the TLS use:
+// "auto" takes STARTTLS on 587 and TLS on 465 and nothing on any other port; "none" nothing;
+// "SSL/TLS" TLS from the start; "STARTTLS" STARTTLS.
+SmtpSecurity SecurityFor(int choice, const QString& portText);
+
+// Where the transfer goes: "smtp://host:port/helo" or "smtps://..." with FullSSL; empty when the
+// host or the port cannot be used. requireStartTls follows AutoTLS.
+struct SmtpConnection {
+    QString url;
+    bool requireStartTls = false;
+};
+SmtpConnection ConnectionFor(const SmtpSend& smtp, const QString& localName);
+
+// Set by the transfer from its own thread.
+struct MailTransferProgress {
+    std::atomic<bool> mailFromSent{false};  // the log-in is over and the sender went out
+};
+
+struct MailTransferResult {
+    bool loggedIn = false;  // the session got as far as MAIL FROM
+    bool sent = false;      // sender, recipient and data accepted
+};
+
+class MailTransport {
+  public:
+    virtual ~MailTransport() = default;
+    // Runs on a thread of its own: no event loop, no Qt objects of the GUI thread.
+    virtual MailTransferResult Transfer(const SmtpSend& smtp, const QString& mailFrom, const QString& mailTo,
+                                        const MimeMessage& message, MailTransferProgress& progress) = 0;
+};
+
+class CurlMailTransport : public MailTransport {
+  public:
+    CurlMailTransport();  // libcurl's global set-up, once per process, on the GUI thread
+    MailTransferResult Transfer(const SmtpSend& smtp, const QString& mailFrom, const QString& mailTo,
+                                const MimeMessage& message, MailTransferProgress& progress) override;
+};
+
+}  // namespace quorvel
