@@ -1,7 +1,7 @@
 // quorvel_strings: the developer's command for the translation table (docs/language.md). It
 // starts the program's windows as for a new user, in a temporary data root, without showing them,
 // and compares what the Logger's "Create" makes of them (less the rows the shipped table leaves
-// out on purpose, RowsLeftOut) with a table file.
+// out on purpose: RowsLeftOut and the catalogue entries that stay English) with a table file.
 //
 //   quorvel_strings missing [TABLE]   rows of the current windows that TABLE lacks (exit 1 if any)
 //   quorvel_strings update [TABLE]    TABLE rebuilt from the windows, translations kept
@@ -26,6 +26,7 @@
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
 #include "core/language_tools.h"
+#include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "core/utils_waits.h"
@@ -60,7 +61,7 @@ struct FreshStart {
     // The rows the shipped table should have: the template of the windows as they are now.
     QStringList Template() {
         QStringList notes;
-        return WithoutRowsLeftOut(windows->language->CreateTemplate(notes, kShippedCatalogueLast));
+        return WithoutRowsLeftOut(windows->language->CreateTemplate(notes, MessageCatalogue::kSize - 1));
     }
     QTemporaryDir folder;
     AppContext app;

@@ -115,10 +115,19 @@ const QStringList& RowsLeftOut() {
     return kRows;
 }
 
+bool ShippedCatalogueEntry(int number) {
+    return (number >= 0 && number <= kShippedCatalogueLast) || number >= kOwnCatalogueFirst;
+}
+
 QStringList WithoutRowsLeftOut(const QStringList& lines) {
     QStringList kept;
-    for (const QString& line : lines)
-        if (!RowsLeftOut().contains(RowKey(line, 2))) kept << line;
+    for (const QString& line : lines) {
+        if (RowsLeftOut().contains(RowKey(line, 2))) continue;
+        if (line.startsWith(kCatalogueRowForm + QLatin1Char('\t')) &&
+            !ShippedCatalogueEntry(line.section(QLatin1Char('\t'), 1, 1).toInt()))
+            continue;
+        kept << line;
+    }
     return kept;
 }
 

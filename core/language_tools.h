@@ -17,8 +17,11 @@ class MessageCatalogue;
 // is kept:"), followed by the path.
 inline constexpr int kLanguageFileNotSaved = 372;
 
-// The shipped table covers the catalogue up to this number; later texts stay English.
+// The shipped table translates the catalogue entries up to kShippedCatalogueLast and the program's
+// own from kOwnCatalogueFirst on; the entries between stay English in every language.
 inline constexpr int kShippedCatalogueLast = 354;
+inline constexpr int kOwnCatalogueFirst = 371;
+bool ShippedCatalogueEntry(int number);
 
 // A line break inside a caption is written "#$B" in the table and becomes a line break again
 // when the row is applied.
@@ -55,7 +58,8 @@ QStringList RowsMissingFrom(const QStringList& lines, const QStringList& referen
 // button's hint, the run boxes whose captions depend on the installed symbol font). A translation
 // would show a stale number or set, or break what reads them back.
 const QStringList& RowsLeftOut();
-// The lines without those rows.
+// The lines without those rows and without the "GP-String" rows of entries that stay English
+// (ShippedCatalogueEntry).
 QStringList WithoutRowsLeftOut(const QStringList& lines);
 
 // Copies a file over another: the target is removed first. False when the copy failed.

@@ -20,6 +20,7 @@
 #include "core/language_tools.h"
 #include "core/message_catalogue.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/widgets/ui/labeled_edit.h"
 #include "platform/widgets/ui/value_list_editor.h"
 
 namespace quorvel {
@@ -40,7 +41,9 @@ enum class Kind {
     CheckBox,
     RadioButton,
     GroupBox,
-    RadioGroup
+    RadioGroup,
+    LabeledEdit,
+    Panel
 };
 
 const QString kCaption = QStringLiteral(".Caption");
@@ -62,6 +65,7 @@ Kind KindOf(QWidget* w, const QList<QWidget*>& windows) {
     if (w->isWindow() || windows.contains(w) || qobject_cast<QMenu*>(w)) return Kind::Stop;
     if (qobject_cast<QMenuBar*>(w)) return Kind::MainMenu;
     if (qobject_cast<ValueListEditor*>(w)) return Kind::ValueList;
+    if (qobject_cast<LabeledEdit*>(w)) return Kind::LabeledEdit;
     const QString name = w->objectName();
     if (IsFrameName(name)) return Kind::Frame;
     if (TabWidgetOf(w) != nullptr) return Kind::TabSheet;
@@ -71,11 +75,13 @@ Kind KindOf(QWidget* w, const QList<QWidget*>& windows) {
     if (qobject_cast<QGroupBox*>(w))
         return name.startsWith(QLatin1String("RadioGroup")) ? Kind::RadioGroup : Kind::GroupBox;
     if (qobject_cast<QLabel*>(w) && name.startsWith(QLatin1String("Label"))) return Kind::Label;
+    // The clickable colour panels of the colours window; other panels are containers or pictures.
+    if (qobject_cast<QAbstractButton*>(w) && name.startsWith(QLatin1String("Panel"))) return Kind::Panel;
     return Kind::Container;
 }
 
 // Visits every control the owner holds, depth first in creation order, without going into
-// windows, frames, menus or grids (their contents are not the owner's controls).
+// windows, frames, menus, grids or labeled edits (their contents are not the owner's controls).
 void VisitOwned(QWidget* owner, const QList<QWidget*>& windows,
                 const std::function<void(QWidget*, Kind)>& visit) {
     for (QObject* child : owner->children()) {
@@ -84,7 +90,8 @@ void VisitOwned(QWidget* owner, const QList<QWidget*>& windows,
         const Kind kind = KindOf(w, windows);
         if (kind == Kind::Stop) continue;
         visit(w, kind);
-        if (kind != Kind::MainMenu && kind != Kind::Frame && kind != Kind::ValueList)
+        if (kind != Kind::MainMenu && kind != Kind::Frame && kind != Kind::ValueList &&
+            kind != Kind::LabeledEdit)
             VisitOwned(w, windows, visit);
     }
 }
@@ -230,8 +237,13 @@ void WindowLanguageEngine::ApplyLanguageToComponents(int column, QWidget* owner)
                 break;
             case Kind::CheckBox:
             case Kind::RadioButton:
+            case Kind::Panel:
                 if (const auto text = t.FirstText(form, name + kCaption, column))
                     static_cast<QAbstractButton*>(w)->setText(FromTableText(*text));
+                break;
+            case Kind::LabeledEdit:
+                if (const auto text = t.FirstText(form, name + kCaption, column))
+                    static_cast<LabeledEdit*>(w)->SetCaption(FromTableText(*text));
                 break;
             case Kind::GroupBox:
                 if (const auto text = t.FirstText(form, name + kCaption, column))
@@ -336,7 +348,11 @@ void WindowLanguageEngine::CollectComponentRows(QWidget* owner, QStringList& row
                 add(name + kCaption, static_cast<QLabel*>(w)->text());
                 break;
             case Kind::RadioButton:
-                add(name + kCaption, static_cast<QRadioButton*>(w)->text());
+            case Kind::Panel:
+                add(name + kCaption, static_cast<QAbstractButton*>(w)->text());
+                break;
+            case Kind::LabeledEdit:
+                add(name + kCaption, static_cast<LabeledEdit*>(w)->Caption());
                 break;
             case Kind::GroupBox:
             case Kind::RadioGroup:

@@ -26,6 +26,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
+#include "platform/widgets/ui/labeled_edit.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
 
@@ -42,7 +43,7 @@ void MenuTexts(const QList<QAction*>& actions, const QString& path, QStringList&
 }
 
 // Every text the table can reach, in a fixed order: window captions, menu items, control captions
-// and hints, tab captions, grid titles and keys.
+// and hints (labeled edits and colour panels among them), tab captions, grid titles and keys.
 QStringList Texts(const QList<QWidget*>& windows) {
     QStringList texts;
     for (QWidget* window : windows) {
@@ -54,6 +55,7 @@ QStringList Texts(const QList<QWidget*>& windows) {
                 texts << name + "=" + b->text() + "|" + b->toolTip();
             if (auto* l = qobject_cast<QLabel*>(w)) texts << name + "=" + l->text();
             if (auto* g = qobject_cast<QGroupBox*>(w)) texts << name + "=" + g->title();
+            if (auto* e = qobject_cast<LabeledEdit*>(w)) texts << name + "=" + e->Caption();
             if (auto* t = qobject_cast<QTabWidget*>(w))
                 for (int i = 0; i < t->count(); ++i) texts << name + ":" + t->tabText(i);
             if (auto* v = qobject_cast<ValueListEditor*>(w)) {
@@ -141,7 +143,8 @@ TEST_F(ShippedTableTest, EveryRowNamesAControlACatalogueNumberOrADialogText) {
         if (form == "GP-String") {
             catalogueRowsBegun = true;
             const int n = component.toInt();
-            EXPECT_TRUE(n >= 0 && n <= kShippedCatalogueLast && n != 319 && (n < 327 || n > 329)) << where;
+            // 0..354 and the program's own from 371; 355..370 stay English.
+            EXPECT_TRUE(n >= 0 && (n <= 354 || n >= 371) && n != 319 && (n < 327 || n > 329)) << where;
             EXPECT_EQ(MessageText(n).trimmed(), table.Fields(row)[kColumnEN]) << where;
             continue;
         }
@@ -184,7 +187,7 @@ TEST_F(ShippedTableTest, EveryRowNamesAControlACatalogueNumberOrADialogText) {
             ASSERT_EQ(what, "Caption") << where;
             const bool tabSheet = qobject_cast<QStackedWidget*>(w->parentWidget()) != nullptr;
             EXPECT_TRUE(tabSheet || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
-                        qobject_cast<QGroupBox*>(w))
+                        qobject_cast<QGroupBox*>(w) || qobject_cast<LabeledEdit*>(w))
                 << where;
         }
     }
@@ -235,6 +238,22 @@ TEST_F(ShippedTableTest, AfterGermanTheEntriesTheTableDoesNotCoverStayEnglish) {
     EXPECT_EQ(MessageText(1), "Quorvel schließen ?");
     EXPECT_EQ(DialogButtonText(DialogButton::Cancel), "Abbrechen");
     EXPECT_EQ(windows_->Window("Form21")->windowTitle(), "Optionen");
+}
+
+TEST_F(ShippedTableTest, GermanReachesLabeledEditsColourPanelsAndTheProgramsOwnEntries) {
+    Start();
+    Apply(kColumnDE);
+    EXPECT_EQ(MessageText(372), "Fehler: Datei nicht gespeichert, die alte Datei bleibt erhalten:");
+    EXPECT_EQ(MessageText(370), "Info: vosk repeat segment");
+    EXPECT_EQ(Main().findChild<QWidget*>("Frame141")->findChild<LabeledEdit*>("LabeledEdit3")->Caption(),
+              "Datum");
+    EXPECT_EQ(windows_->Window("Form28")->findChild<LabeledEdit*>("LabeledEdit5")->Caption(), "Dauer");
+    EXPECT_EQ(windows_->Window("Form9")->findChild<QAbstractButton*>("Panel1")->text(), "Rohdaten Set1");
+    // A row without words keeps its English text in every language.
+    Apply(kColumnCN);
+    EXPECT_EQ(Main().findChild<QWidget*>("Frame141")->findChild<LabeledEdit*>("LabeledEdit1")->Caption(),
+              "UTC");
+    EXPECT_EQ(windows_->Window("Form9")->findChild<QAbstractButton*>("Panel1")->text(), "原始数据 Set1");
 }
 
 TEST_F(ShippedTableTest, ChineseFromTheLanguageBoxAndBackToEnglish) {

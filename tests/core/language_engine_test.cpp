@@ -22,9 +22,11 @@
 #include "core/language_table.h"
 #include "core/main_window_rows.h"
 #include "core/message_catalogue.h"
+#include "core/ui/colours_window.h"
 #include "core/ui/window_language_engine.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
+#include "platform/widgets/ui/labeled_edit.h"
 #include "platform/widgets/ui/make_named.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
@@ -34,7 +36,7 @@ using namespace quorvel;
 namespace {
 
 // Form1 with its menu, controls of every kind, a tab sheet, the project grid, the coverage frame
-// and a mode window inside it; Form21 and Form22, windows of their own.
+// and a mode window inside it; Form21, Form9 (colour panels) and Form22, windows of their own.
 struct FixtureWindows : public LanguageWindows {
     FixtureWindows() {
         form1.setObjectName("Form1");
@@ -75,8 +77,12 @@ struct FixtureWindows : public LanguageWindows {
         frameButton1 = MakeNamed<QPushButton>(frame, "Button1", QStringLiteral("Latch\nFile"));
         FillCoverageGrid(coverageRows, FilePickLists{});
         frameLayout->addWidget(frameButton1);
+        frameEdit1 = MakeNamed<LabeledEdit>(frame, "LabeledEdit1", QStringLiteral("UTC"));
+        frameLayout->addWidget(frameEdit1);
         frameLayout->addWidget(MakeNamed<ValueListEditor>(frame, "ValueListEditor2", coverageRows));
-        for (QWidget* w : std::initializer_list<QWidget*>{button1, label1, group, status, tabs, grid, frame})
+        edit2 = MakeNamed<LabeledEdit>(central, "LabeledEdit2", QStringLiteral("Duration"));
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{button1, label1, group, status, tabs, grid, edit2, frame})
             layout->addWidget(w);
         // A mode window inside the main window's client area.
         form26 = MakeNamed<QWidget>(central, "Form26");
@@ -86,15 +92,26 @@ struct FixtureWindows : public LanguageWindows {
         form21.setObjectName("Form21");
         form21.setWindowTitle("Options");
         form21Button1 = MakeNamed<QPushButton>(&form21, "Button1", QStringLiteral("Apply"));
+        form9.setObjectName("Form9");
+        form9.setWindowTitle("Set Colors");
+        auto* form9Layout = new QVBoxLayout(&form9);
+        panel1 = MakeNamed<ColourPanelBox>(&form9, "Panel1", QStringLiteral("Cor Data Set1"));
+        panel2 = MakeNamed<ColourPanelBox>(&form9, "Panel2", QStringLiteral("Cor Data Set2"));
+        // A panel that is no colour box (a title, as in the About window) is not translated.
+        titlePanel = MakeNamed<QLabel>(&form9, "Panel3", QStringLiteral("Quorvel"));
+        for (QWidget* w : std::initializer_list<QWidget*>{panel1, panel2, titlePanel})
+            form9Layout->addWidget(w);
         form22.setObjectName("Form22");
         form22.setWindowTitle("EN 61000-4-20 Mode");
     }
-    QList<QWidget*> WindowsInOrder() override { return {&form1, &form21, form26, &form22}; }
+    QList<QWidget*> WindowsInOrder() override { return {&form1, &form21, &form9, form26, &form22}; }
 
     QMainWindow form1;
     QAction *load, *csv, *usb, *tcp;
     QPushButton *button1, *button2, *frameButton1, *form21Button1;
-    QLabel *label1, *status, *form26Label1;
+    QLabel *label1, *status, *form26Label1, *titlePanel;
+    LabeledEdit *edit2, *frameEdit1;
+    ColourPanelBox *panel1, *panel2;
     QCheckBox* checkBox4;
     QGroupBox* group;
     QRadioButton* radio1;
@@ -104,6 +121,7 @@ struct FixtureWindows : public LanguageWindows {
     QFrame* frame;
     QWidget* form26;
     QWidget form21;
+    QWidget form9;
     QWidget form22;
 };
 
@@ -134,6 +152,14 @@ const QStringList kFixtureRows = {
     "Form1\tValueListEditor1.Item40\tBeyond the grid\t\tJenseits\t",
     "Frame141\tButton1.Caption\tLatch#$BFile\t锁定#$B文件\tLatch#$BDatei\t",
     "Frame141\tValueListEditor2.Item9\tDetector\t检波器\tDetektor\t",
+    "Frame141\tLabeledEdit1.Caption\tUTC",
+    "Form1\tLabeledEdit2.Caption\tDuration\t持续时间\tDauer\tDurata\tDurée#$B(s)\t",
+    "Form1\tLabeledEdit2.Caption\tDuration\tsecond\tzweite\t",
+    "Form9\tForm9.Caption\tSet Colors\t设置颜色\tFarben einstellen\t",
+    "Form9\tPanel1.Caption\tCor Data Set1\t校正数据组1\tKorr. Daten S1\tDati corr. S1\t",
+    "Form9\tPanel1.Caption\tCor Data Set1\tsecond\tzweite\t",
+    "Form9\tPanel2.Caption\tCor Data Set2\t校正数据组2\t\t\tDonnées corr.#$BS2\t",
+    "Form9\tPanel3.Caption\tQuorvel\t标题\tTitel\t",
     "Form26\tForm26.Caption\tCDN Calibration EN61000-4-6\tCDN校准\tCDN-Kalibrierung\t",
     "Form26\tLabel1.Caption\tFreq: \t频率: \tFrequenz: \t",
     "Form21\tForm21.Caption\tOptions\t选项\tOptionen\t",
@@ -255,6 +281,26 @@ TEST_F(LanguageEngineTest, FramesAndModeWindowsInsideAWindowHaveRowsOfTheirOwn) 
     EXPECT_EQ(w.label1->text(), "图表:");
 }
 
+TEST_F(LanguageEngineTest, LabeledEditsAndColourPanelsTakeTheFirstRowOfTheirCaption) {
+    FixtureWindows& w = windows_;
+    engine_.ApplyLanguage(kColumnDE);
+    EXPECT_EQ(w.edit2->Caption(), "Dauer");
+    EXPECT_EQ(w.edit2->property("caption").toString(), "Dauer");
+    EXPECT_EQ(w.panel1->text(), "Korr. Daten S1");
+    EXPECT_EQ(w.panel2->text(), "Cor Data Set2");  // no German text
+    EXPECT_EQ(w.titlePanel->text(), "Quorvel");
+    // The frame's edit has an English-only row: Chinese gets the English text.
+    w.frameEdit1->SetCaption("changed");
+    EXPECT_EQ(w.frameEdit1->Caption(), "changed");
+    engine_.ApplyLanguage(kColumnCN);
+    EXPECT_EQ(w.frameEdit1->Caption(), "UTC");
+    EXPECT_EQ(w.edit2->Caption(), "持续时间");
+    EXPECT_EQ(w.panel1->text(), "校正数据组1");
+    engine_.ApplyLanguage(kColumnFR);
+    EXPECT_EQ(w.edit2->Caption(), "Durée\n(s)");
+    EXPECT_EQ(w.panel2->text(), "Données corr.\nS2");
+}
+
 TEST_F(LanguageEngineTest, LookUpsByKeyFollowTheTranslatedKeys) {
     engine_.ApplyLanguage(kColumnDE);
     EXPECT_EQ(ctx_.rowKeys.Limit1, "Grenzwert 1");
@@ -347,12 +393,15 @@ TEST_F(LanguageEngineTest, TheTemplateListsTheControlsAndSkipsWhatIsNeverTransla
           "Frame141\tButton1.Caption\tLatch#$BFile", "Frame141\tValueListEditor2.Item9\tDetector",
           "Form26\tForm26.Caption\tCDN Calibration EN61000-4-6",
           "Form26\tLabel1.Caption\tFreq: ", "Form21\tForm21.Caption\tOptions",
-          "Form6\tLabel3.Caption\tVersion:", "GP-String\t2\tFTDI LoadLibrary FAILED!",
+          "Form6\tLabel3.Caption\tVersion:", "Form1\tLabeledEdit2.Caption\tDuration",
+          "Frame141\tLabeledEdit1.Caption\tUTC", "Form9\tPanel1.Caption\tCor Data Set1",
+          "Form9\tPanel2.Caption\tCor Data Set2", "GP-String\t2\tFTDI LoadLibrary FAILED!",
           "DLG-String\tSMsgDlgNoToAll\tNo to All"})
         EXPECT_TRUE(rows.contains(QString::fromUtf8(expected))) << expected;
     for (const QString& row : rows) {
         EXPECT_FALSE(row.startsWith("Form1\tForm1.Caption")) << row.toStdString();
         EXPECT_FALSE(row.contains("StatusPanel6")) << row.toStdString();
+        EXPECT_FALSE(row.contains("Panel3")) << row.toStdString();
         EXPECT_FALSE(row.contains("Label5")) << row.toStdString();
         EXPECT_FALSE(row.startsWith("Form6\tLabel2")) << row.toStdString();
         EXPECT_FALSE(row.startsWith("GP-String\t3")) << row.toStdString();

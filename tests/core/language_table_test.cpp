@@ -280,13 +280,26 @@ TEST(LanguageTools, TemplateRowsCarryTheEnglishTextWithBreaksAsMarks) {
     EXPECT_TRUE(dialogRows.contains("DLG-String\tSMsgDlgYes\tYes"));
 }
 
-TEST(LanguageTools, RowsOfComputedCaptionsAreLeftOut) {
-    const QStringList lines{LanguageTableHeader(), "Form1\tCheckBox18.Caption\tselect 6 maxpeaks",
-                            "Form1\tCheckBox17.Caption\tBeep", "Form1\tBitBtn1.Hint\tPlay sweep",
-                            "Form1\tBitBtn3.Hint\tPause"};
-    EXPECT_EQ(WithoutRowsLeftOut(lines),
-              (QStringList{LanguageTableHeader(), "Form1\tCheckBox17.Caption\tBeep",
-                           "Form1\tBitBtn3.Hint\tPause"}));
+TEST(LanguageTools, RowsOfComputedCaptionsAndEntriesThatStayEnglishAreLeftOut) {
+    const QStringList lines{LanguageTableHeader(),
+                            "Form1\tCheckBox18.Caption\tselect 6 maxpeaks",
+                            "Form1\tCheckBox17.Caption\tBeep",
+                            "Form1\tBitBtn1.Hint\tPlay sweep",
+                            "Form1\tBitBtn3.Hint\tPause",
+                            "GP-String\t0\tDummy",
+                            "GP-String\t354\tMode2 current calibration not valid or missing",
+                            "GP-String\t355\tnot in the shipped table",
+                            "GP-String\t365\tInfo: vosk ready",
+                            "GP-String\t370\tInfo: vosk repeat segment",
+                            "GP-String\t371\tError: not a number, limit line point skipped:",
+                            "GP-String\t378\tWarning: click rate",
+                            "DLG-String\tSMsgDlgYes\tYes"};
+    EXPECT_EQ(
+        WithoutRowsLeftOut(lines),
+        (QStringList{LanguageTableHeader(), "Form1\tCheckBox17.Caption\tBeep", "Form1\tBitBtn3.Hint\tPause",
+                     "GP-String\t0\tDummy", "GP-String\t354\tMode2 current calibration not valid or missing",
+                     "GP-String\t371\tError: not a number, limit line point skipped:",
+                     "GP-String\t378\tWarning: click rate", "DLG-String\tSMsgDlgYes\tYes"}));
 }
 
 class LanguageFilesTest : public LanguageSourceTest {};
