@@ -19,6 +19,7 @@
 #include "core/project_loads.h"
 #include "core/project_row_keys.h"
 #include "core/run_flags.h"
+#include "core/segment_operations.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "core/started_process.h"
@@ -55,6 +56,8 @@ struct CoreContext {
     Wired<GeneratorPanelLink, NoGeneratorPanelLink> generatorPanel;  // applications/ (to come)
     Wired<ChartCursor, NoChartCursor> chartCursor;                   // results/ (to come)
     Wired<OptionsWindowLink, NoOptionsWindowLink> optionsWindow;     // the Options window (to come)
+    Wired<SegmentOperations, NoSegmentOperations> segments;          // measurement/ SegmentOperationsImpl
+    Wired<RunModeBoxes, NoRunModeBoxes> runModeBoxes;                // the Options window (to come)
 };
 
 }  // namespace quorvel
