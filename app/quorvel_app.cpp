@@ -12,11 +12,12 @@
 #include "core/startup.h"
 #include "core/ui/logger_window.h"
 #include "core/ui/main_window.h"
+#include "core/ui/options_window.h"
 #include "core/ui/placeholder_window.h"
 #include "core/ui/splash_window.h"
+#include "core/ui/tcp_test_window.h"
 #include "core/ui/user_op_log_filter.h"
 #include "datafiles/ui/table_editor_window.h"
-#include "core/ui/tcp_test_window.h"
 #include "instruments/ui/connection_window.h"
 #include "platform/chart/ui/chart_widget.h"
 
@@ -57,16 +58,9 @@ constexpr WindowSpec kWindowOrder[] = {
 };
 
 // What the creation of a window does for the rest of the start-up, until its own window arrives.
-void RunCreationEffects(const QString& name, MainWindow& mainWindow, const CoreContext& core) {
+void RunCreationEffects(const QString& name, MainWindow& mainWindow) {
     const MainWindowControls& c = mainWindow.Controls();
-    if (name == QLatin1String("Form21")) {
-        // Options: the real-time rows of the project grid follow Ena_RTSA, and a first start
-        // writes a complete "quorvel.ini".
-        const RealtimeRowIndex rt = mainWindow.RealtimeRows();
-        mainWindow.ProjectRows().SetHidden(rt.set1Row, !core.settings.Ena_RTSA);
-        mainWindow.ProjectRows().SetHidden(rt.set2Row, !core.settings.Ena_RTSA);
-        WriteFreshUserSettings(core.settings, core.paths.UserSettingsPath);
-    } else if (name == QLatin1String("Form4")) {
+    if (name == QLatin1String("Form4")) {
         // The connection window: the VBW group is usable with "1:3" chosen.
         c.vbwGroup->setEnabled(true);
         for (QRadioButton* choice : {c.vbwAuto, c.vbwOneToThree}) choice->setEnabled(true);
@@ -109,6 +103,14 @@ void WireConnectionWindow(InstrumentContext& in, MainWindow& main, ConnectionWin
     in.connection.SetCoverageFrame(&coverage);
 }
 
+// The Options window answers what core asks of it (the values of a full save, the run-mode
+// boxes) and follows the instrument writers' "Show visa errors".
+void WireOptionsWindow(AppContext& app, OptionsWindow& options, OptionsWindowIoEvents& events) {
+    app.core.optionsWindow.Set(&options);
+    app.core.runModeBoxes.Set(&options);
+    app.instruments->io.SetEvents(&events);
+}
+
 // Closing the EN 61000-4-20 window gives the main window's Play button back.
 void WireEn61000Window(PlaceholderWindow& window, MainWindow& main) {
     QObject::connect(&window, &PlaceholderWindow::Closed, &main.Frame(),
@@ -129,6 +131,10 @@ void WireTableEditor(AppContext& app, MainWindow& main, TableEditorWindow& edito
 
 }  // namespace
 
+void OptionsWindowIoEvents::ShowErrorBoxChanged(bool on) {
+    options_.ShowErrorBoxFollows(on);
+}
+
 void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts) {
     const MainWindowControls& c = main_.Controls();
     const std::pair<int, const QString*> panels[] = {
@@ -145,9 +151,12 @@ AppWindows::~AppWindows() {
     if (app_.instruments) {
         app_.instruments->connection.SetEvents(nullptr);
         app_.instruments->connection.SetCoverageFrame(nullptr);
+        app_.instruments->io.SetEvents(nullptr);
     }
     if (app_.datafiles) app_.datafiles->projectPickLists.Set(nullptr);
     app_.core.language.Set(nullptr);
+    app_.core.optionsWindow.Set(nullptr);
+    app_.core.runModeBoxes.Set(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -222,6 +231,13 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             logger->SetWindows(windows.get());
             window = logger.get();
             windows->owned_.push_back(std::move(logger));
+        } else if (name == QLatin1String("Form21")) {
+            auto owned = std::make_unique<OptionsWindow>(OptionsWindowContext{app.core, main, app.chart});
+            windows->optionsWindow = owned.get();
+            window = owned.get();
+            windows->owned_.push_back(std::move(owned));
+            windows->optionsIoEvents_ = std::make_unique<OptionsWindowIoEvents>(*windows->optionsWindow);
+            WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_);
         } else if (name == QLatin1String("Form11")) {
             window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
         } else if (entry.insideMainWindow) {
@@ -235,7 +251,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->owned_.push_back(std::move(owned));
         }
         windows->others.push_back(window);
-        RunCreationEffects(name, main, app.core);
+        RunCreationEffects(name, main);
     }
 
     splash->hide();

@@ -24,6 +24,7 @@ namespace quorvel {
 
 class ConnectionWindow;
 class MainWindow;
+class OptionsWindow;
 class UserOpLogFilter;
 class MainWindowEditorLinks;
 class StartupPickListRebuild;
@@ -42,6 +43,18 @@ class MainWindowConnectionEvents : public ConnectionEvents {
     MainWindow& main_;
 };
 
+// The instrument writers' events: the Options window's "Show visa errors" follows a failed write.
+// The coverage timer it would stop does not exist yet.
+class OptionsWindowIoEvents : public InstrumentIoEvents {
+  public:
+    explicit OptionsWindowIoEvents(OptionsWindow& options) : options_(options) {}
+    void ShowErrorBoxChanged(bool on) override;
+    void StopCoverageTimer() override {}
+
+  private:
+    OptionsWindow& options_;
+};
+
 struct AppWindows : public FrameWindows, public LanguageWindows {
     explicit AppWindows(AppContext& app);
     ~AppWindows() override;
@@ -51,6 +64,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<MainWindow> mainWindow;
     ConnectionWindow* connectionWindow = nullptr;  // Form4, among the others
     TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
+    OptionsWindow* optionsWindow = nullptr;        // Form21, among the others
     // The other windows in creation order. The generator panel and the immunity window live inside
     // the main window (it owns them); they are listed here all the same.
     std::vector<QWidget*> others;
@@ -70,6 +84,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<CoverageFrameFixLink> coverageFixLink_;  // the GPS fix query's Frame141
     std::unique_ptr<MainWindowEditorLinks> editorLinks_;
     std::unique_ptr<StartupPickListRebuild> pickLists_;
+    std::unique_ptr<OptionsWindowIoEvents> optionsIoEvents_;
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };
 

@@ -386,7 +386,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 375 */ u"Error: the serial port refused the setting:",
         /* 376 */ u"Error: file not saved, a frequency holds a decimal point (whole Hz only):",
         /* 377 */ u"Error: the file could not be opened:",
-        /* 378 */ u"",
+        /* 378 */ u"Error: the style could not be applied:",
         /* 379 */ u"",
     };
     // clang-format on

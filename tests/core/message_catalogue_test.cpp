@@ -15,8 +15,7 @@ TEST(MessageCatalogue, HoldsThe380NumberedEntries) {
 
 TEST(MessageCatalogue, EmptyEntriesAreExactlyTheUnusedOnes) {
     // 72 and 284 are unused numbers and carry no text either.
-    const std::set<int> expected = {72,  284, 319, 327, 328, 329, 355,
-                                    356, 357, 358, 359, 378, 379};
+    const std::set<int> expected = {72, 284, 319, 327, 328, 329, 355, 356, 357, 358, 359, 379};
     MessageCatalogue catalogue;
     std::set<int> empty;
     for (int n = 0; n < catalogue.Count(); ++n)
