@@ -787,3 +787,15 @@ TEST_F(OptionsFixture, ShowVisaErrorsFollowsTheInstrumentWriters) {
     EXPECT_FALSE(Box(10)->isChecked());
     EXPECT_FALSE(app_.core.settings.Show_Connection_Err_Box);
 }
+
+TEST_F(OptionsFixture, TheShippedTableTranslatesTheWindowButNotTheLastFolder) {
+    Start("[Path]\r\nPath_Out_Last=/tmp/last\r\n");
+    windows_->language->ApplyLanguage(3);  // Chinese
+    auto* pages = Find<QTabWidget>("PageControl1");
+    EXPECT_EQ(pages->tabText(pages->indexOf(Find<QWidget>("TabSheet2"))), QString::fromUtf8("杂项"));
+    EXPECT_EQ(Box(14)->text(), QString::fromUtf8("显示最大保持&&重复测量复选框"));
+    EXPECT_EQ(Find<QPushButton>("Button2")->text(), QString::fromUtf8("应用"));
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), "/tmp/last");
+    windows_->language->ApplyLanguage(2);
+    EXPECT_EQ(Box(14)->text(), "Show checkboxes for maxhold && repeat measurement");
+}
