@@ -104,11 +104,13 @@ void WireConnectionWindow(InstrumentContext& in, MainWindow& main, ConnectionWin
 }
 
 // The Options window answers what core asks of it (the values of a full save, the run-mode
-// boxes) and follows the instrument writers' "Show visa errors".
-void WireOptionsWindow(AppContext& app, OptionsWindow& options, OptionsWindowIoEvents& events) {
+// boxes) and follows the instrument writers' "Show visa errors" and the set-up's second trace.
+void WireOptionsWindow(AppContext& app, OptionsWindow& options, OptionsWindowIoEvents& events,
+                       OptionsWindowCommandHost& commandHost) {
     app.core.optionsWindow.Set(&options);
     app.core.runModeBoxes.Set(&options);
     app.instruments->io.SetEvents(&events);
+    app.instruments->commands.SetHost(&commandHost);
 }
 
 // Closing the EN 61000-4-20 window gives the main window's Play button back.
@@ -135,6 +137,10 @@ void OptionsWindowIoEvents::ShowErrorBoxChanged(bool on) {
     options_.ShowErrorBoxFollows(on);
 }
 
+void OptionsWindowCommandHost::Trace2OptionCleared() {
+    options_.ShowRunModeBoxes();
+}
+
 void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts) {
     const MainWindowControls& c = main_.Controls();
     const std::pair<int, const QString*> panels[] = {
@@ -152,6 +158,7 @@ AppWindows::~AppWindows() {
         app_.instruments->connection.SetEvents(nullptr);
         app_.instruments->connection.SetCoverageFrame(nullptr);
         app_.instruments->io.SetEvents(nullptr);
+        app_.instruments->commands.SetHost(nullptr);
     }
     if (app_.datafiles) app_.datafiles->projectPickLists.Set(nullptr);
     app_.core.language.Set(nullptr);
@@ -237,7 +244,10 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
             windows->optionsIoEvents_ = std::make_unique<OptionsWindowIoEvents>(*windows->optionsWindow);
-            WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_);
+            windows->optionsCommandHost_ =
+                std::make_unique<OptionsWindowCommandHost>(*windows->optionsWindow);
+            WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_,
+                              *windows->optionsCommandHost_);
         } else if (name == QLatin1String("Form11")) {
             window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
         } else if (entry.insideMainWindow) {

@@ -18,6 +18,7 @@
 #include "app/coverage_fix_link.h"
 #include "core/ui/main_window_frame.h"
 #include "core/ui/window_language_engine.h"
+#include "instruments/commands_analyzer.h"
 #include "instruments/connection_controller.h"
 
 namespace quorvel {
@@ -55,6 +56,17 @@ class OptionsWindowIoEvents : public InstrumentIoEvents {
     OptionsWindow& options_;
 };
 
+// What the analyzer command layer asks of the windows: the Options window's second-trace box
+// follows a set-up that switched the option off. The project grid's impedance has no answer yet.
+class OptionsWindowCommandHost : public NoAnalyzerCommandHost {
+  public:
+    explicit OptionsWindowCommandHost(OptionsWindow& options) : options_(options) {}
+    void Trace2OptionCleared() override;
+
+  private:
+    OptionsWindow& options_;
+};
+
 struct AppWindows : public FrameWindows, public LanguageWindows {
     explicit AppWindows(AppContext& app);
     ~AppWindows() override;
@@ -85,6 +97,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<MainWindowEditorLinks> editorLinks_;
     std::unique_ptr<StartupPickListRebuild> pickLists_;
     std::unique_ptr<OptionsWindowIoEvents> optionsIoEvents_;
+    std::unique_ptr<OptionsWindowCommandHost> optionsCommandHost_;
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };
 

@@ -32,6 +32,7 @@
 #include "core/ui/program_styles.h"
 #include "core/utils_waits.h"
 #include "core/virtual_clock.h"
+#include "instruments/families.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/ui/spin_edit.h"
@@ -774,6 +775,24 @@ TEST_F(OptionsFixture, LanguageButtonsApplyTheirColumnAndSetTheLanguageBox) {
         EXPECT_EQ(C().languageBox->currentIndex(), c.boxIndex);
     }
     EXPECT_EQ(Find<QPushButton>("Button11")->text(), QString::fromUtf8("中国"));
+}
+
+TEST_F(OptionsFixture, TheSecondTraceBoxFollowsASetUpThatSwitchedTheOptionOff) {
+    Start();
+    // Both on, as Shift+Play can leave them; a Rigol RSA set-up in real time takes the second
+    // trace off.
+    app_.core.settings.Ena_RTSA = true;
+    app_.core.settings.Ena_Trace2 = true;
+    app_.core.runModeBoxes->ShowRunModeBoxes();
+    ASSERT_TRUE(Box(18)->isChecked());
+    segments_.calls.clear();
+    app_.instruments->state.InstrumentFamily = kFamilyRigol;
+    app_.instruments->state.InstrumentModel = kModelRsa;
+    app_.instruments->commands.InitAnalyzerMeasurement(0);
+    EXPECT_FALSE(app_.core.settings.Ena_Trace2);
+    EXPECT_FALSE(Box(18)->isChecked());
+    EXPECT_TRUE(Box(15)->isChecked());
+    EXPECT_TRUE(segments_.calls.isEmpty());
 }
 
 TEST_F(OptionsFixture, ShowVisaErrorsFollowsTheInstrumentWriters) {
