@@ -16,6 +16,7 @@
 #include "core/ui/colours_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/main_window_colour_targets.h"
+#include "core/ui/options_window.h"
 #include "core/ui/placeholder_window.h"
 #include "core/ui/splash_window.h"
 #include "core/ui/tcp_test_window.h"
@@ -66,17 +67,9 @@ constexpr WindowSpec kWindowOrder[] = {
 };
 
 // What the creation of a window does for the rest of the start-up, until its own window arrives.
-void RunCreationEffects(const QString& name, MainWindow& mainWindow, CoreContext& core) {
+void RunCreationEffects(const QString& name, MainWindow& mainWindow) {
     const MainWindowControls& c = mainWindow.Controls();
-    if (name == QLatin1String("Form21")) {
-        // Options: the real-time rows of the project grid follow Ena_RTSA, and a first start
-        // writes a complete "quorvel.ini".
-        const RealtimeRowIndex rt = mainWindow.RealtimeRows();
-        mainWindow.ProjectRows().SetHidden(rt.set1Row, !core.settings.Ena_RTSA);
-        mainWindow.ProjectRows().SetHidden(rt.set2Row, !core.settings.Ena_RTSA);
-        core.segments->UpdatePlayButtonHint();
-        WriteFreshUserSettings(core.settings, core.paths.UserSettingsPath);
-    } else if (name == QLatin1String("Form4")) {
+    if (name == QLatin1String("Form4")) {
         // The connection window: the VBW group is usable with "1:3" chosen.
         c.vbwGroup->setEnabled(true);
         for (QRadioButton* choice : {c.vbwAuto, c.vbwOneToThree}) choice->setEnabled(true);
@@ -115,19 +108,27 @@ constexpr std::pair<const char*, int> kDeviceEntries[] = {
     {"SGTCP1", kGeneratorLan},
 };
 
+// Sets a slot to the root's implementation unless the caller (a test) put a stand-in there before
+// the start-up; the program itself sets nothing before it.
+template <class Slot, class Implementation>
+void SetUnlessSet(Slot& slot, Implementation* implementation) {
+    if (!slot.IsSet()) slot.Set(implementation);
+}
+
 // The interfaces between the layers that exist before any window: what core asks of the
 // instrument layer, and the production services.
 void WireLayers(AppContext& app) {
     CoreContext& core = app.core;
     InstrumentContext& in = *app.instruments;
-    core.instruments.Set(&in.frameLink);
-    core.visaShutdown.Set(&in.visaShutdown);
-    core.launcher.Set(&app.launcher);
-    // A closing program lets a mail under way end first.
+    SetUnlessSet(core.instruments, &in.frameLink);
+    SetUnlessSet(core.visaShutdown, &in.visaShutdown);
+    SetUnlessSet(core.launcher, &app.launcher);
+    // A closing program lets a mail under way end first: it wraps whatever exit was there.
     core.exit.Set(&app.results->exitAfterMail);
-    core.segments.Set(&app.measurement->segmentOps);
+    SetUnlessSet(core.segments, &app.measurement->segmentOps);
+    SetUnlessSet(core.traceReadout, &app.measurement->traceReadout);
     // The run's mail notices go out through the mail window's settings and alert boxes.
-    app.measurement->mail.Set(&app.results->mail);
+    SetUnlessSet(app.measurement->mail, &app.results->mail);
 }
 
 // The main window's measurement controls drive the engine, which shows its states on them and
@@ -149,6 +150,16 @@ void WireConnectionWindow(InstrumentContext& in, MainWindow& main, ConnectionWin
                              [&connection, kind = kind] { connection.OpenFor(kind); });
     in.connection.SetEvents(&events);
     in.connection.SetCoverageFrame(&coverage);
+}
+
+// The Options window answers what core asks of it (the values of a full save, the run-mode
+// boxes) and follows the instrument writers' "Show visa errors" and the set-up's second trace.
+void WireOptionsWindow(AppContext& app, OptionsWindow& options, OptionsWindowIoEvents& events,
+                       OptionsWindowCommandHost& commandHost) {
+    app.core.optionsWindow.Set(&options);
+    app.core.runModeBoxes.Set(&options);
+    app.instruments->io.SetEvents(&events);
+    app.instruments->commands.SetHost(&commandHost);
 }
 
 // Closing the EN 61000-4-20 window gives the main window's Play button back.
@@ -187,6 +198,14 @@ void ApplyStartMode(AppWindows& windows, const QString& mode) {
     if (ok && AppModeRowFor(value) != nullptr) windows.mainWindow->Frame().SwitchMode(value);
 }
 
+void OptionsWindowIoEvents::ShowErrorBoxChanged(bool on) {
+    options_.ShowErrorBoxFollows(on);
+}
+
+void OptionsWindowCommandHost::Trace2OptionCleared() {
+    options_.ShowRunModeBoxes();
+}
+
 void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts) {
     const MainWindowControls& c = main_.Controls();
     const std::pair<int, const QString*> panels[] = {
@@ -207,6 +226,8 @@ AppWindows::~AppWindows() {
     if (app_.instruments) {
         app_.instruments->connection.SetEvents(nullptr);
         app_.instruments->connection.SetCoverageFrame(nullptr);
+        app_.instruments->io.SetEvents(nullptr);
+        app_.instruments->commands.SetHost(nullptr);
     }
     if (app_.datafiles) app_.datafiles->projectPickLists.Set(nullptr);
     if (app_.measurement) {
@@ -214,6 +235,8 @@ AppWindows::~AppWindows() {
         app_.measurement->beeper.Set(nullptr);
     }
     app_.core.language.Set(nullptr);
+    app_.core.optionsWindow.Set(nullptr);
+    app_.core.runModeBoxes.Set(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -299,6 +322,16 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
                          .emplace_back(std::make_unique<MailSetupWindow>(app.core, app.results->mailSetup,
                                                                          app.results->mail))
                          .get();
+        } else if (name == QLatin1String("Form21")) {
+            auto owned = std::make_unique<OptionsWindow>(OptionsWindowContext{app.core, main, app.chart});
+            windows->optionsWindow = owned.get();
+            window = owned.get();
+            windows->owned_.push_back(std::move(owned));
+            windows->optionsIoEvents_ = std::make_unique<OptionsWindowIoEvents>(*windows->optionsWindow);
+            windows->optionsCommandHost_ =
+                std::make_unique<OptionsWindowCommandHost>(*windows->optionsWindow);
+            WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_,
+                              *windows->optionsCommandHost_);
         } else if (name == QLatin1String("Form11")) {
             window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
         } else if (name == QLatin1String("Form28")) {
@@ -317,7 +350,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->owned_.push_back(std::move(owned));
         }
         windows->others.push_back(window);
-        RunCreationEffects(name, main, app.core);
+        RunCreationEffects(name, main);
     }
 
     splash->hide();

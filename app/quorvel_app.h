@@ -18,6 +18,7 @@
 #include "app/coverage_fix_link.h"
 #include "core/ui/main_window_frame.h"
 #include "core/ui/window_language_engine.h"
+#include "instruments/commands_analyzer.h"
 #include "instruments/connection_controller.h"
 
 namespace quorvel {
@@ -26,6 +27,7 @@ class ConnectionWindow;
 class MainWindow;
 class MainWindowColourTargets;
 class MeasurementWindow;
+class OptionsWindow;
 class UserOpLogFilter;
 class MainWindowEditorLinks;
 class StartupPickListRebuild;
@@ -47,6 +49,29 @@ class MainWindowConnectionEvents : public ConnectionEvents {
     MeasurementContext& measurement_;
 };
 
+// The instrument writers' events: the Options window's "Show visa errors" follows a failed write.
+// The coverage timer it would stop does not exist yet.
+class OptionsWindowIoEvents : public InstrumentIoEvents {
+  public:
+    explicit OptionsWindowIoEvents(OptionsWindow& options) : options_(options) {}
+    void ShowErrorBoxChanged(bool on) override;
+    void StopCoverageTimer() override {}
+
+  private:
+    OptionsWindow& options_;
+};
+
+// What the analyzer command layer asks of the windows: the Options window's second-trace box
+// follows a set-up that switched the option off. The project grid's impedance has no answer yet.
+class OptionsWindowCommandHost : public NoAnalyzerCommandHost {
+  public:
+    explicit OptionsWindowCommandHost(OptionsWindow& options) : options_(options) {}
+    void Trace2OptionCleared() override;
+
+  private:
+    OptionsWindow& options_;
+};
+
 struct AppWindows : public FrameWindows, public LanguageWindows {
     explicit AppWindows(AppContext& app);
     ~AppWindows() override;
@@ -56,6 +81,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<MainWindow> mainWindow;
     ConnectionWindow* connectionWindow = nullptr;  // Form4, among the others
     TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
+    OptionsWindow* optionsWindow = nullptr;        // Form21, among the others
     // The other windows in creation order. The generator panel and the immunity window live inside
     // the main window (it owns them); they are listed here all the same.
     std::vector<QWidget*> others;
@@ -77,6 +103,8 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<CoverageFrameFixLink> coverageFixLink_;  // the GPS fix query's Frame141
     std::unique_ptr<MainWindowEditorLinks> editorLinks_;
     std::unique_ptr<StartupPickListRebuild> pickLists_;
+    std::unique_ptr<OptionsWindowIoEvents> optionsIoEvents_;
+    std::unique_ptr<OptionsWindowCommandHost> optionsCommandHost_;
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };
 

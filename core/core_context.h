@@ -10,13 +10,15 @@
 #include "core/app_state.h"
 #include "core/calculator_launcher.h"
 #include "core/chart_cursor.h"
-#include "core/chart_labels_link.h"
+#include "core/chart_labels.h"
 #include "core/data_paths.h"
 #include "core/frame_tick.h"
 #include "core/generator_panel_link.h"
+#include "core/generator_percent_box.h"
 #include "core/instrument_link.h"
 #include "core/language_engine.h"
 #include "core/options_window_link.h"
+#include "core/project_files_link.h"
 #include "core/project_loads.h"
 #include "core/project_row_keys.h"
 #include "core/run_flags.h"
@@ -24,6 +26,7 @@
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "core/started_process.h"
+#include "core/trace_readout.h"
 #include "core/wired.h"
 
 namespace quorvel {
@@ -56,10 +59,14 @@ struct CoreContext {
     Wired<LanguageEngine, NoLanguageEngine> language;                // core/ui WindowLanguageEngine
     Wired<GeneratorPanelLink, NoGeneratorPanelLink> generatorPanel;  // applications/ (to come)
     Wired<ChartCursor, NoChartCursor> chartCursor;                   // results/ (to come)
-    Wired<OptionsWindowLink, NoOptionsWindowLink> optionsWindow;     // the Options window (to come)
-    Wired<ChartLabelColouring, NoChartLabelColouring> chartLabels;   // results/ chart labels (to come)
+    Wired<OptionsWindowLink, NoOptionsWindowLink> optionsWindow;     // core/ui OptionsWindow
     Wired<SegmentOperations, NoSegmentOperations> segments;          // measurement/ SegmentOperationsImpl
-    Wired<RunModeBoxes, NoRunModeBoxes> runModeBoxes;                // the Options window (to come)
+    Wired<RunModeBoxes, NoRunModeBoxes> runModeBoxes;                // core/ui OptionsWindow
+    // What the Options window asks of the layers above.
+    Wired<ProjectFilesLink, NoProjectFilesLink> projectFiles;            // measurement/ (to come)
+    Wired<ChartLabels, NoChartLabels> chartLabels;                       // results/ (to come)
+    Wired<GeneratorPercentBox, NoGeneratorPercentBox> generatorPercent;  // applications/ (to come)
+    Wired<TraceReadout, NoTraceReadout> traceReadout;                    // instruments/ TraceReadoutLink
 };
 
 }  // namespace quorvel

@@ -110,7 +110,7 @@ const QStringList& RowsLeftOut() {
         QStringLiteral("Form1\tGroupBox5.Caption"),  QStringLiteral("Form1\tCheckBox18.Caption"),
         QStringLiteral("Form1\tCheckBox19.Caption"), QStringLiteral("Form1\tCheckBox35.Caption"),
         QStringLiteral("Form1\tCheckBox50.Caption"), QStringLiteral("Form1\tCheckBox45.Caption"),
-        QStringLiteral("Form1\tCheckBox46.Caption"),
+        QStringLiteral("Form1\tCheckBox46.Caption"), QStringLiteral("Form21\tLabel3.Caption"),
     };
     return kRows;
 }

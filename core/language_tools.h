@@ -55,8 +55,9 @@ QStringList RowsMissingFrom(const QStringList& lines, const QStringList& referen
 
 // Rows of the template that the shipped table leaves out ("Form\tComponent"): captions the program
 // computes at run time or reads back (the peak groups and "select N maxpeaks" boxes, the Play
-// button's hint, the run boxes whose captions depend on the installed symbol font). A translation
-// would show a stale number or set, or break what reads them back.
+// button's hint, the run boxes whose captions depend on the installed symbol font, the Options
+// window's last output folder). A translation would show a stale number, set or folder, or break
+// what reads them back.
 const QStringList& RowsLeftOut();
 // The lines without those rows and without the "GP-String" rows of entries that stay English
 // (ShippedCatalogueEntry).

@@ -389,6 +389,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 378 */ u"Warning: click rate analyses only the first 1001 samples of a frame; sweep points:",
         /* 379 */ u"Error: measurement ended by an internal error:",
         /* 380 */ u"Info: Mail not sent, another mail is still being sent",
+        /* 381 */ u"Error: the style could not be applied:",
     };
     // clang-format on
     return kTexts;

@@ -16,6 +16,7 @@
 #include <array>
 
 #include "core/wired.h"
+#include "instruments/trace_readout_link.h"
 #include "instruments/trace_session.h"
 #include "measurement/beeper.h"
 #include "measurement/chart_fades.h"
@@ -64,6 +65,7 @@ struct MeasurementContext {
     std::array<SegmentCheckList, 2> checkLists;  // CheckListBox1, CheckListBox2
     MeasurementState state;
     TraceReaders traces;  // ShowReadoutValues: the Options box "Show readout measurement values ..."
+    TraceReadoutLink traceReadout{traces};  // core's view of that switch
 
     SegmentCheckList& CheckList(int set) { return checkLists[set == 1 ? 0 : 1]; }
 

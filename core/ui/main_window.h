@@ -22,6 +22,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -118,6 +119,9 @@ struct MainWindowControls {
     QCheckBox* segInfo = nullptr;           // CheckBox51
     QCheckBox* snap = nullptr;              // CheckBox53
     QCheckBox* legend = nullptr;            // CheckBox43
+    // The file names of the chart and the reference traces above the chart: Label1 "Chart:",
+    // Label7 "Trace1:", Label9 "Trace2:", Label10 "Trace3:".
+    std::array<QLabel*, 4> fileNameLabels{};
 
     // ---- Right-hand panel (main_window_right.cpp) -------------------------------------------------
     QWidget* panel2 = nullptr;                    // Panel2
@@ -172,6 +176,16 @@ struct MainWindowControls {
     std::array<QLabel*, 10> statusPanels{};     // StatusPanel0 .. StatusPanel9
 };
 
+// Where a file-name label sits above the chart: its cell in the grid of the four labels and its
+// size limits.
+struct ChartLabelBound {
+    int row = 0;
+    int column = 0;
+    QSize minimum;
+    QSize maximum;
+    bool operator==(const ChartLabelBound&) const = default;
+};
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -193,6 +207,13 @@ class MainWindow : public QMainWindow {
     void ApplyCompactLayout();
     int RightShift() const { return rightShift_; }
     bool CompactLayout() const { return compactLayout_; }
+    // The Options box "Show full file names of loaded charts and traces": on, the four file-name
+    // labels stand one under the other, 700 px wide, 2 px apart, and the chart starts below them;
+    // off, they go back to where the construction placed them (ChartLabelBounds).
+    void ShowLongFileNames(bool on);
+    const std::array<ChartLabelBound, 4>& ChartLabelBounds() const { return chartLabelBounds_; }
+    // Where label i of fileNameLabels sits now.
+    ChartLabelBound FileLabelPlace(int i) const;
 
     const MainWindowControls& Controls() const { return c_; }
     ValueListModel& ProjectRows() { return projectRows_; }
@@ -256,6 +277,10 @@ class MainWindow : public QMainWindow {
     QWidget* rightSpacer_ = nullptr;
     PanelOverhang* panel2Holder_ = nullptr;  // holds Panel2; lets it run past the right edge
     CoverageFrame* frame141_ = nullptr;
+    QGridLayout* fileNames_ = nullptr;  // the four file-name labels
+    // The labels' places as the construction made them, and the grid's row spacing then.
+    std::array<ChartLabelBound, 4> chartLabelBounds_{};
+    int fileNamesSpacing_ = 0;
 };
 
 }  // namespace quorvel

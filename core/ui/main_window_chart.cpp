@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/ui/main_window.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/make_named.h"
@@ -20,6 +22,11 @@
 namespace quorvel {
 
 namespace {
+
+// The long file names: each label this wide and high, the next one this far below.
+constexpr int kLongFileNameWidth = 700;
+constexpr int kLongFileNameHeight = 15;
+constexpr int kLongFileNameGap = 2;
 
 // Keeps the unit boxes ("dBm", "dBpW", "dBuV") and the axis boxes ("L", "R", "log") at their
 // places in the lower left and right of the chart when it changes size.
@@ -89,15 +96,24 @@ QWidget* MainWindow::BuildChartPanel() {
     c_.traceSelector4 = addReadOut("Edit2", "ComboBox4", 5, c_.readOutSet1);
     c_.traceSelector5 = addReadOut("Edit3", "ComboBox5", 2, c_.readOutSet2);
     readOut->addSpacing(10);
-    auto* names = new QGridLayout;
-    names->setContentsMargins(0, 0, 0, 0);
-    names->setVerticalSpacing(0);
-    names->addWidget(MakeNamed<QLabel>(nullptr, "Label1", QStringLiteral("Chart:")), 0, 0);
-    names->addWidget(MakeNamed<QLabel>(nullptr, "Label7", QStringLiteral("Trace1:")), 1, 0);
-    names->addWidget(MakeNamed<QLabel>(nullptr, "Label9", QStringLiteral("Trace2:")), 0, 1);
-    names->addWidget(MakeNamed<QLabel>(nullptr, "Label10", QStringLiteral("Trace3:")), 1, 1);
-    readOut->addLayout(names, 1);
+    fileNames_ = new QGridLayout;
+    fileNames_->setContentsMargins(0, 0, 0, 0);
+    fileNames_->setVerticalSpacing(0);
+    c_.fileNameLabels = {MakeNamed<QLabel>(nullptr, "Label1", QStringLiteral("Chart:")),
+                         MakeNamed<QLabel>(nullptr, "Label7", QStringLiteral("Trace1:")),
+                         MakeNamed<QLabel>(nullptr, "Label9", QStringLiteral("Trace2:")),
+                         MakeNamed<QLabel>(nullptr, "Label10", QStringLiteral("Trace3:"))};
+    // "Chart:" over "Trace1:" on the left, "Trace2:" over "Trace3:" from the middle.
+    const std::pair<int, int> cells[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (size_t i = 0; i < 4; ++i) {
+        QLabel* label = c_.fileNameLabels[i];
+        fileNames_->addWidget(label, cells[i].first, cells[i].second);
+    }
+    readOut->addLayout(fileNames_, 1);
     column->addLayout(readOut);
+    // The places the Options window's long file names go back to.
+    fileNamesSpacing_ = fileNames_->verticalSpacing();
+    for (int i = 0; i < 4; ++i) chartLabelBounds_[static_cast<size_t>(i)] = FileLabelPlace(i);
 
     c_.chart1 = MakeNamed<ChartWidget>(nullptr, "Chart1", ctx_.chart);
     c_.chart1->setFocusPolicy(Qt::NoFocus);
@@ -163,6 +179,38 @@ QWidget* MainWindow::BuildChartPanel() {
     buttons->addStretch(1);
     column->addLayout(buttons);
     return c_.panel1;
+}
+
+ChartLabelBound MainWindow::FileLabelPlace(int i) const {
+    QLabel* label = c_.fileNameLabels[static_cast<size_t>(i)];
+    ChartLabelBound place;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    fileNames_->getItemPosition(fileNames_->indexOf(label), &place.row, &place.column, &rowSpan, &columnSpan);
+    place.minimum = label->minimumSize();
+    place.maximum = label->maximumSize();
+    return place;
+}
+
+void MainWindow::ShowLongFileNames(bool on) {
+    // The labels stand above the chart rather than on it, so the chart's top follows them: the
+    // layout gives the chart what the labels leave.
+    for (QLabel* label : c_.fileNameLabels) fileNames_->removeWidget(label);
+    for (int i = 0; i < 4; ++i) {
+        QLabel* label = c_.fileNameLabels[static_cast<size_t>(i)];
+        if (on) {
+            fileNames_->addWidget(label, i, 0, Qt::AlignLeft);
+            // 15 px high, or as high as the font needs, so no line is cut.
+            label->setFixedSize(kLongFileNameWidth,
+                                std::max(kLongFileNameHeight, label->sizeHint().height()));
+        } else {
+            const ChartLabelBound& b = chartLabelBounds_[static_cast<size_t>(i)];
+            fileNames_->addWidget(label, b.row, b.column);
+            label->setMinimumSize(b.minimum);
+            label->setMaximumSize(b.maximum);
+        }
+    }
+    fileNames_->setVerticalSpacing(on ? kLongFileNameGap : fileNamesSpacing_);
 }
 
 }  // namespace quorvel

@@ -96,6 +96,10 @@ std::optional<QString> Dialogs::SaveFileName(const FileDialogRequest&) {
     return std::nullopt;
 }
 
+std::optional<QString> Dialogs::SelectFolder(const FileDialogRequest&) {
+    return std::nullopt;
+}
+
 DialogButton Dialogs::MessageDlg(const QString& text, DialogKind kind, const QList<DialogButton>& buttonList,
                                  DialogButton defaultButton) {
     return Ask(MessageBoxRequest{kind, QString(), text, buttonList, defaultButton});

@@ -79,6 +79,9 @@ class Dialogs {
     // dialogs answers every request with nothing.
     virtual std::optional<QString> OpenFileName(const FileDialogRequest& request);
     virtual std::optional<QString> SaveFileName(const FileDialogRequest& request);
+    // A folder chosen in a folder dialog (only the request's title and folder count), or nothing
+    // when the user cancelled. A service without file dialogs answers with nothing.
+    virtual std::optional<QString> SelectFolder(const FileDialogRequest& request);
 
     // Shows the box and returns the button pressed.
     virtual DialogButton Ask(const MessageBoxRequest& request) = 0;

@@ -14,6 +14,7 @@ QStringList ScriptedDialogs::Texts() const {
                 break;
             case DialogRecord::Type::OpenFile:
             case DialogRecord::Type::SaveFile:
+            case DialogRecord::Type::Folder:
                 texts << r.file.title;
                 break;
         }
@@ -54,6 +55,10 @@ std::optional<QString> ScriptedDialogs::OpenFileName(const FileDialogRequest& re
 
 std::optional<QString> ScriptedDialogs::SaveFileName(const FileDialogRequest& request) {
     return FileName(DialogRecord::Type::SaveFile, request);
+}
+
+std::optional<QString> ScriptedDialogs::SelectFolder(const FileDialogRequest& request) {
+    return FileName(DialogRecord::Type::Folder, request);
 }
 
 std::optional<QString> ScriptedDialogs::FileName(DialogRecord::Type type, const FileDialogRequest& request) {

@@ -12,7 +12,7 @@
 namespace quorvel {
 
 struct DialogRecord {
-    enum class Type { Message, Input, OpenFile, SaveFile };
+    enum class Type { Message, Input, OpenFile, SaveFile, Folder };
     Type type = Type::Message;
     // Message boxes: as shown (caption, buttons and default filled in) and the button returned.
     DialogKind kind = DialogKind::Plain;
@@ -25,7 +25,7 @@ struct DialogRecord {
     QString prompt;
     QString defaultText;
     std::optional<QString> input;
-    // File dialogs: the request and the path returned (nothing: cancelled).
+    // File and folder dialogs: the request and the path returned (nothing: cancelled).
     FileDialogRequest file;
     std::optional<QString> path;
     // False when the queue was empty and the box's default was taken.
@@ -38,7 +38,7 @@ class ScriptedDialogs : public Dialogs {
     void QueueAnswer(DialogButton button) { answers_.enqueue(button); }
     // The next input box returns this text; std::nullopt answers Cancel.
     void QueueInput(std::optional<QString> text) { inputs_.enqueue(std::move(text)); }
-    // The next open or save dialog returns this path; std::nullopt answers Cancel.
+    // The next open, save or folder dialog returns this path; std::nullopt answers Cancel.
     void QueueFileName(std::optional<QString> path) { files_.enqueue(std::move(path)); }
 
     qsizetype PendingAnswers() const { return answers_.size(); }
@@ -46,7 +46,8 @@ class ScriptedDialogs : public Dialogs {
     qsizetype PendingFileNames() const { return files_.size(); }
 
     const QList<DialogRecord>& Records() const { return records_; }
-    // The text of every box, in order (the prompt for input boxes, the title for file dialogs).
+    // The text of every box, in order (the prompt for input boxes, the title for file and folder
+    // dialogs).
     QStringList Texts() const;
     void ClearRecords() { records_.clear(); }
 
@@ -57,6 +58,7 @@ class ScriptedDialogs : public Dialogs {
     // Without a queued answer: cancelled.
     std::optional<QString> OpenFileName(const FileDialogRequest& request) override;
     std::optional<QString> SaveFileName(const FileDialogRequest& request) override;
+    std::optional<QString> SelectFolder(const FileDialogRequest& request) override;
 
   private:
     std::optional<QString> FileName(DialogRecord::Type type, const FileDialogRequest& request);

@@ -199,10 +199,12 @@ TEST_F(FrameFixture, ToolsStartsTheCalculatorBesideTheProgram) {
     Menu("Tilmora1")->trigger();
     ASSERT_EQ(launcher_.calls.size(), 1);
     const QString folder = folder_.path() + "/";
-    // No Options window yet: the stored style (default index 6) goes along.
+    // The Options window's style list names the style: the stored one (default index 6) first.
     EXPECT_EQ(launcher_.calls[0], (QStringList{folder + "tools/tilmora", folder, "Slate Classico"}));
 
-    app_.core.settings.Style = 2;
+    auto* styles = windows_->Window("Form21")->findChild<QComboBox*>("cbStyles");
+    ASSERT_NE(styles, nullptr);
+    styles->setCurrentIndex(2);
     Menu("Tilmora1")->trigger();
     ASSERT_EQ(launcher_.calls.size(), 2);
     EXPECT_EQ(launcher_.calls[1].value(2), "Carbon");

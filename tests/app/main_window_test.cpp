@@ -375,3 +375,14 @@ TEST_F(StartupFixture, AboutWritesStatusPanel6AtStartUp) {
     EXPECT_EQ(windows_->Window("Form6")->findChild<QLabel*>("Label4")->text(), "HALVEK");
     EXPECT_EQ(windows_->Window("Form12")->windowTitle(), "Whats New");
 }
+
+TEST_F(StartupFixture, OptionsReadoutBoxSwitchesTheRunsTraceReaders) {
+    Start();
+    auto* box = windows_->Window("Form21")->findChild<QCheckBox*>("CheckBox13");
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(app_->measurement->traces.ShowReadoutValues);
+    box->click();
+    EXPECT_TRUE(app_->measurement->traces.ShowReadoutValues);
+    box->click();
+    EXPECT_FALSE(app_->measurement->traces.ShowReadoutValues);
+}

@@ -42,13 +42,14 @@ struct RecordingTargets : ColourWindowTargets {
     int tabFrames = 0, gridRepaints = 0, chartRepaints = 0, vLines = 0;
 };
 
-struct RecordingLabels : ChartLabelColouring {
+struct RecordingLabels : ChartLabels {
     void RecolourChartLabels(const QColor& t, const QColor& b, bool tr) override {
         ++calls;
         text = t;
         background = b;
         transparent = tr;
     }
+    void SetLabelsTransparent(bool) override {}
     int calls = 0;
     QColor text, background;
     bool transparent = false;

@@ -7,6 +7,7 @@
 #include "core/message_catalogue.h"
 #include "core/run_flags.h"
 #include "core/virtual_clock.h"
+#include "instruments/trace_readout_link.h"
 #include "instruments/trace_session.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
@@ -152,7 +153,7 @@ TEST_F(SimTraceTest, ModeListsArriveInTheRawSeries) {
         EXPECT_EQ(result.count, c.points);
         ASSERT_EQ(raw.Count(), c.points);
         EXPECT_NEAR(raw.XValue(c.points - 1), 30000.0, 1e-6);
-        EXPECT_EQ(RedLines(), 0);  // the Siglent real-time reply is its 11200 bytes
+        EXPECT_EQ(RedLines(), 0);                  // the Siglent real-time reply is its 11200 bytes
         io.WriteAnalyzer(QStringLiteral("*RST"));  // back to the swept mode for the other tests
         sessions.CloseAnalyzerSession();
     }
@@ -224,6 +225,21 @@ TEST_F(SimTraceTest, ListNaNBecomesAGap) {
     EXPECT_FALSE(result.conversionError);
     ASSERT_EQ(chart.Series(ChartRole::Raw1).Count(), 601);
     EXPECT_TRUE(chart.Series(ChartRole::Raw1).IsNull(300));
+}
+
+TEST(TraceReadoutLinkTest, TheOptionsBoxSwitchesTheReadersReadOut) {
+    VisaLibrary visa;
+    InstrumentSessions sessions(visa);
+    InstrumentState state;
+    Settings settings;
+    RunFlags flags;
+    TraceReaders readers(sessions, state, settings, flags);
+    TraceReadoutLink link(readers);
+    TraceReadout& options = link;  // as core reaches it
+    options.SetShowReadoutValues(true);
+    EXPECT_TRUE(readers.Context().ShowReadoutValues);
+    options.SetShowReadoutValues(false);
+    EXPECT_FALSE(readers.Context().ShowReadoutValues);
 }
 
 }  // namespace

@@ -92,6 +92,15 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, b
     return dlg;
 }
 
+std::unique_ptr<QFileDialog> BuildFolderDialog(const FileDialogRequest& request, QWidget* parent) {
+    auto dlg = std::make_unique<QFileDialog>(parent, request.title, request.folder);
+    dlg->setObjectName(QStringLiteral("FolderDialog"));
+    dlg->setAcceptMode(QFileDialog::AcceptOpen);
+    dlg->setFileMode(QFileDialog::Directory);
+    dlg->setOption(QFileDialog::ShowDirsOnly, true);
+    return dlg;
+}
+
 namespace {
 
 std::optional<QString> RunFileDialog(const FileDialogRequest& request, bool save) {
@@ -108,6 +117,12 @@ std::optional<QString> QtDialogs::OpenFileName(const FileDialogRequest& request)
 
 std::optional<QString> QtDialogs::SaveFileName(const FileDialogRequest& request) {
     return RunFileDialog(request, true);
+}
+
+std::optional<QString> QtDialogs::SelectFolder(const FileDialogRequest& request) {
+    auto dlg = BuildFolderDialog(request, QApplication::activeWindow());
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty()) return std::nullopt;
+    return dlg->selectedFiles().constFirst();
 }
 
 DialogButton QtDialogs::Ask(const MessageBoxRequest& request) {

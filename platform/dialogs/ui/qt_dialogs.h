@@ -21,6 +21,7 @@ class QtDialogs : public Dialogs {
     std::optional<QString> InputQuery(const InputBoxRequest& request) override;
     std::optional<QString> OpenFileName(const FileDialogRequest& request) override;
     std::optional<QString> SaveFileName(const FileDialogRequest& request) override;
+    std::optional<QString> SelectFolder(const FileDialogRequest& request) override;
 };
 
 // The box as Ask shows it: icon, caption, text, one button per entry in order, each named by
@@ -35,5 +36,7 @@ std::unique_ptr<QInputDialog> BuildInputBox(const InputBoxRequest& request, QWid
 // with the request's pair selected, default suffix, proposed name, overwrite question.
 std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, bool save,
                                              QWidget* parent = nullptr);
+// The folder dialog: title and start folder of the request, existing folders only.
+std::unique_ptr<QFileDialog> BuildFolderDialog(const FileDialogRequest& request, QWidget* parent = nullptr);
 
 }  // namespace quorvel

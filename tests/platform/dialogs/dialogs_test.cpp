@@ -210,6 +210,22 @@ TEST(FileDialogs, AServiceWithoutFileDialogsAnswersCancel) {
     } boxes;
     EXPECT_EQ(boxes.SaveFileName(FileDialogRequest()), std::nullopt);
     EXPECT_EQ(boxes.OpenFileName(FileDialogRequest()), std::nullopt);
+    EXPECT_EQ(boxes.SelectFolder(FileDialogRequest()), std::nullopt);
+}
+
+TEST(FileDialogs, FolderDialogsShareTheFileQueueAndAreRecordedAsFolders) {
+    ScriptedDialogs d;
+    FileDialogRequest request;
+    request.title = "Select Dir";
+    request.folder = "/data/out";
+    d.QueueFileName(QStringLiteral("/data/results"));
+    EXPECT_EQ(d.SelectFolder(request), std::optional<QString>("/data/results"));
+    EXPECT_EQ(d.SelectFolder(request), std::nullopt);  // nothing queued: cancelled
+    ASSERT_EQ(d.Records().size(), 2);
+    EXPECT_EQ(d.Records()[0].type, DialogRecord::Type::Folder);
+    EXPECT_EQ(d.Records()[0].file.folder, "/data/out");
+    EXPECT_FALSE(d.Records()[1].scripted);
+    EXPECT_EQ(d.Texts(), (QStringList{"Select Dir", "Select Dir"}));
 }
 
 }  // namespace

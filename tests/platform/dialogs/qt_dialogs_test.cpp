@@ -215,5 +215,36 @@ TEST(QtDialogsRun, SaveDialogGivesThePathWithTheDefaultExtensionOrNothingOnCance
     EXPECT_EQ(dialogs.SaveFileName(request), std::nullopt);
 }
 
+TEST(QtDialogsRun, FolderDialogGivesTheChosenFolderOrNothingOnCancel) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("results"));
+    QtDialogs dialogs;
+    FileDialogRequest request;
+    request.title = "Select Dir";
+    request.folder = dir.path();
+    auto built = BuildFolderDialog(request);
+    EXPECT_EQ(built->objectName(), "FolderDialog");
+    EXPECT_EQ(built->windowTitle(), "Select Dir");
+    EXPECT_EQ(built->fileMode(), QFileDialog::Directory);
+    EXPECT_EQ(QDir(built->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+
+    QTimer::singleShot(0, [&dir] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(dir.filePath("results"));
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    const std::optional<QString> chosen = dialogs.SelectFolder(request);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QDir(*chosen).canonicalPath(), QDir(dir.filePath("results")).canonicalPath());
+
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->reject();
+    });
+    EXPECT_EQ(dialogs.SelectFolder(request), std::nullopt);
+}
+
 }  // namespace
 }  // namespace quorvel
