@@ -54,7 +54,7 @@ CoverageFrame::CoverageFrame(QWidget* parent) : QFrame(parent) {
     auto* latch = new QPushButton(QStringLiteral("Latch\r\nFile"));
     latch->setObjectName(QStringLiteral("Button1"));
     form->addRow(latch);
-    auto* developer = new QPushButton;
+    auto* developer = new QPushButton(this);
     developer->setObjectName(QStringLiteral("Button2"));
     developer->hide();
     row->addLayout(form);
