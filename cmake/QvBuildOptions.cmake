@@ -50,6 +50,11 @@ option(QV_UNITY_BUILD "Compile the sources of each target in batches (unity buil
 set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
 set(CMAKE_UNITY_BUILD ${QV_UNITY_BUILD})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
+if(QV_UNITY_BUILD)
+  # A batch includes the .cpp files, so GCC takes a test fixture in an anonymous namespace for one
+  # in a header and warns about the test classes derived from it.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 # ---- sanitizers -------------------------------------------------------------------------------
 # QV_SANITIZE=ON (scripts/sanitize.sh): AddressSanitizer with LeakSanitizer, and
@@ -58,6 +63,8 @@ option(QV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 if(QV_SANITIZE)
   # -g1: line numbers in the reports, without the cost of full debug information.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
+  # The instrumentation makes GCC 12 see uninitialised members inside std::function (std::regex).
+  add_compile_options(-Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
