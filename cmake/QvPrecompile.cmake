@@ -1,16 +1,19 @@
 # Precompiled headers and unity-build exceptions for every target of the project.
 #
-# A few small "donor" targets each compile one precompiled header (Qt, the C++ library and, for
-# the tests, GoogleTest); every other target reuses the donor that fits it (REUSE_FROM), so the
-# headers are compiled once per build, not once per target. GCC accepts a precompiled header only
-# when the flags match and every macro defined while it was made is defined again, so a donor links
-# the fewest Qt modules of its group (its QT_*_LIB macros are a subset of its users'), and
-# libraries (-fPIC) and executables (-fPIE) have donors of their own.
+# Three small "donor" targets each compile one precompiled header: Qt Core, Qt Widgets and, for
+# the tests, Qt Widgets with GoogleTest (each with the C++ library headers we use most). Every
+# other target reuses the donor that fits it (REUSE_FROM), so the headers are compiled once per
+# build, not once per target. GCC takes a precompiled header only when the flags match and every
+# macro defined while it was made is defined again: a donor links the fewest Qt modules of its
+# group (its QT_*_LIB macros are a subset of its users'), and the tests (-fPIE) have a donor of
+# their own beside the libraries' (-fPIC). Code without Qt and programs of a file or two get none:
+# loading a header of 130-180 MB costs 2-4 s of CPU, more than they would save. docs/ci.md has
+# the measurements.
 #
 # The folders' CMakeLists.txt need nothing: after the whole tree is read, qv_precompile_targets()
 # walks every target and picks its donor by the Qt modules it compiles against.
 
-option(QV_PCH "Precompiled headers for Qt, the C++ library and GoogleTest" ON)
+option(QV_PCH "Precompiled headers for Qt and GoogleTest" ON)
 
 set(QV_PCH_STD <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional>
   <string> <string_view> <utility> <vector>)
@@ -41,11 +44,10 @@ function(qv_pch_donor name kind)
 endfunction()
 
 if(QV_PCH)
-  qv_pch_donor(qv_pch_std LIBRARY HEADERS ${QV_PCH_STD})
   qv_pch_donor(qv_pch_core LIBRARY HEADERS ${QV_PCH_STD} ${QV_PCH_QT_CORE} LIBS Qt6::Core)
   qv_pch_donor(qv_pch_widgets LIBRARY
     HEADERS ${QV_PCH_STD} ${QV_PCH_QT_CORE} ${QV_PCH_QT_WIDGETS} LIBS Qt6::Widgets)
-  # The tests' donor: an executable with the test main's libraries (its main comes from there).
+  # The tests' donor: an executable like them (its main is GoogleTest's).
   qv_pch_donor(qv_pch_test EXECUTABLE
     HEADERS ${QV_PCH_STD} ${QV_PCH_QT_CORE} ${QV_PCH_QT_WIDGETS} <gtest/gtest.h>
     LIBS GTest::gtest_main Qt6::Widgets)
@@ -119,8 +121,18 @@ function(qv_pch_donor_for target out)
     set(${out} qv_pch_widgets PARENT_SCOPE)
   elseif(Qt6::Core IN_LIST closure)
     set(${out} qv_pch_core PARENT_SCOPE)
-  else()
-    set(${out} qv_pch_std PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Loading a precompiled header costs seconds; the moc collection, empty for most targets, gains
+# nothing from it. (The resource data compiled from a .qrc file still loads it: its file name is
+# made by CMake only when it generates.)
+function(qv_skip_pch_for_generated target)
+  get_target_property(dir ${target} BINARY_DIR)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    set_source_files_properties(${dir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
@@ -145,6 +157,7 @@ function(qv_precompile_targets)
       qv_pch_donor_for(${target} donor)
       if(donor)
         target_precompile_headers(${target} REUSE_FROM ${donor})
+        qv_skip_pch_for_generated(${target})
       endif()
     endif()
   endforeach()
