@@ -57,7 +57,8 @@ CoverageFrame::CoverageFrame(QWidget* parent) : QFrame(parent) {
     form->addRow(QStringLiteral("Points"), points_);
     auto* latch = MakeNamed<QPushButton>(nullptr, "Button1", QStringLiteral("Latch\r\nFile"));
     form->addRow(latch);
-    auto* developer = MakeNamed<QPushButton>(nullptr, "Button2");
+    // The frame owns it (hidden): an unparented button would leak as a window of its own.
+    auto* developer = MakeNamed<QPushButton>(this, "Button2");
     developer->hide();
     row->addLayout(form);
 

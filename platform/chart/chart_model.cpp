@@ -1,7 +1,7 @@
 #include "platform/chart/chart_model.h"
 
+#include <QtGlobal>
 #include <algorithm>
-#include <stdexcept>
 
 namespace quorvel {
 
@@ -112,6 +112,12 @@ ChartModel::ChartModel(QObject* parent)
       backColour_(0xA0, 0xA0, 0xA4),
       gridColour_(0x80, 0x80, 0x80) {
     SetUpSeries();
+    // Owned by no model: their changes mark nothing and signal nothing.
+    detachedSeries_.reset(new ChartSeries(nullptr, 0, SeriesKind::Line));
+    detachedSeries_->active_ = false;
+    auto* empty = new ChartSeries(nullptr, 0, SeriesKind::Line);
+    empty->active_ = false;
+    emptySeries_.reset(empty);
 }
 
 ChartModel::~ChartModel() = default;
@@ -144,13 +150,27 @@ void ChartModel::SetUpSeries() {
 }
 
 ChartSeries& ChartModel::Series(int number) {
-    if (number < 1 || number > kSeriesCount) throw std::out_of_range("chart series number");
-    return *series_[number - 1];
+    if (number >= 1 && number <= kSeriesCount) return *series_[number - 1];
+    qWarning("chart series %d does not exist", number);
+    // Emptied each time, so nothing written through an earlier unknown number shows up here.
+    ChartSeries& s = *detachedSeries_;
+    s.title_.clear();
+    s.colour_ = QColor();
+    s.pointColour_ = QColor();
+    s.active_ = false;
+    s.penWidth_ = 1;
+    s.penStyle_ = Qt::SolidLine;
+    s.linePenVisible_ = true;
+    s.xs_.clear();
+    s.ys_.clear();
+    ++s.dataRevision_;
+    return s;
 }
 
 const ChartSeries& ChartModel::Series(int number) const {
-    if (number < 1 || number > kSeriesCount) throw std::out_of_range("chart series number");
-    return *series_[number - 1];
+    if (number >= 1 && number <= kSeriesCount) return *series_[number - 1];
+    qWarning("chart series %d does not exist", number);
+    return *emptySeries_;
 }
 
 void ChartModel::SetBackColour(const QColor& colour) {

@@ -106,7 +106,9 @@ class ChartModel : public QObject {
     ~ChartModel() override;
 
     int SeriesCount() const { return kSeriesCount; }
-    // number 1 .. SeriesCount(); throws std::out_of_range otherwise.
+    // number 1 .. SeriesCount(). Any other number gives a detached empty series numbered 0: it is
+    // never drawn, whatever is written to it is dropped by the next such call, and nothing throws
+    // (callers run inside Qt slots). Callers that must know test Number() != 0.
     ChartSeries& Series(int number);
     const ChartSeries& Series(int number) const;
 
@@ -148,6 +150,8 @@ class ChartModel : public QObject {
     void SetUpSeries();
 
     std::vector<std::unique_ptr<ChartSeries>> series_;
+    std::unique_ptr<ChartSeries> detachedSeries_;     // handed out for unknown numbers, emptied each time
+    std::unique_ptr<const ChartSeries> emptySeries_;  // the read-only answer for unknown numbers
     ChartAxis bottomAxis_;
     ChartAxis leftAxis_;
     QColor backColour_;

@@ -1,11 +1,14 @@
 // Test entry point shared by every test executable: an offscreen QApplication so that widget
 // tests can run headless, and the numeric C locale that the program itself pins at start-up.
-#include <QApplication>
-#include <clocale>
-#include <cstdlib>
-#include <string>
+// ctest runs each executable with its cases shuffled; after a failure the seed is printed with
+// the command that repeats the same order.
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -20,5 +23,13 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (result != 0 && GTEST_FLAG_GET(shuffle)) {
+        const int seed = testing::UnitTest::GetInstance()->random_seed();
+        std::printf(
+            "Cases ran shuffled with seed %d; the same order again: %s --gtest_shuffle "
+            "--gtest_random_seed=%d\n",
+            seed, argv[0], seed);
+    }
+    return result;
 }

@@ -76,13 +76,60 @@ TEST_P(SeriesStartTest, HasTitleColourPenAndVisibility) {
 INSTANTIATE_TEST_SUITE_P(MainChart, SeriesStartTest, testing::ValuesIn(kSeriesCases),
                          [](const auto& info) { return "Series" + std::to_string(info.param.number); });
 
-TEST(ChartModelTest, HasSeventySeriesAndRefusesOtherNumbers) {
+TEST(ChartModelTest, HasSeventySeries) {
     ChartModel model;
     EXPECT_EQ(model.SeriesCount(), 70);
-    EXPECT_THROW(model.Series(0), std::out_of_range);
-    EXPECT_THROW(model.Series(71), std::out_of_range);
     EXPECT_EQ(model.Series(ChartRole::Math).Title(), "Math");
     EXPECT_EQ(model.Series(ChartRole::ExtraLimit2Last).Number(), 69);
+}
+
+// An unknown number gives a detached, hidden, empty series: writing to it changes nothing of the
+// model, signals nothing, and the next unknown number starts empty again.
+class UnknownSeriesTest : public testing::TestWithParam<int> {};
+
+TEST_P(UnknownSeriesTest, GivesADetachedEmptySeries) {
+    ChartModel model;
+    model.TakeChanges();
+    int changes = 0;
+    QObject::connect(&model, &ChartModel::Changed, [&] { ++changes; });
+
+    ChartSeries& s = model.Series(GetParam());
+    EXPECT_EQ(s.Number(), 0);
+    EXPECT_TRUE(s.IsEmpty());
+    EXPECT_FALSE(s.Active());
+    s.AddXY(150, 40);
+    s.SetTitle(QStringLiteral("Junk"));
+    s.SetActive(true);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(model.HasChanges());
+    for (int n = 1; n <= model.SeriesCount(); ++n) EXPECT_TRUE(model.Series(n).IsEmpty()) << n;
+
+    const ChartSeries& again = model.Series(GetParam());
+    EXPECT_TRUE(again.IsEmpty());
+    EXPECT_TRUE(again.Title().isEmpty());
+    EXPECT_FALSE(again.Active());
+
+    const ChartModel& readOnly = model;
+    EXPECT_EQ(readOnly.Series(GetParam()).Number(), 0);
+    EXPECT_TRUE(readOnly.Series(GetParam()).IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, UnknownSeriesTest,
+                         testing::Values(0, -1, ChartModel::kSeriesCount + 1, std::numeric_limits<int>::min(),
+                                         std::numeric_limits<int>::max()));
+
+// Chart writers run in slots: an unknown number there must not unwind through Qt's signal code.
+TEST(ChartModelTest, UnknownNumberInsideASlotReturnsNormally) {
+    ChartModel model;
+    model.TakeChanges();
+    bool slotFinished = false;
+    QObject::connect(&model, &ChartModel::Changed, [&] {
+        model.Series(99).AddXY(1, 1);
+        slotFinished = true;
+    });
+    model.Series(ChartRole::Raw1).AddXY(150, 30);
+    EXPECT_TRUE(slotFinished);
+    EXPECT_EQ(model.Series(ChartRole::Raw1).Count(), 1);
 }
 
 TEST(ChartModelTest, StartsWithLogFrequencyAxisInKhz) {

@@ -1,0 +1,1 @@
+// Empty: the donor targets of cmake/QvPrecompile.cmake exist only to compile a precompiled header.
