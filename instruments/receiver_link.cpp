@@ -78,6 +78,8 @@ VoskReceiverLink::VoskReceiverLink(InstrumentSessions& sessions, InstrumentState
 
 VoskReceiverLink::~VoskReceiverLink() {
     if (transport_) transport_->onDatagram = nullptr;
+    if (startedProcess) startedProcess->Adopt(nullptr);
+    delete process_.data();
 }
 
 void VoskReceiverLink::SetTransport(std::unique_ptr<ReceiverTransport> transport) {

@@ -160,7 +160,7 @@ TEST_F(ReceiverAppTest, ConnectThenPlayMeasuresBothSegmentsOverTheLink) {
     EXPECT_EQ(commands.at(at - 1), ":DISPLAY:SHOW");
     EXPECT_EQ(commands.at(at - 2), "DISPLAY rows 320");
     EXPECT_EQ(commands.count(":DISPLAY:SHOW"), 2);
-    EXPECT_EQ(transport_->rows, 640);
+    EXPECT_EQ(transport_->rowHeads.size(), 640);
 
     // The receiver's screen shows what the screen window drew for segment 2.
     auto* form32 = qobject_cast<ReceiverScreenWindow*>(windows_->Window("Form32"));

@@ -45,7 +45,7 @@ class SimReceiverTransport : public ReceiverTransport {
         if (!line.startsWith("DISPLAY:"))
             log << QStringLiteral("@%1 %2").arg(clock_.TickMs()).arg(QString::fromLatin1(line));
         else
-            ++rows;
+            rowHeads << QString::fromLatin1(line.left(12));
         for (const QByteArray& reply : core_.Handle(datagram))
             Deliver(reply, replyMs_ + quint32(core_.replyDelayMs));
         return true;
@@ -61,8 +61,8 @@ class SimReceiverTransport : public ReceiverTransport {
 
     bool clientUp = false, serverUp = false;
     bool clientWorks = true, serverWorks = true, sendFails = false;
-    QStringList log;  // "@<virtual ms> <command>", picture rows left out
-    int rows = 0;     // picture rows sent
+    QStringList log;       // "@<virtual ms> <command>", picture rows left out
+    QStringList rowHeads;  // "DISPLAY:<row>" of each picture row sent
 
   private:
     sim::ReceiverSimCore& core_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -8,6 +10,7 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/run_flags.h"
+#include "core/started_process.h"
 #include "core/virtual_clock.h"
 #include "instruments/families.h"
 #include "instruments/instrument_state.h"
@@ -315,6 +318,26 @@ TEST_F(ReceiverLinkTest, StartAndStopTheApplication) {
     EXPECT_EQ(killed.size(), 1);
 }
 
+TEST_F(ReceiverLinkTest, StartedApplicationIsHandedToTheShutDown) {
+    QTemporaryDir folder;
+    link.programFilesFolder = folder.path();
+    ASSERT_TRUE(QDir().mkpath(folder.path() + "/Halvek/Vosk-R7 Measurement Receiver"));
+    QFile program(link.ReceiverAppPath());
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\nexec sleep 30\n");
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    link.isProcessRunning = [](const QString&) { return false; };
+    StartedReceiverProcess started;
+    link.startedProcess = &started;
+    link.StartReceiverApp(false);
+    EXPECT_EQ(link.Log(), QStringList{MessageText(kReceiverAppStarting)});
+    EXPECT_TRUE(link.ReceiverAppStarted);
+    EXPECT_TRUE(started.StartedAndRunning());
+    started.EndStarted();
+    link.startedProcess = nullptr;
+}
+
 TEST_F(ReceiverLinkTest, AppPathLiesUnderTheProgramFilesFolder) {
     EXPECT_EQ(link.ReceiverAppPath(), "/opt/Halvek/Vosk-R7 Measurement Receiver/Vosk-R7.exe");
 }
@@ -340,20 +363,37 @@ TEST_F(ReceiverLinkTest, PictureGoesBottomRowFirstThenShow) {
     picture.fill(Qt::white);
     for (int y = 10; y < 20; ++y)
         for (int x = 0; x < kMirrorWidth; ++x) picture.setPixelColor(x, y, Qt::red);
+    for (int y = 300; y < 305; ++y)
+        for (int x = 100; x < 200; ++x) picture.setPixelColor(x, y, Qt::blue);
     QStringList rows;
     int yields = 0;
     link.yieldSlice = [&] { ++yields; };
     core.log.clear();
     link.SendMirrorPicture(picture);
-    EXPECT_EQ(transport->rows, 320);
+    ASSERT_EQ(transport->rowHeads.size(), 320);
+    EXPECT_EQ(transport->rowHeads.first(), "DISPLAY:013F");
+    EXPECT_EQ(transport->rowHeads.last(), "DISPLAY:0000");
     EXPECT_EQ(yields, 320);
     EXPECT_EQ(transport->log, QStringList{"@1000 :DISPLAY:SHOW"});
     EXPECT_EQ(core.log, (QStringList{"DISPLAY rows 320", ":DISPLAY:SHOW"}));
     ASSERT_EQ(time.pump.Log().size(), 1u);
     EXPECT_EQ(time.pump.Log()[0], (WaitRecord{1000, true, false, 0}));
-    EXPECT_EQ(core.shownScreen.pixelColor(5, 15), QColor(Qt::red));
-    EXPECT_EQ(core.shownScreen.pixelColor(5, 0), QColor(Qt::white));
-    EXPECT_EQ(core.shownScreen.pixelColor(479, 319), QColor(Qt::white));
+    // The bands as the receiver assembles them: rows and columns where they were drawn.
+    auto rowsWith = [&](const QColor& c) {
+        QList<int> rows;
+        for (int y = 0; y < kMirrorHeight; ++y)
+            for (int x = 0; x < kMirrorWidth; ++x)
+                if (core.shownScreen.pixelColor(x, y) == c) {
+                    rows << y;
+                    break;
+                }
+        return rows;
+    };
+    EXPECT_EQ(rowsWith(Qt::red), (QList<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    EXPECT_EQ(rowsWith(Qt::blue), (QList<int>{300, 301, 302, 303, 304}));
+    EXPECT_EQ(core.shownScreen.pixelColor(99, 300), QColor(Qt::white));
+    EXPECT_EQ(core.shownScreen.pixelColor(199, 300), QColor(Qt::blue));
+    EXPECT_EQ(core.shownScreen.pixelColor(200, 300), QColor(Qt::white));
 }
 
 TEST_F(ReceiverLinkTest, MirrorOffOrOtherFamilySendsNothing) {
@@ -362,7 +402,7 @@ TEST_F(ReceiverLinkTest, MirrorOffOrOtherFamilySendsNothing) {
     picture.fill(Qt::white);
     link.MirrorEnabled = false;
     link.SendMirrorPicture(picture);
-    EXPECT_EQ(transport->rows, 0);
+    EXPECT_TRUE(transport->rowHeads.isEmpty());
     struct Screen : ReceiverScreen {
         int draws = 0;
         void DrawReceiverScreen(const QStringList&) override { ++draws; }
