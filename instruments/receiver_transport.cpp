@@ -4,6 +4,8 @@
 #include <QUdpSocket>
 #include <QVariant>
 
+#include <sys/socket.h>
+
 namespace quorvel {
 
 UdpReceiverTransport::UdpReceiverTransport(quint16 clientPort, quint16 serverPort)
@@ -40,8 +42,11 @@ bool UdpReceiverTransport::ActivateServer() {
     }
     if (server_->state() != QAbstractSocket::BoundState) {
         if (!server_->bind(QHostAddress(QHostAddress::LocalHost), serverPort_)) return false;
-        server_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
-                                 QVariant(int{kReceiveBufferBytes}));
+        // Beyond the system's cap when allowed (751 datagrams come back to back), else up to it.
+        int size = kReceiveBufferBytes;
+        const auto fd = static_cast<int>(server_->socketDescriptor());
+        if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
+            server_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(size));
     }
     return ServerActive();
 }

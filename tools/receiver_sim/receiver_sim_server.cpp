@@ -38,8 +38,10 @@ bool ReceiverSimServer::Start(QString* error) {
         if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
+    // Beyond the system's cap when allowed (a picture is about 1 MB back to back), else up to it.
     int size = kReceiveBuffer;
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
     const sockaddr_in a = Loopback(port_);
     if (::bind(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
         if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
