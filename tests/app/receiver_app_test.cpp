@@ -116,6 +116,14 @@ TEST_F(ReceiverAppTest, ConnectThenPlayMeasuresBothSegmentsOverTheLink) {
                     ->toPlainText()
                     .startsWith(MessageText(212) + "\n" + MessageText(215)));
     EXPECT_TRUE(dialogs_.Records().isEmpty());
+    // Get Info asks again and writes both panels.
+    windows_->mainWindow->findChild<QLabel*>(QStringLiteral("StatusPanel0"))->clear();
+    windows_->mainWindow->findChild<QLabel*>(QStringLiteral("StatusPanel3"))->clear();
+    transport_->log.clear();
+    In<QPushButton>(form23_, "Button5")->click();
+    EXPECT_EQ(StatusPanel(0), "connected");
+    EXPECT_EQ(StatusPanel(3), "V1.1.35");
+    EXPECT_EQ(transport_->log.size(), 2);
 
     LoadPlan();
     transport_->log.clear();
