@@ -25,6 +25,8 @@
 #include "core/ui/whats_new_window.h"
 #include "datafiles/ui/table_editor_window.h"
 #include "instruments/ui/connection_window.h"
+#include "instruments/ui/receiver_screen_window.h"
+#include "instruments/ui/receiver_window.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qv_web_links.h"
 #include "measurement/ui/measurement_window.h"
@@ -57,13 +59,13 @@ constexpr WindowSpec kWindowOrder[] = {
     {"Form21", "Options", false},
     {"CalcForm", "dB Calculator", false},
     {"Form22", "EN 61000-4-20 Mode", false},
-    {"Form23", "Receiver Remote", false},
+    {"Form23", "Vosk", false},
     {"Form24", "Chart Meta Data", false},
     {"Form26", "CDN Calibration EN61000-4-6", true},
     {"Form28", "ClickRate", true},
     {"Form30", "ISO 11452-4-Chart", false},
     {"Form31", "Signal Generator", true},
-    {"Form32", "Receiver Screen", false},
+    {"Form32", "Form32", false},
 };
 
 // What the creation of a window does for the rest of the start-up, until its own window arrives.
@@ -129,6 +131,8 @@ void WireLayers(AppContext& app) {
     SetUnlessSet(core.traceReadout, &app.measurement->traceReadout);
     // The run's mail notices go out through the mail window's settings and alert boxes.
     SetUnlessSet(app.measurement->mail, &app.results->mail);
+    // Receiver segments go over the receiver link.
+    SetUnlessSet(app.measurement->receiver, &app.measurement->voskSegments);
 }
 
 // The main window's measurement controls drive the engine, which shows its states on them and
@@ -332,6 +336,17 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
                 std::make_unique<OptionsWindowCommandHost>(*windows->optionsWindow);
             WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_,
                               *windows->optionsCommandHost_);
+        } else if (name == QLatin1String("Form23")) {
+            // The receiver's remote window writes panels 0 and 3 of the main window's status bar.
+            auto statusPanel = [&main](int panel, const QString& text) {
+                main.Controls().statusPanels[static_cast<size_t>(panel)]->setText(text);
+            };
+            window = windows->owned_
+                         .emplace_back(std::make_unique<ReceiverWindow>(app.instruments->receiverLink, statusPanel))
+                         .get();
+        } else if (name == QLatin1String("Form32")) {
+            window =
+                windows->owned_.emplace_back(std::make_unique<ReceiverScreenWindow>(app.instruments->receiverLink)).get();
         } else if (name == QLatin1String("Form11")) {
             window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
         } else if (name == QLatin1String("Form28")) {

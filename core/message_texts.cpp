@@ -390,6 +390,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 379 */ u"Error: measurement ended by an internal error:",
         /* 380 */ u"Info: Mail not sent, another mail is still being sent",
         /* 381 */ u"Error: the style could not be applied:",
+        /* 382 */ u"Error: vosk trace dropped, samples received / expected:",
     };
     // clang-format on
     return kTexts;

@@ -15,7 +15,7 @@
 #include "instruments/connection_controller.h"
 #include "instruments/instrument_frame_link.h"
 #include "instruments/instrument_state.h"
-#include "instruments/receiver_writer.h"
+#include "instruments/receiver_link.h"
 #include "instruments/sessions.h"
 #include "instruments/visa_binding.h"
 #include "instruments/visa_shutdown.h"
@@ -37,7 +37,8 @@ struct InstrumentContext {
     InstrumentIo io;
     AnalyzerCommandMemory commandMemory;
     MeasurementSwitches switches;
-    NullReceiverLink receiverLink;  // until the receiver link arrives
+    // The receiver over local UDP (ports 1234 and 4321); tests put another transport on it.
+    VoskReceiverLink receiverLink;
     AnalyzerCommands commands;
     ConnectionController connection;
 

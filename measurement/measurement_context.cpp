@@ -16,6 +16,7 @@ MeasurementContext::MeasurementContext(CoreContext& coreContext, InstrumentConte
       loop(*this),
       run(*this),
       controls(*this),
-      segmentOps(*this) {}
+      segmentOps(*this),
+      voskSegments(*this, instrumentContext.receiverLink) {}
 
 }  // namespace quorvel

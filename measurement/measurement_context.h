@@ -22,6 +22,7 @@
 #include "measurement/chart_fades.h"
 #include "measurement/measurement_controls.h"
 #include "measurement/peak_lists.h"
+#include "measurement/receiver_segment.h"
 #include "measurement/receiver_segments.h"
 #include "measurement/run_controller.h"
 #include "measurement/run_mail.h"
@@ -83,6 +84,8 @@ struct MeasurementContext {
     RunController run;
     MeasurementControls controls;
     SegmentOperationsImpl segmentOps;  // core's SegmentOperations
+    // The receiver segments over the instruments' receiver link; the root sets it as `receiver`.
+    VoskSegmentMeasurement voskSegments;
 };
 
 }  // namespace quorvel

@@ -1,0 +1,327 @@
+#include "measurement/receiver_segment.h"
+
+#include "core/core_context.h"
+#include "core/decimal_separator.h"
+#include "core/frame_tick.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/number_format.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
+#include "instruments/instrument_context.h"
+#include "instruments/receiver_link.h"
+#include "measurement/measurement_context.h"
+#include "measurement/run_time.h"
+#include "platform/chart/chart_model.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int kFilterWaitMs = 100;
+constexpr quint32 kScreenPauseMs = 1000;
+constexpr qint64 kReceiverTopHz = 110000000;
+constexpr int kReplyTries = 100;
+constexpr int kRunRounds = 500;
+constexpr int kErrorTries = 5;
+constexpr int kErrorResendAt = 3;
+
+QString Num(qint64 v) {
+    return QString::number(v);
+}
+
+void Line(int colour, const QString& text) {
+    MainMessagePanel().AddMessage(colour, text);
+}
+
+}  // namespace
+
+// clang-format off
+const std::array<VoskFilter, 10> VoskFilterTable6dB{{
+    {"6dB", "0.5",  "376",  "0.16", "0.045", "0.5"},
+    {"6dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"6dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"6dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"6dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"6dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"6dB", "2.5",  "2253", "0.16", "0.045", "0.5"},
+    {"6dB", "0.8",  "751",  "0.16", "0.001", "0.16"},
+    {"6dB", "0.5",  "376",  "0.1",  "0.001", "0.55"},
+    {"6dB", "0.5",  "376",  "0.1",  "0.001", "0.55"},
+}};
+const std::array<VoskFilter, 10> VoskFilterTable3dB{{
+    {"3dB", "0.5",  "376",  "0.16", "0.045", "0.5"},
+    {"3dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"3dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"3dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"3dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"3dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"3dB", "2.5",  "2253", "0.16", "0.045", "0.5"},
+    {"3dB", "0.8",  "751",  "0.16", "0.001", "0.16"},
+    {"3dB", "0.5",  "376",  "0.1",  "0.001", "0.55"},
+    {"3dB", "0.5",  "376",  "0.1",  "0.001", "0.55"},
+}};
+// clang-format on
+
+int VoskFilterRow(const QString& rbw) {
+    double value = 0;
+    if (!TryStrToFloatDotComma(rbw, value)) return 1;
+    switch (RoundHalfAway(value)) {
+        case 10:
+            return 1;
+        case 100:
+            return 2;
+        case 1000:
+            return 3;
+        case 10000:
+            return 4;
+        case 100000:
+            return 5;
+        case 200:
+            return 7;
+        case 9000:
+            return 8;
+        case 120000:
+            return 9;
+        case 1000000:
+            return 10;
+        default:
+            return 1;
+    }
+}
+
+QString VoskDetectorWord(const QString& det, bool compliance) {
+    if (compliance) {
+        if (det == QLatin1String("POS")) return QStringLiteral("QPEAK");
+        if (det == QLatin1String("VAV")) return QStringLiteral("CAV");
+    }
+    return det;
+}
+
+int DigitsValue(const QString& text) {
+    QString digits;
+    for (const QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+    return ParsePlainInt(digits).value_or(0);
+}
+
+int ReplyProgressPercent(const QString& reply) {
+    return DigitsValue(reply);
+}
+
+double InterpolateLinear(double x, double y2, double x2, double y1, double x1) {
+    if (x < x1) return y1;
+    return y1 + (y2 - y1) / (x2 - x1) * (x - x1);
+}
+
+int VoskEstimateSeconds(int voskMode, int count, qint64 totalSweepMs, const QString& setDetector) {
+    switch (voskMode) {
+        case 2:
+        case 4:
+            return count * 11;
+        case 3:
+            return count * (setDetector == QLatin1String("QPEAK") ? 70 : 60);
+        default: {
+            const double f = InterpolateLinear(count, 4.35, 23, 1.5, 11);
+            return RoundHalfAway(static_cast<double>(totalSweepMs) / 1000.0 * f);
+        }
+    }
+}
+
+VoskSegmentMeasurement::VoskSegmentMeasurement(MeasurementContext& m, VoskReceiverLink& link)
+    : m_(m), link_(link) {}
+
+int VoskSegmentMeasurement::Mode() const {
+    const int mode = m_.core.settings.VOSK_MODE;
+    return mode >= 1 && mode <= 4 ? mode : 1;
+}
+
+QString VoskSegmentMeasurement::VoskFilterCommand(const QString& command, const QString& rbw, int waitMs) {
+    const QString word = command.toUpper();
+    const int row = VoskFilterRow(rbw);
+    const bool three = word == QLatin1String("SET3DB") || word == QLatin1String("SHOW3DB");
+    const VoskFilter& f = (three ? VoskFilterTable3dB : VoskFilterTable6dB)[static_cast<size_t>(row - 1)];
+    if (word == QLatin1String("SET6DB") || word == QLatin1String("SET3DB")) {
+        const QString lines[] = {QStringLiteral(":SYS:FLT ") + QLatin1String(f.db),
+                                 QStringLiteral(":SWE:TIME ") + QLatin1String(f.dt),
+                                 QStringLiteral(":EMI:TAUR ") + QLatin1String(f.QPTauR),
+                                 QStringLiteral(":EMI:TAUF ") + QLatin1String(f.QPTauF),
+                                 QStringLiteral(":EMI:TAUM ") + QLatin1String(f.MTau)};
+        for (const QString& line : lines) {
+            link_.WriteReceiver(line);
+            WaitMs(static_cast<quint32>(waitMs), false, m_.core.runFlags);
+        }
+        return {};
+    }
+    if (word == QLatin1String("SHOW6DB") || word == QLatin1String("SHOW3DB")) {
+        return QLatin1String(f.db) + QStringLiteral(" DT ") + QLatin1String(f.dt) + QStringLiteral("s MT ") +
+               QLatin1String(f.MTau) + QStringLiteral("s QTr ") + QLatin1String(f.QPTauR) +
+               QStringLiteral("s QTf ") + QLatin1String(f.QPTauF) + QStringLiteral("s ");
+    }
+    return {};
+}
+
+int VoskSegmentMeasurement::VoskIsRunning() {
+    // Stops a running measurement before it asks.
+    link_.WriteReceiver(QStringLiteral(":SYS:MSTOP"));
+    DelayMs(200, true);
+    ProcessMessages();
+    link_.ClearReceiverReply();
+    link_.WriteReceiver(QStringLiteral(":STAT:MRUN?"));
+    DelayMs(200, true);
+    const QString reply = link_.TakeReceiverReply();
+    if (reply.contains(QLatin1String("YES"))) return 1;
+    if (reply.contains(QLatin1String("NO"))) return 0;
+    return -1;
+}
+
+void VoskSegmentMeasurement::VoskEstimateRunTime(int count, SegmentRunContext& ctx) {
+    const int seconds =
+        VoskEstimateSeconds(Mode(), count, ctx.segments.TotalSweepMs, ctx.segments.SetDetector());
+    ctx.passSeconds = seconds;
+    m_.core.frame.RemainingSeconds = seconds;
+    m_.view->SetEstimatedTimeText(EstimateTimeText(seconds));
+    m_.view->SetTimeLeftText(RemainingTimeText(seconds));
+}
+
+QStringList VoskSegmentMeasurement::ScreenLines(const SegmentRunContext& ctx) const {
+    const Seg& seg = ctx.Segment();
+    const int mode = Mode();
+    const bool compliance = mode == 4;
+    QStringList lines;
+    lines << (seg.Start > kReceiverTopHz || seg.Stop > kReceiverTopHz
+                  ? QStringLiteral("Out of frequency range")
+                  : QString());
+    lines << (mode == 1   ? QStringLiteral("Mode: Sweep")
+              : mode == 3 ? QStringLiteral("Mode: PAR")
+                          : QStringLiteral("Mode: FFT"));
+    lines << QStringLiteral("Start: ") + InsertThousandDots(Num(seg.Start)) + QStringLiteral("Hz");
+    lines << QStringLiteral("Stop: ") + InsertThousandDots(Num(seg.Stop)) + QStringLiteral("Hz");
+    lines << QStringLiteral("BW: ") + seg.bw + QStringLiteral("Hz");
+    lines << QStringLiteral("Det: ") + VoskDetectorWord(seg.Det, compliance);
+    if (mode == 1)
+        lines << QStringLiteral("Sweep: ") + FormatFixed(seg.Sweep / 1000.0, 2) + QStringLiteral("sec");
+    lines << QStringLiteral("Flt: ") +
+                 (seg.Flt == QLatin1String("3dB") ? QStringLiteral("3dB") : QStringLiteral("6dB"));
+    lines << QStringLiteral("Seg: ") + Num(ctx.n) + QLatin1Char('/') + Num(ctx.segments.Count);
+    return lines;
+}
+
+bool VoskSegmentMeasurement::VoskMeasureSegment(SegmentRunContext& ctx) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    RunFlags& flags = m_.core.runFlags;
+    const Seg seg = ctx.Segment();
+    const int n = ctx.n;
+    const int count = ctx.segments.Count;
+    const int mode = Mode();
+    const bool threeDb = seg.Flt == QLatin1String("3dB");
+    const bool compliance = mode == 4;
+    const auto& times =
+        ReceiverSpeedTimes[static_cast<size_t>(std::clamp(link_.ReceiverSpeedMode, 1, 2) - 1)];
+    const quint32 t1 = static_cast<quint32>(times[0]);
+    const quint32 t2 = static_cast<quint32>(times[1]);
+    bool result = true;
+
+    if (ctx.firstSegmentOfPass) VoskEstimateRunTime(count, ctx);
+    link_.ShowReceiverScreenLines(ScreenLines(ctx));
+    DelayMs(kScreenPauseMs, true);
+
+    c.SetAnalyzerStartFrequency(Num(seg.Start));
+    c.SetAnalyzerStopFrequency(Num(seg.Stop));
+    link_.WriteReceiver(QStringLiteral(":BAND:VID:AUTO ON"));
+    link_.WriteReceiver(QStringLiteral(":SWE:TIME:AUTO OFF"));
+    c.SetAnalyzerRbw(seg.bw);
+    VoskFilterCommand(threeDb ? QStringLiteral("set3db") : QStringLiteral("set6db"), seg.bw, kFilterWaitMs);
+
+    SetDecimalSeparator(QLatin1Char('.'));
+    const QString preamp = seg.PreAmp.toUpper();
+    if (preamp == QLatin1String("ON") || preamp == QLatin1String("ON1"))
+        c.SetAnalyzerAttenuation(QStringLiteral("-10"));
+    else if (preamp == QLatin1String("ON2"))
+        c.SetAnalyzerAttenuation(QStringLiteral("-20"));
+    else if (preamp == QLatin1String("ON3"))
+        c.SetAnalyzerAttenuation(QStringLiteral("-30"));
+    else if (preamp == QLatin1String("OFF"))
+        c.SetAnalyzerAttenuation(Num(seg.Att));
+    if (mode == 1) (void)c.SetAnalyzerSweepTime(FormatGeneral(seg.Sweep / 1000.0, 15, QLatin1Char('.')));
+    c.SetAnalyzerDetector(VoskDetectorWord(seg.Det, compliance), 0, QStringLiteral("notemi"));
+
+    link_.WriteReceiver(QStringLiteral(":SYS:MSTOP"));
+    link_.ClearReceiverReply();
+    c.StartAnalyzerSingleSweep();
+
+    QString reply;
+    int rounds = 0;
+    int progressLine = -1;
+    if (mode == 1) {
+        Line(kMessageBlack, QStringLiteral("Info:"));
+        progressLine = MainMessagePanel().MessageCount() - 1;
+    }
+    // Run poll.
+    while (!reply.contains(QLatin1String("NO"))) {
+        ProcessMessages();
+        if (flags.StopRequested) break;
+        DelayMs(t1, true);
+        link_.ClearReceiverReply();
+        link_.WriteReceiver(QStringLiteral(":STAT:MRUN?"));
+        int tries = 0;
+        // The reply wait ends on Stop too: else Stop could wait for 101 replies.
+        do {
+            WaitMs(t2, true, flags);
+            reply = link_.TakeReceiverReply();
+            ++tries;
+        } while (tries <= kReplyTries && reply.isEmpty() && !flags.StopRequested);
+        if (mode == 1) {
+            const int p = ReplyProgressPercent(reply);
+            if (p >= 1)
+                progressLine = MainMessagePanel().SetMessage(
+                    kMessageBlack, progressLine,
+                    QStringLiteral("Info: done ") + Num(p) + QStringLiteral("% of segment"));
+        }
+        if (++rounds > kRunRounds) {
+            Line(kMessageRed, MessageText(kVoskRunTimeout) + QLatin1Char(' ') + Num(rounds));
+            break;
+        }
+    }
+    // Error poll (also after a Stop).
+    link_.ClearReceiverReply();
+    link_.WriteReceiver(QStringLiteral(":STAT:MERR?"));
+    int tries = 0;
+    do {
+        DelayMs(t2, true);
+        reply = link_.TakeReceiverReply();
+        Line(kMessageBlack, MessageText(kVoskErrorStatus) + QStringLiteral(" = ") + reply.trimmed());
+        ++tries;
+        if (tries == kErrorResendAt && reply.isEmpty()) link_.WriteReceiver(QStringLiteral(":STAT:MERR?"));
+    } while (tries <= kErrorTries && reply.isEmpty());
+
+    if (reply.contains(QLatin1String("YES"))) {
+        result = false;
+        Line(kMessageRed, MessageText(kVoskRepeatSegment) + QLatin1Char(' ') + Num(n));
+    } else if (!flags.StopRequested) {
+        ReadSets(ctx, compliance);
+    }
+    return result;
+}
+
+void VoskSegmentMeasurement::ReadSets(const SegmentRunContext& ctx, bool compliance) {
+    const Seg seg = ctx.Segment();
+    ChartModel& chart = m_.chart;
+    const int chosen = m_.state.ChosenSet == 2 ? 2 : 1;
+    const int other = chosen == 1 ? 2 : 1;
+    auto raw = [&](int set) -> ChartSeries& {
+        return chart.Series(set == 1 ? ChartRole::Raw1 : ChartRole::Raw2);
+    };
+    auto colour = [&](int set) { return set == 1 ? chart.Colours().Raw1 : chart.Colours().Raw2; };
+
+    link_.ReadReceiverTrace(raw(chosen), colour(chosen), seg.Start, seg.Stop);
+    const SegTable& otherTable = m_.tables.Working(other);
+    if (m_.core.settings.Ena_Trace2 && !otherTable.SetDetector().isEmpty() && otherTable.Count >= 1) {
+        m_.instruments.commands.SetAnalyzerDetector(VoskDetectorWord(otherTable.SetDetector(), compliance), 0,
+                                                    QStringLiteral("notemi"));
+        link_.ReadReceiverTrace(raw(other), colour(other), seg.Start, seg.Stop);
+        m_.peaks->EvaluatePeaks(other);
+    }
+    m_.peaks->DisplayPeaks();
+}
+
+}  // namespace quorvel
