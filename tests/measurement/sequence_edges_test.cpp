@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/number_format.h"
 #include "sequence_fixture.h"
 
 namespace quorvel {
@@ -108,6 +109,20 @@ TEST_P(RsaEmiLimitTest, SilentPollLimit) {
 
 INSTANTIATE_TEST_SUITE_P(StopFrequency, RsaEmiLimitTest,
                          ::testing::Values(EmiLimitCase{150000, 41}, EmiLimitCase{30000000, 15}));
+
+TEST_F(SequenceEdgeTest, RsaEmiKeepsTheScanRangeWithThousandDots) {
+    Connect("rigol-rsa3030e", false, true);
+    Measure(MakeSeg(150000, 30000000));
+    EXPECT_EQ(in.commands.Last().start, QStringLiteral("150.000"));
+    EXPECT_EQ(in.commands.Last().stop, QStringLiteral("30.000.000"));
+    const auto log = GoldenLog();
+    EXPECT_TRUE(Contains(log, ":SENSe:FSCan:SCAN1:POINT 801"));
+    // The reference level in dBuV: RefLeveldBm - 10 + 106.9897.
+    EXPECT_TRUE(Contains(
+        log,
+        "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV " +
+            FormatGeneral(core.settings.RefLeveldBm - 10 + 106.9897, 15, QLatin1Char('.')).toStdString()));
+}
 
 // ---- Siglent polls and waits -----------------------------------------------------------------------
 
