@@ -94,8 +94,13 @@ TEST_P(SequenceProgramTest, ThreeSegmentsShowTheComb) {
 
     const QString shots = qEnvironmentVariable("QV_SCREENSHOT_DIR");
     if (!shots.isEmpty()) {
+        // The whole plan on the chart, as the user zooms out to see it.
+        app_.chart.BottomAxis().SetMinMax(100, 1000000);
+        app_.chart.LeftAxis().SetMinMax(-20, 100);
         windows_->mainWindow->resize(1600, 900);
         windows_->mainWindow->show();
+        time_.pump.SetDispatchQtEvents(true);
+        time_.pump.ProcessMessages();
         EXPECT_TRUE(windows_->mainWindow->grab().save(
             QDir(shots).filePath(QString::fromLatin1(GetParam()) + ".png")));
     }
