@@ -161,42 +161,66 @@ bool IsSiglentSequence(SegmentSequence s) {
 
 bool SegmentSequences::Run(SegmentSequence sequence, SegmentRunContext& ctx) {
     switch (sequence) {
-        case SegmentSequence::RigolDsa:
-            MeasureSegmentRigolDsa(ctx);
+        case SegmentSequence::None:
+        case SegmentSequence::SiglentUnknownFirmware:
             return true;
         case SegmentSequence::Vosk:
             return m_.receiver->VoskMeasureSegment(ctx);
-        default:
+        case SegmentSequence::SiglentPolledPlus:
+            return MeasureSegmentSiglentPolled(ctx, true);
+        case SegmentSequence::RigolDsa:
+            MeasureSegmentRigolDsa(ctx);
             return true;
+        case SegmentSequence::RigolDsa1030:
+            MeasureSegmentRigolDsa1030(ctx);
+            return true;
+        case SegmentSequence::RigolRsa:
+            MeasureSegmentRigolRsa(ctx);
+            return true;
+        case SegmentSequence::RigolRsaEmi:
+            MeasureSegmentRigolRsaEmi(ctx);
+            return true;
+        case SegmentSequence::RigolRsaRealtime:
+            MeasureSegmentRigolRsaRealtime(ctx);
+            return true;
+        case SegmentSequence::Unit:
+            MeasureSegmentUnit(ctx);
+            return true;
+        case SegmentSequence::UnitTwoTraces:
+            MeasureSegmentUnitTwoTraces(ctx);
+            return true;
+        case SegmentSequence::Owon:
+            MeasureSegmentOwon(ctx);
+            return true;
+        case SegmentSequence::OwonPoints:
+            MeasureSegmentOwonPoints(ctx);
+            return true;
+        case SegmentSequence::SsaEarly:
+            return MeasureSegmentSsaEarly(ctx);
+        case SegmentSequence::SsaPolled:
+            return MeasureSegmentSsaPolled(ctx);
+        case SegmentSequence::SsaDbuv:
+            return MeasureSegmentSsaDbuv(ctx);
+        case SegmentSequence::SsaDbuvTwoTraces:
+            return MeasureSegmentSsaDbuvTwoTraces(ctx);
+        case SegmentSequence::SsaTimeout:
+            return MeasureSegmentSsaTimeout(ctx);
+        case SegmentSequence::SsaTimeoutTwoTraces:
+            return MeasureSegmentSsaTimeoutTwoTraces(ctx);
+        case SegmentSequence::SiglentPolled:
+            return MeasureSegmentSiglentPolled(ctx);
+        case SegmentSequence::SiglentNormal:
+            return MeasureSegmentSiglentNormal(ctx);
+        case SegmentSequence::Siglent:
+            return MeasureSegmentSiglent(ctx);
+        case SegmentSequence::SiglentTwoTraces:
+            return MeasureSegmentSiglentTwoTraces(ctx);
+        case SegmentSequence::SiglentRealtime:
+            return MeasureSegmentSiglentRealtime(ctx);
+        case SegmentSequence::SiglentRealtimeContinuous:
+            return MeasureSegmentSiglentRealtimeContinuous(ctx);
     }
-}
-
-void SegmentSequences::MeasureSegmentRigolDsa(SegmentRunContext& ctx) {
-    AnalyzerCommands& c = m_.instruments.commands;
-    const InstrumentState& is = m_.instruments.state;
-    const RunFlags& flags = m_.core.runFlags;
-    const Seg& s = ctx.Segment();
-    SetDecimalSeparator(QLatin1Char('.'));
-
-    c.SetAnalyzerStartFrequency(QString::number(s.Start));
-    c.SetAnalyzerStopFrequency(QString::number(s.Stop));
-    c.SetAnalyzerRbwVbw(s.bw);
-    c.SetAnalyzerAttenuation(QString::number(s.Att));
-    c.SetAnalyzerPreamp(s.PreAmp.toUpper());
-    c.SetAnalyzerDetector(s.Det, 0, QStringLiteral("notemi"));
-    c.SetAnalyzerContinuousOff();
-    // The sweep time is given for 601 points; the analyzer's point count scales it.
-    const double seconds = s.Sweep / 1000.0 / 601.0 * is.SweepPoints;
-    (void)c.SetAnalyzerSweepTime(FormatGeneral(seconds, 15, QLatin1Char('.')));
-    c.StartAnalyzerSingleSweep();
-    WaitMs(
-        static_cast<quint32>(std::max(0, RoundHalfAway(static_cast<double>(s.Sweep) + is.ModelSweepDelayMs))),
-        true, flags);
-    c.PauseAnalyzerSweep();
-    c.RequestAnalyzerTrace();
-    if (flags.StopRequested) return;
-    (void)m_.traces.ReadAnalyzerTraceRigol(*ctx.raw, ctx.rawColour, s.Start, s.Stop);
-    m_.peaks->DisplayPeaks();
+    return true;
 }
 
 void SegmentSequences::SetTrackingGenerator() {

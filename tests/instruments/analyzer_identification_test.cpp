@@ -246,7 +246,8 @@ TEST(AnalyzerIdentificationTest, EverySimulatedProfileIsIdentifiedAsItsFamily) {
                                         settings, InstrumentState{});
         EXPECT_EQ(r.state.InstrumentFamily, expected);
         // Firmware warnings come only from the profiles that carry a warned-about release.
-        const bool warned = profile.name == "rs-fpc1500-fw140" || profile.name == "siglent-sva1075x";
+        const bool warned = profile.name == "rs-fpc1500-fw140" || profile.name == "siglent-sva1075x" ||
+                            profile.name == "siglent-sva1032x-fw22121";
         EXPECT_EQ(r.messageBoxes.isEmpty(), expected != 0 && !warned);
         // A UNI-T model none of the four names leaves the status bar as it was.
         if (expected != 0 && profile.name != "unit-uts5000") {

@@ -1,5 +1,6 @@
 // analyzer-sim: serves one simulated analyzer on 127.0.0.1 as a raw SCPI socket and over VXI-11,
 // so Quorvel can be tried without hardware.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A sweep takes its sweep time, as on the instrument.
+    SetSimClock([]() -> long long {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    });
     SimInstrument instrument(*profile);
     RawScpiServer raw(instrument);
     std::string error;

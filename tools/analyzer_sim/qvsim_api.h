@@ -22,7 +22,7 @@ void qvsim_set_usb_resources(const char* names);
 void qvsim_reset(void);
 
 /* Sets one fault switch of a resource's instrument: "no_reply", "write_failure", "truncated_block",
-   "link_closed", "nan_value", "repeat_frame" (0 or 1; the next zero-span click frame repeats the
+   "link_closed", "nan_value", "bad_value" (the middle value of a list trace is "ERR"), "repeat_frame" (0 or 1; the next zero-span click frame repeats the
    last one), "reply_delay_ms", "overlong_reply" (bytes),
    "esr_incomplete_polls" (so many "*ESR?" replies with bit 0 clear; -1 for ever), and
    "exception" (0 or 1): calls on its sessions throw a C++ exception inside the library, which
@@ -47,6 +47,11 @@ int qvsim_set_serial_peer(const char* resource, const char* device, unsigned lon
    is set. Valid until qvsim_reset or the next qvsim_set_serial_peer of that resource. */
 void* qvsim_serial_peer(const char* resource);
 
+/* The clock sweeps run on, in ms: a sweep lasts its sweep time on it, and "*ESR?" shows the
+   operation complete (bit 0, and a pending "*OPC") only after it. NULL (the default): sweeps
+   complete at once. Tests point it at their virtual clock. */
+void qvsim_set_clock(long long (*now_ms)(void));
+
 typedef void* (*QvsimInstrumentFn)(const char*);
 typedef void (*QvsimSetUsbResourcesFn)(const char*);
 typedef void (*QvsimResetFn)(void);
@@ -54,6 +59,7 @@ typedef int (*QvsimSetFaultFn)(const char*, const char*, long);
 typedef long (*QvsimCommandLogFn)(const char*, char*, size_t, int);
 typedef int (*QvsimSetSerialPeerFn)(const char*, const char*, unsigned long);
 typedef void* (*QvsimSerialPeerFn)(const char*);
+typedef void (*QvsimSetClockFn)(long long (*)(void));
 
 #ifdef __cplusplus
 }

@@ -1,12 +1,15 @@
 #include "sim_instrument.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include "scpi_units.h"
+#include "sim_sweep.h"
 #include "sim_trace.h"
 
 namespace quorvel {
@@ -34,6 +37,12 @@ std::string StripTerminator(std::string_view message) {
     return std::string(message);
 }
 
+// Every command that sets the resolution bandwidth, in one dialect or another.
+const char* const kRbwKeys[] = {"BAND:RES", "BWID:RES",           "BAND:RES:CISP",  "BAND:BWID",
+                                "BAND",     "FSC:SCAN1:BAND:RES", "FSC:SCAN1:BAND", "BWID"};
+
+std::atomic<SimClockFn> gClock{nullptr};
+
 std::uint32_t NameSeed(const std::string& name) {
     std::uint32_t hash = 2166136261u;  // FNV-1a
     for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
@@ -42,12 +51,22 @@ std::uint32_t NameSeed(const std::string& name) {
 
 }  // namespace
 
+void SetSimClock(SimClockFn clock) {
+    gClock.store(clock);
+}
+
+SimClockFn GetSimClock() {
+    return gClock.load();
+}
+
 SimInstrument::SimInstrument(SimProfile profile) : profile_(std::move(profile)) {
     ResetLocked();
 }
 
 void SimInstrument::ResetLocked() {
     settings_.clear();
+    sweeping_ = false;
+    rbwHz_ = 9000;
     clickFrames_.Reset();
     settings_["*ESE"] = "0";
     settings_["*SRE"] = "0";
@@ -65,6 +84,7 @@ bool SimInstrument::Write(std::string_view message) {
     std::lock_guard lock(mutex_);
     if (faults_.writeFailure || faults_.linkClosed) return false;
     rawWrites_.emplace_back(message);
+    UpdateSweepLocked();
     const std::string text = StripTerminator(message);
     log_.push_back(text);
 
@@ -99,10 +119,11 @@ void SimInstrument::ActLocked(const ScpiUnit& unit) {
     } else if (unit.key == "*CLS") {
         esr_ = 0;
     } else if (unit.key == "*OPC") {
-        esr_ |= 1;
+        // During a sweep the operation completes with it (UpdateSweepLocked).
+        if (!sweeping_) esr_ |= 1;
     } else if (IsSweepCommand(unit.key) && unit.parameters.empty()) {
         ++sweepCount_;
-        esr_ |= 1;
+        StartSweepLocked();
     } else if (!unit.parameters.empty()) {
         const std::string key = CanonicalKeyLocked(unit.key);
         std::string value = unit.parameters;
@@ -118,11 +139,33 @@ void SimInstrument::ActLocked(const ScpiUnit& unit) {
         if (std::find(levels.begin(), levels.end(), key) != levels.end())
             value = value.substr(0, value.find(' '));
         settings_[key] = value;
+        if (std::find(std::begin(kRbwKeys), std::end(kRbwKeys), key) != std::end(kRbwKeys)) {
+            const double rbw = ParseBandwidthHz(value.c_str());
+            if (rbw > 0) rbwHz_ = rbw;
+        }
+        // Start and stop, centre and span describe one range.
+        const auto number = [this](const char* k) { return SettingNumberLocked(k, 0); };
+        const auto text = [](double v) {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.0f", v);
+            return std::string(buffer);
+        };
+        if (key == "FREQ:CENT" || key == "FREQ:SPAN") {
+            const double centre = number("FREQ:CENT"), span = number("FREQ:SPAN");
+            settings_["FREQ:STAR"] = text(centre - span / 2);
+            settings_["FREQ:STOP"] = text(centre + span / 2);
+        } else if (key == "FREQ:STAR" || key == "FREQ:STOP") {
+            const double start = number("FREQ:STAR"), stop = number("FREQ:STOP");
+            settings_["FREQ:CENT"] = text((start + stop) / 2);
+            settings_["FREQ:SPAN"] = text(stop - start);
+        }
     }
     // Anything else (":CAL:AUTO OFF" style actions, unknown commands) is only logged.
 }
 
 std::optional<std::string> SimInstrument::AnswerLocked(const ScpiUnit& unit) {
+    if (const auto scripted = queryReplies_.find(unit.key); scripted != queryReplies_.end())
+        return scripted->second;
     std::string withParameters = unit.key + "?";
     if (!unit.parameters.empty()) withParameters += " " + Upper(unit.parameters);
     for (const auto& query : profile_.traceQueries) {
@@ -134,10 +177,13 @@ std::optional<std::string> SimInstrument::AnswerLocked(const ScpiUnit& unit) {
     if (unit.key == "*IDN") return profile_.identity;
     if (unit.key == "*OPC") return std::string("1");
     if (unit.key == "*ESR") {
+        UpdateSweepLocked();
         int value = esr_;
         esr_ = 0;
-        // A sweep that does not complete: the operation-complete bit stays clear.
+        // A sweep that does not complete: the operation-complete bit stays clear in the reply and
+        // is still pending when the switch runs out.
         if (faults_.esrIncompletePolls != 0) {
+            esr_ = value & 1;
             value &= ~1;
             if (faults_.esrIncompletePolls > 0) --faults_.esrIncompletePolls;
         }
@@ -145,6 +191,12 @@ std::optional<std::string> SimInstrument::AnswerLocked(const ScpiUnit& unit) {
     }
     if (unit.key == "*STB") {
         return std::to_string(StatusByteLocked());
+    }
+    if (unit.key == "FREQ:STAR" && RealtimeLocked()) {
+        // The real-time start as the analyzer moved it.
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.0f", TraceSpanLocked().startHz);
+        return std::string(buffer);
     }
     const auto found = settings_.find(CanonicalKeyLocked(unit.key));
     if (found != settings_.end()) return found->second;
@@ -160,22 +212,89 @@ const SimTraceFormat& SimInstrument::TraceFormatLocked() const {
     return profile_.trace;
 }
 
+double SimInstrument::SettingNumberLocked(const char* key, double fallback) const {
+    const auto found = settings_.find(key);
+    if (found == settings_.end()) return fallback;
+    char* end = nullptr;
+    const double value = std::strtod(found->second.c_str(), &end);
+    return end == found->second.c_str() || !std::isfinite(value) ? fallback : value;
+}
+
+bool SimInstrument::RealtimeLocked() const {
+    const auto mode = settings_.find("INST:SEL");
+    return profile_.realtimeSpanHz > 0 && mode != settings_.end() && Upper(mode->second) == "RTSA";
+}
+
+SimInstrument::TraceSpan SimInstrument::TraceSpanLocked() const {
+    TraceSpan span;
+    span.rbwHz = rbwHz_;
+    const auto mode = settings_.find("INST:SEL");
+    const bool emiScan = mode != settings_.end() && Upper(mode->second) == "EMI" &&
+                         settings_.count("FSC:SCAN1:STAR") && settings_.count("FSC:SCAN1:STOP");
+    int points = profile_.sweepPoints;
+    if (emiScan) {
+        span.startHz = SettingNumberLocked("FSC:SCAN1:STAR", 0);
+        span.stopHz = SettingNumberLocked("FSC:SCAN1:STOP", 0);
+        const int asked = static_cast<int>(SettingNumberLocked("FSC:SCAN1:POIN", 0));
+        if (asked >= 1 && asked <= 100000) points = asked;
+    } else {
+        span.startHz = SettingNumberLocked("FREQ:STAR", 0);
+        span.stopHz = SettingNumberLocked("FREQ:STOP", 0);
+        const int asked = static_cast<int>(SettingNumberLocked("SWE:POIN", 0));
+        if (asked >= 1 && asked <= 100000) points = asked;
+        if (RealtimeLocked() && span.stopHz - span.startHz > profile_.realtimeSpanHz)
+            span.startHz = span.stopHz - profile_.realtimeSpanHz;
+    }
+    const SimTraceFormat& format = TraceFormatLocked();
+    if (format.points > 0) points = format.points;
+    span.points = points;
+    return span;
+}
+
+SimInstrument::TraceSpan SimInstrument::CurrentTraceSpan() const {
+    std::lock_guard lock(mutex_);
+    return TraceSpanLocked();
+}
+
+void SimInstrument::StartSweepLocked() {
+    const SimClockFn clock = gClock.load();
+    if (!clock) {
+        esr_ |= 1;
+        return;
+    }
+    sweeping_ = true;
+    // The EMI final scan has its own sweep time.
+    const auto mode = settings_.find("INST:SEL");
+    const bool emi =
+        mode != settings_.end() && Upper(mode->second) == "EMI" && settings_.count("FSC:SCAN1:TIME");
+    const double seconds = SettingNumberLocked(emi ? "FSC:SCAN1:TIME" : "SWE:TIME", 0);
+    sweepEndMs_ = clock() + static_cast<long long>(std::llround(std::max(0.0, seconds) * 1000.0));
+}
+
+void SimInstrument::UpdateSweepLocked() {
+    if (!sweeping_) return;
+    const SimClockFn clock = gClock.load();
+    if (clock && clock() < sweepEndMs_) return;
+    sweeping_ = false;
+    esr_ |= 1;
+}
+
+bool SimInstrument::Sweeping() const {
+    std::lock_guard lock(mutex_);
+    const SimClockFn clock = gClock.load();
+    return sweeping_ && clock && clock() < sweepEndMs_;
+}
+
 std::vector<float> SimInstrument::TraceLevelsLocked() const {
     const SimTraceFormat& format = TraceFormatLocked();
-    int points = profile_.sweepPoints;
-    const auto found = settings_.find("SWE:POIN");
-    if (found != settings_.end()) {
-        const int asked = std::atoi(found->second.c_str());
-        if (asked >= 1 && asked <= 100000) points = asked;
-    }
-    if (format.points > 0) points = format.points;
-    auto levels =
-        SimulatedTraceLevels(points, NameSeed(profile_.name) + static_cast<std::uint32_t>(sweepCount_));
+    const TraceSpan span = TraceSpanLocked();
+    auto levels = SweptTraceLevels({span.startHz, span.stopHz, span.points, span.rbwHz},
+                                   NameSeed(profile_.name) + static_cast<std::uint32_t>(sweepCount_));
     const auto unit = settings_.find("UNIT:POW");
     if (format.followsUnit && unit != settings_.end() && Upper(unit->second).rfind("DBUV", 0) == 0) {
         for (auto& level : levels) level = static_cast<float>(level + kDbmToDbuv);
     }
-    if (faults_.nanValue && !levels.empty())
+    if ((faults_.nanValue || faults_.badValue) && !levels.empty())
         levels[levels.size() / 2] = std::numeric_limits<float>::quiet_NaN();
     return levels;
 }
@@ -204,7 +323,14 @@ std::string SimInstrument::TraceReplyLocked() {
     const auto clickFrame = ClickFrameLocked();
     const auto levels = clickFrame ? *clickFrame : TraceLevelsLocked();
     const SimTraceFormat& format = TraceFormatLocked();
-    if (format.kind == SimTraceKind::AsciiList) return EncodeAsciiList(levels, format);
+    if (format.kind == SimTraceKind::AsciiList) {
+        std::string list = EncodeAsciiList(levels, format);
+        if (faults_.badValue) {
+            const auto at = list.find("NaN");
+            if (at != std::string::npos) list.replace(at, 3, "ERR");
+        }
+        return list;
+    }
     std::string block =
         EncodeIeeeBlock(levels, format.kind == SimTraceKind::BlockBigEndian, format.blockLengthDigits);
     if (faults_.truncatedBlock) {
@@ -313,6 +439,15 @@ void SimInstrument::SetFaults(const SimFaults& faults) {
     std::lock_guard lock(mutex_);
     faults_ = faults;
     replyReady_.notify_all();
+}
+
+void SimInstrument::SetQueryReply(std::string_view header, std::optional<std::string> reply) {
+    std::lock_guard lock(mutex_);
+    const std::string key = NormaliseScpiHeader(header);
+    if (reply)
+        queryReplies_[key] = *reply;
+    else
+        queryReplies_.erase(key);
 }
 
 void SimInstrument::SetUnknownQueryReply(std::optional<std::string> reply) {

@@ -25,11 +25,18 @@ struct SimFaults {
     bool truncatedBlock = false;    // a block trace ends halfway through the data its header announces
     bool linkClosed = false;        // the peer is gone: writes and reads fail, servers drop the link
     bool nanValue = false;          // the middle trace value is NaN
+    bool badValue = false;          // the middle value of a list trace is no number ("ERR")
     std::size_t overlongReply = 0;  // > 0: every reply is padded with "0" to at least this many bytes
     bool repeatFrame = false;       // the next zero-span click frame repeats the last one (once)
     // "*ESR?" answers with bit 0 (operation complete) clear for this many queries; -1 for ever.
     int esrIncompletePolls = 0;
 };
+
+// The clock sweeps take their time on, in ms. Without one (the default) a sweep completes at once;
+// the analyzer-sim program uses the steady clock, tests a virtual one (qvsim_set_clock).
+using SimClockFn = long long (*)();
+void SetSimClock(SimClockFn clock);
+SimClockFn GetSimClock();
 
 // One simulated spectrum analyzer speaking the dialect of its profile. Thread-safe: the servers
 // call it from their own threads while a test scripts faults and reads the log.
@@ -68,6 +75,9 @@ class SimInstrument {
 
     SimFaults Faults() const;
     void SetFaults(const SimFaults& faults);
+    // A reply that replaces what the dialect answers to one query header (normalised as
+    // NormaliseScpiHeader); nullopt takes it away again.
+    void SetQueryReply(std::string_view header, std::optional<std::string> reply);
     // The reply to a query the dialect does not know; nullopt (the default) sends nothing.
     void SetUnknownQueryReply(std::optional<std::string> reply);
 
@@ -78,6 +88,16 @@ class SimInstrument {
 
     // The levels (dBm or dBuV as the unit setting says) the next trace reply carries.
     std::vector<float> CurrentTraceLevels() const;
+    // The frequencies the next trace covers: the span the commands set, and the point count.
+    struct TraceSpan {
+        double startHz = 0;
+        double stopHz = 0;
+        int points = 0;
+        double rbwHz = 0;
+    };
+    TraceSpan CurrentTraceSpan() const;
+    // A sweep started and not complete yet on the simulator's clock.
+    bool Sweeping() const;
 
   private:
     struct PendingReply {
@@ -96,6 +116,12 @@ class SimInstrument {
     std::vector<float> TraceLevelsLocked() const;
     void ResetLocked();
     int StatusByteLocked() const;
+    // Ends a sweep whose time is up: the operation-complete bit, and a pending "*OPC", come now.
+    void UpdateSweepLocked();
+    void StartSweepLocked();
+    bool RealtimeLocked() const;
+    double SettingNumberLocked(const char* key, double fallback) const;
+    TraceSpan TraceSpanLocked() const;
 
     const SimProfile profile_;
     mutable std::mutex mutex_;
@@ -106,8 +132,12 @@ class SimInstrument {
     std::vector<std::string> rawWrites_;
     SimFaults faults_;
     std::optional<std::string> unknownQueryReply_;
+    std::map<std::string, std::string> queryReplies_;
     int esr_ = 0;
     int sweepCount_ = 0;
+    bool sweeping_ = false;
+    long long sweepEndMs_ = 0;
+    double rbwHz_ = 9000;  // the last resolution bandwidth written, by any of its commands
     SimClickFrames clickFrames_;
 };
 

@@ -66,13 +66,20 @@ void AddIdentityVariants(std::vector<SimProfile>& list) {
         {"siglent-sva1032x", "siglent-sha851a", "Siglent Technologies,SHA851A,SHA8XAAX123456,1.1.1.1.1"},
         {"siglent-sva1032x", "siglent-sha852a", "Siglent Technologies,SHA852A,SHA8XBAX123456,1.1.1.1.1"},
         {"siglent-sva1032x", "siglent-sha862a", "Siglent Technologies,SHA862A,SHA8XCAX123456,1.1.1.1.1"},
-        {"siglent-ssa3021x", "siglent-ssa3015x-plus", "Siglent Technologies,SSA3015X Plus,SSA3PAAQ123456,3.2.2.5.1"},
-        {"siglent-ssa3021x", "siglent-ssa3021x-plus", "Siglent Technologies,SSA3021X Plus,SSA3PBAQ123456,3.2.2.5.1"},
-        {"siglent-ssa3021x", "siglent-ssa3032x-plus", "Siglent Technologies,SSA3032X Plus,SSA3PCAQ123456,3.2.2.5.1"},
-        {"siglent-ssa3021x", "siglent-ssa3075x-plus", "Siglent Technologies,SSA3075X Plus,SSA3PDAQ123456,3.2.2.5.1"},
-        {"siglent-ssa3021x", "siglent-ssa3032x-r", "Siglent Technologies,SSA3032X-R,SSA3RAAQ123456,3.2.2.5.1"},
-        {"siglent-ssa3021x", "siglent-ssa3050x-r", "Siglent Technologies,SSA3050X-R,SSA3RBAQ123456,3.2.2.5.1"},
-        {"siglent-ssa3021x", "siglent-ssa3075x-r", "Siglent Technologies,SSA3075X-R,SSA3RCAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3015x-plus",
+         "Siglent Technologies,SSA3015X Plus,SSA3PAAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3021x-plus",
+         "Siglent Technologies,SSA3021X Plus,SSA3PBAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3032x-plus",
+         "Siglent Technologies,SSA3032X Plus,SSA3PCAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3075x-plus",
+         "Siglent Technologies,SSA3075X Plus,SSA3PDAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3032x-r",
+         "Siglent Technologies,SSA3032X-R,SSA3RAAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3050x-r",
+         "Siglent Technologies,SSA3050X-R,SSA3RBAQ123456,3.2.2.5.1"},
+        {"siglent-ssa3021x", "siglent-ssa3075x-r",
+         "Siglent Technologies,SSA3075X-R,SSA3RCAQ123456,3.2.2.5.1"},
         {"siglent-ssa3021x", "siglent-ssa5083a", "Siglent Technologies,SSA5083A,SSA5XAAQ123456,1.2.1.3.1"},
         {"siglent-ssa3021x", "siglent-ssa5085a", "Siglent Technologies,SSA5085A,SSA5XBAQ123456,1.2.1.3.1"},
         {"siglent-ssa3021x", "siglent-esa3g", "Siglent Technologies,ESA3G,ESA3XAAQ123456,3.2.2.5.1"},
@@ -81,6 +88,25 @@ void AddIdentityVariants(std::vector<SimProfile>& list) {
         {"siglent-ssa3021x", "siglent-resa3g", "Siglent Technologies,RESA3G,RES3XAAQ123456,3.2.2.5.1"},
         {"siglent-ssa3021x", "siglent-resa5g", "Siglent Technologies,RESA5G,RES5XAAQ123456,3.2.2.5.1"},
         {"siglent-ssa3021x", "siglent-resa7g", "Siglent Technologies,RESA7G,RES7XAAQ123456,3.2.2.5.1"},
+        // One identity per firmware row of the Siglent sequences.
+        {"siglent-ssa3021x", "siglent-ssa3021x-fw1293",
+         "Siglent Technologies,SSA3021X,SSA3XAAQ100001,1.2.9.3"},
+        {"siglent-ssa3021x", "siglent-ssa3021x-fw1294",
+         "Siglent Technologies,SSA3021X,SSA3XAAQ100002,1.2.9.4"},
+        {"siglent-ssa3021x", "siglent-ssa3021x-fw1395",
+         "Siglent Technologies,SSA3021X,SSA3XAAQ100003,1.3.9.5"},
+        {"siglent-ssa3021x", "siglent-ssa3021x-fw2111",
+         "Siglent Technologies,SSA3021X,SSA3XAAQ100004,2.1.1.1"},
+        {"siglent-sva1032x", "siglent-sva1032x-fw22121",
+         "Siglent Technologies,SVA1032X,SVA1XEAX100001,2.2.1.2.1"},
+        {"siglent-sva1032x", "siglent-sva1032x-fw22127",
+         "Siglent Technologies,SVA1032X,SVA1XEAX100002,2.2.1.2.7"},
+        {"siglent-ssa3021x", "siglent-ssa3021x-plus-fw22123",
+         "Siglent Technologies,SSA3021X Plus,SSA3PBAQ100001,2.2.1.2.3"},
+        {"siglent-ssa3021x", "siglent-ssa3021x-plus-fw22125",
+         "Siglent Technologies,SSA3021X Plus,SSA3PBAQ100002,2.2.1.2.5"},
+        {"siglent-ssa3021x", "siglent-ssa3032x-r-fw32260r7",
+         "Siglent Technologies,SSA3032X-R,SSA3RAAQ100001,3.2.2.6.0R7"},
         {"rs-fpc1500", "rs-fpc1000", "Rohde&Schwarz,FPC1000,1328.6660K02/102345,1.30"},
         {"rs-fpc1500", "rs-fpc1500-fw140", "Rohde&Schwarz,FPC1500,1328.6660K02/101235,1.40"},
         {"rs-fpc1500", "rs-fph", "Rohde&Schwarz,FPH,1321.1111K13/100001,1.60"},
@@ -157,6 +183,7 @@ std::vector<SimProfile> BuildProfiles() {
                                         {"DISP:WIND:TRAC:Y:RLEV", "-20"},
                                         {"DISP:FSC:VIEW:WIND:TRAC:Y:RLEV", "-20"}});
     rsa.booleanSettings = {"BAND:EMIF:STAT"};
+    rsa.realtimeSpanHz = 40e6;
     // The real-time and EMI modes answer with ASCII lists.
     rsa.modeTraces = {{"RTSA", {SimTraceKind::AsciiList, 0, "", 0, false, true}},
                       {"EMI", {SimTraceKind::AsciiList, 0, "", 0, true, true}}};
@@ -173,13 +200,16 @@ std::vector<SimProfile> BuildProfiles() {
     ssa.terminator = "\n";
     ssa.sweepPoints = 751;
     ssa.trace = {SimTraceKind::AsciiList, 0, "", 16, true, true};
-    ssa.traceQueries = {"TRAC:DATA? 1", "TRAC:DATA? 2"};
+    ssa.traceQueries = {"TRAC:DATA? 1", "TRAC:DATA? 2", "TRAC1:DATA? TRACE1"};
     ssa.defaults = CommonDefaults(751, {{"SYST:PRES:TYPE", "DFT"},
                                         {"SYST:CONF:SYST", "SA"},
                                         {"DET:TRAC1", "POS"},
                                         {"QPD:DWEL:TIME", "0.1"},
                                         {"DISP:WIND:TRAC:Y:RLEV", "-20"}});
     ssa.levelSettings = {"DISP:WIND:TRAC:Y:RLEV"};
+    ssa.realtimeSpanHz = 25e6;
+    // "1.25s" reads back as "1.25", "150000 Hz" as "150000".
+    ssa.valuesInBaseUnits = true;  // the real-time models (SSA3000X-R, SSA5000) analyse 25 MHz
     ssa.aliases = {{"DET:TRAC1:FUNC", "DET:TRAC1"}};
     // Real time: 800 values of 13 characters, 11200 bytes with the terminator.
     ssa.modeTraces = {{"RTSA", {SimTraceKind::AsciiList, 0, "", 13, false, true, 800}}};
@@ -245,6 +275,21 @@ std::vector<SimProfile> BuildProfiles() {
     list.push_back(unit);
 
     AddIdentityVariants(list);
+
+    // The later Siglent models send the SVA list form; from firmware 2.2.1.2.7 on (and on every
+    // SSA3000X-R and SSA5000) in the unit set with ":UNIT:POW", before that always in dBm.
+    for (SimProfile& profile : list) {
+        const std::string& n = profile.name;
+        const auto has = [&n](const char* part) { return n.find(part) != std::string::npos; };
+        if (n.rfind("siglent-", 0) != 0) continue;
+        const bool svaForm = has("-plus") || has("-r") || has("ssa508") || has("siglent-esa") ||
+                             has("siglent-resa") || has("siglent-sva") || has("siglent-sha");
+        if (!svaForm) continue;
+        profile.trace = sva.trace;
+        const bool older = has("fw22121") || has("fw22123") || has("fw22125");
+        profile.trace.followsUnit =
+            !older && (has("-plus") || has("-r") || has("ssa508") || has("esa") || has("fw22127"));
+    }
 
     return list;
 }

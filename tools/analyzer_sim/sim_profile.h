@@ -58,6 +58,9 @@ struct SimProfile {
     bool generator = false;  // a signal generator (generator_profiles.h), not an analyzer
     // Values with a unit ("1 kHz") are kept in the base unit ("1000"), as the query reads them.
     bool valuesInBaseUnits = false;
+    // The widest span the real-time mode analyses; a wider one keeps the stop and moves the start
+    // up (0: no real-time mode).
+    double realtimeSpanHz = 0;
 };
 
 // The built-in analyzer profiles, one per family dialect and trace form.

@@ -575,6 +575,10 @@ QVSIM_EXPORT void qvsim_set_usb_resources(const char* names) {
     });
 }
 
+QVSIM_EXPORT void qvsim_set_clock(long long (*now_ms)(void)) {
+    quorvel::SetSimClock(now_ms);
+}
+
 QVSIM_EXPORT void qvsim_reset(void) {
     GuardedCall("qvsim_reset", [&] {
         auto& registry = TheRegistry();
@@ -644,6 +648,8 @@ QVSIM_EXPORT int qvsim_set_fault(const char* resource, const char* fault, long v
             faults.linkClosed = value != 0;
         else if (name == "nan_value")
             faults.nanValue = value != 0;
+        else if (name == "bad_value")
+            faults.badValue = value != 0;
         else if (name == "reply_delay_ms")
             faults.replyDelayMs = static_cast<int>(std::max(0L, value));
         else if (name == "repeat_frame")

@@ -103,10 +103,10 @@ TEST_P(SimClickProfiles, FramesComeOnlyInZeroSpanUnderTheVideoTrigger) {
     const ProfileCase c = GetParam();
     SimInstrument sim(*FindSimProfile(c.profile));
     const int points = sim.Profile().sweepPoints;
-    // Swept: the ordinary trace in dBm.
+    // Swept: the ordinary trace in dBm (its first point sees the strongest comb lines, -50 dBm).
     const std::vector<float> swept = BlockValues(Query(sim, ":TRAC:DATA? TRACE1"), c.bigEndian);
     ASSERT_EQ(swept.size(), static_cast<std::size_t>(points));
-    EXPECT_LT(swept[0], -60.0f);
+    EXPECT_LT(swept[0], -40.0f);
 
     ZeroSpanTriggered(sim, 66);
     const std::string reply = Query(sim, ":TRAC:DATA? TRACE1");
@@ -119,7 +119,7 @@ TEST_P(SimClickProfiles, FramesComeOnlyInZeroSpanUnderTheVideoTrigger) {
 
     // Another trigger source: swept traces again.
     ASSERT_TRUE(sim.Write(":TRIGger:SEQuence:SOURce IMM\n"));
-    EXPECT_LT(BlockValues(Query(sim, ":TRAC:DATA? TRACE1"), c.bigEndian)[0], -60.0f);
+    EXPECT_LT(BlockValues(Query(sim, ":TRAC:DATA? TRACE1"), c.bigEndian)[0], -40.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockProfiles, SimClickProfiles,

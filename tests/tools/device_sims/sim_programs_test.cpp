@@ -20,6 +20,7 @@
 
 #include <map>
 
+#include "instruments/trace_readers.h"
 #include "platform/visa/visa_api.h"
 
 namespace quorvel {
@@ -276,6 +277,37 @@ TEST(ClientsOfOthers, PyVisaPyDrivesTheGenerator) {
     EXPECT_EQ(code, 0) << output.toStdString();
     EXPECT_EQ(output.trimmed(), "ok");
     EXPECT_EQ(generator.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// PyVISA-py and our block reader agree on analyzer-sim's trace, float for float.
+TEST(ClientsOfOthers, PyVisaPyReadsTheAnalyzersBlockTrace) {
+    if (!HasModules("pyvisa, pyvisa_py")) GTEST_SKIP() << "python3-pyvisa-py missing";
+    SimProgram analyzer("analyzer-sim",
+                        {"--profile", "rigol-dsa815", "--port", "0", "--portmapper-port", "0"});
+    ASSERT_TRUE(analyzer.Ready());
+    const auto [code, output] =
+        RunToEnd(QString::fromLatin1(kDebianPython),
+                 {QStringLiteral(QV_SOURCE_DIR "/tests/tools/device_sims/block_client.py"), "127.0.0.1",
+                  QString::number(analyzer.PortOf("scpi"))});
+    ASSERT_EQ(code, 0) << output.toStdString();
+    QStringList lines = output.trimmed().split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 1);
+    const QByteArray raw = QByteArray::fromHex(lines.takeFirst().trimmed().toLatin1());
+
+    TraceReaderContext context;
+    context.RigolBigEndianBlock = true;
+    const DecodedTrace ours = DecodeRigolBlock(raw, context);
+    ASSERT_EQ(ours.received.size(), static_cast<std::size_t>(lines.size()));
+    ASSERT_EQ(lines.size(), 601);
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(static_cast<float>(ours.received[static_cast<std::size_t>(i)]), lines[i].toFloat()) << i;
+    EXPECT_EQ(analyzer.Stop(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,327 @@
+// The blocks the segment sequences share: pauses, sweep times, the VBW rules, the status polls,
+// the trace plan's steps and the trace reads.
+
+#include <algorithm>
+
+#include "core/core_context.h"
+#include "core/decimal_separator.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/number_format.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
+#include "instruments/commands_words.h"
+#include "instruments/instrument_context.h"
+#include "measurement/measurement_context.h"
+#include "measurement/segment_run_context.h"
+#include "measurement/segment_sequences.h"
+#include "platform/chart/chart_model.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr quint32 kPauseMs = 500;
+constexpr quint32 kPollDelayMs = 1000;
+constexpr int kUntimedPollLine = 1000;  // message 88 after every 1001 polls
+
+void Line(int colour, const QString& text) {
+    MainMessagePanel().AddMessage(colour, text);
+}
+
+quint32 NonNegative(qint64 ms) {
+    return static_cast<quint32>(std::clamp<qint64>(ms, 0, 0xFFFFFFFFLL));
+}
+
+}  // namespace
+
+void SegmentSequences::Write(const QString& command) {
+    m_.instruments.io.WriteAnalyzer(command);
+}
+
+void SegmentSequences::Pause() {
+    DelayMs(kPauseMs, false);
+}
+
+void SegmentSequences::SweepTime(double seconds) {
+    (void)m_.instruments.commands.SetAnalyzerSweepTime(FormatGeneral(seconds, 15, QLatin1Char('.')));
+}
+
+void SegmentSequences::SweepTimeEmi(double seconds) {
+    (void)m_.instruments.commands.SetAnalyzerSweepTimeEmi(FormatGeneral(seconds, 15, QLatin1Char('.')),
+                                                          QStringLiteral("emi"));
+}
+
+double SegmentSequences::NumberOr(const QString& text, double fallback) {
+    double value = 0;
+    return TryStrToFloatDotComma(text, value) ? value : fallback;
+}
+
+int SegmentSequences::StatusValue(const QString& reply) {
+    // An analyzer that answers something else than a number is asked again.
+    const std::optional<int> value = ParsePlainInt(reply.left(2));
+    return value.value_or(0);
+}
+
+void SegmentSequences::VbwRule(const QString& bw) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    if (!m_.core.settings.VBWBox || m_.instruments.switches.VbwAutoOverride) {
+        c.SetAnalyzerVbwAuto(QStringLiteral("ON"));
+        return;
+    }
+    double rbw = 0;
+    if (!TryStrToFloatDotComma(bw, rbw)) {
+        Line(kMessageRed, MessageText(sequence_text::kBadBandwidth) + QLatin1Char(' ') + bw);
+        return;
+    }
+    QString vbw;
+    VbwForRbw(bw, vbw);
+    c.SetAnalyzerVbwAuto(QStringLiteral("OFF"));
+    c.SetAnalyzerVbw(vbw);
+}
+
+void SegmentSequences::RsaVbw(const QString& bw) {
+    if (!m_.core.settings.VBWBox || m_.instruments.switches.VbwAutoOverride) return;
+    AnalyzerCommands& c = m_.instruments.commands;
+    double rbw = 0;
+    if (!TryStrToFloatDotComma(bw, rbw)) {
+        Line(kMessageRed, MessageText(sequence_text::kBadBandwidth) + QLatin1Char(' ') + bw);
+        return;
+    }
+    c.SetAnalyzerVbwAuto(QStringLiteral("OFF"));
+    c.SetAnalyzerVbw(FormatGeneral(3 * rbw, 15, QLatin1Char('.')));
+}
+
+void SegmentSequences::RsaRbwAgain(const Seg& s) {
+    const bool skip =
+        m_.core.settings.Skip120kHz && s.bw == QLatin1String("120000") && s.Det == QLatin1String("QPEAK");
+    m_.instruments.commands.SetAnalyzerRbw(skip ? QStringLiteral("100000") : s.bw);
+}
+
+void SegmentSequences::CommonSettings(const Seg& s) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    c.SetAnalyzerStartFrequency(QString::number(s.Start));
+    c.SetAnalyzerStopFrequency(QString::number(s.Stop));
+    c.SetAnalyzerRbwVbw(s.bw);
+    c.SetAnalyzerAttenuation(QString::number(s.Att));
+    c.SetAnalyzerPreamp(s.PreAmp.toUpper());
+    c.SetAnalyzerDetector(s.Det, 0, QStringLiteral("notemi"));
+}
+
+double SegmentSequences::CommonSweepSeconds(const Seg& s) const {
+    // The sweep time is given for 601 points; the analyzer's point count scales it.
+    return s.Sweep / 1000.0 / 601.0 * m_.instruments.state.SweepPoints;
+}
+
+void SegmentSequences::FixedWait(const Seg& s) {
+    WaitMs(
+        NonNegative(RoundHalfAway64(static_cast<double>(s.Sweep) + m_.instruments.state.ModelSweepDelayMs)),
+        true, m_.core.runFlags);
+}
+
+void SegmentSequences::EsrPoll(int timedLimit) {
+    const RunFlags& flags = m_.core.runFlags;
+    InstrumentIo& io = m_.instruments.io;
+    int polls = 0;
+    for (;;) {
+        ProcessMessages();
+        if (flags.StopRequested) return;
+        io.WriteAnalyzer("*ESR?");
+        DelayMs(kPollDelayMs, false);
+        QString reply = io.ReadAnalyzerReply(QString());
+        if (reply.isEmpty()) reply = QStringLiteral("0");
+        const int status = StatusValue(reply);
+        ++polls;
+        if (timedLimit >= 0) {
+            if (polls > timedLimit) {
+                Line(kMessageBlack, MessageText(sequence_text::kTimeoutReached));
+                return;
+            }
+        } else if (polls > kUntimedPollLine) {
+            Line(kMessageBlack, MessageText(sequence_text::kStillWaiting));
+            polls = 0;
+        }
+        if (status & 1) return;
+    }
+}
+
+void SegmentSequences::SiglentCompletion(const Seg& s) {
+    const Settings& st = m_.core.settings;
+    if (st.ENA_OPC) {
+        Write(QStringLiteral("*CLS"));
+        Pause();
+        Write(QStringLiteral("*OPC"));
+        Pause();
+        EsrPoll();
+        return;
+    }
+    // Not a sweep time: a wait for 600-point sweeps scaled to the analyzer's points.
+    const InstrumentState& is = m_.instruments.state;
+    const double ms = s.Sweep / 600.0 * is.SweepPoints * st.SSAPLUS_SweepMultiply;
+    WaitMs(NonNegative(RoundHalfAway64(ms) + is.ModelSweepDelayMs), true, m_.core.runFlags);
+}
+
+bool SegmentSequences::ReadTrace(TraceReaderKind kind, int lengthFlag, ChartSeries& series,
+                                 const QColor& colour, qint64 start, qint64 stop) {
+    if (m_.core.runFlags.StopRequested) return false;
+    TraceReaders& r = m_.traces;
+    TraceReadResult result;
+    switch (kind) {
+        case TraceReaderKind::Rigol:
+            result = r.ReadAnalyzerTraceRigol(series, colour, start, stop);
+            break;
+        case TraceReaderKind::Unit:
+            result = r.ReadAnalyzerTraceUnit(series, colour, start, stop);
+            break;
+        case TraceReaderKind::UnitEmi:
+            result = r.ReadAnalyzerTraceUnitEmi(series, colour, start, stop);
+            break;
+        case TraceReaderKind::RigolRealtime:
+            result = r.ReadAnalyzerTraceRigolRealtime(series, colour, start, stop);
+            break;
+        case TraceReaderKind::RigolEmi:
+            result = r.ReadAnalyzerTraceRigolEmi(series, colour, start, stop);
+            break;
+        case TraceReaderKind::Fpc:
+            result = r.ReadAnalyzerTraceFpc(series, colour, start, stop);
+            break;
+        case TraceReaderKind::SiglentSsaDbm:
+            result = r.ReadAnalyzerTraceSiglentSsaDbm(series, colour, start, stop, lengthFlag);
+            break;
+        case TraceReaderKind::SiglentSsaDbuv:
+            result = r.ReadAnalyzerTraceSiglentSsaDbuv(series, colour, start, stop, lengthFlag);
+            break;
+        case TraceReaderKind::Owon:
+            result = r.ReadAnalyzerTraceOwon(series, colour, start, stop);
+            break;
+        case TraceReaderKind::OwonPoints:
+            result =
+                r.ReadAnalyzerTraceOwonPoints(m_.instruments.state.SweepPoints, series, colour, start, stop);
+            break;
+        case TraceReaderKind::SiglentDbm:
+            result = r.ReadAnalyzerTraceSiglentDbm(series, colour, start, stop);
+            break;
+        case TraceReaderKind::SiglentDbuv:
+            result = r.ReadAnalyzerTraceSiglentDbuv(series, colour, start, stop);
+            break;
+        case TraceReaderKind::SiglentRealtime:
+            result = r.ReadAnalyzerTraceSiglentRealtime(series, colour, start, stop);
+            break;
+    }
+    // A value that is no number ends the reading; the points before it stay, the run goes on.
+    if (result.conversionError)
+        Line(kMessageRed, MessageText(sequence_text::kBadValue) + QLatin1Char(' ') + result.badValueText);
+    return true;
+}
+
+void SegmentSequences::ReadAndDisplay(SegmentRunContext& ctx, TraceReaderKind kind, int lengthFlag) {
+    const Seg& s = ctx.Segment();
+    if (!ReadTrace(kind, lengthFlag, *ctx.raw, ctx.rawColour, s.Start, s.Stop)) return;
+    m_.peaks->DisplayPeaks();
+}
+
+QString SegmentSequences::OtherSetDetector(int set) const {
+    return m_.tables.Working(set == 1 ? 2 : 1).SetDetector();
+}
+
+int SegmentSequences::TwoTracePlan(int set) const {
+    const SegTable& other = m_.tables.Working(set == 1 ? 2 : 1);
+    const QString& detector = other.SetDetector();
+    // A quasi-peak detector is never put on the second trace.
+    const bool second = !detector.isEmpty() && other.Count >= 1 && detector != QLatin1String("QPEAK");
+    if (set == 1) return second ? TracePlan::kSet1TwoTraces : TracePlan::kSet1OneTrace;
+    return second ? TracePlan::kSet2TwoTraces : TracePlan::kSet2OneTrace;
+}
+
+namespace {
+bool HasSecondTrace(int plan) {
+    return plan == TracePlan::kSet1TwoTraces || plan == TracePlan::kSet2TwoTraces;
+}
+}  // namespace
+
+void SegmentSequences::TwoTraceDetectors(const SegmentRunContext& ctx, int plan) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    const QString notEmi = QStringLiteral("notemi");
+    c.SetAnalyzerDetector(ctx.Segment().Det, 1, notEmi);
+    Write(QStringLiteral(":TRAC1:MODE VIEW"));
+    if (HasSecondTrace(plan)) {
+        c.SetAnalyzerDetector(OtherSetDetector(ctx.set), 2, notEmi);
+        Write(QStringLiteral(":TRAC2:MODE VIEW"));
+    } else {
+        Write(QStringLiteral(":TRAC2:MODE BLAN"));
+    }
+}
+
+void SegmentSequences::TwoTraceStart(int plan) {
+    Write(QStringLiteral(":TRAC1:MODE WRIT"));
+    if (HasSecondTrace(plan)) Write(QStringLiteral(":TRAC2:MODE WRIT"));
+    Write(QStringLiteral(":INIT:IMM"));
+}
+
+void SegmentSequences::TwoTraceReading(SegmentRunContext& ctx, int plan, const char* firstQuery,
+                                       const char* secondQuery, TraceReaderKind kind, int lengthFlag,
+                                       quint32 delayBeforeRead) {
+    const Seg& s = ctx.Segment();
+    for (const TracePlan::Reading& r : TracePlan::Readings(plan)) {
+        if (m_.core.runFlags.StopRequested) return;
+        const QString detector = r.secondTrace ? OtherSetDetector(ctx.set) : s.Det;
+        Line(kMessageBlack, MessageText(sequence_text::kReadingSegment) + QLatin1Char(' ') +
+                                QString::number(ctx.n) + QLatin1Char(' ') + detector);
+        Write(QLatin1String(r.secondTrace ? secondQuery : firstQuery));
+        if (delayBeforeRead > 0) DelayMs(delayBeforeRead, false);
+        ChartModel& chart = m_.chart;
+        ChartSeries* series = ctx.raw;
+        QColor colour = ctx.rawColour;
+        if (r.set != ctx.set || !series) {
+            series = &chart.Series(r.set == 1 ? ChartRole::Raw1 : ChartRole::Raw2);
+            colour = r.set == 1 ? chart.Colours().Raw1 : chart.Colours().Raw2;
+        }
+        (void)ReadTrace(kind, lengthFlag, *series, colour, s.Start, s.Stop);
+        m_.peaks->EvaluatePeaks(r.set);
+    }
+}
+
+void SegmentSequences::EmiTraceDisplay(const SegmentRunContext& ctx, int plan) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    const QString emi = QStringLiteral("emi");
+    const QString trace1On = QStringLiteral(":TRAC1:DISP:STAT ON");
+    const QString trace2On = QStringLiteral(":TRAC2:DISP:STAT ON");
+    c.SetAnalyzerDetector(ctx.Segment().Det, 1, emi);
+    if (HasSecondTrace(plan)) {
+        c.SetAnalyzerDetector(OtherSetDetector(ctx.set), 2, emi);
+        // The trace that feeds the measured set comes on last.
+        DelayMs(1000, false);
+        Write(plan == TracePlan::kSet1TwoTraces ? trace2On : trace1On);
+        DelayMs(1000, false);
+        Write(plan == TracePlan::kSet1TwoTraces ? trace1On : trace2On);
+    } else {
+        DelayMs(1000, false);
+        Write(trace1On);
+        DelayMs(1000, false);
+        Write(QStringLiteral(":TRAC2:DISP:STAT OFF"));
+    }
+}
+
+qint64 SegmentSequences::RealtimeActualStart(const Seg& s, const QString& tag) {
+    Write(QStringLiteral(":SENS:FREQ:STAR?"));
+    DelayMs(kPauseMs, false);
+    const QString reply = m_.instruments.io.ReadAnalyzerReply(tag);
+    const qint64 actual = RoundHalfEven64(NumberOr(reply.trimmed(), 0));
+    if (actual != s.Start) Line(kMessageRed, MessageText(sequence_text::kStartMoved));
+    return actual;
+}
+
+quint32 SegmentSequences::RealtimeWaitMs(const Seg& s) const {
+    return NonNegative(RoundHalfEven64(NumberOr(s.RT_AQT, 0) * 1000.0) + 2000);
+}
+
+int SegmentSequences::RealtimeRbwChoice(qint64 span, const QString& bw) {
+    static constexpr double kDivisors[] = {404.761, 205.938, 101.19, 50.595, 25.298, 12.649};
+    const double rbw = static_cast<double>(RoundHalfAway64(NumberOr(bw, 0)));
+    int choice = 0;
+    for (int k = 0; k < 6; ++k)
+        if (rbw > static_cast<double>(span) / kDivisors[k]) choice = k + 1;
+    return choice;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,414 @@
+// The segment sequences' edge cases: completion limits, waits, reader choices, the trace plan,
+// the real-time choices, the tracking generator, the OWON point count, and Stop in every wait.
+
+#include <algorithm>
+
+#include "core/number_format.h"
+#include "sequence_fixture.h"
+
+namespace quorvel {
+
+namespace {
+
+int CountOf(const std::vector<std::string>& log, const std::string& text) {
+    return static_cast<int>(std::count(log.begin(), log.end(), text));
+}
+bool Contains(const std::vector<std::string>& log, const std::string& text) {
+    return std::find(log.begin(), log.end(), text) != log.end();
+}
+int CountStarting(const std::vector<std::string>& log, const std::string& prefix) {
+    return static_cast<int>(
+        std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+double MaxY(const ChartSeries& series) {
+    const auto& ys = series.YValues();
+    return ys.empty() ? -1e9 : *std::max_element(ys.begin(), ys.end());
+}
+
+class SequenceEdgeTest : public SequenceFixture {
+  protected:
+    void NeverComplete() { Fault(resource_.c_str(), "esr_incomplete_polls", -1); }
+};
+
+// ---- Rigol RSA ------------------------------------------------------------------------------------
+
+struct SkipCase {
+    bool skip;
+    const char* bw;
+    const char* det;
+    const char* secondRbw;  // the RBW the analyzer is set to just before the sweep
+};
+
+class RsaSkipTest : public SequenceFixture, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(RsaSkipTest, RbwBeforeTheSweep) {
+    const SkipCase& c = GetParam();
+    core.settings.Skip120kHz = c.skip;
+    Connect("rigol-rsa3030e");
+    Measure(MakeSeg(30000000, 300000000, c.bw, 1000, c.det));
+    std::vector<std::string> rbw;
+    for (const std::string& l : GoldenLog())
+        if (l.rfind(":SENS:BAND:RES ", 0) == 0) rbw.push_back(l);
+    ASSERT_EQ(rbw.size(), 2u);
+    EXPECT_EQ(rbw[0], std::string(":SENS:BAND:RES ") + c.bw);
+    EXPECT_EQ(rbw[1], std::string(":SENS:BAND:RES ") + c.secondRbw);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skip120kHz, RsaSkipTest,
+                         ::testing::Values(SkipCase{true, "120000", "QPEAK", "100000"},
+                                           SkipCase{false, "120000", "QPEAK", "120000"},
+                                           SkipCase{true, "120000", "POS", "120000"},
+                                           SkipCase{true, "9000", "QPEAK", "9000"},
+                                           SkipCase{false, "9000", "POS", "9000"}));
+
+TEST_F(SequenceEdgeTest, RsaSweepOf6000MsWaitsFixed) {
+    Connect("rigol-rsa3030e");
+    Measure(MakeSeg(30000000, 300000000, "120000", 6000));
+    const auto log = GoldenLog();
+    EXPECT_EQ(CountOf(log, "*ESR?"), 0);
+    EXPECT_TRUE(Contains(log, "wait " + std::to_string(6000 + in.state.ModelSweepDelayMs) + " pump stop"));
+}
+
+TEST_F(SequenceEdgeTest, RsaSweepOf6001MsPollsAndTakesThe13thPollAsComplete) {
+    Connect("rigol-rsa3030e");
+    NeverComplete();
+    Measure(MakeSeg(30000000, 300000000, "120000", 6001));
+    const auto log = GoldenLog();
+    EXPECT_TRUE(Contains(log, "wait 5000"));
+    EXPECT_TRUE(Contains(log, "*CLS;*OPC"));
+    EXPECT_EQ(CountOf(log, "*ESR?"), 13);
+    EXPECT_EQ(LinesOf(sequence_text::kTimeoutWaiting).size(), 1);
+    // The trace is read all the same, and continuous sweep comes back on.
+    EXPECT_EQ(peaks.Count("display"), 1);
+    EXPECT_GT(Raw(1).Count(), 0);
+}
+
+TEST_F(SequenceEdgeTest, RsaPollEndsWhenTheSweepCompletesOnTheSimulatorsClock) {
+    Connect("rigol-rsa3030e");
+    Measure(MakeSeg(30000000, 300000000, "120000", 8000));
+    // 5 s before the first poll, then one per second: the 8 s sweep is complete at the 4th.
+    EXPECT_EQ(CountOf(GoldenLog(), "*ESR?"), 4);
+    EXPECT_TRUE(LinesOf(sequence_text::kTimeoutWaiting).isEmpty());
+}
+
+struct EmiLimitCase {
+    qint64 stop;
+    int polls;
+};
+class RsaEmiLimitTest : public SequenceFixture, public ::testing::WithParamInterface<EmiLimitCase> {};
+
+TEST_P(RsaEmiLimitTest, SilentPollLimit) {
+    Connect("rigol-rsa3030e", false, true);
+    Fault(resource_.c_str(), "esr_incomplete_polls", -1);
+    Measure(MakeSeg(9000, GetParam().stop, "200", 10000));
+    EXPECT_EQ(CountOf(GoldenLog(), "*ESR?"), GetParam().polls);
+    EXPECT_TRUE(LinesOf(sequence_text::kTimeoutWaiting).isEmpty());
+    EXPECT_EQ(peaks.Count("evaluate 1"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StopFrequency, RsaEmiLimitTest,
+                         ::testing::Values(EmiLimitCase{150000, 41}, EmiLimitCase{30000000, 15}));
+
+TEST_F(SequenceEdgeTest, RsaEmiKeepsTheScanRangeWithThousandDots) {
+    Connect("rigol-rsa3030e", false, true);
+    Measure(MakeSeg(150000, 30000000));
+    EXPECT_EQ(in.commands.Last().start, QStringLiteral("150.000"));
+    EXPECT_EQ(in.commands.Last().stop, QStringLiteral("30.000.000"));
+    const auto log = GoldenLog();
+    EXPECT_TRUE(Contains(log, ":SENSe:FSCan:SCAN1:POINT 801"));
+    // The reference level in dBuV: RefLeveldBm - 10 + 106.9897.
+    EXPECT_TRUE(Contains(
+        log,
+        "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV " +
+            FormatGeneral(core.settings.RefLeveldBm - 10 + 106.9897, 15, QLatin1Char('.')).toStdString()));
+}
+
+// ---- Siglent polls and waits -----------------------------------------------------------------------
+
+TEST_F(SequenceEdgeTest, SsaTimedPollEndsAtThe19thPollWithMessage89) {
+    Connect("siglent-ssa3021x-fw2111");
+    NeverComplete();
+    Measure(MakeSeg(150000, 30000000, "9000", 10000));
+    EXPECT_EQ(CountOf(GoldenLog(), "*ESR?"), 19);
+    EXPECT_EQ(LinesOf(sequence_text::kTimeoutReached).size(), 1);
+    EXPECT_TRUE(LinesOf(sequence_text::kStillWaiting).isEmpty());
+    EXPECT_EQ(peaks.Count("display"), 1);
+}
+
+TEST_F(SequenceEdgeTest, SsaTwoTracesPollsWithoutTimeOut) {
+    Connect("siglent-ssa3021x-fw2111", false, true);
+    Fault(resource_.c_str(), "esr_incomplete_polls", 40);
+    Measure(MakeSeg(150000, 30000000, "9000", 10000));
+    EXPECT_EQ(CountOf(GoldenLog(), "*ESR?"), 41);
+    EXPECT_TRUE(LinesOf(sequence_text::kTimeoutReached).isEmpty());
+}
+
+TEST_F(SequenceEdgeTest, UntimedPollShowsMessage88After1001Polls) {
+    Connect("siglent-ssa3021x-fw1294");
+    Fault(resource_.c_str(), "esr_incomplete_polls", 1001);
+    Measure(MakeSeg(150000, 30000000));
+    EXPECT_EQ(CountOf(GoldenLog(), "*ESR?"), 1002);
+    EXPECT_EQ(LinesOf(sequence_text::kStillWaiting).size(), 1);
+}
+
+TEST_F(SequenceEdgeTest, StatusReplyThatIsNoNumberCountsAsZero) {
+    EXPECT_EQ(SegmentSequences::StatusValue(QStringLiteral("1")), 1);
+    EXPECT_EQ(SegmentSequences::StatusValue(QStringLiteral("33")), 33);
+    EXPECT_EQ(SegmentSequences::StatusValue(QStringLiteral("1x")), 0);
+    EXPECT_EQ(SegmentSequences::StatusValue(QStringLiteral("abc")), 0);
+    EXPECT_EQ(SegmentSequences::StatusValue(QString()), 0);
+}
+
+TEST_F(SequenceEdgeTest, SiglentNormalWaitsScaledSweepPlusDelay) {
+    Connect("siglent-sva1032x");
+    in.state.SweepPoints = 751;
+    in.state.ModelSweepDelayMs = 2000;
+    core.settings.SSAPLUS_SweepMultiply = 1.0;
+    core.settings.ENA_OPC = false;
+    Measure(MakeSeg(150000, 30000000, "9000", 1000));
+    const auto log = GoldenLog();
+    EXPECT_TRUE(Contains(log, "wait 3252 pump stop"));
+    EXPECT_EQ(CountOf(log, "*ESR?"), 0);
+}
+
+TEST_F(SequenceEdgeTest, SsaEarlyWaitsTheReadBackSweepTimeAndTheDelay) {
+    Connect("siglent-ssa3021x-fw1293");
+    core.settings.Measure_Delay = 8000;
+    Measure(MakeSeg(150000, 30000000, "9000", 1000));
+    // 1.25 s written (x [SSA] SweepMultiply), read back, waited with the delay.
+    EXPECT_TRUE(Contains(GoldenLog(), "wait 9250 pump stop"));
+}
+
+TEST_F(SequenceEdgeTest, SsaEarlySweepTimeThatIsNoNumberWaitsTheDelayOnly) {
+    Connect("siglent-ssa3021x-fw1293");
+    Peer().SetQueryReply(":SENS:SWE:TIME", "abc");
+    core.settings.Measure_Delay = 8000;
+    Measure(MakeSeg(150000, 30000000, "9000", 1000));
+    const auto log = GoldenLog();
+    EXPECT_TRUE(Contains(log, "wait 8000 pump stop"));
+    EXPECT_EQ(peaks.Count("display"), 1);
+}
+
+// ---- Reader choice and trace plans -----------------------------------------------------------------
+
+TEST_F(SequenceEdgeTest, SsaReaderFollowsTheBandwidthWord) {
+    Connect("siglent-ssa3021x-fw1395");
+    Measure(MakeSeg(150000, 30000000, "9kHz"));
+    const double dbuvMax = MaxY(Raw(1));
+    Raw(1).Clear();
+    Measure(MakeSeg(150000, 30000000, "100000"));
+    const double dbmMax = MaxY(Raw(1));
+    // The analyzer sends dBuV; the dBm reader adds 106.99 dB once more.
+    EXPECT_GT(dbmMax - dbuvMax, 90);
+}
+
+struct PlanCase {
+    const char* profile;
+    const char* other;
+    int reads;
+    int blanks;  // ":TRAC2:MODE BLAN" sent (the SSA3000X sequences blank both traces first)
+};
+class TwoTracePlanTest : public SequenceFixture, public ::testing::WithParamInterface<PlanCase> {};
+
+TEST_P(TwoTracePlanTest, QuasiPeakOrEmptySet2BlanksTrace2) {
+    const PlanCase& c = GetParam();
+    Connect(c.profile, false, true);
+    OtherSet(1, c.other);
+    Measure(MakeSeg(150000, 30000000));
+    const auto log = GoldenLog();
+    EXPECT_EQ(CountStarting(log, ":TRAC:DATA? "), c.reads);
+    EXPECT_EQ(CountOf(log, ":TRAC2:MODE BLAN"), c.blanks);
+    EXPECT_EQ(Contains(log, ":TRAC2:MODE VIEW"), c.reads == 2);
+    EXPECT_EQ(peaks.Count("evaluate 1"), 1);
+    EXPECT_EQ(peaks.Count("evaluate 2"), c.reads - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Set2, TwoTracePlanTest,
+                         ::testing::Values(PlanCase{"siglent-ssa3021x-plus", "QPEAK", 1, 1},
+                                           PlanCase{"siglent-ssa3021x-plus", "", 1, 1},
+                                           PlanCase{"siglent-ssa3021x-plus", "CAV", 2, 0},
+                                           PlanCase{"siglent-ssa3021x-fw1395", "QPEAK", 1, 2},
+                                           PlanCase{"siglent-ssa3021x-fw1395", "CAV", 2, 1},
+                                           PlanCase{"siglent-ssa3021x-fw2111", "", 1, 2}));
+
+TEST_F(SequenceEdgeTest, TracePlanValues) {
+    OtherSet(1, "CAV");
+    EXPECT_EQ(m.sequences.TwoTracePlan(1), 19);
+    OtherSet(1, "QPEAK");
+    EXPECT_EQ(m.sequences.TwoTracePlan(1), 17);
+    OtherSet(2, "CAV");
+    EXPECT_EQ(m.sequences.TwoTracePlan(2), 28);
+    OtherSet(2, "");
+    EXPECT_EQ(m.sequences.TwoTracePlan(2), 20);
+}
+
+TEST_F(SequenceEdgeTest, ReaderStoppedByAValueThatIsNoNumber) {
+    Connect("siglent-sva1032x-fw22127");
+    Fault(resource_.c_str(), "bad_value", 1);
+    Measure(MakeSeg(150000, 30000000));
+    const QStringList bad = LinesOf(sequence_text::kBadValue);
+    ASSERT_EQ(bad.size(), 1);
+    EXPECT_TRUE(bad.front().endsWith(QStringLiteral(" ERR")));
+    EXPECT_EQ(ColourOf(bad.front()), kMessageRed);
+    // The points before the value stay, and the peaks are shown on them.
+    EXPECT_GT(Raw(1).Count(), 100);
+    EXPECT_LT(Raw(1).Count(), in.state.SweepPoints);
+    EXPECT_EQ(peaks.Count("display"), 1);
+}
+
+// ---- Real time ---------------------------------------------------------------------------------------
+
+TEST_F(SequenceEdgeTest, RealtimeRbwChoice) {
+    EXPECT_EQ(SegmentSequences::RealtimeRbwChoice(100000000, QStringLiteral("1000000")), 3);
+    EXPECT_EQ(SegmentSequences::RealtimeRbwChoice(100000000, QStringLiteral("100")), 0);
+    EXPECT_EQ(SegmentSequences::RealtimeRbwChoice(100000000, QStringLiteral("10000000")), 6);
+}
+
+TEST_F(SequenceEdgeTest, RealtimeRbwTooSmallSelectsNothing) {
+    Connect("rigol-rsa3030e", true);
+    Measure(RealtimeSegment(30000000, 70000000, "100"));
+    EXPECT_EQ(CountStarting(GoldenLog(), ":BAND:SEL"), 0);
+}
+
+TEST_F(SequenceEdgeTest, RealtimeEmptyWindowAndAcquisitionTime) {
+    Connect("siglent-ssa3032x-r", true);
+    Measure(RealtimeSegment(30000000, 50000000, "30000"));
+    const auto log = GoldenLog();
+    EXPECT_TRUE(Contains(log, ":SENS:FILT:TYPE GAUS"));
+    EXPECT_TRUE(Contains(log, ":SENS:ACQ:TIME 0.035"));
+    EXPECT_TRUE(Contains(log, ":BWID:RES 30000"));
+    EXPECT_TRUE(Contains(log, "wait 2000 pump stop"));
+}
+
+TEST_F(SequenceEdgeTest, RealtimeAcquisitionTimeRoundsHalfToEven) {
+    Connect("siglent-ssa3032x-r", true);
+    Seg s = RealtimeSegment(30000000, 50000000, "30000");
+    s.RT_AQT = QStringLiteral("0.0025");  // 2.5 ms
+    Measure(s);
+    EXPECT_TRUE(Contains(GoldenLog(), "wait 2002 pump stop"));
+}
+
+TEST_F(SequenceEdgeTest, RealtimeStartMovedByTheAnalyzer) {
+    Connect("siglent-ssa3032x-r", true);
+    Measure(RealtimeSegment(30000000, 130000000, "30000"));
+    const QStringList moved = LinesOf(sequence_text::kStartMoved);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(ColourOf(moved.front()), kMessageRed);
+    // The trace is placed from the start the analyzer reports (25 MHz below the stop).
+    ASSERT_GT(Raw(1).Count(), 0);
+    EXPECT_DOUBLE_EQ(Raw(1).XValue(0), 105000.0);
+}
+
+// ---- Tracking generator, OWON points -----------------------------------------------------------
+
+struct TrackingCase {
+    bool ticked;
+    const char* text;
+    const char* sent;  // empty: nothing sent
+};
+class TrackingTest : public SequenceFixture, public ::testing::WithParamInterface<TrackingCase> {};
+
+TEST_P(TrackingTest, LevelFromTheBox) {
+    const TrackingCase& c = GetParam();
+    Connect("siglent-sva1032x");
+    core.state.SourceLimits.MinLevelDbm = -40;
+    view.tracking = c.ticked;
+    view.trackingLevel = QString::fromLatin1(c.text);
+    m.sequences.SetTrackingGenerator();
+    if (*c.sent == '\0') {
+        EXPECT_TRUE(GoldenLog().empty());
+        EXPECT_TRUE(view.trackingLevelEnabled);
+        return;
+    }
+    EXPECT_EQ(view.trackingLevel, QString::fromLatin1(c.sent));
+    EXPECT_FALSE(view.trackingLevelEnabled);
+    bool found = false;
+    for (const std::string& l : GoldenLog())
+        if (l.find(c.sent) != std::string::npos) found = true;
+    EXPECT_TRUE(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TrackingTest,
+                         ::testing::Values(TrackingCase{true, "abc", "-40"}, TrackingCase{true, "5", "0"},
+                                           TrackingCase{true, "-60", "-40"}, TrackingCase{true, "-25", "-25"},
+                                           TrackingCase{false, "-25", ""}));
+
+TEST_F(SequenceEdgeTest, OwonPointsReadBack) {
+    Connect("owon-xsa815");
+    Peer().SetSetting("SWE:POIN", "375");
+    Measure(MakeSeg(150000, 30000000));
+    const auto log = GoldenLog();
+    EXPECT_TRUE(Contains(log, ":SWE:POIN?\n"));  // with its own line feed
+    EXPECT_EQ(in.state.SweepPoints, 375);
+    EXPECT_TRUE(LinesOf(sequence_text::kOwonPointsError).isEmpty());
+}
+
+TEST_F(SequenceEdgeTest, OwonPointsThatAreNoNumber) {
+    Connect("owon-xsa815");
+    in.state.SweepPoints = 601;
+    Peer().SetSetting("SWE:POIN", "abc");
+    Measure(MakeSeg(150000, 30000000));
+    EXPECT_EQ(in.state.SweepPoints, 375);
+    const QStringList error = LinesOf(sequence_text::kOwonPointsError);
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_EQ(ColourOf(error.front()), kMessageRed);
+}
+
+// ---- Stop in every wait -----------------------------------------------------------------------
+
+struct StopCase {
+    const char* profile;
+    bool realTime;
+    bool twoTraces;
+    int sweep;
+};
+class StopTest : public SequenceFixture, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopTest, StopEndsTheWaitAndNothingIsRead) {
+    const StopCase& c = GetParam();
+    Connect(c.profile, c.realTime, c.twoTraces);
+    OtherSet(1, "CAV");
+    pump_.After(1, [this] { core.runFlags.StopRequested = true; });
+    Seg s = c.realTime ? RealtimeSegment(30000000, 50000000, "30000")
+                       : MakeSeg(150000, 30000000, "9000", c.sweep);
+    EXPECT_TRUE(Measure(s));
+    EXPECT_TRUE(peaks.calls.empty());
+    EXPECT_EQ(Raw(1).Count(), 0);
+    EXPECT_EQ(Raw(2).Count(), 0);
+    // No wait ran its whole length after the Stop.
+    const auto log = GoldenLog();
+    const bool rsa = std::string(c.profile).find("rsa") != std::string::npos;
+    if (rsa && !c.twoTraces) {
+        EXPECT_TRUE(Contains(log, ":INIT:CONT ON") || Contains(log, ":INIT:CONT 1"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, StopTest,
+                         ::testing::Values(StopCase{"rigol-dsa815", false, false, 1000},
+                                           StopCase{"rigol-dsa1030", false, false, 1000},
+                                           StopCase{"rigol-rsa3030e", false, false, 1000},
+                                           StopCase{"rigol-rsa3030e", false, false, 9000},
+                                           StopCase{"rigol-rsa3030e", false, true, 1000},
+                                           StopCase{"rigol-rsa3030e", true, false, 0},
+                                           StopCase{"unit-uts3036b", false, false, 1000},
+                                           StopCase{"unit-uts3036b", false, true, 1000},
+                                           StopCase{"owon-xsa1036", false, false, 1000},
+                                           StopCase{"owon-xsa815", false, false, 1000},
+                                           StopCase{"siglent-ssa3021x-fw1293", false, false, 1000},
+                                           StopCase{"siglent-ssa3021x-fw1294", false, false, 1000},
+                                           StopCase{"siglent-ssa3021x-fw1395", false, false, 1000},
+                                           StopCase{"siglent-ssa3021x-fw1395", false, true, 1000},
+                                           StopCase{"siglent-ssa3021x-fw2111", false, false, 1000},
+                                           StopCase{"siglent-ssa3021x-fw2111", false, true, 1000},
+                                           StopCase{"siglent-sva1032x-fw22121", false, false, 1000},
+                                           StopCase{"siglent-ssa3021x-plus-fw22123", false, false, 1000},
+                                           StopCase{"siglent-sva1032x", false, false, 1000},
+                                           StopCase{"siglent-sva1032x-fw22127", false, false, 1000},
+                                           StopCase{"siglent-sva1032x-fw22127", false, true, 1000},
+                                           StopCase{"siglent-ssa3032x-r", true, false, 0},
+                                           StopCase{"siglent-ssa3032x-r-fw32260r7", true, false, 0}));
+
+}  // namespace
+
+}  // namespace quorvel
