@@ -1,0 +1,158 @@
+#pragma once
+
+// The main chart's behaviour on screen: the unit, axis and view boxes of the chart panel, "Undo
+// Zoom" and the clear commands, Ctrl+J and F5, the cursor read-out and segment info, the rubber-band
+// zoom with its reverse-drag undo and the fader's fade ranges, the marks painted on every repaint
+// (and those drawn between repaints), and the chart tools: the axis arrows and scroll (ENA_ARROWS),
+// the magnifier, the delta box ChartTool6, the "EN 61000-4-20" annotation ChartTool7 and the cursor
+// line ChartTool8. The rules themselves are headless (results/chart_*.h); this binds them to the
+// main window's controls and to QCustomPlot.
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "measurement/chart_mark_drawing.h"
+#include "results/chart_fades.h"
+#include "results/chart_overlay.h"
+#include "results/chart_view.h"
+
+class QCPItemText;
+class QCPItemStraightLine;
+class QCPPainter;
+class QLabel;
+class QMouseEvent;
+class QRubberBand;
+class QToolButton;
+class QWidget;
+
+namespace quorvel {
+
+class ChartWidget;
+class FrequencyTicker;
+class LevelTicker;
+class MainWindow;
+class MeasurementContext;
+struct CoreContext;
+struct EditorState;
+
+struct MainChartContext {
+    MainWindow& window;
+    CoreContext& core;
+    ChartModel& chart;
+    ChartDisplayState& display;
+    ChartViewState& view;
+    ChartFadeStore& fades;
+    ChartMarks& marks;
+    MeasurementContext& measurement;
+    const EditorState& editor;
+};
+
+class MainChart : public QObject, public ChartMarkDrawing {
+    Q_OBJECT
+  public:
+    explicit MainChart(MainChartContext context);
+    ~MainChart() override;
+
+    // The peak lists' drawing of their marks on every repaint.
+    void SetPeakNumbers(PeakNumbers* peaks) { peaks_ = peaks ? peaks : &noPeaks_; }
+
+    // ChartMarkDrawing: drawn at once; between repaints they stay until the next one.
+    void DrawPeakMark(int number, const QColor& colour, double khz, double level) override;
+    void DrawRemeasureMark(const QColor& colour, double khz, double level) override;
+    void DrawFreqMark(const QString& label, const QColor& colour, Qt::PenStyle style, double khz,
+                      double level) override;
+    void DrawPeakCrosshair(double khz, double level) override;
+    // A frequency line (harmonics, delta markers) and a marker symbol right after a click.
+    void DrawFreqLine(const QString& label, double khz, double row);
+    void DrawMarkerSymbol(int set, const QString& label, double khz, double level);
+    int TransientMarkCount() const { return int(transient_.size()); }
+
+    // The scales a mouse zoom saved, while it is not undone.
+    bool ZoomPending() const { return zoomPending_; }
+    // The view at the last mouse press (AxisLimitsAtMouseDown).
+    const AxisLimits& AxisLimitsAtMouseDown() const { return atMouseDown_; }
+
+    // The chart tools, for the markers code and the tests.
+    QCPItemText* DeltaBox() const { return chartTool6_; }
+    QCPItemText* En61000Annotation() const { return chartTool7_; }
+    QCPItemStraightLine* CursorLine() const { return chartTool8_; }
+    QWidget* Lens() const;
+    QToolButton* AxisArrow(int which) const { return arrows_[which]; }
+    QLabel* SegmentInfoLabel() const { return label8_; }
+
+    // Handlers (connected to the controls; also called by tests).
+    void UndoZoomClicked();
+    void ToggleExtraLimitLines();  // Ctrl+J
+    void RepaintChart();           // F5
+    void ScrollBottomAxis(double deltaKhz);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    friend class ChartOverlayLayer;
+    void ConnectUnitBoxes();
+    void ConnectAxisBoxes();
+    void ConnectViewBoxes();
+    void ConnectClearCommands();
+    void ConnectSegmentLists();
+    void ConnectKeys();
+    void MakeTools();
+    void MakeLayers();
+    void UnitBoxClicked(int which, bool ticked);
+    void LogBoxClicked(bool ticked);
+    void SetLogBox(bool ticked);
+    void AfterRangeChange();
+    void Refresh();
+    void ClearChart();
+    void ClearTraces();
+    void ClearAll();
+    void ClearPeakDisplay();
+    void WithHourglass(const std::function<void()>& work);
+
+    void OnMousePress(QMouseEvent* event);
+    void OnMouseMove(QMouseEvent* event);
+    void OnMouseRelease(QMouseEvent* event);
+    void ReadOut(QPoint pos);
+    void ZoomTo(QRect pixels);
+    void UndoMouseZoom();
+    ZoomInput CurrentZoomInput() const;
+
+    void BeforeReplot();
+    void PaintPass(QCPPainter* painter, int pass);
+    OverlayScene Scene() const;
+    void AddTransient(std::function<void(OverlayCanvas&, const PixelMapping&)> mark);
+
+    MainChartContext ctx_;
+    ChartWidget* plot_ = nullptr;
+    QSharedPointer<FrequencyTicker> frequencyTicker_;
+    QSharedPointer<LevelTicker> levelTicker_;
+    NoPeakNumbers noPeaks_;
+    PeakNumbers* peaks_ = &noPeaks_;
+    // The canvas of the pass under way, so peak marks drawn from it land in it.
+    OverlayCanvas* activeCanvas_ = nullptr;
+    PixelMapping activeMap_;
+    std::vector<std::function<void(OverlayCanvas&, const PixelMapping&)>> transient_;
+
+    // Mouse zoom: one level of saved scales.
+    AxisLimits atMouseDown_;
+    AxisLimits savedScales_;
+    bool zoomPending_ = false;
+    QPoint pressAt_;
+    bool dragging_ = false;
+    bool scrollingAxis_ = false;
+    QRubberBand* band_ = nullptr;
+
+    QLabel* label8_ = nullptr;
+    QCPItemText* chartTool6_ = nullptr;
+    QCPItemText* chartTool7_ = nullptr;
+    QCPItemStraightLine* chartTool8_ = nullptr;
+    QPointer<QWidget> lens_;
+    QToolButton* arrows_[2] = {nullptr, nullptr};
+};
+
+}  // namespace quorvel
