@@ -300,7 +300,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->mainChart = new MainChart(MainChartContext{
         main, app.core, app.chart, app.chartDisplay, app.results->chartView, app.results->chartFades,
         app.results->chartMarks, *app.measurement, app.datafiles->editor});
-    SetUnlessSet(app.measurement->chartMarks, windows->mainChart);
+    SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);

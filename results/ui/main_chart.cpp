@@ -30,6 +30,7 @@
 #include "platform/widgets/ui/make_named.h"
 #include "platform/widgets/value_list_model.h"
 #include "results/chart_readout.h"
+#include "results/ui/chart_overlay_painter.h"
 #include "results/ui/chart_tickers.h"
 
 namespace quorvel {
@@ -38,39 +39,6 @@ namespace {
 
 constexpr int kHarmonicModePositive = 164;  // "Info: harm mode positive"
 constexpr int kHarmonicModeNegative = 165;  // "Info: harm mode negativ"
-
-// The strokes of the overlay passes on the chart's painter.
-class PainterCanvas : public OverlayCanvas {
-  public:
-    explicit PainterCanvas(QPainter& painter) : p_(painter) {}
-    void Line(QPointF from, QPointF to, const QColor& colour, Qt::PenStyle style, int width) override {
-        p_.setPen(QPen(colour, width, style));
-        p_.drawLine(from, to);
-    }
-    void Circle(QPointF centre, double radius, const QColor& pen, int width, const QColor& fill) override {
-        p_.setPen(QPen(pen, width));
-        p_.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
-        p_.drawEllipse(centre, radius, radius);
-        p_.setBrush(Qt::NoBrush);
-    }
-    void Polygon(const std::vector<QPointF>& points, const QColor& colour, Qt::PenStyle style,
-                 int width) override {
-        p_.setPen(QPen(colour, width, style));
-        p_.setBrush(Qt::NoBrush);
-        p_.drawPolyline(points.data(), int(points.size()));
-    }
-    void Text(QPointF topLeft, const QString& text, const QColor& colour, int pointSize) override {
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSize(pointSize);
-        p_.setFont(font);
-        p_.setPen(colour);
-        const QFontMetrics metrics(font);
-        p_.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
-    }
-
-  private:
-    QPainter& p_;
-};
 
 // The magnifier: a round lens showing the chart beneath it twice as large.
 class Lens : public QWidget {
@@ -113,22 +81,6 @@ class Lens : public QWidget {
 
 }  // namespace
 
-// One overlay pass on a layer of its own: 0 beneath the traces, 1 above them, 2 the marks drawn
-// between repaints.
-class ChartOverlayLayer : public QCPLayerable {
-  public:
-    ChartOverlayLayer(MainChart& owner, QCustomPlot* plot, const QString& layer, int pass)
-        : QCPLayerable(plot, layer), owner_(owner), pass_(pass) {}
-
-  protected:
-    void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(true); }
-    void draw(QCPPainter* painter) override { owner_.PaintPass(painter, pass_); }
-
-  private:
-    MainChart& owner_;
-    int pass_;
-};
-
 MainChart::MainChart(MainChartContext context) : QObject(context.window.Chart()), ctx_(context) {
     plot_ = ctx_.window.Chart();
     frequencyTicker_.reset(new FrequencyTicker(ctx_.view));
@@ -137,7 +89,8 @@ MainChart::MainChart(MainChartContext context) : QObject(context.window.Chart())
     plot_->SetAxisTickers(frequencyTicker_, levelTicker_);
     // Axis limits are set by code only.
     plot_->setInteractions(QCP::Interactions());
-    MakeLayers();
+    overlay_ = new ChartOverlayPainter(*plot_, ctx_.chart, ctx_.marks, ctx_.view, frequencyTicker_.data());
+    overlay_->SetBoxes(this);
     MakeTools();
     ConnectUnitBoxes();
     ConnectAxisBoxes();
@@ -588,50 +541,19 @@ void MainChart::ReadOut(QPoint pos) {
 
 // ---- Painting -----------------------------------------------------------------------------------
 
-void MainChart::MakeLayers() {
-    plot_->addLayer(QStringLiteral("marksBeneath"), plot_->layer(QStringLiteral("grid")),
-                    QCustomPlot::limAbove);
-    plot_->addLayer(QStringLiteral("marksAbove"), plot_->layer(QStringLiteral("main")),
-                    QCustomPlot::limAbove);
-    plot_->addLayer(QStringLiteral("marksBetween"), plot_->layer(QStringLiteral("marksAbove")),
-                    QCustomPlot::limAbove);
-    // Marks drawn between repaints repaint only their own layer.
-    plot_->layer(QStringLiteral("marksBetween"))->setMode(QCPLayer::lmBuffered);
-    new ChartOverlayLayer(*this, plot_, QStringLiteral("marksBeneath"), 0);
-    new ChartOverlayLayer(*this, plot_, QStringLiteral("marksAbove"), 1);
-    new ChartOverlayLayer(*this, plot_, QStringLiteral("marksBetween"), 2);
-}
-
-OverlayScene MainChart::Scene() const {
+void MainChart::FillScene(OverlayScene& s) const {
     const MainWindowControls& c = ctx_.window.Controls();
-    OverlayScene s;
-    s.chart = &ctx_.chart;
-    s.marks = &ctx_.marks;
-    const QRect r = plot_->axisRect()->rect();
-    s.map.plot = QRectF(r);
-    s.map.xMin = plot_->xAxis->range().lower;
-    s.map.xMax = plot_->xAxis->range().upper;
-    s.map.yMin = plot_->yAxis->range().lower;
-    s.map.yMax = plot_->yAxis->range().upper;
-    s.map.logX = plot_->xAxis->scaleType() == QCPAxis::stLogarithmic;
     s.set1Shown = c.viewSet1->isChecked();
     s.set2Shown = c.viewSet2->isChecked();
     s.set1MarkersShown = c.markerShow ? c.markerShow->isChecked() : true;
     s.set2MarkersShown = c.markerShowOther ? c.markerShowOther->isChecked() : true;
     s.chosenSet = c.set2Radio->isChecked() ? 2 : 1;
     s.unitTicked = {c.unitDbuv->isChecked(), c.unitDbpw->isChecked(), c.unitDbm->isChecked()};
-    s.bottomTicks = frequencyTicker_->LastTicks();
-    s.minText = BottomAxisLabelText(s.map.xMin, ctx_.view.KhzMhzTicked);
-    s.maxText = BottomAxisLabelText(s.map.xMax, ctx_.view.KhzMhzTicked);
     s.leftEdgeTicked = c.edgeLeft->isChecked();
     s.rightEdgeTicked = c.edgeRight->isChecked();
-    s.axisLinePy = r.bottom();
-    return s;
 }
 
 void MainChart::BeforeReplot() {
-    // A full repaint erases the marks drawn since the last one.
-    transient_.clear();
     // Segment marks 1.6 % of the level span above the bottom, in the set colours; computed here,
     // not written to the store, so the repaint asks for no other.
     const int level = SegmentMarkLevel(plot_->yAxis->range().lower, plot_->yAxis->range().upper);
@@ -671,74 +593,6 @@ void MainChart::BeforeReplot() {
                                         ctx_.window.Controls().fileNameLabels[3]->height());
         chartTool6_->position->setCoords(at.x(), at.y());
     }
-}
-
-void MainChart::PaintPass(QCPPainter* painter, int pass) {
-    PainterCanvas canvas(*painter);
-    const OverlayScene scene = Scene();
-    activeCanvas_ = &canvas;
-    activeMap_ = scene.map;
-    painter->setClipRect(plot_->axisRect()->rect().adjusted(0, 0, 1, 40));
-    if (pass == 0)
-        DrawBeforeSeries(canvas, scene, *peaks_);
-    else if (pass == 1)
-        DrawAfterSeries(canvas, scene, *peaks_);
-    else
-        for (const auto& mark : transient_) mark(canvas, scene.map);
-    activeCanvas_ = nullptr;
-}
-
-void MainChart::AddTransient(std::function<void(OverlayCanvas&, const PixelMapping&)> mark) {
-    if (activeCanvas_) {
-        // Called from a repaint pass (the peak drawing): straight onto its canvas.
-        mark(*activeCanvas_, activeMap_);
-        return;
-    }
-    transient_.push_back(std::move(mark));
-    plot_->layer(QStringLiteral("marksBetween"))->replot();
-}
-
-void MainChart::DrawPeakMark(int number, const QColor& colour, double khz, double level) {
-    const QColor back = ctx_.chart.BackColour();
-    const bool numbers = ctx_.marks.ShowPeakNumbers;
-    AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
-        quorvel::DrawPeakMark(c, m, number, colour, back, numbers, khz, level);
-    });
-}
-
-void MainChart::DrawRemeasureMark(const QColor& colour, double khz, double level) {
-    const QColor back = ctx_.chart.BackColour();
-    AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
-        quorvel::DrawRemeasureMark(c, m, colour, back, khz, level);
-    });
-}
-
-void MainChart::DrawFreqMark(const QString& label, const QColor& colour, Qt::PenStyle style, double khz,
-                             double level) {
-    AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
-        quorvel::DrawFreqMark(c, m, label, colour, style, khz, level);
-    });
-}
-
-void MainChart::DrawPeakCrosshair(double khz, double level) {
-    const QColor cross = ctx_.chart.Colours().Cross;
-    AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
-        quorvel::DrawPeakCrosshair(c, m, cross, khz, level);
-    });
-}
-
-void MainChart::DrawFreqLine(const QString& label, double khz, double row) {
-    const QColor cross = ctx_.chart.Colours().Cross;
-    AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
-        quorvel::DrawFreqLine(c, m, cross, label, khz, row);
-    });
-}
-
-void MainChart::DrawMarkerSymbol(int set, const QString& label, double khz, double level) {
-    const QColor colour = set == 1 ? ctx_.chart.Colours().Set1 : ctx_.chart.Colours().Set2;
-    AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
-        quorvel::DrawMarkerSymbol(c, m, colour, label, khz, level);
-    });
 }
 
 }  // namespace quorvel

@@ -15,14 +15,13 @@
 #include <memory>
 #include <vector>
 
-#include "measurement/chart_mark_drawing.h"
 #include "results/chart_fades.h"
 #include "results/chart_overlay.h"
 #include "results/chart_view.h"
+#include "results/ui/chart_overlay_painter.h"
 
 class QCPItemText;
 class QCPItemStraightLine;
-class QCPPainter;
 class QLabel;
 class QMouseEvent;
 class QRubberBand;
@@ -51,25 +50,17 @@ struct MainChartContext {
     const EditorState& editor;
 };
 
-class MainChart : public QObject, public ChartMarkDrawing {
+class MainChart : public QObject, public OverlayBoxes {
     Q_OBJECT
   public:
     explicit MainChart(MainChartContext context);
     ~MainChart() override;
 
-    // The peak lists' drawing of their marks on every repaint.
-    void SetPeakNumbers(PeakNumbers* peaks) { peaks_ = peaks ? peaks : &noPeaks_; }
-
-    // ChartMarkDrawing: drawn at once; between repaints they stay until the next one.
-    void DrawPeakMark(int number, const QColor& colour, double khz, double level) override;
-    void DrawRemeasureMark(const QColor& colour, double khz, double level) override;
-    void DrawFreqMark(const QString& label, const QColor& colour, Qt::PenStyle style, double khz,
-                      double level) override;
-    void DrawPeakCrosshair(double khz, double level) override;
-    // A frequency line (harmonics, delta markers) and a marker symbol right after a click.
-    void DrawFreqLine(const QString& label, double khz, double row);
-    void DrawMarkerSymbol(int set, const QString& label, double khz, double level);
-    int TransientMarkCount() const { return int(transient_.size()); }
+    // The marks on the chart: what the peak lists and re-measurement draw through, and the
+    // markers code's lines and symbols right after a click.
+    ChartOverlayPainter& Overlay() { return *overlay_; }
+    // OverlayBoxes: the view, "show", unit and edge boxes of the panel.
+    void FillScene(OverlayScene& scene) const override;
 
     // The scales a mouse zoom saved, while it is not undone.
     bool ZoomPending() const { return zoomPending_; }
@@ -94,7 +85,6 @@ class MainChart : public QObject, public ChartMarkDrawing {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    friend class ChartOverlayLayer;
     void ConnectUnitBoxes();
     void ConnectAxisBoxes();
     void ConnectViewBoxes();
@@ -102,7 +92,6 @@ class MainChart : public QObject, public ChartMarkDrawing {
     void ConnectSegmentLists();
     void ConnectKeys();
     void MakeTools();
-    void MakeLayers();
     void UnitBoxClicked(int which, bool ticked);
     void LogBoxClicked(bool ticked);
     void SetLogBox(bool ticked);
@@ -123,20 +112,12 @@ class MainChart : public QObject, public ChartMarkDrawing {
     ZoomInput CurrentZoomInput() const;
 
     void BeforeReplot();
-    void PaintPass(QCPPainter* painter, int pass);
-    OverlayScene Scene() const;
-    void AddTransient(std::function<void(OverlayCanvas&, const PixelMapping&)> mark);
 
     MainChartContext ctx_;
     ChartWidget* plot_ = nullptr;
     QSharedPointer<FrequencyTicker> frequencyTicker_;
     QSharedPointer<LevelTicker> levelTicker_;
-    NoPeakNumbers noPeaks_;
-    PeakNumbers* peaks_ = &noPeaks_;
-    // The canvas of the pass under way, so peak marks drawn from it land in it.
-    OverlayCanvas* activeCanvas_ = nullptr;
-    PixelMapping activeMap_;
-    std::vector<std::function<void(OverlayCanvas&, const PixelMapping&)>> transient_;
+    ChartOverlayPainter* overlay_ = nullptr;
 
     // Mouse zoom: one level of saved scales.
     AxisLimits atMouseDown_;
