@@ -134,9 +134,10 @@ void DrawAxisEdgeLabels(OverlayCanvas& c, const OverlayScene& s) {
     // Our ticker lists its labels upward on either axis type.
     const double leftGap = m.Px(s.bottomTicks.front()) - minPx;
     const double rightGap = maxPx - m.Px(s.bottomTicks.back());
-    if (leftGap > 70 && s.leftEdgeTicked) c.Text({minPx, double(s.axisLinePy + 7)}, s.minText, Qt::black, 8);
+    if (leftGap > 70 && s.leftEdgeTicked)
+        c.CentredText({minPx, double(s.axisLinePy + 7)}, s.minText, Qt::black, 8);
     if (rightGap > 70 && s.rightEdgeTicked)
-        c.Text({maxPx, double(s.axisLinePy + 7)}, s.maxText, Qt::black, 8);
+        c.CentredText({maxPx, double(s.axisLinePy + 7)}, s.maxText, Qt::black, 8);
 }
 
 namespace {

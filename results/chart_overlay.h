@@ -101,6 +101,11 @@ class OverlayCanvas {
                          int width) = 0;
     // Text with its top-left corner at the point.
     virtual void Text(QPointF topLeft, const QString& text, const QColor& colour, int pointSize) = 0;
+    // Text centred on the point's x, its top at the point's y (axis labels); plain Text unless the
+    // canvas can measure.
+    virtual void CentredText(QPointF topCentre, const QString& text, const QColor& colour, int pointSize) {
+        Text(topCentre, text, colour, pointSize);
+    }
 };
 
 // Everything the passes read.

@@ -44,6 +44,12 @@ class PainterCanvas : public OverlayCanvas {
         p_.drawText(QPointF(topLeft.x(), topLeft.y() + ascent_), text);
     }
 
+    void CentredText(QPointF topCentre, const QString& text, const QColor& colour, int pointSize) override {
+        Text(topCentre, QString(), colour, pointSize);  // sets the font
+        const double width = p_.fontMetrics().horizontalAdvance(text);
+        p_.drawText(QPointF(topCentre.x() - width / 2, topCentre.y() + ascent_), text);
+    }
+
   private:
     int fontSize_ = 0;
     int ascent_ = 0;
@@ -109,7 +115,8 @@ void ChartOverlayPainter::PaintPass(QCPPainter* painter, int pass) {
     const OverlayScene scene = Scene();
     activeCanvas_ = &canvas;
     activeMap_ = scene.map;
-    painter->setClipRect(plot_.axisRect()->rect().adjusted(0, 0, 1, 40));
+    // The plot and, for the edge labels, the band of the frequency axis's labels.
+    painter->setClipRect(plot_.axisRect()->rect().adjusted(-80, 0, 80, 40));
     if (pass == 0)
         DrawBeforeSeries(canvas, scene, *peaks_);
     else if (pass == 1)
