@@ -1,6 +1,7 @@
 #include "results/ui/main_chart.h"
 
 #include <qcustomplot.h>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QRubberBand>
 #include <QShortcut>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -36,6 +38,12 @@
 namespace quorvel {
 
 namespace {
+
+// A trace selector sits inside the right end of its read-out box: it keeps that end when it widens.
+void SetSelectorWidth(QComboBox* box, int width) {
+    box->setFixedWidth(width);
+    if (QWidget* edit = box->parentWidget()) box->move(edit->width() - width - 2, box->y());
+}
 
 constexpr int kHarmonicModePositive = 164;  // "Info: harm mode positive"
 constexpr int kHarmonicModeNegative = 165;  // "Info: harm mode negativ"
@@ -330,6 +338,12 @@ void MainChart::ToggleExtraLimitLines() {
 
 bool MainChart::eventFilter(QObject* watched, QEvent* event) {
     const MainWindowControls& c = ctx_.window.Controls();
+    for (QComboBox* box : {c.traceSelector4, c.traceSelector5}) {
+        if (watched != box->view()->window()) continue;
+        const int narrow = plot_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+        if (event->type() == QEvent::Show) SetSelectorWidth(box, 100);
+        if (event->type() == QEvent::Hide) SetSelectorWidth(box, narrow);
+    }
     if (watched == c.harmonics && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
         c.harmonics->setChecked(false);
@@ -360,6 +374,12 @@ void MainChart::MakeTools() {
     }
     c.traceSelector4->setCurrentIndex(kReadOutSet1Cor);
     c.traceSelector5->setCurrentIndex(kReadOutSet2Cor);
+    // Closed, a selector shows only its button; its list opens 100 px wide.
+    const int narrow = plot_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    for (QComboBox* box : {c.traceSelector4, c.traceSelector5}) {
+        box->view()->window()->installEventFilter(this);
+        connect(box, &QComboBox::currentIndexChanged, this, [box, narrow] { SetSelectorWidth(box, narrow); });
+    }
 
     chartTool6_ = new QCPItemText(plot_);
     chartTool6_->setObjectName(QStringLiteral("ChartTool6"));

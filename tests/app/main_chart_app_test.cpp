@@ -5,6 +5,7 @@
 
 #include <qcustomplot.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -210,6 +211,15 @@ TEST_F(MainChartApp, ToolsAreInactiveAtStartAndFollowTheirSwitches) {
     Find<QCheckBox>("CheckBox23")->click();
     EXPECT_FALSE(Binding().Lens()->isVisible());
     EXPECT_TRUE(Find<QCheckBox>("CheckBox20")->isEnabled());
+    // The trace selectors: their button only, 100 px while the list is open.
+    auto* selector = Find<QComboBox>("ComboBox4");
+    selector->setCurrentIndex(3);
+    const int narrow = selector->width();
+    EXPECT_LT(narrow, 40);
+    selector->showPopup();
+    EXPECT_EQ(selector->width(), 100);
+    selector->hidePopup();
+    EXPECT_EQ(selector->width(), narrow);
     Find<QPushButton>("Button24")->click();  // "Calculate"
     EXPECT_TRUE(Binding().En61000Annotation()->visible());
     EXPECT_EQ(Binding().En61000Annotation()->color(), QColor(Qt::red));
