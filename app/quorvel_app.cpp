@@ -7,13 +7,13 @@
 #include <QRadioButton>
 
 #include "app/editor_links.h"
-#include "core/message_catalogue.h"
 #include "applications/ui/click_rate_window.h"
+#include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/startup.h"
-#include "core/ui/logger_window.h"
 #include "core/ui/about_window.h"
 #include "core/ui/colours_window.h"
+#include "core/ui/logger_window.h"
 #include "core/ui/main_window.h"
 #include "core/ui/main_window_colour_targets.h"
 #include "core/ui/options_window.h"
@@ -21,16 +21,16 @@
 #include "core/ui/splash_window.h"
 #include "core/ui/tcp_test_window.h"
 #include "core/ui/user_op_log_filter.h"
-#include "core/ui/tcp_test_window.h"
 #include "core/ui/whats_new_window.h"
 #include "datafiles/ui/table_editor_window.h"
 #include "instruments/ui/connection_window.h"
 #include "instruments/ui/receiver_screen_window.h"
 #include "instruments/ui/receiver_window.h"
+#include "measurement/ui/measurement_window.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qv_web_links.h"
-#include "measurement/ui/measurement_window.h"
 #include "results/ui/mail_setup_window.h"
+#include "results/ui/main_chart.h"
 
 namespace quorvel {
 
@@ -133,6 +133,8 @@ void WireLayers(AppContext& app) {
     SetUnlessSet(app.measurement->mail, &app.results->mail);
     // Receiver segments go over the receiver link.
     SetUnlessSet(app.measurement->receiver, &app.measurement->voskSegments);
+    // "clear last" undoes the chart's fades.
+    SetUnlessSet(app.measurement->fades, &app.results->chartFades);
 }
 
 // The main window's measurement controls drive the engine, which shows its states on them and
@@ -298,6 +300,11 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, app.chartDisplay);
     windows->pickLists_ = std::make_unique<StartupPickListRebuild>(app.core, main);
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
+    // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
+    windows->mainChart = new MainChart(MainChartContext{
+        main, app.core, app.chart, app.chartDisplay, app.results->chartView, app.results->chartFades,
+        app.results->chartMarks, *app.measurement, app.datafiles->editor});
+    SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);

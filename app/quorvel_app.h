@@ -24,6 +24,7 @@
 namespace quorvel {
 
 class ConnectionWindow;
+class MainChart;
 class MainWindow;
 class MainWindowColourTargets;
 class MeasurementWindow;
@@ -82,6 +83,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     ConnectionWindow* connectionWindow = nullptr;  // Form4, among the others
     TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
     OptionsWindow* optionsWindow = nullptr;        // Form21, among the others
+    MainChart* mainChart = nullptr;                // the main chart's behaviour (owned by the chart)
     // The other windows in creation order. The generator panel and the immunity window live inside
     // the main window (it owns them); they are listed here all the same.
     std::vector<QWidget*> others;
@@ -98,7 +100,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::vector<std::unique_ptr<QWidget>> owned_;
     std::unique_ptr<MainWindowConnectionEvents> connectionEvents_;
     std::unique_ptr<MainWindowColourTargets> colourTargets_;  // the colours window's view of the main window
-    MeasurementWindow* measurementWindow_ = nullptr;  // a child of the main window
+    MeasurementWindow* measurementWindow_ = nullptr;          // a child of the main window
     std::unique_ptr<UserOpLogFilter> userOpLog_;
     std::unique_ptr<CoverageFrameFixLink> coverageFixLink_;  // the GPS fix query's Frame141
     std::unique_ptr<MainWindowEditorLinks> editorLinks_;

@@ -9,8 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "measurement/segment_tables.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
+#include "results/chart_readout.h"
+#include "results/ui/chart_overlay_painter.h"
+#include "results/ui/chart_tickers.h"
 
 namespace {
 
@@ -84,17 +88,92 @@ std::unique_ptr<ChartModel> FilledModel(bool full) {
     return model;
 }
 
+// The marks a busy chart carries: 50 markers per set, 50 chart labels, 7 harmonic lines.
+void FillMarks(quorvel::ChartMarks& marks) {
+    for (int set = 1; set <= 2; ++set) {
+        quorvel::MarkerTable& table = set == 1 ? marks.Set1Markers : marks.Set2Markers;
+        table.SetCount(quorvel::kMaxMarkers);
+        for (int i = 1; i <= quorvel::kMaxMarkers; ++i)
+            table.entries[size_t(i)] = {kStartKhz * std::pow(1.1, i), 40.0 + set, "40.00 dBuV", "-66.99 dBm",
+                                        "23.00 dBpW"};
+    }
+    for (int n = 1; n <= quorvel::kChartLabelSlots; ++n)
+        marks.ChartLabelSlots[size_t(n)] = {true,   QStringLiteral("label %1").arg(n), kStartKhz * n, 50, 0,
+                                            QRect()};
+    for (int n = 1; n <= 7; ++n) marks.HarmonicMarks << QStringLiteral("%1=%2").arg(n).arg(1000 * n);
+}
+
+// 100 peak circles per set, drawn by the peak lists through the chart's mark drawing.
+struct BenchPeaks : quorvel::PeakNumbers {
+    quorvel::ChartMarkDrawing* canvas = nullptr;
+    void DrawPeakNumbers(int set, int mode) override {
+        for (int k = 0; k < 100; ++k) {
+            const double khz = kStartKhz * std::pow(1.08, k);
+            if (mode != 2) canvas->DrawPeakMark(k + 1, Qt::green, khz, 50 + set);
+            if (mode != 1) canvas->DrawRemeasureMark(Qt::green, khz, 48 + set);
+        }
+    }
+};
+
+// Argument 1: every role full, with the overlay marks.
 void BM_ChartReplot(benchmark::State& state) {
     App();
-    auto model = FilledModel(state.range(0) != 0);
+    const bool full = state.range(0) != 0;
+    auto model = FilledModel(full);
     ChartWidget chart(*model);
     chart.resize(1600, 900);
     chart.show();
+    quorvel::ChartViewState view;
+    quorvel::ChartDisplayState display;
+    quorvel::ChartMarks marks;
+    BenchPeaks peaks;
+    std::unique_ptr<quorvel::ChartOverlayPainter> overlay;
+    QSharedPointer<quorvel::FrequencyTicker> ticker(new quorvel::FrequencyTicker(view));
+    if (full) {
+        FillMarks(marks);
+        chart.SetAxisTickers(ticker, QSharedPointer<quorvel::LevelTicker>(new quorvel::LevelTicker(display)));
+        overlay = std::make_unique<quorvel::ChartOverlayPainter>(chart, *model, marks, view, ticker.data());
+        peaks.canvas = overlay.get();
+        overlay->SetPeakNumbers(&peaks);
+        marks.PeaksToFront = marks.RemeasureToFront = marks.MarkersToFront = true;
+    }
     chart.Refresh();
     for (auto _ : state) chart.replot();
     state.counters["graphs"] = chart.ShownGraphCount();
 }
 BENCHMARK(BM_ChartReplot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One mouse move over the full store: two level read-outs, the frequency and the segment info of
+// both sets over 1000 segments each.
+void BM_CursorReadOut(benchmark::State& state) {
+    auto model = FilledModel(true);
+    quorvel::ChartDisplayState display;
+    quorvel::SegTable set1, set2;
+    for (quorvel::SegTable* table : {&set1, &set2}) {
+        table->Count = 1000;
+        for (int n = 1; n <= 1000; ++n) {
+            quorvel::Seg& seg = table->At(n);
+            seg.Start = qint64(kStartKhz * 1000) + qint64(n - 1) * 6000000;
+            seg.Stop = seg.Start + 5999999;
+            seg.bw = QStringLiteral("9000");
+            seg.Det = QStringLiteral("POS");
+        }
+    }
+    double x = kStartKhz;
+    for (auto _ : state) {
+        // Near the top, so the segment search runs through most of the table.
+        x = x > kStopKhz - 2000 ? kStopKhz - 200000 : x + 137.5;
+        QString a = quorvel::ReadOutText(*model, display, quorvel::kReadOutSet1Cor, x);
+        QString b = quorvel::ReadOutText(*model, display, quorvel::kReadOutSet2Cor, x);
+        QString f = quorvel::FreqReadOutText(x, true);
+        QString seg = quorvel::SegmentInfoText(set1, set2, x);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        benchmark::DoNotOptimize(f);
+        benchmark::DoNotOptimize(seg);
+    }
+}
+BENCHMARK(BM_CursorReadOut)->Unit(benchmark::kMicrosecond);
 
 // One segment of Set1 measured again: the store copy of that set and a repaint.
 void BM_ChartRefreshAfterSegment(benchmark::State& state) {

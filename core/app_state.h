@@ -68,11 +68,8 @@ struct AppState {
     bool LogUserOperation = false;
 
     // Lists created empty at start-up and kept until the process ends; their owners fill them.
-    std::array<QStringList, 3> HarmonicLists;  // harmonic lines, two delta-marker lists
     std::array<QStringList, 4> CoverageLists;  // the RF coverage run
     QStringList Set1PeakTexts, Set2PeakTexts, Set1QpeakTexts, Set2QpeakTexts;
-    int Set1MarkerCount = 0;
-    int Set2MarkerCount = 0;
 };
 
 }  // namespace quorvel

@@ -7,7 +7,8 @@
 // Upward calls of this layer (each a Wired slot here, set by the root; the defaults do nothing):
 // `view` (RunView: the main window's binding, measurement/ui), `mail` (RunMail: the mail alerts),
 // `receiver` (ReceiverSegments: the receiver segments), `peaks` (PeakLists: the peak lists and
-// re-measurement), `fades` (ChartFades: the chart layer), `beeper` (Beeper: measurement/ui's bell).
+// re-measurement), `fades` (ChartFades: the chart layer), `chartMarks` (ChartMarkDrawing: the
+// chart's peak, re-measure and frequency marks, results/ui), `beeper` (Beeper: measurement/ui's bell).
 // What it implements for core: `segmentOps` (SegmentOperations), which the root sets on the
 // CoreContext. docs/run-control.md describes them.
 
@@ -20,6 +21,7 @@
 #include "instruments/trace_session.h"
 #include "measurement/beeper.h"
 #include "measurement/chart_fades.h"
+#include "measurement/chart_mark_drawing.h"
 #include "measurement/measurement_controls.h"
 #include "measurement/peak_lists.h"
 #include "measurement/receiver_segment.h"
@@ -76,6 +78,7 @@ struct MeasurementContext {
     Wired<ReceiverSegments, NoReceiverSegments> receiver;
     Wired<PeakLists, NoPeakLists> peaks;
     Wired<ChartFades, NoChartFades> fades;
+    Wired<ChartMarkDrawing, NoChartMarkDrawing> chartMarks;
     Wired<Beeper, NoBeeper> beeper;
 
     // ---- The engine ------------------------------------------------------------------------------

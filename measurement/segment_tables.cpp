@@ -75,6 +75,19 @@ void SegmentCheckList::SetTicked(int index, bool ticked) {
     emit Changed();
 }
 
+void SegmentCheckList::ClickCheck(int index, bool ticked) {
+    if (!HasItem(index)) return;
+    if (index == 0) {
+        for (Item& item : items_) item.ticked = ticked;
+    } else {
+        items_[static_cast<std::size_t>(index)].ticked = ticked;
+        bool all = true;
+        for (std::size_t n = 1; n < items_.size(); ++n) all = all && items_[n].ticked;
+        items_[0].ticked = all;
+    }
+    emit Changed();
+}
+
 void CopySegments(const SegTable& source, SegTable& destination) {
     if (source.Count < 1) return;
     const int count = std::min(source.Count, kMaxSegments);

@@ -81,6 +81,9 @@ class SegmentCheckList : public QObject {
     void Add(const QString& text, bool ticked = true);
     // The user's tick (ignored for an index outside the list).
     void SetTicked(int index, bool ticked);
+    // A click on an item's box: "all" gives every item its state; any other item sets "all" to
+    // whether every segment is ticked.
+    void ClickCheck(int index, bool ticked);
 
   signals:
     void Changed();

@@ -1,9 +1,13 @@
 #pragma once
 
-// The state of the results layer that the program keeps from start to end: so far the mail set-up
-// window's settings and boxes, the SMTP transfer and the mail code. The composition root owns the
+// The state of the results layer that the program keeps from start to end: the main chart's view
+// state, fade records and marks; the mail set-up window's settings and boxes, the SMTP transfer and
+// the mail code. The composition root owns the
 // one instance in its AppContext; tests build their own.
 
+#include "results/chart_fades.h"
+#include "results/chart_overlay.h"
+#include "results/chart_view.h"
 #include "results/mail_alerts.h"
 #include "results/mail_setup.h"
 #include "results/smtp_send.h"
@@ -18,6 +22,11 @@ struct ResultsContext {
     ~ResultsContext();
     ResultsContext(const ResultsContext&) = delete;
     ResultsContext& operator=(const ResultsContext&) = delete;
+
+    // The main chart's view state, fade records and marks (the chart panel shows them).
+    ChartViewState chartView;
+    ChartFadeStore chartFades;
+    ChartMarks chartMarks;
 
     MailSetup mailSetup;  // the mail window's settings and alert boxes, in memory only
     CurlMailTransport mailTransport;

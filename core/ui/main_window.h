@@ -119,6 +119,15 @@ struct MainWindowControls {
     QCheckBox* segInfo = nullptr;           // CheckBox51
     QCheckBox* snap = nullptr;              // CheckBox53
     QCheckBox* legend = nullptr;            // CheckBox43
+    QLineEdit* readOutFreq = nullptr;       // Edit1, the frequency read-out
+    QCheckBox* logAxis = nullptr;           // CheckBox2 "log"
+    QCheckBox* edgeLeft = nullptr;          // CheckBox41 "L"
+    QCheckBox* edgeRight = nullptr;         // CheckBox42 "R"
+    QCheckBox* khzMhz = nullptr;            // CheckBox11 "kHz/MHz"
+    QCheckBox* zoomY = nullptr;             // CheckBox12 "Zoom Y Axis"
+    QCheckBox* harmonics = nullptr;         // CheckBox20 "Harm."
+    QCheckBox* magnify = nullptr;           // CheckBox23 "Magnify"
+    QCheckBox* showPeakNumbers = nullptr;   // CheckBox15 "Show Pk#"
     // The file names of the chart and the reference traces above the chart: Label1 "Chart:",
     // Label7 "Trace1:", Label9 "Trace2:", Label10 "Trace3:".
     std::array<QLabel*, 4> fileNameLabels{};
@@ -139,6 +148,9 @@ struct MainWindowControls {
     QCheckBox* viewT2S2 = nullptr;                // CheckBox26
     QCheckBox* viewT3S1 = nullptr;                // CheckBox27
     QCheckBox* viewT3S2 = nullptr;                // CheckBox28
+    QCheckBox* viewMargin1 = nullptr;             // CheckBox13 "Marg1"
+    QCheckBox* viewMargin2 = nullptr;             // CheckBox14 "Marg2"
+    QCheckBox* viewMaster = nullptr;              // CheckBox16 "Master", developer control
     QCheckBox* segments = nullptr;                // CheckBox24 "Segm."
     QCheckBox* fade = nullptr;                    // CheckBox36 "fade"
     QCheckBox* clearFade = nullptr;               // CheckBox38 "clr"

@@ -79,6 +79,7 @@ QWidget* MainWindow::BuildChartPanel() {
     auto* readOut = new QHBoxLayout;
     readOut->setSpacing(0);
     QLineEdit* edit1 = MakeEdit("Edit1");
+    c_.readOutFreq = edit1;
     edit1->setFixedWidth(110);
     readOut->addWidget(edit1);
     const int selectorWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
@@ -127,12 +128,10 @@ QWidget* MainWindow::BuildChartPanel() {
     c_.unitDbm = sideBox("CheckBox31", "dBm");
     c_.unitDbpw = sideBox("CheckBox30", "dBpW");
     c_.unitDbuv = sideBox("CheckBox29", "dBuV");
-    const QList<QCheckBox*> side{c_.unitDbm,
-                                 c_.unitDbpw,
-                                 c_.unitDbuv,
-                                 sideBox("CheckBox41", "L"),
-                                 sideBox("CheckBox42", "R"),
-                                 sideBox("CheckBox2", "log")};
+    c_.edgeLeft = sideBox("CheckBox41", "L");
+    c_.edgeRight = sideBox("CheckBox42", "R");
+    c_.logAxis = sideBox("CheckBox2", "log");
+    const QList<QCheckBox*> side{c_.unitDbm, c_.unitDbpw, c_.unitDbuv, c_.edgeLeft, c_.edgeRight, c_.logAxis};
     new ChartSideBoxes(c_.chart1, side);
 
     auto* buttons = new QHBoxLayout;
@@ -162,11 +161,11 @@ QWidget* MainWindow::BuildChartPanel() {
         const char* caption;
     } kBoxes[] = {
         {nullptr, "CheckBox3", "MaxFilter"},
-        {nullptr, "CheckBox20", "Harm."},
-        {nullptr, "CheckBox23", "Magnify"},
-        {nullptr, "CheckBox15", "Show Pk#"},
-        {nullptr, "CheckBox12", "Zoom Y Axis"},
-        {nullptr, "CheckBox11", "kHz/MHz"},
+        {&MainWindowControls::harmonics, "CheckBox20", "Harm."},
+        {&MainWindowControls::magnify, "CheckBox23", "Magnify"},
+        {&MainWindowControls::showPeakNumbers, "CheckBox15", "Show Pk#"},
+        {&MainWindowControls::zoomY, "CheckBox12", "Zoom Y Axis"},
+        {&MainWindowControls::khzMhz, "CheckBox11", "kHz/MHz"},
         {&MainWindowControls::segInfo, "CheckBox51", "Seg Info"},
         {&MainWindowControls::snap, "CheckBox53", "Snap"},
         {&MainWindowControls::legend, "CheckBox43", "Legend"},

@@ -204,6 +204,9 @@ QWidget* MainWindow::BuildRightPanel() {
         {&MainWindowControls::viewT2S2, "CheckBox26", 1, 2},
         {&MainWindowControls::viewT3S1, "CheckBox27", 2, 2},
         {&MainWindowControls::viewT3S2, "CheckBox28", 3, 2},
+        {&MainWindowControls::viewMargin1, "CheckBox13", 3, 1},
+        {&MainWindowControls::viewMargin2, "CheckBox14", 4, 1},
+        {&MainWindowControls::viewMaster, "CheckBox16", 4, 0},
     };
     // Box columns 1, 3 and 5; the colour squares stand left of them in 0, 2 and 4.
     for (const auto& v : kViewBoxes) {

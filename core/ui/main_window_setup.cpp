@@ -155,6 +155,9 @@ const ViewBox kViewBoxes[] = {
     {&MainWindowControls::viewT2S2, "T2S2", {ChartRole::Trace2Set2}},
     {&MainWindowControls::viewT3S1, "T3S1", {ChartRole::Trace3Set1}},
     {&MainWindowControls::viewT3S2, "T3S2", {ChartRole::Trace3Set2}},
+    {&MainWindowControls::viewMargin1, "Marg1", {ChartRole::Margin1}},
+    {&MainWindowControls::viewMargin2, "Marg2", {ChartRole::Margin2}},
+    {&MainWindowControls::viewMaster, "Master", {ChartRole::Master}},
 };
 
 void ShowSeries(ChartModel& chart, const ViewBox& box, bool on) {
@@ -169,10 +172,13 @@ void MainWindow::ApplyViewBoxes() {
     for (const ViewBox& v : kViewBoxes) {
         QCheckBox* box = c_.*v.control;
         box->setText(QString::fromLatin1(v.caption));
-        box->setChecked(v.control != &MainWindowControls::viewCor);
+        // "Cor" and the developer's "Master" start unticked.
+        box->setChecked(v.control != &MainWindowControls::viewCor &&
+                        v.control != &MainWindowControls::viewMaster);
         connect(box, &QCheckBox::toggled, this, [&chart, &v](bool on) { ShowSeries(chart, v, on); });
         ShowSeries(chart, v, box->isChecked());
     }
+    c_.viewMaster->setVisible(ctx_.core.state.DeveloperMode);
     connect(c_.segments, &QCheckBox::toggled, this, &MainWindow::ShowSegmentBorders, Qt::UniqueConnection);
     connect(c_.set1Radio, &QRadioButton::toggled, this, &MainWindow::ShowSegmentBorders,
             Qt::UniqueConnection);

@@ -120,19 +120,26 @@ void MeasurementWindow::ConnectMeasurementControls() {
 void MeasurementWindow::BindCheckList(SegmentCheckList& model, QListWidget& list) {
     const auto show = [&model, &list] {
         const QSignalBlocker block(&list);
+        if (list.count() == model.Count()) {
+            // The same entries: only the ticks change (also during a click on one of them).
+            for (int i = 0; i < list.count(); ++i) {
+                list.item(i)->setText(model.Text(i));
+                list.item(i)->setCheckState(model.Ticked(i) ? Qt::Checked : Qt::Unchecked);
+            }
+            return;
+        }
         list.clear();
         for (const SegmentCheckList::Item& entry : model.Items()) {
             auto* item = new QListWidgetItem(entry.text, &list);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(entry.ticked ? Qt::Checked : Qt::Unchecked);
         }
-        // Usable once a table gave it segments.
-        list.setEnabled(model.Count() > 1);
+        // Whether the list can be used follows the chart's "Segm." box, not its entries.
     };
     connect(&model, &SegmentCheckList::Changed, this, show);
     connect(&list, &QListWidget::itemChanged, this, [&model, &list](QListWidgetItem* item) {
-        const QSignalBlocker block(&model);  // the list shows the tick already
-        model.SetTicked(list.row(item), item->checkState() == Qt::Checked);
+        // "all" and the segments follow each other; the list shows the result.
+        model.ClickCheck(list.row(item), item->checkState() == Qt::Checked);
     });
 }
 

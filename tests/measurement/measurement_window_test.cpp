@@ -116,6 +116,9 @@ TEST_F(MeasurementWindowTest, PlayPauseAndStopClicked) {
     LoadPlan();
     QListWidget* list = Find<QListWidget>("CheckListBox1");
     ASSERT_EQ(list->count(), 4);
+    // Entries alone do not make the list usable; the chart's "Segm." box does.
+    EXPECT_FALSE(list->isEnabled());
+    Find<QCheckBox>("CheckBox24")->click();
     EXPECT_TRUE(list->isEnabled());
     // A load empties the estimate; the project code asks for it again (0.6 s of sweeps).
     EXPECT_EQ(Find<QLabel>("Label4")->text(), "");

@@ -52,6 +52,12 @@ void ChartWidget::SetBottomTicker(QSharedPointer<QCPAxisTicker> ticker) {
     Refresh();
 }
 
+void ChartWidget::SetAxisTickers(QSharedPointer<QCPAxisTicker> bottom, QSharedPointer<QCPAxisTicker> left) {
+    ownBottomTicker_ = bottom;
+    if (left) yAxis->setTicker(left);
+    Refresh();
+}
+
 void ChartWidget::Refresh() {
     // Taken first, so a change made while this runs asks for the next refresh.
     model_.TakeChanges();
@@ -69,12 +75,13 @@ void ChartWidget::SyncAxes() {
     const ChartAxis& left = model_.LeftAxis();
     if (bottom.Logarithmic()) {
         xAxis->setScaleType(QCPAxis::stLogarithmic);
-        xAxis->setTicker(logTicker_);
+        xAxis->setTicker(ownBottomTicker_ ? ownBottomTicker_ : logTicker_);
+        xAxis->setRange(std::max(bottom.Minimum(), kLogFloor), std::max(bottom.Maximum(), 10 * kLogFloor));
     } else {
         xAxis->setScaleType(QCPAxis::stLinear);
-        xAxis->setTicker(linearTicker_);
+        xAxis->setTicker(ownBottomTicker_ ? ownBottomTicker_ : linearTicker_);
+        xAxis->setRange(bottom.Minimum(), bottom.Maximum());
     }
-    xAxis->setRange(bottom.Minimum(), bottom.Maximum());
     xAxis->setLabel(bottom.TitleVisible() ? bottom.Title() : QString());
     yAxis->setScaleType(left.Logarithmic() ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
     yAxis->setRange(left.Minimum(), left.Maximum());

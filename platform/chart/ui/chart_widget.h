@@ -32,6 +32,11 @@ class ChartWidget : public QCustomPlot {
     // The ticker of the linear bottom axis, for a chart with labels of its own; nullptr puts the
     // plain one back.
     void SetBottomTicker(QSharedPointer<QCPAxisTicker> ticker);
+    // Tickers of the chart's own (label positions and texts) for the bottom axis in either scale
+    // and for the left axis; nullptr keeps the plain ones.
+    void SetAxisTickers(QSharedPointer<QCPAxisTicker> bottom, QSharedPointer<QCPAxisTicker> left);
+    // The smallest minimum a logarithmic bottom axis is drawn from (a log scale has no 0).
+    static constexpr double kLogFloor = 1e-3;
     // The graph that shows a series, or nullptr while the series is hidden or empty.
     QCPGraph* GraphOf(int seriesNumber) const;
     int ShownGraphCount() const;
@@ -61,6 +66,7 @@ class ChartWidget : public QCustomPlot {
     QSharedPointer<QCPAxisTickerLog> logTicker_;
     QSharedPointer<QCPAxisTicker> plainTicker_;
     QSharedPointer<QCPAxisTicker> linearTicker_;
+    QSharedPointer<QCPAxisTicker> ownBottomTicker_;
     bool refreshQueued_ = false;
 };
 

@@ -1,0 +1,182 @@
+#include "results/ui/chart_overlay_painter.h"
+
+#include <qcustomplot.h>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "platform/chart/ui/chart_widget.h"
+#include "results/ui/chart_tickers.h"
+
+namespace quorvel {
+
+namespace {
+
+// The strokes of the overlay passes on the chart's painter.
+class PainterCanvas : public OverlayCanvas {
+  public:
+    explicit PainterCanvas(QPainter& painter) : p_(painter) {}
+    void Line(QPointF from, QPointF to, const QColor& colour, Qt::PenStyle style, int width) override {
+        p_.setPen(QPen(colour, width, style));
+        p_.drawLine(from, to);
+    }
+    void Circle(QPointF centre, double radius, const QColor& pen, int width, const QColor& fill) override {
+        p_.setPen(QPen(pen, width));
+        p_.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+        p_.drawEllipse(centre, radius, radius);
+        p_.setBrush(Qt::NoBrush);
+    }
+    void Polygon(const std::vector<QPointF>& points, const QColor& colour, Qt::PenStyle style,
+                 int width) override {
+        p_.setPen(QPen(colour, width, style));
+        p_.setBrush(Qt::NoBrush);
+        p_.drawPolyline(points.data(), int(points.size()));
+    }
+    void Text(QPointF topLeft, const QString& text, const QColor& colour, int pointSize) override {
+        // One font per size for the whole pass: making fonts per text costs more than drawing.
+        if (pointSize != fontSize_) {
+            fontSize_ = pointSize;
+            QFont font(QStringLiteral("Arial"));
+            font.setPointSize(pointSize);
+            p_.setFont(font);
+            ascent_ = QFontMetrics(font).ascent();
+        }
+        p_.setPen(colour);
+        p_.drawText(QPointF(topLeft.x(), topLeft.y() + ascent_), text);
+    }
+
+    void CentredText(QPointF topCentre, const QString& text, const QColor& colour, int pointSize) override {
+        Text(topCentre, QString(), colour, pointSize);  // sets the font
+        const double width = p_.fontMetrics().horizontalAdvance(text);
+        p_.drawText(QPointF(topCentre.x() - width / 2, topCentre.y() + ascent_), text);
+    }
+
+  private:
+    int fontSize_ = 0;
+    int ascent_ = 0;
+    QPainter& p_;
+};
+
+}  // namespace
+
+// One overlay pass on a layer of its own: 0 beneath the traces, 1 above them, 2 the marks drawn
+// between repaints.
+class ChartOverlayLayer : public QCPLayerable {
+  public:
+    ChartOverlayLayer(ChartOverlayPainter& owner, QCustomPlot* plot, const QString& layer, int pass)
+        : QCPLayerable(plot, layer), owner_(owner), pass_(pass) {}
+
+  protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(false); }
+    void draw(QCPPainter* painter) override { owner_.PaintPass(painter, pass_); }
+
+  private:
+    ChartOverlayPainter& owner_;
+    int pass_;
+};
+
+ChartOverlayPainter::ChartOverlayPainter(ChartWidget& plot, const ChartModel& chart, const ChartMarks& marks,
+                                         const ChartViewState& view, const FrequencyTicker* ticker)
+    : QObject(&plot), plot_(plot), chart_(chart), marks_(marks), view_(view), ticker_(ticker) {
+    plot_.addLayer(QStringLiteral("marksBeneath"), plot_.layer(QStringLiteral("grid")),
+                   QCustomPlot::limAbove);
+    plot_.addLayer(QStringLiteral("marksAbove"), plot_.layer(QStringLiteral("main")), QCustomPlot::limAbove);
+    plot_.addLayer(QStringLiteral("marksBetween"), plot_.layer(QStringLiteral("marksAbove")),
+                   QCustomPlot::limAbove);
+    // Marks drawn between repaints repaint only their own layer.
+    plot_.layer(QStringLiteral("marksBetween"))->setMode(QCPLayer::lmBuffered);
+    new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksBeneath"), 0);
+    new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksAbove"), 1);
+    new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksBetween"), 2);
+    // A full repaint erases the marks drawn since the last one.
+    connect(&plot_, &QCustomPlot::beforeReplot, this, [this] { transient_.clear(); });
+}
+
+OverlayScene ChartOverlayPainter::Scene() const {
+    OverlayScene s;
+    s.chart = &chart_;
+    s.marks = &marks_;
+    const QRect r = plot_.axisRect()->rect();
+    s.map.plot = QRectF(r);
+    s.map.xMin = plot_.xAxis->range().lower;
+    s.map.xMax = plot_.xAxis->range().upper;
+    s.map.yMin = plot_.yAxis->range().lower;
+    s.map.yMax = plot_.yAxis->range().upper;
+    s.map.logX = plot_.xAxis->scaleType() == QCPAxis::stLogarithmic;
+    if (ticker_) s.bottomTicks = ticker_->LastTicks();
+    s.minText = BottomAxisLabelText(s.map.xMin, view_.KhzMhzTicked);
+    s.maxText = BottomAxisLabelText(s.map.xMax, view_.KhzMhzTicked);
+    s.axisLinePy = r.bottom();
+    boxes_->FillScene(s);
+    return s;
+}
+
+void ChartOverlayPainter::PaintPass(QCPPainter* painter, int pass) {
+    PainterCanvas canvas(*painter);
+    const OverlayScene scene = Scene();
+    activeCanvas_ = &canvas;
+    activeMap_ = scene.map;
+    // The plot and, for the edge labels, the band of the frequency axis's labels.
+    painter->setClipRect(plot_.axisRect()->rect().adjusted(-80, 0, 80, 40));
+    if (pass == 0)
+        DrawBeforeSeries(canvas, scene, *peaks_);
+    else if (pass == 1)
+        DrawAfterSeries(canvas, scene, *peaks_);
+    else
+        for (const auto& mark : transient_) mark(canvas, scene.map);
+    activeCanvas_ = nullptr;
+}
+
+void ChartOverlayPainter::AddTransient(std::function<void(OverlayCanvas&, const PixelMapping&)> mark) {
+    if (activeCanvas_) {
+        // Called from a repaint pass (the peak drawing): straight onto its canvas.
+        mark(*activeCanvas_, activeMap_);
+        return;
+    }
+    transient_.push_back(std::move(mark));
+    plot_.layer(QStringLiteral("marksBetween"))->replot();
+}
+
+void ChartOverlayPainter::DrawPeakMark(int number, const QColor& colour, double khz, double level) {
+    const QColor back = chart_.BackColour();
+    const bool numbers = marks_.ShowPeakNumbers;
+    AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
+        quorvel::DrawPeakMark(c, m, number, colour, back, numbers, khz, level);
+    });
+}
+
+void ChartOverlayPainter::DrawRemeasureMark(const QColor& colour, double khz, double level) {
+    const QColor back = chart_.BackColour();
+    AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
+        quorvel::DrawRemeasureMark(c, m, colour, back, khz, level);
+    });
+}
+
+void ChartOverlayPainter::DrawFreqMark(const QString& label, const QColor& colour, Qt::PenStyle style,
+                                       double khz, double level) {
+    AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
+        quorvel::DrawFreqMark(c, m, label, colour, style, khz, level);
+    });
+}
+
+void ChartOverlayPainter::DrawPeakCrosshair(double khz, double level) {
+    const QColor cross = chart_.Colours().Cross;
+    AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
+        quorvel::DrawPeakCrosshair(c, m, cross, khz, level);
+    });
+}
+
+void ChartOverlayPainter::DrawFreqLine(const QString& label, double khz, double row) {
+    const QColor cross = chart_.Colours().Cross;
+    AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
+        quorvel::DrawFreqLine(c, m, cross, label, khz, row);
+    });
+}
+
+void ChartOverlayPainter::DrawMarkerSymbol(int set, const QString& label, double khz, double level) {
+    const QColor colour = set == 1 ? chart_.Colours().Set1 : chart_.Colours().Set2;
+    AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
+        quorvel::DrawMarkerSymbol(c, m, colour, label, khz, level);
+    });
+}
+
+}  // namespace quorvel

@@ -1,0 +1,80 @@
+#pragma once
+
+// The marks of results/chart_overlay.h painted on a chart widget: one layer between the grid and
+// the traces (drawn before the series), one above the traces, and a buffered one for the marks
+// drawn between repaints (a cross-hair, re-measurement lines, a marker just set), which the next
+// full repaint erases.
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+#include "measurement/chart_mark_drawing.h"
+#include "results/chart_overlay.h"
+#include "results/chart_view.h"
+
+class QCPPainter;
+
+namespace quorvel {
+
+class ChartWidget;
+class FrequencyTicker;
+
+// The boxes of the chart panel the passes read (view, "show", unit and edge boxes, chosen set).
+class OverlayBoxes {
+  public:
+    virtual ~OverlayBoxes() = default;
+    virtual void FillScene(OverlayScene& scene) const = 0;
+};
+
+// Every set and its markers shown, dBuV, both edge labels: the state at start.
+class StartOverlayBoxes : public OverlayBoxes {
+  public:
+    void FillScene(OverlayScene&) const override {}
+};
+
+class ChartOverlayPainter : public QObject, public ChartMarkDrawing {
+  public:
+    // All references must outlive the painter; `ticker` (may be nullptr) gives the edge labels the
+    // frequency axis's label positions.
+    ChartOverlayPainter(ChartWidget& plot, const ChartModel& chart, const ChartMarks& marks,
+                        const ChartViewState& view, const FrequencyTicker* ticker);
+
+    void SetBoxes(const OverlayBoxes* boxes) { boxes_ = boxes ? boxes : &startBoxes_; }
+    // The peak lists' drawing of their marks on every repaint.
+    void SetPeakNumbers(PeakNumbers* peaks) { peaks_ = peaks ? peaks : &noPeaks_; }
+
+    // ChartMarkDrawing: drawn at once; between repaints they stay until the next one.
+    void DrawPeakMark(int number, const QColor& colour, double khz, double level) override;
+    void DrawRemeasureMark(const QColor& colour, double khz, double level) override;
+    void DrawFreqMark(const QString& label, const QColor& colour, Qt::PenStyle style, double khz,
+                      double level) override;
+    void DrawPeakCrosshair(double khz, double level) override;
+    // A frequency line (harmonics, delta markers) and a marker symbol right after a click.
+    void DrawFreqLine(const QString& label, double khz, double row);
+    void DrawMarkerSymbol(int set, const QString& label, double khz, double level);
+    int TransientMarkCount() const { return int(transient_.size()); }
+
+    OverlayScene Scene() const;
+
+  private:
+    friend class ChartOverlayLayer;
+    void PaintPass(QCPPainter* painter, int pass);
+    void AddTransient(std::function<void(OverlayCanvas&, const PixelMapping&)> mark);
+
+    ChartWidget& plot_;
+    const ChartModel& chart_;
+    const ChartMarks& marks_;
+    const ChartViewState& view_;
+    const FrequencyTicker* ticker_;
+    StartOverlayBoxes startBoxes_;
+    const OverlayBoxes* boxes_ = &startBoxes_;
+    NoPeakNumbers noPeaks_;
+    PeakNumbers* peaks_ = &noPeaks_;
+    // The canvas of the pass under way, so peak marks drawn from it land in it.
+    OverlayCanvas* activeCanvas_ = nullptr;
+    PixelMapping activeMap_;
+    std::vector<std::function<void(OverlayCanvas&, const PixelMapping&)>> transient_;
+};
+
+}  // namespace quorvel

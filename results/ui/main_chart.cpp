@@ -1,0 +1,618 @@
+#include "results/ui/main_chart.h"
+
+#include <qcustomplot.h>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRubberBand>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/core_context.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/ui/main_window.h"
+#include "datafiles/editor_state.h"
+#include "measurement/measurement_context.h"
+#include "platform/chart/ui/chart_widget.h"
+#include "platform/widgets/ui/make_named.h"
+#include "platform/widgets/value_list_model.h"
+#include "results/chart_readout.h"
+#include "results/ui/chart_overlay_painter.h"
+#include "results/ui/chart_tickers.h"
+
+namespace quorvel {
+
+namespace {
+
+// A trace selector sits inside the right end of its read-out box: it keeps that end when it widens.
+void SetSelectorWidth(QComboBox* box, int width) {
+    box->setFixedWidth(width);
+    if (QWidget* edit = box->parentWidget()) box->move(edit->width() - width - 2, box->y());
+}
+
+constexpr int kHarmonicModePositive = 164;  // "Info: harm mode positive"
+constexpr int kHarmonicModeNegative = 165;  // "Info: harm mode negativ"
+
+// The magnifier: a round lens showing the chart beneath it twice as large.
+class Lens : public QWidget {
+  public:
+    explicit Lens(QCustomPlot* plot) : QWidget(plot), plot_(plot) {
+        setObjectName(QStringLiteral("Magnify"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(QRect(QPoint(400, 50), QPoint(550, 200)));
+        hide();
+    }
+    void TakeSource() {
+        if (!isVisible() || taking_) return;
+        taking_ = true;
+        source_ = plot_->toPixmap(plot_->width(), plot_->height());
+        taking_ = false;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        p.setClipPath(circle);
+        const QRect area = geometry();
+        const QRectF from(area.center().x() - area.width() / 4.0, area.center().y() - area.height() / 4.0,
+                          area.width() / 2.0, area.height() / 2.0);
+        if (!source_.isNull()) p.drawPixmap(QRectF(rect()), source_, from);
+        p.setClipping(false);
+        p.setPen(QPen(Qt::black, 2));
+        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+  private:
+    QCustomPlot* plot_;
+    QPixmap source_;
+    bool taking_ = false;
+};
+
+}  // namespace
+
+MainChart::MainChart(MainChartContext context) : QObject(context.window.Chart()), ctx_(context) {
+    plot_ = ctx_.window.Chart();
+    frequencyTicker_.reset(new FrequencyTicker(ctx_.view));
+    levelTicker_.reset(new LevelTicker(ctx_.display));
+    frequencyTicker_->SetLogarithmic(ctx_.chart.BottomAxis().Logarithmic());
+    plot_->SetAxisTickers(frequencyTicker_, levelTicker_);
+    // Axis limits are set by code only.
+    plot_->setInteractions(QCP::Interactions());
+    overlay_ = new ChartOverlayPainter(*plot_, ctx_.chart, ctx_.marks, ctx_.view, frequencyTicker_.data());
+    overlay_->SetBoxes(this);
+    MakeTools();
+    ConnectUnitBoxes();
+    ConnectAxisBoxes();
+    ConnectViewBoxes();
+    ConnectClearCommands();
+    ConnectSegmentLists();
+    ConnectKeys();
+    connect(plot_, &QCustomPlot::mousePress, this, &MainChart::OnMousePress);
+    connect(plot_, &QCustomPlot::mouseMove, this, &MainChart::OnMouseMove);
+    connect(plot_, &QCustomPlot::mouseRelease, this, &MainChart::OnMouseRelease);
+    connect(plot_, &QCustomPlot::beforeReplot, this, &MainChart::BeforeReplot);
+    // A range set elsewhere (chart files, the editor) is checked for its decades once it settles.
+    connect(&ctx_.chart, &ChartModel::Changed, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { AfterRangeChange(); }, Qt::QueuedConnection);
+    });
+    plot_->setMouseTracking(true);
+    Refresh();
+}
+
+MainChart::~MainChart() = default;
+
+QWidget* MainChart::Lens() const {
+    return lens_;
+}
+
+// ---- Boxes of the chart panel --------------------------------------------------------------------
+
+void MainChart::ConnectUnitBoxes() {
+    const MainWindowControls& c = ctx_.window.Controls();
+    QCheckBox* boxes[3] = {c.unitDbuv, c.unitDbpw, c.unitDbm};
+    for (int i = 0; i < 3; ++i)
+        connect(boxes[i], &QCheckBox::clicked, this, [this, i](bool ticked) { UnitBoxClicked(i, ticked); });
+}
+
+void MainChart::UnitBoxClicked(int which, bool ticked) {
+    const MainWindowControls& c = ctx_.window.Controls();
+    QCheckBox* boxes[3] = {c.unitDbuv, c.unitDbpw, c.unitDbm};
+    if (!ticked) {
+        // The group always keeps one box ticked.
+        const QSignalBlocker block(boxes[which]);
+        boxes[which]->setChecked(true);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker block(boxes[i]);
+        boxes[i]->setChecked(i == which);
+    }
+    const LevelUnitBox unit[3] = {LevelUnitBox::Dbuv, LevelUnitBox::Dbpw, LevelUnitBox::Dbm};
+    TickLevelUnitBox(ctx_.display, ctx_.chart.LeftAxis(), unit[which]);
+    Refresh();
+}
+
+void MainChart::ConnectAxisBoxes() {
+    const MainWindowControls& c = ctx_.window.Controls();
+    SetLogBox(ctx_.view.LogTicked);
+    c.khzMhz->setChecked(ctx_.view.KhzMhzTicked);
+    c.edgeLeft->setChecked(true);
+    c.edgeRight->setChecked(true);
+    connect(c.logAxis, &QCheckBox::clicked, this, &MainChart::LogBoxClicked);
+    connect(c.khzMhz, &QCheckBox::clicked, this, [this](bool ticked) {
+        ctx_.view.KhzMhzTicked = ticked;
+        WithHourglass([this] { Refresh(); });
+    });
+    for (QCheckBox* box : {c.edgeLeft, c.edgeRight})
+        connect(box, &QCheckBox::clicked, this, [this] { Refresh(); });
+    // The box only leaves the keyboard's tab order; the zoom reads it.
+    connect(c.zoomY, &QCheckBox::clicked, this, [box = c.zoomY] { box->setFocusPolicy(Qt::NoFocus); });
+    connect(c.showPeakNumbers, &QCheckBox::toggled, this, [this](bool ticked) {
+        ctx_.marks.ShowPeakNumbers = ticked;
+        Refresh();
+    });
+    c.legend->setVisible(ctx_.core.settings.Chart1Legend);
+    connect(c.legend, &QCheckBox::toggled, this, [this](bool ticked) {
+        plot_->legend->setVisible(ticked);
+        plot_->replot();
+    });
+    connect(c.magnify, &QCheckBox::toggled, this, [this](bool ticked) {
+        const MainWindowControls& c = ctx_.window.Controls();
+        for (QWidget* w : std::initializer_list<QWidget*>{c.harmonics, c.deltaMove})
+            if (w) w->setEnabled(!ticked);
+        lens_->setVisible(ticked);
+        if (ticked) static_cast<quorvel::Lens*>(lens_.data())->TakeSource();
+    });
+    // Shift and a press on "Harm." switch the harmonic mode; the click that follows ticks the box.
+    c.harmonics->installEventFilter(this);
+    connect(c.harmonics, &QCheckBox::toggled, this, [this](bool ticked) {
+        if (ticked && ctx_.window.Controls().deltaMove) ctx_.window.Controls().deltaMove->setChecked(false);
+    });
+}
+
+void MainChart::SetLogBox(bool ticked) {
+    QCheckBox* box = ctx_.window.Controls().logAxis;
+    const QSignalBlocker block(box);
+    box->setChecked(ticked);
+}
+
+void MainChart::LogBoxClicked(bool ticked) {
+    if (ticked)
+        TickLogBox(ctx_.view, ctx_.chart.BottomAxis());
+    else
+        UntickLogBox(ctx_.view, ctx_.chart.BottomAxis());
+    SetLogBox(ctx_.view.LogTicked);
+    AfterRangeChange();
+    Refresh();
+}
+
+void MainChart::AfterRangeChange() {
+    if (CheckDecadeFallBack(ctx_.view, ctx_.chart.BottomAxis())) SetLogBox(false);
+}
+
+void MainChart::ConnectViewBoxes() {
+    const MainWindowControls& c = ctx_.window.Controls();
+    connect(c.calculate, &QPushButton::clicked, this, [this] {
+        chartTool7_->setVisible(true);
+        plot_->replot();
+    });
+}
+
+void MainChart::Refresh() {
+    frequencyTicker_->SetLogarithmic(ctx_.chart.BottomAxis().Logarithmic());
+    plot_->Refresh();
+}
+
+void MainChart::RepaintChart() {
+    Refresh();
+}
+
+void MainChart::WithHourglass(const std::function<void()>& work) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    work();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+// ---- "Undo Zoom" and the clear commands ----------------------------------------------------------
+
+void MainChart::UndoZoomClicked() {
+    const MainWindowControls& c = ctx_.window.Controls();
+    // So the undo that follows does not bring back a fade's view.
+    c.fade->setChecked(false);
+    const ValueListModel& rows = ctx_.window.ProjectRows();
+    ApplyUndoZoomRows(
+        ctx_.chart.LeftAxis(), ctx_.chart.BottomAxis(),
+        {rows.ValueOf(QStringLiteral("High[dBuV]")), rows.ValueOf(QStringLiteral("Low[dBuV]")),
+         rows.ValueOf(QStringLiteral("Chart Start[Hz]")), rows.ValueOf(QStringLiteral("Chart Stop[Hz]"))});
+    if (ctx_.view.LogModeSuspended) {
+        TickLogBox(ctx_.view, ctx_.chart.BottomAxis());
+        SetLogBox(ctx_.view.LogTicked);
+    }
+    UndoMouseZoom();
+}
+
+void MainChart::ConnectClearCommands() {
+    const MainWindowControls& c = ctx_.window.Controls();
+    connect(c.undoZoom, &QPushButton::clicked, this, &MainChart::UndoZoomClicked);
+    connect(c.clearChart, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearChart(); }); });
+    connect(c.clearTraces, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearTraces(); }); });
+    connect(c.clearAll, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearAll(); }); });
+}
+
+namespace {
+
+void ResetFileLabel(QLabel* label, const char* caption) {
+    label->setText(QString::fromLatin1(caption));
+    label->setToolTip(QString());
+}
+
+}  // namespace
+
+void MainChart::ClearPeakDisplay() {
+    ctx_.measurement.peaks->ClearPeakList(1);
+    ctx_.measurement.peaks->ClearPeakList(2);
+}
+
+void MainChart::ClearChart() {
+    ResetFileLabel(ctx_.window.Controls().fileNameLabels[0], "Chart:");
+    ClearSeries(ctx_.chart, ClearChartSeries());
+    ClearPeakDisplay();
+    Refresh();
+}
+
+void MainChart::ClearTraces() {
+    const auto& labels = ctx_.window.Controls().fileNameLabels;
+    ResetFileLabel(labels[1], "Trace1:");
+    ResetFileLabel(labels[2], "Trace2:");
+    ResetFileLabel(labels[3], "Trace3:");
+    ClearSeries(ctx_.chart, ClearTracesSeries());
+    Refresh();
+}
+
+void MainChart::ClearAll() {
+    const auto& labels = ctx_.window.Controls().fileNameLabels;
+    const char* captions[4] = {"Chart:", "Trace1:", "Trace2:", "Trace3:"};
+    for (int i = 0; i < 4; ++i) ResetFileLabel(labels[size_t(i)], captions[i]);
+    ValueListModel& rows = ctx_.window.ProjectRows();
+    for (const char* key : {"Limit1", "Limit2", "Cable Cor", "Lisn/Att Cor", "Amp Cor", "Ant Cor",
+                            "Seg-Set1 Sweep", "Seg-Set2 Sweep", "Seg-Set1 RealTime", "Seg-Set2 RealTime"})
+        rows.SetValueOf(QString::fromLatin1(key), QStringLiteral("none"));
+    rows.SetValueOf(QStringLiteral("Margin1[dB]"), QStringLiteral("0"));
+    rows.SetValueOf(QStringLiteral("Margin2[dB]"), QStringLiteral("0"));
+    ClearSeries(ctx_.chart, ClearAllSeries());
+    ClearPeakDisplay();
+    ClearAllMarks(ctx_.marks);
+    ClearExtraLimitSeries(ctx_.chart, 1);
+    ClearExtraLimitSeries(ctx_.chart, 2);
+    Refresh();
+}
+
+// ---- Segment lists and keys --------------------------------------------------------------------
+
+void MainChart::ConnectSegmentLists() {
+    const MainWindowControls& c = ctx_.window.Controls();
+    const auto follow = [this] {
+        const MainWindowControls& c = ctx_.window.Controls();
+        const bool on = c.segments->isChecked();
+        const bool set1 = c.set1Radio->isChecked();
+        c.segmentList1->setEnabled(on);
+        c.segmentList2->setEnabled(on);
+        c.segmentList1->setVisible(set1);
+        c.segmentList2->setVisible(!set1);
+    };
+    connect(c.segments, &QCheckBox::toggled, this, follow);
+    connect(c.set1Radio, &QRadioButton::toggled, this, follow);
+}
+
+void MainChart::ConnectKeys() {
+    auto* ctrlJ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), &ctx_.window);
+    connect(ctrlJ, &QShortcut::activated, this, &MainChart::ToggleExtraLimitLines);
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), &ctx_.window);
+    connect(f5, &QShortcut::activated, this, &MainChart::RepaintChart);
+}
+
+void MainChart::ToggleExtraLimitLines() {
+    ToggleExtraLimits(ctx_.chart, ctx_.view);
+    Refresh();
+}
+
+bool MainChart::eventFilter(QObject* watched, QEvent* event) {
+    const MainWindowControls& c = ctx_.window.Controls();
+    for (QComboBox* box : {c.traceSelector4, c.traceSelector5}) {
+        if (watched != box->view()->window()) continue;
+        const int narrow = plot_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+        if (event->type() == QEvent::Show) SetSelectorWidth(box, 100);
+        if (event->type() == QEvent::Hide) SetSelectorWidth(box, narrow);
+    }
+    if (watched == c.harmonics && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
+        c.harmonics->setChecked(false);
+        ctx_.marks.HarmonicMode = !ctx_.marks.HarmonicMode;
+        MainMessagePanel().AddMessage(
+            kMessageBlack,
+            MessageText(ctx_.marks.HarmonicMode ? kHarmonicModePositive : kHarmonicModeNegative));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- Tools ----------------------------------------------------------------------------------------
+
+void MainChart::MakeTools() {
+    band_ = new QRubberBand(QRubberBand::Rectangle, plot_);
+    label8_ = MakeNamed<QLabel>(plot_, "Label8");
+    label8_->setAutoFillBackground(true);
+    label8_->hide();
+    const MainWindowControls& c = ctx_.window.Controls();
+    c.segInfo->setVisible(ctx_.core.settings.Show_Seg_Info);
+
+    // The trace selectors of the read-outs: shown with ENA_MEASURE_PLUS; narrow to their button.
+    for (QComboBox* box : {c.traceSelector4, c.traceSelector5}) {
+        const QSignalBlocker block(box);
+        box->clear();
+        for (const ReadOutItem& item : ReadOutItems()) box->addItem(QString::fromLatin1(item.text));
+        box->setVisible(ctx_.core.settings.ENA_MEASURE_PLUS);
+    }
+    c.traceSelector4->setCurrentIndex(kReadOutSet1Cor);
+    c.traceSelector5->setCurrentIndex(kReadOutSet2Cor);
+    // Closed, a selector shows only its button; its list opens 100 px wide.
+    const int narrow = plot_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    for (QComboBox* box : {c.traceSelector4, c.traceSelector5}) {
+        box->view()->window()->installEventFilter(this);
+        connect(box, &QComboBox::currentIndexChanged, this, [box, narrow] { SetSelectorWidth(box, narrow); });
+    }
+
+    chartTool6_ = new QCPItemText(plot_);
+    chartTool6_->setObjectName(QStringLiteral("ChartTool6"));
+    chartTool6_->position->setType(QCPItemPosition::ptAbsolute);
+    chartTool6_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+    chartTool6_->setPen(QPen(Qt::black));
+    chartTool6_->setBrush(QBrush(Qt::white));
+    chartTool6_->setPadding(QMargins(3, 2, 3, 2));
+    chartTool6_->setText(QString());
+    chartTool6_->setVisible(false);
+    // The chart's right edge, an eighth of its height down.
+    chartTool6_->position->setCoords(plot_->width(), std::nearbyint(plot_->height() / 8.0));
+
+    chartTool7_ = new QCPItemText(plot_);
+    chartTool7_->setObjectName(QStringLiteral("ChartTool7"));
+    chartTool7_->position->setType(QCPItemPosition::ptAxisRectRatio);
+    chartTool7_->position->setCoords(0.02, 0.05);
+    chartTool7_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+    chartTool7_->setText(QStringLiteral("EN 61000-4-20"));
+    chartTool7_->setColor(Qt::red);
+    chartTool7_->setPen(Qt::NoPen);
+    chartTool7_->setBrush(Qt::NoBrush);
+    chartTool7_->setVisible(false);
+
+    chartTool8_ = new QCPItemStraightLine(plot_);
+    chartTool8_->setObjectName(QStringLiteral("ChartTool8"));
+    chartTool8_->setPen(QPen(ctx_.chart.Colours().Cross, 1));
+    chartTool8_->point1->setCoords(1, 0);
+    chartTool8_->point2->setCoords(1, 1);
+    chartTool8_->setVisible(false);
+
+    lens_ = new quorvel::Lens(plot_);
+    connect(plot_, &QCustomPlot::afterReplot, this,
+            [this] { static_cast<quorvel::Lens*>(lens_.data())->TakeSource(); });
+
+    // The axis arrows scroll the frequency axis by a tenth of its span; only with ENA_ARROWS.
+    const char* names[2] = {"AxisArrowLeft", "AxisArrowRight"};
+    for (int i = 0; i < 2; ++i) {
+        arrows_[i] = MakeNamed<QToolButton>(plot_, names[i]);
+        arrows_[i]->setArrowType(i == 0 ? Qt::LeftArrow : Qt::RightArrow);
+        arrows_[i]->setAutoRaise(true);
+        arrows_[i]->setFixedSize(16, 16);
+        arrows_[i]->setVisible(ctx_.core.settings.ENA_ARROWS);
+        connect(arrows_[i], &QToolButton::clicked, this, [this, i] {
+            const ChartAxis& b = ctx_.chart.BottomAxis();
+            ScrollBottomAxis((i == 0 ? -0.1 : 0.1) * (b.Maximum() - b.Minimum()));
+        });
+    }
+}
+
+void MainChart::ScrollBottomAxis(double deltaKhz) {
+    ChartAxis& bottom = ctx_.chart.BottomAxis();
+    const double min = bottom.Minimum() + deltaKhz;
+    const double max = bottom.Maximum() + deltaKhz;
+    if (AllowBottomScroll(bottom, min)) bottom.SetMinMax(min, max);
+    AfterRangeChange();
+    Refresh();
+}
+
+// ---- Mouse: read-out, zoom, fade ------------------------------------------------------------------
+
+void MainChart::OnMousePress(QMouseEvent* event) {
+    atMouseDown_ = TakeAxisLimits(ctx_.chart);
+    if (event->button() != Qt::LeftButton) return;
+    pressAt_ = event->pos();
+    const QRect plotRect = plot_->axisRect()->rect();
+    // Below the plot, with the axis tools on, a drag scrolls the frequency axis.
+    scrollingAxis_ = ctx_.core.settings.ENA_ARROWS && event->pos().y() > plotRect.bottom() &&
+                     event->pos().x() >= plotRect.left() && event->pos().x() <= plotRect.right();
+    dragging_ = !scrollingAxis_ && plotRect.contains(event->pos());
+}
+
+void MainChart::OnMouseMove(QMouseEvent* event) {
+    if (dragging_) {
+        band_->setGeometry(QRect(pressAt_, event->pos()).normalized());
+        band_->show();
+    } else if (scrollingAxis_) {
+        const double from = plot_->xAxis->pixelToCoord(pressAt_.x());
+        const double to = plot_->xAxis->pixelToCoord(event->pos().x());
+        pressAt_ = event->pos();
+        ScrollBottomAxis(from - to);
+    }
+    ReadOut(event->pos());
+}
+
+void MainChart::OnMouseRelease(QMouseEvent* event) {
+    band_->hide();
+    if (scrollingAxis_) {
+        scrollingAxis_ = false;
+        return;
+    }
+    if (!dragging_) return;
+    dragging_ = false;
+    const QPoint end = event->pos();
+    if (std::abs(end.x() - pressAt_.x()) < 3 && std::abs(end.y() - pressAt_.y()) < 3) return;  // a click
+    // Right and down zooms; a drag toward the left or up undoes the zoom.
+    if (end.x() > pressAt_.x() && end.y() > pressAt_.y())
+        ZoomTo(QRect(pressAt_, end));
+    else
+        UndoMouseZoom();
+}
+
+ZoomInput MainChart::CurrentZoomInput() const {
+    const MainWindowControls& c = ctx_.window.Controls();
+    ZoomInput input;
+    input.set = c.set2Radio->isChecked() ? 2 : 1;
+    input.fader = c.fade->isChecked()        ? FaderMode::Fade
+                  : c.clearFade->isChecked() ? FaderMode::Clear
+                                             : FaderMode::Off;
+    input.zoomY = c.zoomY->isChecked();
+    input.atMouseDown = atMouseDown_;
+    return input;
+}
+
+void MainChart::ZoomTo(QRect pixels) {
+    if (!zoomPending_) {
+        savedScales_ = TakeAxisLimits(ctx_.chart);
+        zoomPending_ = true;
+    }
+    const double x1 = plot_->xAxis->pixelToCoord(pixels.left());
+    const double x2 = plot_->xAxis->pixelToCoord(pixels.right());
+    const double y1 = plot_->yAxis->pixelToCoord(pixels.bottom());
+    const double y2 = plot_->yAxis->pixelToCoord(pixels.top());
+    ctx_.chart.BottomAxis().SetMinMax(x1, x2);
+    ctx_.chart.LeftAxis().SetMinMax(y1, y2);
+    OnChartZoom(ctx_.chart, ctx_.view, ctx_.fades, CurrentZoomInput());
+    AfterRangeChange();
+    Refresh();
+}
+
+void MainChart::UndoMouseZoom() {
+    if (zoomPending_) {
+        RestoreAxisLimits(ctx_.chart, savedScales_);
+        zoomPending_ = false;
+    }
+    OnChartUndoZoom(ctx_.chart, ctx_.view, CurrentZoomInput());
+    AfterRangeChange();
+    Refresh();
+}
+
+void MainChart::ReadOut(QPoint pos) {
+    const MainWindowControls& c = ctx_.window.Controls();
+    const double x = plot_->xAxis->pixelToCoord(pos.x());
+    if (!ReadOutInRange(ctx_.chart.BottomAxis(), x)) return;
+    const auto colour = [](QLineEdit* edit, const QColor& colour) {
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Text, colour);
+        edit->setPalette(palette);
+    };
+    if (ctx_.editor.EditorOpen) {
+        c.readOutSet1->setText(EditorReadOutText(ctx_.chart, ctx_.display, ctx_.editor.EditorUnitText, x));
+        colour(c.readOutSet1, ctx_.chart.Colours().Edit);
+        c.readOutSet2->setText(kEditorOtherReadOut);
+        colour(c.readOutSet2, Qt::gray);
+        c.readOutFreq->setText(FreqReadOutText(x, false));
+        return;
+    }
+    if (ctx_.core.settings.Show_Seg_Info && c.segInfo->isChecked()) {
+        const SegmentTables& tables = ctx_.measurement.tables;
+        label8_->setText(
+            SegmentInfoText(tables.Set1Segments, tables.Set2Segments, x).replace(QLatin1Char('\r'), '\n'));
+        label8_->adjustSize();
+        label8_->move(pos.x() + 10, pos.y() - 10);
+        label8_->show();
+        label8_->raise();
+    } else {
+        label8_->hide();
+    }
+    const std::pair<QComboBox*, QLineEdit*> boxes[2] = {{c.traceSelector4, c.readOutSet1},
+                                                        {c.traceSelector5, c.readOutSet2}};
+    for (const auto& [selector, edit] : boxes) {
+        const int index = selector->currentIndex();
+        if (index < 0) continue;
+        edit->setText(ReadOutText(ctx_.chart, ctx_.display, index, x));
+        colour(edit, ctx_.chart.Colours().*ReadOutItems()[size_t(index)].colour);
+    }
+    c.readOutFreq->setText(FreqReadOutText(x, ctx_.core.settings.ENA_HIGH_RES_KHZ));
+}
+
+// ---- Painting -----------------------------------------------------------------------------------
+
+void MainChart::FillScene(OverlayScene& s) const {
+    const MainWindowControls& c = ctx_.window.Controls();
+    s.set1Shown = c.viewSet1->isChecked();
+    s.set2Shown = c.viewSet2->isChecked();
+    s.set1MarkersShown = c.markerShow ? c.markerShow->isChecked() : true;
+    s.set2MarkersShown = c.markerShowOther ? c.markerShowOther->isChecked() : true;
+    s.chosenSet = c.set2Radio->isChecked() ? 2 : 1;
+    s.unitTicked = {c.unitDbuv->isChecked(), c.unitDbpw->isChecked(), c.unitDbm->isChecked()};
+    s.leftEdgeTicked = c.edgeLeft->isChecked();
+    s.rightEdgeTicked = c.edgeRight->isChecked();
+}
+
+void MainChart::BeforeReplot() {
+    // Segment marks 1.6 % of the level span above the bottom, in the set colours; computed here,
+    // not written to the store, so the repaint asks for no other.
+    const int level = SegmentMarkLevel(plot_->yAxis->range().lower, plot_->yAxis->range().upper);
+    const std::pair<int, QColor> segs[2] = {{ChartRole::SegSet1, ctx_.chart.Colours().Set1},
+                                            {ChartRole::SegSet2, ctx_.chart.Colours().Set2}};
+    for (const auto& [number, colour] : segs) {
+        QCPGraph* graph = plot_->GraphOf(number);
+        if (!graph) continue;
+        for (auto it = graph->data()->begin(); it != graph->data()->end(); ++it) it->value = level;
+        graph->setPen(QPen(colour));
+        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCross, colour, 6));
+    }
+    // Chart labels held inside the chart; those held at a chart position follow the view.
+    const QSize size = plot_->size();
+    const QFontMetrics metrics(plot_->font());
+    for (int n = 1; n <= kChartLabelSlots; ++n) {
+        ChartLabelSlot& slot = ctx_.marks.ChartLabelSlots[size_t(n)];
+        if (!slot.inUse) continue;
+        const QSize text = metrics.size(0, slot.text);
+        slot.box = ClampLabelBox(slot.box, size, text);
+        if (slot.Float == 0) {
+            const double px = plot_->xAxis->coordToPixel(slot.X);
+            const double py = plot_->yAxis->coordToPixel(slot.Y);
+            if (!std::isfinite(px) || !std::isfinite(py)) {
+                MainMessagePanel().AddMessage(kMessageBlack, MessageText(ChartMessage::kLabelPlaceError) +
+                                                                 QLatin1Char(' ') + QString::number(n));
+                continue;
+            }
+            slot.box = QRect(int(px), int(py), text.width() + 10, text.height() + 4);
+        }
+    }
+    // The delta box in the plot's top right corner, unless the user places it.
+    if (!ctx_.core.settings.ENA_DELTABOXMOVE) {
+        const QFontMetrics boxMetrics(chartTool6_->font());
+        const int width = boxMetrics.size(0, chartTool6_->text()).width() + 6;
+        const QPoint at = DeltaBoxPlace(QRectF(plot_->axisRect()->rect()), width,
+                                        ctx_.window.Controls().fileNameLabels[3]->height());
+        chartTool6_->position->setCoords(at.x(), at.y());
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,281 @@
+// The main chart inside the started program, offscreen: the unit group, the segment lists, the
+// rubber-band zoom and its reverse drag, the fader, the read-out and segment info, and the tools.
+
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/app_context.h"
+#include "app/quorvel_app.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/ui/main_window.h"
+#include "measurement/measurement_context.h"
+#include "platform/chart/ui/chart_widget.h"
+#include "qstring_printer.h"
+#include "results/results_context.h"
+#include "results/ui/main_chart.h"
+
+using namespace quorvel;
+
+namespace {
+
+class MainChartApp : public ::testing::Test {
+  protected:
+    void Start() {
+        app_ = std::make_unique<AppContext>();
+        MainMessagePanel().ClearMessages();
+        windows_ = CreateAppWindows(*app_, folder_.path() + "/", {});
+        Main().resize(1400, 900);
+        Main().show();
+        Chart().resize(1000, 500);
+        QApplication::sendPostedEvents();
+        Chart().Refresh();
+    }
+    void WriteFile(const QString& name, const QByteArray& bytes) {
+        QFile f(folder_.path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    MainWindow& Main() { return *windows_->mainWindow; }
+    ChartWidget& Chart() { return *Main().Chart(); }
+    MainChart& Binding() { return *windows_->mainChart; }
+    ChartModel& Model() { return app_->chart; }
+    template <typename T>
+    T* Find(const char* name) {
+        return Main().findChild<T*>(QString::fromLatin1(name));
+    }
+    QPoint At(double khz, double level) {
+        return QPoint(int(Chart().xAxis->coordToPixel(khz)), int(Chart().yAxis->coordToPixel(level)));
+    }
+    void Drag(QPoint from, QPoint to) {
+        QTest::mousePress(&Chart(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), Chart().mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(&Chart(), &move);
+        QTest::mouseRelease(&Chart(), Qt::LeftButton, {}, to);
+    }
+    void Hover(QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), Chart().mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, {});
+        QApplication::sendEvent(&Chart(), &move);
+    }
+    bool PanelHas(int number) {
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.text == MessageText(number)) return true;
+        return false;
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<AppContext> app_;
+    std::unique_ptr<AppWindows> windows_;
+};
+
+TEST_F(MainChartApp, UnitBoxesActAsARadioGroup) {
+    Start();
+    auto* dbuv = Find<QCheckBox>("CheckBox29");
+    auto* dbm = Find<QCheckBox>("CheckBox31");
+    auto* dbpw = Find<QCheckBox>("CheckBox30");
+    dbm->click();
+    EXPECT_TRUE(dbm->isChecked());
+    EXPECT_FALSE(dbuv->isChecked());
+    EXPECT_FALSE(dbpw->isChecked());
+    EXPECT_DOUBLE_EQ(app_->chartDisplay.ChartUnitOffset, -106.9897);
+    EXPECT_EQ(Model().LeftAxis().Title(), "dBm");
+    EXPECT_EQ(Chart().yAxis->label(), "dBm");
+    // A click on the ticked box keeps it ticked and changes nothing.
+    dbm->click();
+    EXPECT_TRUE(dbm->isChecked());
+    EXPECT_DOUBLE_EQ(app_->chartDisplay.ChartUnitOffset, -106.9897);
+    dbpw->click();
+    EXPECT_FALSE(dbm->isChecked());
+    EXPECT_DOUBLE_EQ(app_->chartDisplay.ChartUnitOffset, -17);
+    // The level labels carry the offset: 100 dBuV reads 83 dBpW.
+    Model().LeftAxis().SetMinMax(0, 100);
+    Chart().Refresh();
+    const QVector<QString> labels = Chart().yAxis->tickVectorLabels();
+    EXPECT_TRUE(labels.contains("83")) << labels.join(' ').toStdString();
+}
+
+TEST_F(MainChartApp, SegmentListsFollowSegmAndAll) {
+    Start();
+    SegmentCheckList& list = app_->measurement->checkLists[0];
+    list.Reset();
+    for (int n = 1; n <= 3; ++n) list.Add(QString::number(n));
+    auto* box = Find<QListWidget>("CheckListBox1");
+    auto* segm = Find<QCheckBox>("CheckBox24");
+    segm->setChecked(true);
+    EXPECT_TRUE(box->isEnabled());
+    box->item(2)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(list.Ticked(0));
+    EXPECT_EQ(box->item(0)->checkState(), Qt::Unchecked);
+    box->item(2)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(list.Ticked(0));
+    box->item(0)->setCheckState(Qt::Unchecked);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(box->item(i)->checkState(), Qt::Unchecked) << i;
+    segm->setChecked(false);
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(Find<QListWidget>("CheckListBox2")->isEnabled());
+}
+
+TEST_F(MainChartApp, DragZoomsAndAReverseDragUndoes) {
+    Start();
+    Model().BottomAxis().SetLogarithmic(false);
+    app_->results->chartView.LogTicked = false;
+    Model().BottomAxis().SetMinMax(0, 1000);
+    Model().LeftAxis().SetMinMax(0, 100);
+    Chart().Refresh();
+    Drag(At(100.4, 80), At(250.6, 20));
+    EXPECT_TRUE(Binding().ZoomPending());
+    EXPECT_NEAR(Model().BottomAxis().Minimum(), 100, 1);
+    EXPECT_NEAR(Model().BottomAxis().Maximum(), 251, 2);
+    EXPECT_EQ(Model().BottomAxis().Minimum(), std::round(Model().BottomAxis().Minimum()));
+    // Without "Zoom Y Axis" the levels stay.
+    EXPECT_EQ(Model().LeftAxis().Minimum(), 0);
+    EXPECT_EQ(Model().LeftAxis().Maximum(), 100);
+    EXPECT_EQ(app_->results->chartView.BottomIncrement, 50);
+
+    Drag(At(200, 20), At(150, 80));
+    EXPECT_FALSE(Binding().ZoomPending());
+    EXPECT_EQ(Model().BottomAxis().Minimum(), 0);
+    EXPECT_EQ(Model().BottomAxis().Maximum(), 1000);
+    EXPECT_EQ(app_->results->chartView.BottomIncrement, 0);
+}
+
+TEST_F(MainChartApp, FaderDragFadesAndClearLastUndoes) {
+    Start();
+    Model().BottomAxis().SetLogarithmic(false);
+    Model().BottomAxis().SetMinMax(90, 130);
+    Model().LeftAxis().SetMinMax(0, 100);
+    for (int x = 100; x <= 120; ++x) Model().Series(ChartRole::Set1).AddXY(x, x == 110 ? 60 : 40);
+    Chart().Refresh();
+    Find<QCheckBox>("CheckBox36")->click();  // "fade"
+    Drag(At(105.4, 90), At(114.6, 10));
+    EXPECT_EQ(Model().Series(ChartRole::Set1).YValue(10), 40);
+    EXPECT_EQ(Model().Series(ChartRole::FadeKept1).Count(), 12);
+    EXPECT_EQ(Model().BottomAxis().Minimum(), 90);  // the view stays
+    EXPECT_EQ(Model().BottomAxis().Maximum(), 130);
+    Find<QPushButton>("Button14")->click();  // "clear last"
+    EXPECT_EQ(Model().Series(ChartRole::Set1).YValue(10), 60);
+    EXPECT_TRUE(Model().Series(ChartRole::FadeKept1).IsEmpty());
+    EXPECT_TRUE(app_->results->chartFades.Set1FadeList().empty());
+}
+
+TEST_F(MainChartApp, ReadOutAndSegmentInfoFollowTheMouse) {
+    WriteFile("quorvel.ini", "[Option]\r\nShow_Seg_Info=1\r\n");
+    Start();
+    app_->core.settings.Show_Seg_Info = true;
+    Model().BottomAxis().SetLogarithmic(false);
+    Model().BottomAxis().SetMinMax(0, 1000);
+    Model().LeftAxis().SetMinMax(0, 100);
+    Model().Series(ChartRole::Set1).AddXY(100, 40);
+    Model().Series(ChartRole::Set1).AddXY(900, 40);
+    Chart().Refresh();
+    Find<QCheckBox>("CheckBox51")->setChecked(true);
+    Hover(At(500, 50));
+    EXPECT_TRUE(Find<QLineEdit>("Edit2")->text().startsWith("^ 40.00 dB"))
+        << Find<QLineEdit>("Edit2")->text().toStdString();
+    EXPECT_TRUE(Find<QLineEdit>("Edit3")->text().startsWith("! 0.00"));
+    EXPECT_TRUE(Find<QLineEdit>("Edit1")->text().endsWith(" kHz"));
+    QLabel* info = Binding().SegmentInfoLabel();
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_TRUE(info->text().startsWith("SET1-"));
+    EXPECT_EQ(info->pos(), At(500, 50) + QPoint(10, -10));
+    Find<QCheckBox>("CheckBox51")->setChecked(false);
+    Hover(At(500, 50));
+    EXPECT_FALSE(info->isVisible());
+}
+
+TEST_F(MainChartApp, ToolsAreInactiveAtStartAndFollowTheirSwitches) {
+    Start();
+    EXPECT_FALSE(Binding().AxisArrow(0)->isVisible());
+    EXPECT_FALSE(Binding().DeltaBox()->visible());
+    EXPECT_FALSE(Binding().En61000Annotation()->visible());
+    EXPECT_FALSE(Binding().CursorLine()->visible());
+    EXPECT_FALSE(Binding().Lens()->isVisible());
+    Find<QCheckBox>("CheckBox23")->click();  // "Magnify"
+    EXPECT_TRUE(Binding().Lens()->isVisible());
+    EXPECT_EQ(Binding().Lens()->geometry(), QRect(QPoint(400, 50), QPoint(550, 200)));
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox20")->isEnabled());
+    Find<QCheckBox>("CheckBox23")->click();
+    EXPECT_FALSE(Binding().Lens()->isVisible());
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox20")->isEnabled());
+    // The trace selectors: their button only, 100 px while the list is open.
+    auto* selector = Find<QComboBox>("ComboBox4");
+    selector->setCurrentIndex(3);
+    const int narrow = selector->width();
+    EXPECT_LT(narrow, 40);
+    selector->showPopup();
+    EXPECT_EQ(selector->width(), 100);
+    selector->hidePopup();
+    EXPECT_EQ(selector->width(), narrow);
+    Find<QPushButton>("Button24")->click();  // "Calculate"
+    EXPECT_TRUE(Binding().En61000Annotation()->visible());
+    EXPECT_EQ(Binding().En61000Annotation()->color(), QColor(Qt::red));
+    EXPECT_EQ(Binding().En61000Annotation()->brush().style(), Qt::NoBrush);
+}
+
+TEST_F(MainChartApp, AxisArrowsScrollWithEnaArrowsAndStopAtOneKilohertz) {
+    WriteFile("emc_set.ini", "[Option]\r\nENA_ARROWS=1\r\n");
+    Start();
+    ASSERT_TRUE(Binding().AxisArrow(0)->isVisible());
+    Model().BottomAxis().SetLogarithmic(false);
+    Model().BottomAxis().SetMinMax(5, 105);
+    Binding().AxisArrow(1)->click();
+    EXPECT_EQ(Model().BottomAxis().Minimum(), 15);
+    Binding().AxisArrow(0)->click();
+    Binding().AxisArrow(0)->click();
+    EXPECT_EQ(Model().BottomAxis().Minimum(), 1);
+    EXPECT_TRUE(PanelHas(128));
+}
+
+TEST_F(MainChartApp, UndoZoomUsesTheRowsAndTicksLogAgain) {
+    Start();
+    ValueListModel& rows = Main().ProjectRows();
+    rows.SetValueOf("Chart Start[Hz]", "150000");
+    rows.SetValueOf("Chart Stop[Hz]", "30000000");
+    rows.SetValueOf("High[dBuV]", "90");
+    rows.SetValueOf("Low[dBuV]", "-10");
+    Find<QCheckBox>("CheckBox31")->click();  // dBm: the title says so, and stays
+    Model().BottomAxis().SetMinMax(200, 900);
+    Binding().RepaintChart();
+    QApplication::sendPostedEvents();
+    EXPECT_FALSE(Model().BottomAxis().Logarithmic());
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox2")->isChecked());
+    EXPECT_TRUE(PanelHas(144));
+    Find<QPushButton>("Button3")->click();
+    EXPECT_EQ(Model().BottomAxis().Minimum(), 150);
+    EXPECT_EQ(Model().BottomAxis().Maximum(), 30000);
+    EXPECT_EQ(Model().LeftAxis().Maximum(), 90);
+    EXPECT_TRUE(Model().BottomAxis().Logarithmic());
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox2")->isChecked());
+    EXPECT_EQ(Model().LeftAxis().Title(), "dBm");
+}
+
+TEST_F(MainChartApp, CtrlJAndClrAll) {
+    Start();
+    for (int n = 1; n <= 70; ++n) Model().Series(n).AddXY(100, n);
+    Binding().ToggleExtraLimitLines();
+    EXPECT_EQ(Model().DrawOrder().back(), ChartRole::Math);
+    EXPECT_FALSE(Model().Series(30).Active());
+    app_->results->chartFades.Set1FadeList().push_back({1, 100, 110});
+    Find<QPushButton>("Button4")->click();
+    EXPECT_TRUE(Model().Series(ChartRole::Set1).IsEmpty());
+    EXPECT_TRUE(Model().Series(45).IsEmpty());
+    EXPECT_EQ(Main().ProjectRows().ValueOf("Limit1"), "none");
+    EXPECT_EQ(Main().ProjectRows().ValueOf("Margin2[dB]"), "0");
+    EXPECT_EQ(app_->results->chartFades.Set1FadeList().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The overlay marks on a real chart widget, offscreen: where they land in the rendered picture and
+// when marks drawn between repaints go away.
+
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+#include <QImage>
+
+#include "platform/chart/ui/chart_widget.h"
+#include "results/ui/chart_overlay_painter.h"
+#include "results/ui/chart_tickers.h"
+
+namespace quorvel {
+namespace {
+
+// Draws one peak circle per set at 500 kHz, 50 dBuV through the painter.
+struct OnePeak : PeakNumbers {
+    ChartMarkDrawing* canvas = nullptr;
+    std::vector<int> modes;
+    void DrawPeakNumbers(int set, int mode) override {
+        modes.push_back(mode);
+        if (set == 1 && mode != 2) canvas->DrawPeakMark(1, Qt::red, 500, 50);
+    }
+};
+
+class OverlayPainterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        chart_.BottomAxis().SetLogarithmic(false);
+        chart_.BottomAxis().SetMinMax(0, 1000);
+        chart_.LeftAxis().SetMinMax(0, 100);
+        chart_.SetBackColour(Qt::white);
+        // A thick blue trace straight through the peak's centre.
+        ChartSeries& set1 = chart_.Series(ChartRole::Set1);
+        set1.SetColour(Qt::darkGreen);
+        set1.SetPenWidth(5);
+        set1.AddXY(0, 50);
+        set1.AddXY(1000, 50);
+        widget_ = std::make_unique<ChartWidget>(chart_);
+        widget_->resize(800, 500);
+        widget_->show();  // the plot takes its size now, so pixels and the picture agree
+        overlay_ = std::make_unique<ChartOverlayPainter>(*widget_, chart_, marks_, view_, nullptr);
+        peaks_.canvas = overlay_.get();
+        overlay_->SetPeakNumbers(&peaks_);
+        widget_->Refresh();
+    }
+    QImage Picture() { return widget_->toPixmap(800, 500).toImage(); }
+    QPoint At(double khz, double level) {
+        return QPoint(int(std::lround(widget_->xAxis->coordToPixel(khz))),
+                      int(std::lround(widget_->yAxis->coordToPixel(level))));
+    }
+    ChartModel chart_;
+    ChartViewState view_;
+    ChartMarks marks_;
+    OnePeak peaks_;
+    std::unique_ptr<ChartWidget> widget_;
+    std::unique_ptr<ChartOverlayPainter> overlay_;
+};
+
+TEST_F(OverlayPainterTest, APeakCircleHidesTheTraceOnlyWhenDrawnAfterIt) {
+    const QPoint centre = At(500, 50);
+    // Beneath the traces: the trace runs through the circle's middle.
+    EXPECT_EQ(QColor(Picture().pixel(centre)), QColor(Qt::darkGreen));
+    marks_.PeaksToFront = true;
+    widget_->replot();
+    // On top: the circle is filled with the chart's back colour.
+    EXPECT_EQ(QColor(Picture().pixel(centre)), QColor(Qt::white));
+    // Each repaint ran the pass before the series (mode 0) and, brought to the front, mode 1.
+    EXPECT_NE(std::find(peaks_.modes.begin(), peaks_.modes.end(), 1), peaks_.modes.end());
+}
+
+TEST_F(OverlayPainterTest, AMarkerOutsideTheViewDrawsNothing) {
+    chart_.Series(ChartRole::Set1).Clear();
+    widget_->Refresh();
+    const QImage empty = Picture();
+    marks_.Set1Markers.SetCount(1);
+    marks_.Set1Markers.entries[1] = {1500, 50, "far away", "", ""};
+    widget_->replot();
+    EXPECT_EQ(Picture(), empty);
+    marks_.Set1Markers.entries[1].x = 500;
+    widget_->replot();
+    EXPECT_NE(Picture(), empty);
+}
+
+TEST_F(OverlayPainterTest, MarksBetweenRepaintsStayUntilTheNextOne) {
+    // Pixels of the cross-hair's colour in the column of its vertical line (a dashed line).
+    const auto crossPixels = [this] {
+        const QImage picture = Picture();
+        const int x = At(250, 0).x();
+        int count = 0;
+        for (int y = At(0, 100).y(); y < At(0, 0).y(); ++y)
+            for (int dx = -1; dx <= 1; ++dx)
+                count += QColor(picture.pixel(x + dx, y)) == chart_.Colours().Cross ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(crossPixels(), 0);
+    overlay_->DrawPeakCrosshair(250, 75);
+    EXPECT_EQ(overlay_->TransientMarkCount(), 1);
+    EXPECT_GT(crossPixels(), 50);
+    widget_->replot();
+    EXPECT_EQ(overlay_->TransientMarkCount(), 0);
+    EXPECT_EQ(crossPixels(), 0);
+}
+
+}  // namespace
+}  // namespace quorvel
