@@ -185,6 +185,7 @@ void MainChart::ConnectAxisBoxes() {
     });
     // Shift and a press on "Harm." switch the harmonic mode; the click that follows ticks the box.
     c.harmonics->installEventFilter(this);
+    harmonicsBox_ = c.harmonics;
     connect(c.harmonics, &QCheckBox::toggled, this, [this](bool ticked) {
         if (ticked && ctx_.window.Controls().deltaMove) ctx_.window.Controls().deltaMove->setChecked(false);
     });
@@ -337,16 +338,15 @@ void MainChart::ToggleExtraLimitLines() {
 }
 
 bool MainChart::eventFilter(QObject* watched, QEvent* event) {
-    const MainWindowControls& c = ctx_.window.Controls();
-    for (QComboBox* box : {c.traceSelector4, c.traceSelector5}) {
-        if (watched != box->view()->window()) continue;
+    const QEvent::Type type = event->type();
+    for (const SelectorPopup& selector : selectorPopups_) {
+        if (watched != selector.popup || (type != QEvent::Show && type != QEvent::Hide)) continue;
         const int narrow = plot_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
-        if (event->type() == QEvent::Show) SetSelectorWidth(box, 100);
-        if (event->type() == QEvent::Hide) SetSelectorWidth(box, narrow);
+        SetSelectorWidth(selector.box, type == QEvent::Show ? 100 : narrow);
     }
-    if (watched == c.harmonics && event->type() == QEvent::MouseButtonPress &&
+    if (watched == harmonicsBox_ && type == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
-        c.harmonics->setChecked(false);
+        static_cast<QCheckBox*>(harmonicsBox_)->setChecked(false);
         ctx_.marks.HarmonicMode = !ctx_.marks.HarmonicMode;
         MainMessagePanel().AddMessage(
             kMessageBlack,
@@ -376,8 +376,11 @@ void MainChart::MakeTools() {
     c.traceSelector5->setCurrentIndex(kReadOutSet2Cor);
     // Closed, a selector shows only its button; its list opens 100 px wide.
     const int narrow = plot_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    int selector = 0;
     for (QComboBox* box : {c.traceSelector4, c.traceSelector5}) {
-        box->view()->window()->installEventFilter(this);
+        QWidget* popup = box->view()->window();
+        popup->installEventFilter(this);
+        selectorPopups_[selector++] = {popup, box};
         connect(box, &QComboBox::currentIndexChanged, this, [box, narrow] { SetSelectorWidth(box, narrow); });
     }
 

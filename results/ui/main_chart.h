@@ -134,6 +134,15 @@ class MainChart : public QObject, public OverlayBoxes {
     QCPItemStraightLine* chartTool8_ = nullptr;
     QPointer<QWidget> lens_;
     QToolButton* arrows_[2] = {nullptr, nullptr};
+    // What the event filter watches, kept at installation: while the main window is being torn
+    // down the filter still sees events, and must compare pointers only, never reach into the
+    // controls (the selectors may be half destroyed by then).
+    QObject* harmonicsBox_ = nullptr;
+    struct SelectorPopup {
+        QObject* popup = nullptr;
+        QComboBox* box = nullptr;
+    };
+    SelectorPopup selectorPopups_[2];
 };
 
 }  // namespace quorvel
