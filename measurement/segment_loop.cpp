@@ -91,6 +91,26 @@ bool SegmentLoop::LinkUp(bool receiverCounts) const {
     return s.AnalyzerConnected || (receiverCounts && s.ReceiverConnected);
 }
 
+// The start both loops share: without a link a box and the idle buttons; with one the running
+// buttons, a fresh pass count, and no Stop or Pause left over from before the run.
+bool SegmentLoop::StartLoop(bool receiverCounts) {
+    RunView& view = *m_.view;
+    if (!LinkUp(receiverCounts)) {
+        ErrorBox(MessageText(kNoDeviceBox));
+        view.SetPlayEnabled(true);
+        view.SetStopEnabled(false);
+        view.SetPauseEnabled(false);
+        return false;
+    }
+    view.SetPlayEnabled(false);
+    view.SetStopEnabled(true);
+    view.SetPauseEnabled(true);
+    m_.state.PassCounter = 0;
+    m_.core.runFlags.StopRequested = false;
+    m_.core.runFlags.PauseRequested = false;
+    return true;
+}
+
 void SegmentLoop::ClearSeries(const SetBundle& b, bool corrected) {
     const Settings& s = m_.core.settings;
     if (s.Keep_Old_Segments || m_.core.runFlags.MaxHoldOn) return;
@@ -240,19 +260,7 @@ void SegmentLoop::RunSegmentLoop(const SetBundle& b) {
     ctx.raw = b.raw;
     ctx.rawColour = b.rawColour;
 
-    if (!LinkUp(true)) {
-        ErrorBox(MessageText(kNoDeviceBox));
-        view.SetPlayEnabled(true);
-        view.SetStopEnabled(false);
-        view.SetPauseEnabled(false);
-        return;
-    }
-    view.SetPlayEnabled(false);
-    view.SetStopEnabled(true);
-    view.SetPauseEnabled(true);
-    m_.state.PassCounter = 0;
-    flags.StopRequested = false;
-    flags.PauseRequested = false;  // a Pause left over from before the run
+    if (!StartLoop(true)) return;
     ClearSeries(b, true);
 
     for (;;) {
@@ -373,19 +381,7 @@ void SegmentLoop::RunSegmentLoopFpc(const SetBundle& b) {
     const bool fph = in.state.InstrumentFamily == kFamilyRsFph;
 
     SegTable copy = *b.table;
-    if (!LinkUp(false)) {
-        ErrorBox(MessageText(kNoDeviceBox));
-        view.SetPlayEnabled(true);
-        view.SetStopEnabled(false);
-        view.SetPauseEnabled(false);
-        return;
-    }
-    view.SetPlayEnabled(false);
-    view.SetStopEnabled(true);
-    view.SetPauseEnabled(true);
-    m_.state.PassCounter = 0;
-    flags.StopRequested = false;
-    flags.PauseRequested = false;
+    if (!StartLoop(false)) return;
     b.corrected->Clear();
 
     for (;;) {

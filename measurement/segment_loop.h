@@ -54,6 +54,7 @@ class SegmentLoop {
 
   private:
     bool LinkUp(bool receiverCounts) const;
+    bool StartLoop(bool receiverCounts);
     // Clears what a run starts without, unless old segments are kept or max hold is on.
     void ClearSeries(const SetBundle& b, bool corrected);
     // The estimate, labels and progress bar at the start of a pass.
