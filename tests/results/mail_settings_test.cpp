@@ -281,7 +281,9 @@ TEST(MailCipher, WholeBlocksAreBlowfishCbc) {
     EVP_CIPHER_free(cbc);
     EVP_CIPHER_free(ecb);
     OSSL_PROVIDER_unload(legacy);
-    if (base) OSSL_PROVIDER_unload(base);
+    // The default provider stays: once a provider was loaded by hand libcrypto no longer loads it
+    // by itself, so unloading it would leave the later tests (shuffled) without random bytes.
+    (void)base;
 }
 
 // ---- The file -----------------------------------------------------------------------------------
