@@ -42,6 +42,23 @@ if(QV_CCACHE)
   endif()
 endif()
 
+# ---- linker ---------------------------------------------------------------------------------
+# About eighty executables link the same static libraries; GNU ld takes four to five times the CPU
+# of lld for each (docs/ci.md). lld when the compiler can use it, else gold, else the default.
+option(QV_FAST_LINKER "Link with lld (or gold) when available" ON)
+if(QV_FAST_LINKER)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld QV_HAVE_LLD)
+  if(QV_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  else()
+    check_linker_flag(CXX -fuse-ld=gold QV_HAVE_GOLD)
+    if(QV_HAVE_GOLD)
+      add_link_options(-fuse-ld=gold)
+    endif()
+  endif()
+endif()
+
 # ---- unity builds -----------------------------------------------------------------------------
 # Off by default: a batch puts the .cpp files of a target into one translation unit, so two files
 # with a helper of the same name in their anonymous namespaces no longer compile together, and the
