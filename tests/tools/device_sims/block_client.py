@@ -1,26 +1,22 @@
 """Reads analyzer-sim's block trace with PyVISA-py, a VISA implementation written by others.
 
-Usage: block_client.py HOST PORT. Prints the raw reply of one trace query (read from the SCPI
-socket as bytes) in hex on the first line, then the floats PyVISA-py decodes from a second query of
-the same trace, one per line.
+Usage: block_client.py HOST PORT. Prints the raw reply of one trace query, read through PyVISA-py,
+in hex on the first line, then the floats PyVISA-py decodes from those same bytes, one per line.
+One query only: the simulator sweeps on, so a second query may bring another trace.
 """
-import socket
 import sys
 
 import pyvisa
+import pyvisa.util
 
 
-def raw_trace(host, port):
-    with socket.create_connection((host, port), timeout=3) as link:
-        link.sendall(b":TRAC:DATA? TRACE1\n")
-        reply = b""
-        while len(reply) < 2 or len(reply) < 2 + int(reply[1:2]):
-            reply += link.recv(65536)
-        digits = int(reply[1:2])
-        total = 2 + digits + int(reply[2:2 + digits]) + 1  # with the line feed
-        while len(reply) < total:
-            reply += link.recv(65536)
-        return reply
+def read_block(analyzer):
+    # Byte counts from the block header: the data may hold line feeds, the read terminator.
+    head = analyzer.read_bytes(2)
+    digits = int(head[1:2])
+    length = analyzer.read_bytes(digits)
+    data = analyzer.read_bytes(int(length) + 1)  # with the line feed
+    return head + length + data
 
 
 def main():
@@ -30,10 +26,10 @@ def main():
                                      read_termination="\n", timeout=3000)
     analyzer.write(":SENS:FREQ:STAR 150000")
     analyzer.write(":SENS:FREQ:STOP 30000000")
-    print(raw_trace(host, port).hex())
-    values = analyzer.query_binary_values(":TRAC:DATA? TRACE1", datatype="f", is_big_endian=True,
-                                          expect_termination=True)
-    for value in values:
+    analyzer.write(":TRAC:DATA? TRACE1")
+    raw = read_block(analyzer)
+    print(raw.hex())
+    for value in pyvisa.util.from_ieee_block(raw, datatype="f", is_big_endian=True):
         print(repr(value))
     analyzer.close()
 
