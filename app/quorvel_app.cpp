@@ -7,7 +7,9 @@
 #include <QRadioButton>
 
 #include "app/editor_links.h"
+#include "applications/ui/calc_window.h"
 #include "applications/ui/click_rate_window.h"
+#include "applications/ui/tem_window.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/startup.h"
@@ -168,10 +170,11 @@ void WireOptionsWindow(AppContext& app, OptionsWindow& options, OptionsWindowIoE
     app.instruments->commands.SetHost(&commandHost);
 }
 
-// Closing the EN 61000-4-20 window gives the main window's Play button back.
-void WireEn61000Window(PlaceholderWindow& window, MainWindow& main) {
-    QObject::connect(&window, &PlaceholderWindow::Closed, &main.Frame(),
-                     &MainWindowFrame::En61000WindowClosed);
+// Closing the EN 61000-4-20 window gives the main window's Play button back and takes the chart's
+// "EN 61000-4-20" annotation away.
+void WireEn61000Window(TemWindow& window, MainWindow& main, MainChart& chart) {
+    QObject::connect(&window, &TemWindow::Closed, &main.Frame(), &MainWindowFrame::En61000WindowClosed);
+    QObject::connect(&window, &TemWindow::Closed, &chart, &MainChart::HideEn61000Annotation);
 }
 
 // The Setup menu's six editor entries open the table editor for their kind; the editor reaches
@@ -349,11 +352,21 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
                 main.Controls().statusPanels[static_cast<size_t>(panel)]->setText(text);
             };
             window = windows->owned_
-                         .emplace_back(std::make_unique<ReceiverWindow>(app.instruments->receiverLink, statusPanel))
+                         .emplace_back(
+                             std::make_unique<ReceiverWindow>(app.instruments->receiverLink, statusPanel))
                          .get();
         } else if (name == QLatin1String("Form32")) {
-            window =
-                windows->owned_.emplace_back(std::make_unique<ReceiverScreenWindow>(app.instruments->receiverLink)).get();
+            window = windows->owned_
+                         .emplace_back(std::make_unique<ReceiverScreenWindow>(app.instruments->receiverLink))
+                         .get();
+        } else if (name == QLatin1String("Form22")) {
+            auto owned = std::make_unique<TemWindow>(app.core, app.chart, app.measurement->peaks);
+            windows->temWindow = owned.get();
+            window = owned.get();
+            windows->owned_.push_back(std::move(owned));
+            WireEn61000Window(*windows->temWindow, main, *windows->mainChart);
+        } else if (name == QLatin1String("CalcForm")) {
+            window = windows->owned_.emplace_back(std::make_unique<CalcWindow>()).get();
         } else if (name == QLatin1String("Form11")) {
             window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
         } else if (name == QLatin1String("Form28")) {
@@ -368,7 +381,6 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         } else {
             auto owned = std::make_unique<PlaceholderWindow>(name, QString::fromLatin1(entry.caption));
             window = owned.get();
-            if (name == QLatin1String("Form22")) WireEn61000Window(*owned, main);
             windows->owned_.push_back(std::move(owned));
         }
         windows->others.push_back(window);

@@ -33,6 +33,7 @@ class UserOpLogFilter;
 class MainWindowEditorLinks;
 class StartupPickListRebuild;
 class TableEditorWindow;
+class TemWindow;
 
 // The main window's side of the connection's events: the status-bar texts, the connection sign
 // and the run-time estimate for the identified analyzer. The zero-span options have no receiver
@@ -83,6 +84,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     ConnectionWindow* connectionWindow = nullptr;  // Form4, among the others
     TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
     OptionsWindow* optionsWindow = nullptr;        // Form21, among the others
+    TemWindow* temWindow = nullptr;                // Form22, among the others; the *.tem package's boxes
     MainChart* mainChart = nullptr;                // the main chart's behaviour (owned by the chart)
     // The other windows in creation order. The generator panel and the immunity window live inside
     // the main window (it owns them); they are listed here all the same.

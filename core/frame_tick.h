@@ -33,7 +33,7 @@ struct FrameState {
     bool AutoLoadActive = false;     // set around the start-up loads
     int RemainingSeconds = 0;        // remaining time of the running measurement
     // -1 while the EN 61000-4-20 window is closed; 0 open, 1 or 2 after its calculations.
-    int TemConversionState = -1;
+    int TemEvaluationSet = -1;
     // The data file of the project grid's selected row, as its "Edit" entry found it; the pop-up
     // file list opens it when no entry of the list is selected.
     QString SelectedGridFile;

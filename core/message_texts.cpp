@@ -391,6 +391,9 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 380 */ u"Info: Mail not sent, another mail is still being sent",
         /* 381 */ u"Error: the style could not be applied:",
         /* 382 */ u"Error: vosk trace dropped, samples received / expected:",
+        /* 383 */ u"Out of range: ",
+        /* 384 */ u"Input >1 requiered",
+        /* 385 */ u"Input >0 and <1 requiered",
     };
     // clang-format on
     return kTexts;

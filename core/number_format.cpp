@@ -111,7 +111,45 @@ int HexValue(QChar c) {
     return -1;
 }
 
+// The power of ten of a decimal text's leading digit ("123e4" -> 6, "0.05" -> -2), or nothing for
+// a mantissa of zeros. Used only to tell an overflow from an underflow.
+std::optional<long> LeadingPowerOfTen(const std::string& text) {
+    long exponent = 0;
+    const auto e = text.find('e');
+    if (e != std::string::npos) {
+        const std::string tail = text.substr(e + 1);
+        // Exponent digits beyond what a long holds are far outside any double either way.
+        exponent = tail.size() > 12 ? (tail[0] == '-' ? -1000000000L : 1000000000L) : std::atol(tail.c_str());
+    }
+    const std::string mantissa = text.substr(0, e);
+    const auto point = mantissa.find('.');
+    const std::string intPart = mantissa.substr(0, point);
+    const std::string fracPart = point == std::string::npos ? std::string() : mantissa.substr(point + 1);
+    long position = 0;
+    for (char c : intPart)
+        if (c >= '0' && c <= '9') ++position;
+    for (char c : intPart) {
+        if (c >= '1' && c <= '9') return exponent + position - 1;
+        if (c == '0') --position;
+    }
+    for (size_t i = 0; i < fracPart.size(); ++i)
+        if (fracPart[i] != '0') return exponent - static_cast<long>(i) - 1;
+    return std::nullopt;
+}
+
+// The grammar of ParseReal as a plain text for from_chars, or nothing when the text breaks it.
+std::optional<std::string> RealGrammar(QStringView text, QChar separator, bool trailingBlanks);
+
 std::optional<double> ParseReal(QStringView text, QChar separator, bool trailingBlanks) {
+    const std::optional<std::string> buf = RealGrammar(text, separator, trailingBlanks);
+    if (!buf) return std::nullopt;
+    double value = 0;
+    const auto res = std::from_chars(buf->data(), buf->data() + buf->size(), value);
+    if (res.ec != std::errc() || res.ptr != buf->data() + buf->size()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> RealGrammar(QStringView text, QChar separator, bool trailingBlanks) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text[i] == QLatin1Char(' ')) ++i;
@@ -155,10 +193,7 @@ std::optional<double> ParseReal(QStringView text, QChar separator, bool trailing
         while (i < n && text[i] == QLatin1Char(' ')) ++i;
     }
     if (i != n) return std::nullopt;
-    double value = 0;
-    const auto res = std::from_chars(buf.data(), buf.data() + buf.size(), value);
-    if (res.ec != std::errc() || res.ptr != buf.data() + buf.size()) return std::nullopt;
-    return value;
+    return buf;
 }
 
 }  // namespace
@@ -180,6 +215,51 @@ QString FormatGeneral(double value, int precision, QChar separator) {
     if (d.exponent > precision || d.exponent < -3) return ExponentText(d, separator);
     const int decimals = std::max(0, static_cast<int>(d.digits.size()) - d.exponent);
     return FixedText(d, decimals, separator);
+}
+
+QString FormatExponent(double value, int digits, QChar separator) {
+    if (!std::isfinite(value)) return SpecialText(value);
+    digits = std::clamp(digits, 1, kMaxPrecision);
+    Decimal d = ToDecimal(value, digits, std::numeric_limits<int>::max() / 2);
+    if (d.digits.empty()) d.exponent = 1;  // zero: "0.000E+0"
+    QString out;
+    if (d.negative) out += QLatin1Char('-');
+    out += QLatin1Char(DigitAt(d, 0));
+    if (digits > 1) {
+        out += separator;
+        for (int i = 1; i < digits; ++i) out += QLatin1Char(DigitAt(d, i));
+    }
+    const int exponent = d.exponent - 1;
+    out += QLatin1Char('E');
+    out += exponent < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    out += QString::number(std::abs(exponent));
+    return out;
+}
+
+QString FormatEngineering(int digits, double value, QChar separator) {
+    if (!std::isfinite(value)) return SpecialText(value);
+    int q = value == 0.0 ? 0 : static_cast<int>(std::trunc(std::log10(std::fabs(value)))) + 1;
+    // Two counts above each multiple of three go down to it; -1 and -2 go down to -3.
+    if (q >= 1 && q <= 14 && q % 3 != 0) q -= q % 3;
+    if (q <= -1 && q >= -14 && (-q) % 3 != 0) q -= 3 - (-q) % 3;
+    const double mantissa = value / std::pow(10.0, q);
+    QString out = FormatFixed(mantissa, digits, 4, separator);
+    if (q != 0) out += QLatin1Char('E') + QString::number(q);
+    return out;
+}
+
+StrictReal ParseStrictReal(QStringView text) {
+    const std::optional<std::string> buf = RealGrammar(text, QLatin1Char('.'), true);
+    if (!buf) return {};
+    double value = 0;
+    const auto res = std::from_chars(buf->data(), buf->data() + buf->size(), value);
+    if (res.ec == std::errc::result_out_of_range) {
+        const std::optional<long> power = LeadingPowerOfTen(*buf);
+        if (power && *power > 0) return {RealRead::OutOfRange, 0};
+        return {RealRead::Ok, 0.0};
+    }
+    if (res.ec != std::errc() || res.ptr != buf->data() + buf->size()) return {};
+    return {RealRead::Ok, value};
 }
 
 std::optional<qint64> ParsePlainInt64(QStringView text) {

@@ -32,6 +32,16 @@ QString FormatFixed(double value, int decimals, int precision = 10, QChar separa
 // `precision` integer digits.
 QString FormatGeneral(double value, int precision = 15, QChar separator = DecimalSeparator());
 
+// Exponent form with `digits` significant digits (trailing zeros kept), a signed exponent of at
+// least one digit: 0.5 with 4 digits -> "5.000E-1", 12.5 -> "1.250E+1".
+QString FormatExponent(double value, int digits, QChar separator = DecimalSeparator());
+
+// Engineering form: the exponent q (the digit count of the integer part, 0 for zero) snapped to
+// a multiple of 3 for the two counts above each multiple (1 and 2 -> 0, 4 and 5 -> 3, ...,
+// -1 and -2 -> -3, ... down to -15), the mantissa x / 10^q in fixed form with 4 significant digits
+// and `digits` decimals, then "E" and q unless q is 0: 500 -> "0.50E3", 0.001 -> "1.00E-3".
+QString FormatEngineering(int digits, double value, QChar separator = DecimalSeparator());
+
 // Plain integer parsing: leading blanks, an optional sign, then decimal digits or "$" and
 // hexadecimal digits, and nothing after (no trailing blanks either).
 std::optional<qint64> ParsePlainInt64(QStringView text);
@@ -46,5 +56,15 @@ std::optional<double> ParsePlainReal(QStringView text);
 // default): blanks allowed before and after, otherwise the plain grammar with `separator` as
 // the decimal mark.
 std::optional<double> ParseFormatReal(QStringView text, QChar separator = DecimalSeparator());
+
+// A strict read that tells a text that is no number apart from a number too large for a double.
+// Blanks are allowed before and after; "." is the only decimal mark. A number too small for a
+// double reads as 0.
+enum class RealRead { Ok, Unreadable, OutOfRange };
+struct StrictReal {
+    RealRead result = RealRead::Unreadable;
+    double value = 0;
+};
+StrictReal ParseStrictReal(QStringView text);
 
 }  // namespace quorvel

@@ -22,7 +22,7 @@ void ShutdownSequence::Log(const QString& text) {
 }
 
 bool ShutdownSequence::MeasurementInProgress() {
-    return !s_.host.PlayButtonEnabled() && s_.host.TemConversionState() == -1;
+    return !s_.host.PlayButtonEnabled() && s_.host.TemEvaluationSet() == -1;
 }
 
 ShutdownSequence::CloseAction ShutdownSequence::Decline() {

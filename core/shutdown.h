@@ -25,7 +25,7 @@ class ShutdownHost {
     virtual void StopAcceptingDrops() = 0;
     virtual bool PlayButtonEnabled() = 0;
     // -1 while the EN 61000-4-20 window is closed (it holds Play disabled while open).
-    virtual int TemConversionState() = 0;
+    virtual int TemEvaluationSet() = 0;
     // Hides the main window, the connection window, the table editor and every other window.
     virtual void HideWindows() = 0;
     // Timer1, the generator panel's timer, Timer2 and Timer3.

@@ -151,12 +151,12 @@ void MainWindowFrame::OpenEn61000Window() {
         w->show();
     }
     // After a calculation (1 or 2) the window is open already and keeps its state.
-    if (ctx_.frame.TemConversionState == -1) ctx_.frame.TemConversionState = 0;
+    if (ctx_.frame.TemEvaluationSet == -1) ctx_.frame.TemEvaluationSet = 0;
     window_.Controls().play->setEnabled(false);
 }
 
 void MainWindowFrame::En61000WindowClosed() {
-    ctx_.frame.TemConversionState = -1;
+    ctx_.frame.TemEvaluationSet = -1;
     window_.Controls().play->setEnabled(true);
 }
 
@@ -284,8 +284,8 @@ void MainWindowFrame::StopAcceptingDrops() {
 bool MainWindowFrame::PlayButtonEnabled() {
     return window_.Controls().play->isEnabled();
 }
-int MainWindowFrame::TemConversionState() {
-    return ctx_.frame.TemConversionState;
+int MainWindowFrame::TemEvaluationSet() {
+    return ctx_.frame.TemEvaluationSet;
 }
 void MainWindowFrame::HideWindows() {
     window_.hide();

@@ -77,7 +77,7 @@ class MainWindowFrame : public QObject, private FrameTickView, private ModeView,
     // ShutdownHost
     void StopAcceptingDrops() override;
     bool PlayButtonEnabled() override;
-    int TemConversionState() override;
+    int TemEvaluationSet() override;
     void HideWindows() override;
     void StopTimers() override;
     void StopTick() override;

@@ -219,6 +219,11 @@ void MainChart::ConnectViewBoxes() {
     });
 }
 
+void MainChart::HideEn61000Annotation() {
+    chartTool7_->setVisible(false);
+    plot_->replot();
+}
+
 void MainChart::Refresh() {
     frequencyTicker_->SetLogarithmic(ctx_.chart.BottomAxis().Logarithmic());
     plot_->Refresh();

@@ -79,6 +79,8 @@ class MainChart : public QObject, public OverlayBoxes {
     void UndoZoomClicked();
     void ToggleExtraLimitLines();  // Ctrl+J
     void RepaintChart();           // F5
+    // The EN 61000-4-20 window closed: its annotation goes.
+    void HideEn61000Annotation();
     void ScrollBottomAxis(double deltaKhz);
 
   protected:

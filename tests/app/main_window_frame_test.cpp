@@ -266,7 +266,7 @@ TEST_F(FrameFixture, LanguageBoxBeepAndCalculate) {
     Main().OnTimer1Tick();
     Main().move(100, 50);
     Find<QPushButton>("Button24")->click();  // "Calculate" opens the EN 61000-4-20 window
-    EXPECT_EQ(app_.core.frame.TemConversionState, 0);
+    EXPECT_EQ(app_.core.frame.TemEvaluationSet, 0);
     EXPECT_FALSE(Find<QPushButton>("BitBtn1")->isEnabled());
     QWidget* tem = windows_->Window("Form22");
     EXPECT_TRUE(tem->isVisible());
@@ -282,19 +282,19 @@ TEST_F(FrameFixture, CalculateAndClosingTheEn61000WindowHoldAndGiveBackPlay) {
     QWidget* tem = windows_->Window("Form22");
     for (int round = 1; round <= 2; ++round) {
         calculate->click();
-        EXPECT_EQ(app_.core.frame.TemConversionState, 0) << round;
+        EXPECT_EQ(app_.core.frame.TemEvaluationSet, 0) << round;
         EXPECT_FALSE(play->isEnabled()) << round;
         EXPECT_TRUE(tem->isVisible()) << round;
         EXPECT_TRUE(tem->close());
-        EXPECT_EQ(app_.core.frame.TemConversionState, -1) << round;
+        EXPECT_EQ(app_.core.frame.TemEvaluationSet, -1) << round;
         EXPECT_TRUE(play->isEnabled()) << round;
         EXPECT_FALSE(tem->isVisible()) << round;
     }
     // After a calculation the window is open already: "Calculate" keeps its state.
     calculate->click();
-    app_.core.frame.TemConversionState = 2;
+    app_.core.frame.TemEvaluationSet = 2;
     calculate->click();
-    EXPECT_EQ(app_.core.frame.TemConversionState, 2);
+    EXPECT_EQ(app_.core.frame.TemEvaluationSet, 2);
     EXPECT_FALSE(play->isEnabled());
     // With the window open, Play is held without a measurement: closing asks only the usual question.
     dialogs_.QueueAnswer(DialogButton::No);

@@ -47,7 +47,7 @@ class FakeHost : public ShutdownHost {
     explicit FakeHost(Trace& t) : t_(t) {}
     void StopAcceptingDrops() override { t_ << "drops off"; }
     bool PlayButtonEnabled() override { return playEnabled; }
-    int TemConversionState() override { return tem; }
+    int TemEvaluationSet() override { return tem; }
     void HideWindows() override { t_ << "hide windows"; }
     void StopTimers() override { t_ << "stop timers"; }
     void StopTick() override { t_ << "stop tick"; }

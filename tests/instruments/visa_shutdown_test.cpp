@@ -16,7 +16,7 @@ class QuietHost : public ShutdownHost {
   public:
     void StopAcceptingDrops() override {}
     bool PlayButtonEnabled() override { return true; }
-    int TemConversionState() override { return -1; }
+    int TemEvaluationSet() override { return -1; }
     void HideWindows() override {}
     void StopTimers() override {}
     void StopTick() override {}
