@@ -27,6 +27,7 @@
 #include "instruments/ui/receiver_screen_window.h"
 #include "instruments/ui/receiver_window.h"
 #include "measurement/ui/measurement_window.h"
+#include "measurement/ui/peak_list_window.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qv_web_links.h"
 #include "results/ui/mail_setup_window.h"
@@ -135,6 +136,9 @@ void WireLayers(AppContext& app) {
     SetUnlessSet(app.measurement->receiver, &app.measurement->voskSegments);
     // "clear last" undoes the chart's fades.
     SetUnlessSet(app.measurement->fades, &app.results->chartFades);
+    // Evaluation, peak lists and re-measurement; the receiver's single readings over its link.
+    SetUnlessSet(app.measurement->peaks, &app.measurement->peakLists);
+    SetUnlessSet(app.measurement->remeasureReceiver, &app.measurement->voskRemeasure);
 }
 
 // The main window's measurement controls drive the engine, which shows its states on them and
@@ -143,6 +147,13 @@ MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main
     auto* window = new MeasurementWindow(main, m);
     m.view.Set(window);
     m.beeper.Set(&window->Bell());
+    return window;
+}
+
+// The peak lists on the main window: the lists, their pop-up menus, the peak buttons and boxes.
+PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main) {
+    auto* window = new PeakListWindow(main, m);
+    m.peakView.Set(window);
     return window;
 }
 
@@ -239,6 +250,7 @@ AppWindows::~AppWindows() {
     if (app_.measurement) {
         app_.measurement->view.Set(nullptr);
         app_.measurement->beeper.Set(nullptr);
+        app_.measurement->peakView.Set(nullptr);
     }
     app_.core.language.Set(nullptr);
     app_.core.optionsWindow.Set(nullptr);
@@ -305,6 +317,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         main, app.core, app.chart, app.chartDisplay, app.results->chartView, app.results->chartFades,
         app.results->chartMarks, *app.measurement, app.datafiles->editor});
     SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
+    windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
+    windows->peakListWindow_ = WirePeakListWindow(*app.measurement, main);
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);
@@ -349,11 +363,13 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
                 main.Controls().statusPanels[static_cast<size_t>(panel)]->setText(text);
             };
             window = windows->owned_
-                         .emplace_back(std::make_unique<ReceiverWindow>(app.instruments->receiverLink, statusPanel))
+                         .emplace_back(
+                             std::make_unique<ReceiverWindow>(app.instruments->receiverLink, statusPanel))
                          .get();
         } else if (name == QLatin1String("Form32")) {
-            window =
-                windows->owned_.emplace_back(std::make_unique<ReceiverScreenWindow>(app.instruments->receiverLink)).get();
+            window = windows->owned_
+                         .emplace_back(std::make_unique<ReceiverScreenWindow>(app.instruments->receiverLink))
+                         .get();
         } else if (name == QLatin1String("Form11")) {
             window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
         } else if (name == QLatin1String("Form28")) {
