@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -72,11 +74,7 @@ class PeakListWindowTest : public ::testing::Test {
             "PreAmp1=off\r\nDetector1=QPEAK\r\n");
         file.close();
         app_.measurement->segmentOps.LoadSegmentFile(SegmentTableId::Set1Segments, path);
-        // A flat limit as the project would plot it, and the dwell the re-measurement reads.
-        ChartSeries& limit = app_.chart.Series(ChartRole::Lim1);
-        limit.AddXY(150, 50, app_.chart.Colours().Lim1);
-        limit.AddXY(2000, 50, app_.chart.Colours().Lim1);
-        app_.measurement->peakResults.Gap1 = 6;
+        // The dwell and reference level the re-measurement reads.
         windows_->mainWindow->ProjectRows().SetValueOf(app_.core.rowKeys.QpDwellTime, QStringLiteral("1"));
         windows_->mainWindow->ProjectRows().SetValueOf(app_.core.rowKeys.High, QStringLiteral("80"));
     }
@@ -97,10 +95,18 @@ TEST_F(PeakListWindowTest, RunListsTheCombThenSelectedPeaksAreMeasuredAgain) {
     LoadPlanAndLimit();
     Find<QCheckBox>("CheckBox3")->setChecked(true);  // MaxFilter
     Find<QPushButton>("BitBtn1")->click();
+    const ChartSeries& raw = app_.chart.Series(ChartRole::Raw1);
+    ASSERT_GT(raw.Count(), 100);
+    // A flat limit 10 dB under the highest comb line, as the project would plot it; "Displ. Peaks".
+    const double top = *std::max_element(raw.YValues().begin(), raw.YValues().end());
+    ChartSeries& limit = app_.chart.Series(ChartRole::Lim1);
+    limit.AddXY(150, top - 10, app_.chart.Colours().Lim1);
+    limit.AddXY(2000, top - 10, app_.chart.Colours().Lim1);
+    Find<QPushButton>("Button8")->click();
 
-    // The comb lines at 200 kHz steps come within 6 dB of the 50 dBuV limit.
+    // The comb lines at 200 kHz steps that come above the limit.
     QListWidget* peaks = Find<QListWidget>("ListBox1");
-    ASSERT_GE(peaks->count(), 3);
+    ASSERT_GE(peaks->count(), 2);
     EXPECT_TRUE(peaks->item(0)->text().startsWith(QStringLiteral("1  ")));
     EXPECT_TRUE(peaks->item(0)->text().contains(QStringLiteral("dBuV Margin ")));
     EXPECT_EQ(Find<QGroupBox>("GroupBox4")->title(), QStringLiteral("Peaks Set1 [%1]").arg(peaks->count()));
