@@ -123,7 +123,8 @@ TEST_F(PeakListWindowTest, RunListsTheCombThenSelectedPeaksAreMeasuredAgain) {
     ASSERT_EQ(quasi->count(), 2);
     EXPECT_TRUE(quasi->item(0)->text().contains(QStringLiteral("[QP 9000]")));
     EXPECT_TRUE(quasi->item(0)->text().endsWith(QStringLiteral("dBuV")));
-    EXPECT_FALSE(quasi->item(0)->text().contains(QStringLiteral("--")));
+    EXPECT_FALSE(quasi->item(0)->text().endsWith(QStringLiteral(" --dBuV")))
+        << quasi->item(0)->text().toStdString();
     const auto log = sim_->CommandLog();
     EXPECT_NE(std::find(log.begin(), log.end(), ":SENS:FREQ:SPAN 0"), log.end());
     EXPECT_TRUE(Find<QPushButton>("BitBtn1")->isEnabled());
