@@ -29,6 +29,7 @@
 #include "instruments/ui/receiver_screen_window.h"
 #include "instruments/ui/receiver_window.h"
 #include "measurement/ui/measurement_window.h"
+#include "measurement/ui/peak_list_window.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qv_web_links.h"
 #include "results/ui/mail_setup_window.h"
@@ -137,6 +138,9 @@ void WireLayers(AppContext& app) {
     SetUnlessSet(app.measurement->receiver, &app.measurement->voskSegments);
     // "clear last" undoes the chart's fades.
     SetUnlessSet(app.measurement->fades, &app.results->chartFades);
+    // Evaluation, peak lists and re-measurement; the receiver's single readings over its link.
+    SetUnlessSet(app.measurement->peaks, &app.measurement->peakLists);
+    SetUnlessSet(app.measurement->remeasureReceiver, &app.measurement->voskRemeasure);
 }
 
 // The main window's measurement controls drive the engine, which shows its states on them and
@@ -145,6 +149,13 @@ MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main
     auto* window = new MeasurementWindow(main, m);
     m.view.Set(window);
     m.beeper.Set(&window->Bell());
+    return window;
+}
+
+// The peak lists on the main window: the lists, their pop-up menus, the peak buttons and boxes.
+PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main) {
+    auto* window = new PeakListWindow(main, m);
+    m.peakView.Set(window);
     return window;
 }
 
@@ -242,6 +253,7 @@ AppWindows::~AppWindows() {
     if (app_.measurement) {
         app_.measurement->view.Set(nullptr);
         app_.measurement->beeper.Set(nullptr);
+        app_.measurement->peakView.Set(nullptr);
     }
     app_.core.language.Set(nullptr);
     app_.core.optionsWindow.Set(nullptr);
@@ -308,6 +320,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         main, app.core, app.chart, app.chartDisplay, app.results->chartView, app.results->chartFades,
         app.results->chartMarks, *app.measurement, app.datafiles->editor});
     SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
+    windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
+    windows->peakListWindow_ = WirePeakListWindow(*app.measurement, main);
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);

@@ -28,6 +28,7 @@ class MainChart;
 class MainWindow;
 class MainWindowColourTargets;
 class MeasurementWindow;
+class PeakListWindow;
 class OptionsWindow;
 class UserOpLogFilter;
 class MainWindowEditorLinks;
@@ -103,6 +104,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<MainWindowConnectionEvents> connectionEvents_;
     std::unique_ptr<MainWindowColourTargets> colourTargets_;  // the colours window's view of the main window
     MeasurementWindow* measurementWindow_ = nullptr;          // a child of the main window
+    PeakListWindow* peakListWindow_ = nullptr;                // a child of the main window
     std::unique_ptr<UserOpLogFilter> userOpLog_;
     std::unique_ptr<CoverageFrameFixLink> coverageFixLink_;  // the GPS fix query's Frame141
     std::unique_ptr<MainWindowEditorLinks> editorLinks_;

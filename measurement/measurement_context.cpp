@@ -17,6 +17,8 @@ MeasurementContext::MeasurementContext(CoreContext& coreContext, InstrumentConte
       run(*this),
       controls(*this),
       segmentOps(*this),
-      voskSegments(*this, instrumentContext.receiverLink) {}
+      voskSegments(*this, instrumentContext.receiverLink),
+      voskRemeasure(voskSegments, instrumentContext.receiverLink),
+      peakLists(*this) {}
 
 }  // namespace quorvel

@@ -7,10 +7,11 @@
 // Upward calls of this layer (each a Wired slot here, set by the root; the defaults do nothing):
 // `view` (RunView: the main window's binding, measurement/ui), `mail` (RunMail: the mail alerts),
 // `receiver` (ReceiverSegments: the receiver segments), `peaks` (PeakLists: the peak lists and
-// re-measurement), `fades` (ChartFades: the chart layer), `chartMarks` (ChartMarkDrawing: the
-// chart's peak, re-measure and frequency marks, results/ui), `beeper` (Beeper: measurement/ui's bell).
-// What it implements for core: `segmentOps` (SegmentOperations), which the root sets on the
-// CoreContext. docs/run-control.md describes them.
+// re-measurement, `peakLists` below), `peakView` (PeakListView: the peak lists' window),
+// `remeasureReceiver` (the receiver link's parts re-measurement uses), `fades` (ChartFades: the chart layer),
+// `chartMarks` (ChartMarkDrawing: the chart's peak, re-measure and frequency marks, results/ui), `beeper`
+// (Beeper: measurement/ui's bell). What it implements for core: `segmentOps` (SegmentOperations), which the
+// root sets on the CoreContext. docs/run-control.md describes them.
 
 #include <QString>
 
@@ -23,7 +24,10 @@
 #include "measurement/chart_fades.h"
 #include "measurement/chart_mark_drawing.h"
 #include "measurement/measurement_controls.h"
+#include "measurement/peak_list_view.h"
 #include "measurement/peak_lists.h"
+#include "measurement/peak_lists_impl.h"
+#include "measurement/peak_results.h"
 #include "measurement/receiver_segment.h"
 #include "measurement/receiver_segments.h"
 #include "measurement/run_controller.h"
@@ -69,6 +73,8 @@ struct MeasurementContext {
     MeasurementState state;
     TraceReaders traces;  // ShowReadoutValues: the Options box "Show readout measurement values ..."
     TraceReadoutLink traceReadout{traces};  // core's view of that switch
+    // The peak and quasi-peak lists of both sets, the margins and the current-probe geometry.
+    PeakResults peakResults;
 
     SegmentCheckList& CheckList(int set) { return checkLists[set == 1 ? 0 : 1]; }
 
@@ -80,6 +86,9 @@ struct MeasurementContext {
     Wired<ChartFades, NoChartFades> fades;
     Wired<ChartMarkDrawing, NoChartMarkDrawing> chartMarks;
     Wired<Beeper, NoBeeper> beeper;
+    // The peak lists' window (measurement/ui) and the receiver's parts re-measurement uses.
+    Wired<PeakListView, HeadlessPeakListView> peakView;
+    Wired<RemeasureReceiver, NoRemeasureReceiver> remeasureReceiver;
 
     // ---- The engine ------------------------------------------------------------------------------
     SegmentSequences sequences;
@@ -89,6 +98,11 @@ struct MeasurementContext {
     SegmentOperationsImpl segmentOps;  // core's SegmentOperations
     // The receiver segments over the instruments' receiver link; the root sets it as `receiver`.
     VoskSegmentMeasurement voskSegments;
+    // What re-measurement uses of the receiver; the root sets it as `remeasureReceiver`.
+    VoskRemeasureLink voskRemeasure;
+    // Evaluation, peak lists and re-measurement; the root sets it as `peaks` and as the chart's
+    // PeakNumbers.
+    PeakListsImpl peakLists;
 };
 
 }  // namespace quorvel

@@ -325,3 +325,19 @@ void VoskSegmentMeasurement::ReadSets(const SegmentRunContext& ctx, bool complia
 }
 
 }  // namespace quorvel
+
+namespace quorvel {
+
+QString VoskRemeasureLink::TakeReceiverReply() {
+    return link_.TakeReceiverReply();
+}
+
+QString VoskRemeasureLink::VoskFilterCommand(const QString& command, const QString& rbw, int waitMs) {
+    return segments_.VoskFilterCommand(command, rbw, waitMs);
+}
+
+void VoskRemeasureLink::ShowReceiverScreenLines(const QStringList& lines) {
+    link_.ShowReceiverScreenLines(lines);
+}
+
+}  // namespace quorvel

@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "measurement/peak_list_view.h"
 #include "measurement/receiver_segments.h"
 
 namespace quorvel {
@@ -67,6 +68,20 @@ class VoskSegmentMeasurement : public ReceiverSegments {
     void ReadSets(const SegmentRunContext& ctx, bool compliance);
 
     MeasurementContext& m_;
+    VoskReceiverLink& link_;
+};
+
+// The receiver's parts that re-measurement uses, over this receiver's link and filter tables.
+class VoskRemeasureLink : public RemeasureReceiver {
+  public:
+    VoskRemeasureLink(VoskSegmentMeasurement& segments, VoskReceiverLink& link)
+        : segments_(segments), link_(link) {}
+    QString TakeReceiverReply() override;
+    QString VoskFilterCommand(const QString& command, const QString& rbw, int waitMs) override;
+    void ShowReceiverScreenLines(const QStringList& lines) override;
+
+  private:
+    VoskSegmentMeasurement& segments_;
     VoskReceiverLink& link_;
 };
 

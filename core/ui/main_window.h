@@ -128,6 +128,7 @@ struct MainWindowControls {
     QCheckBox* harmonics = nullptr;         // CheckBox20 "Harm."
     QCheckBox* magnify = nullptr;           // CheckBox23 "Magnify"
     QCheckBox* showPeakNumbers = nullptr;   // CheckBox15 "Show Pk#"
+    QCheckBox* maxFilter = nullptr;         // CheckBox3 "MaxFilter"
     // The file names of the chart and the reference traces above the chart: Label1 "Chart:",
     // Label7 "Trace1:", Label9 "Trace2:", Label10 "Trace3:".
     std::array<QLabel*, 4> fileNameLabels{};

@@ -160,7 +160,7 @@ QWidget* MainWindow::BuildChartPanel() {
         const char* name;
         const char* caption;
     } kBoxes[] = {
-        {nullptr, "CheckBox3", "MaxFilter"},
+        {&MainWindowControls::maxFilter, "CheckBox3", "MaxFilter"},
         {&MainWindowControls::harmonics, "CheckBox20", "Harm."},
         {&MainWindowControls::magnify, "CheckBox23", "Magnify"},
         {&MainWindowControls::showPeakNumbers, "CheckBox15", "Show Pk#"},

@@ -166,6 +166,7 @@ void SimInstrument::ActLocked(const ScpiUnit& unit) {
 std::optional<std::string> SimInstrument::AnswerLocked(const ScpiUnit& unit) {
     if (const auto scripted = queryReplies_.find(unit.key); scripted != queryReplies_.end())
         return scripted->second;
+    if (auto centre = CentreLevelReplyLocked(unit)) return centre;
     std::string withParameters = unit.key + "?";
     if (!unit.parameters.empty()) withParameters += " " + Upper(unit.parameters);
     for (const auto& query : profile_.traceQueries) {
@@ -201,6 +202,28 @@ std::optional<std::string> SimInstrument::AnswerLocked(const ScpiUnit& unit) {
     const auto found = settings_.find(CanonicalKeyLocked(unit.key));
     if (found != settings_.end()) return found->second;
     return unknownQueryReply_;
+}
+
+std::optional<std::string> SimInstrument::CentreLevelReplyLocked(const ScpiUnit& unit) const {
+    const auto setting = [this](const char* key) {
+        const auto found = settings_.find(key);
+        return found == settings_.end() ? std::string() : Upper(found->second);
+    };
+    const bool marker = unit.key == "CALC:MARK1:Y" && !setting("FREQ:SPAN").empty() &&
+                        SettingNumberLocked("FREQ:SPAN", 1) == 0;
+    const bool fixedTrace =
+        unit.key == "TRAC:DATA" && unit.parameters.empty() && setting("FREQ:MODE").rfind("FIX", 0) == 0;
+    const bool meter = unit.key == "CALC:MET:POW";
+    if (!marker && !fixedTrace && !meter) return std::nullopt;
+    const double centre = SettingNumberLocked("FREQ:CENT", 0);
+    const auto levels = SweptTraceLevels({centre, centre, 1, rbwHz_},
+                                         NameSeed(profile_.name) + static_cast<std::uint32_t>(sweepCount_));
+    double level = levels.empty() ? -100.0 : levels.front();
+    // The meter answers in dBm; the marker and the trace in the unit chosen.
+    if (!meter && setting("UNIT:POW").rfind("DBUV", 0) == 0) level += kDbmToDbuv;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", level);
+    return std::string(buffer);
 }
 
 const SimTraceFormat& SimInstrument::TraceFormatLocked() const {

@@ -110,6 +110,9 @@ class SimInstrument {
     std::optional<std::string> AnswerLocked(const ScpiUnit& unit);
     void ActLocked(const ScpiUnit& unit);
     std::string TraceReplyLocked();
+    // The level at the centre frequency that a zero-span marker peak search, the R&S fixed
+    // frequency mode's ":TRACE:DATA?" and the UNI-T power meter report; nothing for other queries.
+    std::optional<std::string> CentreLevelReplyLocked(const ScpiUnit& unit) const;
     // The click-rate frame while in zero span with the video trigger; nullopt otherwise.
     std::optional<std::vector<float>> ClickFrameLocked();
     const SimTraceFormat& TraceFormatLocked() const;

@@ -1,0 +1,80 @@
+// What the peak evaluation of one set costs: a raw trace from 150 kHz to 1 GHz corrected with four
+// tables and searched against a limit plotted every 4 kHz, with the run-maximum filter on and the
+// production event pump every 200 points on an idle queue. Goal: under 30 ms at 600k points;
+// the 60k case shows the growth is linear.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include <benchmark/benchmark.h>
+
+#include "core/core_context.h"
+#include "core/message_panel.h"
+#include "datafiles/editor_state.h"
+#include "instruments/instrument_context.h"
+#include "measurement/measurement_context.h"
+#include "platform/chart/chart_model.h"
+#include "platform/dialogs/scripted_dialogs.h"
+
+namespace {
+
+using namespace quorvel;
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_peaks";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+class MaxFilterOn : public HeadlessPeakListView {
+  public:
+    MaxFilterOn() { maxFilter = true; }
+};
+
+void BM_EvaluatePeaks(benchmark::State& state) {
+    App();
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs scope(dialogs);
+    CoreContext core;
+    InstrumentContext in(core, MainMessagePanel());
+    ChartModel chart;
+    EditorState editor;
+    MeasurementContext m(core, in, chart, editor);
+    MaxFilterOn view;
+    m.peakView.Set(&view);
+
+    const auto points = static_cast<int>(state.range(0));
+    const double startKhz = 150, stopKhz = 1000000;
+    std::vector<double> xs(static_cast<std::size_t>(points)), ys(xs.size());
+    for (int i = 0; i < points; ++i) {
+        const double x = startKhz + (stopKhz - startKhz) * i / (points - 1);
+        xs[static_cast<std::size_t>(i)] = x;
+        // A noise floor with a comb that crosses the limit now and then.
+        ys[static_cast<std::size_t>(i)] = 20 + 5 * std::sin(i * 0.37) + ((i % 997) < 3 ? 40 : 0);
+    }
+    chart.Series(ChartRole::Raw1).AddPoints(xs, ys);
+    // Four correction tables and a limit, each plotted every 4 kHz.
+    std::vector<double> tx, ty;
+    for (double x = startKhz; x <= stopKhz; x += 4) {
+        tx.push_back(x);
+        ty.push_back(std::log10(x));
+    }
+    for (int role : {ChartRole::Cable, ChartRole::Lisn, ChartRole::Amp, ChartRole::Ant})
+        chart.Series(role).AddPoints(tx, ty);
+    std::vector<double> limit(ty.size(), 50);
+    chart.Series(ChartRole::Lim1).AddPoints(tx, limit);
+
+    const EvaluationRequest request = m.peakLists.RequestFor(1, ChartRole::Lim1, false);
+    for (auto _ : state) {
+        m.peakLists.EvaluatePeaks(request);
+        benchmark::DoNotOptimize(m.peakResults.Set(1).peakLines.size());
+    }
+    state.counters["peaks"] = static_cast<double>(m.peakResults.Set(1).peakLines.size());
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_EvaluatePeaks)->Arg(60000)->Arg(600000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

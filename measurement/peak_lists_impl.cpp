@@ -1,0 +1,471 @@
+#include "measurement/peak_lists_impl.h"
+
+#include <algorithm>
+
+#include "core/core_context.h"
+#include "core/number_format.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
+#include "measurement/correction.h"
+#include "measurement/measurement_context.h"
+#include "measurement/peak_results.h"
+#include "platform/chart/chart_model.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kPumpEvery = 200;
+constexpr double kNoRun = -100;
+
+bool LimitsQuasiPeak(const QString& det) {
+    return det == QLatin1String("POS") || det == QLatin1String("QPEAK");
+}
+
+bool ParseNumber(const QString& text, double& value) {
+    return TryStrToFloatDotComma(text, value);
+}
+
+}  // namespace
+
+QString Fixed2(double value) {
+    return FormatFixed(value, 2, 15, QLatin1Char('.'));
+}
+
+PeakListsImpl::PeakListsImpl(MeasurementContext& m) : m_(m), remeasure_(m) {}
+
+// ---- Clearing -------------------------------------------------------------------------------------
+
+void PeakListsImpl::ResetPrintGrid(PeakSetResults& r) {
+    r.printGrid.SetRowCount(2);
+}
+
+QString PeakListsImpl::PeaksCaptionFor(int set) const {
+    return (set == 1 ? QStringLiteral("Peaks Set1") : QStringLiteral("Peaks Set2")) +
+           m_.peakResults.Set(set).peakCountText;
+}
+
+void PeakListsImpl::RefreshCaption() {
+    PeakListView& view = *m_.peakView;
+    const QString caption = view.PeaksCaption();
+    if (caption.contains(QLatin1String("Peaks Set1")))
+        view.SetPeaksCaption(PeaksCaptionFor(1));
+    else if (caption.contains(QLatin1String("Peaks Set2")))
+        view.SetPeaksCaption(PeaksCaptionFor(2));
+}
+
+void PeakListsImpl::ClearPeakList(int set) {
+    // Before a pass: the peak list with its text list and count, the quasi-peak list, the hidden
+    // lists and the print grid.
+    PeakSetResults& r = m_.peakResults.Set(set);
+    r.ClearPeakLines();
+    r.peakTexts.clear();
+    r.peakCountText.clear();
+    r.qpLines.clear();
+    r.peakFreqs.clear();
+    r.peakLevels.clear();
+    r.qpFreqs.clear();
+    r.qpLevels.clear();
+    ResetPrintGrid(r);
+    RefreshCaption();
+    m_.peakView->ShowPeakResults(set);
+}
+
+void PeakListsImpl::ClearAllPeaks() {
+    for (int set : {1, 2}) {
+        PeakSetResults& r = m_.peakResults.Set(set);
+        r.ClearPeakLines();
+        r.peakTexts.clear();
+        r.peakCountText.clear();
+        r.peakFreqs.clear();
+        r.peakLevels.clear();
+        r.qpLines.clear();
+        r.qpFreqs.clear();
+        r.qpLevels.clear();
+        r.qpTexts.clear();
+        ResetPrintGrid(r);
+        RefreshCaption();
+        m_.peakView->ShowPeakResults(set);
+    }
+    m_.peakView->SetBusyCursor(true);
+    m_.view->RepaintChart();
+    m_.peakView->SetBusyCursor(false);
+}
+
+void PeakListsImpl::ClearPeaks() {
+    const int set = m_.state.ChosenSet == 2 ? 2 : 1;
+    PeakSetResults& r = m_.peakResults.Set(set);
+    r.ClearPeakLines();
+    r.peakTexts.clear();
+    r.peakCountText.clear();
+    r.peakFreqs.clear();
+    r.peakLevels.clear();
+    ResetPrintGrid(r);
+    RefreshCaption();
+    m_.peakView->ShowPeakResults(set);
+}
+
+void PeakListsImpl::ClearQuasiPeaks() {
+    const int set = m_.state.ChosenSet == 2 ? 2 : 1;
+    PeakSetResults& r = m_.peakResults.Set(set);
+    r.qpLines.clear();
+    r.qpFreqs.clear();
+    r.qpLevels.clear();
+    r.qpTexts.clear();
+    m_.peakView->ShowPeakResults(set);
+}
+
+// ---- The evaluation -------------------------------------------------------------------------------
+
+EvaluationRequest PeakListsImpl::RequestFor(int set, int limitRole, bool repaint) const {
+    EvaluationRequest q;
+    q.set = set;
+    q.rawRole = set == 1 ? ChartRole::Raw1 : ChartRole::Raw2;
+    q.correctedRole = set == 1 ? ChartRole::Set1 : ChartRole::Set2;
+    q.limitRole = limitRole;
+    q.margin = m_.peakResults.Gap(set);
+    q.colour = set == 1 ? m_.chart.Colours().Set1 : m_.chart.Colours().Set2;
+    q.repaint = repaint;
+    return q;
+}
+
+void PeakListsImpl::EvaluatePeaks(int set) {
+    const int s = set == 2 ? 2 : 1;
+    EvaluatePeaks(RequestFor(s, s == 1 ? ChartRole::Lim1 : ChartRole::Lim2, false));
+}
+
+void PeakListsImpl::DisplayPeaks() {
+    m_.peakView->SetBusyCursor(true);
+    switch (m_.core.frame.TemEvaluationSet) {
+        case -1: {
+            const int set = m_.state.ChosenSet == 2 ? 2 : 1;
+            EvaluatePeaks(RequestFor(set, set == 1 ? ChartRole::Lim1 : ChartRole::Lim2, true));
+            break;
+        }
+        case 1:
+        case 2: {
+            const int limit = m_.core.frame.TemEvaluationSet == 1 ? ChartRole::Lim1 : ChartRole::Lim2;
+            EvaluatePeaks(RequestFor(1, limit, true));
+            EvaluatePeaks(RequestFor(2, limit, true));
+            break;
+        }
+        default:
+            break;
+    }
+    m_.peakView->SetBusyCursor(false);
+}
+
+void PeakListsImpl::EvaluatePeaks(const EvaluationRequest& request) {
+    if (evaluating_) {
+        // Asked again from the events the running evaluation pumps: once more afterwards.
+        const auto same = [&](const EvaluationRequest& q) {
+            return q.set == request.set && q.limitRole == request.limitRole;
+        };
+        const auto it = std::find_if(pending_.begin(), pending_.end(), same);
+        if (it == pending_.end())
+            pending_.push_back(request);
+        else
+            *it = request;
+        return;
+    }
+    evaluating_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{evaluating_};
+    RunEvaluation(request);
+    while (!pending_.empty()) {
+        const EvaluationRequest next = pending_.front();
+        pending_.erase(pending_.begin());
+        RunEvaluation(next);
+    }
+}
+
+void PeakListsImpl::ReportPeak(int set, PeakSetResults& r, double f, double level, double lim, double dlim,
+                               const QString& det) {
+    const int n = static_cast<int>(r.peakLines.size()) + 1;
+    const QString number = QString::number(n);
+    r.AddPeakLine(number + QStringLiteral("  ") + Fixed2(f) + QStringLiteral("kHz ") + Fixed2(level) +
+                  QStringLiteral("dBuV Margin ") + Fixed2(lim - level) + QStringLiteral("dB"));
+    r.peakCountText = QStringLiteral(" [") + number + QLatin1Char(']');
+    RefreshCaption();
+    r.peakTexts << number + QLatin1Char(';') + Fixed2(f) + QLatin1Char(';') + Fixed2(level) +
+                       QLatin1Char(';') + Fixed2(lim - level) + QLatin1Char(';') + Fixed2(lim) +
+                       QLatin1Char(';') + Fixed2(dlim) + QLatin1Char(';') + det + QLatin1Char(';');
+    const int row = n + 1;
+    r.printGrid.SetRowCount(row + 1);
+    const QString cells[6] = {number, det, Fixed2(f), Fixed2(level), Fixed2(lim), Fixed2(lim - level)};
+    for (int col = 0; col < 6; ++col) r.printGrid.SetCell(col, row, cells[col]);
+    for (int col = 6; col < 12; ++col) r.printGrid.SetCell(col, row, QString());
+    r.peakFreqs << Fixed2(f);
+    r.peakLevels << Fixed2(level);
+    (void)set;
+}
+
+void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
+    ChartModel& chart = m_.chart;
+    PeakSetResults& r = m_.peakResults.Set(q.set);
+    PeakListView& view = *m_.peakView;
+    const RunFlags& flags = m_.core.runFlags;
+
+    // 1. The corrected series and the set's lists emptied; the quasi-peak texts stay.
+    ChartSeries& corrected = chart.Series(q.correctedRole);
+    corrected.Clear();
+    ClearPeakList(q.set);
+    view.ShowPeakResults(q.set);
+
+    // The raw trace as it is now: what the events pumped below do to the series does not reach
+    // this evaluation.
+    const ChartSeries& rawSeries = chart.Series(q.rawRole);
+    const std::vector<double> rawX = rawSeries.XValues();
+    const std::vector<double> rawY = rawSeries.YValues();
+
+    const bool maxFilter = view.MaxFilterTicked();
+    const bool fader = view.FaderCompensationTicked();
+    const int compensationRole =
+        m_.state.ChosenSet == 2 ? ChartRole::Compensation2 : ChartRole::Compensation1;
+    const bool tem = m_.core.frame.TemEvaluationSet != -1;
+    const double length = m_.peakResults.I2ELength;
+    const double distance = m_.peakResults.I2EDistance;
+    const QString det = m_.tables.Working(q.set).SetDetector();
+    const bool dlimFrom1 = LimitsQuasiPeak(m_.tables.Set1Segments.SetDetector());
+    const bool dlimFrom2 = LimitsQuasiPeak(m_.tables.Set2Segments.SetDetector());
+
+    SeriesCursor lisn(chart.Series(ChartRole::Lisn));
+    SeriesCursor ant(chart.Series(ChartRole::Ant));
+    SeriesCursor amp(chart.Series(ChartRole::Amp));
+    SeriesCursor cable(chart.Series(ChartRole::Cable));
+    SeriesCursor compensation(chart.Series(compensationRole));
+    SeriesCursor limit(chart.Series(q.limitRole));
+    SeriesCursor lim1(chart.Series(ChartRole::Lim1));
+    SeriesCursor lim2(chart.Series(ChartRole::Lim2));
+
+    std::vector<double> outX;
+    std::vector<double> outY;
+    outX.reserve(rawX.size());
+    outY.reserve(rawY.size());
+
+    // 3. The run state.
+    int runCount = 0;
+    bool run = false;
+    bool pending = false;
+    double runMax = kNoRun;
+    double maxF = 0, maxLim = 0, maxDlim = 0;
+
+    const std::size_t count = std::min(rawX.size(), rawY.size());
+    for (std::size_t q2 = 0; q2 < count; ++q2) {
+        if (q2 % kPumpEvery == 0) ProcessMessages();
+        if (flags.StopRequested) break;
+        const double x = rawX[q2];
+        const double y = rawY[q2];
+        const qint64 k = RoundHalfAway64(x);
+
+        double cor = y;
+        if (!tem) {
+            cor = y - cable.ValueAt(k) - lisn.ValueAt(k) + ant.ValueAt(k) - amp.ValueAt(k) +
+                  CurrentToFieldTerm(k, length, distance);
+        }
+        if (fader) cor += compensation.ValueAt(k);
+        outX.push_back(x);
+        outY.push_back(cor);
+
+        double dlim = 0;
+        const double l1 = lim1.ValueAt(k);
+        const double l2 = lim2.ValueAt(k);
+        if (dlimFrom1) dlim = l1;
+        if (dlimFrom2) dlim = l2;
+
+        int covered = 0;
+        const double lim = limit.ValueAt(k, covered);
+        if (covered != 1) continue;
+
+        if (cor > lim - q.margin) {
+            run = true;
+            if (++runCount > 15) {
+                // The 16th point closes the run and still belongs to it.
+                runCount = 0;
+                run = false;
+            }
+            if (cor > runMax) {
+                runMax = cor;
+                maxF = x;
+                maxLim = lim;
+                maxDlim = dlim;
+                pending = true;
+            }
+            if (!maxFilter) ReportPeak(q.set, r, x, cor, lim, dlim, det);
+        } else {
+            run = false;
+            runCount = 0;
+        }
+        if (!run && pending) {
+            pending = false;
+            if (maxFilter) ReportPeak(q.set, r, maxF, runMax, maxLim, maxDlim, det);
+            runMax = kNoRun;
+        }
+    }
+    // Only the evaluated points: after a Stop the rest of the trace is not shown as corrected.
+    corrected.AddPoints(outX, outY, q.colour);
+    view.ShowPeakResults(q.set);
+    if (q.repaint) m_.view->RepaintChart();
+}
+
+// ---- The print grids ------------------------------------------------------------------------------
+
+void PeakListsImpl::RebuildPrintGrid() {
+    for (int set : {1, 2}) {
+        PeakSetResults& r = m_.peakResults.Set(set);
+        ResetPrintGrid(r);
+        for (const QString& line : r.peakTexts) {
+            const QStringList fields = line.split(QLatin1Char(';'));
+            const auto field = [&](int i) { return i < fields.size() ? fields[i] : QString(); };
+            double value = 0;
+            const QString marginText = ParseNumber(field(3), value) ? Fixed2(value) : QStringLiteral("--");
+            const QString limitText = ParseNumber(field(4), value) ? Fixed2(value) : QStringLiteral("--");
+            double dlim = 0;
+            QString dlimText = QStringLiteral("--");
+            if (ParseNumber(field(5), value)) {
+                dlim = value;
+                dlimText = Fixed2(value);
+            }
+            const QString det = fields.size() > 6 ? fields[6] : QStringLiteral("-");
+            if (!LimitsQuasiPeak(det)) dlim = 0;
+            const QString n = field(0);
+            bool isInt = false;
+            const int index = n.toInt(&isInt) - 1;
+            const auto entry = [&](const QStringList& list) {
+                return isInt && index >= 0 && index < list.size() ? list[index] : QString();
+            };
+            const int row = r.printGrid.RowCount();
+            r.printGrid.SetRowCount(row + 1);
+            const QString cells[6] = {n, det, entry(r.peakFreqs), entry(r.peakLevels), limitText, marginText};
+            for (int col = 0; col < 6; ++col) r.printGrid.SetCell(col, row, cells[col]);
+            for (int qi = 0; qi < r.qpTexts.size(); ++qi) {
+                if (r.qpTexts[qi].split(QLatin1Char(';')).value(0) != n) continue;
+                if (dlim != 0) {
+                    double qpLevel = 0;
+                    const QString qpLevelText = qi < r.qpLevels.size() ? r.qpLevels[qi] : QString();
+                    const QString qpMargin =
+                        ParseNumber(qpLevelText, qpLevel) ? Fixed2(dlim - qpLevel) : QStringLiteral("--");
+                    const QString qp[6] = {QStringLiteral("QP"),
+                                           qi < r.qpFreqs.size() ? r.qpFreqs[qi] : QString(),
+                                           qpLevelText,
+                                           dlimText,
+                                           qpMargin,
+                                           QString()};
+                    for (int col = 0; col < 6; ++col) r.printGrid.SetCell(6 + col, row, qp[col]);
+                } else {
+                    for (int col = 6; col < 12; ++col) r.printGrid.SetCell(col, row, QString());
+                }
+            }
+        }
+        m_.peakView->ShowPeakResults(set);
+    }
+}
+
+// ---- Selection ------------------------------------------------------------------------------------
+
+void PeakListsImpl::SelectBoxClicked(int set, bool ticked) {
+    m_.peakView->SetSelectBoxTicked(set, ticked);
+    SelectMaxPeaks(set, m_.core.settings.MaxPeaks);
+}
+
+void PeakListsImpl::SetSelectBoxTicked(int set, bool ticked) {
+    SelectBoxClicked(set == 2 ? 2 : 1, ticked);
+}
+
+void PeakListsImpl::SelectMaxPeaks(int set, int count) {
+    PeakSetResults& r = m_.peakResults.Set(set);
+    PeakListView& view = *m_.peakView;
+    if (r.peakLines.isEmpty()) {
+        // Unticking runs the box's handler again, which deselects (nothing).
+        view.SetSelectBoxTicked(set, false);
+        r.SelectAll(false);
+    }
+    if (view.SelectBoxTicked(set) && count <= 20) {
+        std::vector<bool> chosen(static_cast<std::size_t>(r.peakLines.size()), false);
+        for (int i = 0; i < count; ++i) {
+            double best = -10000;
+            int index = 0;
+            for (int j = 0; j < r.peakLevels.size() && j < static_cast<int>(chosen.size()); ++j) {
+                double level = 0;
+                if (chosen[static_cast<std::size_t>(j)] || !ParseNumber(r.peakLevels[j], level)) continue;
+                if (level > best) {
+                    best = level;
+                    index = j;
+                }
+            }
+            if (index < static_cast<int>(chosen.size())) {
+                chosen[static_cast<std::size_t>(index)] = true;
+                r.selected[static_cast<std::size_t>(index)] = true;
+            }
+        }
+    } else if (view.SelectBoxTicked(set)) {
+        r.SelectAll(true);
+    } else {
+        r.SelectAll(false);
+    }
+    view.ShowPeakResults(set);
+}
+
+void PeakListsImpl::PeakListClicked(int set, const std::vector<bool>& selection) {
+    PeakSetResults& r = m_.peakResults.Set(set);
+    for (std::size_t i = 0; i < r.selected.size(); ++i) r.selected[i] = i < selection.size() && selection[i];
+    m_.peakView->SetSelectBoxTicked(set, false);
+}
+
+void PeakListsImpl::SetMeasureEntriesEnabled(bool enabled) {
+    m_.peakView->SetMeasureEntriesEnabled(enabled);
+}
+
+// ---- Marks ----------------------------------------------------------------------------------------
+
+void PeakListsImpl::DrawPeakNumbers(int set, int mode) {
+    const PeakSetResults& r = m_.peakResults.Set(set);
+    if (r.peakFreqs.isEmpty()) return;
+    const ChartAxis& bottom = m_.chart.BottomAxis();
+    const ChartAxis& left = m_.chart.LeftAxis();
+    const auto inside = [&](const QString& fText, const QString& lText, double& f, double& l) {
+        return ParseNumber(fText, f) && ParseNumber(lText, l) && f > bottom.Minimum() &&
+               f < bottom.Maximum() && l > left.Minimum() && l < left.Maximum();
+    };
+    const ChartColours& colours = m_.chart.Colours();
+    ChartMarkDrawing& marks = *m_.chartMarks;
+    double f = 0, l = 0;
+    if (mode == 0 || mode == 1) {
+        const QColor colour = set == 1 ? colours.PeakMark1 : colours.PeakMark2;
+        for (int i = 0; i < r.peakFreqs.size() && i < r.peakLevels.size(); ++i)
+            if (inside(r.peakFreqs[i], r.peakLevels[i], f, l)) marks.DrawPeakMark(i + 1, colour, f, l);
+    }
+    if (mode == 0 || mode == 2) {
+        const QColor colour = set == 1 ? colours.RemeasureMark1 : colours.RemeasureMark2;
+        for (int i = 0; i < r.qpFreqs.size() && i < r.qpLevels.size(); ++i)
+            if (inside(r.qpFreqs[i], r.qpLevels[i], f, l)) marks.DrawRemeasureMark(colour, f, l);
+    }
+}
+
+void PeakListsImpl::PeakListDoubleClicked(int set, bool quasi, int index) {
+    if (set == 2 && quasi) return;  // the set-2 quasi-peak list has no double-click action
+    const PeakSetResults& r = m_.peakResults.Set(set);
+    const QStringList& freqs = quasi ? r.qpFreqs : r.peakFreqs;
+    const QStringList& levels = quasi ? r.qpLevels : r.peakLevels;
+    if (index < 0 || index >= freqs.size() || index >= levels.size()) return;
+    double f = 0, l = 0;
+    if (!ParseNumber(freqs[index], f) || !ParseNumber(levels[index], l)) return;
+    m_.peakView->SetBusyCursor(true);
+    m_.view->RepaintChart();
+    m_.peakView->SetBusyCursor(false);
+    m_.chartMarks->DrawPeakCrosshair(f, l);
+}
+
+// ---- Re-measurement -------------------------------------------------------------------------------
+
+void PeakListsImpl::MeasureConsiderDrift() {
+    Measure(true);
+}
+
+void PeakListsImpl::MeasureIgnoreDrift() {
+    Measure(false);
+}
+
+}  // namespace quorvel

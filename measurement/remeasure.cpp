@@ -1,0 +1,637 @@
+#include "measurement/remeasure.h"
+
+#include <QTime>
+
+#include <algorithm>
+
+#include "core/core_context.h"
+#include "core/decimal_separator.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/number_format.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
+#include "instruments/families.h"
+#include "instruments/instrument_context.h"
+#include "measurement/correction.h"
+#include "measurement/measurement_context.h"
+#include "measurement/peak_lists_impl.h"
+#include "platform/chart/chart_model.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/widgets/value_list_model.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kHighNotSetBox = 28;
+constexpr int kSpanNotSetBox = 29;
+constexpr int kDataEstimatedAt = 132;
+constexpr int kMeasurePoints = 133;
+constexpr int kInfo = 134;
+constexpr int kReceiverFreqLimit = 135;
+constexpr int kNoDataReceived = 136;
+constexpr qint64 kReceiverSingleLimitHz = 108000000;
+constexpr qint64 kReceiverScanLimitHz = 180000000;
+constexpr double kAdd107dB = 106.9897;
+const QString kNotValid = QStringLiteral("not valid");
+
+void Line(int colour, const QString& text) {
+    MainMessagePanel().AddMessage(colour, text);
+}
+
+void ErrorBox(int message) {
+    AppDialogs().MessageDlg(MessageText(message), DialogKind::Error, {DialogButton::Ok});
+}
+
+quint32 NonNegative(qint64 ms) {
+    return static_cast<quint32>(std::clamp<qint64>(ms, 0, 0xFFFFFFFFLL));
+}
+
+bool IsNumber(const QString& text, double& value) {
+    return TryStrToFloatDotComma(text, value);
+}
+
+}  // namespace
+
+void CisprRbwFor(QString& out, qint64 hz) {
+    if (hz <= 150000)
+        out = QStringLiteral("200");
+    else if (hz <= 30000000)
+        out = QStringLiteral("9000");
+    else if (hz <= 1000000000)
+        out = QStringLiteral("120000");
+    else
+        out = QStringLiteral("1000000");
+}
+
+quint32 DwellWaitMs(const QString& dwell) {
+    double seconds = 0;
+    if (!IsNumber(dwell, seconds)) return 2000;
+    return NonNegative(RoundHalfEven64(seconds) * 1000 + 2000);
+}
+
+DriftGeometry DriftGeometryFor(qint64 f, qint64 rbw, qint64 n) {
+    DriftGeometry g;
+    g.half = RoundHalfEven64(static_cast<double>(rbw) * 0.5 * static_cast<double>(n));
+    g.step = RoundHalfEven64(static_cast<double>(rbw) / 2.0);
+    g.lower = f - g.half;
+    g.upper = f + g.half;
+    g.points =
+        rbw > 0 ? RoundHalfEven64(2.0 * static_cast<double>(g.upper - g.lower) / static_cast<double>(rbw)) + 1
+                : 1;
+    return g;
+}
+
+int RemeasureMethodFor(int family, bool drift) {
+    switch (family) {
+        case kFamilyRigol:
+        case kFamilySiglent:
+        case kFamilyOwonXsa:
+        case kFamilyOwonHsa:
+            return drift ? 6 : 5;
+        case kFamilyRsFpc:
+        case kFamilyRsFph:
+            return drift ? 7 : 3;
+        case kFamilyVoskReceiver:
+            return drift ? 9 : 8;
+        case kFamilyUnit:
+            return drift ? 11 : 10;
+        default:
+            return 0;
+    }
+}
+
+Remeasurement::Remeasurement(MeasurementContext& m) : m_(m) {}
+
+int Remeasurement::Family() const {
+    return m_.instruments.state.InstrumentFamily;
+}
+
+QString Remeasurement::ProjectRow(const QString& key) const {
+    ValueListModel* grid = m_.view->ProjectGrid();
+    return grid ? grid->ValueOf(key) : QString();
+}
+
+QString Remeasurement::Dwell() const {
+    return ProjectRow(m_.core.rowKeys.QpDwellTime);
+}
+
+void Remeasurement::MarkFrequency(qint64 f, int set) {
+    const QColor colour = set == 1 ? m_.chart.Colours().Set1 : m_.chart.Colours().Set2;
+    m_.chartMarks->DrawFreqMark(QString(), colour, Qt::SolidLine, static_cast<double>(f) / 1000.0, -1);
+}
+
+void Remeasurement::DwellWait() {
+    WaitMs(DwellWaitMs(Dwell()), true, m_.core.runFlags);
+}
+
+void Remeasurement::SweepTimeWait() {
+    QString reply;
+    m_.instruments.commands.QueryAnalyzerSweepTime(reply);
+    double seconds = 0;
+    if (!IsNumber(reply.trimmed(), seconds)) return;
+    if (IsOwonFamily(Family())) seconds /= 1000.0;
+    if (!(seconds > 0 && seconds <= 1000)) return;
+    const qint64 r = RoundHalfEven64(seconds);
+    Line(kMessageBlack,
+         MessageText(kDataEstimatedAt) + QLatin1Char(' ') +
+             QTime::currentTime().addSecs(static_cast<int>(r)).toString(QStringLiteral("HH:mm:ss")));
+    const qint64 extra = m_.core.settings.Fast_Measure ? 2000 : 8000;
+    WaitMs(NonNegative(r * 1000 + extra), true, m_.core.runFlags);
+}
+
+void Remeasurement::CompletionPoll() {
+    InstrumentIo& io = m_.instruments.io;
+    io.WriteAnalyzer("*ESE 1");
+    m_.instruments.commands.StartAnalyzerSingleSweep();
+    io.WriteAnalyzer("*ESR?");
+    DelayMs(500, false);
+    (void)io.ReadAnalyzerReplyUnchecked();
+    for (;;) {
+        ProcessMessages();
+        if (m_.core.runFlags.StopRequested) return;
+        io.WriteAnalyzer("*OPC;*ESR?");
+        DelayMs(1000, false);
+        QString reply = io.ReadAnalyzerReplyUnchecked();
+        if (reply.isEmpty()) reply = QStringLiteral("0");
+        // A reply that is no number is polled again.
+        const int status = ParsePlainInt(reply.left(2).trimmed()).value_or(0);
+        if (status & 1) return;
+    }
+}
+
+void Remeasurement::BeepDone() {
+    if (m_.core.settings.Beep) m_.beeper->Beep(2000, 300);
+}
+
+bool Remeasurement::HighLevelSet() {
+    const QString high = ProjectRow(m_.core.rowKeys.High);
+    if (high == kNotValid) {
+        ErrorBox(kHighNotSetBox);
+        return false;
+    }
+    double level = 0;
+    if (IsNumber(high, level) && Family() == kFamilyRigol &&
+        m_.instruments.state.InstrumentModel == kModelRsa)
+        m_.instruments.commands.SetAnalyzerReferenceLevel(high);
+    return true;
+}
+
+void Remeasurement::RemeasurePeak(int set, int method, frepow& out, qint64 f) {
+    out.f = QStringLiteral("0");
+    out.p = QStringLiteral("-100");
+    const InstrumentSessions& sessions = m_.instruments.sessions;
+    if (!sessions.AnalyzerConnected && !sessions.ReceiverConnected) {
+        ErrorBox(9);
+        return;
+    }
+    switch (method) {
+        case 3:
+            Method3(set, out, f);
+            break;
+        case 5:
+            Method5(set, out, f);
+            break;
+        case 6:
+        case 7:
+        case 9:
+        case 11:
+            DriftScan(set, method, out, f);
+            break;
+        case 8:
+            Method8(set, out, f);
+            break;
+        case 10:
+            Method10(set, out, f);
+            break;
+        case 30:
+        case 31:
+            CdnPoll(method, out, f);
+            break;
+        case 50:
+        case 51:
+            CdnZeroSpan(method, out, f);
+            break;
+        default:
+            break;
+    }
+}
+
+void Remeasurement::Method5(int set, frepow& out, qint64 f) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    const QString fText = QString::number(f);
+    c.ClearAnalyzerMarkers();
+    c.SetAnalyzerCalibrationOff();
+    MarkFrequency(f, set);
+    AttAmp seg;
+    FindSegmentAttAmp(m_.tables.Working(set), seg, f);
+    QString rbw;
+    CisprRbwFor(rbw, f);
+    c.SetAnalyzerContinuousOff();
+    c.InitAnalyzerMeasurement(1);
+    DelayMs(1000, false);
+    c.SetAnalyzerRbwVbw(rbw);
+    c.SetAnalyzerCenterFrequency(fText);
+    c.SetAnalyzerSpan(QStringLiteral("0"));
+    c.SetAnalyzerDetector(QStringLiteral("QPEAK"), 0, QStringLiteral("notemi"));
+    c.SetAnalyzerPreamp(seg.PreAmp);
+    c.SetAnalyzerAttenuation(QString::number(seg.Att));
+    c.SetAnalyzerQpDwellTime(Dwell(), true);
+    c.SetAnalyzerRbwVbw(rbw);
+    m_.instruments.io.WriteAnalyzer(":UNIT:POW DBUV");
+    if (!HighLevelSet()) return;
+    const bool siglent = Family() == kFamilySiglent;
+    if (siglent) c.SetAnalyzerMarker1(fText);
+    c.StartAnalyzerSingleSweep();
+    if (siglent) WaitMs(10000, true, m_.core.runFlags);
+    DwellWait();
+    QString level;
+    (void)c.ReadAnalyzerMarkerLevelAt(-1, level);
+    out.p = level;
+    out.f = fText;
+    BeepDone();
+}
+
+void Remeasurement::MeasureAtFrequencyMarker(const QString& att, const QString& preamp, const QString& rbw,
+                                             frepow& out, qint64 f) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    const QString fText = QString::number(f);
+    const bool siglent = Family() == kFamilySiglent;
+    c.SetAnalyzerRbwVbw(rbw);
+    c.SetAnalyzerCenterFrequency(fText);
+    c.SetAnalyzerSpan(QStringLiteral("0"));
+    c.SetAnalyzerDetector(QStringLiteral("QPEAK"), 0, QStringLiteral("notemi"));
+    c.SetAnalyzerPreamp(preamp);
+    c.SetAnalyzerAttenuation(att);
+    if (siglent) c.SetAnalyzerMarker1(fText);
+    c.SetAnalyzerQpDwellTime(Dwell(), true);
+    c.SetAnalyzerRbwVbw(rbw);
+    m_.instruments.io.WriteAnalyzer(":UNIT:POW DBUV");
+    if (!HighLevelSet()) return;
+    c.StartAnalyzerSingleSweep();
+    DwellWait();
+    if (siglent) WaitMs(10000, true, m_.core.runFlags);
+    BeepDone();
+    QString level;
+    (void)c.ReadAnalyzerMarkerLevelAt(-1, level);
+    double value = 0;
+    if (m_.core.settings.Remeasure_Add_107dB && IsNumber(level, value))
+        level = FormatGeneral(value + kAdd107dB, 15, QLatin1Char('.'));
+    out.p = level;
+    out.f = fText;
+}
+
+void Remeasurement::Method3(int set, frepow& out, qint64 f) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    const QString fText = QString::number(f);
+    MarkFrequency(f, set);
+    c.SetAnalyzerContinuousOff();
+    c.ClearAnalyzerMarkers();
+    c.InitAnalyzerMeasurement(0);
+    c.SetAnalyzerFixedMode();
+    c.SetAnalyzerAsciiFormat();
+    c.SetAnalyzerContinuousOff();
+    DelayMs(1000, false);
+    c.SetAnalyzerCenterFrequency(fText);
+    DelayMs(1000, false);
+    AttAmp seg;
+    FindSegmentAttAmp(m_.tables.Working(set), seg, f);
+    QString rbw;
+    CisprRbwFor(rbw, f);
+    const QString span = ProjectRow(m_.core.rowKeys.DriftSpan);
+    if (span == kNotValid) {
+        ErrorBox(kSpanNotSetBox);
+        return;
+    }
+    c.SetAnalyzerSpan(span);
+    DelayMs(1000, false);
+    c.SetAnalyzerRbwVbw(rbw);
+    c.SetAnalyzerDetector(QStringLiteral("QPEAK"), 0, QStringLiteral("notemi"));
+    c.SetAnalyzerPreamp(seg.PreAmp);
+    c.SetAnalyzerAttenuation(QString::number(seg.Att));
+    c.SetAnalyzerRbwVbw(rbw);
+    if (!HighLevelSet()) return;
+    c.StartAnalyzerSingleSweep();
+    SweepTimeWait();
+    BeepDone();
+    CompletionPoll();
+    m_.instruments.io.WriteAnalyzer(":TRACE:DATA?");
+    out.p = m_.instruments.io.ReadAnalyzerReplyUnchecked().trimmed();
+    out.f = fText;
+}
+
+void Remeasurement::MeasureAtFrequencyEsr(const QString& att, const QString& preamp, const QString& rbw,
+                                          frepow& out, qint64 f) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    const QString fText = QString::number(f);
+    DelayMs(1000, false);
+    c.SetAnalyzerCenterFrequency(fText);
+    DelayMs(1000, false);
+    c.SetAnalyzerRbwVbw(rbw);
+    c.SetAnalyzerDetector(QStringLiteral("QPEAK"), 0, QStringLiteral("notemi"));
+    c.SetAnalyzerPreamp(preamp);
+    c.SetAnalyzerAttenuation(att);
+    c.SetAnalyzerRbwVbw(rbw);
+    c.StartAnalyzerSingleSweep();
+    SweepTimeWait();
+    BeepDone();
+    CompletionPoll();
+    m_.instruments.io.WriteAnalyzer(":TRACE:DATA?");
+    out.p = m_.instruments.io.ReadAnalyzerReplyUnchecked().trimmed();
+    out.f = fText;
+}
+
+void Remeasurement::ReceiverReading(int set, qint64 f, const QString& title) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    ReceiverLink& link = m_.instruments.receiverLink;
+    RemeasureReceiver& receiver = *m_.remeasureReceiver;
+    const QString fText = QString::number(f);
+    AttAmp seg;
+    FindSegmentAttAmp(m_.tables.Working(set), seg, f);
+    lastBandwidth_ = seg.BW;
+    for (int i = 0; i < 2; ++i) {
+        c.SetAnalyzerStartFrequency(fText);
+        c.SetAnalyzerStopFrequency(fText);
+    }
+    c.SetAnalyzerRbwVbw(seg.BW);
+    const QString word = seg.PreAmp.toUpper();
+    QString att = QString::number(seg.Att);
+    if (word == QLatin1String("ON") || word == QLatin1String("ON1"))
+        att = QStringLiteral("-10");
+    else if (word == QLatin1String("ON2"))
+        att = QStringLiteral("-20");
+    else if (word == QLatin1String("ON3"))
+        att = QStringLiteral("-30");
+    c.SetAnalyzerAttenuation(att);
+    const bool db3 = seg.Flt == QLatin1String("3dB");
+    (void)receiver.VoskFilterCommand(db3 ? QStringLiteral("set3db") : QStringLiteral("set6db"), seg.BW, 100);
+    c.SetAnalyzerDetector(QStringLiteral("QPEAK"), 0, QStringLiteral("notemi"));
+    DelayMs(200, false);
+    const QString filter =
+        receiver.VoskFilterCommand(db3 ? QStringLiteral("show3db") : QStringLiteral("show6db"), seg.BW, 100);
+    receiver.ShowReceiverScreenLines(
+        {QString(), title, QStringLiteral("Freq: ") + InsertThousandDots(fText) + QStringLiteral("Hz"),
+         QStringLiteral("BW: ") + seg.BW + QStringLiteral("Hz"), QStringLiteral("Det: QUAS"),
+         QStringLiteral("Flt: ") + filter});
+    DelayMs(200, false);
+    link.WriteReceiver(QStringLiteral(":SENS:PNTS 1"));
+    c.SetAnalyzerSweepTimeText(Dwell());
+    c.StartAnalyzerSingleSweep();
+    DelayMs(2000, true);
+    link.WriteReceiver(QStringLiteral(":INIT:DATA"));
+    DelayMs(2000, true);
+}
+
+void Remeasurement::RestoreReceiverMode() {
+    ReceiverLink& link = m_.instruments.receiverLink;
+    switch (m_.core.settings.VOSK_MODE) {
+        case 2:
+        case 4:
+            link.WriteReceiver(QStringLiteral(":MODE:FFT"));
+            break;
+        case 3:
+            link.WriteReceiver(QStringLiteral(":MODE:PAR"));
+            break;
+        default:
+            break;
+    }
+}
+
+void Remeasurement::Method8(int set, frepow& out, qint64 f) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    out.p = QStringLiteral("-100");
+    out.f = QString::number(f);
+    if (f > kReceiverSingleLimitHz) Line(kMessageRed, MessageText(kReceiverFreqLimit));
+    if (f < kReceiverSingleLimitHz) {
+        MarkFrequency(f, set);
+        c.InitAnalyzerMeasurement(0);
+        if (m_.core.settings.VOSK_MODE != 1)
+            m_.instruments.receiverLink.WriteReceiver(QStringLiteral(":MODE:SWP"));
+        c.SetAnalyzerContinuousOff();
+        ReceiverReading(set, f, QStringLiteral("Remeasure ignore drift"));
+        BeepDone();
+        out.p = m_.remeasureReceiver->TakeReceiverReply().remove(QLatin1Char('\n'));
+    }
+    RestoreReceiverMode();
+}
+
+void Remeasurement::Method10(int set, frepow& out, qint64 f) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    InstrumentIo& io = m_.instruments.io;
+    const QString fText = QString::number(f);
+    MarkFrequency(f, set);
+    AttAmp seg;
+    FindSegmentAttAmp(m_.tables.Working(set), seg, f);
+    QString rbw;
+    CisprRbwFor(rbw, f);
+    c.SetAnalyzerContinuousOff();
+    c.InitAnalyzerMeasurement(0);
+    DelayMs(1000, false);
+    c.SetAnalyzerSweepTimeText(QStringLiteral("1"));
+    c.SetAnalyzerPreamp(seg.PreAmp);
+    c.SetAnalyzerAttenuation(QString::number(seg.Att));
+    io.WriteAnalyzer(QStringLiteral(":BAND ") + rbw);
+    c.SetAnalyzerStartFrequency(QString::number(seg.Start));
+    c.SetAnalyzerStopFrequency(QString::number(seg.Stop));
+    c.SetAnalyzerCenterFrequency(fText);
+    io.WriteAnalyzer(QStringLiteral(":MET:DET:DWEL ") + Dwell());
+    io.WriteAnalyzer(":MET1:DET QPEak");
+    io.WriteAnalyzer(":DISPlay:MET1 ON.");
+    DwellWait();
+    io.WriteAnalyzer(":CALC:MET:POW?");
+    QString level;
+    c.ReadAnalyzerMeterLevel(1, level);
+    out.p = level;
+    out.f = fText;
+    BeepDone();
+}
+
+void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    InstrumentIo& io = m_.instruments.io;
+    const RunFlags& flags = m_.core.runFlags;
+
+    // 1. Set-up.
+    switch (method) {
+        case 6:
+            c.SetAnalyzerContinuousOff();
+            c.InitAnalyzerMeasurement(1);
+            c.SetAnalyzerCalibrationOff();
+            DelayMs(1000, false);
+            c.ClearAnalyzerMarkers();
+            break;
+        case 7:
+            c.SetAnalyzerContinuousOff();
+            c.ClearAnalyzerMarkers();
+            c.InitAnalyzerMeasurement(0);
+            c.SetAnalyzerFixedMode();
+            c.SetAnalyzerAsciiFormat();
+            c.SetAnalyzerContinuousOff();
+            break;
+        case 9:
+            c.SetAnalyzerContinuousOff();
+            c.InitAnalyzerMeasurement(0);
+            if (m_.core.settings.VOSK_MODE != 1)
+                m_.instruments.receiverLink.WriteReceiver(QStringLiteral(":MODE:SWP"));
+            c.SetAnalyzerContinuousOff();
+            break;
+        default:  // 11
+            c.InitAnalyzerMeasurement(0);
+            DelayMs(1000, false);
+            c.SetAnalyzerSweepTimeText(QStringLiteral("1"));
+            break;
+    }
+
+    // 2. The drift factor and the bandwidth.
+    const QString spanRow = ProjectRow(m_.core.rowKeys.DriftSpan);
+    if (spanRow == kNotValid) {
+        ErrorBox(kSpanNotSetBox);
+        return;
+    }
+    AttAmp atF;
+    FindSegmentAttAmp(m_.tables.Working(set), atF, f);
+    bool isInt = false;
+    qint64 rbw = atF.BW.toLongLong(&isInt);
+    // Below 2 Hz the step would be 0 and the scan would never end.
+    if (!isInt || rbw < 2) rbw = 9000;
+    const qint64 n = spanRow.toLongLong(&isInt);
+    if (!isInt) return;
+
+    // 3. The scan's geometry and its end marks.
+    const DriftGeometry g = DriftGeometryFor(f, rbw, n);
+    const QColor colour = set == 1 ? m_.chart.Colours().Set1 : m_.chart.Colours().Set2;
+    ChartMarkDrawing& marks = *m_.chartMarks;
+    marks.DrawFreqMark(QStringLiteral(">"), colour, Qt::DashLine, static_cast<double>(g.lower) / 1000.0, -1);
+    marks.DrawFreqMark(QStringLiteral("<"), colour, Qt::DashLine, static_cast<double>(g.upper) / 1000.0, -1);
+    const QString points = QString::number(g.points);
+    Line(kMessageBlack, MessageText(kMeasurePoints) + QLatin1Char(' ') + points);
+    Line(kMessageBlack, MessageText(kInfo) + QLatin1Char(' ') + QString::number(g.lower) +
+                            QStringLiteral(" -> ") + QString::number(g.upper) + QStringLiteral("Hz / ") +
+                            QString::number(g.step) + QStringLiteral("Hz"));
+
+    // 4. The best reading so far.
+    frepow best{method == 9 ? QString::number(f) : QStringLiteral("0"), QStringLiteral("-100")};
+    int i = 1;
+    if (method == 9 && g.lower > kReceiverScanLimitHz) Line(kMessageRed, MessageText(kReceiverFreqLimit));
+
+    QString cispr;
+    CisprRbwFor(cispr, f);
+    const double length = m_.peakResults.I2ELength;
+    const double distance = m_.peakResults.I2EDistance;
+
+    // 5. The scan.
+    frepow marker;
+    for (qint64 u = g.lower; u <= g.upper; u += g.step) {
+        if (u <= 1) continue;
+        if (method == 9 && u >= kReceiverScanLimitHz) break;
+        ProcessMessages();
+        if ((method == 6 || method == 11) && flags.StopRequested) break;
+        MarkFrequency(u, set);
+        frepow reading{QString::number(u), QString()};
+        switch (method) {
+            case 6:
+                c.ClearAnalyzerMarkers();
+                // A reading refused for an unset reference level keeps the previous one.
+                MeasureAtFrequencyMarker(QString::number(atF.Att), atF.PreAmp, cispr, marker, u);
+                reading.p = marker.p;
+                DelayMs(2000, false);
+                break;
+            case 7:
+                MeasureAtFrequencyEsr(QString::number(atF.Att), atF.PreAmp, cispr, reading, u);
+                break;
+            case 9: {
+                ReceiverReading(set, u, QStringLiteral("Remeasure consider drift"));
+                QString reply = m_.remeasureReceiver->TakeReceiverReply().remove(QLatin1Char('\n'));
+                if (reply.isEmpty()) {
+                    Line(kMessageRed, MessageText(kNoDataReceived));
+                    reply = QStringLiteral("-100");
+                }
+                reading.p = reply;
+                break;
+            }
+            default: {  // 11
+                c.SetAnalyzerPreamp(atF.PreAmp);
+                c.SetAnalyzerAttenuation(QString::number(atF.Att));
+                io.WriteAnalyzer(QStringLiteral(":BAND ") + cispr);
+                c.SetAnalyzerStartFrequency(QString::number(atF.Start));
+                c.SetAnalyzerStopFrequency(QString::number(atF.Stop));
+                c.SetAnalyzerCenterFrequency(QString::number(u));
+                io.WriteAnalyzer(QStringLiteral(":MET:DET:DWEL ") + Dwell());
+                io.WriteAnalyzer(":MET1:DET QPEak");
+                io.WriteAnalyzer(":DISPlay:MET1 ON.");
+                io.WriteAnalyzer(":INIT:IMM");
+                DwellWait();
+                io.WriteAnalyzer(":CALC:MET:POW?");
+                c.ReadAnalyzerMeterLevel(1, reading.p);
+                DelayMs(2000, false);
+                break;
+            }
+        }
+        double level = 0;
+        if (IsNumber(reading.p, level)) {
+            const double corrected =
+                level + CorrectionAt(m_.chart, static_cast<double>(u) / 1000.0, length, distance);
+            Line(kMessageBlack, QStringLiteral(" ") + QString::number(i) + QLatin1Char('/') + points +
+                                    QStringLiteral(": ") + QString::number(u) + QStringLiteral("Hz ") +
+                                    Fixed2(corrected) + QStringLiteral("dBuV"));
+            marks.DrawFreqMark(QString(), colour, Qt::SolidLine, static_cast<double>(u) / 1000.0, corrected);
+            double bestLevel = 0;
+            // The best is chosen on the uncorrected readings.
+            if (IsNumber(best.p, bestLevel) && level > bestLevel) best = reading;
+        }
+        ++i;
+    }
+    if (method == 9) RestoreReceiverMode();
+    out = best;
+}
+
+void Remeasurement::CdnPoll(int method, frepow& out, qint64 f) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    const QString fText = QString::number(f);
+    c.SetAnalyzerCenterFrequency(fText);
+    DelayMs(100, false);
+    c.SetAnalyzerRbwVbw(QStringLiteral("1000"));
+    c.SetAnalyzerDetector(method == 30 ? QStringLiteral("POS") : QStringLiteral("AVGRMS"), 0,
+                          QStringLiteral("notemi"));
+    c.SetAnalyzerAsciiFormat();
+    CompletionPoll();
+    QString level;
+    (void)c.ReadAnalyzerMarkerLevelAt(-1, level);
+    out.p = level;
+    out.f = fText;
+    c.ClearAnalyzerMarkers();
+}
+
+void Remeasurement::CdnZeroSpan(int method, frepow& out, qint64 f) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    const QString fText = QString::number(f);
+    const bool dsa832 = Family() == kFamilyRigol && m_.instruments.state.InstrumentModel == kModelDsa832;
+    const auto pace = [&] {
+        if (dsa832) DelayMs(200, false);
+    };
+    c.SetAnalyzerContinuousOff();
+    DelayMs(500, false);
+    c.SetAnalyzerRbwVbw(QStringLiteral("1000"));
+    pace();
+    c.SetAnalyzerCenterFrequency(fText);
+    pace();
+    c.SetAnalyzerSpan(QStringLiteral("0"));
+    pace();
+    c.SetAnalyzerDetector(method == 50 ? QStringLiteral("POS") : QStringLiteral("AVGRMS"), 0,
+                          QStringLiteral("notemi"));
+    pace();
+    c.SetAnalyzerSweepTimeText(QStringLiteral("2"));
+    pace();
+    c.SetAnalyzerRbwVbw(QStringLiteral("1000"));
+    pace();
+    if (Family() == kFamilySiglent) c.SetAnalyzerMarker1(fText);
+    c.StartAnalyzerSingleSweep();
+    WaitMs(3000, true, m_.core.runFlags);
+    QString level;
+    (void)c.ReadAnalyzerMarkerLevelAt(1, level);
+    out.p = level;
+    out.f = fText;
+}
+
+}  // namespace quorvel

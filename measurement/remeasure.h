@@ -1,0 +1,80 @@
+#pragma once
+
+// Re-measurement of peaks at single frequencies with the quasi-peak detector, with or without a
+// drift search around the peak, one way per analyzer family; and the single readings the CDN
+// calibration window takes (methods 30, 31, 50, 51).
+
+#include <QString>
+#include <QtGlobal>
+
+namespace quorvel {
+
+struct MeasurementContext;
+
+// One reading: the frequency in Hz as a decimal integer text and the level text.
+struct frepow {
+    QString f;
+    QString p;
+};
+
+// The CISPR resolution bandwidth for a frequency in Hz: "200" up to 150 kHz, "9000" up to 30 MHz,
+// "120000" up to 1 GHz, "1000000" above.
+void CisprRbwFor(QString& out, qint64 hz);
+
+// The dwell wait: the dwell in seconds rounded to an integer (ties to even) x 1000 + 2000 ms;
+// 2000 ms when the text is not a number.
+quint32 DwellWaitMs(const QString& dwell);
+
+// The drift search around F for a bandwidth and a drift factor n (all rounding ties to even).
+struct DriftGeometry {
+    qint64 half = 0;
+    qint64 step = 0;
+    qint64 lower = 0;
+    qint64 upper = 0;
+    qint64 points = 0;
+};
+DriftGeometry DriftGeometryFor(qint64 f, qint64 rbw, qint64 n);
+
+// The method of a family for the two menu entries; 0 for a family without one.
+int RemeasureMethodFor(int family, bool drift);
+
+class Remeasurement {
+  public:
+    explicit Remeasurement(MeasurementContext& m);
+
+    // One re-measurement of set 1 or 2 at F Hz with a method of the table (3, 5 .. 11, 30, 31,
+    // 50, 51; others do nothing); fills `out` (f "0", p "-100" when the method takes no reading).
+    void RemeasurePeak(int set, int method, frepow& out, qint64 f);
+    // The scan points of method 6 (marker) and method 7 (event-status polling).
+    void MeasureAtFrequencyMarker(const QString& att, const QString& preamp, const QString& rbw, frepow& out,
+                                  qint64 f);
+    void MeasureAtFrequencyEsr(const QString& att, const QString& preamp, const QString& rbw, frepow& out,
+                               qint64 f);
+
+  private:
+    // The project grid's row by its (possibly translated) key; empty when there is no grid.
+    QString ProjectRow(const QString& key) const;
+    QString Dwell() const;
+    void MarkFrequency(qint64 f, int set);
+    void DwellWait();
+    void SweepTimeWait();
+    void CompletionPoll();
+    void BeepDone();
+    // false: "High[dBuV]" holds "not valid" (box 28 shown).
+    bool HighLevelSet();
+    void Method5(int set, frepow& out, qint64 f);
+    void Method3(int set, frepow& out, qint64 f);
+    void Method8(int set, frepow& out, qint64 f);
+    void Method10(int set, frepow& out, qint64 f);
+    void DriftScan(int set, int method, frepow& out, qint64 f);
+    void ReceiverReading(int set, qint64 f, const QString& title);
+    void RestoreReceiverMode();
+    void CdnPoll(int method, frepow& out, qint64 f);
+    void CdnZeroSpan(int method, frepow& out, qint64 f);
+    int Family() const;
+
+    MeasurementContext& m_;
+    QString lastBandwidth_;  // the scan's segment bandwidth (receiver)
+};
+
+}  // namespace quorvel

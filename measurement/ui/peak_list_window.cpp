@@ -1,0 +1,238 @@
+#include "measurement/ui/peak_list_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include <exception>
+
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/ui/main_window.h"
+#include "measurement/measurement_context.h"
+#include "platform/widgets/ui/make_named.h"
+
+namespace quorvel {
+
+namespace {
+
+std::vector<bool> SelectionOf(const QListWidget& list) {
+    std::vector<bool> selection(static_cast<std::size_t>(list.count()), false);
+    for (int i = 0; i < list.count(); ++i)
+        selection[static_cast<std::size_t>(i)] = list.item(i)->isSelected();
+    return selection;
+}
+
+void Fill(QListWidget& list, const QStringList& lines) {
+    if (list.count() == lines.size()) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (list.item(i)->text() != lines[i]) list.item(i)->setText(lines[i]);
+        return;
+    }
+    list.clear();
+    list.addItems(lines);
+}
+
+void FillGrid(QTableWidget& view, const StringGrid& grid) {
+    view.setColumnCount(grid.ColCount());
+    view.setRowCount(grid.RowCount());
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            QTableWidgetItem* item = view.item(row, col);
+            if (item == nullptr) view.setItem(row, col, item = new QTableWidgetItem);
+            item->setText(grid.Cell(col, row));
+        }
+    }
+}
+
+}  // namespace
+
+PeakListWindow::PeakListWindow(MainWindow& window, MeasurementContext& m)
+    : QObject(&window), window_(window), m_(m) {
+    BuildMenus();
+    ConnectLists();
+    ConnectButtons();
+    ShowChosenSet(window_.Controls().set2Radio->isChecked() ? 2 : 1);
+    for (int set : {1, 2}) ShowPeakResults(set);
+}
+
+template <typename Handler>
+void PeakListWindow::Guarded(Handler handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        MainMessagePanel().AddMessage(kMessageRed, MessageText(kRunFailedMessage) + QLatin1Char(' ') +
+                                                       QString::fromLocal8Bit(error.what()));
+    }
+}
+
+QListWidget* PeakListWindow::PeakList(int set) const {
+    return set == 1 ? window_.Controls().peakList1 : window_.Controls().peakList2;
+}
+
+QListWidget* PeakListWindow::QuasiList(int set) const {
+    return set == 1 ? window_.Controls().quasiPeakList1 : window_.Controls().quasiPeakList2;
+}
+
+void PeakListWindow::BuildMenus() {
+    PeakListsImpl& peaks = m_.peakLists;
+    peakMenu_ = MakeNamed<QMenu>(&window_, "PopupMenu2");
+    considerDrift_ = peakMenu_->addAction(QStringLiteral("Measure (consider drift)"));
+    considerDrift_->setObjectName(QStringLiteral("Meassure1"));
+    ignoreDrift_ = peakMenu_->addAction(QStringLiteral("Measure (ignore drift)"));
+    ignoreDrift_->setObjectName(QStringLiteral("Measure21"));
+    QAction* clearPeaks = peakMenu_->addAction(QStringLiteral("Clear Peaks"));
+    clearPeaks->setObjectName(QStringLiteral("Clear3"));
+    connect(considerDrift_, &QAction::triggered, this,
+            [this, &peaks] { Guarded([&] { peaks.MeasureConsiderDrift(); }); });
+    connect(ignoreDrift_, &QAction::triggered, this,
+            [this, &peaks] { Guarded([&] { peaks.MeasureIgnoreDrift(); }); });
+    connect(clearPeaks, &QAction::triggered, this, [this, &peaks] { Guarded([&] { peaks.ClearPeaks(); }); });
+
+    quasiMenu_ = MakeNamed<QMenu>(&window_, "PopupMenu3");
+    QAction* clearQuasi = quasiMenu_->addAction(QStringLiteral("Clear Quasi Peaks"));
+    clearQuasi->setObjectName(QStringLiteral("Clear4"));
+    connect(clearQuasi, &QAction::triggered, this,
+            [this, &peaks] { Guarded([&] { peaks.ClearQuasiPeaks(); }); });
+}
+
+void PeakListWindow::ConnectLists() {
+    PeakListsImpl& peaks = m_.peakLists;
+    for (int set : {1, 2}) {
+        QListWidget* list = PeakList(set);
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QListWidget::customContextMenuRequested, this,
+                [this, list](const QPoint& at) { peakMenu_->popup(list->viewport()->mapToGlobal(at)); });
+        // The selection is the record's; a user's click also unticks the set's select box, a
+        // selection made by the program does not (it blocks these signals).
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, set, list] {
+            PeakSetResults& r = m_.peakResults.Set(set);
+            const std::vector<bool> selection = SelectionOf(*list);
+            for (std::size_t i = 0; i < r.selected.size() && i < selection.size(); ++i)
+                r.selected[i] = selection[i];
+        });
+        connect(list, &QListWidget::clicked, this,
+                [&peaks, set, list] { peaks.PeakListClicked(set, SelectionOf(*list)); });
+        connect(list, &QListWidget::doubleClicked, this, [this, &peaks, set, list] {
+            Guarded([&] { peaks.PeakListDoubleClicked(set, false, list->currentRow()); });
+        });
+        QListWidget* quasi = QuasiList(set);
+        quasi->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(quasi, &QListWidget::customContextMenuRequested, this,
+                [this, quasi](const QPoint& at) { quasiMenu_->popup(quasi->viewport()->mapToGlobal(at)); });
+        if (set == 1) {
+            connect(quasi, &QListWidget::doubleClicked, this, [this, &peaks, quasi] {
+                Guarded([&] { peaks.PeakListDoubleClicked(1, true, quasi->currentRow()); });
+            });
+        }
+    }
+}
+
+void PeakListWindow::ConnectButtons() {
+    const MainWindowControls& c = window_.Controls();
+    PeakListsImpl& peaks = m_.peakLists;
+    connect(c.displayPeaks, &QPushButton::clicked, this,
+            [this, &peaks] { Guarded([&] { peaks.DisplayPeaks(); }); });
+    connect(c.clearPeaks, &QPushButton::clicked, this,
+            [this, &peaks] { Guarded([&] { peaks.ClearAllPeaks(); }); });
+    connect(c.selectMaxPeaks1, &QCheckBox::clicked, this,
+            [this, &peaks](bool ticked) { Guarded([&] { peaks.SelectBoxClicked(1, ticked); }); });
+    connect(c.selectMaxPeaks2, &QCheckBox::clicked, this,
+            [this, &peaks](bool ticked) { Guarded([&] { peaks.SelectBoxClicked(2, ticked); }); });
+    // "ND" and "D": ticking one unticks the other.
+    connect(c.remeasureNoDrift, &QCheckBox::toggled, this, [c](bool on) {
+        if (!on) return;
+        const QSignalBlocker block(c.remeasureDrift);
+        c.remeasureDrift->setChecked(false);
+    });
+    connect(c.remeasureDrift, &QCheckBox::toggled, this, [c](bool on) {
+        if (!on) return;
+        const QSignalBlocker block(c.remeasureNoDrift);
+        c.remeasureNoDrift->setChecked(false);
+    });
+    connect(c.set1Radio, &QRadioButton::toggled, this, [this](bool on) { ShowChosenSet(on ? 1 : 2); });
+}
+
+void PeakListWindow::ShowChosenSet(int set) {
+    const MainWindowControls& c = window_.Controls();
+    const int other = set == 1 ? 2 : 1;
+    c.peaksGroup->setTitle(m_.peakLists.PeaksCaptionFor(set));
+    PeakList(set)->show();
+    PeakList(other)->hide();
+    c.quasiPeakGroup->setTitle(set == 1 ? QStringLiteral("Quasi-Peak Measurement Set1")
+                                        : QStringLiteral("Quasi-Peak Measurement Set2"));
+    QuasiList(set)->show();
+    QuasiList(other)->hide();
+    (set == 1 ? c.selectMaxPeaks1 : c.selectMaxPeaks2)->show();
+    (set == 1 ? c.selectMaxPeaks2 : c.selectMaxPeaks1)->hide();
+}
+
+QString PeakListWindow::PeaksCaption() {
+    return window_.Controls().peaksGroup->title();
+}
+
+void PeakListWindow::SetPeaksCaption(const QString& caption) {
+    window_.Controls().peaksGroup->setTitle(caption);
+}
+
+bool PeakListWindow::MaxFilterTicked() {
+    const QCheckBox* box = window_.Controls().maxFilter;
+    return box != nullptr && box->isChecked();
+}
+
+bool PeakListWindow::FaderCompensationTicked() {
+    return window_.Controls().faderCompensation->isChecked();
+}
+
+bool PeakListWindow::SelectBoxTicked(int set) {
+    return (set == 1 ? window_.Controls().selectMaxPeaks1 : window_.Controls().selectMaxPeaks2)->isChecked();
+}
+
+void PeakListWindow::SetSelectBoxTicked(int set, bool ticked) {
+    QCheckBox* box = set == 1 ? window_.Controls().selectMaxPeaks1 : window_.Controls().selectMaxPeaks2;
+    const QSignalBlocker block(box);
+    box->setChecked(ticked);
+}
+
+void PeakListWindow::ShowPeakResults(int set) {
+    const PeakSetResults& r = m_.peakResults.Set(set);
+    QListWidget* list = PeakList(set);
+    {
+        const QSignalBlocker block(list);
+        Fill(*list, r.peakLines);
+        for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(r.IsSelected(i));
+    }
+    list->viewport()->update();
+    QListWidget* quasi = QuasiList(set);
+    {
+        const QSignalBlocker block(quasi);
+        Fill(*quasi, r.qpLines);
+    }
+    QTableWidget* grid = set == 1 ? window_.Controls().printGridView1 : window_.Controls().printGridView2;
+    if (grid != nullptr) FillGrid(*grid, r.printGrid);
+}
+
+void PeakListWindow::SetBusyCursor(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busy_;
+    } else if (busy_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busy_;
+    }
+}
+
+void PeakListWindow::SetMeasureEntriesEnabled(bool enabled) {
+    considerDrift_->setEnabled(enabled);
+    ignoreDrift_->setEnabled(enabled);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,61 @@
+#pragma once
+
+// The peak lists on the main window: the peak and quasi-peak lists of both sets with their
+// pop-up menus, "Displ. Peaks" and "Clr Peaks", the "select N maxpeaks" boxes, the "ND" and "D"
+// boxes and the set radio buttons' part in the "Peaks" and "Quasi-Peak Measurement" groups. The
+// lists show the MeasurementContext's peak results; the clicks go to its peak lists. The
+// composition root makes one for the main window and sets it as the context's peakView.
+
+#include <QObject>
+
+#include "measurement/peak_list_view.h"
+
+class QAction;
+class QListWidget;
+class QMenu;
+
+namespace quorvel {
+
+class MainWindow;
+struct MeasurementContext;
+
+class PeakListWindow : public QObject, public PeakListView {
+    Q_OBJECT
+  public:
+    PeakListWindow(MainWindow& window, MeasurementContext& m);
+
+    // ---- PeakListView -------------------------------------------------------------------------
+    QString PeaksCaption() override;
+    void SetPeaksCaption(const QString& caption) override;
+    bool MaxFilterTicked() override;
+    bool FaderCompensationTicked() override;
+    bool SelectBoxTicked(int set) override;
+    void SetSelectBoxTicked(int set, bool ticked) override;
+    void ShowPeakResults(int set) override;
+    void SetBusyCursor(bool busy) override;
+    void SetMeasureEntriesEnabled(bool enabled) override;
+
+    QMenu* PeakMenu() const { return peakMenu_; }
+    QMenu* QuasiPeakMenu() const { return quasiMenu_; }
+
+  private:
+    void BuildMenus();
+    void ConnectLists();
+    void ConnectButtons();
+    void ShowChosenSet(int set);
+    QListWidget* PeakList(int set) const;
+    QListWidget* QuasiList(int set) const;
+    // Runs a handler; nothing the engine throws leaves a slot.
+    template <typename Handler>
+    void Guarded(Handler handler);
+
+    MainWindow& window_;
+    MeasurementContext& m_;
+    QMenu* peakMenu_ = nullptr;         // PopupMenu of ListBox1 / ListBox7
+    QMenu* quasiMenu_ = nullptr;        // PopupMenu of ListBox2 / ListBox8
+    QAction* considerDrift_ = nullptr;  // Meassure1
+    QAction* ignoreDrift_ = nullptr;    // Measure21
+    int busy_ = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "measurement/correction.h"
+#include "peak_fixture.h"
+
+namespace quorvel {
+namespace {
+
+using Evaluation = PeakFixture;
+
+std::vector<double> Levels(std::initializer_list<std::pair<int, double>> runs) {
+    std::vector<double> levels;
+    for (const auto& [count, level] : runs)
+        levels.insert(levels.end(), static_cast<std::size_t>(count), level);
+    return levels;
+}
+
+TEST_F(Evaluation, MaxFilterGivesOnePeakPerSixteenPointsOfARun) {
+    peakView.maxFilter = true;
+    Limit(ChartRole::Lim1, 50);
+    // 40 points above the limit (the highest of each block at its 5th, 20th and 40th point), one
+    // below.
+    std::vector<double> levels(40, 55);
+    levels[4] = 60;
+    levels[19] = 61;
+    levels[39] = 62;
+    levels.push_back(40);
+    Raw(1, levels);
+    Evaluate();
+    const PeakSetResults& r = Results(1);
+    EXPECT_EQ(r.peakFreqs, (QStringList{"1040.00", "1190.00", "1390.00"}));
+    EXPECT_EQ(r.peakLevels, (QStringList{"60.00", "61.00", "62.00"}));
+}
+
+TEST_F(Evaluation, MaxFilterRunToTheEndGivesNoPeakAndFilterOffGivesEveryPoint) {
+    Limit(ChartRole::Lim1, 50);
+    Raw(1, Levels({{3, 40}, {5, 55}}));
+    peakView.maxFilter = true;
+    Evaluate();
+    EXPECT_TRUE(Results(1).peakLines.isEmpty());
+    peakView.maxFilter = false;
+    Evaluate();
+    EXPECT_EQ(Results(1).peakFreqs, (QStringList{"1030.00", "1040.00", "1050.00", "1060.00", "1070.00"}));
+}
+
+TEST_F(Evaluation, MarginWidensTheBandAndTheLimitEndingEarlyNeitherCountsNorEndsARun) {
+    peakView.maxFilter = true;
+    m.peakResults.Gap1 = 6;
+    // The limit covers 1000 .. 1030 kHz and 1060 .. 1100 kHz is not covered at all.
+    Fill(chart.Series(ChartRole::Lim1), {{1000, 50}, {1030, 50}});
+    // 45 is above 50 - 6; the points beyond 1030 kHz are never peaks and keep the run open,
+    // which then reaches the end: nothing reported.
+    Raw(1, {40, 45, 46, 47, 80, 80});
+    Evaluate();
+    EXPECT_TRUE(Results(1).peakLines.isEmpty());
+    // The same run closed by a point below inside the limit.
+    Fill(chart.Series(ChartRole::Lim1), {{1000, 50}, {1100, 50}});
+    Raw(1, {40, 45, 46, 47, 30});
+    Evaluate();
+    EXPECT_EQ(Results(1).peakLevels, (QStringList{"47.00"}));
+}
+
+TEST_F(Evaluation, ListTextAndGridLinesOfAPeak) {
+    Limit(ChartRole::Lim1, 50);
+    m.tables.Set1Segments.Count = 1;
+    m.tables.Set1Segments.At(1).Det = QStringLiteral("QPEAK");
+    Raw(1, {40, 52.346, 40}, 150.004, 0.5);
+    peakView.caption = QStringLiteral("Peaks Set1 [9]");
+    Results(1).qpTexts << QStringLiteral("1;9000;150.50;150.50;49.00;");
+    Evaluate();
+    const PeakSetResults& r = Results(1);
+    EXPECT_EQ(r.peakLines, (QStringList{"1  150.50kHz 52.35dBuV Margin -2.35dB"}));
+    EXPECT_EQ(r.peakTexts, (QStringList{"1;150.50;52.35;-2.35;50.00;50.00;QPEAK;"}));
+    EXPECT_EQ(r.peakCountText, QStringLiteral(" [1]"));
+    EXPECT_EQ(peakView.caption, QStringLiteral("Peaks Set1 [1]"));
+    ASSERT_EQ(r.printGrid.RowCount(), 3);
+    QStringList row;
+    for (int col = 0; col < 12; ++col) row << r.printGrid.Cell(col, 2);
+    EXPECT_EQ(row, (QStringList{"1", "QPEAK", "150.50", "52.35", "50.00", "-2.35", "", "", "", "", "", ""}));
+    // The evaluation leaves the quasi-peak texts to RebuildPrintGrid.
+    EXPECT_EQ(r.qpTexts.size(), 1);
+    // The corrected series holds every raw point in the set's colour.
+    EXPECT_EQ(chart.Series(ChartRole::Set1).Count(), 3);
+    EXPECT_EQ(view.repaints, 1);
+}
+
+TEST_F(Evaluation, DetectorLimitComesFromTheSetsFirstSegmentsSetTwoWinning) {
+    Fill(chart.Series(ChartRole::Lim1), {{0, 50}, {1e6, 50}});
+    Fill(chart.Series(ChartRole::Lim2), {{0, 44}, {1e6, 44}});
+    struct Case {
+        const char* det1;
+        const char* det2;
+        const char* dlim;
+    } cases[] = {
+        {"POS", "", "50.00"},    {"QPEAK", "RMS", "50.00"}, {"RMS", "QPEAK", "44.00"},
+        {"POS", "POS", "44.00"}, {"RMS", "NEG", "0.00"},    {"", "", "0.00"},
+    };
+    for (const Case& c : cases) {
+        m.tables.Set1Segments.Count = 1;
+        m.tables.Set1Segments.At(1).Det = QString::fromLatin1(c.det1);
+        m.tables.Set2Segments.Count = 1;
+        m.tables.Set2Segments.At(1).Det = QString::fromLatin1(c.det2);
+        Raw(1, {60});
+        Evaluate();
+        ASSERT_EQ(Results(1).peakTexts.size(), 1);
+        const QStringList fields = Results(1).peakTexts[0].split(';');
+        EXPECT_EQ(fields[5], QString::fromLatin1(c.dlim)) << c.det1 << "/" << c.det2;
+        EXPECT_EQ(fields[6], QString::fromLatin1(c.det1));
+    }
+}
+
+TEST_F(Evaluation, CorrectionTablesProbeFaderAndTemState) {
+    Fill(chart.Series(ChartRole::Cable), {{0, 1}, {2000, 1}});
+    Fill(chart.Series(ChartRole::Lisn), {{0, 10}, {2000, 10}});
+    Fill(chart.Series(ChartRole::Ant), {{0, 20}, {2000, 20}});
+    Fill(chart.Series(ChartRole::Amp), {{0, 5}, {2000, 5}});
+    Fill(chart.Series(ChartRole::Compensation1), {{0, 2}, {2000, 2}});
+    Fill(chart.Series(ChartRole::Compensation2), {{0, 7}, {2000, 7}});
+    m.peakResults.I2ELength = 2;
+    m.peakResults.I2EDistance = 3;
+    Raw(1, {50}, 1000.4);
+    struct Case {
+        int tem;
+        bool fader;
+        int chosen;
+        double expected;
+    } cases[] = {
+        {-1, false, 1, 50 - 1 - 10 + 20 - 5 + CurrentToFieldTerm(1000, 2, 3)},
+        {-1, true, 1, 50 - 1 - 10 + 20 - 5 + CurrentToFieldTerm(1000, 2, 3) + 2},
+        {-1, true, 2, 50 - 1 - 10 + 20 - 5 + CurrentToFieldTerm(1000, 2, 3) + 7},  // the radio buttons decide
+        {1, false, 1, 50},
+        {2, true, 1, 52},  // the TEM state skips the tables but not the fader
+    };
+    for (const Case& c : cases) {
+        core.frame.TemEvaluationSet = c.tem;
+        peakView.faderCompensation = c.fader;
+        m.state.ChosenSet = c.chosen;
+        Evaluate(1);
+        const ChartSeries& corrected = chart.Series(ChartRole::Set1);
+        ASSERT_EQ(corrected.Count(), 1);
+        EXPECT_DOUBLE_EQ(corrected.XValue(0), 1000.4);
+        EXPECT_NEAR(corrected.YValue(0), c.expected, 1e-9) << c.tem << c.fader << c.chosen;
+    }
+}
+
+// Sets Stop in its second dispatch pass.
+class StopOnSecondPass : public RecordingPump {
+  public:
+    StopOnSecondPass(VirtualClock& clock, RunFlags& flags) : RecordingPump(clock), flags_(flags) {}
+    void ProcessMessages() override {
+        RecordingPump::ProcessMessages();
+        if (DispatchPasses() == 2) flags_.StopRequested = true;
+    }
+
+  private:
+    RunFlags& flags_;
+};
+
+TEST_F(Evaluation, StopKeepsOnlyTheEvaluatedPoints) {
+    VirtualClock clock;
+    StopOnSecondPass pump(clock, core.runFlags);
+    Waits waits(clock, pump);
+    Waits* previous = SetAppWaits(&waits);
+    Limit(ChartRole::Lim1, 100);
+    Raw(1, std::vector<double>(1000, 10));
+    Evaluate();
+    SetAppWaits(previous);
+    // No placeholders for the points not reached: the 200 before the second pass only.
+    const ChartSeries& corrected = chart.Series(ChartRole::Set1);
+    ASSERT_EQ(corrected.Count(), 200);
+    EXPECT_DOUBLE_EQ(corrected.XValue(0), 1000);
+    EXPECT_DOUBLE_EQ(corrected.XValue(199), 1000 + 1990);
+    EXPECT_EQ(pump.DispatchPasses(), 2);
+}
+
+TEST_F(Evaluation, RequestDuringThePumpRunsOnceAfterwardsOnTheRawItCopied) {
+    Limit(ChartRole::Lim1, 50);
+    Raw(1, std::vector<double>(500, 60));
+    peakView.maxFilter = true;
+    int nested = 0;
+    time.pump.At(0, [&] {
+        // The raw series changes and two more requests come while the evaluation runs.
+        chart.Series(ChartRole::Raw1).Clear();
+        chart.Series(ChartRole::Raw1).AddXY(1000, 70);
+        chart.Series(ChartRole::Raw1).AddXY(1010, 20);
+        ++nested;
+        Evaluate();
+        Evaluate();
+    });
+    Evaluate();
+    EXPECT_EQ(nested, 1);
+    // The queued evaluation ran last, once, on the new trace.
+    EXPECT_EQ(Results(1).peakLevels, (QStringList{"70.00"}));
+    EXPECT_EQ(chart.Series(ChartRole::Set1).Count(), 2);
+    EXPECT_EQ(view.repaints, 2);
+}
+
+TEST_F(Evaluation, RebuildPrintGridFromTextsAndQuasiPeaks) {
+    PeakSetResults& r = Results(1);
+    r.peakTexts = QStringList{"1;150.50;52.35;-2.35;50.00;50.00;QPEAK;", "2;200.00;48.00;x;50;y;POS;",
+                              "3;300.00;40.00;10;50;45;RMS;", "4;400.00;40.00;10;50;45"};
+    r.peakFreqs = QStringList{"150.50", "200.00", "300.00", "400.00"};
+    r.peakLevels = QStringList{"52.35", "48.00", "40.00", "40.00"};
+    r.qpTexts = QStringList{"1;9000;150.50;150.60;46.00;", "3;9000;300.00;300.00;39.00;",
+                            "1;9000;150.50;150.70;47.5;"};
+    r.qpFreqs = QStringList{"150.60", "300.00", "150.70"};
+    r.qpLevels = QStringList{"46.00", "39.00", "47.50"};
+    Peaks().RebuildPrintGrid();
+    ASSERT_EQ(r.printGrid.RowCount(), 6);
+    auto row = [&](int n) {
+        QStringList cells;
+        for (int col = 0; col < 12; ++col) cells << r.printGrid.Cell(col, n + 1);
+        return cells;
+    };
+    // A later quasi-peak line of the same peak overwrites the earlier one.
+    EXPECT_EQ(row(1), (QStringList{"1", "QPEAK", "150.50", "52.35", "50.00", "-2.35", "QP", "150.70", "47.50",
+                                   "50.00", "2.50", ""}));
+    EXPECT_EQ(row(2), (QStringList{"2", "POS", "200.00", "48.00", "50.00", "--", "", "", "", "", "", ""}));
+    // RMS: the detector limit is 0, the quasi-peak columns empty.
+    EXPECT_EQ(row(3), (QStringList{"3", "RMS", "300.00", "40.00", "50.00", "10.00", "", "", "", "", "", ""}));
+    EXPECT_EQ(row(4), (QStringList{"4", "-", "400.00", "40.00", "50.00", "10.00", "", "", "", "", "", ""}));
+    EXPECT_EQ(Results(2).printGrid.RowCount(), 2);
+    EXPECT_EQ(Results(2).printGrid.Cell(2, 0), QStringLiteral("Freq"));
+}
+
+}  // namespace
+}  // namespace quorvel
