@@ -110,6 +110,8 @@ class SimInstrument {
     std::optional<std::string> AnswerLocked(const ScpiUnit& unit);
     void ActLocked(const ScpiUnit& unit);
     std::string TraceReplyLocked();
+    // The marker-1 level after the first sweep.
+    std::string MarkerLevelLocked() const;
     // The click-rate frame while in zero span with the video trigger; nullopt otherwise.
     std::optional<std::vector<float>> ClickFrameLocked();
     const SimTraceFormat& TraceFormatLocked() const;
