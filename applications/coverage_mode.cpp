@@ -6,6 +6,7 @@
 
 #include "applications/coverage_log.h"
 #include "core/core_context.h"
+#include "core/date_time_separators.h"
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
 #include "core/number_format.h"

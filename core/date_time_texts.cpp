@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "core/decimal_separator.h"
+#include "core/date_time_separators.h"
 
 namespace quorvel {
 

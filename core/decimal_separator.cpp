@@ -1,4 +1,5 @@
 #include "core/decimal_separator.h"
+#include "core/date_time_separators.h"
 
 namespace quorvel {
 

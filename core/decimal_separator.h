@@ -11,12 +11,4 @@ namespace quorvel {
 QChar DecimalSeparator();
 void SetDecimalSeparator(QChar separator);
 
-// The date and time separators of the same number format: date and time texts that name no
-// format of their own put them between their fields. Start values "/" and ":"; the coverage
-// mode's KML writing sets "." and ":" and leaves them.
-QChar DateSeparator();
-void SetDateSeparator(QChar separator);
-QChar TimeSeparator();
-void SetTimeSeparator(QChar separator);
-
 }  // namespace quorvel

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "core/core_context.h"
+#include "core/date_time_separators.h"
 #include "core/message_catalogue.h"
 #include "core/virtual_clock.h"
 #include "coverage_fakes.h"
