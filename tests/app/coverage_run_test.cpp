@@ -16,6 +16,8 @@
 #include "applications/ui/coverage_frame.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
+#include "core/ui/main_window_frame.h"
+#include "core/utils_waits.h"
 #include "core/virtual_clock.h"
 #include "instruments/ui/connection_window.h"
 #include "platform/dialogs/scripted_dialogs.h"
@@ -122,6 +124,22 @@ TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
     EXPECT_NE(mode.LevelChart().Series(17).YValue(0), mode.LevelChart().Series(17).YValue(1));
     EXPECT_GE(mode.MapChart().Series(1).Count(), 25);
     EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join(" | ");
+
+    // For a look at the run by a person: QV_COVERAGE_SHOTS names a folder for a picture of the
+    // frame and copies of the files.
+    const QString shots = qEnvironmentVariable("QV_COVERAGE_SHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        MainWindow& main = *windows_->mainWindow;
+        main.Frame().SwitchMode(2);
+        main.resize(1600, 900);
+        main.show();
+        waits_.pump.SetDispatchQtEvents(true);
+        ProcessMessages();
+        main.grab().save(shots + "/coverage-frame.png");
+        for (const QString& name : QDir(folder_.path() + "/out").entryList(QDir::Files))
+            QFile::copy(folder_.path() + "/out/" + name, shots + "/" + name);
+    }
 }
 
 }  // namespace
