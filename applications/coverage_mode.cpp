@@ -6,6 +6,7 @@
 
 #include "applications/coverage_log.h"
 #include "core/core_context.h"
+#include "core/coverage_calc.h"
 #include "core/date_time_separators.h"
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
@@ -31,7 +32,6 @@ QString LevelText(double level, QChar separator) {
 }  // namespace
 
 CoverageMode::CoverageMode(CoreContext& core) : core_(core) {
-    rows_.SetTitles(QStringLiteral("Parameter"), QStringLiteral("Value"));
     for (int i = 0; i < 3; ++i) {
         ChartSeries& s = levelChart_.Series(kCoverageLevelSeries[i]);
         s.SetTitle(QString::fromLatin1(kLevelTitles[i]));
@@ -58,6 +58,7 @@ CoverageMode::CoverageMode(CoreContext& core) : core_(core) {
     ChartSeries& map = mapChart_.Series(kCoverageMapSeries);
     map.SetTitle(QString());
     map.SetColour(Qt::red);
+    UpdateReadOuts();
 }
 
 QString CoverageMode::LogPath() const {
@@ -118,6 +119,24 @@ void CoverageMode::Frame141Button1Click() {
 
 void CoverageMode::StopTimer() {
     timer_->Stop();
+}
+
+void CoverageMode::UpdateReadOuts() {
+    run_.resolution = CalcCoverageResolution(run_.interval, run_.speed);
+    run_.points = CalcCoveragePoints(run_.interval, run_.speed, run_.length);
+    view_->BoxesChanged();
+}
+
+void CoverageMode::Frame141ComboBox1Change() {
+    UpdateReadOuts();
+}
+
+void CoverageMode::Frame141ComboBox2Change() {
+    UpdateReadOuts();
+}
+
+void CoverageMode::Frame141ComboBox3Change() {
+    UpdateReadOuts();
 }
 
 void CoverageMode::Frame141ComboBox4Change() {

@@ -89,6 +89,8 @@ struct CoverageRunBoxes {
     QString speed = QStringLiteral("30");         // ComboBox1 "Speed [km/h]"
     QString length = QStringLiteral("40");        // ComboBox3 "Length [km]"
     QString latchPoints = QStringLiteral("300");  // ComboBox4 "Latch Points"
+    QString resolution;                           // Edit1 "Resulution [m]"
+    QString points;                               // Edit2 "Points"
     bool skipNonMoving = false;                   // CheckBox21
     bool simulateMoving = false;                  // CheckBox1
     bool beep = false;                            // CheckBox2
@@ -238,7 +240,11 @@ class CoverageMode : public CoverageFixFrame {
     void Frame141Button17Click();  // clr master logfile
     void Frame141Button18Click();  // Init SA
     void Frame141Button2Click();   // Get Cor Data (developer mode)
-    // Interval, speed or length changed: the frame recomputes its read-outs.
+    // Speed, interval or length changed: both read-outs follow (a new interval counts from the
+    // next Start).
+    void Frame141ComboBox1Change();
+    void Frame141ComboBox2Change();
+    void Frame141ComboBox3Change();
     void Frame141ComboBox4Change();  // Latch Points
     // A settings row edited; returns the row's text as it is to stay.
     void Frame141ValueListEditor2Validate(int row);
@@ -257,6 +263,7 @@ class CoverageMode : public CoverageFixFrame {
     void Beep(int frequencyHz, int durationMs) override { view_->Beep(frequencyHz, durationMs); }
 
   private:
+    void UpdateReadOuts();
     void RunTick();
     void AddMemoLine(const QString& line);
     // The 15 box texts joined by ";".

@@ -16,7 +16,6 @@
 
 #include <qcustomplot.h>
 
-#include "core/coverage_calc.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/labeled_edit.h"
 #include "platform/widgets/ui/make_named.h"
@@ -95,7 +94,6 @@ CoverageFrame::CoverageFrame(CoverageMode& mode, QWidget* parent) : QFrame(paren
 
     connect(grid_, &ValueListEditor::ValueCommitted, this, &CoverageFrame::OnRowCommitted);
     mode_.SetView(this);
-    UpdateReadOuts();
     ShowState();
 }
 
@@ -155,18 +153,17 @@ QWidget* CoverageFrame::BuildTopRow() {
     connect(clearLog, &QPushButton::clicked, this, [this] { mode_.Frame141Button17Click(); });
     connect(initSa, &QPushButton::clicked, this, [this] { mode_.Frame141Button18Click(); });
     connect(corData_, &QPushButton::clicked, this, [this] { mode_.Frame141Button2Click(); });
-    // Frame141ComboBox1Change, 2 and 3: the read-outs follow; a new interval counts from the next Start.
     connect(interval_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         mode_.Run().interval = t;
-        UpdateReadOuts();
+        mode_.Frame141ComboBox2Change();
     });
     connect(speed_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         mode_.Run().speed = t;
-        UpdateReadOuts();
+        mode_.Frame141ComboBox1Change();
     });
     connect(length_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         mode_.Run().length = t;
-        UpdateReadOuts();
+        mode_.Frame141ComboBox3Change();
     });
     connect(latch_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         mode_.Run().latchPoints = t;
@@ -219,12 +216,6 @@ QWidget* CoverageFrame::BuildBoxes() {
     return group;
 }
 
-void CoverageFrame::UpdateReadOuts() {
-    resolution_->setText(CalcCoverageResolution(interval_->currentText(), speed_->currentText()));
-    points_->setText(
-        CalcCoveragePoints(interval_->currentText(), speed_->currentText(), length_->currentText()));
-}
-
 void CoverageFrame::ShowState() {
     const CoverageRunBoxes& run = mode_.Run();
     interval_->setCurrentText(run.interval);
@@ -267,6 +258,8 @@ void CoverageFrame::BoxesChanged() {
         if (!b.level[i].isEmpty()) level_[i]->SetBackground(kCoverageTrackColours[i]);
     }
     t3Err_->SetText(b.t3Err);
+    resolution_->setText(mode_.Run().resolution);
+    points_->setText(mode_.Run().points);
     recentKml_->SetText(b.recentKml);
 }
 

@@ -33,8 +33,6 @@ class CoverageFrame : public QFrame, public CoverageView {
     ~CoverageFrame() override;
 
     CoverageMode& Mode() { return mode_; }
-    // Resolution and point count from the interval, speed and length boxes.
-    void UpdateReadOuts();
     // Every box and chart from the mode's state.
     void ShowState();
 
