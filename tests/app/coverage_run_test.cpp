@@ -70,11 +70,11 @@ TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
     windows_->mainWindow->MenuAction("GPS1")->trigger();
     windows_->connectionWindow->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);
     windows_->connectionWindow->findChild<QPushButton*>("BitBtn1")->click();
-    ASSERT_TRUE(app_.instruments->sessions.GpsConnected) << dialogs_.Texts().join(" | ");
+    ASSERT_TRUE(app_.instruments->sessions.GpsConnected) << dialogs_.Texts().join(" | ").toStdString();
     connection.ChooseKind(kAnalyzerLan);
     connection.MutablePanel().addressText = QStringLiteral("rigol-dsa815");
     connection.ConnectDsa();
-    ASSERT_TRUE(app_.instruments->sessions.AnalyzerConnected) << dialogs_.Texts().join(" | ");
+    ASSERT_TRUE(app_.instruments->sessions.AnalyzerConnected) << dialogs_.Texts().join(" | ").toStdString();
 
     CoverageMode& mode = app_.applications->coverage;
     // Each tick steps the clock of the file names by a second.
@@ -108,7 +108,7 @@ TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
     EXPECT_FALSE(windows_->mainWindow->Timer3().isActive());
 
     const QStringList files = KmlFiles();
-    ASSERT_EQ(files.size(), 3) << files.join(" ");
+    ASSERT_EQ(files.size(), 3) << files.join(" ").toStdString();
     std::vector<int> points;
     for (const QString& name : files) {
         QFile f(folder_.path() + "/out/" + name);
@@ -123,7 +123,7 @@ TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
     EXPECT_GE(mode.LevelChart().Series(17).Count(), 25);
     EXPECT_NE(mode.LevelChart().Series(17).YValue(0), mode.LevelChart().Series(17).YValue(1));
     EXPECT_GE(mode.MapChart().Series(1).Count(), 25);
-    EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join(" | ");
+    EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join(" | ").toStdString();
 
     // For a look at the run by a person: QV_COVERAGE_SHOTS names a folder for a picture of the
     // frame and copies of the files.
