@@ -52,6 +52,8 @@ CoverageMode::CoverageMode(CoreContext& core) : core_(core) {
     levelChart_.Series(1).SetActive(false);
     levelChart_.LeftAxis().SetMinMax(-110, -10);
     levelChart_.LeftAxis().SetTitle(QStringLiteral("dBm"));
+    // x is the reading's number, not a frequency.
+    levelChart_.BottomAxis().SetLogarithmic(false);
     levelChart_.BottomAxis().SetMinMax(0, 100);
 
     for (int n = 1; n <= mapChart_.SeriesCount(); ++n) mapChart_.Series(n).SetActive(n == kCoverageMapSeries);
