@@ -34,6 +34,7 @@ class CoverageRunFixture : public ::testing::Test {
         ASSERT_TRUE(QDir().mkpath(ports_.path() + "/sys/class/tty/ttyUSB0"));
         qputenv("QV_VISA_SYSFS_ROOT", (ports_.path() + "/sys").toLocal8Bit());
         qputenv("QVSIM_SERIAL_PEERS", "ASRL1=gps:drive");
+        qputenv("QVSIM_DRIVE_LEVELS", "1");
         qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa_sim.so");
         MainMessagePanel().ClearMessages();
         ASSERT_TRUE(QDir(folder_.path()).mkpath("out"));
@@ -46,6 +47,7 @@ class CoverageRunFixture : public ::testing::Test {
         if (visa.IsLoaded()) visa.UnloadVisaLibrary();
         qunsetenv(kVisaLibraryEnv);
         qunsetenv("QVSIM_SERIAL_PEERS");
+        qunsetenv("QVSIM_DRIVE_LEVELS");
         qunsetenv("QV_VISA_SYSFS_ROOT");
     }
     template <typename T>

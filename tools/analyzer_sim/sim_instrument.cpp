@@ -199,7 +199,9 @@ std::optional<std::string> SimInstrument::AnswerLocked(const ScpiUnit& unit) {
         return std::string(buffer);
     }
     const std::string canonical = CanonicalKeyLocked(unit.key);
-    if ((canonical == "CALC:MARK1:Y" || canonical == "MARK1:LEV") && sweepCount_ > 0)
+    // Levels of a drive past a transmitter, for the coverage mode; the stored level otherwise.
+    if ((canonical == "CALC:MARK1:Y" || canonical == "MARK1:LEV") && sweepCount_ > 0 &&
+        std::getenv("QVSIM_DRIVE_LEVELS") != nullptr)
         return MarkerLevelLocked();
     const auto found = settings_.find(canonical);
     if (found != settings_.end()) return found->second;
