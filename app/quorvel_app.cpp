@@ -10,6 +10,9 @@
 #include "applications/ui/calc_window.h"
 #include "applications/ui/click_rate_window.h"
 #include "applications/ui/tem_window.h"
+#include "applications/coverage_links.h"
+#include "applications/ui/click_rate_window.h"
+#include "applications/ui/coverage_frame.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/startup.h"
@@ -222,6 +225,33 @@ void OptionsWindowIoEvents::ShowErrorBoxChanged(bool on) {
     options_.ShowErrorBoxFollows(on);
 }
 
+void OptionsWindowIoEvents::StopCoverageTimer() {
+    coverage_.StopTimer();
+}
+
+void MainWindowCoverageTimer::Start(int intervalMs) {
+    timer_.setInterval(intervalMs);
+    timer_.start();
+}
+
+void MainWindowCoverageTimer::Stop() {
+    timer_.stop();
+}
+
+namespace {
+
+// The RF coverage mode ticks with the main window's Timer3, loads its correction tables through
+// the table editor's grid and answers the GPS fix query as the coverage frame.
+void WireCoverageMode(AppContext& app, MainWindow& main, MainWindowCoverageTimer& timer,
+                      TableCoverageCorrections& corrections) {
+    CoverageMode& mode = app.applications->coverage;
+    mode.SetTimer(&timer);
+    mode.SetCorrections(&corrections);
+    QObject::connect(&main.Timer3(), &QTimer::timeout, &main, [&mode] { mode.Timer3Timer(); });
+}
+
+}  // namespace
+
 void OptionsWindowCommandHost::Trace2OptionCleared() {
     options_.ShowRunModeBoxes();
 }
@@ -246,6 +276,10 @@ AppWindows::~AppWindows() {
     if (app_.instruments) {
         app_.instruments->connection.SetEvents(nullptr);
         app_.instruments->connection.SetCoverageFrame(nullptr);
+        if (app_.applications) {
+            app_.applications->coverage.SetTimer(nullptr);
+            app_.applications->coverage.SetCorrections(nullptr);
+        }
         app_.instruments->io.SetEvents(nullptr);
         app_.instruments->commands.SetHost(nullptr);
     }
@@ -302,7 +336,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->language = std::make_unique<WindowLanguageEngine>(app.core);
     windows->language->SetWindows(windows.get());
     app.core.language.Set(windows->language.get());
-    windows->mainWindow = std::make_unique<MainWindow>(MainWindowContext{app.core, app.chart, messages});
+    windows->coverageFrames_ = std::make_unique<CoverageFrameFactory>(app.applications->coverage);
+    windows->mainWindow = std::make_unique<MainWindow>(
+        MainWindowContext{app.core, app.chart, messages, windows->coverageFrames_.get()});
     MainWindow& main = *windows->mainWindow;
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
@@ -311,7 +347,10 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     // "Log user operation to messages" is ticked (off at every start).
     windows->userOpLog_ = std::make_unique<UserOpLogFilter>(messages, app.core.state.LogUserOperation);
     windows->userOpLog_->Install();
-    windows->coverageFixLink_ = std::make_unique<CoverageFrameFixLink>(main.Coverage());
+    windows->coverageTimer_ = std::make_unique<MainWindowCoverageTimer>(main.Timer3());
+    windows->coverageCorrections_ =
+        std::make_unique<TableCoverageCorrections>(app.datafiles->editorTable, app.datafiles->env);
+    WireCoverageMode(app, main, *windows->coverageTimer_, *windows->coverageCorrections_);
     windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, app.chartDisplay);
     windows->pickLists_ = std::make_unique<StartupPickListRebuild>(app.core, main);
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
@@ -332,7 +371,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
             WireConnectionWindow(*app.instruments, main, *windows->connectionWindow,
-                                 *windows->connectionEvents_, *windows->coverageFixLink_);
+                                 *windows->connectionEvents_, app.applications->coverage);
         } else if (name == QLatin1String("Form3")) {
             auto owned = std::make_unique<TableEditorWindow>(
                 TableEditorContext{*app.datafiles, app.chart, app.chartDisplay, app.core.settings});
@@ -355,7 +394,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->optionsWindow = owned.get();
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
-            windows->optionsIoEvents_ = std::make_unique<OptionsWindowIoEvents>(*windows->optionsWindow);
+            windows->optionsIoEvents_ =
+                std::make_unique<OptionsWindowIoEvents>(*windows->optionsWindow, app.applications->coverage);
             windows->optionsCommandHost_ =
                 std::make_unique<OptionsWindowCommandHost>(*windows->optionsWindow);
             WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_,

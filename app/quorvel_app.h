@@ -9,13 +9,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
 #include "app/app_context.h"
-#include "app/coverage_fix_link.h"
 #include "core/ui/main_window_frame.h"
 #include "core/ui/window_language_engine.h"
 #include "instruments/commands_analyzer.h"
@@ -24,6 +24,8 @@
 namespace quorvel {
 
 class ConnectionWindow;
+class CoverageFrameFactory;
+class TableCoverageCorrections;
 class MainChart;
 class MainWindow;
 class MainWindowColourTargets;
@@ -52,16 +54,29 @@ class MainWindowConnectionEvents : public ConnectionEvents {
     MeasurementContext& measurement_;
 };
 
-// The instrument writers' events: the Options window's "Show visa errors" follows a failed write.
-// The coverage timer it would stop does not exist yet.
+// The instrument writers' events: the Options window's "Show visa errors" follows a failed write;
+// a GPS failure stops the coverage tick.
 class OptionsWindowIoEvents : public InstrumentIoEvents {
   public:
-    explicit OptionsWindowIoEvents(OptionsWindow& options) : options_(options) {}
+    OptionsWindowIoEvents(OptionsWindow& options, CoverageMode& coverage)
+        : options_(options), coverage_(coverage) {}
     void ShowErrorBoxChanged(bool on) override;
-    void StopCoverageTimer() override {}
+    void StopCoverageTimer() override;
 
   private:
     OptionsWindow& options_;
+    CoverageMode& coverage_;
+};
+
+// The coverage mode's tick is the main window's Timer3.
+class MainWindowCoverageTimer : public CoverageTimer {
+  public:
+    explicit MainWindowCoverageTimer(QTimer& timer) : timer_(timer) {}
+    void Start(int intervalMs) override;
+    void Stop() override;
+
+  private:
+    QTimer& timer_;
 };
 
 // What the analyzer command layer asks of the windows: the Options window's second-trace box
@@ -106,7 +121,9 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     MeasurementWindow* measurementWindow_ = nullptr;          // a child of the main window
     PeakListWindow* peakListWindow_ = nullptr;                // a child of the main window
     std::unique_ptr<UserOpLogFilter> userOpLog_;
-    std::unique_ptr<CoverageFrameFixLink> coverageFixLink_;  // the GPS fix query's Frame141
+    std::unique_ptr<CoverageFrameFactory> coverageFrames_;  // makes Frame141 inside the main window
+    std::unique_ptr<MainWindowCoverageTimer> coverageTimer_;
+    std::unique_ptr<TableCoverageCorrections> coverageCorrections_;
     std::unique_ptr<MainWindowEditorLinks> editorLinks_;
     std::unique_ptr<StartupPickListRebuild> pickLists_;
     std::unique_ptr<OptionsWindowIoEvents> optionsIoEvents_;

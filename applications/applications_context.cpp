@@ -8,6 +8,12 @@ namespace quorvel {
 ApplicationsContext::ApplicationsContext(CoreContext& core, InstrumentContext& instruments)
     : clickRate(ClickRateInstruments{instruments.sessions, instruments.io, instruments.state,
                                      instruments.commands, core.settings},
-                ClickList) {}
+                ClickList),
+      coverage(core),
+      coverageAnalyzer(instruments.commands, instruments.sessions, instruments.state),
+      coverageGps(instruments.connection, instruments.sessions) {
+    coverage.SetAnalyzer(&coverageAnalyzer);
+    coverage.SetGps(&coverageGps);
+}
 
 }  // namespace quorvel

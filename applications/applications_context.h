@@ -6,6 +6,8 @@
 
 #include "applications/click_list.h"
 #include "applications/click_rate_mode.h"
+#include "applications/coverage_links.h"
+#include "applications/coverage_mode.h"
 
 namespace quorvel {
 
@@ -20,6 +22,10 @@ struct ApplicationsContext {
 
     TMyClickList ClickList;  // the recorded clicks
     ClickRateMode clickRate;
+    // The RF coverage mode and its analyzer and GPS module.
+    CoverageMode coverage;
+    CommandsCoverageAnalyzer coverageAnalyzer;
+    ConnectionCoverageGps coverageGps;
 };
 
 }  // namespace quorvel

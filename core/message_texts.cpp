@@ -394,6 +394,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 383 */ u"Out of range: ",
         /* 384 */ u"Input >1 requiered",
         /* 385 */ u"Input >0 and <1 requiered",
+        /* 386 */ u"Error: coverage log not written:",
     };
     // clang-format on
     return kTexts;

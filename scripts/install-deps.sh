@@ -15,6 +15,7 @@ PACKAGES=(
   python3-nmea2
   python3-pyvisa-py
   python3-aiosmtpd
+  gdal-bin
 )
 
 missing=()

@@ -22,7 +22,6 @@
 #include "core/message_panel.h"
 #include "core/settings_files.h"
 #include "core/startup.h"
-#include "core/ui/coverage_frame.h"
 #include "core/ui/main_window_frame.h"
 #include "platform/chart/chart_model.h"
 
@@ -126,7 +125,8 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     setCentralWidget(scrollArea_);
     BuildStatusBar();
 
-    frame141_ = new CoverageFrame(centralWidget());
+    coverageFrames_ = ctx_.coverageFrames ? ctx_.coverageFrames : &noCoverageFrames_;
+    frame141_ = coverageFrames_->MakeCoverageFrame(centralWidget());
     frame141_->hide();
 
     RunConstruction();
@@ -141,7 +141,7 @@ MainWindow::~MainWindow() {
 }
 
 ValueListModel& MainWindow::CoverageRows() {
-    return frame141_->Rows();
+    return coverageFrames_->CoverageRows();
 }
 
 void MainWindow::RunConstruction() {

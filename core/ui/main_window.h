@@ -16,6 +16,7 @@
 #include <array>
 
 #include "core/main_window_rows.h"
+#include "core/ui/coverage_frame_maker.h"
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/value_list_model.h"
 
@@ -40,7 +41,6 @@ namespace quorvel {
 
 class ChartModel;
 class ChartWidget;
-class CoverageFrame;
 class MainWindowFrame;
 class MessagePanel;
 class MessagePanelWidget;
@@ -54,6 +54,8 @@ struct MainWindowContext {
     CoreContext& core;  // settings, paths (set before the window is made), start-up state, ...
     ChartModel& chart;
     MessagePanel& messages;
+    // Makes the RF coverage frame; nullptr: an empty frame.
+    CoverageFrameMaker* coverageFrames = nullptr;
 };
 
 // The controls the program's logic reaches, by role, each with its objectName beside it (the
@@ -231,7 +233,9 @@ class MainWindow : public QMainWindow {
     const MainWindowControls& Controls() const { return c_; }
     ValueListModel& ProjectRows() { return projectRows_; }
     ValueListModel& CoverageRows();
-    CoverageFrame& Coverage() { return *frame141_; }
+    QWidget& Coverage() { return *frame141_; }
+    // The RF coverage mode's tick (Timer3); the close sequence stops it.
+    QTimer& Timer3() { return timer3_; }
     StringGrid& PrintGrid1() { return printGrid1_; }
     StringGrid& PrintGrid2() { return printGrid2_; }
     RealtimeRowIndex RealtimeRows() const { return realtimeRows_; }
@@ -289,7 +293,10 @@ class MainWindow : public QMainWindow {
     ScrollContent* content_ = nullptr;
     QWidget* rightSpacer_ = nullptr;
     PanelOverhang* panel2Holder_ = nullptr;  // holds Panel2; lets it run past the right edge
-    CoverageFrame* frame141_ = nullptr;
+    NoCoverageFrameMaker noCoverageFrames_;
+    CoverageFrameMaker* coverageFrames_ = nullptr;
+    QWidget* frame141_ = nullptr;
+    QTimer timer3_;
     QGridLayout* fileNames_ = nullptr;  // the four file-name labels
     // The labels' places as the construction made them, and the grid's row spacing then.
     std::array<ChartLabelBound, 4> chartLabelBounds_{};

@@ -17,7 +17,6 @@
 #include "core/layout_rules.h"
 #include "core/message_panel.h"
 #include "core/settings_files.h"
-#include "core/ui/coverage_frame.h"
 #include "core/ui/main_window.h"
 #include "core/waits.h"
 #include "platform/dialogs/dialogs.h"
@@ -293,8 +292,9 @@ void MainWindowFrame::HideWindows() {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->hide();
 }
 void MainWindowFrame::StopTimers() {
-    // Timer1 and the generator panel's timer; Timer2 and Timer3 stop here too once they exist.
+    // Timer1, the generator panel's timer and the coverage tick; Timer2 stops here too once it exists.
     window_.Timer1().stop();
+    window_.Timer3().stop();
     ctx_.generatorPanel->StopTimer();
 }
 void MainWindowFrame::StopTick() {

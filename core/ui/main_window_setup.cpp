@@ -17,7 +17,6 @@
 
 #include "core/core_context.h"
 #include "core/startup.h"
-#include "core/ui/coverage_frame.h"
 #include "core/ui/main_window.h"
 #include "core/ui/monitor.h"
 #include "platform/chart/chart_model.h"
@@ -127,7 +126,8 @@ void MainWindow::ApplyButtonsAndLabels() {
 void MainWindow::FillGrids() {
     projectRows_.Clear();
     realtimeRows_ = FillProjectGrid(projectRows_, ctx_.core.state.Files);
-    frame141_->FillRows(ctx_.core.state.Files);
+    CoverageRows().Clear();
+    FillCoverageGrid(CoverageRows(), ctx_.core.state.Files);
 }
 
 namespace {

@@ -20,7 +20,6 @@
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
 #include "core/message_panel.h"
-#include "core/ui/coverage_frame.h"
 #include "core/ui/main_window.h"
 #include "core/virtual_clock.h"
 #include "instruments/ui/connection_window.h"
@@ -59,7 +58,8 @@ class DevicesFixture : public ::testing::Test {
     }
 
     MainWindow& Main() { return *windows_->mainWindow; }
-    CoverageFrame& Frame141() { return Main().Coverage(); }
+    QWidget& Frame141() { return Main().Coverage(); }
+    const ChartSeries& MapSeries() { return app_.applications->coverage.MapChart().Series(1); }
     QAction* Menu(const char* name) { return Main().MenuAction(QString::fromLatin1(name)); }
     template <typename T>
     T* Form4(const char* name) {
@@ -113,9 +113,8 @@ TEST_F(DevicesFixture, CoverageFrameHasTheFixFieldsBoxesAndMap) {
     }
     auto* map = InFrame<QCustomPlot>("Chart1");
     ASSERT_NE(map, nullptr);
-    ASSERT_NE(Frame141().MapSeries(), nullptr);
-    EXPECT_EQ(Frame141().MapSeries()->objectName(), "Series1");
-    EXPECT_EQ(Frame141().MapSeries()->dataCount(), 0);
+    ASSERT_NE(map->findChild<QCPGraph*>(QStringLiteral("Series1")), nullptr);
+    EXPECT_EQ(MapSeries().Count(), 0);
 }
 
 TEST_F(DevicesFixture, GpsFixesReachTheCoverageFrame) {
@@ -145,17 +144,19 @@ TEST_F(DevicesFixture, GpsFixesReachTheCoverageFrame) {
     EXPECT_EQ(InFrame<LabeledEdit>("LabeledEdit11")->Text(), "11.5166666667");
     EXPECT_EQ(InFrame<LabeledEdit>("LabeledEdit18")->Text(), "N");
     EXPECT_EQ(InFrame<LabeledEdit>("LabeledEdit19")->Text(), "E");
-    ASSERT_EQ(Frame141().MapSeries()->dataCount(), 1);
-    EXPECT_NEAR(Frame141().MapSeries()->data()->at(0)->key, 11.0 + 31.0 / 60.0, 1e-12);
-    EXPECT_NEAR(Frame141().MapSeries()->data()->at(0)->value, 48.1173, 1e-12);
+    ASSERT_EQ(MapSeries().Count(), 1);
+    EXPECT_NEAR(MapSeries().XValue(0), 11.0 + 31.0 / 60.0, 1e-12);
+    EXPECT_NEAR(MapSeries().YValue(0), 48.1173, 1e-12);
+    EXPECT_EQ(InFrame<QCustomPlot>("Chart1")->findChild<QCPGraph*>(QStringLiteral("Series1"))->dataCount(),
+              1);
     rdRmc->click();
-    EXPECT_EQ(Frame141().MapSeries()->dataCount(), 2);
+    EXPECT_EQ(MapSeries().Count(), 2);
     EXPECT_TRUE(dialogs_.Texts().isEmpty());
 
     Form4<QPushButton>("BitBtn5")->click();  // Disconnect
     EXPECT_FALSE(app_.instruments->sessions.GpsConnected);
     rdRmc->click();
-    EXPECT_EQ(Frame141().MapSeries()->dataCount(), 2);
+    EXPECT_EQ(MapSeries().Count(), 2);
 }
 
 TEST_F(DevicesFixture, RelayConnectsAndSendGoesToTheBox) {

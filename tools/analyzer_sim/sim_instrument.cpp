@@ -199,7 +199,12 @@ std::optional<std::string> SimInstrument::AnswerLocked(const ScpiUnit& unit) {
         std::snprintf(buffer, sizeof buffer, "%.0f", TraceSpanLocked().startHz);
         return std::string(buffer);
     }
-    const auto found = settings_.find(CanonicalKeyLocked(unit.key));
+    const std::string canonical = CanonicalKeyLocked(unit.key);
+    // Levels of a drive past a transmitter, for the coverage mode; the stored level otherwise.
+    if ((canonical == "CALC:MARK1:Y" || canonical == "MARK1:LEV") && sweepCount_ > 0 &&
+        std::getenv("QVSIM_DRIVE_LEVELS") != nullptr)
+        return MarkerLevelLocked();
+    const auto found = settings_.find(canonical);
     if (found != settings_.end()) return found->second;
     return unknownQueryReply_;
 }
@@ -340,6 +345,16 @@ std::optional<std::vector<float>> SimInstrument::ClickFrameLocked() {
         clickFrames_.RepeatNext();
     }
     return clickFrames_.Next(points, sweepMs, std::atof(setting("TRIG:SEQ:VID:LEV").c_str()));
+}
+
+std::string SimInstrument::MarkerLevelLocked() const {
+    // A drive past a transmitter: the level depends on the centre frequency and changes from
+    // sweep to sweep, the same for every run.
+    const double centreMHz = SettingNumberLocked("FREQ:CENT", 0) / 1e6;
+    const double level = -40.0 - std::fmod(centreMHz, 50.0) * 0.5 - (sweepCount_ % 5) * 1.25 - 0.37;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", level);
+    return buffer;
 }
 
 std::string SimInstrument::TraceReplyLocked() {

@@ -113,6 +113,8 @@ class SimInstrument {
     // The level at the centre frequency that a zero-span marker peak search, the R&S fixed
     // frequency mode's ":TRACE:DATA?" and the UNI-T power meter report; nothing for other queries.
     std::optional<std::string> CentreLevelReplyLocked(const ScpiUnit& unit) const;
+    // The marker-1 level after the first sweep.
+    std::string MarkerLevelLocked() const;
     // The click-rate frame while in zero span with the video trigger; nullopt otherwise.
     std::optional<std::vector<float>> ClickFrameLocked();
     const SimTraceFormat& TraceFormatLocked() const;

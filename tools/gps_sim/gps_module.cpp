@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
@@ -14,6 +16,12 @@ constexpr double kStartLatMinutes = 48 * 60 + 7.038;
 constexpr double kStartLonMinutes = 11 * 60 + 31.0;
 constexpr double kLatMinutesPerSecond = 0.000607;  // 11.52 m/s at 084.4 degrees
 constexpr double kLonMinutesPerSecond = 0.009277;
+// The drive route, repeated: 8 fixes moving north at 16.2 knots (30 km/h, 8.33 m a second),
+// 2 fixes standing at the last place with speed 0, then 2 without a fix (status V).
+constexpr int kDriveMoving = 8;
+constexpr int kDriveStanding = 2;
+constexpr int kDriveNoFix = 2;
+constexpr double kDriveLatMinutesPerSecond = 0.0045;
 
 std::string Upper(std::string text) {
     for (auto& c : text)
@@ -51,6 +59,10 @@ const std::vector<GpsProfile>& GpsProfiles() {
          "PERDINFO,OPUS3PVT,NAVK1,FW2.04", GpsProfile::Motion::NoFix},
         {"unknown-module", "another module: answers PERDINFO without OPUS3PVT", "PERDINFO,GNSS-M10,FW1.00",
          GpsProfile::Motion::Moving},
+        {"drive",
+         "Halvek Navk1 on a short route: 8 fixes moving north at 30 km/h, 2 standing, 2 without a fix, "
+         "repeated",
+         "PERDINFO,OPUS3PVT,NAVK1,FW2.04", GpsProfile::Motion::Drive},
     };
     return profiles;
 }
@@ -87,6 +99,22 @@ GpsFix GpsModule::FixAt(int n) const {
     fix.date = "230394";
     if (profile_.motion == GpsProfile::Motion::NoFix) {
         fix.status = "V";
+        return fix;
+    }
+    if (profile_.motion == GpsProfile::Motion::Drive) {
+        const int k = n % (kDriveMoving + kDriveStanding + kDriveNoFix);
+        if (k >= kDriveMoving + kDriveStanding) {
+            fix.status = "V";
+            return fix;
+        }
+        const bool moving = k < kDriveMoving;
+        fix.status = "A";
+        fix.lat = Coordinate(kStartLatMinutes + std::min(k, kDriveMoving - 1) * kDriveLatMinutesPerSecond, 2);
+        fix.ns = "N";
+        fix.lon = Coordinate(kStartLonMinutes, 3);
+        fix.ew = "E";
+        fix.speedKnots = moving ? "016.2" : "000.0";
+        fix.course = "000.0";
         return fix;
     }
     const int moved = profile_.motion == GpsProfile::Motion::Moving ? n : 0;

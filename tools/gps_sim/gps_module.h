@@ -19,7 +19,7 @@
 namespace quorvel {
 
 struct GpsProfile {
-    enum class Motion { Moving, Parked, NoFix };
+    enum class Motion { Moving, Parked, NoFix, Drive };
     std::string name;
     std::string description;
     std::string info;  // body of the PERDINFO answer

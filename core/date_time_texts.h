@@ -1,0 +1,39 @@
+#pragma once
+
+// Date and time texts in the system's short-date and long-time forms, with the program's date
+// and time separators (core/decimal_separator.h) in place of the system's. The clock and the
+// forms come from one service so that tests fix both.
+
+#include <QChar>
+#include <QDateTime>
+#include <QString>
+
+namespace quorvel {
+
+class DateTimeTexts {
+  public:
+    virtual ~DateTimeTexts() = default;
+    virtual QDateTime Now() = 0;
+    // Qt date-format patterns; "/" stands for the date separator ("dd/MM/yyyy").
+    virtual QString ShortDateFormat() = 0;
+    // ":" stands for the time separator ("HH:mm:ss").
+    virtual QString LongTimeFormat() = 0;
+};
+
+// The local clock and the system locale's forms.
+class SystemDateTimeTexts : public DateTimeTexts {
+  public:
+    QDateTime Now() override;
+    QString ShortDateFormat() override;
+    QString LongTimeFormat() override;
+};
+
+// A pattern of DateTimeTexts with its separators put in; independent of the user's locale.
+QString FormatDateTimePattern(const QDateTime& moment, const QString& pattern, QChar dateSeparator,
+                              QChar timeSeparator);
+// The short date, the long time, and both joined by a blank, with the program's separators.
+QString DateText(DateTimeTexts& texts, const QDateTime& moment);
+QString TimeText(DateTimeTexts& texts, const QDateTime& moment);
+QString DateTimeText(DateTimeTexts& texts, const QDateTime& moment);
+
+}  // namespace quorvel

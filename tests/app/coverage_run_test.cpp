@@ -1,0 +1,147 @@
+// A whole RF coverage run inside the program on virtual time: the simulated analyzer over VISA
+// (its marker levels change from sweep to sweep) and the GPS module's "drive" route behind a
+// serial port; Init SA, Start, 25 logged ticks with a latch every 10, Stop.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "app/app_context.h"
+#include "app/quorvel_app.h"
+#include "applications/ui/coverage_frame.h"
+#include "core/message_panel.h"
+#include "core/ui/main_window.h"
+#include "core/ui/main_window_frame.h"
+#include "core/utils_waits.h"
+#include "core/virtual_clock.h"
+#include "instruments/ui/connection_window.h"
+#include "platform/dialogs/scripted_dialogs.h"
+#include "platform/widgets/ui/labeled_edit.h"
+#include "qstring_printer.h"
+
+using namespace quorvel;
+
+namespace {
+
+class CoverageRunFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(ports_.path() + "/sys/class/tty/ttyUSB0"));
+        qputenv("QV_VISA_SYSFS_ROOT", (ports_.path() + "/sys").toLocal8Bit());
+        qputenv("QVSIM_SERIAL_PEERS", "ASRL1=gps:drive");
+        qputenv("QVSIM_DRIVE_LEVELS", "1");
+        qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa_sim.so");
+        MainMessagePanel().ClearMessages();
+        ASSERT_TRUE(QDir(folder_.path()).mkpath("out"));
+        windows_ = CreateAppWindows(app_, folder_.path() + "/", {});
+    }
+    void TearDown() override {
+        windows_.reset();
+        VisaLibrary& visa = app_.instruments->visa;
+        app_.instruments->sessions.CloseResourceManager();
+        if (visa.IsLoaded()) visa.UnloadVisaLibrary();
+        qunsetenv(kVisaLibraryEnv);
+        qunsetenv("QVSIM_SERIAL_PEERS");
+        qunsetenv("QVSIM_DRIVE_LEVELS");
+        qunsetenv("QV_VISA_SYSFS_ROOT");
+    }
+    template <typename T>
+    T* InFrame(const char* name) {
+        return windows_->mainWindow->Coverage().findChild<T*>(QString::fromLatin1(name));
+    }
+    QStringList KmlFiles() const {
+        return QDir(folder_.path() + "/out").entryList({QStringLiteral("*.kml")}, QDir::Files, QDir::Name);
+    }
+
+    VirtualWaits waits_;
+    QTemporaryDir folder_;
+    QTemporaryDir ports_;
+    ScriptedDialogs dialogs_;
+    ScopedAppDialogs dialogsScope_{dialogs_};
+    AppContext app_;
+    std::unique_ptr<AppWindows> windows_;
+};
+
+TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
+    ConnectionController& connection = app_.instruments->connection;
+    windows_->mainWindow->MenuAction("GPS1")->trigger();
+    windows_->connectionWindow->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);
+    windows_->connectionWindow->findChild<QPushButton*>("BitBtn1")->click();
+    ASSERT_TRUE(app_.instruments->sessions.GpsConnected) << dialogs_.Texts().join(" | ").toStdString();
+    connection.ChooseKind(kAnalyzerLan);
+    connection.MutablePanel().addressText = QStringLiteral("rigol-dsa815");
+    connection.ConnectDsa();
+    ASSERT_TRUE(app_.instruments->sessions.AnalyzerConnected) << dialogs_.Texts().join(" | ").toStdString();
+
+    CoverageMode& mode = app_.applications->coverage;
+    // Each tick steps the clock of the file names by a second.
+    struct Stepping : SystemDateTimeTexts {
+        QDateTime now{QDate(2026, 12, 13), QTime(5, 10, 44)};
+        QDateTime Now() override { return now = now.addSecs(1); }
+        QString ShortDateFormat() override { return QStringLiteral("dd/MM/yyyy"); }
+        QString LongTimeFormat() override { return QStringLiteral("HH:mm:ss"); }
+    } clock;
+    mode.SetDateTimeTexts(&clock);
+    InFrame<QComboBox>("ComboBox4")->setCurrentText("10");
+    InFrame<QPushButton>("Button18")->click();  // Init SA
+    InFrame<QPushButton>("Button14")->click();  // Start
+    ASSERT_TRUE(windows_->mainWindow->Timer3().isActive());
+    EXPECT_EQ(windows_->mainWindow->Timer3().interval(), 2000);
+
+    int logged = 0;
+    int ticks = 0;
+    const QString log = folder_.path() + "/out/coverage.txt";
+    auto lines = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? static_cast<int>(f.readAll().count("\r\n")) - 1 : 0;
+    };
+    while (logged < 25 && ticks < 100) {
+        QMetaObject::invokeMethod(&windows_->mainWindow->Timer3(), "timeout", Qt::DirectConnection);
+        ++ticks;
+        logged = lines();
+    }
+    EXPECT_EQ(logged, 25);
+    InFrame<QPushButton>("Button15")->click();  // Stop
+    EXPECT_FALSE(windows_->mainWindow->Timer3().isActive());
+
+    const QStringList files = KmlFiles();
+    ASSERT_EQ(files.size(), 3) << files.join(" ").toStdString();
+    std::vector<int> points;
+    for (const QString& name : files) {
+        QFile f(folder_.path() + "/out/" + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray kml = f.readAll();
+        points.push_back(static_cast<int>(kml.count(",48.")) / 3);
+    }
+    EXPECT_EQ(points, (std::vector<int>{10, 10, 5}));
+    EXPECT_EQ(InFrame<LabeledEdit>("LabeledEdit15")->Text(),
+              QDir::cleanPath(folder_.path() + "/out/" + files.last()));
+    // The levels follow the analyzer from sweep to sweep and the map holds the fixes.
+    EXPECT_GE(mode.LevelChart().Series(17).Count(), 25);
+    EXPECT_NE(mode.LevelChart().Series(17).YValue(0), mode.LevelChart().Series(17).YValue(1));
+    EXPECT_GE(mode.MapChart().Series(1).Count(), 25);
+    EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join(" | ").toStdString();
+
+    // For a look at the run by a person: QV_COVERAGE_SHOTS names a folder for a picture of the
+    // frame and copies of the files.
+    const QString shots = qEnvironmentVariable("QV_COVERAGE_SHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        MainWindow& main = *windows_->mainWindow;
+        main.Frame().SwitchMode(2);
+        main.resize(1600, 900);
+        main.show();
+        waits_.pump.SetDispatchQtEvents(true);
+        ProcessMessages();
+        main.grab().save(shots + "/coverage-frame.png");
+        for (const QString& name : QDir(folder_.path() + "/out").entryList(QDir::Files))
+            QFile::copy(folder_.path() + "/out/" + name, shots + "/" + name);
+    }
+}
+
+}  // namespace
