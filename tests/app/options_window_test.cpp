@@ -799,7 +799,7 @@ TEST_F(OptionsFixture, TheSecondTraceBoxFollowsASetUpThatSwitchedTheOptionOff) {
 
 TEST_F(OptionsFixture, ShowVisaErrorsFollowsTheInstrumentWriters) {
     Start();
-    OptionsWindowIoEvents events(Options());
+    OptionsWindowIoEvents events(Options(), app_.applications->coverage);
     app_.core.settings.Show_Connection_Err_Box = true;  // as the writer sets it
     events.ShowErrorBoxChanged(true);
     EXPECT_TRUE(Box(10)->isChecked());

@@ -122,7 +122,7 @@ std::string ReadLine(int fd) {
 
 TEST(SimPrograms, ListTheirProfiles) {
     const std::pair<const char*, QStringList> programs[] = {
-        {"gps-sim", {"navk1", "navk1-parked", "navk1-nofix", "unknown-module"}},
+        {"gps-sim", {"navk1", "navk1-parked", "navk1-nofix", "unknown-module", "drive"}},
         {"relay-sim", {"relay-9600", "relay-19200", "relay-4800-8n2", "relay-57800-rtscts"}},
         {"generator-sim", {"ssg3021", "ssg3032", "ssg5040", "ssg5060", "ssg5083", "ssg5085", "sdg1032x"}},
     };
