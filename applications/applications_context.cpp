@@ -8,6 +8,9 @@ namespace quorvel {
 ApplicationsContext::ApplicationsContext(CoreContext& core, InstrumentContext& instruments)
     : clickRate(ClickRateInstruments{instruments.sessions, instruments.io, instruments.state,
                                      instruments.commands, core.settings},
-                ClickList) {}
+                ClickList),
+      signalSource(SignalSourceLinks{core.state.SourceLimits, instruments.sessions, instruments.state, instruments.commands,
+                                     core.runFlags}),
+      generatorPanel(core, signalSource) {}
 
 }  // namespace quorvel
