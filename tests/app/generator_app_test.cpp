@@ -13,6 +13,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "core/decimal_separator.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "core/virtual_clock.h"
@@ -67,6 +68,7 @@ TEST_F(GeneratorAppTest, ArrowKeysStepThePanelInGeneratorModeWithItsBoxTicked) {
     EXPECT_EQ(Text("LabeledEdit18"), "-15");
 
     Panel().findChild<QCheckBox*>("CheckBox2")->click();
+    SetDecimalSeparator(QLatin1Char('.'));
     Press(Qt::Key_Up);
     EXPECT_EQ(Text("LabeledEdit18"), "-14.00");
     Press(Qt::Key_Down);

@@ -51,10 +51,10 @@ TEST_F(GeneratorSim, PercentStepRoundingToZeroStaysOnOneFrequencyUntilTheStopCli
     Set("Edit5", "10");
     Set("Edit9", "100");
     Set("Edit26", "1");
-    ClickAt(4500, 13);
+    ClickAt(4500, 13);  // the generator's reset takes the first second
     panel.GeneratorButtonClick(13);
     const auto freqs = Sent(kSgFreq);
-    EXPECT_EQ(freqs, Log(5, "10 Hz"));
+    EXPECT_EQ(freqs, Log(4, "10 Hz"));
     EXPECT_EQ(panel.GeneratorButtonState[13], 0);
     EXPECT_EQ(menu.calls, (std::vector<bool>{false, true}));
 }
@@ -64,10 +64,11 @@ TEST_F(GeneratorSim, PercentSwitchedDuringASweepAppliesFromTheNextStep) {
     Set("Edit5", "1.000.000");
     Set("Edit9", "1.500.000");
     Set("Edit26", "10");  // 10 Hz, then 10 %
+    // During the second dwell: the third step was computed in Hz before it, the fourth is in %.
     pump_.At(2500, [this] { panel.CheckBox1Click(true); });
     panel.GeneratorButtonClick(13);
-    EXPECT_EQ(Sent(kSgFreq), (Log{"1000000 Hz", "1000010 Hz", "1000020 Hz", "1000030 Hz", "1100033 Hz",
-                                  "1210036 Hz", "1331040 Hz", "1464144 Hz"}));
+    EXPECT_EQ(Sent(kSgFreq), (Log{"1000000 Hz", "1000010 Hz", "1000020 Hz", "1100022 Hz", "1210024 Hz",
+                                  "1331026 Hz", "1464129 Hz"}));
 }
 
 TEST_F(GeneratorSim, PercentIncrementsBeyond32BitsStillAdvance) {
@@ -93,7 +94,7 @@ TEST_F(GeneratorSim, SweepClampsStartStopAndLevelIntoTheLimitsAndMarksThemRed) {
     EXPECT_FALSE(Red("Edit5"));
     EXPECT_EQ(Box("Edit49"), "-20");
     EXPECT_TRUE(Red("Edit49"));
-    EXPECT_EQ(Sent(":FREQ:CENT "), (Log{"100000 Hz", "150000 Hz", "200000 Hz"}));
+    EXPECT_EQ(Sent(":SENS:FREQ:CENT "), (Log{"100000 Hz", "150000 Hz", "200000 Hz"}));
 
     // The next start gives every row's boxes the window colour again.
     Set("Edit10", "5K");
@@ -137,7 +138,7 @@ TEST_F(GeneratorSim, SweepChecksRefuseInOrderAndWarnAboutShortDwells) {
         panel.GeneratorButtonClick(13);
         EXPECT_EQ(BoxTexts(), c.boxes) << c.start << " " << c.step;
         EXPECT_EQ(panel.Messages(), c.messages) << c.start << " " << c.step;
-        EXPECT_TRUE(Sent(":FREQ:CENT ").empty());
+        EXPECT_TRUE(Sent(":SENS:FREQ:CENT ").empty());
         EXPECT_EQ(panel.GeneratorButtonState[13], 0);
         EXPECT_EQ(menu.calls, (std::vector<bool>{false, true}));
     }
@@ -152,7 +153,7 @@ TEST_F(GeneratorSim, SweepChecksRefuseInOrderAndWarnAboutShortDwells) {
     panel.GeneratorButtonClick(13);
     EXPECT_EQ(panel.Messages(), QStringList{"Warning: dwelltime 500 maybe to slow for DSA"});
     EXPECT_TRUE(BoxTexts().isEmpty());
-    EXPECT_EQ(Sent(":FREQ:CENT ").size(), 2u);
+    EXPECT_EQ(Sent(":SENS:FREQ:CENT ").size(), 2u);
 }
 
 // ---- golden logs ------------------------------------------------------------------------------
@@ -164,10 +165,12 @@ struct SweepLogCase {
 
 TEST_F(GeneratorSim, SweepGoldenLogsPerFamilyWithTheStopClickWindDown) {
     const SweepLogCase cases[] = {
+        // The click lands in the second dwell: the nested stop switches off inside it, the sweep
+        // winds down after it, and the action switches off once more.
         {dev::Dsa815,
          {":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":SENS:FREQ:CENT 100000", ":SENS:SWE:TIME 100",
-          "wait 1000 pump stop", ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0", ":SENS:FREQ:CENT 110000",
-          ":SENS:SWE:TIME 100", "wait 1000 pump stop", ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0",
+          "wait 1000 pump stop", ":SENS:FREQ:CENT 110000", ":SENS:SWE:TIME 100", "wait 1000 pump stop",
+          ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0", ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0",
           ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0"}},
     };
     for (const SweepLogCase& c : cases) {
@@ -190,7 +193,7 @@ TEST_F(GeneratorSim, FixedFrequencyBelowTheMinimumIsRefusedAboveTheMaximumSent) 
     panel.GeneratorButtonClick(1);
     EXPECT_EQ(BoxTexts(), QStringList{"Fixed freq input error <<"});
     EXPECT_EQ(panel.Messages(), QStringList{"Warning: minimum generator frequency reached"});
-    EXPECT_TRUE(Sent(":FREQ:CENT ").empty());
+    EXPECT_TRUE(Sent(":SENS:FREQ:CENT ").empty());
     EXPECT_EQ(Box("Edit20"), "-20");
     EXPECT_TRUE(Red("Edit20"));
     EXPECT_EQ(panel.GeneratorButtonState[1], 0);
@@ -205,7 +208,7 @@ TEST_F(GeneratorSim, FixedFrequencyBelowTheMinimumIsRefusedAboveTheMaximumSent) 
     EXPECT_EQ(Box("Edit21"), "0");
     EXPECT_EQ(Box("Edit7"), "2.000.000.000");
     EXPECT_EQ(panel.Messages(), QStringList{"Warning: maximum generator frequency reached"});
-    EXPECT_EQ(Sent(":FREQ:CENT "), Log{"2000000000 Hz"});
+    EXPECT_EQ(Sent(":SENS:FREQ:CENT "), Log{"2000000000 Hz"});
     EXPECT_EQ(Box("Edit55"), "2.000.000.000");
     EXPECT_EQ(Box("Edit56"), "0");
     EXPECT_EQ(panel.GeneratorButtonState[2], 1);
@@ -233,10 +236,15 @@ TEST_F(GeneratorSim, FixedFrequencyGoldenLogsAndStop) {
           ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0"},
          ":SENS:FREQ:CENT"},
         {dev::Fpc, false,
-         {":SENS:FREQ:CENT 1000000", ":SOUR:TG:POW -20DBM", ":SOUR:TG:FREQ:AUTO ON", ":SOUR:TG ON",
+         {":SENS:FREQ:CENT 1000000 Hz", ":SOUR:TG:POW -20DBM", ":SOUR:TG:FREQ:AUTO ON", ":SOUR:TG ON",
           ":SOUR:TG:POW -20DBM", ":SOUR:TG:FREQ:AUTO ON", ":SOUR:TG ON", ":SOUR:TG OFF"},
          ":SENS:FREQ:CENT"},
-        {dev::Xsa, false, {}, ":SENS:FREQ:SPAN 0"},
+        // OWON: the start's zero span, the row's own, then every write paced.
+        {dev::Xsa, false,
+         {":FREQ:SPAN 0", "wait 500", ":FREQ:SPAN 0", "wait 500", ":FREQ:CENT 1000000", "wait 500",
+          ":SOUR:POW:TRAC -20", "wait 500", ":OUTP:TRAC ON", "wait 500", ":SOUR:POW:TRAC -20", "wait 500",
+          ":OUTP:TRAC ON", "wait 500", ":OUTP:TRAC OFF", "wait 500"},
+         ":FREQ:SPAN 0"},
         {dev::Dsa815, true,
          {":SOUR:FREQ 1000000 Hz", ":SOUR:POW -20", ":OUTP 1", ":SOUR:POW -110", ":OUTP 0"},
          ":SOUR:FREQ"},
@@ -249,10 +257,6 @@ TEST_F(GeneratorSim, FixedFrequencyGoldenLogsAndStop) {
         Set("Edit3", "1M");
         panel.GeneratorButtonClick(5);
         panel.GeneratorButtonClick(5);
-        if (c.expected.empty()) {
-            EXPECT_FALSE(LogFrom(c.from).empty()) << c.device.name;
-            continue;
-        }
         EXPECT_EQ(LogFrom(c.from), c.expected) << c.device.name << (c.generator ? " SG" : "");
     }
 }
@@ -318,8 +322,8 @@ TEST_F(GeneratorSim, ButtonsToggleLockAndFollowTheLinks) {
 TEST_F(GeneratorSim, PulseRampsUpAndDownWithOnlyTheRampDownWaitsPumping) {
     UseAnalyzer(dev::Ssa);
     panel.GeneratorButtonClick(19);
-    EXPECT_EQ(LogFrom(":FREQ:CENT"),
-              (Log{":FREQ:CENT 150000 Hz",
+    EXPECT_EQ(LogFrom(":SENS:FREQ:CENT"),
+              (Log{":SENS:FREQ:CENT 150000 Hz",
                    ":SOUR:POW:LEV:IMM:AMPL -15", ":OUTP 1", "wait 0 stop",
                    "wait 333 stop", ":SOUR:POW:LEV:IMM:AMPL -11", ":OUTP 1",
                    "wait 333 stop", ":SOUR:POW:LEV:IMM:AMPL -7", ":OUTP 1",

@@ -66,6 +66,11 @@ class GeneratorSim : public CommandsTest {
             if (s.rfind(prefix, 0) == 0) out.push_back(s.substr(prefix.size()));
         return out;
     }
+    // The merged log from position `mark` on (the log only grows).
+    std::vector<std::string> Since(size_t mark) {
+        const auto log = GoldenLog();
+        return {log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())), log.end()};
+    }
     void ClickAt(quint32 tick, int n) {
         pump_.At(tick, [this, n] { panel.GeneratorButtonClick(n); });
     }

@@ -99,6 +99,9 @@ TEST_F(GeneratorSim, IdleStepsChangeTheBoxesWithinTheLimitsAndSendNothing) {
     EXPECT_EQ(panel.Messages(), QStringList{"Warning: manual stepping freq value error"});
     EXPECT_EQ(Box("LabeledEdit17"), "9.000");
 
+    // The frequency parsing left the program's decimal mark at ","; with "." again:
+    EXPECT_EQ(DecimalSeparator(), QLatin1Char(','));
+    SetDecimalSeparator(QLatin1Char('.'));
     Set("LabeledEdit20", "0.5");
     panel.SpinButton2UpClick();
     EXPECT_EQ(Box("LabeledEdit18"), "-14.50");
@@ -113,9 +116,10 @@ TEST_F(GeneratorSim, IdleStepsChangeTheBoxesWithinTheLimitsAndSendNothing) {
     EXPECT_TRUE(GoldenLog().empty());
 }
 
+// The start's frequency parsing leaves the program's decimal mark at ",", so the level boxes are
+// read and written with "," while stepping; the generator still gets "." on the wire.
 TEST_F(GeneratorSim, ManualSteppingSendsEveryStepAfterAPumpedWait) {
     UseAnalyzer(dev::Ssa);
-    Set("LabeledEdit20", "0.5");
     panel.SpeedButton20Click();
     EXPECT_EQ(panel.GeneratorButtonState[20], 1);
     EXPECT_FALSE(panel.GeneratorRunning);
@@ -123,29 +127,35 @@ TEST_F(GeneratorSim, ManualSteppingSendsEveryStepAfterAPumpedWait) {
     EXPECT_FALSE(panel.ButtonEnabled(1));
     const auto start = GoldenLog();
     ASSERT_GE(start.size(), 3u);
-    EXPECT_EQ(Log(start.end() - 3, start.end()), (Log{":SOUR:POW:LEV:IMM:AMPL -15", ":OUTP 1", ":FREQ:CENT 150000 Hz"}));
+    EXPECT_EQ(Log(start.end() - 3, start.end()),
+              (Log{":SOUR:POW:LEV:IMM:AMPL -15", ":OUTP 1", ":SENS:FREQ:CENT 150000 Hz"}));
 
-    Sim(dev::Ssa.resource).ClearCommandLog();
+    Set("LabeledEdit20", "0,5");
+    size_t mark = GoldenLog().size();
     panel.SpinButton2UpClick();
-    EXPECT_EQ(GoldenLog(), (Log{"wait 100 pump stop", ":FREQ:CENT 150000 Hz", ":SOUR:POW:LEV:IMM:AMPL -15", ":OUTP 1"}));
-    Sim(dev::Ssa.resource).ClearCommandLog();
+    EXPECT_EQ(Box("LabeledEdit18"), "-14,50");
+    EXPECT_EQ(Since(mark),
+              (Log{"wait 100 pump stop", ":SENS:FREQ:CENT 150000 Hz", ":SOUR:POW:LEV:IMM:AMPL -15", ":OUTP 1"}));
+    mark = GoldenLog().size();
     panel.SpinButton1UpClick();
-    EXPECT_EQ(Sent(":FREQ:CENT "), Log{"250000 Hz"});
+    EXPECT_EQ(Since(mark),
+              (Log{"wait 100 pump stop", ":SENS:FREQ:CENT 250000 Hz", ":SOUR:POW:LEV:IMM:AMPL -15", ":OUTP 1"}));
+    EXPECT_TRUE(panel.Messages().isEmpty());
 
-    Sim(dev::Ssa.resource).ClearCommandLog();
+    mark = GoldenLog().size();
     panel.SpeedButton20Click();
-    EXPECT_EQ(GoldenLog(), Log{":OUTP 0"});
+    EXPECT_EQ(Since(mark), Log{":OUTP 0"});
     EXPECT_EQ(panel.GeneratorButtonState[20], 0);
     EXPECT_TRUE(panel.ButtonEnabled(1));
 }
 
 TEST_F(GeneratorSim, ManualSteppingSendsGeneratorLevelsWithTwoDecimals) {
     UseGenerator();
-    Set("LabeledEdit20", "0.5");
     panel.SpeedButton20Click();
-    Sim(kGeneratorPeer).ClearCommandLog();
+    Set("LabeledEdit20", "0,5");
+    const size_t mark = GoldenLog().size();
     panel.SpinButton2UpClick();
-    EXPECT_EQ(GoldenLog(), (Log{"wait 100 pump stop", ":SOUR:FREQ 150000 Hz", ":SOUR:POW -14.50"}));
+    EXPECT_EQ(Since(mark), (Log{"wait 100 pump stop", ":SOUR:FREQ 150000 Hz", ":SOUR:POW -14.50"}));
 }
 
 TEST_F(GeneratorSim, ManualSteppingRefusesBadFrequencyNoLinkAndALevelThatIsNoNumber) {

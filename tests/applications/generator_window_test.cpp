@@ -13,6 +13,7 @@
 #include "applications/generator_boxes.h"
 #include "applications/ui/generator_window.h"
 #include "core/core_context.h"
+#include "core/decimal_separator.h"
 #include "core/virtual_clock.h"
 #include "instruments/analyzer_io.h"
 #include "instruments/commands_analyzer.h"
@@ -28,6 +29,7 @@ namespace {
 
 class GeneratorWindowTest : public ::testing::Test {
   protected:
+    void SetUp() override { SetDecimalSeparator(QLatin1Char('.')); }
     template <typename T>
     T* Find(const char* name) {
         return window.findChild<T*>(QString::fromLatin1(name));
