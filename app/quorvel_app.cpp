@@ -199,8 +199,10 @@ QWidget* CreateClickRateWindow(AppContext& app, MainWindow& main, MessagePanel& 
 
 // The generator panel inside the main window: the frame's arrow keys, AM box and timer, the
 // Options window's "%" box and the Mode entries go through it.
-GeneratorWindow* CreateGeneratorWindow(AppContext& app, MainWindow& main, std::unique_ptr<MainWindowModeEntries>& entries) {
-    auto* window = new GeneratorWindow(app.applications->generatorPanel, main.Controls().logo, main.centralWidget());
+GeneratorWindow* CreateGeneratorWindow(AppContext& app, MainWindow& main,
+                                       std::unique_ptr<MainWindowModeEntries>& entries) {
+    auto* window =
+        new GeneratorWindow(app.applications->generatorPanel, main.Controls().logo, main.centralWidget());
     window->setGeometry(main.centralWidget()->rect());
     window->hide();
     entries = std::make_unique<MainWindowModeEntries>(main);

@@ -9,8 +9,8 @@ ApplicationsContext::ApplicationsContext(CoreContext& core, InstrumentContext& i
     : clickRate(ClickRateInstruments{instruments.sessions, instruments.io, instruments.state,
                                      instruments.commands, core.settings},
                 ClickList),
-      signalSource(SignalSourceLinks{core.state.SourceLimits, instruments.sessions, instruments.state, instruments.commands,
-                                     core.runFlags}),
+      signalSource(SignalSourceLinks{core.state.SourceLimits, instruments.sessions, instruments.state,
+                                     instruments.commands, core.runFlags}),
       generatorPanel(core, signalSource) {}
 
 }  // namespace quorvel

@@ -2,7 +2,8 @@
 
 // The test applications' objects, created once by the composition root after the instrument layer
 // and kept until the process ends: the click list made before any window is shown, and the
-// click-rate mode that fills it; the signal source and the generator panel's state. The windows of applications/ui show them.
+// click-rate mode that fills it; the signal source and the generator panel's state. The windows of
+// applications/ui show them.
 
 #include "applications/click_list.h"
 #include "applications/click_rate_mode.h"

@@ -347,7 +347,8 @@ void GeneratorPanel::RunFrequencySweep(int n) {
         SetRed(Name(other.amplitude), false);
     }
     if (dwell < 1000)
-        AddMessage(QStringLiteral("Warning: dwelltime ") + Whole(dwell) + QStringLiteral(" maybe to slow for DSA"));
+        AddMessage(QStringLiteral("Warning: dwelltime ") + Whole(dwell) +
+                   QStringLiteral(" maybe to slow for DSA"));
 
     auto clampTo = [this](const char* box, qint64& value, qint64 limit) {
         value = limit;

@@ -25,18 +25,19 @@ inline constexpr int kGeneratorButtons = 20;
 inline constexpr int kPowerPulseButton = 19;
 inline constexpr int kManualSteppingButton = 20;
 
-// The text when markers.txt cannot be written; the file and the reason follow it.
-inline constexpr int kMarksNotWrittenMessage = 383;
+// The text when markers.txt cannot be written ("Error: the file could not be opened:"); the file
+// and the reason follow it.
+inline constexpr int kMarksNotWrittenMessage = 377;
 
 // What the window shows of the panel's state.
 class GeneratorPanelView {
   public:
     virtual ~GeneratorPanelView() = default;
     virtual void BoxChanged(const QString& name) = 0;  // text, colour or lock
-    virtual void ButtonsChanged() = 0;                  // glyphs and enabled states
-    virtual void MessagesChanged() = 0;                 // Memo1
-    virtual void MarksChanged() = 0;                    // Memo2
-    virtual void StepUnitChanged() = 0;                 // Label3 and the "%" box
+    virtual void ButtonsChanged() = 0;                 // glyphs and enabled states
+    virtual void MessagesChanged() = 0;                // Memo1
+    virtual void MarksChanged() = 0;                   // Memo2
+    virtual void StepUnitChanged() = 0;                // Label3 and the "%" box
 };
 
 class NoGeneratorPanelView : public GeneratorPanelView {
@@ -123,10 +124,10 @@ class GeneratorPanel {
     // ---- creation and boxes ------------------------------------------------------------------
     // Start values, idle buttons, "%" shown per SweepPercent.
     void FormCreate();
-    void CheckBox1Click(bool ticked);  // "%"
+    void CheckBox1Click(bool ticked);   // "%"
     void ShowPercentBox(bool visible);  // the Options box
-    void CheckBox3Click(bool ticked);  // "Modulation=AM"
-    void clear2Click();                // Memo1 "clear"
+    void CheckBox3Click(bool ticked);   // "Modulation=AM"
+    void clear2Click();                 // Memo1 "clear"
     void AddMessage(const QString& line);
 
     // ---- actions -----------------------------------------------------------------------------

@@ -53,7 +53,8 @@ void GeneratorPanel::RunPowerPulse() {
     const std::optional<int> low = number(pulse::kLow), high = number(pulse::kHigh);
     SetRed(Name(pulse::kLow), false);
     SetRed(Name(pulse::kHigh), false);
-    if (!t0 || !t1 || !t2 || !t3 || !t4 || !stepUp || !stepDown || hz == QLatin1String("?") || !low || !high) {
+    if (!t0 || !t1 || !t2 || !t3 || !t4 || !stepUp || !stepDown || hz == QLatin1String("?") || !low ||
+        !high) {
         ShowError(MessageText(kRampSetupError));
         EndAction(kPowerPulseButton);
         return;
@@ -62,7 +63,7 @@ void GeneratorPanel::RunPowerPulse() {
 
     // The nine boxes that can be refused, each with its test.
     auto outsideLevels = [this](int v) { return v < source_.MinLevel() || v > source_.MaxLevel(); };
-    auto outsideSteps = [&limits](int v) { return v < limits.MinRampSteps || v > limits.MaxRampSteps; };
+    auto outsideSteps = [this](int v) { return v < source_.MinRampSteps || v > source_.MaxRampSteps; };
     const std::array<std::pair<const char*, bool>, 9> checks = {{
         {pulse::kT0, *t0 < 0},
         {pulse::kT1, *t1 < 0},
@@ -98,6 +99,8 @@ void GeneratorPanel::RunPowerPulse() {
     if (periodic_) {
         do {
             RunPowerPulseCycle(*low, *high);
+            // With a ramp-down time of 0 no wait dispatches events: take the stop click in here.
+            if (GeneratorRunning) ProcessMessages();
         } while (GeneratorRunning);
     } else {
         RunPowerPulseCycle(*low, *high);
@@ -345,8 +348,8 @@ void GeneratorPanel::s1Click() {
     request.overwritePrompt = true;
     const std::optional<QString> path = AppDialogs().SaveFileName(request);
     if (!path) return;
-    QByteArray bytes = "Quorvel Pre-Compliance Immunity Report " + clock_.DateTimeText(clock_.Now()).toUtf8() +
-                       "\r\n\r\n";
+    QByteArray bytes =
+        "Quorvel Pre-Compliance Immunity Report " + clock_.DateTimeText(clock_.Now()).toUtf8() + "\r\n\r\n";
     for (const QString& line : memo2_) bytes += line.toUtf8() + "\r\n";
     // Written whole or not at all; the marks stay in the box either way.
     QSaveFile file(*path);

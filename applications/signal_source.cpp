@@ -52,8 +52,8 @@ void SignalSource::CopyLimits() {
         SourceLimits.MinFreqHz = t.MinFreqHz;
         SourceLimits.MaxFreqHz = t.MaxFreqHz;
     }
-    SourceLimits.MinRampSteps = kRampStepsMin;
-    SourceLimits.MaxRampSteps = kRampStepsMax;
+    MinRampSteps = kRampStepsMin;
+    MaxRampSteps = kRampStepsMax;
 }
 
 void SignalSource::SwitchSourceOff() {

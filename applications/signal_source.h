@@ -30,6 +30,9 @@ class SignalSource {
     explicit SignalSource(SignalSourceLinks links) : SourceLimits(links.limits), links_(links) {}
 
     SourceLimitsRec& SourceLimits;
+    // The ramp step range of the power pulse, set with the limits at every start.
+    int MinRampSteps = 3;
+    int MaxRampSteps = 30;
     bool GeneratorAmEnabled = false;  // "Modulation=AM" of the panel, "AM SG" of the immunity window
 
     // The external generator is the source (else the tracking generator).

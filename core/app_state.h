@@ -24,15 +24,12 @@ struct FilePickLists {
     QStringList AntFileList{QStringLiteral("none")};
 };
 
-// Limits of the signal source in use (the generator panel and the immunity tests copy them from
-// the source at every start) and the ramp step range of the power pulse.
+// Limits of the signal source in use (the generator panel replaces them on connection).
 struct SourceLimitsRec {
     double MinLevelDbm = -20;
     double MaxLevelDbm = 0;
     qint64 MinFreqHz = 9000;
     qint64 MaxFreqHz = 3200000000LL;
-    int MinRampSteps = 3;
-    int MaxRampSteps = 30;
 };
 
 // What the command line asked for. Arguments are compared case-sensitively.

@@ -391,7 +391,6 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 380 */ u"Info: Mail not sent, another mail is still being sent",
         /* 381 */ u"Error: the style could not be applied:",
         /* 382 */ u"Error: vosk trace dropped, samples received / expected:",
-        /* 383 */ u"Error: the file could not be written:",
     };
     // clang-format on
     return kTexts;

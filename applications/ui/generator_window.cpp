@@ -49,7 +49,8 @@ QIcon SvgIcon(const char* svg) {
 
 void ShowRed(QLineEdit* edit, bool red) {
     QPalette palette = edit->style() ? edit->palette() : QPalette();
-    palette.setColor(QPalette::Base, red ? QColor(Qt::red) : edit->parentWidget()->palette().color(QPalette::Base));
+    palette.setColor(QPalette::Base,
+                     red ? QColor(Qt::red) : edit->parentWidget()->palette().color(QPalette::Base));
     edit->setPalette(palette);
 }
 
@@ -71,7 +72,8 @@ void PulseDiagram::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Qt::blue, 1, Qt::SolidLine));
     painter.drawRect(0, 0, width() - 1, height() - 1);
     painter.setPen(QPen(Qt::blue, 3, Qt::SolidLine));
-    static const std::array<std::pair<int, int>, 6> kPoints = {{{5, 22}, {22, 22}, {30, 85}, {60, 85}, {70, 22}, {87, 22}}};
+    static const std::array<std::pair<int, int>, 6> kPoints = {
+        {{5, 22}, {22, 22}, {30, 85}, {60, 85}, {70, 22}, {87, 22}}};
     QPolygon line;
     for (const auto& [x, y] : kPoints) line << QPoint(DiagramX(x, width()), DiagramY(y, height()));
     painter.drawPolyline(line);
@@ -130,7 +132,8 @@ QLineEdit* GeneratorWindow::AddEdit(QWidget* parent, const char* name) {
     edit->resize(kBoxWidth, kBoxHeight);
     const QString key = QString::fromLatin1(name);
     edits_.insert(key, edit);
-    connect(edit, &QLineEdit::textEdited, this, [this, key](const QString& text) { panel_.EditText(key, text); });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, key](const QString& text) { panel_.EditText(key, text); });
     return edit;
 }
 
@@ -255,7 +258,8 @@ QGroupBox* GeneratorWindow::BuildSettingsGroup() {
 QGroupBox* GeneratorWindow::BuildManualGroup() {
     auto* group = MakeNamed<QGroupBox>(this, "GroupBox6", QStringLiteral("Manual stepping"));
     auto* grid = new QGridLayout(group);
-    auto spin = [this, group](const char* name, void (GeneratorPanel::*up)(), void (GeneratorPanel::*down)()) {
+    auto spin = [this, group](const char* name, void (GeneratorPanel::*up)(),
+                              void (GeneratorPanel::*down)()) {
         auto* box = MakeNamed<QWidget>(group, name);
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
@@ -273,11 +277,13 @@ QGroupBox* GeneratorWindow::BuildManualGroup() {
         return box;
     };
     grid->addWidget(AddLabeledEdit(group, manual::kFreq, QStringLiteral("Frequency[Hz]")), 0, 0);
-    grid->addWidget(spin("SpinButton1", &GeneratorPanel::SpinButton1UpClick, &GeneratorPanel::SpinButton1DownClick),
-                    0, 1, Qt::AlignBottom);
+    grid->addWidget(
+        spin("SpinButton1", &GeneratorPanel::SpinButton1UpClick, &GeneratorPanel::SpinButton1DownClick), 0, 1,
+        Qt::AlignBottom);
     grid->addWidget(AddLabeledEdit(group, manual::kAmp, QStringLiteral("Amplitude[Bm]")), 1, 0);
-    grid->addWidget(spin("SpinButton2", &GeneratorPanel::SpinButton2UpClick, &GeneratorPanel::SpinButton2DownClick),
-                    1, 1, Qt::AlignBottom);
+    grid->addWidget(
+        spin("SpinButton2", &GeneratorPanel::SpinButton2UpClick, &GeneratorPanel::SpinButton2DownClick), 1, 1,
+        Qt::AlignBottom);
     LabeledEdit* freqInc = AddLabeledEdit(group, manual::kFreqInc, QStringLiteral("Frequency increment"));
     freqInc->Edit()->installEventFilter(this);
     grid->addWidget(freqInc, 0, 2);
@@ -427,8 +433,10 @@ void GeneratorWindow::BoxChanged(const QString& name) {
     const GeneratorBox& box = panel_.Box(name);
     if (edit->text() != box.text) edit->setText(box.text);
     const GeneratorBoxRow* row = GeneratorBoxFor(name.toLatin1().constData());
-    const bool displayOnly = row != nullptr && (row->group == GeneratorBoxGroup::Marker ||
-                                                (row->group == GeneratorBoxGroup::Readout && name != QLatin1String(kReadoutDbmBox)));
+    const bool displayOnly =
+        row != nullptr &&
+        (row->group == GeneratorBoxGroup::Marker ||
+         (row->group == GeneratorBoxGroup::Readout && name != QLatin1String(kReadoutDbmBox)));
     edit->setReadOnly(displayOnly || box.readOnly);
     ShowRed(edit, box.red);
 }

@@ -121,8 +121,18 @@ TEST_F(GeneratorSim, SweepChecksRefuseInOrderAndWarnAboutShortDwells) {
     const SweepCheckCase cases[] = {
         {"200.000", "200.000", "1", "1000", {"Sweep Setup Error: stop<=start"}, {}},
         {"100.000", "200.000", "0", "1000", {"Sweep Setup Error step <1Hz "}, {}},
-        {"100.000", "200.000", "-5", "0", {"Sweep Setup Error step <1Hz "}, {"Warning: dwelltime 0 maybe to slow for DSA"}},
-        {"100.000", "200.000", "10.000", "0", {"Sweep Setup Error dwell<1msec"}, {"Warning: dwelltime 0 maybe to slow for DSA"}},
+        {"100.000",
+         "200.000",
+         "-5",
+         "0",
+         {"Sweep Setup Error step <1Hz "},
+         {"Warning: dwelltime 0 maybe to slow for DSA"}},
+        {"100.000",
+         "200.000",
+         "10.000",
+         "0",
+         {"Sweep Setup Error dwell<1msec"},
+         {"Warning: dwelltime 0 maybe to slow for DSA"}},
         {"abc", "200.000", "10.000", "1000", {"Sweep freq input error"}, {}},
         {"100.000", "200.000", "1,5", "1000", {"Sweep freq input error"}, {}},
     };
@@ -170,8 +180,8 @@ TEST_F(GeneratorSim, SweepGoldenLogsPerFamilyWithTheStopClickWindDown) {
         {dev::Dsa815,
          {":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":SENS:FREQ:CENT 100000", ":SENS:SWE:TIME 100",
           "wait 1000 pump stop", ":SENS:FREQ:CENT 110000", ":SENS:SWE:TIME 100", "wait 1000 pump stop",
-          ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0", ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0",
-          ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0"}},
+          ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0", ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1",
+          ":OUTP 0", ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0"}},
     };
     for (const SweepLogCase& c : cases) {
         UseAnalyzer(c.device);
@@ -231,21 +241,25 @@ struct FixedLogCase {
 
 TEST_F(GeneratorSim, FixedFrequencyGoldenLogsAndStop) {
     const FixedLogCase cases[] = {
-        {dev::Dsa815, false,
+        {dev::Dsa815,
+         false,
          {":SENS:FREQ:CENT 1000000", ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":SENS:SWE:TIME 100",
           ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0"},
          ":SENS:FREQ:CENT"},
-        {dev::Fpc, false,
+        {dev::Fpc,
+         false,
          {":SENS:FREQ:CENT 1000000 Hz", ":SOUR:TG:POW -20DBM", ":SOUR:TG:FREQ:AUTO ON", ":SOUR:TG ON",
           ":SOUR:TG:POW -20DBM", ":SOUR:TG:FREQ:AUTO ON", ":SOUR:TG ON", ":SOUR:TG OFF"},
          ":SENS:FREQ:CENT"},
         // OWON: the start's zero span, the row's own, then every write paced.
-        {dev::Xsa, false,
+        {dev::Xsa,
+         false,
          {":FREQ:SPAN 0", "wait 500", ":FREQ:SPAN 0", "wait 500", ":FREQ:CENT 1000000", "wait 500",
           ":SOUR:POW:TRAC -20", "wait 500", ":OUTP:TRAC ON", "wait 500", ":SOUR:POW:TRAC -20", "wait 500",
           ":OUTP:TRAC ON", "wait 500", ":OUTP:TRAC OFF", "wait 500"},
          ":FREQ:SPAN 0"},
-        {dev::Dsa815, true,
+        {dev::Dsa815,
+         true,
          {":SOUR:FREQ 1000000 Hz", ":SOUR:POW -20", ":OUTP 1", ":SOUR:POW -110", ":OUTP 0"},
          ":SOUR:FREQ"},
     };
@@ -265,11 +279,11 @@ TEST_F(GeneratorSim, GeneratorStartResetsTheGeneratorAndSetsModulation) {
     UseGenerator();
     panel.CheckBox3Click(true);
     panel.GeneratorButtonClick(1);
-    EXPECT_EQ(GoldenLog(), (Log{"*RST", "wait 1000 stop", "*CLS", ":AM:FRE 1 kHz", ":AM:DEPT 0.8", ":AM:SOUR INT",
-                                ":AM:WAVE SINE", ":AM:STAT ON", ":MOD ON", ":SOUR:FREQ 100000 Hz", ":SOUR:POW -20",
-                                ":OUTP 1"}));
+    EXPECT_EQ(GoldenLog(), (Log{"*RST", "wait 1000 stop", "*CLS", ":AM:FRE 1 kHz", ":AM:DEPT 0.8",
+                                ":AM:SOUR INT", ":AM:WAVE SINE", ":AM:STAT ON", ":MOD ON",
+                                ":SOUR:FREQ 100000 Hz", ":SOUR:POW -20", ":OUTP 1"}));
     EXPECT_EQ(source.SourceLimits.MinLevelDbm, -110);
-    EXPECT_EQ(source.SourceLimits.MaxRampSteps, 30);
+    EXPECT_EQ(source.MaxRampSteps, 30);
 }
 
 // ---- toggle buttons ---------------------------------------------------------------------------
@@ -322,18 +336,33 @@ TEST_F(GeneratorSim, ButtonsToggleLockAndFollowTheLinks) {
 TEST_F(GeneratorSim, PulseRampsUpAndDownWithOnlyTheRampDownWaitsPumping) {
     UseAnalyzer(dev::Ssa);
     panel.GeneratorButtonClick(19);
-    EXPECT_EQ(LogFrom(":SENS:FREQ:CENT"),
-              (Log{":SENS:FREQ:CENT 150000 Hz",
-                   ":SOUR:POW:LEV:IMM:AMPL -15", ":OUTP 1", "wait 0 stop",
-                   "wait 333 stop", ":SOUR:POW:LEV:IMM:AMPL -11", ":OUTP 1",
-                   "wait 333 stop", ":SOUR:POW:LEV:IMM:AMPL -7", ":OUTP 1",
-                   "wait 333 stop", ":SOUR:POW:LEV:IMM:AMPL -3", ":OUTP 1",
-                   "wait 1000 stop",
-                   "wait 333 pump stop", ":SOUR:POW:LEV:IMM:AMPL -7", ":OUTP 1",
-                   "wait 333 pump stop", ":SOUR:POW:LEV:IMM:AMPL -11", ":OUTP 1",
-                   "wait 333 pump stop", ":SOUR:POW:LEV:IMM:AMPL -15", ":OUTP 1",
-                   "wait 1000 stop",
-                   ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0"}));
+    EXPECT_EQ(LogFrom(":SENS:FREQ:CENT"), (Log{":SENS:FREQ:CENT 150000 Hz",
+                                               ":SOUR:POW:LEV:IMM:AMPL -15",
+                                               ":OUTP 1",
+                                               "wait 0 stop",
+                                               "wait 333 stop",
+                                               ":SOUR:POW:LEV:IMM:AMPL -11",
+                                               ":OUTP 1",
+                                               "wait 333 stop",
+                                               ":SOUR:POW:LEV:IMM:AMPL -7",
+                                               ":OUTP 1",
+                                               "wait 333 stop",
+                                               ":SOUR:POW:LEV:IMM:AMPL -3",
+                                               ":OUTP 1",
+                                               "wait 1000 stop",
+                                               "wait 333 pump stop",
+                                               ":SOUR:POW:LEV:IMM:AMPL -7",
+                                               ":OUTP 1",
+                                               "wait 333 pump stop",
+                                               ":SOUR:POW:LEV:IMM:AMPL -11",
+                                               ":OUTP 1",
+                                               "wait 333 pump stop",
+                                               ":SOUR:POW:LEV:IMM:AMPL -15",
+                                               ":OUTP 1",
+                                               "wait 1000 stop",
+                                               ":SOUR:POW:LEV:IMM:AMPL -20",
+                                               ":OUTP 1",
+                                               ":OUTP 0"}));
     EXPECT_EQ(panel.GeneratorButtonState[19], 0);
     EXPECT_FALSE(panel.GeneratorRunning);
     EXPECT_EQ(menu.calls, (std::vector<bool>{false, true}));
@@ -354,7 +383,8 @@ TEST_F(GeneratorSim, PulseLevelsRoundForTheTrackingGeneratorAndKeepTwoDecimalsFo
     UseGenerator();
     setUp();
     panel.GeneratorButtonClick(19);
-    EXPECT_EQ(Sent(kSgLevel), (Log{"-20", "-17.50", "-15.00", "-12.50", "-10.00", "-13.33", "-16.67", "-20.00", "-110"}));
+    EXPECT_EQ(Sent(kSgLevel),
+              (Log{"-20", "-17.50", "-15.00", "-12.50", "-10.00", "-13.33", "-16.67", "-20.00", "-110"}));
     Log waits;
     for (const std::string& s : GoldenLog())
         if (s.rfind("wait ", 0) == 0) waits.push_back(s);
@@ -422,6 +452,17 @@ TEST_F(GeneratorSim, PeriodicPulseStoppedDuringT2EndsAfterThatCycleThenSwitchesO
     EXPECT_EQ(panel.GeneratorButtonState[19], 0);
     EXPECT_FALSE(panel.GeneratorRunning);
     EXPECT_EQ(menu.calls, (std::vector<bool>{false, true}));
+}
+
+TEST_F(GeneratorSim, PeriodicPulseWithoutRampDownTimeStillTakesTheStopClick) {
+    UseAnalyzer(dev::Ssa);
+    panel.SetPulsePeriodic(true);
+    for (const char* box : {"LabeledEdit1", "LabeledEdit4", "LabeledEdit6", "LabeledEdit8", "LabeledEdit9"})
+        Set(box, "0");
+    pump_.After(0, [this] { panel.GeneratorButtonClick(19); });
+    panel.GeneratorButtonClick(19);
+    EXPECT_EQ(Sent(kRigolLevel), (Log{"-15", "-11", "-7", "-3", "-7", "-11", "-15", "-20", "-20"}));
+    EXPECT_EQ(panel.GeneratorButtonState[19], 0);
 }
 
 }  // namespace

@@ -49,14 +49,17 @@ class GeneratorSim : public CommandsTest {
         state.GeneratorFamily = kGeneratorSiglentSsg;
         state.GeneratorLimits = limits;
     }
-    void Set(const char* box, const char* text) { panel.EditText(QString::fromLatin1(box), QString::fromUtf8(text)); }
+    void Set(const char* box, const char* text) {
+        panel.EditText(QString::fromLatin1(box), QString::fromUtf8(text));
+    }
     QString Box(const char* box) const { return panel.Text(QString::fromLatin1(box)); }
     bool Red(const char* box) const { return panel.Box(QString::fromLatin1(box)).red; }
 
     // The log after the source set-up (everything from the first command that names `from`).
     std::vector<std::string> LogFrom(const std::string& from) {
         auto log = GoldenLog();
-        auto it = std::find_if(log.begin(), log.end(), [&](const std::string& s) { return s.rfind(from, 0) == 0; });
+        auto it =
+            std::find_if(log.begin(), log.end(), [&](const std::string& s) { return s.rfind(from, 0) == 0; });
         return {it, log.end()};
     }
     // The commands that start with `prefix`, without it.

@@ -68,7 +68,8 @@ TEST_F(GeneratorSim, ReadoutTickFillsTheBoxesOnlyInGeneratorModeAndEmptiesThemOn
         Set("Edit75", bad);
         panel.Timer1Timer();
         EXPECT_EQ(panel.Messages(), QStringList{"Warning: dBm value out of range"}) << bad;
-        for (const char* box : {"Edit75", "Edit76", "LabeledEdit13", "LabeledEdit14", "LabeledEdit15", "LabeledEdit16"})
+        for (const char* box :
+             {"Edit75", "Edit76", "LabeledEdit13", "LabeledEdit14", "LabeledEdit15", "LabeledEdit16"})
             EXPECT_EQ(Box(box), "") << bad << " " << box;
     }
     panel.clear2Click();
@@ -134,12 +135,12 @@ TEST_F(GeneratorSim, ManualSteppingSendsEveryStepAfterAPumpedWait) {
     size_t mark = GoldenLog().size();
     panel.SpinButton2UpClick();
     EXPECT_EQ(Box("LabeledEdit18"), "-14,50");
-    EXPECT_EQ(Since(mark),
-              (Log{"wait 100 pump stop", ":SENS:FREQ:CENT 150000 Hz", ":SOUR:POW:LEV:IMM:AMPL -15", ":OUTP 1"}));
+    EXPECT_EQ(Since(mark), (Log{"wait 100 pump stop", ":SENS:FREQ:CENT 150000 Hz",
+                                ":SOUR:POW:LEV:IMM:AMPL -15", ":OUTP 1"}));
     mark = GoldenLog().size();
     panel.SpinButton1UpClick();
-    EXPECT_EQ(Since(mark),
-              (Log{"wait 100 pump stop", ":SENS:FREQ:CENT 250000 Hz", ":SOUR:POW:LEV:IMM:AMPL -15", ":OUTP 1"}));
+    EXPECT_EQ(Since(mark), (Log{"wait 100 pump stop", ":SENS:FREQ:CENT 250000 Hz",
+                                ":SOUR:POW:LEV:IMM:AMPL -15", ":OUTP 1"}));
     EXPECT_TRUE(panel.Messages().isEmpty());
 
     mark = GoldenLog().size();
@@ -235,7 +236,8 @@ TEST_F(GeneratorSim, MarksAreSavedAsMarkersTxtWithCrLf) {
     panel.SetBoxText("Edit56", "-20");
     panel.Button1Click();
     panel.Button2Click();
-    EXPECT_EQ(panel.Marks(), (QStringList{"14:03:27:* 1.000.000Hz  -20dBm", "14:03:27:# 1.000.000Hz  -20dBm"}));
+    EXPECT_EQ(panel.Marks(),
+              (QStringList{"14:03:27:* 1.000.000Hz  -20dBm", "14:03:27:# 1.000.000Hz  -20dBm"}));
 
     QTemporaryDir dir;
     core.paths.OutPath = dir.path();
@@ -270,7 +272,7 @@ TEST_F(GeneratorSim, MarksThatCannotBeWrittenShowTheFileAndStay) {
     dialogs.QueueFileName(path);
     panel.s1Click();
     ASSERT_EQ(dialogs.Records().size(), 2);
-    EXPECT_TRUE(dialogs.Records().last().text.startsWith("Error: the file could not be written: " + path))
+    EXPECT_TRUE(dialogs.Records().last().text.startsWith("Error: the file could not be opened: " + path))
         << dialogs.Records().last().text.toStdString();
     EXPECT_EQ(dialogs.Records().last().kind, DialogKind::Error);
     EXPECT_EQ(panel.Marks().size(), 1);
