@@ -79,7 +79,7 @@ TEST_F(GeneratorAppTest, ArrowKeysStepThePanelInGeneratorModeWithItsBoxTicked) {
     Press(Qt::Key_Left);
     Press(Qt::Key_Left);
     EXPECT_EQ(Text("LabeledEdit17"), "50.000");
-    EXPECT_EQ(QApplication::focusWidget(), Panel().findChild<QLineEdit*>("edit77"));
+    EXPECT_EQ(Main().focusWidget(), Panel().findChild<QLineEdit*>("edit77"));
 
     // In another mode the keys leave the panel alone.
     Menu("EMC1")->trigger();
