@@ -13,6 +13,7 @@
 #include "applications/coverage_links.h"
 #include "applications/ui/click_rate_window.h"
 #include "applications/ui/coverage_frame.h"
+#include "applications/ui/generator_window.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/startup.h"
@@ -213,7 +214,27 @@ QWidget* CreateClickRateWindow(AppContext& app, MainWindow& main, MessagePanel& 
     return window;
 }
 
+// The generator panel inside the main window: the frame's arrow keys, AM box and timer, the
+// Options window's "%" box and the Mode entries go through it.
+GeneratorWindow* CreateGeneratorWindow(AppContext& app, MainWindow& main,
+                                       std::unique_ptr<MainWindowModeEntries>& entries) {
+    auto* window =
+        new GeneratorWindow(app.applications->generatorPanel, main.Controls().logo, main.centralWidget());
+    window->setGeometry(main.centralWidget()->rect());
+    window->hide();
+    entries = std::make_unique<MainWindowModeEntries>(main);
+    app.applications->generatorPanel.SetModeMenu(entries.get());
+    app.core.generatorPanel.Set(window);
+    app.core.generatorPercent.Set(window);
+    return window;
+}
+
 }  // namespace
+
+void MainWindowModeEntries::SetModeMenuEnabled(bool enabled) {
+    for (const char* name : {"EMC1", "Power1", "Immunity1", "ClickRateCISPR141"})
+        if (QAction* entry = main_.MenuAction(QString::fromLatin1(name))) entry->setEnabled(enabled);
+}
 
 void ApplyStartMode(AppWindows& windows, const QString& mode) {
     bool ok = false;
@@ -292,6 +313,9 @@ AppWindows::~AppWindows() {
     app_.core.language.Set(nullptr);
     app_.core.optionsWindow.Set(nullptr);
     app_.core.runModeBoxes.Set(nullptr);
+    app_.core.generatorPanel.Set(nullptr);
+    app_.core.generatorPercent.Set(nullptr);
+    if (app_.applications) app_.applications->generatorPanel.SetModeMenu(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -425,6 +449,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
         } else if (name == QLatin1String("Form28")) {
             window = CreateClickRateWindow(app, main, messages);
+        } else if (name == QLatin1String("Form31")) {
+            windows->generatorWindow = CreateGeneratorWindow(app, main, windows->generatorModeEntries_);
+            window = windows->generatorWindow;
         } else if (auto made = MakeWindow(name, app, main, windows->colourTargets_)) {
             window = made.get();
             windows->owned_.push_back(std::move(made));

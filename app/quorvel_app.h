@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "applications/generator_panel.h"
 #include "core/ui/main_window_frame.h"
 #include "core/ui/window_language_engine.h"
 #include "instruments/commands_analyzer.h"
@@ -26,6 +27,7 @@ namespace quorvel {
 class ConnectionWindow;
 class CoverageFrameFactory;
 class TableCoverageCorrections;
+class GeneratorWindow;
 class MainChart;
 class MainWindow;
 class MainWindowColourTargets;
@@ -90,6 +92,17 @@ class OptionsWindowCommandHost : public NoAnalyzerCommandHost {
     OptionsWindow& options_;
 };
 
+// The generator panel's SetModeMenuEnabled: the main window's Mode entries "EMC", "RF Coverage",
+// "Immunity" and "ClickRate" ("Generator" and "Tools" stay as they are).
+class MainWindowModeEntries : public GeneratorModeMenu {
+  public:
+    explicit MainWindowModeEntries(MainWindow& main) : main_(main) {}
+    void SetModeMenuEnabled(bool enabled) override;
+
+  private:
+    MainWindow& main_;
+};
+
 struct AppWindows : public FrameWindows, public LanguageWindows {
     explicit AppWindows(AppContext& app);
     ~AppWindows() override;
@@ -101,6 +114,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
     OptionsWindow* optionsWindow = nullptr;        // Form21, among the others
     TemWindow* temWindow = nullptr;                // Form22, among the others; the *.tem package's boxes
+    GeneratorWindow* generatorWindow = nullptr;    // Form31, a child of the main window
     MainChart* mainChart = nullptr;                // the main chart's behaviour (owned by the chart)
     // The other windows in creation order. The generator panel and the immunity window live inside
     // the main window (it owns them); they are listed here all the same.
@@ -128,6 +142,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<StartupPickListRebuild> pickLists_;
     std::unique_ptr<OptionsWindowIoEvents> optionsIoEvents_;
     std::unique_ptr<OptionsWindowCommandHost> optionsCommandHost_;
+    std::unique_ptr<MainWindowModeEntries> generatorModeEntries_;
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };
 

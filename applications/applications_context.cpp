@@ -11,7 +11,10 @@ ApplicationsContext::ApplicationsContext(CoreContext& core, InstrumentContext& i
                 ClickList),
       coverage(core),
       coverageAnalyzer(instruments.commands, instruments.sessions, instruments.state),
-      coverageGps(instruments.connection, instruments.sessions) {
+      coverageGps(instruments.connection, instruments.sessions),
+      signalSource(SignalSourceLinks{core.state.SourceLimits, instruments.sessions, instruments.state,
+                                     instruments.commands, core.runFlags}),
+      generatorPanel(core, signalSource) {
     coverage.SetAnalyzer(&coverageAnalyzer);
     coverage.SetGps(&coverageGps);
 }

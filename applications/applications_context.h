@@ -2,12 +2,15 @@
 
 // The test applications' objects, created once by the composition root after the instrument layer
 // and kept until the process ends: the click list made before any window is shown, and the
-// click-rate mode that fills it. The windows of applications/ui show them.
+// click-rate mode that fills it; the signal source and the generator panel's state. The windows of
+// applications/ui show them.
 
 #include "applications/click_list.h"
 #include "applications/click_rate_mode.h"
 #include "applications/coverage_links.h"
 #include "applications/coverage_mode.h"
+#include "applications/generator_panel.h"
+#include "applications/signal_source.h"
 
 namespace quorvel {
 
@@ -26,6 +29,8 @@ struct ApplicationsContext {
     CoverageMode coverage;
     CommandsCoverageAnalyzer coverageAnalyzer;
     ConnectionCoverageGps coverageGps;
+    SignalSource signalSource;  // shared by the generator panel and the immunity tests
+    GeneratorPanel generatorPanel;
 };
 
 }  // namespace quorvel
