@@ -224,8 +224,8 @@ GeneratorWindow* CreateGeneratorWindow(AppContext& app, MainWindow& main,
     window->hide();
     entries = std::make_unique<MainWindowModeEntries>(main);
     app.applications->generatorPanel.SetModeMenu(entries.get());
-    app.core.generatorPanel.Set(window);
-    app.core.generatorPercent.Set(window);
+    SetUnlessSet(app.core.generatorPanel, window);
+    SetUnlessSet(app.core.generatorPercent, window);
     return window;
 }
 

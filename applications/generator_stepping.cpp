@@ -44,7 +44,6 @@ QString TrackingLevelText(double level) {
 // ---- power pulse ------------------------------------------------------------------------------
 
 void GeneratorPanel::RunPowerPulse() {
-    const SourceLimitsRec& limits = source_.SourceLimits;
     auto number = [this](const char* box) { return ParsePlainInt(Text(Name(box))); };
     const std::optional<int> t0 = number(pulse::kT0), t1 = number(pulse::kT1), t2 = number(pulse::kT2),
                              t3 = number(pulse::kT3), t4 = number(pulse::kT4);
