@@ -29,6 +29,7 @@
 #include "measurement/ui/measurement_window.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qv_web_links.h"
+#include "results/ui/chart_marks_panel.h"
 #include "results/ui/mail_setup_window.h"
 #include "results/ui/main_chart.h"
 
@@ -305,6 +306,11 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         main, app.core, app.chart, app.chartDisplay, app.results->chartView, app.results->chartFades,
         app.results->chartMarks, *app.measurement, app.datafiles->editor});
     SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
+    // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and
+    // Options windows restyle its labels.
+    windows->chartMarks = new ChartMarksPanel(ChartMarksContext{
+        main, *windows->mainChart, app.core, app.chart, app.results->chartMarks, app.measurement->tables});
+    SetUnlessSet(app.core.chartLabels, windows->chartMarks);
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);

@@ -25,6 +25,7 @@ namespace quorvel {
 
 class ConnectionWindow;
 class MainChart;
+class ChartMarksPanel;
 class MainWindow;
 class MainWindowColourTargets;
 class MeasurementWindow;
@@ -84,6 +85,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
     OptionsWindow* optionsWindow = nullptr;        // Form21, among the others
     MainChart* mainChart = nullptr;                // the main chart's behaviour (owned by the chart)
+    ChartMarksPanel* chartMarks = nullptr;         // markers, labels and math (owned by the chart)
     // The other windows in creation order. The generator panel and the immunity window live inside
     // the main window (it owns them); they are listed here all the same.
     std::vector<QWidget*> others;
