@@ -22,6 +22,7 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
+#include "core/utils_waits.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
@@ -366,6 +367,8 @@ TEST_F(ChartMarksApp, TourOfEveryMark) {
             .Series(ChartRole::Set2)
             .AddXY(x, 26 + 0.8 * bump + 2 * std::cos(x / 9.0), Model().Colours().Set2);
     }
+    // On a real display the window manager's resizes arrive late; let them settle before clicking.
+    ProcessMessages();
     Chart().Refresh();
     Box("CheckBox32")->click();
     Click(At(300));
@@ -379,8 +382,11 @@ TEST_F(ChartMarksApp, TourOfEveryMark) {
     Click(At(300));
     Box("CheckBox48")->click();
     Click(At(650));
+    EXPECT_NEAR(Marks().MarkerBFreq, 650, 3);
     Box("CheckBox20")->click();
     Click(At(150));
+    EXPECT_NEAR(Marks().MarkerBFreq, 150, 1)
+        << At(150).x() << " " << Marks().HarmonicMarks.join(' ').toStdString();
     Find<QPushButton>("Button17")->click();
     Find<QPushButton>("Button21")->click();
     Find<QPushButton>("Button22")->click();

@@ -191,6 +191,7 @@ TEST_F(MarkersTest, CopyAfterTheSeparatorChangedIsComplete) {
 
     MarkerTable set2;
     AddMarker(set2, MakeMarker(2, 1, 150.5, 45.6, 60, 0));
+    SetDecimalSeparator(QLatin1Char(','));  // the frequency display of the new marker set "."
     EXPECT_EQ(BuildMarkerPeakCopy(set2, 2)->gridRows[0].at(2), "150,5");
 }
 
