@@ -188,8 +188,8 @@ TEST_F(MailAlertsTest, OneMailAtATime) {
     EXPECT_FALSE(second);
     EXPECT_EQ(transport_.calls.size(), 1u);
     EXPECT_EQ(transport_.calls[0].message.subject, "first");
-    EXPECT_EQ(PanelTexts(), (QStringList{MessageText(194), MessageText(195),
-                                         MessageText(mail_text::kMailBusy), MessageText(196)}));
+    EXPECT_EQ(PanelTexts(),
+              (QStringList{MessageText(194), MessageText(195), MessageText(mail_text::kMailBusy), MessageText(196)}));
     // The wait went through the Waits service, dispatching events.
     ASSERT_FALSE(waits_.pump.Log().empty());
     EXPECT_TRUE(waits_.pump.Log()[0].pump);
