@@ -383,14 +383,18 @@ TEST_F(ChartMarksApp, TourOfEveryMark) {
     Box("CheckBox48")->click();
     Click(At(650));
     EXPECT_NEAR(Marks().MarkerBFreq, 650, 3);
+    // "Harm." leaves "Mkr B" ticked, which would take the next click too.
+    Box("CheckBox48")->setChecked(false);
     Box("CheckBox20")->click();
     Click(At(150));
-    EXPECT_NEAR(Marks().MarkerBFreq, 150, 1)
-        << At(150).x() << " " << Marks().HarmonicMarks.join(' ').toStdString();
+    ASSERT_FALSE(Marks().HarmonicMarks.isEmpty());
+    EXPECT_NEAR(Marks().HarmonicMarks[1].section('=', 1).toDouble(), 300, 3);
     Find<QPushButton>("Button17")->click();
     Find<QPushButton>("Button21")->click();
     Find<QPushButton>("Button22")->click();
     Marks().ChartLabelSlots[1].box.moveTo(At(820, 85));
+    // A right click runs the other mark steps too: the harmonics are put away first.
+    Box("CheckBox20")->setChecked(false);
     Click(Marks().ChartLabelSlots[1].box.center(), Qt::RightButton);
     Panel().PopupMenu3()->hide();
     Panel().LabelFloatClicked();
@@ -405,6 +409,7 @@ TEST_F(ChartMarksApp, TourOfEveryMark) {
 
     EXPECT_EQ(Marks().Set1Markers.Count(), 2);
     EXPECT_EQ(Marks().Set2Markers.Count(), 1);
+    EXPECT_NEAR(Marks().MarkerBFreq, 650, 3);
     EXPECT_EQ(Panel().DeltaBoxText().split('\n').size(), 3);
     EXPECT_EQ(Marks().HarmonicMarks.size(), 7);
     EXPECT_EQ(FreeLabelSlot(Marks()), 4);
