@@ -36,6 +36,7 @@
 #include "measurement/ui/peak_list_window.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qv_web_links.h"
+#include "results/ui/chart_marks_panel.h"
 #include "results/ui/mail_setup_window.h"
 #include "results/ui/main_chart.h"
 
@@ -385,6 +386,11 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
     windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
     windows->peakListWindow_ = WirePeakListWindow(*app.measurement, main);
+    // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and
+    // Options windows restyle its labels.
+    windows->chartMarks = new ChartMarksPanel(ChartMarksContext{
+        main, *windows->mainChart, app.core, app.chart, app.results->chartMarks, app.measurement->tables});
+    SetUnlessSet(app.core.chartLabels, windows->chartMarks);
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);

@@ -29,6 +29,7 @@ class CoverageFrameFactory;
 class TableCoverageCorrections;
 class GeneratorWindow;
 class MainChart;
+class ChartMarksPanel;
 class MainWindow;
 class MainWindowColourTargets;
 class MeasurementWindow;
@@ -116,6 +117,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     TemWindow* temWindow = nullptr;                // Form22, among the others; the *.tem package's boxes
     GeneratorWindow* generatorWindow = nullptr;    // Form31, a child of the main window
     MainChart* mainChart = nullptr;                // the main chart's behaviour (owned by the chart)
+    ChartMarksPanel* chartMarks = nullptr;         // markers, labels and math (owned by the chart)
     // The other windows in creation order. The generator panel and the immunity window live inside
     // the main window (it owns them); they are listed here all the same.
     std::vector<QWidget*> others;

@@ -8,7 +8,11 @@
 namespace quorvel {
 
 int MarkerTable::Count() const {
-    return std::clamp(RoundHalfAway(entries[0].x), 0, kMaxMarkers);
+    return std::clamp(count, 0, kMaxMarkers);
+}
+
+void MarkerTable::SetCount(int n) {
+    count = std::clamp(n, 0, kMaxMarkers);
 }
 
 void ClearAllMarks(ChartMarks& marks) {

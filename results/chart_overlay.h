@@ -23,28 +23,41 @@ namespace quorvel {
 
 // ---- Records (filled by the markers and labels code) ---------------------------------------------
 
-// One marker of a set; entry 0's x holds the set's marker count.
+// One marker of a set, with the texts made when it was set (the chart shows those) and the
+// numbers they came from (copies into the peak display are written from these, in the separator
+// of the moment).
 struct marker {
-    double x = 0;
-    double y = 0;
-    QString s_dbuV, s_dbm, s_dbpW;
+    double x = 0;  // kHz
+    double y = 0;  // dBuV; rounded to whole dB for Set1
+    QString freq, pow, gap, dBuV, lim, lim2;
+    QString s_dbm, s_dbuV, s_dbpW;
+    double level = 0;      // the level as interpolated
+    double limit = 0;      // the set's limit at x
+    double lim2Value = 0;  // the second limit at x
 };
 
 inline constexpr int kMaxMarkers = 50;
+// A set's markers: entries 1 .. Count() in the order they were set; entry 0 is unused.
 struct MarkerTable {
     std::array<marker, kMaxMarkers + 1> entries{};
+    int count = 0;
     int Count() const;
-    void SetCount(int count) { entries[0].x = count; }
+    void SetCount(int n);
 };
 
 // One chart label slot (1 .. 50). Float 0: held at (X, Y) on the chart; -1: floating.
 struct ChartLabelSlot {
     bool inUse = false;
     QString text;
-    double X = 0;
-    double Y = 0;
+    double X = 0;  // whole kHz, taken at the last right click
+    double Y = 0;  // whole dB
     int Float = -1;
     QRect box;  // in chart pixels
+    int fontSize = 10;
+    QColor textColour = Qt::red;     // text and frame
+    QColor background = Qt::yellow;  // the box
+    bool transparent = false;        // no box fill
+    bool timeStamp = false;          // the label "TimeStamp" renews
 };
 inline constexpr int kChartLabelSlots = 50;
 
@@ -54,12 +67,17 @@ struct ChartMarks {
     QStringList HarmonicMarks;  // "n=freq"
     QStringList MarkerAMarks;   // "A=freq"
     QStringList MarkerBMarks;   // "B=freq"
-    bool HarmonicMode = false;
+    bool HarmonicMode = true;   // true: multiples n x f; false: fractions f / n
     bool PeaksToFront = false;
     bool RemeasureToFront = false;
     bool MarkersToFront = false;
     bool ShowPeakNumbers = false;                                        // "Show Pk#"
     std::array<ChartLabelSlot, kChartLabelSlots + 1> ChartLabelSlots{};  // slot 0 unused
+    int CurrentLabelSlot = 0;                                            // the label last right-clicked
+    // Delta markers A and B (kHz, dBuV; a frequency of 0 is "not set") and their differences.
+    double MarkerAFreq = 0, MarkerBFreq = 0;
+    double MarkerALevel = 0, MarkerBLevel = 0;
+    double MarkerDeltaFreq = 0, MarkerDeltaLevel = 0;
 };
 
 // "Clr All" on the marks: marker counts 0, every label slot freed, harmonic marks emptied.

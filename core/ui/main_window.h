@@ -168,6 +168,21 @@ struct MainWindowControls {
     QCheckBox* markerShowOther = nullptr;         // CheckBox34
     QCheckBox* deltaMove = nullptr;               // CheckBox49 "Move"
     QPushButton* clearDelta = nullptr;            // Button26
+    QCheckBox* markerA = nullptr;                 // CheckBox47 "Mkr A"
+    QCheckBox* markerB = nullptr;                 // CheckBox48 "Mkr B"
+    QPushButton* clearMarkers = nullptr;          // Button2 "Clear All"
+    QPushButton* clearLastMarker = nullptr;       // Button5 "Clear Last"
+    QPushButton* copyMarkers = nullptr;           // Button10 "Copy Markers"
+    QCheckBox* viewMath = nullptr;                // CheckBox40 "Math", in the view group
+    QComboBox* mathLeft = nullptr;                // ComboBox2, first operand
+    QComboBox* mathOperation = nullptr;           // ComboBox1
+    QComboBox* mathRight = nullptr;               // ComboBox3, second operand
+    QPushButton* mathCalc = nullptr;              // Button11 "Calc"
+    QWidget* labelsTab = nullptr;                 // TabSheet5 "Labels"
+    QPushButton* setLabel = nullptr;              // Button17 "Set Label"
+    QPushButton* timeStamp = nullptr;             // Button21 "TimeStamp"
+    QPushButton* projStamp = nullptr;             // Button22 "ProjStamp"
+    QPushButton* clearLabels = nullptr;           // Button20 "Clear all"
     QPushButton* calculate = nullptr;             // Button24
     // FileListBox2, the project grid's pop-up file list: hidden until the grid's "Edit" entry
     // fills and shows it; each entry is a file's path, absolute or under the data-file folder.

@@ -2,6 +2,7 @@
 // (Panel3) and the page control with the marker, fade, EN 61000-4-20 and math tabs.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -102,6 +103,7 @@ QWidget* MainWindow::BuildMarkerTab() {
     // Left column: marker boxes; right column: the buttons and the delta markers.
     grid->addWidget(MakeNamed<QLabel>(nullptr, "Label11", QStringLiteral("Marker")), 0, 0);
     c_.markerNumbers = MakeBox("CheckBox32", QStringLiteral("M#"));
+    c_.markerNumbers->setToolTip(QStringLiteral("Select and click on chart for new marker"));
     grid->addWidget(c_.markerNumbers, 1, 0);
     c_.markerShow = MakeBox("CheckBox33", QStringLiteral("show"));
     c_.markerShowOther = MakeBox("CheckBox34", QStringLiteral("show"));
@@ -109,13 +111,19 @@ QWidget* MainWindow::BuildMarkerTab() {
     grid->addWidget(c_.markerShowOther, 2, 0);
     c_.vLine = MakeBox("CheckBox54", QStringLiteral("V Line"));
     grid->addWidget(c_.vLine, 3, 0);
-    grid->addWidget(MakeButton("Button2", QStringLiteral("Clear All")), 0, 1);
-    grid->addWidget(MakeButton("Button5", QStringLiteral("Clear Last")), 1, 1);
-    grid->addWidget(MakeButton("Button10", QStringLiteral("Copy Markers")), 2, 1);
+    c_.clearMarkers = MakeButton("Button2", QStringLiteral("Clear All"));
+    c_.clearLastMarker = MakeButton("Button5", QStringLiteral("Clear Last"));
+    c_.copyMarkers = MakeButton("Button10", QStringLiteral("Copy Markers"));
+    c_.copyMarkers->setToolTip(QStringLiteral("Copy markers to peaks list"));
+    grid->addWidget(c_.clearMarkers, 0, 1);
+    grid->addWidget(c_.clearLastMarker, 1, 1);
+    grid->addWidget(c_.copyMarkers, 2, 1);
     grid->setRowMinimumHeight(3, 20);
     grid->addWidget(MakeNamed<QLabel>(nullptr, "Label6", QStringLiteral("\u0394 Marker")), 4, 1);
-    grid->addWidget(MakeBox("CheckBox47", QStringLiteral("Mkr A")), 5, 1);
-    grid->addWidget(MakeBox("CheckBox48", QStringLiteral("Mkr B")), 6, 1);
+    c_.markerA = MakeBox("CheckBox47", QStringLiteral("Mkr A"));
+    c_.markerB = MakeBox("CheckBox48", QStringLiteral("Mkr B"));
+    grid->addWidget(c_.markerA, 5, 1);
+    grid->addWidget(c_.markerB, 6, 1);
     c_.deltaMove = MakeBox("CheckBox49", QStringLiteral("Move"));
     grid->addWidget(c_.deltaMove, 7, 1);
     c_.clearDelta = MakeButton("Button26", QStringLiteral("Clear \u0394Mrk"));
@@ -150,13 +158,37 @@ QWidget* BuildTemTab(QPushButton* calculate) {
     return tab;
 }
 
-QWidget* BuildMathTab() {
+// The operand and operation boxes get their items from the trace arithmetic (results/ui).
+QWidget* BuildMathTab(MainWindowControls& c) {
     auto* tab = MakeNamed<QWidget>(nullptr, "TabSheet4");
     auto* grid = new QGridLayout(tab);
-    grid->addWidget(MakeBox("CheckBox40", QStringLiteral("Math")), 0, 0);
-    grid->addWidget(MakeButton("Button11", QStringLiteral("Calc")), 1, 0);
+    c.mathLeft = MakeNamed<QComboBox>(nullptr, "ComboBox2");
+    c.mathOperation = MakeNamed<QComboBox>(nullptr, "ComboBox1");
+    c.mathRight = MakeNamed<QComboBox>(nullptr, "ComboBox3");
+    c.mathCalc = MakeButton("Button11", QStringLiteral("Calc"));
+    grid->addWidget(c.mathLeft, 0, 0);
+    grid->addWidget(c.mathOperation, 0, 1);
+    grid->addWidget(c.mathRight, 0, 2);
+    grid->addWidget(c.mathCalc, 0, 3);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+    return tab;
+}
+
+QWidget* BuildLabelsTab(MainWindowControls& c) {
+    auto* tab = MakeNamed<QWidget>(nullptr, "TabSheet5");
+    c.labelsTab = tab;
+    auto* grid = new QGridLayout(tab);
+    c.setLabel = MakeButton("Button17", QStringLiteral("Set Label"));
+    c.timeStamp = MakeButton("Button21", QStringLiteral("TimeStamp"));
+    c.projStamp = MakeButton("Button22", QStringLiteral("ProjStamp"));
+    c.clearLabels = MakeButton("Button20", QStringLiteral("Clear all"));
+    grid->addWidget(c.setLabel, 0, 0);
+    grid->addWidget(c.timeStamp, 0, 1);
+    grid->addWidget(c.projStamp, 1, 1);
+    grid->addWidget(c.clearLabels, 1, 0);
     grid->setRowStretch(2, 1);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
     return tab;
 }
 
@@ -207,6 +239,7 @@ QWidget* MainWindow::BuildRightPanel() {
         {&MainWindowControls::viewMargin1, "CheckBox13", 3, 1},
         {&MainWindowControls::viewMargin2, "CheckBox14", 4, 1},
         {&MainWindowControls::viewMaster, "CheckBox16", 4, 0},
+        {&MainWindowControls::viewMath, "CheckBox40", 4, 2},
     };
     // Box columns 1, 3 and 5; the colour squares stand left of them in 0, 2 and 4.
     for (const auto& v : kViewBoxes) {
@@ -243,7 +276,8 @@ QWidget* MainWindow::BuildRightPanel() {
     c_.pageControl1->addTab(BuildFadeTab(c_), QStringLiteral("Fade"));
     c_.calculate = MakeButton("Button24", QStringLiteral("Calculate"));
     c_.pageControl1->addTab(BuildTemTab(c_.calculate), QStringLiteral("EN 61000-4-20"));
-    c_.pageControl1->addTab(BuildMathTab(), QStringLiteral("Math"));
+    c_.pageControl1->addTab(BuildMathTab(c_), QStringLiteral("Math"));
+    c_.pageControl1->addTab(BuildLabelsTab(c_), QStringLiteral("Labels"));
     column->addWidget(c_.pageControl1);
 
     // The pop-up file list lies over the top of the project grid, outside the panel's layout.

@@ -194,6 +194,11 @@ void MainWindow::ApplyViewBoxes() {
     chart.Series(ChartRole::Margin2).SetPenStyle(Qt::DotLine);
     for (int n : {ChartRole::Compensation1, ChartRole::Compensation2, ChartRole::Math, ChartRole::Edit})
         chart.Series(n).SetActive(false);
+    // "Math" shows the result of the trace arithmetic; it starts hidden.
+    c_.viewMath->setText(QStringLiteral("Math"));
+    c_.viewMath->setChecked(false);
+    connect(c_.viewMath, &QCheckBox::toggled, this,
+            [&chart](bool on) { chart.Series(ChartRole::Math).SetActive(on); });
     ShowSegmentBorders();
 }
 

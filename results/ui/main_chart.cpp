@@ -32,6 +32,7 @@
 #include "platform/widgets/ui/make_named.h"
 #include "platform/widgets/value_list_model.h"
 #include "results/chart_readout.h"
+#include "results/ui/chart_label_items.h"
 #include "results/ui/chart_overlay_painter.h"
 #include "results/ui/chart_tickers.h"
 
@@ -451,6 +452,7 @@ void MainChart::ScrollBottomAxis(double deltaKhz) {
 
 void MainChart::OnMousePress(QMouseEvent* event) {
     atMouseDown_ = TakeAxisLimits(ctx_.chart);
+    if (mouseHook_ != nullptr && mouseHook_->ChartMousePress(event)) return;
     if (event->button() != Qt::LeftButton) return;
     pressAt_ = event->pos();
     const QRect plotRect = plot_->axisRect()->rect();
@@ -461,6 +463,7 @@ void MainChart::OnMousePress(QMouseEvent* event) {
 }
 
 void MainChart::OnMouseMove(QMouseEvent* event) {
+    if (mouseHook_ != nullptr && mouseHook_->ChartMouseMove(event)) return;
     if (dragging_) {
         band_->setGeometry(QRect(pressAt_, event->pos()).normalized());
         band_->show();
@@ -474,6 +477,7 @@ void MainChart::OnMouseMove(QMouseEvent* event) {
 }
 
 void MainChart::OnMouseRelease(QMouseEvent* event) {
+    if (mouseHook_ != nullptr && mouseHook_->ChartMouseRelease(event)) return;
     band_->hide();
     if (scrollingAxis_) {
         scrollingAxis_ = false;
@@ -596,11 +600,10 @@ void MainChart::BeforeReplot() {
     }
     // Chart labels held inside the chart; those held at a chart position follow the view.
     const QSize size = plot_->size();
-    const QFontMetrics metrics(plot_->font());
     for (int n = 1; n <= kChartLabelSlots; ++n) {
         ChartLabelSlot& slot = ctx_.marks.ChartLabelSlots[size_t(n)];
         if (!slot.inUse) continue;
-        const QSize text = metrics.size(0, slot.text);
+        const QSize text = ChartLabelTextSize(plot_->font(), slot);
         slot.box = ClampLabelBox(slot.box, size, text);
         if (slot.Float == 0) {
             const double px = plot_->xAxis->coordToPixel(slot.X);

@@ -21,6 +21,7 @@
 #include "results/ui/chart_overlay_painter.h"
 
 class QCPItemText;
+class QComboBox;
 class QCPItemStraightLine;
 class QLabel;
 class QMouseEvent;
@@ -50,6 +51,17 @@ struct MainChartContext {
     const EditorState& editor;
 };
 
+// The markers and labels code sees the chart's mouse first: a press is the click of the marks
+// (markers, delta markers, harmonics, the label menu), a press on a label starts its drag. A
+// taken event (true) starts no zoom or scroll.
+class ChartMouseHook {
+  public:
+    virtual ~ChartMouseHook() = default;
+    virtual bool ChartMousePress(QMouseEvent* event) = 0;
+    virtual bool ChartMouseMove(QMouseEvent* event) = 0;
+    virtual bool ChartMouseRelease(QMouseEvent* event) = 0;
+};
+
 class MainChart : public QObject, public OverlayBoxes {
     Q_OBJECT
   public:
@@ -74,6 +86,8 @@ class MainChart : public QObject, public OverlayBoxes {
     QWidget* Lens() const;
     QToolButton* AxisArrow(int which) const { return arrows_[which]; }
     QLabel* SegmentInfoLabel() const { return label8_; }
+
+    void SetMouseHook(ChartMouseHook* hook) { mouseHook_ = hook; }
 
     // Handlers (connected to the controls; also called by tests).
     void UndoZoomClicked();
@@ -145,6 +159,7 @@ class MainChart : public QObject, public OverlayBoxes {
         QComboBox* box = nullptr;
     };
     SelectorPopup selectorPopups_[2];
+    ChartMouseHook* mouseHook_ = nullptr;
 };
 
 }  // namespace quorvel

@@ -74,7 +74,9 @@ TEST_F(OverlayPainterTest, AMarkerOutsideTheViewDrawsNothing) {
     widget_->Refresh();
     const QImage empty = Picture();
     marks_.Set1Markers.SetCount(1);
-    marks_.Set1Markers.entries[1] = {1500, 50, "far away", "", ""};
+    marks_.Set1Markers.entries[1].x = 1500;
+    marks_.Set1Markers.entries[1].y = 50;
+    marks_.Set1Markers.entries[1].s_dbuV = "far away";
     widget_->replot();
     EXPECT_EQ(Picture(), empty);
     marks_.Set1Markers.entries[1].x = 500;

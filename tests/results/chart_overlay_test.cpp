@@ -90,11 +90,20 @@ TEST(ChartOverlayTest, ThePassesDrawInTheirOrder) {
     ChartModel chart;
     ChartMarks marks;
     marks.HarmonicMarks << "3=450";
+    marks.HarmonicMode = false;  // fractions
     marks.MarkerAMarks << "A=200";
     marks.Set1Markers.SetCount(1);
-    marks.Set1Markers.entries[1] = {300, 50, "m1 dBuV", "m1 dBm", "m1 dBpW"};
+    marker& m1 = marks.Set1Markers.entries[1];
+    m1.x = 300;
+    m1.y = 50;
+    m1.s_dbuV = "m1 dBuV";
+    m1.s_dbm = "m1 dBm";
+    m1.s_dbpW = "m1 dBpW";
     marks.Set2Markers.SetCount(1);
-    marks.Set2Markers.entries[1] = {2000, 50, "out", "out", "out"};  // outside the view
+    marker& out = marks.Set2Markers.entries[1];  // outside the view
+    out.x = 2000;
+    out.y = 50;
+    out.s_dbuV = out.s_dbm = out.s_dbpW = "out";
     OverlayScene s;
     s.chart = &chart;
     s.marks = &marks;

@@ -1,0 +1,67 @@
+#include "results/ui/chart_label_items.h"
+
+#include <qcustomplot.h>
+#include <QFontMetrics>
+
+#include "platform/chart/ui/chart_widget.h"
+
+namespace quorvel {
+
+QFont ChartLabelFont(const QFont& base, const ChartLabelSlot& slot) {
+    QFont font = base;
+    if (slot.fontSize > 0) font.setPointSize(slot.fontSize);
+    return font;
+}
+
+QSize ChartLabelTextSize(const QFont& base, const ChartLabelSlot& slot) {
+    return QFontMetrics(ChartLabelFont(base, slot)).size(0, slot.text);
+}
+
+namespace {
+
+// Every label in use: the box in its colour at 25 % transparency (none when drawn transparent),
+// the frame and the text in the text colour.
+class LabelLayer : public QCPLayerable {
+  public:
+    LabelLayer(QCustomPlot* plot, const ChartMarks& marks)
+        : QCPLayerable(plot, QStringLiteral("chartLabels")), marks_(marks) {}
+
+  protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(false); }
+    void draw(QCPPainter* painter) override {
+        for (int s = 1; s <= kChartLabelSlots; ++s) {
+            const ChartLabelSlot& slot = marks_.ChartLabelSlots[size_t(s)];
+            if (!slot.inUse) continue;
+            QColor fill = slot.background;
+            fill.setAlphaF(0.75);
+            painter->setPen(QPen(slot.textColour, 1));
+            painter->setBrush(slot.transparent ? QBrush(Qt::NoBrush) : QBrush(fill));
+            painter->drawRect(slot.box.adjusted(0, 0, -1, -1));
+            painter->setFont(ChartLabelFont(parentPlot()->font(), slot));
+            painter->setPen(slot.textColour);
+            painter->drawText(slot.box, Qt::AlignCenter, slot.text);
+        }
+    }
+
+  private:
+    const ChartMarks& marks_;
+};
+
+}  // namespace
+
+ChartLabelItems::ChartLabelItems(ChartWidget& plot, const ChartMarks& marks) : QObject(&plot), marks_(marks) {
+    QCPLayer* top = plot.layer(QStringLiteral("marksBetween"));
+    if (top == nullptr) top = plot.layer(QStringLiteral("main"));
+    plot.addLayer(QStringLiteral("chartLabels"), top, QCustomPlot::limAbove);
+    new LabelLayer(&plot, marks);
+}
+
+int ChartLabelItems::LabelAt(QPoint pos) const {
+    for (int s = kChartLabelSlots; s >= 1; --s) {
+        const ChartLabelSlot& slot = marks_.ChartLabelSlots[size_t(s)];
+        if (slot.inUse && slot.box.contains(pos)) return s;
+    }
+    return 0;
+}
+
+}  // namespace quorvel

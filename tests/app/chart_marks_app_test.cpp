@@ -1,0 +1,424 @@
+// The user's marks on the main chart inside the started program, offscreen: markers of both sets,
+// delta markers with their box, harmonic marks, the mode boxes, the keys, "Copy Markers", the
+// labels (drag, menu, held labels following a zoom) and the "Math" tab.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <qcustomplot.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/app_context.h"
+#include "app/quorvel_app.h"
+#include "core/decimal_separator.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/ui/main_window.h"
+#include "core/utils_waits.h"
+#include "platform/chart/ui/chart_widget.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/scripted_dialogs.h"
+#include "qstring_printer.h"
+#include "results/results_context.h"
+#include "results/ui/chart_marks_panel.h"
+#include "results/ui/main_chart.h"
+
+using namespace quorvel;
+
+namespace {
+
+struct RecordingPeakDisplay : MarkerPeakDisplay {
+    void ReplacePeakDisplay(int set, const MarkerPeakCopy& copy) override {
+        sets.push_back(set);
+        copies.push_back(copy);
+    }
+    std::vector<int> sets;
+    std::vector<MarkerPeakCopy> copies;
+};
+
+class ChartMarksApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetDecimalSeparator(QLatin1Char('.'));
+        app_ = std::make_unique<AppContext>();
+        MainMessagePanel().ClearMessages();
+        windows_ = CreateAppWindows(*app_, folder_.path() + "/", {});
+        Main().resize(1400, 900);
+        Main().show();
+        Chart().resize(1000, 500);
+        QApplication::sendPostedEvents();
+        // A finished run: both sets and both limits over 100 .. 1000 kHz.
+        Model().BottomAxis().SetMinMax(100, 1000);
+        Model().LeftAxis().SetMinMax(0, 100);
+        for (int x = 100; x <= 1000; x += 50) {
+            Model().Series(ChartRole::Set1).AddXY(x, 40.6);
+            Model().Series(ChartRole::Set2).AddXY(x, 30.4);
+            Model().Series(ChartRole::Lim1).AddXY(x, 60);
+            Model().Series(ChartRole::Lim2).AddXY(x, 50);
+        }
+        Chart().Refresh();
+        Panel().SetPeakDisplay(&peaks_);
+    }
+    void TearDown() override { SetDecimalSeparator(QLatin1Char('.')); }
+
+    MainWindow& Main() { return *windows_->mainWindow; }
+    ChartWidget& Chart() { return *Main().Chart(); }
+    ChartMarksPanel& Panel() { return *windows_->chartMarks; }
+    ChartModel& Model() { return app_->chart; }
+    ChartMarks& Marks() { return app_->results->chartMarks; }
+    template <typename T>
+    T* Find(const char* name) {
+        return Main().findChild<T*>(QString::fromLatin1(name));
+    }
+    QCheckBox* Box(const char* name) { return Find<QCheckBox>(name); }
+    QPoint At(double khz, double level = 50) {
+        return QPoint(int(std::lround(Chart().xAxis->coordToPixel(khz))),
+                      int(std::lround(Chart().yAxis->coordToPixel(level))));
+    }
+    void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(&Chart(), button, {}, at);
+    }
+    QStringList PanelLines() {
+        QStringList lines;
+        for (const MessageLine& line : MainMessagePanel().Lines()) lines << line.text;
+        return lines;
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<AppContext> app_;
+    std::unique_ptr<AppWindows> windows_;
+    RecordingPeakDisplay peaks_;
+};
+
+TEST_F(ChartMarksApp, MarkerClicksOfBothSets) {
+    Box("CheckBox32")->click();
+    Click(At(300));
+    EXPECT_FALSE(Box("CheckBox32")->isChecked());
+    ASSERT_EQ(Marks().Set1Markers.Count(), 1);
+    const marker& m1 = Marks().Set1Markers.entries[1];
+    EXPECT_NEAR(m1.x, 300, 1);
+    EXPECT_DOUBLE_EQ(m1.y, 41);
+    EXPECT_EQ(m1.dBuV, "40.60");
+    EXPECT_EQ(m1.lim, "60.00");
+    EXPECT_EQ(m1.gap, "19.40");
+
+    Find<QRadioButton>("RadioButton2")->click();
+    EXPECT_TRUE(Box("CheckBox34")->isVisibleTo(&Main()));
+    EXPECT_FALSE(Box("CheckBox33")->isVisibleTo(&Main()));
+    Box("CheckBox32")->click();
+    EXPECT_TRUE(Box("CheckBox34")->isChecked());
+    Click(At(500));
+    ASSERT_EQ(Marks().Set2Markers.Count(), 1);
+    EXPECT_DOUBLE_EQ(Marks().Set2Markers.entries[1].y, 30.4);
+    EXPECT_EQ(Marks().Set2Markers.entries[1].lim, "50.00");
+
+    // Left of the axis: nothing is set, and the box is unticked all the same.
+    Box("CheckBox32")->click();
+    Click(QPoint(int(Chart().xAxis->coordToPixel(100)) - 30, At(500).y()));
+    EXPECT_EQ(Marks().Set2Markers.Count(), 1);
+    EXPECT_FALSE(Box("CheckBox32")->isChecked());
+
+    Find<QPushButton>("Button5")->click();  // "Clear Last" of Set2
+    EXPECT_EQ(Marks().Set2Markers.Count(), 0);
+    EXPECT_EQ(Marks().Set1Markers.Count(), 1);
+}
+
+TEST_F(ChartMarksApp, FullSetGivesItsMessageAndClearLastMakesRoom) {
+    for (int n = 1; n <= 50; ++n) AddMarker(Marks().Set1Markers, MakeMarker(1, n, 100 + n, 40, 60, 0));
+    Box("CheckBox32")->click();
+    Click(At(300));
+    EXPECT_EQ(Marks().Set1Markers.Count(), 50);
+    EXPECT_EQ(PanelLines().back(), MessageText(141));
+    Find<QPushButton>("Button5")->click();
+    Box("CheckBox32")->click();
+    Click(At(300));
+    EXPECT_EQ(Marks().Set1Markers.Count(), 50);
+    EXPECT_NEAR(Marks().Set1Markers.entries[50].x, 300, 1);
+    Find<QPushButton>("Button2")->click();  // "Clear All"
+    EXPECT_EQ(Marks().Set1Markers.Count(), 0);
+}
+
+TEST_F(ChartMarksApp, ModeBoxesUntickEachOther) {
+    Box("CheckBox20")->setChecked(true);
+    Box("CheckBox49")->setChecked(true);
+    Box("CheckBox32")->click();
+    for (const char* other : {"CheckBox20", "CheckBox47", "CheckBox48", "CheckBox49"})
+        EXPECT_FALSE(Box(other)->isChecked()) << other;
+    EXPECT_TRUE(Box("CheckBox33")->isChecked());
+    Box("CheckBox47")->click();
+    EXPECT_FALSE(Box("CheckBox32")->isChecked());
+    EXPECT_TRUE(windows_->mainChart->DeltaBox()->visible());
+    Box("CheckBox48")->click();
+    EXPECT_FALSE(Box("CheckBox47")->isChecked());
+    Box("CheckBox49")->setChecked(true);
+    EXPECT_FALSE(Box("CheckBox48")->isChecked());
+    // Unticking does nothing more.
+    Box("CheckBox49")->setChecked(false);
+    EXPECT_FALSE(Box("CheckBox47")->isChecked() || Box("CheckBox48")->isChecked() ||
+                 Box("CheckBox32")->isChecked());
+}
+
+TEST_F(ChartMarksApp, DeltaMarkersFillTheBox) {
+    Box("CheckBox47")->click();
+    Click(At(300));
+    EXPECT_NEAR(Marks().MarkerAFreq, 300, 1);
+    EXPECT_DOUBLE_EQ(Marks().MarkerALevel, 40.6);
+    ASSERT_EQ(Marks().MarkerAMarks.size(), 1);
+    EXPECT_TRUE(Marks().MarkerAMarks[0].startsWith("A="));
+    EXPECT_TRUE(Panel().DeltaBoxText().startsWith("A ")) << Panel().DeltaBoxText().toStdString();
+    EXPECT_EQ(Panel().DeltaBoxText().count('\n'), 0);
+
+    Box("CheckBox48")->click();
+    Click(At(700));
+    const QStringList lines = Panel().DeltaBoxText().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith("B "));
+    EXPECT_TRUE(lines[2].startsWith(QString::fromUtf8("Δf=")));
+    EXPECT_TRUE(lines[2].endsWith(QString::fromUtf8(" Δp=0.00 dB")));
+
+    // A clicked again outside the plot: the box shows B alone.
+    Box("CheckBox47")->click();
+    Click(QPoint(int(Chart().xAxis->coordToPixel(100)) - 20, At(700).y()));
+    EXPECT_DOUBLE_EQ(Marks().MarkerAFreq, 0);
+    EXPECT_TRUE(Panel().DeltaBoxText().startsWith("B "));
+
+    Find<QPushButton>("Button26")->click();
+    EXPECT_TRUE(Panel().DeltaBoxText().isEmpty());
+    EXPECT_FALSE(windows_->mainChart->DeltaBox()->visible());
+    EXPECT_DOUBLE_EQ(Marks().MarkerBFreq, 0);
+    EXPECT_FALSE(Box("CheckBox47")->isChecked());
+}
+
+TEST_F(ChartMarksApp, HarmonicClickAndClear) {
+    Box("CheckBox20")->click();
+    Click(At(200));
+    ASSERT_EQ(Marks().HarmonicMarks.size(), 7);
+    EXPECT_TRUE(Marks().HarmonicMarks[6].startsWith("7=")) << Marks().HarmonicMarks[6].toStdString();
+    // With "Magnify" the click sets nothing.
+    Box("CheckBox23")->setChecked(true);
+    Box("CheckBox20")->setChecked(true);
+    Marks().HarmonicMarks.clear();
+    Click(At(200));
+    EXPECT_TRUE(Marks().HarmonicMarks.isEmpty());
+    Box("CheckBox23")->setChecked(false);
+    Click(At(200));
+    EXPECT_EQ(Marks().HarmonicMarks.size(), 7);
+    Find<QPushButton>("Button25")->click();
+    EXPECT_TRUE(Marks().HarmonicMarks.isEmpty());
+    EXPECT_FALSE(Box("CheckBox20")->isChecked());
+}
+
+TEST_F(ChartMarksApp, KeysToggleAndDrawMargins) {
+    EXPECT_EQ(Panel().KeyAction(2)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Panel().KeyAction(2)->trigger();
+    Panel().KeyAction(2)->trigger();
+    QStringList lines = PanelLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[lines.size() - 2], MessageText(151));
+    EXPECT_EQ(lines.back(), MessageText(150));
+
+    Main().ProjectRows().SetValueOf("Margin1[dB]", "6");
+    Main().ProjectRows().SetValueOf("Margin2[dB]", "2,5");
+    Panel().KeyAction(1)->trigger();  // Ctrl+L
+    EXPECT_EQ(PanelLines().back(), MessageText(149));
+    EXPECT_DOUBLE_EQ(Model().Series(ChartRole::Margin1).YValue(0), 54);
+    EXPECT_DOUBLE_EQ(Model().Series(ChartRole::Margin2).YValue(0), 47.5);
+    EXPECT_EQ(Model().Series(ChartRole::Margin1).Count(), Model().Series(ChartRole::Lim1).Count());
+
+    Panel().KeyAction(3)->trigger();  // Ctrl+M
+    EXPECT_TRUE(Marks().MarkersToFront);
+    EXPECT_EQ(PanelLines().back(), MessageText(153));
+}
+
+TEST_F(ChartMarksApp, CopyMarkersAfterTheSeparatorChanged) {
+    Box("CheckBox32")->click();
+    Click(At(300));
+    const QString label = Marks().Set1Markers.entries[1].s_dbuV;
+    SetDecimalSeparator(QLatin1Char(','));
+    Find<QPushButton>("Button10")->click();
+    ASSERT_EQ(peaks_.copies.size(), 1u);
+    EXPECT_EQ(peaks_.sets[0], 1);
+    const MarkerPeakCopy& copy = peaks_.copies[0];
+    ASSERT_EQ(copy.gridRows.size(), 1u);
+    EXPECT_FALSE(copy.gridRows[0].at(2).isEmpty());
+    EXPECT_TRUE(copy.peakList[0].endsWith(" Margin 19,40dB")) << copy.peakList[0].toStdString();
+    EXPECT_EQ(Marks().Set1Markers.entries[1].s_dbuV, label);
+
+    Find<QPushButton>("Button2")->click();
+    Find<QPushButton>("Button10")->click();
+    ASSERT_EQ(peaks_.copies.size(), 2u);
+    EXPECT_TRUE(peaks_.copies[1].peakList.isEmpty());
+    EXPECT_TRUE(peaks_.copies[1].gridRows.empty());
+}
+
+TEST_F(ChartMarksApp, LabelsAreDraggedHeldEditedAndDeleted) {
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs scoped(dialogs);
+    Find<QPushButton>("Button17")->click();
+    Find<QPushButton>("Button17")->click();
+    Find<QPushButton>("Button21")->click();
+    Find<QPushButton>("Button21")->click();
+    ASSERT_EQ(FreeLabelSlot(Marks()), 4);
+    EXPECT_EQ(Marks().ChartLabelSlots[1].text, "Label 1");
+    EXPECT_EQ(Marks().ChartLabelSlots[2].box.topLeft(), QPoint(50, 50));
+    EXPECT_EQ(TimeStampSlot(Marks()), 3);
+
+    // Drag label 1 into the plot.
+    const QPoint grab = Marks().ChartLabelSlots[1].box.center();
+    const QPoint target = At(500, 60);
+    QTest::mousePress(&Chart(), Qt::LeftButton, {}, grab);
+    QMouseEvent move(QEvent::MouseMove, QPointF(target), Chart().mapToGlobal(QPointF(target)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(&Chart(), &move);
+    QTest::mouseRelease(&Chart(), Qt::LeftButton, {}, target);
+    const QRect dragged = Marks().ChartLabelSlots[1].box;
+    EXPECT_LE((dragged.center() - target).manhattanLength(), 2);
+    EXPECT_FALSE(windows_->mainChart->ZoomPending());
+
+    // Right click: the menu, the anchor; "float" unticked pins it; a zoom moves it with the data.
+    Click(dragged.center(), Qt::RightButton);
+    EXPECT_EQ(Marks().CurrentLabelSlot, 1);
+    EXPECT_TRUE(Panel().PopupMenu3()->isVisible());
+    EXPECT_TRUE(Panel().PopupMenu3()->findChild<QAction*>("float1")->isChecked());
+    Panel().PopupMenu3()->hide();
+    Panel().LabelFloatClicked();
+    EXPECT_EQ(Marks().ChartLabelSlots[1].Float, 0);
+    const double heldX = Marks().ChartLabelSlots[1].X;
+    const double heldY = Marks().ChartLabelSlots[1].Y;
+    Model().BottomAxis().SetMinMax(200, 800);
+    Chart().Refresh();
+    Chart().replot();
+    const QRect zoomed = Marks().ChartLabelSlots[1].box;
+    EXPECT_EQ(zoomed.left(), int(Chart().xAxis->coordToPixel(heldX)));
+    EXPECT_EQ(zoomed.top(), int(Chart().yAxis->coordToPixel(heldY)));
+    EXPECT_NE(zoomed.left(), dragged.left());
+    EXPECT_EQ(Marks().ChartLabelSlots[2].box.topLeft(), QPoint(50, 50));  // floating: stays
+
+    // "edit" asks again after an empty answer.
+    dialogs.QueueInput(QString());
+    dialogs.QueueInput(QStringLiteral("Peak here"));
+    Panel().LabelEditClicked();
+    EXPECT_EQ(Marks().ChartLabelSlots[1].text, "Peak here");
+    EXPECT_EQ(dialogs.Records().size(), 2);
+
+    // "clear" on label 1: the others close up, the stamp goes with its label.
+    Panel().LabelClearClicked();
+    EXPECT_EQ(PanelLines().back(), MessageText(171) + " 1");
+    EXPECT_EQ(Marks().ChartLabelSlots[1].text, "Label 2");
+    EXPECT_EQ(TimeStampSlot(Marks()), 2);
+    Find<QPushButton>("Button20")->click();
+    EXPECT_EQ(FreeLabelSlot(Marks()), 1);
+}
+
+TEST_F(ChartMarksApp, RestyleReachesTheLabels) {
+    Find<QPushButton>("Button17")->click();
+    app_->core.chartLabels->RecolourChartLabels(Qt::blue, Qt::white, false);
+    EXPECT_EQ(Marks().ChartLabelSlots[1].textColour, QColor(Qt::blue));
+    app_->core.chartLabels->SetLabelsTransparent(true);
+    EXPECT_TRUE(Marks().ChartLabelSlots[1].transparent);
+    EXPECT_EQ(Marks().ChartLabelSlots[1].background, Model().LabelColours().Background);
+}
+
+TEST_F(ChartMarksApp, MathDefaultsAddTheFirstTwoTraces) {
+    EXPECT_EQ(Find<QComboBox>("ComboBox2")->currentText(), "T1S1");
+    EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentText(), "+");
+    EXPECT_EQ(Find<QComboBox>("ComboBox3")->currentText(), "T2S1");
+    Model().Series(ChartRole::Trace1Set1).AddXY(200, 10);
+    Model().Series(ChartRole::Trace2Set1).AddXY(100, 1);
+    Model().Series(ChartRole::Trace2Set1).AddXY(300, 3);
+    EXPECT_FALSE(Model().Series(ChartRole::Math).Active());
+    Find<QPushButton>("Button11")->click();
+    ASSERT_EQ(Model().Series(ChartRole::Math).Count(), 1);
+    EXPECT_DOUBLE_EQ(Model().Series(ChartRole::Math).YValue(0), 12);
+    EXPECT_TRUE(Box("CheckBox40")->isChecked());
+    EXPECT_TRUE(Model().Series(ChartRole::Math).Active());
+
+    // "S1" "max" "S2": the upper envelope at Set1's points.
+    Find<QComboBox>("ComboBox2")->setCurrentIndex(6);
+    Find<QComboBox>("ComboBox1")->setCurrentIndex(4);
+    Find<QComboBox>("ComboBox3")->setCurrentIndex(7);
+    Find<QPushButton>("Button11")->click();
+    EXPECT_EQ(Model().Series(ChartRole::Math).Count(), Model().Series(ChartRole::Set1).Count());
+    EXPECT_DOUBLE_EQ(Model().Series(ChartRole::Math).YValue(0), 40.6);
+    Box("CheckBox40")->click();
+    EXPECT_FALSE(Model().Series(ChartRole::Math).Active());
+}
+
+// The whole tour a new user takes; with QV_CHART_MARKS_PICTURE set, the window is saved there.
+TEST_F(ChartMarksApp, TourOfEveryMark) {
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs scoped(dialogs);
+    // Traces with a few peaks, as a run leaves them.
+    for (int role : {ChartRole::Set1, ChartRole::Set2, ChartRole::Trace1Set1, ChartRole::Trace2Set1})
+        Model().Series(role).Clear();
+    for (int x = 100; x <= 1000; x += 5) {
+        const double bump =
+            25 * std::exp(-std::pow((x - 300) / 25.0, 2)) + 18 * std::exp(-std::pow((x - 650) / 30.0, 2));
+        Model().Series(ChartRole::Set1).AddXY(x, 30 + bump + 2 * std::sin(x / 7.0), Model().Colours().Set1);
+        Model()
+            .Series(ChartRole::Set2)
+            .AddXY(x, 26 + 0.8 * bump + 2 * std::cos(x / 9.0), Model().Colours().Set2);
+    }
+    // On a real display the window manager's resizes arrive late; let them settle before clicking.
+    ProcessMessages();
+    Chart().Refresh();
+    Box("CheckBox32")->click();
+    Click(At(300));
+    Box("CheckBox32")->click();
+    Click(At(650));
+    Find<QRadioButton>("RadioButton2")->click();
+    Box("CheckBox32")->click();
+    Click(At(450));
+    Find<QRadioButton>("RadioButton1")->click();
+    Box("CheckBox47")->click();
+    Click(At(300));
+    Box("CheckBox48")->click();
+    Click(At(650));
+    EXPECT_NEAR(Marks().MarkerBFreq, 650, 3);
+    // "Harm." leaves "Mkr B" ticked, which would take the next click too.
+    Box("CheckBox48")->setChecked(false);
+    Box("CheckBox20")->click();
+    Click(At(150));
+    ASSERT_FALSE(Marks().HarmonicMarks.isEmpty());
+    EXPECT_NEAR(Marks().HarmonicMarks[1].section('=', 1).toDouble(), 300, 3);
+    Find<QPushButton>("Button17")->click();
+    Find<QPushButton>("Button21")->click();
+    Find<QPushButton>("Button22")->click();
+    Marks().ChartLabelSlots[1].box.moveTo(At(820, 85));
+    // A right click runs the other mark steps too: the harmonics are put away first.
+    Box("CheckBox20")->setChecked(false);
+    Click(Marks().ChartLabelSlots[1].box.center(), Qt::RightButton);
+    Panel().PopupMenu3()->hide();
+    Panel().LabelFloatClicked();
+    dialogs.QueueInput(QStringLiteral("Emission at 300 kHz"));
+    Panel().LabelEditClicked();
+    Find<QComboBox>("ComboBox2")->setCurrentIndex(6);
+    Find<QComboBox>("ComboBox1")->setCurrentIndex(4);
+    Find<QComboBox>("ComboBox3")->setCurrentIndex(7);
+    Find<QPushButton>("Button11")->click();
+    Find<QPushButton>("Button10")->click();
+    Chart().replot();
+
+    EXPECT_EQ(Marks().Set1Markers.Count(), 2);
+    EXPECT_EQ(Marks().Set2Markers.Count(), 1);
+    EXPECT_NEAR(Marks().MarkerBFreq, 650, 3);
+    EXPECT_EQ(Panel().DeltaBoxText().split('\n').size(), 3);
+    EXPECT_EQ(Marks().HarmonicMarks.size(), 7);
+    EXPECT_EQ(FreeLabelSlot(Marks()), 4);
+    EXPECT_EQ(Marks().ChartLabelSlots[1].Float, 0);
+    EXPECT_EQ(Model().Series(ChartRole::Math).Count(), Model().Series(ChartRole::Set1).Count());
+    ASSERT_EQ(peaks_.copies.size(), 1u);
+    EXPECT_EQ(peaks_.copies[0].peakList.size(), 2);
+    if (const QByteArray path = qgetenv("QV_CHART_MARKS_PICTURE"); !path.isEmpty())
+        Main().grab().save(QString::fromLocal8Bit(path));
+}
+
+}  // namespace
