@@ -93,9 +93,14 @@ void FillMarks(quorvel::ChartMarks& marks) {
     for (int set = 1; set <= 2; ++set) {
         quorvel::MarkerTable& table = set == 1 ? marks.Set1Markers : marks.Set2Markers;
         table.SetCount(quorvel::kMaxMarkers);
-        for (int i = 1; i <= quorvel::kMaxMarkers; ++i)
-            table.entries[size_t(i)] = {kStartKhz * std::pow(1.1, i), 40.0 + set, "40.00 dBuV", "-66.99 dBm",
-                                        "23.00 dBpW"};
+        for (int i = 1; i <= quorvel::kMaxMarkers; ++i) {
+            quorvel::marker& entry = table.entries[size_t(i)];
+            entry.x = kStartKhz * std::pow(1.1, i);
+            entry.y = 40.0 + set;
+            entry.s_dbuV = QStringLiteral("40.00 dBuV");
+            entry.s_dbm = QStringLiteral("-66.99 dBm");
+            entry.s_dbpW = QStringLiteral("23.00 dBpW");
+        }
     }
     for (int n = 1; n <= quorvel::kChartLabelSlots; ++n)
         marks.ChartLabelSlots[size_t(n)] = {true,   QStringLiteral("label %1").arg(n), kStartKhz * n, 50, 0,
