@@ -29,6 +29,8 @@ class MainWindow;
 class MainWindowColourTargets;
 class MeasurementWindow;
 class OptionsWindow;
+class ProjectGridBinding;
+class ValueListModel;
 class UserOpLogFilter;
 class MainWindowEditorLinks;
 class StartupPickListRebuild;
@@ -66,11 +68,14 @@ class OptionsWindowIoEvents : public InstrumentIoEvents {
 // follows a set-up that switched the option off. The project grid's impedance has no answer yet.
 class OptionsWindowCommandHost : public NoAnalyzerCommandHost {
   public:
-    explicit OptionsWindowCommandHost(OptionsWindow& options) : options_(options) {}
+    OptionsWindowCommandHost(OptionsWindow& options, ValueListModel& projectGrid)
+        : options_(options), projectGrid_(projectGrid) {}
     void Trace2OptionCleared() override;
+    QString ProjectImpedance() override;
 
   private:
     OptionsWindow& options_;
+    ValueListModel& projectGrid_;
 };
 
 struct AppWindows : public FrameWindows, public LanguageWindows {
@@ -107,6 +112,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<StartupPickListRebuild> pickLists_;
     std::unique_ptr<OptionsWindowIoEvents> optionsIoEvents_;
     std::unique_ptr<OptionsWindowCommandHost> optionsCommandHost_;
+    ProjectGridBinding* projectGrid_ = nullptr;  // owned by the grid widget
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };
 

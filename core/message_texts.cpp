@@ -391,6 +391,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 380 */ u"Info: Mail not sent, another mail is still being sent",
         /* 381 */ u"Error: the style could not be applied:",
         /* 382 */ u"Error: vosk trace dropped, samples received / expected:",
+        /* 383 */ u"Error: project file not saved, the old file is kept:",
     };
     // clang-format on
     return kTexts;
