@@ -28,15 +28,20 @@ class ProjectFilesTest : public ProjectFixture {
         Write("rep/Report1.rep", "[General]\n");
         Write(
             "src/Emc/Proj1.prj",
-            "[Application]\nSoftware=Halvek QN-X47-F28\nVersion=Quorvel V09.19\nDate=01.02.2024 10:00:00\n"
-            "[SetUp]\nStart_Hz=150.000\nStop_Hz=30.000.000\nHigh_Pegel=100\nLow_Pegel=0\nGAP1=6\nGAP2=9.5\n"
-            "LIM1=EN55022B.lim\nLIM2=none\nCABLE=Cable1.cac\nAMP=Amp1.amp\nANT=Ant1.ant\nLISN=Lisn1.lsc\n"
-            "SEG1=set1.seg\nSEG2=set2.seg\nSEG1_RTR=rt1.seg_rtr\nSEG2_RTR=\nSEG1_RTS=rt1.seg_rts\nSEG2_RTS=\n"
-            "REP=Report1.rep\nSPAN=2.5\nIMP=75\nREMEASURETIME=3\nDet=QPEAK\nSweep=1.000\nRBW=9.000\nPREAMP="
-            "on\n"
-            "ATT=\n"
-            "[SetUp2]\nFREQ_A=100.000.000\nHigh_Pegel_dbm=-20\nSweep=10.000\n"
-            "[Notes]\nText=caf\xe9\n");
+            QString::fromLatin1(
+                "[Application]\nSoftware=Halvek QN-X47-F28\nVersion=Quorvel V09.19\nDate=01.02.2024 "
+                "10:00:00\n"
+                "[SetUp]\nStart_Hz=150.000\nStop_Hz=30.000.000\nHigh_Pegel=100\nLow_Pegel=0\nGAP1=6\nGAP2=9."
+                "5\n"
+                "LIM1=EN55022B.lim\nLIM2=none\nCABLE=Cable1.cac\nAMP=Amp1.amp\nANT=Ant1.ant\nLISN=Lisn1.lsc\n"
+                "SEG1=set1.seg\nSEG2=set2.seg\nSEG1_RTR=rt1.seg_rtr\nSEG2_RTR=\nSEG1_RTS=rt1.seg_rts\nSEG2_"
+                "RTS=\n"
+                "REP=Report1.rep\nSPAN=2.5\nIMP=75\nREMEASURETIME=3\nDet=QPEAK\nSweep=1.000\nRBW=9."
+                "000\nPREAMP="
+                "on\n"
+                "ATT=\n"
+                "[SetUp2]\nFREQ_A=100.000.000\nHigh_Pegel_dbm=-20\nSweep=10.000\n"
+                "[Notes]\nText=caf\xe9\n"));
         Write("emc_prj.ini", "[Files]\npackage=Emc\\\nproj=Proj1.prj\n");
     }
 };
