@@ -28,6 +28,7 @@
 #include "datafiles/datafiles_context.h"
 #include "instruments/instrument_context.h"
 #include "measurement/measurement_context.h"
+#include "measurement/projects.h"
 #include "platform/chart/chart_display_state.h"
 #include "platform/chart/chart_model.h"
 #include "results/results_context.h"
@@ -51,6 +52,9 @@ struct AppContext {
     std::unique_ptr<DatafilesContext> datafiles;
     // Made right after the data-file layer; it works on the instruments, the chart and the editor.
     std::unique_ptr<MeasurementContext> measurement;
+    // The EMC project (grid behaviour, project files, last-project memory) and the packages of
+    // the other work modes; made right after the measurement engine.
+    std::unique_ptr<Projects> projects;
     // The results layer: the mail window's settings and the mail. Made by CreateAppWindows once
     // the data root is set.
     std::unique_ptr<ResultsContext> results;

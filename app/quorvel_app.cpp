@@ -1,10 +1,13 @@
 #include "app/quorvel_app.h"
 
 #include <QAction>
+#include <QPushButton>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <functional>
 
 #include "app/editor_links.h"
 #include "applications/ui/calc_window.h"
@@ -32,8 +35,10 @@
 #include "instruments/ui/connection_window.h"
 #include "instruments/ui/receiver_screen_window.h"
 #include "instruments/ui/receiver_window.h"
+#include "measurement/packages.h"
 #include "measurement/ui/measurement_window.h"
 #include "measurement/ui/peak_list_window.h"
+#include "measurement/ui/project_grid_binding.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qv_web_links.h"
 #include "results/ui/chart_marks_panel.h"
@@ -146,6 +151,44 @@ void WireLayers(AppContext& app) {
     // Evaluation, peak lists and re-measurement; the receiver's single readings over its link.
     SetUnlessSet(app.measurement->peaks, &app.measurement->peakLists);
     SetUnlessSet(app.measurement->remeasureReceiver, &app.measurement->voskRemeasure);
+    // The first tick's loads and the Options window's calls reach the project code.
+    SetUnlessSet(core.projects, app.projects.get());
+    SetUnlessSet(core.projectFiles, app.projects.get());
+}
+
+// The project grid's behaviour on the main window's grids, the File and Utilities entries of the
+// projects and packages, "Reload Project Files" and "Edit Report".
+ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main) {
+    Projects& projects = *app.projects;
+    projects.SetGrids(main.ProjectRows(), main.CoverageRows());
+    projects.UseFileDialogEditors(app.core.settings.Ena_FileDialog);
+    const MainWindowControls& c = main.Controls();
+    auto* binding =
+        new ProjectGridBinding(*c.valueListEditor1, *c.popupFileList, projects, app.core, *app.instruments);
+    const std::pair<const char*, std::function<void()>> entries[] = {
+        {"load1", [&projects] { projects.LoadForMode(); }},
+        {"updateexisting1", [&projects] { projects.SaveForMode(); }},
+        {"LoadGeneratorSettings1", [&projects] { projects.LoadPackage(PackageKind::Generator); }},
+        {"SaveGenratorSettings1", [&projects] { projects.SavePackage(PackageKind::Generator); }},
+        {"LoadEN61000Settings1", [&projects] { projects.LoadPackage(PackageKind::Tem); }},
+        {"SaveEN61000Settings1", [&projects] { projects.SavePackage(PackageKind::Tem); }},
+        {"EditReport1",
+         [&projects, &app] {
+             projects.reports->EditReport(MessageText(project_text::kEditReportCaption),
+                                          app.core.paths.ReportFolder + QStringLiteral("*.rep"));
+         }},
+    };
+    for (const auto& [name, handler] : entries)
+        if (QAction* entry = main.MenuAction(QString::fromLatin1(name)))
+            QObject::connect(entry, &QAction::triggered, binding, handler);
+    QObject::connect(c.reloadProjectFiles, &QPushButton::clicked, binding, [&projects, &app] {
+        projects.FillProjectPickLists();
+        for (const char* item :
+             {"CABLE", "AMPL", "ANT", "LISN", "SEG1", "SEG2", "SEG1_RT", "SEG2_RT", "LIM1", "LIM2"})
+            projects.ApplyProjectItem(QString::fromLatin1(item));
+        app.measurement->run.UpdateEstimatedTime();
+    });
+    return binding;
 }
 
 // The main window's measurement controls drive the engine, which shows its states on them and
@@ -198,7 +241,9 @@ void WireEn61000Window(TemWindow& window, MainWindow& main, MainChart& chart) {
 void WireTableEditor(AppContext& app, MainWindow& main, TableEditorWindow& editor,
                      MainWindowEditorLinks& links, StartupPickListRebuild& pickLists) {
     editor.SetMainWindow(&links);
-    app.datafiles->projectPickLists.Set(&pickLists);
+    // Files saved in the editor can be picked in the project grid once it closes.
+    app.datafiles->projectPickLists.Set(app.projects ? static_cast<ProjectPickLists*>(app.projects.get())
+                                                     : &pickLists);
     for (int kind = 1; kind <= 6; ++kind)
         if (QAction* entry = main.MenuAction(QString::fromLatin1(SetupEntryOfKind(kind))))
             QObject::connect(entry, &QAction::triggered, &editor,
@@ -278,6 +323,10 @@ void OptionsWindowCommandHost::Trace2OptionCleared() {
     options_.ShowRunModeBoxes();
 }
 
+QString OptionsWindowCommandHost::ProjectImpedance() {
+    return projectGrid_.Value(ProjectRow::Impedance);
+}
+
 void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts) {
     const MainWindowControls& c = main_.Controls();
     const std::pair<int, const QString*> panels[] = {
@@ -306,6 +355,7 @@ AppWindows::~AppWindows() {
         app_.instruments->commands.SetHost(nullptr);
     }
     if (app_.datafiles) app_.datafiles->projectPickLists.Set(nullptr);
+    if (app_.projects) app_.projects->SetGrids(app_.projects->OwnGrid(), app_.projects->OwnCoverageGrid());
     if (app_.measurement) {
         app_.measurement->view.Set(nullptr);
         app_.measurement->beeper.Set(nullptr);
@@ -353,6 +403,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         std::make_unique<MeasurementContext>(app.core, *app.instruments, app.chart, app.datafiles->editor);
     // The click list and the modes of the test applications, before any window is shown.
     app.applications = std::make_unique<ApplicationsContext>(app.core, *app.instruments);
+    app.projects = std::make_unique<Projects>(*app.measurement, app.chartDisplay, app.datafiles->env);
     WireLayers(app);
 
     auto windows = std::make_unique<AppWindows>(app);
@@ -368,6 +419,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
     windows->measurementWindow_ = WireMeasurementWindow(*app.measurement, main);
+    windows->projectGrid_ = WireProjects(app, main);
     // The user-operation log sees every click from now on; it writes only while the Options box
     // "Log user operation to messages" is ticked (off at every start).
     windows->userOpLog_ = std::make_unique<UserOpLogFilter>(messages, app.core.state.LogUserOperation);
@@ -427,7 +479,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->optionsIoEvents_ =
                 std::make_unique<OptionsWindowIoEvents>(*windows->optionsWindow, app.applications->coverage);
             windows->optionsCommandHost_ =
-                std::make_unique<OptionsWindowCommandHost>(*windows->optionsWindow);
+                std::make_unique<OptionsWindowCommandHost>(*windows->optionsWindow, main.ProjectRows());
             WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_,
                               *windows->optionsCommandHost_);
         } else if (name == QLatin1String("Form23")) {

@@ -35,6 +35,8 @@ class MainWindowColourTargets;
 class MeasurementWindow;
 class PeakListWindow;
 class OptionsWindow;
+class ProjectGridBinding;
+class ValueListModel;
 class UserOpLogFilter;
 class MainWindowEditorLinks;
 class StartupPickListRebuild;
@@ -86,11 +88,14 @@ class MainWindowCoverageTimer : public CoverageTimer {
 // follows a set-up that switched the option off. The project grid's impedance has no answer yet.
 class OptionsWindowCommandHost : public NoAnalyzerCommandHost {
   public:
-    explicit OptionsWindowCommandHost(OptionsWindow& options) : options_(options) {}
+    OptionsWindowCommandHost(OptionsWindow& options, ValueListModel& projectGrid)
+        : options_(options), projectGrid_(projectGrid) {}
     void Trace2OptionCleared() override;
+    QString ProjectImpedance() override;
 
   private:
     OptionsWindow& options_;
+    ValueListModel& projectGrid_;
 };
 
 // The generator panel's SetModeMenuEnabled: the main window's Mode entries "EMC", "RF Coverage",
@@ -145,6 +150,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<OptionsWindowIoEvents> optionsIoEvents_;
     std::unique_ptr<OptionsWindowCommandHost> optionsCommandHost_;
     std::unique_ptr<MainWindowModeEntries> generatorModeEntries_;
+    ProjectGridBinding* projectGrid_ = nullptr;  // owned by the grid widget
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };
 

@@ -395,6 +395,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 384 */ u"Input >1 requiered",
         /* 385 */ u"Input >0 and <1 requiered",
         /* 386 */ u"Error: coverage log not written:",
+        /* 387 */ u"Error: project file not saved, the old file is kept:",
     };
     // clang-format on
     return kTexts;

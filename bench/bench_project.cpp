@@ -1,0 +1,86 @@
+// What loading a project costs against a large data root: 5,000 data files in 50 folders, each
+// name of the project looked up by a search of the whole tree, every item applied.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "core/core_context.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/virtual_clock.h"
+#include "datafiles/data_file_env.h"
+#include "datafiles/editor_state.h"
+#include "instruments/instrument_context.h"
+#include "measurement/measurement_context.h"
+#include "measurement/projects.h"
+#include "platform/chart/chart_display_state.h"
+#include "platform/chart/chart_model.h"
+#include "platform/dialogs/scripted_dialogs.h"
+
+namespace {
+
+using namespace quorvel;
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_project";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+void WriteFile(const QString& path, const QByteArray& text) {
+    QDir().mkpath(path.left(path.lastIndexOf('/')));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+}
+
+void BM_LoadProjectFile(benchmark::State& state) {
+    App();
+    BuildMessageCatalogue();
+    QTemporaryDir root;
+    const QString base = root.path() + "/";
+    CoreContext core;
+    core.paths = BuildDataPaths(base, base);
+    const QByteArray table = "[Data]\r\nFreq1=150.000\r\nLev1=60\r\nFreq2=30.000.000\r\nLev2=50\r\n";
+    const QByteArray seg =
+        "[Data]\r\nFRQa__1=150000\r\nFRQb__1=30000000\r\nBW____1=9000\r\nSweep_1=100\r\nAtt___1=10\r\n"
+        "PreAmp1=off\r\nDetector1=POS\r\n";
+    const char* extensions[] = {"lim", "cac", "amp", "ant", "lsc", "seg", "seg_rt", "rep", "txt", "dat"};
+    for (int folder = 0; folder < 50; ++folder)
+        for (int n = 0; n < 100; ++n) {
+            const char* ext = extensions[n % 10];
+            WriteFile(base + QString("src/f%1/file%2.%3").arg(folder).arg(n).arg(ext),
+                      QByteArray(ext).startsWith("seg") ? seg : table);
+        }
+    WriteFile(base + "rep/file7.rep", "[General]\r\n");
+    WriteFile(base + "src/f49/p.prj",
+              "[SetUp]\r\nStart_Hz=150000\r\nStop_Hz=30000000\r\nHigh_Pegel=100\r\nLow_Pegel=0\r\nGAP1=6\r\n"
+              "LIM1=file0.lim\r\nLIM2=file0.lim\r\nCABLE=file1.cac\r\nAMP=file2.amp\r\nANT=file3.ant\r\n"
+              "LISN=file4.lsc\r\nSEG1=file5.seg\r\nSEG2=file15.seg\r\nREP=file7.rep\r\n");
+    WriteFile(base + "emc_prj.ini", "[Files]\r\npackage=f49\\\r\nproj=p.prj\r\n");
+
+    VirtualWaits time;
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs dialogsScope(dialogs);
+    InstrumentContext in(core, MainMessagePanel());
+    ChartModel chart;
+    EditorState editor;
+    MeasurementContext m(core, in, chart, editor);
+    ChartDisplayState display;
+    DataFileEnv env(TheMessageCatalogue());
+    env.ProgramFolder = base;
+    env.DataFileFolder = core.paths.DataFileFolder;
+    Projects projects(m, display, env);
+    for (auto _ : state) {
+        core.frame.AutoLoadActive = true;
+        projects.LoadProjectFile();
+        MainMessagePanel().ClearMessages();
+    }
+}
+BENCHMARK(BM_LoadProjectFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

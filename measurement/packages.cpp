@@ -1,0 +1,245 @@
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+#include "core/core_context.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/path_rules.h"
+#include "core/utils_numbers.h"
+#include "datafiles/data_file_env.h"
+#include "datafiles/table_file_io.h"
+#include "measurement/measurement_context.h"
+#include "measurement/packages.h"
+#include "measurement/projects.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/ini/ini_file.h"
+
+namespace quorvel {
+
+namespace {
+
+const QString kFiles = QStringLiteral("Files");
+
+QString FolderOf(const QString& path) {
+    const QString p = ToForwardSlashes(path);
+    return p.left(p.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString Latin(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+QString& FolderVariable(ProjectState& state, PackageKind kind) {
+    switch (kind) {
+        case PackageKind::Coverage:
+            return state.CoveragePackageFolder;
+        case PackageKind::Generator:
+            return state.GeneratorPackageFolder;
+        case PackageKind::Immunity:
+            return state.ImmunityPackageFolder;
+        case PackageKind::Tem:
+            break;
+    }
+    return state.TemPackageFolder;
+}
+
+void WriteKeys(IniFile& ini, std::span<const PackageKey> keys,
+               const std::function<QString(const PackageKey&)>& value) {
+    for (const PackageKey& key : keys) ini.WriteString(Latin(key.section), Latin(key.key), value(key));
+}
+
+}  // namespace
+
+void Projects::SavePackage(PackageKind kind) {
+    const PackageKindSpec& spec = PackageSpec(kind);
+    const QString src = SrcFolder();
+    const QString extension = Latin(spec.extension);
+    const IniFile memory(m_.core.paths.LastProjectPath);
+    const QString folderValue = memory.ReadString(kFiles, Latin(spec.folderKey), QString());
+    const QString remembered = memory.ReadString(
+        kFiles, Latin(spec.fileKey), kind == PackageKind::Tem ? QStringLiteral("test.tem") : QString());
+    QString& folder = FolderVariable(state, kind);
+    folder = src + WithTrailingSlash(ToForwardSlashes(folderValue));
+    if (remembered.isEmpty() && kind != PackageKind::Tem)
+        folder = src + Latin(spec.defaultFolder) + QLatin1Char('/');
+    if (!QFileInfo(env_.ResolvePath(folder)).isDir()) folder = src;
+
+    FileDialogRequest request;
+    request.title = MessageText(spec.saveTitle);
+    request.folder = env_.ResolvePath(folder);
+    request.filter = extension + QStringLiteral("|*.") + extension;
+    request.defaultExtension = extension;
+    request.fileName = remembered.isEmpty() ? QStringLiteral("test.") + extension : remembered;
+    request.overwritePrompt = true;
+    const std::optional<QString> chosen = AppDialogs().SaveFileName(request);
+    if (!chosen || chosen->isEmpty()) return;
+    const QString path = ToForwardSlashes(*chosen);
+
+    // The file holds only what is written now; the old one stays until the new one is complete.
+    IniFile ini(path);
+    ini.SetAutoFlush(false);
+    ini.Clear();
+    const QString app = QStringLiteral("Application");
+    ini.WriteString(app, QStringLiteral("Software"), table_file::kSoftwareName);
+    ini.WriteString(app, QStringLiteral("Version"), QStringLiteral("Quorvel V09.19"));
+    ini.WriteString(app, QStringLiteral("Date"), SaveDateText(env_.CurrentTime()));
+    switch (kind) {
+        case PackageKind::Coverage:
+            WriteKeys(ini, CoveragePackageKeys(),
+                      [&](const PackageKey& k) { return coverageGrid_->Value(Latin(k.control).toInt()); });
+            break;
+        case PackageKind::Generator:
+            WriteKeys(ini, GeneratorPackageKeys(),
+                      [&](const PackageKey& k) { return generator->Text(Latin(k.control)); });
+            break;
+        case PackageKind::Tem:
+            WriteKeys(ini, TemPackageKeys(),
+                      [&](const PackageKey& k) { return tem->Text(Latin(k.control)); });
+            break;
+        case PackageKind::Immunity: {
+            ImmunityPackageControls& w = *immunity;
+            ini.WriteString(QStringLiteral("SetUp"), QStringLiteral("CAL"),
+                            NameWithoutFolder(w.Text(Latin(kImmunityBridgeRow))));
+            for (int n = 0; n < 4; ++n) {
+                const QString section = QStringLiteral("SetUp") + QString::number(n);
+                const ImmunitySetup setup = w.Setup(n);
+                ini.WriteString(section, QStringLiteral("Start_Hz"), setup.Start);
+                ini.WriteString(section, QStringLiteral("Stop_Hz"), setup.Stop);
+                ini.WriteString(section, QStringLiteral("Single"), setup.Single);
+                ini.WriteString(section, QStringLiteral("Step_Pct"), w.Text(Latin(kImmunityStepRow)));
+                ini.WriteString(section, QStringLiteral("Dwell"), w.Text(Latin(kImmunityDwellRow)));
+                ini.WriteString(section, QStringLiteral("Mode"), w.Text(Latin(kImmunityModeRow)));
+                ini.WriteString(section, QStringLiteral("CAL"),
+                                NameWithoutFolder(w.Text(Latin(kImmunityCalRow))));
+                ini.WriteString(QStringLiteral("Setup") + QString::number(n), QStringLiteral("Probe"),
+                                w.Text(Latin(kImmunityProbeRow)));
+            }
+            break;
+        }
+    }
+    if (!FinishSave(ini)) return;
+
+    const QString name = NameWithoutFolder(path);
+    const QString value = PackageFolderValue(path, src, false);
+    WriteMemory(Latin(spec.folderKey), Latin(spec.fileKey), value, name);
+    folder = FolderOf(path);
+    state.ProjectStampText = QLatin1Char('[') + value + QLatin1Char(' ') + name + QLatin1Char(']');
+    if (kind == PackageKind::Tem)
+        tem->SetCaption(QStringLiteral("EN 61000-4-20 Mode  ") + state.ProjectStampText);
+    else
+        SetCaption(spec.modeIndex, QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix +
+                                       QStringLiteral("  ") + state.ProjectStampText);
+}
+
+void Projects::LoadPackage(PackageKind kind) {
+    const PackageKindSpec& spec = PackageSpec(kind);
+    const QString src = SrcFolder();
+    const QString extension = Latin(spec.extension);
+    const IniFile memory(m_.core.paths.LastProjectPath);
+    QString folderValue = memory.ReadString(kFiles, Latin(spec.folderKey), QString());
+    const QString remembered = memory.ReadString(kFiles, Latin(spec.fileKey), QString());
+    QString& folder = FolderVariable(state, kind);
+    folder = remembered.isEmpty() ? src + Latin(spec.defaultFolder) + QLatin1Char('/')
+                                  : src + WithTrailingSlash(ToForwardSlashes(folderValue));
+
+    QString name;
+    QString path;
+    const auto setCaptions = [&](bool dialog) {
+        state.ProjectStampText = QLatin1Char('[') + folderValue + QLatin1Char(' ') + name + QLatin1Char(']');
+        if (kind != PackageKind::Tem) {
+            SetCaption(spec.modeIndex, QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix +
+                                           QStringLiteral("  ") + state.ProjectStampText);
+        } else if (dialog) {
+            AddMessage(kMessageBlack, MessageText(project_text::kTemLoaded));
+            tem->SetCaption(QStringLiteral("EN 61000-4-20 Mode ") + state.ProjectStampText);
+        }
+    };
+    if (!m_.core.frame.AutoLoadActive) {
+        FileDialogRequest request;
+        request.title = MessageText(spec.loadTitle);
+        request.folder = env_.ResolvePath(folder.isEmpty() ? src : folder);
+        request.filter = extension + QStringLiteral("|*.") + extension;
+        request.defaultExtension = extension;
+        request.fileName = remembered;
+        const std::optional<QString> chosen = AppDialogs().OpenFileName(request);
+        if (!chosen || chosen->isEmpty()) return;
+        path = env_.ResolvePath(*chosen);
+        name = NameWithoutFolder(ToForwardSlashes(*chosen));
+        folder = FolderOf(path);
+        folderValue = PackageFolderValue(path, src, true);
+        setCaptions(true);
+    } else {
+        if (remembered.isEmpty()) return;
+        name = remembered;
+        folder = src + WithTrailingSlash(ToForwardSlashes(folderValue));
+        path = env_.ResolvePath(folderValue.isEmpty() ? src + name : folder + name);
+        setCaptions(false);
+    }
+    WriteMemory(Latin(spec.folderKey), Latin(spec.fileKey), folderValue, name);
+
+    // A missing file reads as every default.
+    const IniFile ini(path);
+    const auto read = [&](const PackageKey& k) {
+        return ini.ReadString(Latin(k.section), Latin(k.key), Latin(k.def));
+    };
+    switch (kind) {
+        case PackageKind::Coverage:
+            for (const PackageKey& k : CoveragePackageKeys()) {
+                QString value = read(k);
+                const QString key = Latin(k.key);
+                if (key == QLatin1String("ATT") && value.isEmpty()) value = QStringLiteral("auto");
+                if (key == QLatin1String("Sweep") || key == QLatin1String("RBW") ||
+                    key == QLatin1String("SPAN"))
+                    value = RemoveDots(value);
+                coverageGrid_->SetValue(Latin(k.control).toInt(), value);
+            }
+            break;
+        case PackageKind::Generator:
+            for (const PackageKey& k : GeneratorPackageKeys()) generator->SetText(Latin(k.control), read(k));
+            break;
+        case PackageKind::Tem:
+            for (const PackageKey& k : TemPackageKeys()) tem->SetText(Latin(k.control), read(k));
+            break;
+        case PackageKind::Immunity: {
+            ImmunityPackageControls& w = *immunity;
+            w.SetText(Latin(kImmunityBridgeRow),
+                      ini.ReadString(QStringLiteral("SetUp"), QStringLiteral("CAL"), QStringLiteral("none")));
+            const int current = w.CurrentSetup();
+            for (int n = 0; n < 4; ++n) {
+                const QString section = QStringLiteral("SetUp") + QString::number(n);
+                const ImmunitySetupDefaults& d = kImmunitySetupDefaults[n];
+                const ImmunitySetup setup{
+                    RemoveDots(ini.ReadString(section, QStringLiteral("Start_Hz"), Latin(d.start))),
+                    RemoveDots(ini.ReadString(section, QStringLiteral("Stop_Hz"), Latin(d.stop))),
+                    RemoveDots(ini.ReadString(section, QStringLiteral("Single"), Latin(d.single)))};
+                w.SetSetup(n, setup);
+                if (n == current) {
+                    w.SetText(Latin(kImmunityStartRow), setup.Start);
+                    w.SetText(Latin(kImmunityStopRow), setup.Stop);
+                    w.SetText(Latin(kImmunitySingleRow), setup.Single);
+                }
+            }
+            // Every set-up section holds the shared rows; the last one read stays.
+            for (int n = 0; n < 4; ++n) {
+                const QString section = QStringLiteral("SetUp") + QString::number(n);
+                w.SetText(
+                    Latin(kImmunityStepRow),
+                    RemoveDots(ini.ReadString(section, QStringLiteral("Step_Pct"), QStringLiteral("1"))));
+                w.SetText(Latin(kImmunityDwellRow),
+                          RemoveDots(ini.ReadString(section, QStringLiteral("Dwell"), QStringLiteral("1"))));
+                w.SetText(Latin(kImmunityModeRow), RemoveDots(ini.ReadString(section, QStringLiteral("Mode"),
+                                                                             QStringLiteral("sweep"))));
+                w.SetText(Latin(kImmunityCalRow), ini.ReadString(section, QStringLiteral("Cal"), QString()));
+                w.SetText(Latin(kImmunityProbeRow),
+                          ini.ReadString(section, QStringLiteral("Probe"), QStringLiteral("none")));
+            }
+            w.ClearMemo();
+            w.AddMemoLine(QStringLiteral("Info: Project ") + name + QStringLiteral(" loaded"));
+            break;
+        }
+    }
+}
+
+}  // namespace quorvel

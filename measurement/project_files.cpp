@@ -1,0 +1,445 @@
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "core/core_context.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/number_format.h"
+#include "core/path_rules.h"
+#include "core/utils_numbers.h"
+#include "core/utils_os.h"
+#include "datafiles/data_file_env.h"
+#include "datafiles/table_file_io.h"
+#include "measurement/measurement_context.h"
+#include "measurement/packages.h"
+#include "measurement/projects.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/ini/ini_file.h"
+
+namespace quorvel {
+
+namespace {
+
+const QString kNone = QStringLiteral("none");
+const QString kFiles = QStringLiteral("Files");
+const QString kSetUp = QStringLiteral("SetUp");
+const QString kSetUp2 = QStringLiteral("SetUp2");
+const QString kProjectVersion = QStringLiteral("Quorvel V09.19");
+
+QStringList SearchSorted(const QString& root, const QString& name) {
+    QStringList found;
+    if (name.isEmpty()) return found;
+    ListFilesRecursive(root, root + NameWithoutFolder(ToForwardSlashes(name)), found);
+    std::stable_sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return found;
+}
+
+// The folder of a path with a trailing "/".
+QString FolderOf(const QString& path) {
+    const QString p = ToForwardSlashes(path);
+    return p.left(p.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// A folder value of "emc_prj.ini" ("Emc\", "emc/") as a path part with a trailing "/".
+QString FolderPart(const QString& value) {
+    return WithTrailingSlash(ToForwardSlashes(value));
+}
+
+}  // namespace
+
+QString PackageFolderValue(const QString& filePath, const QString& srcFolder, bool lowerCase) {
+    QString folder = FolderOf(filePath);
+    QString src = ToForwardSlashes(srcFolder);
+    if (src.endsWith(QLatin1Char('/'))) src.chop(1);
+    if (lowerCase) {
+        folder = folder.toLower();
+        src = src.toLower();
+    }
+    if (!src.isEmpty()) folder.remove(src);
+    const qsizetype first = folder.indexOf(QLatin1Char('/'));
+    if (first >= 0) folder.remove(first, 1);
+    // Written with Windows separators: the files travel between both systems.
+    return folder.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString ProjectSpanText(const QString& text) {
+    if (const auto n = ParsePlainInt(text)) return (*n >= 1 && *n <= 100) ? text : QStringLiteral("3");
+    qsizetype digits = 0;
+    while (digits < text.size() && text.at(digits).isDigit()) ++digits;
+    if (digits == 0) return QStringLiteral("0");
+    return QString::number(text.left(digits).toLongLong());
+}
+
+// ---- Name resolution ---------------------------------------------------------------------------
+
+QString Projects::ResolveDataFile(const QString& name) const {
+    const QStringList found = SearchSorted(SrcFolder(), name);
+    return found.isEmpty() ? kNone : found.front();
+}
+
+QString Projects::ResolveReportFile(const QString& name) const {
+    const QStringList found = SearchSorted(RepFolder(), name);
+    return found.isEmpty() ? kNone : found.front();
+}
+
+QString Projects::ResolveSegmentFile(const QString& name, const QString& package) const {
+    const QStringList found = SearchSorted(SrcFolder(), name);
+    if (found.isEmpty()) return kNone;
+    QString result = found.front();
+    // A namesake in the project's own folder wins; the stored folder is lower case, the tree may not be.
+    const QString folder = ToForwardSlashes(package);
+    if (!folder.isEmpty())
+        for (const QString& file : found)
+            if (file.contains(folder, Qt::CaseInsensitive)) result = file;
+    return result;
+}
+
+void Projects::CheckProjectFileFound(const QString& name, bool realTime) {
+    if (name == kNone) return;
+    if (!SearchSorted(SrcFolder(), name).isEmpty()) return;
+    if (realTime && name.isEmpty()) return;
+    AddMessage(kMessageRed, MessageText(project_text::kFileNotFound) + name);
+    m_.core.frame.MissingFileName = name;
+    m_.core.frame.MissingFilePending = true;
+}
+
+// ---- Memory and captions -------------------------------------------------------------------------
+
+void Projects::WriteMemory(const QString& folderKey, const QString& fileKey, const QString& folder,
+                           const QString& file) {
+    IniFile memory(m_.core.paths.LastProjectPath);
+    memory.SetAutoFlush(false);
+    memory.WriteString(kFiles, folderKey, folder);
+    memory.WriteString(kFiles, fileKey, file);
+    if (!memory.Flush())
+        AddMessage(kMessageRed, MessageText(project_text::kProjectNotSaved) + memory.FileName());
+}
+
+void Projects::SetCaption(int modeIndex, const QString& caption) {
+    if (modeIndex >= 0 && modeIndex < static_cast<int>(m_.core.frame.ModeCaptionTexts.size()))
+        m_.core.frame.ModeCaptionTexts[static_cast<size_t>(modeIndex)] = caption;
+    m_.view->SetWindowCaption(caption);
+}
+
+bool Projects::FinishSave(IniFile& ini) {
+    if (ini.Flush()) return true;
+    AddMessage(kMessageRed, MessageText(project_text::kProjectNotSaved) + ini.FileName());
+    return false;
+}
+
+// ---- Save ----------------------------------------------------------------------------------------
+
+void Projects::SaveProjectFile() {
+    const QString proj =
+        IniFile(m_.core.paths.LastProjectPath).ReadString(kFiles, QStringLiteral("proj"), QString());
+    if (state.ProjectFolder.isEmpty()) state.ProjectFolder = SrcFolder();
+    FileDialogRequest request;
+    request.title = MessageText(project_text::kSaveProjectTitle);
+    request.folder = state.ProjectFolder;
+    request.filter = QStringLiteral("prj|*.prj");
+    request.defaultExtension = QStringLiteral("prj");
+    request.fileName = proj.isEmpty() ? QStringLiteral("test.prj") : proj;
+    request.overwritePrompt = true;
+    const std::optional<QString> chosen = AppDialogs().SaveFileName(request);
+    if (!chosen || chosen->isEmpty()) return;
+    const QString path = ToForwardSlashes(*chosen);
+
+    IniFile ini(path);
+    ini.SetAutoFlush(false);
+    ini.WriteString(QStringLiteral("Application"), QStringLiteral("Software"), table_file::kSoftwareName);
+    ini.WriteString(QStringLiteral("Application"), QStringLiteral("Version"), kProjectVersion);
+    ini.WriteString(QStringLiteral("Application"), QStringLiteral("Date"), SaveDateText(env_.CurrentTime()));
+    ini.EraseSection(kSetUp);
+    const ValueListModel& g = *grid_;
+    const auto name = [&](int row) { return NameWithoutFolder(g.Value(row)); };
+    const std::pair<QString, QString> keys[] = {
+        {QStringLiteral("Start_Hz"), g.Value(ProjectRow::ChartStart)},
+        {QStringLiteral("Stop_Hz"), g.Value(ProjectRow::ChartStop)},
+        {QStringLiteral("High_Pegel"), g.Value(ProjectRow::High)},
+        {QStringLiteral("Low_Pegel"), g.Value(ProjectRow::Low)},
+    };
+    for (const auto& [key, value] : keys) ini.WriteString(kSetUp, key, value);
+    // The margins go under this spelling; the section is the same.
+    ini.WriteString(QStringLiteral("SetUP"), QStringLiteral("GAP1"), g.Value(ProjectRow::Margin1));
+    ini.WriteString(QStringLiteral("SetUP"), QStringLiteral("GAP2"), g.Value(ProjectRow::Margin2));
+    const std::pair<QString, QString> files[] = {
+        {QStringLiteral("LIM1"), name(ProjectRow::Limit1)},
+        {QStringLiteral("LIM2"), name(ProjectRow::Limit2)},
+        {QStringLiteral("CABLE"), name(ProjectRow::Cable)},
+        {QStringLiteral("AMP"), name(ProjectRow::Amp)},
+        {QStringLiteral("ANT"), name(ProjectRow::Ant)},
+        {QStringLiteral("LISN"), name(ProjectRow::Lisn)},
+        {QStringLiteral("SEG1"), name(ProjectRow::Seg1Sweep)},
+        {QStringLiteral("SEG2"), name(ProjectRow::Seg2Sweep)},
+        {QStringLiteral("SEG1_RTR"), state.RtSegFileNamesR[0]},
+        {QStringLiteral("SEG2_RTR"), state.RtSegFileNamesR[1]},
+        {QStringLiteral("SEG1_RTS"), state.RtSegFileNamesS[0]},
+        {QStringLiteral("SEG2_RTS"), state.RtSegFileNamesS[1]},
+        {QStringLiteral("REP"), name(ProjectRow::Report)},
+        {QStringLiteral("SPAN"), g.Value(ProjectRow::DriftSpan)},
+        {QStringLiteral("IMP"), g.Value(ProjectRow::Impedance)},
+        {QStringLiteral("REMEASURETIME"), g.Value(ProjectRow::QpDwell)},
+    };
+    for (const auto& [key, value] : files) ini.WriteString(kSetUp, key, value);
+    if (!FinishSave(ini)) return;
+
+    const QString fileName = NameWithoutFolder(path);
+    WriteMemory(QStringLiteral("package"), QStringLiteral("proj"),
+                PackageFolderValue(path, SrcFolder(), false), fileName);
+    state.ProjectFolder = FolderOf(path);
+    state.ProjectStampText = QLatin1Char('[') + fileName + QLatin1Char(']');
+    SetCaption(0, QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix + QLatin1Char(' ') +
+                      state.ProjectStampText + QLatin1Char(' ') + m_.state.ZeroCompensationCaption);
+}
+
+// ---- Load ----------------------------------------------------------------------------------------
+
+void Projects::ReadProjectRows(const IniFile& ini, const QString& package) {
+    ValueListModel& g = *grid_;
+    const auto read = [&](const char* key, const QString& def = QString()) {
+        return ini.ReadString(kSetUp, QString::fromLatin1(key), def);
+    };
+    g.SetValue(ProjectRow::ChartStart, RemoveDots(read("Start_Hz")));
+    g.SetValue(ProjectRow::ChartStop, RemoveDots(read("Stop_Hz")));
+    g.SetValue(ProjectRow::High, RemoveDots(read("High_Pegel")));
+    g.SetValue(ProjectRow::Low, RemoveDots(read("Low_Pegel")));
+    g.SetValue(ProjectRow::Detector, read("Det"));
+    g.SetValue(ProjectRow::Sweep, RemoveDots(read("Sweep")));
+    g.SetValue(ProjectRow::Rbw, RemoveDots(read("RBW")));
+    g.SetValue(ProjectRow::DriftSpan, ProjectSpanText(RemoveDots(read("SPAN", QStringLiteral("3")))));
+    g.SetValue(ProjectRow::PreAmp, read("PREAMP"));
+    g.SetValue(ProjectRow::Impedance, read("IMP", QStringLiteral("50")));
+    g.SetValue(ProjectRow::QpDwell, read("REMEASURETIME", QStringLiteral("2")));
+    const auto dataRow = [&](const char* key, int row) {
+        const QString value = read(key, kNone);
+        CheckProjectFileFound(value, false);
+        g.SetValue(row, ResolveDataFile(value));
+    };
+    dataRow("LIM1", ProjectRow::Limit1);
+    dataRow("LIM2", ProjectRow::Limit2);
+    dataRow("CABLE", ProjectRow::Cable);
+    dataRow("AMP", ProjectRow::Amp);
+    dataRow("ANT", ProjectRow::Ant);
+    const QString att = read("ATT", QStringLiteral("auto"));
+    g.SetValue(ProjectRow::Attenuator, att.isEmpty() ? QStringLiteral("auto") : att);
+    dataRow("LISN", ProjectRow::Lisn);
+    const std::pair<const char*, int> segRows[] = {{"SEG1", ProjectRow::Seg1Sweep},
+                                                   {"SEG2", ProjectRow::Seg2Sweep}};
+    for (const auto& [key, row] : segRows) {
+        const QString value = read(key, kNone);
+        CheckProjectFileFound(value, false);
+        g.SetValue(row, ResolveSegmentFile(value, package));
+    }
+    const char* rtKeys[4] = {"SEG1_RTR", "SEG2_RTR", "SEG1_RTS", "SEG2_RTS"};
+    for (int i = 0; i < 4; ++i) {
+        const QString value = read(rtKeys[i]);
+        const size_t set = static_cast<size_t>(i % 2);
+        (i < 2 ? state.RtSegFileNamesR : state.RtSegFileNamesS)[set] = value;
+        (i < 2 ? state.RtSegPathsR : state.RtSegPathsS)[set] = ResolveSegmentFile(value, package);
+    }
+    const QString type = m_.core.settings.Ena_RTSA_Type;
+    if (type == QLatin1String("R") || type == QLatin1String("S")) {
+        const int first = type == QLatin1String("R") ? 0 : 2;
+        for (int set = 0; set < 2; ++set) {
+            const QString value = read(rtKeys[first + set]);
+            CheckProjectFileFound(value, true);
+            g.SetValue(set == 0 ? ProjectRow::Seg1RealTime : ProjectRow::Seg2RealTime,
+                       ResolveSegmentFile(value, package));
+        }
+    }
+    g.SetValue(ProjectRow::Margin1, read("GAP1"));
+    g.SetValue(ProjectRow::Margin2, read("GAP2"));
+    g.SetValue(ProjectRow::Report, ResolveReportFile(read("REP")));
+
+    // The coverage grid from [SetUp2], with its defaults for older files.
+    ValueListModel& c = *coverageGrid_;
+    for (const PackageKey& key : CoveragePackageKeys()) {
+        QString value = ini.ReadString(kSetUp2, QString::fromLatin1(key.key), QString::fromLatin1(key.def));
+        const QString name = QString::fromLatin1(key.key);
+        if (name == QLatin1String("ATT") && value.isEmpty()) value = QStringLiteral("auto");
+        if (name == QLatin1String("Sweep") || name == QLatin1String("RBW") || name == QLatin1String("SPAN"))
+            value = RemoveDots(value);
+        c.SetValue(QString::fromLatin1(key.control).toInt(), value);
+    }
+}
+
+void Projects::LoadProjectFile() {
+    FrameState& frame = m_.core.frame;
+    const QString src = SrcFolder();
+    IniFile memory(m_.core.paths.LastProjectPath);
+    QString package = memory.ReadString(kFiles, QStringLiteral("package"), QString());
+    QString proj = memory.ReadString(kFiles, QStringLiteral("proj"), QString());
+    if (!proj.isEmpty() && Exists(env_.ResolvePath(src + FolderPart(package) + proj)))
+        state.ProjectFolder = src + FolderPart(package);
+    else
+        proj.clear();
+
+    if (frame.AutoLoadActive) {
+        for (PackageKind kind :
+             {PackageKind::Generator, PackageKind::Coverage, PackageKind::Immunity, PackageKind::Tem}) {
+            const PackageKindSpec& spec = PackageSpec(kind);
+            const QString folder = memory.ReadString(kFiles, QString::fromLatin1(spec.folderKey), QString());
+            const QString file = memory.ReadString(kFiles, QString::fromLatin1(spec.fileKey), QString());
+            const QString folderPath = src + FolderPart(folder);
+            switch (kind) {
+                case PackageKind::Generator:
+                    state.GeneratorPackageFolder = folderPath;
+                    break;
+                case PackageKind::Coverage:
+                    state.CoveragePackageFolder = folderPath;
+                    break;
+                case PackageKind::Immunity:
+                    state.ImmunityPackageFolder = folderPath;
+                    break;
+                case PackageKind::Tem:
+                    state.TemPackageFolder = folderPath;
+                    break;
+            }
+            if (!file.isEmpty() && Exists(env_.ResolvePath(folderPath + file))) LoadPackage(kind);
+        }
+        m_.view->SetWindowCaption(QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix);
+    }
+
+    QString path;
+    QString name;
+    const QString caption = QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix + QLatin1Char(' ');
+    if (!frame.AutoLoadActive) {
+        FileDialogRequest request;
+        request.title = MessageText(project_text::kLoadProjectTitle);
+        request.folder = state.ProjectFolder.isEmpty() ? src : state.ProjectFolder;
+        request.filter = QStringLiteral("prj|*.prj");
+        request.defaultExtension = QStringLiteral("prj");
+        request.fileName = proj;
+        const std::optional<QString> chosen = AppDialogs().OpenFileName(request);
+        if (!chosen || chosen->isEmpty()) return;
+        path = env_.ResolvePath(*chosen);
+        name = NameWithoutFolder(ToForwardSlashes(*chosen));
+        if (!Exists(path)) {
+            AppDialogs().MessageDlg(MessageText(project_text::kFileNotFound) + QLatin1Char('\r') + name,
+                                    DialogKind::Error, buttons::kOk);
+            return;
+        }
+        state.ProjectFolder = FolderOf(path);
+        package = PackageFolderValue(path, src, true);
+        state.ProjectStampText = QLatin1Char('[') + package + QLatin1Char(' ') + name + QLatin1Char(']');
+        SetCaption(0, caption + state.ProjectStampText + QLatin1Char(' ') + m_.state.ZeroCompensationCaption);
+    } else {
+        if (proj.isEmpty()) return;
+        name = proj;
+        state.ProjectFolder = src + FolderPart(package);
+        path = env_.ResolvePath(package.isEmpty() ? src + proj : src + FolderPart(package) + proj);
+        state.ProjectStampText = QLatin1Char('[') + package + QLatin1Char(' ') + proj + QLatin1Char(']');
+        SetCaption(0, caption + state.ProjectStampText + QLatin1Char(' ') + m_.state.ZeroCompensationCaption);
+    }
+    WriteMemory(QStringLiteral("package"), QStringLiteral("proj"), package, name);
+    m_.view->RepaintChart();
+
+    const IniFile ini(path);
+    ReadProjectRows(ini, package);
+
+    AddMessage(kMessageBlack, MessageText(project_text::kLoadingItems));
+    for (const char* item : {"START_HZ", "STOP_HZ", "HIGH_PEGEL", "LOW_PEGEL"})
+        ApplyProjectItem(QString::fromLatin1(item));
+    AddMessage(kMessageBlack, MessageText(project_text::kLoadFiles));
+    // The margins before the limits, so the margin lines use the project's margins.
+    for (const char* item : {"CABLE", "AMPL", "ANT", "LISN", "SEG1", "SEG2", "SEG1_RT", "SEG2_RT", "GAP1",
+                             "GAP2", "REP", "LIM1", "LIM2"})
+        ApplyProjectItem(QString::fromLatin1(item));
+    AddMessage(kMessageBlack, MessageText(project_text::kLoadFilesDone));
+    for (const char* item : {"High_dBm", "Low_dBm", "CABLE_FF", "AMP_FF", "ANT_FF"})
+        ApplyProjectItem(QString::fromLatin1(item));
+    if (m_.core.settings.TG_FieldValue) {
+        ApplyProjectItem(QStringLiteral("AMPL_TRACK"));
+        ApplyProjectItem(QStringLiteral("TC"));
+    }
+    if (m_.core.settings.Ena_RTSA) {
+        if (!m_.tables.Set1Segments.Empty() && m_.tables.Set1RtSegments.Empty())
+            AddMessage(kMessageRed, MessageText(project_text::kNoRtSegSet1));
+        if (!m_.tables.Set2Segments.Empty() && m_.tables.Set2RtSegments.Empty())
+            AddMessage(kMessageRed, MessageText(project_text::kNoRtSegSet2));
+    }
+    state.ProjectLoaded = true;
+    m_.run.UpdateEstimatedTime();
+}
+
+void Projects::ReloadSegmentFiles() {
+    const QString src = SrcFolder();
+    IniFile memory(m_.core.paths.LastProjectPath);
+    const QString package = memory.ReadString(kFiles, QStringLiteral("package"), QString());
+    QString proj = memory.ReadString(kFiles, QStringLiteral("proj"), QString());
+    const bool direct = !proj.isEmpty() && Exists(env_.ResolvePath(src + proj));
+    const bool inPackage = !proj.isEmpty() && Exists(env_.ResolvePath(src + FolderPart(package) + proj));
+    if (!direct && inPackage) state.ProjectFolder = src + FolderPart(package);
+    if (!direct && !inPackage) proj.clear();
+    const IniFile ini(env_.ResolvePath(package.isEmpty() ? src + proj : src + FolderPart(package) + proj));
+    const auto read = [&](const char* key) {
+        return ini.ReadString(kSetUp, QString::fromLatin1(key), QString());
+    };
+    grid_->SetValue(ProjectRow::Seg1Sweep, ResolveDataFile(read("SEG1")));
+    grid_->SetValue(ProjectRow::Seg2Sweep, ResolveDataFile(read("SEG2")));
+    const QString type = m_.core.settings.Ena_RTSA_Type;
+    if (type == QLatin1String("R") || type == QLatin1String("S")) {
+        const bool r = type == QLatin1String("R");
+        grid_->SetValue(ProjectRow::Seg1RealTime, ResolveDataFile(read(r ? "SEG1_RTR" : "SEG1_RTS")));
+        grid_->SetValue(ProjectRow::Seg2RealTime, ResolveDataFile(read(r ? "SEG2_RTR" : "SEG2_RTS")));
+    }
+    AddMessage(kMessageBlack, MessageText(project_text::kReloadSeg));
+    for (const char* item : {"SEG1", "SEG2", "SEG1_RT", "SEG2_RT"})
+        ApplyProjectItem(QString::fromLatin1(item));
+    AddMessage(kMessageBlack, MessageText(project_text::kReloadSegDone));
+}
+
+// ---- Dispatch and start-up -----------------------------------------------------------------------
+
+void Projects::SaveForMode() {
+    switch (m_.core.state.AppMode) {
+        case 1:
+            SaveProjectFile();
+            break;
+        case 2:
+            SavePackage(PackageKind::Coverage);
+            break;
+        case 3:
+            SavePackage(PackageKind::Generator);
+            break;
+        case 4:
+            SavePackage(PackageKind::Immunity);
+            break;
+        default:
+            break;
+    }
+}
+
+void Projects::LoadForMode() {
+    switch (m_.core.state.AppMode) {
+        case 1:
+            LoadProjectFile();
+            break;
+        case 2:
+            LoadPackage(PackageKind::Coverage);
+            break;
+        case 3:
+            LoadPackage(PackageKind::Generator);
+            break;
+        case 4:
+            LoadPackage(PackageKind::Immunity);
+            break;
+        default:
+            break;
+    }
+}
+
+void Projects::LoadLastProject() {
+    LoadForMode();
+}
+
+void Projects::CopySegments(bool realTime) {
+    SegmentTables& t = m_.tables;
+    quorvel::CopySegments(realTime ? t.Set1RtSegments : t.Set1SweepSegments, t.Set1Segments);
+    quorvel::CopySegments(realTime ? t.Set2RtSegments : t.Set2SweepSegments, t.Set2Segments);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,156 @@
+#pragma once
+
+// The EMC project: the project grid's behaviour (pick lists, items applied to the chart and the
+// tables, the validation of an edit, the file button), the *.prj files with the last-project
+// memory "emc_prj.ini", and the packages of the other work modes (*.cov, *.gen, *.imm, *.tem).
+// Headless; the grid window (measurement/ui) shows the rows and calls in here. It implements what
+// core asks of the project code (ProjectLoads, ProjectFilesLink) and what the table editor asks
+// (ProjectPickLists). docs/projects.md describes it. GUI thread only.
+
+#include <QString>
+#include <QStringList>
+
+#include "core/project_files_link.h"
+#include "core/project_loads.h"
+#include "core/wired.h"
+#include "datafiles/editor_links.h"
+#include "datafiles/table_document.h"
+#include "measurement/package_controls.h"
+#include "measurement/project_state.h"
+#include "platform/chart/chart_model.h"
+#include "platform/widgets/value_list_model.h"
+
+namespace quorvel {
+
+class IniFile;
+struct ChartDisplayState;
+struct DataFileEnv;
+struct MeasurementContext;
+enum class PackageKind;
+
+// The path with the folder removed: every occurrence of the folder is removed, both compared in
+// lower case; when that made the text shorter, that many trailing characters of the path in its
+// own case, else the path unchanged (a file outside the folder stays a full path).
+QString RelativeToFolder(const QString& path, const QString& folder);
+
+// The file name without folder: the text after the last "\", "/" or ":"; "none" stays "none".
+QString NameWithoutFolder(const QString& value);
+
+// The folder value "emc_prj.ini" keeps for a chosen file: the file's folder with every
+// occurrence of the src folder removed (exactly, or ignoring case when `lowerCase`, which also
+// lower-cases the result), then its first separator; written with "\" separators. Empty for a file
+// directly in src, "Emc\" for one in src/Emc/.
+QString PackageFolderValue(const QString& filePath, const QString& srcFolder, bool lowerCase);
+
+// A DriftSpan text of a project: an integer 1 .. 100 as it is, another integer "3", anything
+// else the value of its leading digits ("0" when there are none).
+QString ProjectSpanText(const QString& text);
+
+class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPickLists {
+  public:
+    Projects(MeasurementContext& m, ChartDisplayState& display, const DataFileEnv& env);
+    Projects(const Projects&) = delete;
+    Projects& operator=(const Projects&) = delete;
+
+    ProjectState state;
+    // The coverage chart's store (Chart3 of Frame141): its left axis and the correction series
+    // 4 (cable), 5 (amplifier) and 6 (antenna).
+    ChartModel coverageChart;
+    // The readers' own table: never the editor's.
+    TableDocument readerTable;
+    // The other windows, until they arrive: the report form does nothing, the packages' windows
+    // are in-memory stores.
+    Wired<ReportTemplates, NoReportTemplates> reports;
+    Wired<PackageControls, MemoryPackageControls> generator;
+    Wired<PackageControls, MemoryPackageControls> tem;
+    Wired<ImmunityPackageControls, MemoryImmunityControls> immunity;
+
+    // The grids shown by the main window; until set, grids of the object's own with the start rows.
+    void SetGrids(ValueListModel& project, ValueListModel& coverage);
+    ValueListModel& Grid() { return *grid_; }
+    ValueListModel& CoverageGrid() { return *coverageGrid_; }
+    // The object's own grids, for when the window's grids go away first.
+    ValueListModel& OwnGrid() { return ownGrid_; }
+    ValueListModel& OwnCoverageGrid() { return ownCoverage_; }
+
+    // ---- The project grid ------------------------------------------------------------------------
+    // Rebuilds the file pick lists (FilePickLists) and gives them to the grids' file rows; the
+    // real-time rows keep theirs.
+    void FillProjectPickLists() override;
+    // Applies one project item ("START_HZ", "LIM1", "SEG1_RT", "CABLE_FF", ...) from the grids'
+    // current values; unknown words do nothing.
+    void ApplyProjectItem(const QString& item);
+    // A committed edit of a project row: the cell's new text (also written into the grid) after
+    // the row's checks, with the analyzer commands sent when `connected`.
+    QString ValidateEdit(int row, const QString& text, bool connected);
+    // The "..." button of a file row (with Ena_FileDialog on).
+    void EditButtonClick(int row);
+    // The open dialog of a file row: "none" when cancelled, else the file relative to
+    // DataRoot + subFolder + "/".
+    QString ChooseProjectFile(const QString& title, const QString& extension, const QString& subFolder,
+                              const QString& initialFolder);
+    // After a cancelled dialog on a row that holds a file: Yes keeps the file, Cancel "none".
+    QString ConfirmKeepFile(int row, const QString& chosen);
+    // Every data file named like `name` under src, as full paths (the "Edit" pop-up).
+    QStringList FindDataFiles(const QString& name) const;
+    // The row's colour mark (file rows 6 to 19); invalid for others.
+    QColor RowColour(int row) const;
+
+    // ---- Project files ---------------------------------------------------------------------------
+    void SaveProjectFile();
+    void LoadProjectFile();
+    void ReloadSegmentFiles() override;
+    QString ResolveDataFile(const QString& name) const;
+    QString ResolveReportFile(const QString& name) const;
+    QString ResolveSegmentFile(const QString& name, const QString& package) const;
+    void CheckProjectFileFound(const QString& name, bool realTime);
+    // File > "Save Emc Proj" and "Load Emc Proj", by AppMode.
+    void SaveForMode();
+    void LoadForMode();
+
+    // ---- Packages --------------------------------------------------------------------------------
+    void SavePackage(PackageKind kind);
+    void LoadPackage(PackageKind kind);
+
+    // ---- ProjectLoads ----------------------------------------------------------------------------
+    void LoadLastProject() override;
+    void CopySegments(bool realTime) override;
+
+    // ---- ProjectFilesLink ------------------------------------------------------------------------
+    bool ProjectLoaded() override { return state.ProjectLoaded; }
+    RealTimeFileNames RememberedRealTimeFiles(const QString& type) override;
+    void UseFileDialogEditors(bool on) override;
+
+  private:
+    QString SrcFolder() const;
+    QString RepFolder() const;
+    QString DataPath(const QString& value) const;  // src + value, resolved
+    bool Exists(const QString& path) const;
+    void MissingBox(const QString& text, const QString& path);
+    void ApplyLimit(int which, bool resetAxes);
+    void ApplyCorrection(int row, int series, const QString& word, int kind);
+    void ApplyLisn();
+    void ApplyReport();
+    void ApplySweepSegments(int set);
+    void ApplyRealTimeSegments(int set);
+    void ApplyCoverageCorrection(int row, int series);
+    void RedrawWorking(int set);
+    void LoadSegmentsInto(int set, bool realTime, const QString& path);
+    void RememberRealTime(int set, const QString& value);
+    void ReloadLimitForMargin(int which);
+    void SetCaption(int modeIndex, const QString& caption);
+    void WriteMemory(const QString& folderKey, const QString& fileKey, const QString& folder,
+                     const QString& file);
+    bool FinishSave(IniFile& ini);
+    void ReadProjectRows(const IniFile& ini, const QString& package);
+
+    MeasurementContext& m_;
+    ChartDisplayState& display_;
+    const DataFileEnv& env_;
+    ValueListModel ownGrid_;
+    ValueListModel ownCoverage_;
+    ValueListModel* grid_;
+    ValueListModel* coverageGrid_;
+};
+
+}  // namespace quorvel

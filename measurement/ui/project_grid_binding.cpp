@@ -1,0 +1,135 @@
+#include "measurement/ui/project_grid_binding.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/core_context.h"
+#include "instruments/instrument_context.h"
+#include "measurement/projects.h"
+#include "platform/widgets/ui/make_named.h"
+#include "platform/widgets/ui/value_list_editor.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kFileRows[] = {ProjectRow::Limit1,      ProjectRow::Limit2,    ProjectRow::Cable,
+                             ProjectRow::Lisn,        ProjectRow::Amp,       ProjectRow::Ant,
+                             ProjectRow::Seg1Sweep,   ProjectRow::Seg2Sweep, ProjectRow::Seg1RealTime,
+                             ProjectRow::Seg2RealTime};
+
+bool IsFileRow(int row) {
+    return std::find(std::begin(kFileRows), std::end(kFileRows), row) != std::end(kFileRows);
+}
+
+// The key column with the colour square of the series a file row feeds.
+class KeyColourDelegate : public QStyledItemDelegate {
+  public:
+    KeyColourDelegate(Projects& projects, const Settings& settings, QObject* parent)
+        : QStyledItemDelegate(parent), projects_(projects), settings_(settings) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const int row = index.row() + 1;
+        const bool realTime = row == ProjectRow::Seg1RealTime || row == ProjectRow::Seg2RealTime;
+        if (realTime && !settings_.Ena_RTSA) return;
+        const QColor colour = projects_.RowColour(row);
+        if (!colour.isValid()) return;
+        const QRect r = option.rect;
+        painter->save();
+        painter->setBrush(colour);
+        painter->setPen(Qt::black);
+        painter->drawRect(QRect(QPoint(r.right() - 12, r.top() + 5), QPoint(r.right() - 3, r.bottom() - 5)));
+        painter->restore();
+    }
+
+  private:
+    Projects& projects_;
+    const Settings& settings_;
+};
+
+}  // namespace
+
+ProjectGridBinding::ProjectGridBinding(ValueListEditor& grid, QListWidget& popupList, Projects& projects,
+                                       CoreContext& core, InstrumentContext& instruments)
+    : QObject(&grid),
+      grid_(grid),
+      popupList_(popupList),
+      projects_(projects),
+      core_(core),
+      instruments_(instruments),
+      menu_(MakeNamed<QMenu>(&grid, "PopupMenu4")) {
+    QAction* edit = menu_->addAction(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("Edit6"));
+    connect(edit, &QAction::triggered, this, [this] { EditSelectedFile(); });
+    connect(&grid, &ValueListEditor::ValueCommitted, this, [this](int row) {
+        projects_.ValidateEdit(row, grid_.Rows().Value(row), instruments_.sessions.AnalyzerConnected);
+    });
+    connect(&grid, &ValueListEditor::EditButtonClicked, this,
+            [this](int row) { projects_.EditButtonClick(row); });
+    grid.setItemDelegateForColumn(0, new KeyColourDelegate(projects, core.settings, &grid));
+    // File names show their end when the column is narrower than the name.
+    grid.setTextElideMode(Qt::ElideLeft);
+    grid.viewport()->installEventFilter(this);
+}
+
+bool ProjectGridBinding::SelectRow(int row) {
+    ValueListModel& rows = grid_.Rows();
+    if (!rows.IsRow(row)) return false;
+    const QString value = rows.Value(row);
+    projects_.state.SelectedGridFile = value;
+    core_.frame.SelectedGridFile = value;
+    return !value.isEmpty() && value != QLatin1String("none") && IsFileRow(row);
+}
+
+void ProjectGridBinding::EditSelectedFile() {
+    if (popupList_.isVisible()) {
+        popupList_.hide();
+        return;
+    }
+    popupList_.clear();
+    const QStringList files = projects_.FindDataFiles(projects_.state.SelectedGridFile);
+    popupList_.addItems(files);
+    const int itemHeight = popupList_.sizeHintForRow(0) > 0 ? popupList_.sizeHintForRow(0) : 16;
+    popupList_.setGeometry(300, 300, 500, static_cast<int>(files.size()) * itemHeight + 2);
+    if (files.size() == 1) {
+        core_.frame.SelectedGridFile = files.front();
+        core_.launcher->OpenDocument(files.front());
+        return;
+    }
+    popupList_.show();
+    popupList_.raise();
+}
+
+bool ProjectGridBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != grid_.viewport()) return false;
+    if (event->type() == QEvent::Wheel) {
+        // The wheel moves the selection one row, as the arrow keys do.
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int key = wheel->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&grid_, &press);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::RightButton) return false;
+        const int row = grid_.rowAt(mouse->position().toPoint().y()) + 1;
+        if (SelectRow(row)) menu_->popup(grid_.viewport()->mapToGlobal(mouse->position().toPoint()));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace quorvel

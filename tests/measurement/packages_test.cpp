@@ -1,0 +1,216 @@
+// Packages of the other work modes: round trips through the stand-in windows, defaults, folders,
+// captions and the memory keys.
+
+#include "project_fixture.h"
+
+namespace quorvel {
+namespace {
+
+class PackagesTest : public ProjectFixture {
+  protected:
+    QString Memory(const char* key) {
+        return IniFile(core.paths.LastProjectPath).ReadString("Files", key, "<missing>");
+    }
+    MemoryPackageControls generator;
+    MemoryPackageControls tem;
+    MemoryImmunityControls immunity;
+    void SetUp() override {
+        ProjectFixture::SetUp();
+        projects->generator.Set(&generator);
+        projects->tem.Set(&tem);
+        projects->immunity.Set(&immunity);
+    }
+};
+
+TEST_F(PackagesTest, KeysAreSpelledOutOnceWithTheirDefaults) {
+    const auto gen = GeneratorPackageKeys();
+    ASSERT_EQ(gen.size(), 10u + 24u + 30u + 4u);
+    EXPECT_STREQ(gen[10].key, "FixFreq1Hz");
+    EXPECT_STREQ(gen[10].control, "Edit6");
+    EXPECT_STREQ(gen[21].key, "FixFreq12Hz");
+    EXPECT_STREQ(gen[21].def, "900.000.000");
+    EXPECT_STREQ(gen[63].key, "Band6dBm");
+    EXPECT_STREQ(gen[62].key, "Band6DwellSec");
+    EXPECT_STREQ(gen[62].def, "10000");
+    EXPECT_STREQ(gen[64].section, "SetUp4");
+}
+
+TEST_F(PackagesTest, EachKindRoundTripsThroughItsFile) {
+    for (const PackageKey& k : GeneratorPackageKeys()) generator.SetText(k.control, QString(k.key) + ".1");
+    for (const PackageKey& k : TemPackageKeys()) tem.SetText(k.control, QString(k.key) + "2");
+    for (int row = 1; row <= coverage.RowCount(); ++row) coverage.SetValue(row, "v" + QString::number(row));
+    const struct {
+        PackageKind kind;
+        const char* file;
+    } kinds[] = {{PackageKind::Generator, "src/Generator/g.gen"},
+                 {PackageKind::Tem, "src/t.tem"},
+                 {PackageKind::Coverage, "src/Coverage/c.cov"}};
+    QDir(root.path()).mkpath("src/Generator");
+    QDir(root.path()).mkpath("src/Coverage");
+    for (const auto& k : kinds) {
+        dialogs.QueueFileName(root.path() + "/" + k.file);
+        projects->SavePackage(k.kind);
+    }
+    generator.values.clear();
+    tem.values.clear();
+    for (int row = 1; row <= coverage.RowCount(); ++row) coverage.SetValue(row, "");
+    for (const auto& k : kinds) {
+        dialogs.QueueFileName(root.path() + "/" + k.file);
+        projects->LoadPackage(k.kind);
+    }
+    for (const PackageKey& k : GeneratorPackageKeys())
+        EXPECT_EQ(generator.Text(k.control), QString(k.key) + ".1");
+    for (const PackageKey& k : TemPackageKeys()) EXPECT_EQ(tem.Text(k.control), QString(k.key) + "2");
+    EXPECT_EQ(coverage.Value(CoverageRow::FreqA), "v1");
+    EXPECT_EQ(coverage.Value(CoverageRow::Attenuator), "v14");
+    EXPECT_EQ(Memory("genpackage"), "generator\\");
+    EXPECT_EQ(Memory("gen"), "g.gen");
+    EXPECT_EQ(Memory("tempackage"), "");
+    EXPECT_EQ(ConfigParser(root.path() + "/src/t.tem")["setup"].front(), "DistEutAnt=DistEutAnt2");
+    EXPECT_EQ(ConfigParser(root.path() + "/src/Generator/g.gen")["setup4"].back(), "Amp_inc=Amp_inc.1");
+}
+
+TEST_F(PackagesTest, MissingKeysReadAsTheDefaults) {
+    Write("src/g.gen", "[SetUp3]\nT0=5\n");
+    Write("src/t.tem", "[Setup]\nFkhz=7\n");
+    Write("src/c.cov", "[SetUp2]\nATT=\nRBW=1.000\n");
+    const struct {
+        PackageKind kind;
+        const char* file;
+    } kinds[] = {{PackageKind::Generator, "src/g.gen"},
+                 {PackageKind::Tem, "src/t.tem"},
+                 {PackageKind::Coverage, "src/c.cov"}};
+    for (const auto& k : kinds) {
+        dialogs.QueueFileName(root.path() + "/" + k.file);
+        projects->LoadPackage(k.kind);
+    }
+    EXPECT_EQ(generator.Text("LabeledEdit1"), "5");
+    EXPECT_EQ(generator.Text("LabeledEdit2"), "150.000");
+    EXPECT_EQ(generator.Text("Edit48"), "10000");
+    EXPECT_EQ(generator.Text("Edit43"), "1000");
+    EXPECT_EQ(generator.Text("LabeledEdit19"), "100.000");
+    EXPECT_EQ(tem.Text("Edit3"), "3");
+    EXPECT_EQ(tem.Text("Edit1"), "0.10");
+    EXPECT_EQ(tem.Text("Edit8"), "7");
+    EXPECT_EQ(coverage.Value(CoverageRow::Attenuator), "auto");
+    EXPECT_EQ(coverage.Value(CoverageRow::Rbw), "1000");
+    EXPECT_EQ(coverage.Value(CoverageRow::FreqC), "160000000");
+}
+
+TEST_F(PackagesTest, ImmunitySetUpsComeFromTheirSectionsAndTheSharedRowsFromTheLast) {
+    for (int n = 0; n < 4; ++n)
+        immunity.SetSetup(n,
+                          {QString::number(n) + "00", QString::number(n) + "01", QString::number(n) + "02"});
+    immunity.currentSetup = 2;
+    immunity.SetText(kImmunityBridgeRow, "bridge/vswr.cal");
+    immunity.SetText(kImmunityStepRow, "2");
+    immunity.SetText(kImmunityDwellRow, "3");
+    immunity.SetText(kImmunityModeRow, "single");
+    immunity.SetText(kImmunityCalRow, "cal/c1.cal");
+    immunity.SetText(kImmunityProbeRow, "probe.lsc");
+    QDir(root.path()).mkpath("src/Immunity");
+    dialogs.QueueFileName(root.path() + "/src/Immunity/i.imm");
+    projects->SavePackage(PackageKind::Immunity);
+    EXPECT_EQ(ConfigParser(root.path() + "/src/Immunity/i.imm")["setup3"],
+              QStringList({"Start_Hz=300", "Stop_Hz=301", "Single=302", "Step_Pct=2", "Dwell=3",
+                           "Mode=single", "CAL=c1.cal", "Probe=probe.lsc"}));
+
+    immunity = MemoryImmunityControls{};
+    immunity.currentSetup = 0;
+    dialogs.QueueFileName(root.path() + "/src/Immunity/i.imm");
+    projects->LoadPackage(PackageKind::Immunity);
+    EXPECT_EQ(immunity.Text(kImmunityStartRow), "000");
+    EXPECT_EQ(immunity.Text(kImmunitySingleRow), "002");
+    EXPECT_EQ(immunity.Setup(2), (ImmunitySetup{"200", "201", "202"}));
+    EXPECT_EQ(immunity.Text(kImmunityModeRow), "single");
+    EXPECT_EQ(immunity.Text(kImmunityCalRow), "c1.cal");
+    EXPECT_EQ(immunity.Text(kImmunityBridgeRow), "vswr.cal");
+    EXPECT_EQ(immunity.memo, QStringList{"Info: Project i.imm loaded"});
+
+    // A file without set-ups gives each its own defaults.
+    Write("src/Immunity/e.imm", "[SetUp]\n");
+    dialogs.QueueFileName(root.path() + "/src/Immunity/e.imm");
+    projects->LoadPackage(PackageKind::Immunity);
+    EXPECT_EQ(immunity.Setup(2), (ImmunitySetup{"1000000", "400000000", "1000000"}));
+    EXPECT_EQ(immunity.Text(kImmunityBridgeRow), "none");
+    EXPECT_EQ(immunity.Text(kImmunityProbeRow), "none");
+}
+
+TEST_F(PackagesTest, DialogsStartInTheKindsFolderWithItsDefaultName) {
+    dialogs.QueueFileName(std::nullopt);
+    projects->SavePackage(PackageKind::Generator);
+    EXPECT_EQ(dialogs.Records().back().file.folder, core.paths.DataFileFolder);
+    EXPECT_EQ(dialogs.Records().back().file.fileName, "test.gen");
+    QDir(root.path()).mkpath("src/Generator");
+    QDir(root.path()).mkpath("src/Temcell");
+    dialogs.QueueFileName(std::nullopt);
+    projects->SavePackage(PackageKind::Generator);
+    EXPECT_EQ(dialogs.Records().back().file.folder, core.paths.DataFileFolder + "Generator/");
+    // The EN 61000-4-20 saver has no default-folder step; its loader has.
+    dialogs.QueueFileName(std::nullopt);
+    projects->SavePackage(PackageKind::Tem);
+    EXPECT_EQ(dialogs.Records().back().file.folder, core.paths.DataFileFolder);
+    EXPECT_EQ(dialogs.Records().back().file.fileName, "test.tem");
+    dialogs.QueueFileName(std::nullopt);
+    projects->LoadPackage(PackageKind::Tem);
+    EXPECT_EQ(dialogs.Records().back().file.folder, core.paths.DataFileFolder + "Temcell/");
+    EXPECT_EQ(Memory("tem"), "<missing>");  // a cancelled dialog leaves the memory alone
+}
+
+TEST_F(PackagesTest, CaptionsOnSaveAndLoad) {
+    QDir(root.path()).mkpath("src/Coverage");
+    dialogs.QueueFileName(root.path() + "/src/Coverage/c.cov");
+    projects->SavePackage(PackageKind::Coverage);
+    EXPECT_EQ(view.caption, "Quorvel  [Coverage\\ c.cov]");
+    EXPECT_EQ(core.frame.ModeCaptionTexts[1], view.caption);
+    dialogs.QueueFileName(root.path() + "/src/Coverage/c.cov");
+    projects->LoadPackage(PackageKind::Coverage);
+    EXPECT_EQ(view.caption, "Quorvel  [coverage\\ c.cov]");
+
+    dialogs.QueueFileName(root.path() + "/src/t.tem");
+    projects->SavePackage(PackageKind::Tem);
+    EXPECT_EQ(tem.caption, "EN 61000-4-20 Mode  [ t.tem]");
+    dialogs.QueueFileName(root.path() + "/src/t.tem");
+    projects->LoadPackage(PackageKind::Tem);
+    EXPECT_EQ(tem.caption, "EN 61000-4-20 Mode [ t.tem]");
+    EXPECT_EQ(LinesOf(124).size(), 1);
+    EXPECT_EQ(view.caption, "Quorvel  [coverage\\ c.cov]");
+}
+
+TEST_F(PackagesTest, TheStartUpLoadsPackagesBeforeTheProjectWithoutDialogs) {
+    Write("src/Generator/g.gen", "[SetUp3]\nT0=9\n");
+    Write("src/c.cov", "[SetUp2]\nFREQ_A=1\n");
+    Write("src/Immunity/i.imm", "[SetUp0]\nStart_Hz=7\n");
+    Write("src/t.tem", "[Setup]\nDistEutAnt=10\n");
+    Write("src/p.prj", "[SetUp]\nLIM1=none\n[SetUp2]\nFREQ_A=2\n");
+    Write("emc_prj.ini",
+          "[Files]\ngenpackage=Generator\\\ngen=g.gen\ncovpackage=\ncov=c.cov\nimmpackage=Immunity\\\nimm=i."
+          "imm\n"
+          "tempackage=\ntem=t.tem\npackage=\nproj=p.prj\n");
+    core.frame.AutoLoadActive = true;
+    projects->LoadLastProject();
+    EXPECT_TRUE(dialogs.Records().isEmpty());
+    EXPECT_EQ(generator.Text("LabeledEdit1"), "9");
+    EXPECT_EQ(immunity.Setup(0).Start, "7");
+    EXPECT_EQ(tem.Text("Edit3"), "10");
+    EXPECT_EQ(tem.caption, "");  // no caption and no message on the start-up load
+    // The project comes last: its coverage rows win over the package's.
+    EXPECT_EQ(coverage.Value(CoverageRow::FreqA), "2");
+    EXPECT_EQ(projects->state.ProjectStampText, "[ p.prj]");
+    EXPECT_EQ(core.frame.ModeCaptionTexts[2], "Quorvel  [Generator\\ g.gen]");
+}
+
+TEST_F(PackagesTest, AFailedPackageSaveKeepsTheOldFile) {
+    const QString path = Write("src/t.tem", "[Setup]\nDistEutAnt=10\n");
+    tem.SetText("Edit3", "99");
+    // The temporary file cannot be made beside a name this long.
+    const QString tooLong = root.path() + "/src/" + QString(300, 'x') + ".tem";
+    dialogs.QueueFileName(tooLong);
+    projects->SavePackage(PackageKind::Tem);
+    EXPECT_EQ(LinesOf(project_text::kProjectNotSaved).size(), 1);
+    EXPECT_EQ(Memory("tem"), "<missing>");
+    EXPECT_TRUE(Read("src/t.tem").contains("DistEutAnt=10"));
+}
+
+}  // namespace
+}  // namespace quorvel
