@@ -388,9 +388,9 @@ void CoverageMode::Frame141ValueListEditor2Validate(int row) {
         }
         return;
     }
-    const std::pair<int, int> tables[] = {{CoverageRow::CableCor, kCoverageCableSeries},
-                                          {CoverageRow::AmpCor, kCoverageAmpSeries},
-                                          {CoverageRow::AntCor, kCoverageAntSeries}};
+    const std::pair<int, int> tables[] = {{CoverageRow::Cable, kCoverageCableSeries},
+                                          {CoverageRow::Amp, kCoverageAmpSeries},
+                                          {CoverageRow::Ant, kCoverageAntSeries}};
     for (int kind = 0; kind < 3; ++kind) {
         if (row != tables[kind].first) continue;
         ChartSeries& series = levelChart_.Series(tables[kind].second);

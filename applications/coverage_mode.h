@@ -21,6 +21,7 @@
 #include "core/date_time_texts.h"
 #include "core/wired.h"
 #include "instruments/coverage_fix_frame.h"
+#include "measurement/project_state.h"
 #include "platform/chart/chart_model.h"
 #include "platform/widgets/value_list_model.h"
 
@@ -34,25 +35,7 @@ inline constexpr int kCoverageDeleteLogMessage = 30;  // "Delete master log file
 // A log write that failed again in the same run: a line in memo2 instead of another box.
 inline constexpr int kCoverageLogNotWrittenMessage = 386;
 
-// Rows of the settings grid (ValueListEditor2), from 1; their keys may be translated.
-namespace CoverageRow {
-enum : int {
-    FreqA = 1,
-    FreqB = 2,
-    FreqC = 3,
-    High = 4,
-    Low = 5,
-    CableCor = 6,
-    AmpCor = 7,
-    AntCor = 8,
-    Detector = 9,
-    Sweep = 10,
-    Rbw = 11,
-    DriftSpan = 12,
-    PreAmp = 13,
-    Attenuator = 14,
-};
-}  // namespace CoverageRow
+// Rows of the settings grid (ValueListEditor2): `CoverageRow` of the project code.
 
 // Chart3's series: the level tracks "FRQ A", "FRQ B", "FRQ C" and the correction tables.
 inline constexpr int kCoverageLevelSeries[3] = {17, 2, 3};

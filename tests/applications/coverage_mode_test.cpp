@@ -42,8 +42,8 @@ TEST_F(CoverageFixture, LevelIsReadingLessCablePlusAntennaLessAmplifierAtWholeKh
     EXPECT_EQ(mode.Boxes().index, QStringLiteral("0"));
 
     // "none" empties the table: that correction is gone.
-    mode.Rows().SetValue(CoverageRow::AmpCor, QStringLiteral("none"));
-    mode.Frame141ValueListEditor2Validate(CoverageRow::AmpCor);
+    mode.Rows().SetValue(CoverageRow::Amp, QStringLiteral("none"));
+    mode.Frame141ValueListEditor2Validate(CoverageRow::Amp);
     analyzer.readings = {QStringLiteral("-60")};
     mode.Button16Click();
     EXPECT_EQ(mode.Boxes().level[0], QStringLiteral("-50.00"));

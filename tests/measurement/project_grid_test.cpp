@@ -167,8 +167,12 @@ TEST_F(ProjectGridTest, MissingFilesGiveTheirItemTextAndLeaveTheTargetEmpty) {
                                           ? QStringList{}
                                           : QStringList{c.text + core.paths.DataFileFolder + "gone.xyz"};
             EXPECT_EQ(BoxTexts(), boxes) << c.item << " " << value;
-            if (c.series != 0) EXPECT_EQ(chart.Series(c.series).Count(), 0) << c.item << " " << value;
-            if (c.table) EXPECT_EQ(c.table->Count, 0) << c.item << " " << value;
+            if (c.series != 0) {
+                EXPECT_EQ(chart.Series(c.series).Count(), 0) << c.item << " " << value;
+            }
+            if (c.table) {
+                EXPECT_EQ(c.table->Count, 0) << c.item << " " << value;
+            }
         }
     }
 }
