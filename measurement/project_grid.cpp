@@ -1,3 +1,4 @@
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 
@@ -231,6 +232,15 @@ void Projects::ApplyCorrection(int row, int series, const QString& word, int kin
     PlotGridTable(readerTable, plot, target, target.Colour(), 0);
 }
 
+// The peak evaluation and re-measurement read the margins and the current-probe geometry from
+// their own results record; the grid's values reach it after every change.
+void Projects::PublishPeakSettings() {
+    m_.peakResults.Gap1 = state.Gap1;
+    m_.peakResults.Gap2 = state.Gap2;
+    m_.peakResults.I2ELength = state.I2ELength;
+    m_.peakResults.I2EDistance = state.I2EDistance;
+}
+
 void Projects::ApplyLisn() {
     ChartSeries& target = m_.chart.Series(ChartRole::Lisn);
     target.Clear();
@@ -348,6 +358,7 @@ void Projects::ApplyCoverageCorrection(int row, int series) {
 }
 
 void Projects::ApplyProjectItem(const QString& item) {
+    const auto publish = qScopeGuard([this] { PublishPeakSettings(); });
     ChartModel& chart = m_.chart;
     if (item == QLatin1String("START_HZ") || item == QLatin1String("STOP_HZ")) {
         const auto start = ParsePlainReal(RemoveDots(grid_->Value(ProjectRow::ChartStart)));
@@ -436,6 +447,7 @@ void Projects::ReloadLimitForMargin(int which) {
 }
 
 QString Projects::ValidateEdit(int row, const QString& text, bool connected) {
+    const auto publish = qScopeGuard([this] { PublishPeakSettings(); });
     AnalyzerCommands& commands = m_.instruments.commands;
     ChartModel& chart = m_.chart;
     QString cell = text;

@@ -130,6 +130,7 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     void ApplyLimit(int which, bool resetAxes);
     void ApplyCorrection(int row, int series, const QString& word, int kind);
     void ApplyLisn();
+    void PublishPeakSettings();
     void ApplyReport();
     void ApplySweepSegments(int set);
     void ApplyRealTimeSegments(int set);

@@ -82,10 +82,12 @@ TEST_F(ProjectGridTest, MarginEditsSetTheThresholdAndRedrawTheMarginLine) {
     grid.SetValue(ProjectRow::Limit1, "emc/a.lim");
     projects->ValidateEdit(ProjectRow::Margin1, "9.5", false);
     EXPECT_DOUBLE_EQ(projects->state.Gap1, 9.5);
+    EXPECT_DOUBLE_EQ(m.peakResults.Gap1, 9.5);  // what the peak evaluation reads
     ASSERT_GT(chart.Series(ChartRole::Margin1).Count(), 0);
     EXPECT_DOUBLE_EQ(chart.Series(ChartRole::Margin1).YValue(0), 66 - 9.5);
     projects->ValidateEdit(ProjectRow::Margin1, "150", false);
     EXPECT_DOUBLE_EQ(projects->state.Gap1, 0);
+    EXPECT_DOUBLE_EQ(m.peakResults.Gap1, 0);
 }
 
 TEST_F(ProjectGridTest, ChartRangeEditsMoveTheAxesOrReadNotValid) {
@@ -265,6 +267,9 @@ TEST_F(ProjectGridTest, TheLisnTableGivesTheProbeGeometry) {
     projects->ApplyProjectItem("LISN");
     EXPECT_DOUBLE_EQ(projects->state.I2ELength, 2.5);
     EXPECT_DOUBLE_EQ(projects->state.I2EDistance, 3);
+    // The correction of the peak evaluation uses the same geometry.
+    EXPECT_DOUBLE_EQ(m.peakResults.I2ELength, 2.5);
+    EXPECT_DOUBLE_EQ(m.peakResults.I2EDistance, 3);
     EXPECT_GT(chart.Series(ChartRole::Lisn).Count(), 0);
     grid.SetValue(ProjectRow::Lisn, "none");
     projects->ApplyProjectItem("LISN");
