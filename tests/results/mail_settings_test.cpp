@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <cstdlib>
 
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -281,9 +282,16 @@ TEST(MailCipher, WholeBlocksAreBlowfishCbc) {
     EVP_CIPHER_free(cbc);
     EVP_CIPHER_free(ecb);
     OSSL_PROVIDER_unload(legacy);
-    // The default provider stays: once a provider was loaded by hand libcrypto no longer loads it
-    // by itself, so unloading it would leave the later tests (shuffled) without random bytes.
-    (void)base;
+    // The default provider stays until the process ends: once a provider was loaded by hand
+    // libcrypto no longer loads it by itself, so unloading it now would leave the later tests
+    // (shuffled) without random bytes. Unloaded at exit, so the leak check sees nothing left.
+    static OSSL_PROVIDER* kept = nullptr;
+    if (base && !kept) {
+        kept = base;
+        std::atexit([] { OSSL_PROVIDER_unload(kept); });
+    } else if (base) {
+        OSSL_PROVIDER_unload(base);
+    }
 }
 
 // ---- The file -----------------------------------------------------------------------------------
