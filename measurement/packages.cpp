@@ -53,21 +53,21 @@ void WriteKeys(IniFile& ini, std::span<const PackageKey> keys,
 }  // namespace
 
 void Projects::SavePackage(PackageKind kind) {
-    const PackageKindSpec& spec = PackageSpec(kind);
+    const PackageKindLayout& layout = PackageLayout(kind);
     const QString src = SrcFolder();
-    const QString extension = Latin(spec.extension);
+    const QString extension = Latin(layout.extension);
     const IniFile memory(m_.core.paths.LastProjectPath);
-    const QString folderValue = memory.ReadString(kFiles, Latin(spec.folderKey), QString());
+    const QString folderValue = memory.ReadString(kFiles, Latin(layout.folderKey), QString());
     const QString remembered = memory.ReadString(
-        kFiles, Latin(spec.fileKey), kind == PackageKind::Tem ? QStringLiteral("test.tem") : QString());
+        kFiles, Latin(layout.fileKey), kind == PackageKind::Tem ? QStringLiteral("test.tem") : QString());
     QString& folder = FolderVariable(state, kind);
     folder = src + WithTrailingSlash(ToForwardSlashes(folderValue));
     if (remembered.isEmpty() && kind != PackageKind::Tem)
-        folder = src + Latin(spec.defaultFolder) + QLatin1Char('/');
+        folder = src + Latin(layout.defaultFolder) + QLatin1Char('/');
     if (!QFileInfo(env_.ResolvePath(folder)).isDir()) folder = src;
 
     FileDialogRequest request;
-    request.title = MessageText(spec.saveTitle);
+    request.title = MessageText(layout.saveTitle);
     request.folder = env_.ResolvePath(folder);
     request.filter = extension + QStringLiteral("|*.") + extension;
     request.defaultExtension = extension;
@@ -123,25 +123,25 @@ void Projects::SavePackage(PackageKind kind) {
 
     const QString name = NameWithoutFolder(path);
     const QString value = PackageFolderValue(path, src, false);
-    WriteMemory(Latin(spec.folderKey), Latin(spec.fileKey), value, name);
+    WriteMemory(Latin(layout.folderKey), Latin(layout.fileKey), value, name);
     folder = FolderOf(path);
     state.ProjectStampText = QLatin1Char('[') + value + QLatin1Char(' ') + name + QLatin1Char(']');
     if (kind == PackageKind::Tem)
         tem->SetCaption(QStringLiteral("EN 61000-4-20 Mode  ") + state.ProjectStampText);
     else
-        SetCaption(spec.modeIndex, QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix +
-                                       QStringLiteral("  ") + state.ProjectStampText);
+        SetCaption(layout.modeIndex, QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix +
+                                         QStringLiteral("  ") + state.ProjectStampText);
 }
 
 void Projects::LoadPackage(PackageKind kind) {
-    const PackageKindSpec& spec = PackageSpec(kind);
+    const PackageKindLayout& layout = PackageLayout(kind);
     const QString src = SrcFolder();
-    const QString extension = Latin(spec.extension);
+    const QString extension = Latin(layout.extension);
     const IniFile memory(m_.core.paths.LastProjectPath);
-    QString folderValue = memory.ReadString(kFiles, Latin(spec.folderKey), QString());
-    const QString remembered = memory.ReadString(kFiles, Latin(spec.fileKey), QString());
+    QString folderValue = memory.ReadString(kFiles, Latin(layout.folderKey), QString());
+    const QString remembered = memory.ReadString(kFiles, Latin(layout.fileKey), QString());
     QString& folder = FolderVariable(state, kind);
-    folder = remembered.isEmpty() ? src + Latin(spec.defaultFolder) + QLatin1Char('/')
+    folder = remembered.isEmpty() ? src + Latin(layout.defaultFolder) + QLatin1Char('/')
                                   : src + WithTrailingSlash(ToForwardSlashes(folderValue));
 
     QString name;
@@ -149,8 +149,8 @@ void Projects::LoadPackage(PackageKind kind) {
     const auto setCaptions = [&](bool dialog) {
         state.ProjectStampText = QLatin1Char('[') + folderValue + QLatin1Char(' ') + name + QLatin1Char(']');
         if (kind != PackageKind::Tem) {
-            SetCaption(spec.modeIndex, QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix +
-                                           QStringLiteral("  ") + state.ProjectStampText);
+            SetCaption(layout.modeIndex, QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix +
+                                             QStringLiteral("  ") + state.ProjectStampText);
         } else if (dialog) {
             AddMessage(kMessageBlack, MessageText(project_text::kTemLoaded));
             tem->SetCaption(QStringLiteral("EN 61000-4-20 Mode ") + state.ProjectStampText);
@@ -158,7 +158,7 @@ void Projects::LoadPackage(PackageKind kind) {
     };
     if (!m_.core.frame.AutoLoadActive) {
         FileDialogRequest request;
-        request.title = MessageText(spec.loadTitle);
+        request.title = MessageText(layout.loadTitle);
         request.folder = env_.ResolvePath(folder.isEmpty() ? src : folder);
         request.filter = extension + QStringLiteral("|*.") + extension;
         request.defaultExtension = extension;
@@ -177,7 +177,7 @@ void Projects::LoadPackage(PackageKind kind) {
         path = env_.ResolvePath(folderValue.isEmpty() ? src + name : folder + name);
         setCaptions(false);
     }
-    WriteMemory(Latin(spec.folderKey), Latin(spec.fileKey), folderValue, name);
+    WriteMemory(Latin(layout.folderKey), Latin(layout.fileKey), folderValue, name);
 
     // A missing file reads as every default.
     const IniFile ini(path);

@@ -11,7 +11,7 @@ namespace quorvel {
 
 enum class PackageKind { Coverage, Generator, Immunity, Tem };
 
-struct PackageKindSpec {
+struct PackageKindLayout {
     PackageKind kind;
     const char* extension;      // "cov"
     const char* defaultFolder;  // below src
@@ -22,7 +22,7 @@ struct PackageKindSpec {
     int modeIndex;  // entry of ModeCaptionTexts the caption goes to; -1: the package window's own
 };
 
-const PackageKindSpec& PackageSpec(PackageKind kind);
+const PackageKindLayout& PackageLayout(PackageKind kind);
 
 // One key of a package file.
 struct PackageKey {

@@ -6,7 +6,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr PackageKindSpec kKinds[] = {
+constexpr PackageKindLayout kKinds[] = {
     {PackageKind::Coverage, "cov", "Coverage", "covpackage", "cov", 269, 255, 1},
     {PackageKind::Generator, "gen", "Generator", "genpackage", "gen", 270, 256, 2},
     {PackageKind::Immunity, "imm", "Immunity", "immpackage", "imm", 271, 257, 3},
@@ -104,9 +104,9 @@ constexpr PackageKey kTem[] = {
 
 }  // namespace
 
-const PackageKindSpec& PackageSpec(PackageKind kind) {
-    for (const PackageKindSpec& spec : kKinds)
-        if (spec.kind == kind) return spec;
+const PackageKindLayout& PackageLayout(PackageKind kind) {
+    for (const PackageKindLayout& layout : kKinds)
+        if (layout.kind == kind) return layout;
     return kKinds[0];
 }
 

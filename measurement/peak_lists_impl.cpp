@@ -73,19 +73,9 @@ void PeakListsImpl::ClearPeakList(int set) {
 
 void PeakListsImpl::ClearAllPeaks() {
     for (int set : {1, 2}) {
-        PeakSetResults& r = m_.peakResults.Set(set);
-        r.ClearPeakLines();
-        r.peakTexts.clear();
-        r.peakCountText.clear();
-        r.peakFreqs.clear();
-        r.peakLevels.clear();
-        r.qpLines.clear();
-        r.qpFreqs.clear();
-        r.qpLevels.clear();
-        r.qpTexts.clear();
-        ResetPrintGrid(r);
-        RefreshCaption();
-        m_.peakView->ShowPeakResults(set);
+        // Everything the pass clears, and the quasi-peak texts too.
+        m_.peakResults.Set(set).qpTexts.clear();
+        ClearPeakList(set);
     }
     m_.peakView->SetBusyCursor(true);
     m_.view->RepaintChart();

@@ -280,9 +280,10 @@ void Projects::LoadProjectFile() {
     if (frame.AutoLoadActive) {
         for (PackageKind kind :
              {PackageKind::Generator, PackageKind::Coverage, PackageKind::Immunity, PackageKind::Tem}) {
-            const PackageKindSpec& spec = PackageSpec(kind);
-            const QString folder = memory.ReadString(kFiles, QString::fromLatin1(spec.folderKey), QString());
-            const QString file = memory.ReadString(kFiles, QString::fromLatin1(spec.fileKey), QString());
+            const PackageKindLayout& layout = PackageLayout(kind);
+            const QString folder =
+                memory.ReadString(kFiles, QString::fromLatin1(layout.folderKey), QString());
+            const QString file = memory.ReadString(kFiles, QString::fromLatin1(layout.fileKey), QString());
             const QString folderPath = src + FolderPart(folder);
             switch (kind) {
                 case PackageKind::Generator:

@@ -1,6 +1,6 @@
-#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -43,7 +43,7 @@ std::optional<int> ParseInt(const QString& text) {
 }
 
 // The file rows, the dialog each opens and the item it applies.
-struct FileRowSpec {
+struct FileRowChoice {
     int row;
     int title;              // catalogue number
     const char* extension;  // filter word
@@ -51,7 +51,7 @@ struct FileRowSpec {
     const char* initial;    // below DataRoot
     const char* item;       // empty: nothing applied
 };
-constexpr FileRowSpec kFileRows[] = {
+constexpr FileRowChoice kFileRows[] = {
     {ProjectRow::Limit1, 337, "Lim", "src", "src/", "LIM1"},
     {ProjectRow::Limit2, 338, "Lim", "src", "src/", "LIM2"},
     {ProjectRow::Cable, 339, "cac", "src", "src/comp/others", "CABLE"},
@@ -670,14 +670,14 @@ void Projects::EditButtonClick(int row) {
     if (!grid_->IsRow(row)) return;
     state.SelectedGridFile = grid_->Value(row);
     if (!m_.core.settings.Ena_FileDialog) return;
-    for (const FileRowSpec& spec : kFileRows) {
-        if (spec.row != row) continue;
+    for (const FileRowChoice& choice : kFileRows) {
+        if (choice.row != row) continue;
         const QString root = WithTrailingSlash(m_.core.paths.DataRoot);
-        const QString chosen =
-            ChooseProjectFile(MessageText(spec.title), QString::fromLatin1(spec.extension),
-                              QString::fromLatin1(spec.subFolder), root + QString::fromLatin1(spec.initial));
+        const QString chosen = ChooseProjectFile(
+            MessageText(choice.title), QString::fromLatin1(choice.extension),
+            QString::fromLatin1(choice.subFolder), root + QString::fromLatin1(choice.initial));
         grid_->SetValue(row, ConfirmKeepFile(row, chosen));
-        if (*spec.item != '\0') ApplyProjectItem(QString::fromLatin1(spec.item));
+        if (*choice.item != '\0') ApplyProjectItem(QString::fromLatin1(choice.item));
         return;
     }
 }
@@ -692,8 +692,8 @@ QStringList Projects::FindDataFiles(const QString& name) const {
 }
 
 void Projects::UseFileDialogEditors(bool on) {
-    for (const FileRowSpec& spec : kFileRows)
-        grid_->SetStyle(spec.row, on ? EditStyle::Ellipsis : EditStyle::PickList);
+    for (const FileRowChoice& choice : kFileRows)
+        grid_->SetStyle(choice.row, on ? EditStyle::Ellipsis : EditStyle::PickList);
 }
 
 RealTimeFileNames Projects::RememberedRealTimeFiles(const QString& type) {

@@ -179,12 +179,12 @@ QWidget* CoverageFrame::BuildBoxes() {
     auto* group = MakeNamed<QGroupBox>(nullptr, "GroupBox1", QStringLiteral("GPS&&Level"));
     group->setFixedWidth(300);
     auto* grid = new QGridLayout(group);
-    struct Spec {
+    struct BoxLayout {
         LabeledEdit** box;
         const char* name;
         const char* caption;
     };
-    const Spec specs[] = {
+    const BoxLayout boxes[] = {
         {&index_, "LabeledEdit4", "Index"},
         {&status_, "LabeledEdit2", "Status"},
         {&date_, "LabeledEdit3", "Date"},
@@ -203,7 +203,7 @@ QWidget* CoverageFrame::BuildBoxes() {
         {&level_[2], "LabeledEdit13", "Level C [dBm]"},
     };
     int i = 0;
-    for (const Spec& s : specs) {
+    for (const BoxLayout& s : boxes) {
         *s.box = MakeNamed<LabeledEdit>(nullptr, s.name, QString::fromLatin1(s.caption));
         (*s.box)->SetReadOnly(true);
         grid->addWidget(*s.box, i / 2, i % 2);
