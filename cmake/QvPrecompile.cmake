@@ -40,6 +40,11 @@ function(qv_pch_donor name kind)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang stamps a header's build time into it, which ccache would hash as a new input on every
+    # build; without the stamp the cache hits as it does for GCC.
+    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   set_target_properties(${name} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
 endfunction()
 

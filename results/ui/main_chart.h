@@ -35,7 +35,7 @@ class ChartWidget;
 class FrequencyTicker;
 class LevelTicker;
 class MainWindow;
-class MeasurementContext;
+struct MeasurementContext;
 struct CoreContext;
 struct EditorState;
 

@@ -55,8 +55,7 @@ struct RecordingLabels : ChartLabels {
     bool transparent = false;
 };
 
-const QColor kGray(128, 128, 128), kLime(0, 255, 0), kFuchsia(255, 0, 255), kWhite(255, 255, 255),
-    kBlack(0, 0, 0);
+const QColor kLime(0, 255, 0), kFuchsia(255, 0, 255), kWhite(255, 255, 255), kBlack(0, 0, 0);
 
 class ColoursWindowTest : public ::testing::Test {
   protected:

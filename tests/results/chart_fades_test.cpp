@@ -198,7 +198,6 @@ TEST_F(ChartFadesTest, AFadeIntoAFadeIsRefusedLoudlyForSet1AndSilentlyForSet2) {
 }
 
 TEST_F(ChartFadesTest, EmptySetAndTheHundredAndFirstFade) {
-    ZoomInput input;
     Drag(100, 110, FaderMode::Fade, 2);
     EXPECT_TRUE(Texts().contains(MessageText(139)));
     EXPECT_EQ(fades_.Set2FadeList().size(), 1u);  // the record stays
