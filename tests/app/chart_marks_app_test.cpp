@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -328,6 +330,24 @@ TEST_F(ChartMarksPeakListApp, CopyMarkersReplacesTheActiveSetsPeakDisplay) {
     EXPECT_TRUE(r.peakTexts.isEmpty());
     EXPECT_EQ(r.printGrid.RowCount(), 2);
     EXPECT_TRUE(ListTexts("ListBox1").isEmpty());
+}
+
+TEST_F(ChartMarksApp, AProjectLoadClearsTheMarkersOfBothSets) {
+    for (int n = 1; n <= 3; ++n) AddMarker(Marks().Set1Markers, MakeMarker(1, n, 100 + n, 40, 60, 0));
+    AddMarker(Marks().Set2Markers, MakeMarker(2, 1, 500, 30, 50, 0));
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("src"));
+    for (const auto& [file, text] : {std::pair{"/src/p.prj", "[SetUp]\r\nLIM1=none\r\n"},
+                                     std::pair{"/emc_prj.ini", "[Files]\r\npackage=\r\nproj=p.prj\r\n"}}) {
+        QFile f(folder_.path() + file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    app_->core.frame.AutoLoadActive = true;
+    app_->projects->LoadProjectFile();
+    app_->core.frame.AutoLoadActive = false;
+    EXPECT_TRUE(app_->projects->state.ProjectLoaded);
+    EXPECT_EQ(Marks().Set1Markers.Count(), 0);
+    EXPECT_EQ(Marks().Set2Markers.Count(), 0);
 }
 
 TEST_F(ChartMarksApp, LabelsAreDraggedHeldEditedAndDeleted) {
