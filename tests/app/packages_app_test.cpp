@@ -117,7 +117,8 @@ TEST_F(PackagesAppTest, GeneratorBoxesRoundTripThroughAGenFile) {
         EXPECT_EQ(Edit("Form31", c.box)->text(), QString::fromLatin1(c.saved)) << c.box;
         EXPECT_EQ(app_.applications->generatorPanel.Text(c.box), QString::fromLatin1(c.saved)) << c.box;
     }
-    EXPECT_TRUE(Main().windowTitle().endsWith("  [generator\\ bench.gen]")) << Main().windowTitle().toStdString();
+    EXPECT_TRUE(Main().windowTitle().endsWith("  [generator\\ bench.gen]"))
+        << Main().windowTitle().toStdString();
 }
 
 TEST_F(PackagesAppTest, AGenFileWithoutAKeyGivesItsDefaultInThePanel) {
