@@ -154,6 +154,8 @@ void WireLayers(AppContext& app) {
     // The first tick's loads and the Options window's calls reach the project code.
     SetUnlessSet(core.projects, app.projects.get());
     SetUnlessSet(core.projectFiles, app.projects.get());
+    // The project's coverage items fill the store the RF coverage frame's Chart3 draws.
+    app.projects->SetCoverageChart(app.applications->coverage.LevelChart());
 }
 
 // The project grid's behaviour on the main window's grids, the File and Utilities entries of the
@@ -355,7 +357,12 @@ AppWindows::~AppWindows() {
         app_.instruments->commands.SetHost(nullptr);
     }
     if (app_.datafiles) app_.datafiles->projectPickLists.Set(nullptr);
-    if (app_.projects) app_.projects->SetGrids(app_.projects->OwnGrid(), app_.projects->OwnCoverageGrid());
+    if (app_.projects) {
+        app_.projects->SetGrids(app_.projects->OwnGrid(), app_.projects->OwnCoverageGrid());
+        app_.projects->generator.Set(nullptr);
+        app_.projects->tem.Set(nullptr);
+        app_.projects->markers.Set(nullptr);
+    }
     if (app_.measurement) {
         app_.measurement->view.Set(nullptr);
         app_.measurement->beeper.Set(nullptr);
@@ -440,9 +447,14 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->peakListWindow_ = WirePeakListWindow(*app.measurement, main);
     // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and
     // Options windows restyle its labels.
-    windows->chartMarks = new ChartMarksPanel(ChartMarksContext{
-        main, *windows->mainChart, app.core, app.chart, app.results->chartMarks, app.measurement->tables});
+    windows->chartMarks = new ChartMarksPanel(
+        ChartMarksContext{main, *windows->mainChart, app.core, app.chart, app.results->chartMarks,
+                          app.measurement->tables, app.measurement->peakResults});
     SetUnlessSet(app.core.chartLabels, windows->chartMarks);
+    windows->markerPeakDisplay_ = std::make_unique<PeakListMarkerDisplay>(*app.measurement);
+    windows->chartMarks->SetPeakDisplay(windows->markerPeakDisplay_.get());
+    windows->projectMarkers_ = std::make_unique<ChartProjectMarkers>(app.results->chartMarks);
+    SetUnlessSet(app.projects->markers, windows->projectMarkers_.get());
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);
@@ -501,6 +513,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
             WireEn61000Window(*windows->temWindow, main, *windows->mainChart);
+            windows->temPackage_ = std::make_unique<TemPackageWindow>(*windows->temWindow);
+            app.projects->tem.Set(windows->temPackage_.get());
         } else if (name == QLatin1String("CalcForm")) {
             window = windows->owned_.emplace_back(std::make_unique<CalcWindow>()).get();
         } else if (name == QLatin1String("Form11")) {
@@ -509,6 +523,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = CreateClickRateWindow(app, main, messages);
         } else if (name == QLatin1String("Form31")) {
             windows->generatorWindow = CreateGeneratorWindow(app, main, windows->generatorModeEntries_);
+            windows->generatorPackage_ =
+                std::make_unique<GeneratorPackageWindow>(app.applications->generatorPanel);
+            app.projects->generator.Set(windows->generatorPackage_.get());
             window = windows->generatorWindow;
         } else if (auto made = MakeWindow(name, app, main, windows->colourTargets_)) {
             window = made.get();

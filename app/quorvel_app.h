@@ -17,10 +17,12 @@
 
 #include "app/app_context.h"
 #include "applications/generator_panel.h"
+#include "applications/package_windows.h"
 #include "core/ui/main_window_frame.h"
 #include "core/ui/window_language_engine.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/connection_controller.h"
+#include "results/marker_links.h"
 
 namespace quorvel {
 
@@ -150,6 +152,12 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<OptionsWindowIoEvents> optionsIoEvents_;
     std::unique_ptr<OptionsWindowCommandHost> optionsCommandHost_;
     std::unique_ptr<MainWindowModeEntries> generatorModeEntries_;
+    // The generator panel's and the EN 61000-4-20 window's boxes as the *.gen and *.tem packages see them.
+    std::unique_ptr<GeneratorPackageWindow> generatorPackage_;
+    std::unique_ptr<TemPackageWindow> temPackage_;
+    // "Copy Markers" into the peak lists; a project load clearing the markers.
+    std::unique_ptr<PeakListMarkerDisplay> markerPeakDisplay_;
+    std::unique_ptr<ChartProjectMarkers> projectMarkers_;
     ProjectGridBinding* projectGrid_ = nullptr;  // owned by the grid widget
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };

@@ -336,6 +336,7 @@ void Projects::LoadProjectFile() {
         SetCaption(0, caption + state.ProjectStampText + QLatin1Char(' ') + m_.state.ZeroCompensationCaption);
     }
     WriteMemory(QStringLiteral("package"), QStringLiteral("proj"), package, name);
+    markers->ClearSetMarkers();
     m_.view->RepaintChart();
 
     const IniFile ini(path);

@@ -344,7 +344,7 @@ void Projects::ApplyCoverageCorrection(int row, int series) {
     const QString value = coverageGrid_->Value(row);
     if (value == kNone) return;
     const QString path = DataPath(value);
-    ChartSeries& target = coverageChart.Series(series);
+    ChartSeries& target = CoverageChart().Series(series);
     target.Clear();
     if (!Exists(path)) {
         MissingBox(QStringLiteral("Cable File not found: "), SrcFolder() + value);
@@ -353,7 +353,7 @@ void Projects::ApplyCoverageCorrection(int row, int series) {
     // The three coverage corrections share the cable file's format.
     if (!LoadCableFile(readerTable, env_, path, QLatin1Char('n'))) return;
     TablePlotEnv plot;
-    plot.Chart = &coverageChart;
+    plot.Chart = &CoverageChart();
     PlotGridTable(readerTable, plot, target, QColor(Qt::white), 0);
 }
 
@@ -405,10 +405,11 @@ void Projects::ApplyProjectItem(const QString& item) {
             (first ? state.Gap1 : state.Gap2) = value;
     } else if (item == QLatin1String("High_dBm")) {
         const auto high = ParseInt(coverageGrid_->Value(CoverageRow::High));
-        if (high && *high > coverageChart.LeftAxis().Minimum()) coverageChart.LeftAxis().SetMaximum(*high);
+        if (high && *high > CoverageChart().LeftAxis().Minimum())
+            CoverageChart().LeftAxis().SetMaximum(*high);
     } else if (item == QLatin1String("Low_dBm")) {
         const auto low = ParseInt(coverageGrid_->Value(CoverageRow::Low));
-        if (low && *low < coverageChart.LeftAxis().Maximum()) coverageChart.LeftAxis().SetMinimum(*low);
+        if (low && *low < CoverageChart().LeftAxis().Maximum()) CoverageChart().LeftAxis().SetMinimum(*low);
     } else if (item == QLatin1String("CABLE_FF")) {
         ApplyCoverageCorrection(CoverageRow::Cable, CoverageSeries::Cable);
     } else if (item == QLatin1String("AMP_FF")) {

@@ -16,6 +16,7 @@
 #include "datafiles/editor_links.h"
 #include "datafiles/table_document.h"
 #include "measurement/package_controls.h"
+#include "measurement/project_markers.h"
 #include "measurement/project_state.h"
 #include "platform/chart/chart_model.h"
 #include "platform/widgets/value_list_model.h"
@@ -54,8 +55,11 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
 
     ProjectState state;
     // The coverage chart's store (Chart3 of Frame141): its left axis and the correction series
-    // 4 (cable), 5 (amplifier) and 6 (antenna).
+    // 4 (cable), 5 (amplifier) and 6 (antenna). The items write into CoverageChart(): this store
+    // until the root gives the one Chart3 draws (the RF coverage mode's).
     ChartModel coverageChart;
+    ChartModel& CoverageChart() { return *coverageChart_; }
+    void SetCoverageChart(ChartModel& chart) { coverageChart_ = &chart; }
     // The readers' own table: never the editor's.
     TableDocument readerTable;
     // The other windows, until they arrive: the report form does nothing, the packages' windows
@@ -64,6 +68,8 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     Wired<PackageControls, MemoryPackageControls> generator;
     Wired<PackageControls, MemoryPackageControls> tem;
     Wired<ImmunityPackageControls, MemoryImmunityControls> immunity;
+    // The main chart's markers, which a project load clears.
+    Wired<ProjectMarkers, NoProjectMarkers> markers;
 
     // The grids shown by the main window; until set, grids of the object's own with the start rows.
     void SetGrids(ValueListModel& project, ValueListModel& coverage);
@@ -152,6 +158,7 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     ValueListModel ownCoverage_;
     ValueListModel* grid_;
     ValueListModel* coverageGrid_;
+    ChartModel* coverageChart_ = &coverageChart;
 };
 
 }  // namespace quorvel

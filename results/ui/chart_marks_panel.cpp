@@ -16,10 +16,10 @@
 #include "core/message_panel.h"
 #include "core/number_format.h"
 #include "core/ui/main_window.h"
+#include "measurement/peak_results.h"
 #include "measurement/segment_tables.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/widgets/value_list_model.h"
 #include "results/chart_readout.h"
 #include "results/trace_math.h"
 #include "results/ui/chart_label_items.h"
@@ -39,13 +39,6 @@ void Untick(QCheckBox* box) {
 
 void Info(int number) {
     MainMessagePanel().AddMessage(kMessageBlack, MessageText(number));
-}
-
-// A margin row of the project grid in dB; 0 when it holds no number.
-double MarginOf(const ValueListModel& rows, const QString& key) {
-    QString text = rows.ValueOf(key).trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    return ParsePlainReal(text).value_or(0);
 }
 
 }  // namespace
@@ -359,9 +352,7 @@ void ChartMarksPanel::ToggleMarkersToFront() {
 
 void ChartMarksPanel::DrawMarginLinesKey() {
     Info(MarkerMessage::kDrawGapLines);
-    const ValueListModel& rows = ctx_.window.ProjectRows();
-    DrawMarginLines(ctx_.chart, MarginOf(rows, QStringLiteral("Margin1[dB]")),
-                    MarginOf(rows, QStringLiteral("Margin2[dB]")));
+    DrawMarginLines(ctx_.chart, ctx_.peakResults.Gap1, ctx_.peakResults.Gap2);
     Repaint();
 }
 

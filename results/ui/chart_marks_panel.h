@@ -28,6 +28,7 @@ namespace quorvel {
 class ChartLabelItems;
 class ChartWidget;
 class MainWindow;
+struct PeakResults;
 struct SegmentTables;
 struct CoreContext;
 
@@ -38,6 +39,7 @@ struct ChartMarksContext {
     ChartModel& chart;
     ChartMarks& marks;
     const SegmentTables& segments;
+    const PeakResults& peakResults;  // the sets' margins (GAP1, GAP2) for Ctrl+L
 };
 
 class ChartMarksPanel : public QObject, public ChartMouseHook, public ChartLabels {

@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,10 +22,13 @@
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
 #include "core/decimal_separator.h"
+#include "core/main_window_rows.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "core/utils_waits.h"
+#include "measurement/measurement_context.h"
+#include "measurement/projects.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
@@ -65,7 +71,7 @@ class ChartMarksApp : public ::testing::Test {
             Model().Series(ChartRole::Lim2).AddXY(x, 50);
         }
         Chart().Refresh();
-        Panel().SetPeakDisplay(&peaks_);
+        if (recordCopies_) Panel().SetPeakDisplay(&peaks_);
     }
     void TearDown() override { SetDecimalSeparator(QLatin1Char('.')); }
 
@@ -96,6 +102,20 @@ class ChartMarksApp : public ::testing::Test {
     std::unique_ptr<AppContext> app_;
     std::unique_ptr<AppWindows> windows_;
     RecordingPeakDisplay peaks_;
+    bool recordCopies_ = true;  // false: "Copy Markers" goes to the program's peak lists
+};
+
+// "Copy Markers" into the peak lists the program shows.
+class ChartMarksPeakListApp : public ChartMarksApp {
+  protected:
+    ChartMarksPeakListApp() { recordCopies_ = false; }
+    PeakSetResults& Results(int set) { return app_->measurement->peakResults.Set(set); }
+    QStringList ListTexts(const char* name) {
+        QStringList texts;
+        const auto* list = Find<QListWidget>(name);
+        for (int i = 0; list && i < list->count(); ++i) texts << list->item(i)->text();
+        return texts;
+    }
 };
 
 TEST_F(ChartMarksApp, MarkerClicksOfBothSets) {
@@ -225,8 +245,11 @@ TEST_F(ChartMarksApp, KeysToggleAndDrawMargins) {
     EXPECT_EQ(lines[lines.size() - 2], MessageText(151));
     EXPECT_EQ(lines.back(), MessageText(150));
 
-    Main().ProjectRows().SetValueOf("Margin1[dB]", "6");
-    Main().ProjectRows().SetValueOf("Margin2[dB]", "2,5");
+    // The margins are the sets' GAP1 and GAP2 as the project grid's edits set them; a row's text
+    // alone is not a margin.
+    app_->projects->ValidateEdit(ProjectRow::Margin1, "6", false);
+    app_->projects->ValidateEdit(ProjectRow::Margin2, "2,5", false);
+    Main().ProjectRows().SetValue(ProjectRow::Margin1, "30");
     Panel().KeyAction(1)->trigger();  // Ctrl+L
     EXPECT_EQ(PanelLines().back(), MessageText(149));
     EXPECT_DOUBLE_EQ(Model().Series(ChartRole::Margin1).YValue(0), 54);
@@ -257,6 +280,74 @@ TEST_F(ChartMarksApp, CopyMarkersAfterTheSeparatorChanged) {
     ASSERT_EQ(peaks_.copies.size(), 2u);
     EXPECT_TRUE(peaks_.copies[1].peakList.isEmpty());
     EXPECT_TRUE(peaks_.copies[1].gridRows.empty());
+}
+
+TEST_F(ChartMarksPeakListApp, CopyMarkersReplacesTheActiveSetsPeakDisplay) {
+    // What an earlier evaluation and re-measurement left in set 1.
+    PeakSetResults& r = Results(1);
+    r.AddPeakLine("1  150.00kHz 70.00dBuV Margin -10.00dB");
+    r.peakFreqs << "150.00";
+    r.peakLevels << "70.00";
+    r.peakTexts << "1;150.00;70.00;-10.00;60.00;0.00;POS;";
+    r.qpLines << "1  [QP 9000] 150.00kHz --> 150.00kHz 65.00dBuV";
+    r.qpTexts << "1;9000;150.00;150.00;65.00;";
+    r.printGrid.SetRowCount(5);
+    Results(2).peakTexts << "1;700.00;35.00;15.00;50.00;0.00;POS;";
+
+    for (double khz : {300.0, 500.0}) {
+        Box("CheckBox32")->click();
+        Click(At(khz));
+    }
+    ASSERT_EQ(Marks().Set1Markers.Count(), 2);
+    const marker& m1 = Marks().Set1Markers.entries[1];
+    SetDecimalSeparator(QLatin1Char(','));
+    Find<QPushButton>("Button10")->click();
+
+    EXPECT_EQ(r.peakLines, QStringList({m1.s_dbuV + " Margin 19,40dB",
+                                        Marks().Set1Markers.entries[2].s_dbuV + " Margin 19,40dB"}));
+    EXPECT_EQ(ListTexts("ListBox1"), r.peakLines);
+    ASSERT_EQ(r.peakFreqs.size(), 2);
+    EXPECT_EQ(r.peakLevels, QStringList({"40,60", "40,60"}));
+    ASSERT_EQ(r.peakTexts.size(), 2);
+    const QStringList fields = r.peakTexts[1].split(';');
+    ASSERT_EQ(fields.size(), 7) << r.peakTexts[1].toStdString();
+    EXPECT_EQ(fields.mid(0, 1) + fields.mid(2, 3), QStringList({"2", "40,60", "19,40", "60,00"}));
+    EXPECT_TRUE(r.qpLines.isEmpty());
+    EXPECT_TRUE(r.qpTexts.isEmpty());
+    EXPECT_TRUE(ListTexts("ListBox2").isEmpty());
+    ASSERT_EQ(r.printGrid.RowCount(), 4);
+    EXPECT_EQ(r.printGrid.Cell(0, 2), "1");
+    EXPECT_EQ(r.printGrid.Cell(1, 2), "");
+    EXPECT_TRUE(r.printGrid.Cell(2, 2).contains('.')) << r.printGrid.Cell(2, 2).toStdString();
+    EXPECT_EQ(r.printGrid.Cell(5, 3), "19,40");
+    // The other set keeps its results.
+    EXPECT_EQ(Results(2).peakTexts.size(), 1);
+
+    // Without markers the display is emptied.
+    Find<QPushButton>("Button2")->click();  // "Clear All"
+    Find<QPushButton>("Button10")->click();
+    EXPECT_TRUE(r.peakLines.isEmpty());
+    EXPECT_TRUE(r.peakTexts.isEmpty());
+    EXPECT_EQ(r.printGrid.RowCount(), 2);
+    EXPECT_TRUE(ListTexts("ListBox1").isEmpty());
+}
+
+TEST_F(ChartMarksApp, AProjectLoadClearsTheMarkersOfBothSets) {
+    for (int n = 1; n <= 3; ++n) AddMarker(Marks().Set1Markers, MakeMarker(1, n, 100 + n, 40, 60, 0));
+    AddMarker(Marks().Set2Markers, MakeMarker(2, 1, 500, 30, 50, 0));
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("src"));
+    for (const auto& [file, text] : {std::pair{"/src/p.prj", "[SetUp]\r\nLIM1=none\r\n"},
+                                     std::pair{"/emc_prj.ini", "[Files]\r\npackage=\r\nproj=p.prj\r\n"}}) {
+        QFile f(folder_.path() + file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    app_->core.frame.AutoLoadActive = true;
+    app_->projects->LoadProjectFile();
+    app_->core.frame.AutoLoadActive = false;
+    EXPECT_TRUE(app_->projects->state.ProjectLoaded);
+    EXPECT_EQ(Marks().Set1Markers.Count(), 0);
+    EXPECT_EQ(Marks().Set2Markers.Count(), 0);
 }
 
 TEST_F(ChartMarksApp, LabelsAreDraggedHeldEditedAndDeleted) {

@@ -192,6 +192,29 @@ TEST_F(ProjectFilesTest, ADialogLoadStoresTheFolderInLowerCaseAndTheNextStartFin
     EXPECT_EQ(grid.Value(ProjectRow::Seg1Sweep), "Emc/set1.seg");
 }
 
+struct CountingMarkers : ProjectMarkers {
+    void ClearSetMarkers() override { ++cleared; }
+    int cleared = 0;
+};
+
+TEST_F(ProjectFilesTest, ALoadClearsTheMarkersOfBothSetsOnceAndACancelledOneKeepsThem) {
+    WriteWindowsTree();
+    CountingMarkers markers;
+    projects->markers.Set(&markers);
+    dialogs.QueueFileName(std::nullopt);
+    projects->LoadProjectFile();
+    dialogs.QueueFileName(root.path() + "/src/none.prj");
+    projects->LoadProjectFile();
+    EXPECT_EQ(markers.cleared, 0);
+    dialogs.QueueFileName(root.path() + "/src/Emc/Proj1.prj");
+    projects->LoadProjectFile();
+    EXPECT_EQ(markers.cleared, 1);
+    core.frame.AutoLoadActive = true;
+    projects->LoadProjectFile();
+    EXPECT_EQ(markers.cleared, 2);
+    projects->markers.Set(nullptr);
+}
+
 TEST_F(ProjectFilesTest, ACancelledOrMissingChoiceLoadsNothing) {
     WriteWindowsTree();
     dialogs.QueueFileName(std::nullopt);

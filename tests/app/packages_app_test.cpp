@@ -1,0 +1,180 @@
+// Projects and packages on the whole start-up, offscreen: what the user typed into the generator
+// panel and the EN 61000-4-20 window is saved by the Utilities entries and comes back into the
+// same boxes when loaded; a project's coverage items draw on the RF coverage frame's chart.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include "app/app_context.h"
+#include "app/quorvel_app.h"
+#include "core/message_panel.h"
+#include "core/ui/main_window.h"
+#include "core/virtual_clock.h"
+#include "measurement/projects.h"
+#include "platform/chart/ui/chart_widget.h"
+#include "platform/dialogs/scripted_dialogs.h"
+#include "platform/ini/ini_file.h"
+#include "platform/widgets/ui/labeled_edit.h"
+#include "qstring_printer.h"
+
+using namespace quorvel;
+
+namespace {
+
+class RecordedExit : public ProcessExit {
+  public:
+    void ExitNow(int) override {}
+};
+
+// A box of a window, the package key that holds it and two texts a user types.
+struct BoxCase {
+    const char* box;
+    const char* section;
+    const char* key;
+    const char* saved;
+    const char* typedAfter;
+};
+
+const BoxCase kGeneratorBoxes[] = {
+    {"LabeledEdit1", "SetUp3", "T0", "25", "0"},
+    {"LabeledEdit2", "SetUp3", "FREQ", "1.234.567", "150.000"},
+    {"Edit6", "SetUp3", "FixFreq1Hz", "123.000", "9"},
+    {"Edit42", "SetUp3", "FixFreq12dBm", "-7", "-20"},
+    {"Edit48", "SetUp3", "Band6DwellSec", "500", "10000"},
+    {"LabeledEdit20", "SetUp4", "Amp_inc", "2", "1"},
+};
+
+const BoxCase kTemBoxes[] = {
+    {"Edit3", "Setup", "DistEutAnt", "10", "3"},
+    {"Edit1", "Setup", "EutHeight", "0.80", "0.10"},
+    {"Edit10", "Setup", "TemFactor", "2", "1"},
+    {"Edit5", "Setup", "Zdbuv", "40", "3"},
+};
+
+class PackagesAppTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MainMessagePanel().ClearMessages();
+        app_.core.exit.Set(&exit_);
+        windows_ = CreateAppWindows(app_, folder_.path() + "/", {});
+        Main().OnTimer1Tick();
+    }
+    MainWindow& Main() { return *windows_->mainWindow; }
+    QWidget& Window(const char* name) { return *windows_->Window(QString::fromLatin1(name)); }
+    // The line edit of a box: a plain edit or the edit of a labelled one.
+    QLineEdit* Edit(const char* window, const char* box) {
+        QObject* found = Window(window).findChild<QObject*>(QString::fromLatin1(box));
+        if (auto* labeled = qobject_cast<LabeledEdit*>(found)) return labeled->Edit();
+        auto* edit = qobject_cast<QLineEdit*>(found);
+        EXPECT_NE(edit, nullptr) << box;
+        return edit;
+    }
+    void Type(const char* window, const char* box, const char* text) {
+        QLineEdit* edit = Edit(window, box);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    }
+    void Trigger(const char* entry, const QString& file) {
+        dialogs_.QueueFileName(file);
+        QAction* action = Main().MenuAction(QString::fromLatin1(entry));
+        ASSERT_NE(action, nullptr) << entry;
+        action->trigger();
+    }
+    QString Src() const { return folder_.path() + "/src/"; }
+
+    VirtualWaits waits_;
+    QTemporaryDir folder_;
+    ScriptedDialogs dialogs_;
+    ScopedAppDialogs dialogsScope_{dialogs_};
+    RecordedExit exit_;
+    AppContext app_;
+    std::unique_ptr<AppWindows> windows_;
+};
+
+}  // namespace
+
+TEST_F(PackagesAppTest, GeneratorBoxesRoundTripThroughAGenFile) {
+    ASSERT_TRUE(QDir(Src()).mkpath("Generator"));
+    for (const BoxCase& c : kGeneratorBoxes) Type("Form31", c.box, c.saved);
+    const QString file = Src() + "Generator/bench.gen";
+    Trigger("SaveGenratorSettings1", file);
+
+    const IniFile saved(file);
+    for (const BoxCase& c : kGeneratorBoxes)
+        EXPECT_EQ(saved.ReadString(c.section, c.key, "<missing>"), QString::fromLatin1(c.saved)) << c.key;
+    // A box nobody typed into is saved as the panel shows it.
+    EXPECT_EQ(saved.ReadString("SetUp3", "Band1StopHz", "<missing>"), Edit("Form31", "Edit9")->text());
+
+    for (const BoxCase& c : kGeneratorBoxes) Type("Form31", c.box, c.typedAfter);
+    Trigger("LoadGeneratorSettings1", file);
+    for (const BoxCase& c : kGeneratorBoxes) {
+        EXPECT_EQ(Edit("Form31", c.box)->text(), QString::fromLatin1(c.saved)) << c.box;
+        EXPECT_EQ(app_.applications->generatorPanel.Text(c.box), QString::fromLatin1(c.saved)) << c.box;
+    }
+    EXPECT_TRUE(Main().windowTitle().endsWith("  [generator\\ bench.gen]"))
+        << Main().windowTitle().toStdString();
+}
+
+TEST_F(PackagesAppTest, AGenFileWithoutAKeyGivesItsDefaultInThePanel) {
+    const QString file = Src() + "old.gen";
+    ASSERT_TRUE(QDir().mkpath(Src()));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[SetUp3]\r\nT0=5\r\n");
+    }
+    Type("Form31", "Edit48", "77");
+    Trigger("LoadGeneratorSettings1", file);
+    EXPECT_EQ(Edit("Form31", "LabeledEdit1")->text(), "5");
+    EXPECT_EQ(Edit("Form31", "Edit48")->text(), "10000");
+    EXPECT_EQ(Edit("Form31", "LabeledEdit17")->text(), "150.000");
+}
+
+TEST_F(PackagesAppTest, En61000BoxesRoundTripThroughATemFileWithTheWindowsCaptions) {
+    ASSERT_TRUE(QDir().mkpath(Src()));
+    for (const BoxCase& c : kTemBoxes) Type("Form22", c.box, c.saved);
+    const QString file = Src() + "site.tem";
+    Trigger("SaveEN61000Settings1", file);
+    EXPECT_EQ(Window("Form22").windowTitle(), "EN 61000-4-20 Mode  [ site.tem]");
+
+    const IniFile saved(file);
+    for (const BoxCase& c : kTemBoxes)
+        EXPECT_EQ(saved.ReadString(c.section, c.key, "<missing>"), QString::fromLatin1(c.saved)) << c.key;
+
+    for (const BoxCase& c : kTemBoxes) Type("Form22", c.box, c.typedAfter);
+    MainMessagePanel().ClearMessages();
+    Trigger("LoadEN61000Settings1", file);
+    for (const BoxCase& c : kTemBoxes)
+        EXPECT_EQ(Edit("Form22", c.box)->text(), QString::fromLatin1(c.saved)) << c.box;
+    EXPECT_EQ(Window("Form22").windowTitle(), "EN 61000-4-20 Mode [ site.tem]");
+    QStringList lines;
+    for (const MessageLine& line : MainMessagePanel().Lines()) lines << line.text;
+    EXPECT_TRUE(lines.contains("Info: tem settings loaded")) << lines.join('|').toStdString();
+}
+
+TEST_F(PackagesAppTest, ProjectCoverageItemsDrawOnTheCoverageFramesChart) {
+    ASSERT_TRUE(QDir().mkpath(Src()));
+    {
+        QFile f(Src() + "Cable1.cac");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            "[General]\r\nLevel_Interplot_Mode=lin\r\n[Data]\r\nFreq1=100.000\r\nLev1=1\r\n"
+            "Freq2=200.000\r\nLev2=2\r\n");
+    }
+    auto* chart3 = Main().findChild<ChartWidget*>("Chart3");
+    ASSERT_NE(chart3, nullptr);
+    ValueListModel& rows = app_.projects->CoverageGrid();
+    rows.SetValue(CoverageRow::Cable, "Cable1.cac");
+    rows.SetValue(CoverageRow::High, "-20");
+    app_.projects->ApplyProjectItem("CABLE_FF");
+    app_.projects->ApplyProjectItem("High_dBm");
+    EXPECT_EQ(&app_.projects->CoverageChart(), &chart3->Model());
+    EXPECT_GT(chart3->Model().Series(CoverageSeries::Cable).Count(), 0);
+    EXPECT_DOUBLE_EQ(chart3->Model().LeftAxis().Maximum(), -20);
+}
