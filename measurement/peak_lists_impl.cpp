@@ -1,7 +1,6 @@
 #include "measurement/peak_lists_impl.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "core/core_context.h"
 #include "core/number_format.h"
@@ -299,7 +298,7 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
         }
     }
     // Only the evaluated points: after a Stop the rest of the trace is not shown as corrected.
-    corrected.AddPoints(std::move(outX), std::move(outY), q.colour);
+    corrected.AddPoints(outX, outY, q.colour);
     view.ShowPeakResults(q.set);
     if (q.repaint) m_.view->RepaintChart();
 }

@@ -179,22 +179,6 @@ void ChartSeries::AddPoints(std::span<const double> xs, std::span<const double> 
     DataChanged();
 }
 
-void ChartSeries::AddPoints(std::vector<double>&& xs, std::vector<double>&& ys, const QColor& colour) {
-    const bool takeOver = xs_.empty() && !xs.empty() && xs.size() == ys.size() &&
-                          std::none_of(xs.begin(), xs.end(), [](double x) { return std::isnan(x); }) &&
-                          std::is_sorted(xs.begin(), xs.end());
-    if (!takeOver) {
-        AddPoints(std::span<const double>(xs), std::span<const double>(ys), colour);
-    } else {
-        TakeColour(colour);
-        xs_.swap(xs);
-        ys_.swap(ys);
-        DataChanged();
-    }
-    xs.clear();
-    ys.clear();
-}
-
 void ChartSeries::SetYValue(int index, double y) {
     if (index < 0 || index >= Count()) return;
     ys_[index] = y;

@@ -81,10 +81,6 @@ class ChartSeries {
     // Adds many points at once; the result is the same as adding them one by one in order.
     // Points with a NaN x are skipped. Sizes must match; the shorter length is used otherwise.
     void AddPoints(std::span<const double> xs, std::span<const double> ys, const QColor& colour = QColor());
-    // The same for points the caller gives away: into an empty series, in rising x without NaN and
-    // of equal sizes, they are taken over without a copy. Either way xs and ys come back empty
-    // (holding some storage the caller may reuse).
-    void AddPoints(std::vector<double>&& xs, std::vector<double>&& ys, const QColor& colour = QColor());
     // Replaces the level of an existing point (max hold, fades); out-of-range indexes are ignored.
     void SetYValue(int index, double y);
     // Index of the first point at exactly x, or -1.

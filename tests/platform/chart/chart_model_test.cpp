@@ -283,38 +283,6 @@ TEST(ChartSeriesTest, BulkAppendOfASweep) {
     EXPECT_EQ(s.PointColour(), QColor(Qt::gray));
 }
 
-TEST(ChartSeriesTest, PointsGivenAwayGiveTheSameSeriesAsCopiedOnes) {
-    // The taken-over case (empty series, rising x) and every case that falls back to the copy.
-    struct Case {
-        const char* name;
-        std::vector<double> existing, xs, ys;
-    };
-    const std::vector<Case> cases = {
-        {"empty series, rising x", {}, {1, 2, 2, 5}, {10, 20, 30, 40}},
-        {"existing points", {2, 4}, {1, 2, 3}, {10, 20, 30}},
-        {"unsorted", {}, {3, 1, 2}, {30, 10, 20}},
-        {"NaN x", {}, {1, kNaN, 2}, {10, 20, 30}},
-        {"sizes differ", {}, {1, 2, 3}, {10, 20}},
-    };
-    for (const Case& c : cases) {
-        ChartModel model;
-        ChartSeries& moved = model.Series(ChartRole::Raw1);
-        ChartSeries& copied = model.Series(ChartRole::Raw2);
-        for (double x : c.existing) {
-            moved.AddXY(x, -x);
-            copied.AddXY(x, -x);
-        }
-        copied.AddPoints(c.xs, c.ys);
-        std::vector<double> xs = c.xs, ys = c.ys;
-        const auto revision = moved.DataRevision();
-        moved.AddPoints(std::move(xs), std::move(ys), Qt::gray);
-        EXPECT_EQ(Points(moved), Points(copied)) << c.name;
-        EXPECT_TRUE(xs.empty() && ys.empty()) << c.name;
-        EXPECT_GT(moved.DataRevision(), revision) << c.name;
-        EXPECT_EQ(moved.PointColour(), QColor(Qt::gray)) << c.name;
-    }
-}
-
 TEST(ChartSeriesTest, MaxHoldFindsTheFirstPointAtExactlyXAndRaisesIt) {
     ChartModel model;
     ChartSeries& s = model.Series(ChartRole::Raw1);
