@@ -97,7 +97,7 @@ TEST_F(CoverageRunFixture, HiddenReadLevelsButtonReadsTheLevels) {
     button->click();
     ASSERT_FALSE(mode.Memo().isEmpty());
     EXPECT_TRUE(mode.Memo().back().endsWith(QStringLiteral("Warning!!!, out of points ")))
-        << mode.Memo().back();
+        << mode.Memo().back().toStdString();
 }
 
 TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
