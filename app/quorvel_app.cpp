@@ -10,13 +10,12 @@
 #include <functional>
 
 #include "app/editor_links.h"
-#include "applications/ui/calc_window.h"
-#include "applications/ui/click_rate_window.h"
-#include "applications/ui/tem_window.h"
 #include "applications/coverage_links.h"
+#include "applications/ui/calc_window.h"
 #include "applications/ui/click_rate_window.h"
 #include "applications/ui/coverage_frame.h"
 #include "applications/ui/generator_window.h"
+#include "applications/ui/tem_window.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/startup.h"
@@ -317,6 +316,18 @@ void WireCoverageMode(AppContext& app, MainWindow& main, MainWindowCoverageTimer
     mode.SetTimer(&timer);
     mode.SetCorrections(&corrections);
     QObject::connect(&main.Timer3(), &QTimer::timeout, &main, [&mode] { mode.Timer3Timer(); });
+    if (auto* readLevels = main.findChild<QPushButton*>(QStringLiteral("Button16")))
+        QObject::connect(readLevels, &QPushButton::clicked, &main, [&mode] { mode.Button16Click(); });
+    // The colours window's "Chart BG" and "Chart Grid" reach the two coverage charts too. Queued:
+    // the store tells once per round of changes, and the round's last colour is the one to copy.
+    const auto followWallAndGrid = [&app, &mode] {
+        for (ChartModel* chart : {&mode.LevelChart(), &mode.MapChart()}) {
+            chart->SetBackColour(app.chart.BackColour());
+            chart->SetGridColour(app.chart.GridColour());
+        }
+    };
+    followWallAndGrid();
+    QObject::connect(&app.chart, &ChartModel::Changed, &main, followWallAndGrid, Qt::QueuedConnection);
 }
 
 }  // namespace

@@ -25,23 +25,4 @@ double CorrectionAt(const ChartModel& chart, double khz, double i2eLength, doubl
            SeriesValueAt(chart.Series(ChartRole::Amp), k) + CurrentToFieldTerm(k, i2eLength, i2eDistance);
 }
 
-double SeriesCursor::ValueAt(qint64 x, int& inRange) {
-    const std::vector<double>& xs = series_.XValues();
-    const std::vector<double>& ys = series_.YValues();
-    const double at = static_cast<double>(x);
-    inRange = -1;
-    if (xs.empty() || at < xs.front() || at > xs.back()) return 0;
-    // A table replaced under the walk (a project loaded while events are pumped) starts it again.
-    if (next_ >= xs.size() || (next_ > 0 && xs[next_ - 1] >= at)) next_ = 0;
-    while (next_ < xs.size() && xs[next_] < at) ++next_;
-    inRange = 1;
-    // The bisection ends with hi at the first index from 1 on whose x is not below the argument.
-    const std::size_t hi = std::max<std::size_t>(1, next_);
-    if (xs.size() == 1) return ys[0];
-    const std::size_t lo = hi - 1;
-    const double span = xs[hi] - xs[lo];
-    if (span == 0) return ys[lo];
-    return ys[lo] + (ys[hi] - ys[lo]) / span * (at - xs[lo]);
-}
-
 }  // namespace quorvel

@@ -207,8 +207,10 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     // The raw trace as it is now: what the events pumped below do to the series does not reach
     // this evaluation.
     const ChartSeries& rawSeries = chart.Series(q.rawRole);
-    const std::vector<double> rawX = rawSeries.XValues();
-    const std::vector<double> rawY = rawSeries.YValues();
+    rawX_.assign(rawSeries.XValues().begin(), rawSeries.XValues().end());
+    rawY_.assign(rawSeries.YValues().begin(), rawSeries.YValues().end());
+    const std::vector<double>& rawX = rawX_;
+    const std::vector<double>& rawY = rawY_;
 
     const bool maxFilter = view.MaxFilterTicked();
     const bool fader = view.FaderCompensationTicked();
@@ -230,8 +232,10 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     SeriesCursor lim1(chart.Series(ChartRole::Lim1));
     SeriesCursor lim2(chart.Series(ChartRole::Lim2));
 
-    std::vector<double> outX;
-    std::vector<double> outY;
+    std::vector<double>& outX = outX_;
+    std::vector<double>& outY = outY_;
+    outX.clear();
+    outY.clear();
     outX.reserve(rawX.size());
     outY.reserve(rawY.size());
 
@@ -259,11 +263,10 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
         outX.push_back(x);
         outY.push_back(cor);
 
+        // The cursors only go forward, so a limit not needed here may skip points.
         double dlim = 0;
-        const double l1 = lim1.ValueAt(k);
-        const double l2 = lim2.ValueAt(k);
-        if (dlimFrom1) dlim = l1;
-        if (dlimFrom2) dlim = l2;
+        if (dlimFrom1) dlim = lim1.ValueAt(k);
+        if (dlimFrom2) dlim = lim2.ValueAt(k);
 
         int covered = 0;
         const double lim = limit.ValueAt(k, covered);

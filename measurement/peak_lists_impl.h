@@ -95,6 +95,9 @@ class PeakListsImpl : public PeakLists, public PeakNumbers {
     Remeasurement remeasure_;
     bool evaluating_ = false;
     std::vector<EvaluationRequest> pending_;
+    // The evaluation's working copies, kept between evaluations: a trace of 600k points would
+    // otherwise take about 20 MB of fresh pages, and their first touch, every time.
+    std::vector<double> rawX_, rawY_, outX_, outY_;
 };
 
 }  // namespace quorvel

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "applications/generator_boxes.h"
 #include "platform/widgets/ui/labeled_edit.h"
 #include "platform/widgets/ui/make_named.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr int kBoxWidth = 90;
 constexpr int kBoxHeight = 21;
 constexpr int kButtonSize = 25;
+constexpr int kPulseBoxWidth = 70;
 constexpr int kTimerMs = 1000;
 
 // Picture 1 of the image list: a blue play triangle; picture 0: two blue bars.
@@ -238,7 +241,8 @@ void GeneratorWindow::PlacePulseBoxes() {
     const QRect d = diagram_->geometry();
     for (const PulseBoxPlace& place : PulseBoxPlaces()) {
         LabeledEdit* box = labeledEdits_.value(QString::fromLatin1(place.name));
-        box->resize(70, 40);
+        // 70 px holds a time box; a longer caption (the two amplitudes) widens its box to fit.
+        box->resize(std::max(kPulseBoxWidth, box->EditLabel()->sizeHint().width()), 40);
         const int x = DiagramPanelX(place.x, d.left(), d.width());
         const int y = DiagramPanelY(place.top, d.top(), d.height());
         box->move(place.rightEdge ? x - box->width() : x, y);
@@ -413,6 +417,8 @@ void GeneratorWindow::ShowPercentBox(bool visible) {
 
 void GeneratorWindow::showEvent(QShowEvent* event) {
     if (mainLogo_) logo_->setPixmap(mainLogo_->pixmap());
+    // The captions may have been translated since the boxes were placed.
+    PlacePulseBoxes();
     QWidget::showEvent(event);
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "core/core_context.h"
 #include "core/layout_rules.h"
 #include "core/ui/main_window.h"
 #include "platform/chart/chart_model.h"
@@ -209,6 +210,10 @@ QWidget* MainWindow::BuildRightPanel() {
     c_.resize = MakeButton("Button15", QStringLiteral("Resize"));
     c_.resize->setToolTip(QStringLiteral("rescale app to default"));
     gridButtons->addWidget(c_.resize);
+    // The RF coverage level reading by hand: a developer control (the composition root connects it).
+    QPushButton* readLevels = MakeButton("Button16", QStringLiteral("RD_DSA"));
+    readLevels->setVisible(ctx_.core.state.DeveloperMode);
+    gridButtons->addWidget(readLevels);
     gridButtons->addStretch(1);
     column->addLayout(gridButtons);
 

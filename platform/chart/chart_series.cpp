@@ -117,6 +117,20 @@ void ChartSeries::AddPoints(std::span<const double> xs, std::span<const double> 
     if (n == 0) return;
     TakeColour(colour);
 
+    // The common case (a trace read in rising frequency, no NaN x, after the points there): a plain
+    // copy, without the index list below (for large traces its allocation and first touch of fresh
+    // pages cost more than the copy).
+    bool plain = xs_.empty() || !(xs[0] < xs_.back());
+    for (std::size_t i = 0; plain && i < n; ++i) {
+        if (std::isnan(xs[i]) || (i > 0 && xs[i] < xs[i - 1])) plain = false;
+    }
+    if (plain) {
+        xs_.insert(xs_.end(), xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(n));
+        ys_.insert(ys_.end(), ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(n));
+        DataChanged();
+        return;
+    }
+
     // New points in x order, ties in their given order, NaN x dropped.
     std::vector<std::size_t> order;
     order.reserve(n);

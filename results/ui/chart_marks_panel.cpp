@@ -28,6 +28,15 @@ namespace quorvel {
 
 namespace {
 
+// A check box's own background (not its button's), as the marker number box has it.
+void PaintBoxBackground(QCheckBox* box, const QColor& colour) {
+    box->setBackgroundRole(QPalette::Window);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, colour);
+    box->setPalette(palette);
+    box->setAutoFillBackground(true);
+}
+
 double LevelAt(const ChartModel& chart, int series, double x) {
     QChar status;
     return InterpolateSeriesY(chart.Series(series), status, x);
@@ -245,6 +254,11 @@ void ChartMarksPanel::ConnectMarkerTab() {
         const MainWindowControls& c = ctx_.window.Controls();
         c.markerShow->setVisible(set1);
         c.markerShowOther->setVisible(!set1);
+        if (set1) return;
+        // Choosing Set2 paints each "show" box in its set's colour; choosing Set1 leaves them.
+        const ChartColours& colours = ctx_.chart.Colours();
+        PaintBoxBackground(c.markerShow, colours.Set1);
+        PaintBoxBackground(c.markerShowOther, colours.Set2);
     });
     connect(c.clearMarkers, &QPushButton::clicked, this, &ChartMarksPanel::ClearMarkersClicked);
     connect(c.clearLastMarker, &QPushButton::clicked, this, &ChartMarksPanel::ClearLastMarkerClicked);

@@ -322,8 +322,9 @@ void MainChart::ConnectSegmentLists() {
         const MainWindowControls& c = ctx_.window.Controls();
         const bool on = c.segments->isChecked();
         const bool set1 = c.set1Radio->isChecked();
-        c.segmentList1->setEnabled(on);
-        c.segmentList2->setEnabled(on);
+        // Only the chosen set's list can be ticked, and only while "Segm." is.
+        c.segmentList1->setEnabled(on && set1);
+        c.segmentList2->setEnabled(on && !set1);
         c.segmentList1->setVisible(set1);
         c.segmentList2->setVisible(!set1);
     };

@@ -13,6 +13,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "applications/coverage_mode.h"
 #include "applications/ui/coverage_frame.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
@@ -66,6 +67,38 @@ class CoverageRunFixture : public ::testing::Test {
     AppContext app_;
     std::unique_ptr<AppWindows> windows_;
 };
+
+TEST_F(CoverageRunFixture, ChartWallAndGridFollowTheColours) {
+    app_.chart.SetBackColour(QColor(1, 2, 3));
+    app_.chart.SetGridColour(QColor(4, 5, 6));
+    waits_.pump.SetDispatchQtEvents(true);
+    ProcessMessages();
+    CoverageMode& mode = app_.applications->coverage;
+    for (ChartModel* chart : {&mode.LevelChart(), &mode.MapChart()}) {
+        EXPECT_EQ(chart->BackColour(), QColor(1, 2, 3));
+        EXPECT_EQ(chart->GridColour(), QColor(4, 5, 6));
+    }
+}
+
+TEST_F(CoverageRunFixture, HiddenReadLevelsButtonReadsTheLevels) {
+    auto* button = windows_->mainWindow->findChild<QPushButton*>(QStringLiteral("Button16"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("RD_DSA"));
+    EXPECT_FALSE(button->isVisibleTo(windows_->mainWindow.get()));
+    ConnectionController& connection = app_.instruments->connection;
+    connection.ChooseKind(kAnalyzerLan);
+    connection.MutablePanel().addressText = QStringLiteral("rigol-dsa815");
+    connection.ConnectDsa();
+    ASSERT_TRUE(app_.instruments->sessions.AnalyzerConnected);
+    // A full "FRQ A" series: the reading only says so.
+    CoverageMode& mode = app_.applications->coverage;
+    ChartSeries& frqA = mode.LevelChart().Series(kCoverageLevelSeries[0]);
+    for (int i = 0; i <= 10001; ++i) frqA.AddXY(i, -80);
+    button->click();
+    ASSERT_FALSE(mode.Memo().isEmpty());
+    EXPECT_TRUE(mode.Memo().back().endsWith(QStringLiteral("Warning!!!, out of points ")))
+        << mode.Memo().back().toStdString();
+}
 
 TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
     ConnectionController& connection = app_.instruments->connection;

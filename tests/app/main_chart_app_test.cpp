@@ -129,6 +129,43 @@ TEST_F(MainChartApp, SegmentListsFollowSegmAndAll) {
     EXPECT_FALSE(Find<QListWidget>("CheckListBox2")->isEnabled());
 }
 
+TEST_F(MainChartApp, SetSwitchShowsTheChosenSetsListAndShowBox) {
+    Start();
+    auto* segm = Find<QCheckBox>("CheckBox24");
+    auto* list1 = Find<QListWidget>("CheckListBox1");
+    auto* list2 = Find<QListWidget>("CheckListBox2");
+    auto* show1 = Find<QCheckBox>("CheckBox33");
+    auto* show2 = Find<QCheckBox>("CheckBox34");
+    const QColor before1 = show1->palette().color(QPalette::Window);
+    struct Step {
+        const char* radio;
+        bool segm;
+        bool list1Enabled, list2Enabled;
+    };
+    const Step steps[] = {
+        {"RadioButton2", true, false, true},
+        {"RadioButton1", true, true, false},
+        {"RadioButton2", false, false, false},
+        {"RadioButton1", false, false, false},
+    };
+    for (const Step& s : steps) {
+        segm->setChecked(s.segm);
+        Find<QRadioButton>(s.radio)->click();
+        const bool set2 = QByteArray(s.radio) == "RadioButton2";
+        EXPECT_EQ(list1->isEnabled(), s.list1Enabled) << s.radio << " " << s.segm;
+        EXPECT_EQ(list2->isEnabled(), s.list2Enabled) << s.radio << " " << s.segm;
+        EXPECT_EQ(list1->isVisibleTo(&Main()), !set2) << s.radio;
+        EXPECT_EQ(list2->isVisibleTo(&Main()), set2) << s.radio;
+        EXPECT_EQ(show1->isVisibleTo(&Main()), !set2) << s.radio;
+        EXPECT_EQ(show2->isVisibleTo(&Main()), set2) << s.radio;
+    }
+    // Choosing Set2 gave each "show" box its set's colour; Set1 left them so.
+    const ChartColours& colours = Model().Colours();
+    ASSERT_NE(before1, colours.Set1);
+    EXPECT_EQ(show1->palette().color(QPalette::Window), colours.Set1);
+    EXPECT_EQ(show2->palette().color(QPalette::Window), colours.Set2);
+}
+
 TEST_F(MainChartApp, DragZoomsAndAReverseDragUndoes) {
     Start();
     Model().BottomAxis().SetLogarithmic(false);

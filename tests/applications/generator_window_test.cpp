@@ -77,6 +77,26 @@ TEST_F(GeneratorWindowTest, EveryBoxIsAControlShowingItsStartValue) {
     EXPECT_FALSE(Find<QCheckBox>("CheckBox3")->isEnabled());
 }
 
+TEST_F(GeneratorWindowTest, PulseBoxesFitTheirCaptions) {
+    // The time boxes keep 70 px; the two amplitude captions are wider and widen their boxes,
+    // which stay placed by their left edges; a caption changed later is followed at the next show.
+    for (const PulseBoxPlace& place : PulseBoxPlaces()) {
+        auto* box = Find<LabeledEdit>(place.name);
+        ASSERT_NE(box, nullptr) << place.name;
+        EXPECT_GE(box->width(), 70) << place.name;
+        EXPECT_GE(box->width(), box->EditLabel()->sizeHint().width()) << place.name;
+    }
+    auto* t0 = Find<LabeledEdit>("LabeledEdit1");
+    auto* low = Find<LabeledEdit>("LabeledEdit5");
+    EXPECT_EQ(t0->width(), 70);
+    EXPECT_GT(low->width(), 70);
+    const int left = low->x();
+    low->SetCaption(QStringLiteral("AmplitudeLow[dBm] of the pulse"));
+    window.show();
+    EXPECT_GE(low->width(), low->EditLabel()->sizeHint().width());
+    EXPECT_EQ(low->x(), left);
+}
+
 TEST_F(GeneratorWindowTest, TypingReachesThePanelAndActionsLockColourAndSwapGlyphs) {
     const auto type = [this](const char* name, const char* text) {
         Edit(name)->setText(QString::fromLatin1(text));

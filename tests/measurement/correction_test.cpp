@@ -89,5 +89,21 @@ TEST(SeriesCursor, WalkGivesTheBisectionsValues) {
     }
 }
 
+TEST(SeriesCursor, TableReplacedUnderTheWalkGivesTheNewTablesValues) {
+    // A project loaded while the evaluation pumps events refills a table in place: the same x,
+    // other levels, and the walk goes on between the same two points.
+    ChartModel chart;
+    ChartSeries& table = chart.Series(ChartRole::Ant);
+    table.AddXY(100, 0);
+    table.AddXY(200, 10);
+    SeriesCursor cursor(table);
+    EXPECT_DOUBLE_EQ(cursor.ValueAt(150), 5);
+    table.Clear();
+    table.AddXY(100, 0);
+    table.AddXY(200, 40);
+    EXPECT_DOUBLE_EQ(cursor.ValueAt(150), 20);
+    EXPECT_DOUBLE_EQ(cursor.ValueAt(175), 30);
+}
+
 }  // namespace
 }  // namespace quorvel
