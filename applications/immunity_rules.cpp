@@ -100,9 +100,11 @@ double IsoCurrentProfile(double x, qint64 f) {
     return x / 2;
 }
 
+namespace immunity {
 double InterpolateLinear(double x, double yHi, double yLo, double xHi, double xLo) {
     return ((yHi - yLo) / (xHi - xLo)) * x + (yLo * xHi - yHi * xLo) / (xHi - xLo);
 }
+}  // namespace immunity
 
 qint64 NextCalibrationFrequency(qint64 f, int stepPercent) {
     const qint64 product = f * static_cast<qint64>(stepPercent);

@@ -61,7 +61,10 @@ ImmunityPageLayout ImmunityPageLayoutFor(int page);
 // linearly to x at 3 MHz, x up to 200 MHz, falling as 200 MHz / f to x/2 at 400 MHz, x/2 above.
 double IsoCurrentProfile(double x, qint64 f);
 // The straight line through (x_lo, y_lo) and (x_hi, y_hi) at x; callers pass distinct x values.
+// (The receiver's segment code has a routine of the same name with its own argument order.)
+namespace immunity {
 double InterpolateLinear(double x, double yHi, double yLo, double xHi, double xLo);
+}
 
 // The calibration list: start, each point step percent (whole Hz, at least 1 Hz) above the one
 // before, and stop as the last point.

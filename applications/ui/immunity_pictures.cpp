@@ -1,7 +1,11 @@
 #include "applications/ui/immunity_pictures.h"
 
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <QSvgRenderer>
 
 #include <vector>
 
@@ -123,6 +127,16 @@ QByteArray ClosedLoopPicture() {
                     {290, 55, 310, 55},
                     {350, 80, 310, 140},
                     {210, 150, 90, 150}});
+}
+
+void ShowPicture(QLabel* label, const QByteArray& svg) {
+    QSvgRenderer renderer(svg);
+    QPixmap pixmap(renderer.defaultSize());
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    label->setPixmap(pixmap);
 }
 
 }  // namespace quorvel

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+class QLabel;
+
 namespace quorvel {
 
 QByteArray CdnSetupPicture();
@@ -13,5 +15,8 @@ QByteArray BciSetupPicture();
 QByteArray SubstitutionStep1Picture();
 QByteArray SubstitutionStep2Picture();
 QByteArray ClosedLoopPicture();
+
+// Shows a picture in a label at its own size.
+void ShowPicture(QLabel* label, const QByteArray& svg);
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,6 +17,9 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 
+#include <algorithm>
+
+#include "applications/immunity_calculators.h"
 #include "applications/immunity_files.h"
 #include "applications/immunity_rules.h"
 #include "applications/immunity_texts.h"
@@ -272,8 +276,8 @@ QWidget* ImmunityWindow::BuildCdnPage(int page) {
     p.analyzerAtt = MakeSpin(sheet, bci ? "SpinEdit8" : "SpinEdit3", 0, 50, 30);
     p.calibration = MakeResult(sheet, bci ? "Edit3" : "Edit1");
     p.power = MakeResult(sheet, bci ? "Edit5" : "Edit2");
-    auto* picture = MakeNamed<QSvgWidget>(sheet, bci ? "SVGIconImage3" : "SVGIconImage2");
-    picture->load(bci ? BciSetupPicture() : CdnSetupPicture());
+    auto* picture = MakeNamed<QLabel>(sheet, bci ? "SVGIconImage3" : "SVGIconImage2");
+    ShowPicture(picture, bci ? BciSetupPicture() : CdnSetupPicture());
     picture->setMinimumSize(360, 200);
     int row = 0;
     form->addWidget(picture, row++, 0, 1, 2);
@@ -326,7 +330,7 @@ QWidget* ImmunityWindow::BuildSmPage() {
                           QStringLiteral("Mode2 SM current calibration"),
                           QStringLiteral("Mode2 SM  FWD PWR Measurement")});
     comboBox1_->hide();
-    smPicture_ = MakeNamed<QSvgWidget>(sheet, "SVGIconImage4");
+    smPicture_ = MakeNamed<QLabel>(sheet, "SVGIconImage4");
     smPicture_->setMinimumSize(360, 200);
     int row = 0;
     form->addWidget(smPicture_, row++, 0, 1, 2);
@@ -372,8 +376,8 @@ QWidget* ImmunityWindow::BuildClPage() {
     checkBox5_ = MakeNamed<QCheckBox>(sheet, "CheckBox5", QStringLiteral("AM"));
     edit6_ = MakeResult(sheet, "Edit6");
     edit9_ = MakeResult(sheet, "Edit9");
-    auto* picture = MakeNamed<QSvgWidget>(sheet, "SVGIconImage6");
-    picture->load(ClosedLoopPicture());
+    auto* picture = MakeNamed<QLabel>(sheet, "SVGIconImage6");
+    ShowPicture(picture, ClosedLoopPicture());
     picture->setMinimumSize(360, 200);
     int row = 0;
     form->addWidget(picture, row++, 0, 1, 2);
@@ -388,18 +392,24 @@ QWidget* ImmunityWindow::BuildClPage() {
     form->setRowStretch(row, 1);
     spinEdit13_->setVisible(false);
     spinEdit13Label_->setVisible(false);
-    connect(comboBox5_, &QComboBox::currentIndexChanged, this, [this](int item) {
+    // A level change takes the table's current, the user's own level keeps the box's value.
+    auto levelChanged = [this] {
+        const int item = comboBox5_->currentIndex();
         const bool own = item == 4;
         spinEdit13_->setVisible(own);
         spinEdit13Label_->setVisible(own);
         const QSignalBlocker quiet(spinEdit13_);
         spinEdit13_->SetValue(kImmunityLevelTable[std::clamp(item, 0, 4) + 4]);
         CalculateCl();
-    });
+    };
+    connect(comboBox5_, &QComboBox::currentIndexChanged, this, levelChanged);
     connect(spinEdit13_, &QSpinBox::valueChanged, this, &ImmunityWindow::CalculateCl);
-    connect(checkBox5_, &QCheckBox::toggled, this, [this](bool on) {
+    connect(checkBox5_, &QCheckBox::toggled, this, [this, levelChanged](bool on) {
         isoAmEnabled_ = on;
-        CalculateCl();
+        if (!spinEdit13_->isHidden())
+            CalculateCl();
+        else
+            levelChanged();
     });
     return sheet;
 }

@@ -22,7 +22,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QSvgWidget;
 class QTabWidget;
 
 namespace quorvel {
@@ -224,7 +223,7 @@ class ImmunityWindow : public QWidget, public ImmunityPackageControls, private I
     QLineEdit* edit4_ = nullptr;
     QComboBox* comboBox6_ = nullptr;
     QComboBox* comboBox1_ = nullptr;
-    QSvgWidget* smPicture_ = nullptr;
+    QLabel* smPicture_ = nullptr;
     // ISO CL.
     QComboBox* comboBox5_ = nullptr;
     SpinEdit* spinEdit13_ = nullptr;

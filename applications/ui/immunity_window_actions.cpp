@@ -9,7 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSvgWidget>
+
+#include <algorithm>
 
 #include "applications/immunity_calculators.h"
 #include "applications/immunity_files.h"
@@ -319,7 +320,7 @@ void ImmunityWindow::OnSmModeChanged(int item) {
 }
 
 void ImmunityWindow::OnSmListChanged(int item) {
-    smPicture_->load(item == 2 ? SubstitutionStep2Picture() : SubstitutionStep1Picture());
+    ShowPicture(smPicture_, item == 2 ? SubstitutionStep2Picture() : SubstitutionStep1Picture());
     if (groupBox2_ != nullptr) groupBox2_->setTitle(QStringLiteral("Immunity Measurement ISO 11452-4 SM"));
 }
 

@@ -114,8 +114,8 @@ TEST(IsoCurrentProfile, SixtyMilliampsOverTheBands) {
 }
 
 TEST(InterpolateLinear, LineThroughTwoPoints) {
-    EXPECT_DOUBLE_EQ(InterpolateLinear(15, 20, 10, 20, 10), 15);
-    EXPECT_DOUBLE_EQ(InterpolateLinear(150, -3, -1, 200, 100), -2);
+    EXPECT_DOUBLE_EQ(immunity::InterpolateLinear(15, 20, 10, 20, 10), 15);
+    EXPECT_DOUBLE_EQ(immunity::InterpolateLinear(150, -3, -1, 200, 100), -2);
 }
 
 TEST(CalibrationList, PointCounts) {
