@@ -22,6 +22,7 @@ void SetUpIsoChart(ChartModel& chart) {
     chart.BottomAxis().SetLogarithmic(true);
     chart.BottomAxis().SetTitle(QStringLiteral("Hz"));
     chart.LeftAxis().SetTitle(QStringLiteral("mA"));
+    chart.SetBackColour(Qt::white);
     ChartSeries& target = chart.Series(kIsoTargetSeries);
     target.SetTitle(QStringLiteral("Set Current"));
     target.SetColour(Qt::red);

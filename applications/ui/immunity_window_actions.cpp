@@ -252,18 +252,31 @@ void ImmunityWindow::OnSaveMessages() {
 
 void ImmunityWindow::OnChart() {
     if (isoChart_ != nullptr) {
-        isoChart_->setGeometry(groupBox1_->mapToGlobal(QPoint(0, 0)).x(),
-                               groupBox4_->mapToGlobal(QPoint(0, 0)).y() - groupBox1_->height() + 30,
-                               groupBox1_->width(), groupBox1_->height());
+        // Over the calibration group's place, but never above this window or smaller than usable:
+        // on the CL page that group is hidden and our calculator group starts at the top.
+        const QPoint group1 = groupBox1_->mapToGlobal(QPoint(0, 0));
+        const int top = std::max(groupBox4_->mapToGlobal(QPoint(0, 0)).y() - groupBox1_->height() + 30,
+                                 mapToGlobal(QPoint(0, 0)).y());
+        isoChart_->setGeometry(group1.x(), top, std::max(groupBox1_->width(), 640),
+                               std::max(groupBox1_->height(), 400));
         isoChart_->show();
     }
     if (page_ == kPageIsoCl) DrawIsoClTargetCurve();
 }
 
 void ImmunityWindow::DrawIsoClTargetCurve() {
-    if (!quorvel::DrawIsoClTargetCurve(ctx_.isoChart.Series(kIsoTargetSeries), Value2(r::kStartSweep),
-                                       Value2(r::kStopSweep), Value2(r::kLevelMa)))
+    ChartSeries& target = ctx_.isoChart.Series(kIsoTargetSeries);
+    if (!quorvel::DrawIsoClTargetCurve(target, Value2(r::kStartSweep), Value2(r::kStopSweep),
+                                       Value2(r::kLevelMa))) {
         AddMemoLine(MessageText(immunity_text::kIsoCurveNotDrawn));
+        return;
+    }
+    // The axes follow the curve: its frequency range, and 0 to a little above its highest current.
+    const double first = target.XValue(0);
+    const double last = target.XValue(target.Count() - 1);
+    ctx_.isoChart.BottomAxis().SetMinMax(first, last > first ? last : first + 1);
+    const auto& ys = target.YValues();
+    ctx_.isoChart.LeftAxis().SetMinMax(0, *std::max_element(ys.begin(), ys.end()) * 1.1 + 1);
 }
 
 // ---- Calculators --------------------------------------------------------------------------------
