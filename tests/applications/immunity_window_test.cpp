@@ -310,13 +310,20 @@ TEST_F(ImmunityWindowTest, SaveAndCalibrateFollowThePageAndSmMode) {
     EXPECT_EQ(dialogs.Texts(), QStringList{"Mode2 current calibration not valid or missing"});
     EXPECT_EQ(measurements.forwardRuns, 1);
 
-    // CDN: the dialog names the file.
+    // CDN: the dialog names the file, and the saved calibration can be picked again.
     window->SetPage(0);
-    dialogs.QueueFileName(root.filePath("mine.icl"));
+    const QString saved = core.paths.DataFileFolder + "immunity/mine.icl";
+    dialogs.QueueFileName(saved);
     Find<QPushButton>("Button3")->click();
     ASSERT_EQ(dialogs.Records().size(), 2);
     EXPECT_EQ(dialogs.Records()[1].file.fileName, "test.icl");
-    EXPECT_TRUE(QFileInfo::exists(root.filePath("mine.icl")));
+    EXPECT_EQ(dialogs.Records()[1].file.title, "Save calibration settings");
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_TRUE(List2().PickList(List2().FindRow("Calibration")).contains("mine.icl"));
+    tables.CalibrationTable.SetCount(0);
+    Type(2, "Calibration", "mine.icl");
+    EXPECT_EQ(tables.CalibrationTable.Count(), 1);
+    EXPECT_EQ(tables.CalibrationTable[1].f, "1000000");
 }
 
 TEST_F(ImmunityWindowTest, CalibrationRunDisablesAndGivesBackTheModeEntries) {
