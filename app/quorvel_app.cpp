@@ -16,6 +16,8 @@
 #include "applications/ui/coverage_frame.h"
 #include "applications/ui/generator_window.h"
 #include "applications/ui/tem_window.h"
+#include "applications/ui/immunity_window.h"
+#include "applications/ui/iso_chart_window.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/startup.h"
@@ -276,7 +278,51 @@ GeneratorWindow* CreateGeneratorWindow(AppContext& app, MainWindow& main,
     return window;
 }
 
+// The immunity window inside the main window: the *.imm package's window, the ISO 11452-4 chart
+// it opens, the Mode entries and the silent package load of its creation.
+ImmunityWindow* CreateImmunityWindow(AppContext& app, MainWindow& main,
+                                     std::unique_ptr<MainWindowImmunityLinks>& links) {
+    ApplicationsContext& a = *app.applications;
+    auto* window =
+        new ImmunityWindow(ImmunityWindowContext{app.core, app.chart, a.immunity, a.signalSource,
+                                                 a.immunitySource, *a.immunityMeasurements, a.isoChart,
+                                                 app.datafiles->editorTable, app.datafiles->env},
+                           main.Controls().logo, main.centralWidget());
+    window->setGeometry(main.centralWidget()->rect());
+    window->hide();
+    links = std::make_unique<MainWindowImmunityLinks>(main, app);
+    window->SetLinks(links.get());
+    if (app.projects) SetUnlessSet(app.projects->immunity, static_cast<ImmunityPackageControls*>(window));
+    return window;
+}
+
 }  // namespace
+
+void MainWindowImmunityLinks::SetModeEntriesEnabled(bool enabled) {
+    for (const char* name : {"EMC1", "Power1", "G1", "Immunity1", "ClickRateCISPR141"})
+        if (QAction* entry = main_.MenuAction(QString::fromLatin1(name))) entry->setEnabled(enabled);
+}
+
+void MainWindowImmunityLinks::LoadImmunityPackageSilently() {
+    if (!app_.projects) return;
+    CoreContext& core = app_.core;
+    const int mode = core.state.AppMode;
+    const bool autoLoad = core.frame.AutoLoadActive;
+    core.state.AppMode = 4;
+    core.frame.AutoLoadActive = true;
+    app_.projects->LoadPackage(PackageKind::Immunity);
+    core.frame.AutoLoadActive = autoLoad;
+    core.state.AppMode = mode;
+}
+
+QString MainWindowImmunityLinks::StatusPanel6Text() {
+    return main_.Controls().statusPanels[6]->text();
+}
+
+void GeneratorLinkFanOut::ApplyGeneratorLink(bool connected) {
+    panel_.ApplyGeneratorLink(connected);
+    immunity_.ApplyGeneratorLink(connected);
+}
 
 void MainWindowModeEntries::SetModeMenuEnabled(bool enabled) {
     for (const char* name : {"EMC1", "Power1", "Immunity1", "ClickRateCISPR141"})
@@ -385,6 +431,9 @@ AppWindows::~AppWindows() {
     app_.core.generatorPanel.Set(nullptr);
     app_.core.generatorPercent.Set(nullptr);
     if (app_.applications) app_.applications->generatorPanel.SetModeMenu(nullptr);
+    if (app_.projects && immunityWindow &&
+        &app_.projects->immunity.Get() == static_cast<ImmunityPackageControls*>(immunityWindow))
+        app_.projects->immunity.Set(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -538,6 +587,22 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
                 std::make_unique<GeneratorPackageWindow>(app.applications->generatorPanel);
             app.projects->generator.Set(windows->generatorPackage_.get());
             window = windows->generatorWindow;
+            if (windows->immunityWindow && app.core.generatorPanel.IsSet() &&
+                &app.core.generatorPanel.Get() ==
+                    static_cast<GeneratorPanelLink*>(windows->generatorWindow)) {
+                windows->generatorLinks_ = std::make_unique<GeneratorLinkFanOut>(*windows->generatorWindow,
+                                                                                 *windows->immunityWindow);
+                app.core.generatorPanel.Set(windows->generatorLinks_.get());
+            }
+        } else if (name == QLatin1String("Form26")) {
+            windows->immunityWindow = CreateImmunityWindow(app, main, windows->immunityLinks_);
+            window = windows->immunityWindow;
+        } else if (name == QLatin1String("Form30")) {
+            auto owned = std::make_unique<IsoChartWindow>(app.applications->isoChart, app.core);
+            windows->isoChartWindow = owned.get();
+            window = owned.get();
+            windows->owned_.push_back(std::move(owned));
+            if (windows->immunityWindow) windows->immunityWindow->SetIsoChartWindow(windows->isoChartWindow);
         } else if (auto made = MakeWindow(name, app, main, windows->colourTargets_)) {
             window = made.get();
             windows->owned_.push_back(std::move(made));
@@ -553,6 +618,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         windows->others.push_back(window);
         RunCreationEffects(name, main);
     }
+
+    // The immunity window's creation ends with the last package and the data its rows name.
+    if (windows->immunityWindow) windows->immunityWindow->FinishCreation();
 
     splash->hide();
     splash.reset();

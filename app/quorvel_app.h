@@ -18,6 +18,8 @@
 #include "app/app_context.h"
 #include "applications/generator_panel.h"
 #include "applications/package_windows.h"
+#include "applications/ui/immunity_window.h"
+#include "core/generator_panel_link.h"
 #include "core/ui/main_window_frame.h"
 #include "core/ui/window_language_engine.h"
 #include "instruments/commands_analyzer.h"
@@ -30,6 +32,7 @@ class ConnectionWindow;
 class CoverageFrameFactory;
 class TableCoverageCorrections;
 class GeneratorWindow;
+class IsoChartWindow;
 class MainChart;
 class ChartMarksPanel;
 class MainWindow;
@@ -111,6 +114,35 @@ class MainWindowModeEntries : public GeneratorModeMenu {
     MainWindow& main_;
 };
 
+// What the immunity window asks of the main window: all five Mode entries, the silent package
+// load of the start-up, status panel 6.
+class MainWindowImmunityLinks : public ImmunityWindowLinks {
+  public:
+    MainWindowImmunityLinks(MainWindow& main, AppContext& app) : main_(main), app_(app) {}
+    void SetModeEntriesEnabled(bool enabled) override;
+    void LoadImmunityPackageSilently() override;
+    QString StatusPanel6Text() override;
+
+  private:
+    MainWindow& main_;
+    AppContext& app_;
+};
+
+// The frame's generator-link call reaches the generator panel and the immunity window's "AM SG".
+class GeneratorLinkFanOut : public GeneratorPanelLink {
+  public:
+    GeneratorLinkFanOut(GeneratorPanelLink& panel, ImmunityWindow& immunity)
+        : panel_(panel), immunity_(immunity) {}
+    void ApplyGeneratorLink(bool connected) override;
+    bool StepKeysTicked() override { return panel_.StepKeysTicked(); }
+    void Step(FrameKeyAction action) override { panel_.Step(action); }
+    void StopTimer() override { panel_.StopTimer(); }
+
+  private:
+    GeneratorPanelLink& panel_;
+    ImmunityWindow& immunity_;
+};
+
 struct AppWindows : public FrameWindows, public LanguageWindows {
     explicit AppWindows(AppContext& app);
     ~AppWindows() override;
@@ -123,6 +155,8 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     OptionsWindow* optionsWindow = nullptr;        // Form21, among the others
     TemWindow* temWindow = nullptr;                // Form22, among the others; the *.tem package's boxes
     GeneratorWindow* generatorWindow = nullptr;    // Form31, a child of the main window
+    ImmunityWindow* immunityWindow = nullptr;      // Form26, a child of the main window
+    IsoChartWindow* isoChartWindow = nullptr;      // Form30, among the others
     MainChart* mainChart = nullptr;                // the main chart's behaviour (owned by the chart)
     ChartMarksPanel* chartMarks = nullptr;         // markers, labels and math (owned by the chart)
     // The other windows in creation order. The generator panel and the immunity window live inside
@@ -158,6 +192,8 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     // "Copy Markers" into the peak lists; a project load clearing the markers.
     std::unique_ptr<PeakListMarkerDisplay> markerPeakDisplay_;
     std::unique_ptr<ChartProjectMarkers> projectMarkers_;
+    std::unique_ptr<MainWindowImmunityLinks> immunityLinks_;
+    std::unique_ptr<GeneratorLinkFanOut> generatorLinks_;
     ProjectGridBinding* projectGrid_ = nullptr;  // owned by the grid widget
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };

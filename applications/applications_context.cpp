@@ -1,5 +1,6 @@
 #include "applications/applications_context.h"
 
+#include "applications/iso_chart.h"
 #include "core/core_context.h"
 #include "instruments/instrument_context.h"
 
@@ -14,7 +15,9 @@ ApplicationsContext::ApplicationsContext(CoreContext& core, InstrumentContext& i
       coverageGps(instruments.connection, instruments.sessions),
       signalSource(SignalSourceLinks{core.state.SourceLimits, instruments.sessions, instruments.state,
                                      instruments.commands, core.runFlags}),
-      generatorPanel(core, signalSource) {
+      generatorPanel(core, signalSource),
+      immunitySource(signalSource) {
+    SetUpIsoChart(isoChart);
     coverage.SetAnalyzer(&coverageAnalyzer);
     coverage.SetGps(&coverageGps);
 }

@@ -10,7 +10,11 @@
 #include "applications/coverage_links.h"
 #include "applications/coverage_mode.h"
 #include "applications/generator_panel.h"
+#include "applications/immunity_calibration.h"
+#include "applications/immunity_tables.h"
 #include "applications/signal_source.h"
+#include "core/wired.h"
+#include "platform/chart/chart_model.h"
 
 namespace quorvel {
 
@@ -31,6 +35,12 @@ struct ApplicationsContext {
     ConnectionCoverageGps coverageGps;
     SignalSource signalSource;  // shared by the generator panel and the immunity tests
     GeneratorPanel generatorPanel;
+    // The immunity window's tables and ranges, the ISO 11452-4 chart's store (Form30), and the
+    // single-point measurement of the immunity tests (none until the test runs are wired).
+    ImmunityTables immunity;
+    ChartModel isoChart;
+    Wired<ImmunityMeasurements, NoImmunityMeasurements> immunityMeasurements;
+    SignalSourceImmunity immunitySource;
 };
 
 }  // namespace quorvel

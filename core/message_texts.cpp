@@ -396,6 +396,11 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 385 */ u"Input >0 and <1 requiered",
         /* 386 */ u"Error: coverage log not written:",
         /* 387 */ u"Error: project file not saved, the old file is kept:",
+        /* 388 */ u"Error: file not found:",
+        /* 389 */ u"Error: more than 1000 points in the file, the first 1000 were read:",
+        /* 390 */ u"Error: calibration not saved, the old file is kept:",
+        /* 391 */ u"Error: ISO chart not drawn, start, stop or level is no number",
+        /* 392 */ u"Error: file not saved:",
     };
     // clang-format on
     return kTexts;

@@ -7,14 +7,26 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace quorvel {
 
 struct MeasurementContext;
 
-// One reading: the frequency in Hz as a decimal integer text and the level text.
+// One reading: the frequency in Hz as a decimal integer text and the level text. The immunity
+// window keeps its calibration and measurement points in the same record, with the fields after p.
 struct frepow {
+    frepow() = default;
+    frepow(QString frequency, QString level) : f(std::move(frequency)), p(std::move(level)) {}
+
     QString f;
     QString p;
+    int e = 0;      // 0 in range, -1 the source would go below its minimum, 1 above its maximum
+    QString di;     // signed deviation text
+    int dv = 0;     // deviation (measured minus target), whole dB
+    float dvf = 0;  // deviation in dB
+    QString s;      // generator level used for the last measurement
+    QString mark;   // measured level; after a file read the forward power ("NaN" when none)
 };
 
 // The CISPR resolution bandwidth for a frequency in Hz: "200" up to 150 kHz, "9000" up to 30 MHz,

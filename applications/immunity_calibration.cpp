@@ -1,0 +1,202 @@
+#include "applications/immunity_calibration.h"
+
+#include <cmath>
+
+#include "applications/immunity_rules.h"
+#include "applications/signal_source.h"
+#include "core/message_catalogue.h"
+#include "core/number_format.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kMaxCorrections = 10;
+
+QString PointPrefix(int i, int n, qint64 f) {
+    return QString::number(i) + QLatin1Char('/') + QString::number(n) + QStringLiteral(" Freq: ") +
+           InsertThousandDots(QString::number(f)) + QStringLiteral("Hz");
+}
+
+}  // namespace
+
+frepow NoImmunityMeasurements::MeasureImmunityPoint(int, qint64 frequencyHz, int, double, double level) {
+    frepow r;
+    r.f = QString::number(frequencyHz);
+    r.e = 1;
+    r.p = QString::number(minLevel);
+    r.s = FormatFixed(level, 2);
+    return r;
+}
+
+bool SignalSourceImmunity::AnalyzerOrReceiverConnected() const {
+    return source_.AnalyzerConnected() || source_.ReceiverConnected();
+}
+bool SignalSourceImmunity::GeneratorConnected() const {
+    return source_.GeneratorConnected();
+}
+void SignalSourceImmunity::CopyLimits() {
+    source_.CopyLimits();
+}
+int SignalSourceImmunity::MinLevel() const {
+    return source_.MinLevel();
+}
+int SignalSourceImmunity::MaxLevel() const {
+    return source_.MaxLevel();
+}
+
+void ImmunityCalibration::Abort() {
+    if (!source_.AnalyzerOrReceiverConnected()) return;
+    host_.AddMemoLine(MessageText(225));
+    CalibrationAbortRequested = true;
+    host_.SetModeEntriesEnabled(true);
+}
+
+void ImmunityCalibration::SourceOff() {
+    measurements_.MeasureImmunityPoint(0, 0, -1, 0, source_.MinLevel());
+}
+
+void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationInputs& inputs) {
+    // A second run must not start inside this one's event dispatch.
+    if (running_) return;
+    if (!source_.AnalyzerOrReceiverConnected()) {
+        dialogs_.MessageDlg(MessageText(9), DialogKind::Error, buttons::kOk);
+        return;
+    }
+    const bool rampOn = ramp == QLatin1String("ramp=on");
+    running_ = true;
+    host_.SetCalibrateEnabled(false);
+    struct Finish {
+        ImmunityCalibration& run;
+        ~Finish() {
+            run.running_ = false;
+            run.host_.SetCalibrateEnabled(true);
+        }
+    } finish{*this};
+
+    host_.SetModeEntriesEnabled(false);
+    host_.SetSaveEnabled(false);
+    bool errors = false;
+    CalibrationAbortRequested = false;
+    table_[0].f = QStringLiteral("0");
+    table_[0].p = QStringLiteral("0");
+
+    const std::optional<int> step = ParsePlainInt(inputs.step.trimmed());
+    // A step below 1 % would never reach the stop frequency in a usable number of points.
+    if (!step || *step < 1) {
+        host_.AddMemoLine(MessageText(246));
+        host_.SetModeEntriesEnabled(true);
+        return;
+    }
+    double level = 0;
+    if (!TryStrToFloatDotComma(inputs.level, level)) level = 0;
+    std::optional<qint64> start = ParsePlainInt64(inputs.start.trimmed());
+    std::optional<qint64> stop = ParsePlainInt64(inputs.stop.trimmed());
+    if (!start || !stop) start = stop = 0;
+    if (*stop <= *start) {
+        host_.AddMemoLine(MessageText(248));
+        host_.SetModeEntriesEnabled(true);
+        return;
+    }
+    const int count = CountCalibrationPoints(*start, *stop, *step);
+    if (count >= kImmunityTablePoints) {
+        host_.AddMemoLine(MessageText(249) + QLatin1Char(' ') + QString::number(count) +
+                          QStringLiteral(" >") + QStringLiteral("1000"));
+        host_.SetModeEntriesEnabled(true);
+        return;
+    }
+    std::vector<qint64> freqs;
+    for (qint64 f = *start; f < *stop; f = NextCalibrationFrequency(f, *step)) freqs.push_back(f);
+    freqs.push_back(*stop);
+    const int n = static_cast<int>(freqs.size());
+    for (int i = 1; i <= n; ++i) table_[i].f = QString::number(freqs[static_cast<size_t>(i - 1)]);
+    // The count follows the points measured, so a run ended early leaves a consistent table.
+    table_[0].f = QStringLiteral("0");
+
+    host_.ClearMemo();
+    host_.AddMemoLine(MessageText(250) + QLatin1Char(' ') + QString::number(n) + QStringLiteral(" points ") +
+                      FormatFixed(level, 2) + QStringLiteral(" dBm  "));
+
+    source_.CopyLimits();
+    const bool generator = source_.GeneratorConnected();
+    const int minLevel = source_.MinLevel();
+    const int maxLevel = source_.MaxLevel();
+    // The level for a measurement: this point's result unless it lies above the maximum.
+    auto nextLevel = [&](const frepow& point) {
+        double p = 0;
+        if (!TryStrToFloatDotComma(point.p, p) || p > maxLevel) return static_cast<float>(minLevel);
+        return static_cast<float>(p);
+    };
+    float tg = static_cast<float>(minLevel);
+    int firstCall = 0;
+
+    for (int i = 1; i <= n; ++i) {
+        ProcessMessages();
+        if (CalibrationAbortRequested) {
+            // The abort button has written its line and given the Mode entries back.
+            if (firstCall != 0) SourceOff();
+            return;
+        }
+        const qint64 f = freqs[static_cast<size_t>(i - 1)];
+        double target = level;
+        QString suffix;
+        if (rampOn) {
+            target = RampTargetDbm(level, f);
+            suffix = QStringLiteral(" Target value ") + FormatFixed(target, 2) + QStringLiteral(" dBm");
+        }
+        // The progress line is replaced by the point's result; an abort line written meanwhile stays.
+        const int progressLine = host_.MemoLineCount();
+        host_.AddMemoLine(PointPrefix(i, n, f) + suffix);
+
+        table_[i] = measurements_.MeasureImmunityPoint(0, f, firstCall, target, tg);
+        firstCall = 1;
+        auto deviation = [&] {
+            return generator ? std::fabs(static_cast<double>(table_[i].dvf)) : std::abs(table_[i].dv);
+        };
+        // Whole-dB deviations of the tracking generator get 2 dB at the first check, 1 dB later.
+        double tolerance = generator ? 0.5 : 2.0;
+        double d = deviation();
+        bool aborted = false;
+        for (int k = 1; d > tolerance;) {
+            tg = nextLevel(table_[i]);
+            table_[i] = measurements_.MeasureImmunityPoint(0, f, 1, target, tg);
+            if (!generator) tolerance = 1.0;
+            d = deviation();
+            ++k;
+            if (CalibrationAbortRequested) {
+                aborted = true;
+                break;
+            }
+            if (k > kMaxCorrections) break;
+        }
+        if (aborted) {
+            SourceOff();
+            return;
+        }
+        tg = nextLevel(table_[i]);
+
+        host_.RemoveMemoLine(progressLine);
+        const QString head = PointPrefix(i, n, f) + QStringLiteral(" ") + QStringLiteral(" TG: ");
+        if (table_[i].e == -1) {
+            host_.AddMemoLine(head + QStringLiteral("received power too high, set TG=") + table_[i].p);
+            errors = true;
+        } else if (table_[i].e == 1) {
+            host_.AddMemoLine(head + QStringLiteral("received power too low, set TG=") + table_[i].p);
+            errors = true;
+        } else {
+            host_.AddMemoLine(head + table_[i].p);
+        }
+        table_[0].f = QString::number(i);
+        table_[0].p = host_.CalibrationLevelText();
+    }
+    SourceOff();
+    host_.AddMemoLine(MessageText(errors ? 251 : 252));
+    host_.SetCaption(kCalibrationCaption);
+    host_.SetSaveEnabled(true);
+    host_.SetModeEntriesEnabled(true);
+}
+
+}  // namespace quorvel

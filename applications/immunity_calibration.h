@@ -1,0 +1,120 @@
+#pragma once
+
+// The immunity calibration run ("Calibrate", "Abort Calibration"): at every frequency of a
+// percent-step list the source level is regulated until the analyzer sees the calibration level
+// (or, for the ramped ISO 11452-4 methods, the profiled target), and the level is kept per point
+// in CalibrationTable. It runs on the GUI thread and lets events run between points, where the
+// abort button sets CalibrationAbortRequested.
+
+#include <QString>
+
+#include "applications/immunity_tables.h"
+
+namespace quorvel {
+
+class Dialogs;
+
+// The single-point measurement and the forward-power run of the immunity tests.
+class ImmunityMeasurements {
+  public:
+    virtual ~ImmunityMeasurements() = default;
+    // Call kind 0 sets the analyzer and the source up and measures, 1 measures, -1 switches the
+    // source off and measures nothing. The record's p is the level corrected by the deviation and
+    // clamped to SourceLimits (e -1 / 1 at the minimum / maximum), dv and dvf the deviation.
+    virtual frepow MeasureImmunityPoint(int variant, qint64 frequencyHz, int callKind, double target,
+                                        double level) = 0;
+    // The ISO 11452-4 substitution method's forward-power run over the loaded calibration.
+    virtual void MeasureForwardPower() = 0;
+};
+
+// Until the test runs are wired: nothing is measured, so every point reads as an error at the
+// source's minimum (a calibration never looks good without a measurement).
+class NoImmunityMeasurements : public ImmunityMeasurements {
+  public:
+    frepow MeasureImmunityPoint(int variant, qint64 frequencyHz, int callKind, double target,
+                                double level) override;
+    void MeasureForwardPower() override {}
+    int minLevel = -20;
+};
+
+// The signal source as the run needs it.
+class ImmunitySource {
+  public:
+    virtual ~ImmunitySource() = default;
+    virtual bool AnalyzerOrReceiverConnected() const = 0;
+    virtual bool GeneratorConnected() const = 0;
+    // SourceLimits from the tracking generator's or the signal generator's limits, ramp 3 to 30.
+    virtual void CopyLimits() = 0;
+    virtual int MinLevel() const = 0;
+    virtual int MaxLevel() const = 0;
+};
+
+class SignalSource;
+
+// The generator panel's signal source as the immunity window's source.
+class SignalSourceImmunity : public ImmunitySource {
+  public:
+    explicit SignalSourceImmunity(SignalSource& source) : source_(source) {}
+    bool AnalyzerOrReceiverConnected() const override;
+    bool GeneratorConnected() const override;
+    void CopyLimits() override;
+    int MinLevel() const override;
+    int MaxLevel() const override;
+
+  private:
+    SignalSource& source_;
+};
+
+// What the run shows on the immunity window.
+class ImmunityCalibrationHost {
+  public:
+    virtual ~ImmunityCalibrationHost() = default;
+    virtual void AddMemoLine(const QString& line) = 0;
+    virtual int MemoLineCount() const = 0;
+    virtual void RemoveMemoLine(int index) = 0;
+    virtual void ClearMemo() = 0;
+    // The current text of "Calibration Level [dBm]".
+    virtual QString CalibrationLevelText() const = 0;
+    // The Mode menu's first five entries.
+    virtual void SetModeEntriesEnabled(bool enabled) = 0;
+    virtual void SetSaveEnabled(bool enabled) = 0;       // "Save Calibration File"
+    virtual void SetCalibrateEnabled(bool enabled) = 0;  // "Calibrate"
+    virtual void SetCaption(const QString& caption) = 0;
+};
+
+// The rows the run reads at its start.
+struct CalibrationInputs {
+    QString step;   // "Freq Step[%]"
+    QString level;  // "Calibration Level [dBm]"
+    QString start;  // "Freq Start[Hz]"
+    QString stop;   // "Freq Stop[Hz]"
+};
+
+inline const QString kCalibrationCaption = QStringLiteral("CDN Calibration EN61000-4-6");
+
+class ImmunityCalibration {
+  public:
+    ImmunityCalibration(FrepowTable& table, ImmunitySource& source, ImmunityMeasurements& measurements,
+                        ImmunityCalibrationHost& host, Dialogs& dialogs)
+        : table_(table), source_(source), measurements_(measurements), host_(host), dialogs_(dialogs) {}
+
+    // "ramp=on" profiles the target over frequency (ISO 11452-4); anything else keeps the level.
+    void RunCalibration(const QString& ramp, const CalibrationInputs& inputs);
+    // "Abort Calibration".
+    void Abort();
+    bool Running() const { return running_; }
+    bool CalibrationAbortRequested = false;
+
+  private:
+    // Ends a run that has measured: the source goes off.
+    void SourceOff();
+
+    FrepowTable& table_;
+    ImmunitySource& source_;
+    ImmunityMeasurements& measurements_;
+    ImmunityCalibrationHost& host_;
+    Dialogs& dialogs_;
+    bool running_ = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,18 @@
+#pragma once
+
+// Catalogue numbers of the immunity window's own texts (core/message_texts.cpp).
+
+namespace quorvel::immunity_text {
+
+// "Error: file not found:" and the name, for a file row whose file is missing or refused.
+inline constexpr int kFileNotFound = 388;
+// "Error: more than 1000 points in the file, the first 1000 were read:" and the name.
+inline constexpr int kTooManyPoints = 389;
+// "Error: calibration not saved, the old file is kept:" and the path and reason.
+inline constexpr int kCalibrationNotSaved = 390;
+// "Error: ISO chart not drawn, start, stop or level is no number".
+inline constexpr int kIsoCurveNotDrawn = 391;
+// "Error: file not saved:" and the path and reason (messages file, ISO chart exports).
+inline constexpr int kFileNotSaved = 392;
+
+}  // namespace quorvel::immunity_text

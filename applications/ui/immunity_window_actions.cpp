@@ -1,0 +1,340 @@
+// The immunity window's file rows, buttons and calculators.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+
+#include <algorithm>
+
+#include "applications/immunity_calculators.h"
+#include "applications/immunity_files.h"
+#include "applications/immunity_rules.h"
+#include "applications/immunity_texts.h"
+#include "applications/iso_chart.h"
+#include "applications/ui/immunity_pictures.h"
+#include "applications/ui/immunity_window.h"
+#include "applications/ui/iso_chart_window.h"
+#include "core/core_context.h"
+#include "core/date_time_texts.h"
+#include "core/message_catalogue.h"
+#include "core/path_rules.h"
+#include "datafiles/lsc_files.h"
+#include "datafiles/table_plotting.h"
+#include "platform/chart/chart_model.h"
+#include "platform/chart/chart_series.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/widgets/ui/spin_edit.h"
+
+namespace quorvel {
+
+namespace {
+
+namespace r = immunity_row;
+const QString kNone = QStringLiteral("none");
+const QString kAmplifierFolder = QStringLiteral("comp/amplifiers/");
+const QString kProbeFolder = QStringLiteral("comp/current probes/");
+
+QString NowText() {
+    SystemDateTimeTexts texts;
+    return DateTimeText(texts, texts.Now());
+}
+
+}  // namespace
+
+// ---- File rows ----------------------------------------------------------------------------------
+
+QString ImmunityWindow::SrcFolder() const {
+    return WithTrailingSlash(ToForwardSlashes(ctx_.core.paths.DataFileFolder));
+}
+
+QString ImmunityWindow::ImmunityFolder() const {
+    return SrcFolder() + QStringLiteral("immunity/");
+}
+
+std::optional<QString> ImmunityWindow::PickDataFile(int title, const QString& extension,
+                                                    const QString& folder) {
+    FileDialogRequest request;
+    request.title = MessageText(title);
+    request.folder = folder;
+    request.filter = extension + QStringLiteral("|*.") + extension;
+    request.defaultExtension = extension;
+    const std::optional<QString> chosen = AppDialogs().OpenFileName(request);
+    if (!chosen) return std::nullopt;
+    return QFileInfo(*chosen).fileName();
+}
+
+void ImmunityWindow::MissingFileLine(const QString& name) {
+    AddMemoLine(MessageText(immunity_text::kFileNotFound) + QLatin1Char(' ') + name);
+}
+
+void ImmunityWindow::TruncatedLine(const QString& name) {
+    AddMemoLine(MessageText(immunity_text::kTooManyPoints) + QLatin1Char(' ') + name);
+}
+
+void ImmunityWindow::LoadBridgeRow(bool withLine) {
+    const QString name = Value1(r::kVswrBridge);
+    if (name == kNone) {
+        ctx_.tables.VswrBridgeTable.SetCount(0);
+        return;
+    }
+    const auto path = ResolveImmunityFile({SrcFolder(), SrcFolder() + kAmplifierFolder}, name);
+    if (!path) {
+        if (withLine) MissingFileLine(name);
+        return;
+    }
+    if (LoadBridgeFile(ctx_.tables.VswrBridgeTable, *path).truncated) TruncatedLine(name);
+    if (withLine) AddMemoLine(MessageText(352) + QStringLiteral(": ") + name);
+}
+
+void ImmunityWindow::LoadCalibrationRow(bool withLine) {
+    const QString name = Value2(r::kCalibration);
+    if (name == kNone) {
+        ctx_.tables.CalibrationTable.SetCount(0);
+        return;
+    }
+    const auto path = ResolveImmunityFile({ImmunityFolder()}, name);
+    if (!path) {
+        if (withLine) MissingFileLine(name);
+        return;
+    }
+    if (LoadCalibrationFile(ctx_.tables.CalibrationTable, *path).truncated) TruncatedLine(name);
+    if (withLine) AddMemoLine(MessageText(227) + QStringLiteral(": ") + name);
+}
+
+void ImmunityWindow::LoadProbeRow(const QString& separator) {
+    ChartSeries& series = ctx_.mainChart.Series(ChartRole::CurrentProbe);
+    series.Clear();
+    const QString name = Value2(r::kCurrentProbe);
+    if (name == kNone) return;
+    const auto path = ResolveImmunityFile({SrcFolder(), SrcFolder() + kProbeFolder}, name);
+    if (path && LoadLscFile(ctx_.probeTable, ctx_.env, *path, QLatin1Char('n')))
+        PlotGridTable(ctx_.probeTable, TablePlotEnv{}, series, QColor(0, 128, 0), 0);
+    else if (!path)
+        MissingFileLine(name);
+    AddMemoLine(MessageText(228) + separator + name);
+    // The closed-loop test reads it; only developers see it on the chart.
+    series.SetActive(ctx_.core.state.DeveloperMode);
+}
+
+void ImmunityWindow::OnEllipsis(int list, int row) {
+    const QString key = (list == 1 ? list1_ : list2_).Key(row);
+    int base = 0;
+    for (int candidate : {r::kVswrBridge, r::kCalibration, r::kCurrentProbe})
+        if (key == Key(list, candidate) && FindImmunityRowRule(list, candidate) != nullptr) base = candidate;
+    if (base == 0 || (list == 1) != (base == r::kVswrBridge)) return;
+
+    struct Pick {
+        int title;
+        const char* extension;
+        QString folder;
+    };
+    const Pick pick = base == r::kVswrBridge    ? Pick{341, "Amp", SrcFolder() + kAmplifierFolder}
+                      : base == r::kCalibration ? Pick{348, "ICL", ImmunityFolder()}
+                                                : Pick{349, "LSC", SrcFolder() + kProbeFolder};
+    ValueListModel& rows = list == 1 ? list1_ : list2_;
+    const QString cell = rows.Value(row);
+    const QString picked =
+        PickDataFile(pick.title, QString::fromLatin1(pick.extension), pick.folder).value_or(kNone);
+    rows.SetValue(row, ConfirmKeepFile(picked, cell, AppDialogs()));
+    if (base == r::kVswrBridge) {
+        LoadBridgeRow(false);
+    } else if (base == r::kCalibration) {
+        LoadCalibrationRow(false);
+    } else if (rows.Value(row) == kNone) {
+        ctx_.mainChart.Series(ChartRole::CurrentProbe).Clear();
+    } else {
+        LoadProbeRow(QStringLiteral(": "));
+    }
+}
+
+// ---- Buttons ------------------------------------------------------------------------------------
+
+void ImmunityWindow::OnCalibrate() {
+    switch (CalibrateActionFor(page_, comboBox1_->currentIndex())) {
+        case CalibrateAction::RampOff:
+        case CalibrateAction::RampOn: {
+            const bool ramp =
+                CalibrateActionFor(page_, comboBox1_->currentIndex()) == CalibrateAction::RampOn;
+            calibration_.RunCalibration(ramp ? QStringLiteral("ramp=on") : QStringLiteral("ramp=off"),
+                                        {Value1(r::kFreqStep), Value1(r::kCalibrationLevel),
+                                         Value1(r::kFreqStart), Value1(r::kFreqStop)});
+            break;
+        }
+        case CalibrateAction::ForwardPower: {
+            const auto path = ResolveImmunityFile({ImmunityFolder()}, kDefaultCalibrationName);
+            if (!path) {
+                AppDialogs().MessageDlg(MessageText(354), DialogKind::Error, buttons::kOk);
+                break;
+            }
+            LoadCalibrationFile(ctx_.tables.CalibrationTable, *path);
+            ctx_.measurements.MeasureForwardPower();
+            break;
+        }
+        case CalibrateAction::Nothing:
+            break;
+    }
+}
+
+void ImmunityWindow::OnSaveCalibration() {
+    switch (CalibrationSaveActionFor(page_, comboBox1_->currentIndex())) {
+        case CalibrationSaveAction::CalibrationDialog:
+            SaveCalibrationFile(QStringLiteral("Dialog"), false);
+            break;
+        case CalibrationSaveAction::CalibrationNoDialog:
+            SaveCalibrationFile(QStringLiteral("NoDialog"), false);
+            break;
+        case CalibrationSaveAction::ForwardPowerDialog:
+            SaveCalibrationFile(QStringLiteral("Dialog"), true);
+            break;
+        case CalibrationSaveAction::Nothing:
+            break;
+    }
+}
+
+void ImmunityWindow::SaveCalibrationFile(const QString& mode, bool forwardPower) {
+    const FrepowTable& table = forwardPower ? ctx_.tables.ForwardPowerTable : ctx_.tables.CalibrationTable;
+    if (table.Count() == 0) {
+        AddMemoLine(MessageText(226));
+        return;
+    }
+    QString target = ImmunityFolder() + kDefaultCalibrationName;
+    if (IsDialogMode(mode)) {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Save calibration settings");
+        request.folder = ImmunityFolder();
+        request.filter = QStringLiteral("icl|*.icl");
+        request.defaultExtension = QStringLiteral("icl");
+        request.filterIndex = 1;
+        request.fileName = QStringLiteral("test.icl");
+        request.overwritePrompt = true;
+        const std::optional<QString> chosen = AppDialogs().SaveFileName(request);
+        if (!chosen) return;
+        target = *chosen;
+    }
+    QString error;
+    const bool written = forwardPower ? WriteForwardPowerFile(table, target, NowText(), &error)
+                                      : WriteCalibrationFile(table, target, NowText(), &error);
+    if (!written) {
+        AddMemoLine(MessageText(immunity_text::kCalibrationNotSaved) + QLatin1Char(' ') + target +
+                    QStringLiteral(": ") + error);
+        return;
+    }
+    setWindowTitle(kCalibrationCaption + QLatin1Char(' ') + target);
+    FillPickLists();
+    AddMemoLine(MessageText(326));
+}
+
+void ImmunityWindow::OnSaveMessages() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save immunity messages to file");
+    request.folder = ctx_.core.paths.OutPath;
+    request.filter = QStringLiteral("txt|*.txt");
+    request.defaultExtension = QStringLiteral("txt");
+    request.fileName = QStringLiteral("imm_messages");
+    request.overwritePrompt = true;
+    const std::optional<QString> chosen = AppDialogs().SaveFileName(request);
+    if (!chosen) return;
+    QString text = QStringLiteral("Quorvel Immunity Messages ") + NowText() + QStringLiteral("\r\n") +
+                   links_->StatusPanel6Text() + QStringLiteral("\r\n\r\n");
+    for (const QString& line : MemoLines()) text += line + QStringLiteral("\r\n");
+    QSaveFile file(*chosen);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        AddMemoLine(MessageText(immunity_text::kFileNotSaved) + QLatin1Char(' ') + *chosen +
+                    QStringLiteral(": ") + file.errorString());
+}
+
+void ImmunityWindow::OnChart() {
+    if (isoChart_ != nullptr) {
+        // Over the calibration group's place, but never above this window or smaller than usable:
+        // on the CL page that group is hidden and our calculator group starts at the top.
+        const QPoint group1 = groupBox1_->mapToGlobal(QPoint(0, 0));
+        const int top = std::max(groupBox4_->mapToGlobal(QPoint(0, 0)).y() - groupBox1_->height() + 30,
+                                 mapToGlobal(QPoint(0, 0)).y());
+        isoChart_->setGeometry(group1.x(), top, std::max(groupBox1_->width(), 640),
+                               std::max(groupBox1_->height(), 400));
+        isoChart_->show();
+    }
+    if (page_ == kPageIsoCl) DrawIsoClTargetCurve();
+}
+
+void ImmunityWindow::DrawIsoClTargetCurve() {
+    ChartSeries& target = ctx_.isoChart.Series(kIsoTargetSeries);
+    if (!quorvel::DrawIsoClTargetCurve(target, Value2(r::kStartSweep), Value2(r::kStopSweep),
+                                       Value2(r::kLevelMa))) {
+        AddMemoLine(MessageText(immunity_text::kIsoCurveNotDrawn));
+        return;
+    }
+    // The axes follow the curve: its frequency range, and 0 to a little above its highest current.
+    const double first = target.XValue(0);
+    const double last = target.XValue(target.Count() - 1);
+    ctx_.isoChart.BottomAxis().SetMinMax(first, last > first ? last : first + 1);
+    const auto& ys = target.YValues();
+    ctx_.isoChart.LeftAxis().SetMinMax(0, *std::max_element(ys.begin(), ys.end()) * 1.1 + 1);
+}
+
+// ---- Calculators --------------------------------------------------------------------------------
+
+namespace {
+
+// The level of an EN page: the table's, or the user's own for "Level x".
+double EnVolts(QComboBox* level, SpinEdit* own, QLabel* label) {
+    const int item = std::clamp(level->currentIndex(), 0, 3);
+    const bool ownLevel = item == 3;
+    own->setVisible(ownLevel);
+    label->setVisible(ownLevel);
+    return ownLevel ? own->Value() : kImmunityLevelTable[item];
+}
+
+}  // namespace
+
+void ImmunityWindow::CalculateCdn() {
+    EnPage& p = en_[0];
+    const EnCalculation c = CalculateEn61000(EnVolts(p.level, p.ownLevel, p.ownLabel), p.inputAtt->Value(),
+                                             p.loss->Value(), p.analyzerAtt->Value());
+    p.calibration->setText(c.calibrationText);
+    p.power->setText(c.powerText);
+    SetValue1(r::kCalibrationLevel, c.calibrationText);
+}
+
+void ImmunityWindow::CalculateBci() {
+    EnPage& p = en_[1];
+    const EnCalculation c = CalculateEn61000(EnVolts(p.level, p.ownLevel, p.ownLabel), p.inputAtt->Value(),
+                                             p.loss->Value(), p.analyzerAtt->Value());
+    p.calibration->setText(c.calibrationText);
+    p.power->setText(c.powerText);
+    SetValue1(r::kCalibrationLevel, c.calibrationText);
+}
+
+void ImmunityWindow::CalculateSm() {
+    const SmCalculation c = CalculateIsoSm(spinEdit6_->Value(), spinEdit10_->Value(), isoAmEnabled_);
+    edit7_->setText(c.rmsText);
+    edit4_->setText(c.peakText);
+    SetValue1(r::kCalibrationLevel, c.peakText);
+}
+
+void ImmunityWindow::CalculateCl() {
+    const ClCalculation c = CalculateIsoCl(spinEdit13_->Value(), isoAmEnabled_);
+    edit6_->setText(c.rmsText);
+    edit9_->setText(c.peakText);
+    SetValue2(r::kLevelMa, c.peakText);
+    DrawIsoClTargetCurve();
+}
+
+void ImmunityWindow::OnSmModeChanged(int item) {
+    comboBox1_->setCurrentIndex(item == 1 ? 2 : 1);
+    OnSmListChanged(comboBox1_->currentIndex());
+}
+
+void ImmunityWindow::OnSmListChanged(int item) {
+    ShowPicture(smPicture_, item == 2 ? SubstitutionStep2Picture() : SubstitutionStep1Picture());
+    if (groupBox2_ != nullptr) groupBox2_->setTitle(QStringLiteral("Immunity Measurement ISO 11452-4 SM"));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,405 @@
+// The immunity window offscreen: its rows, pages and calculators, the file rows on a temporary
+// data root, the save and calibrate dispatch, the messages file and the ISO chart window.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "applications/immunity_calibration.h"
+#include "applications/immunity_files.h"
+#include "applications/iso_chart.h"
+#include "applications/signal_source.h"
+#include "applications/ui/immunity_window.h"
+#include "applications/ui/iso_chart_window.h"
+#include "core/core_context.h"
+#include "core/decimal_separator.h"
+#include "core/message_catalogue.h"
+#include "core/virtual_clock.h"
+#include "datafiles/data_file_env.h"
+#include "datafiles/table_document.h"
+#include "instruments/analyzer_io.h"
+#include "instruments/commands_analyzer.h"
+#include "instruments/instrument_state.h"
+#include "instruments/sessions.h"
+#include "instruments/visa_binding.h"
+#include "platform/chart/chart_model.h"
+#include "platform/chart/chart_series.h"
+#include "platform/dialogs/scripted_dialogs.h"
+#include "platform/widgets/ui/spin_edit.h"
+#include "platform/widgets/ui/value_list_editor.h"
+#include "qstring_printer.h"
+
+namespace quorvel {
+namespace {
+
+class FakeSource : public ImmunitySource {
+  public:
+    bool AnalyzerOrReceiverConnected() const override { return true; }
+    bool GeneratorConnected() const override { return false; }
+    void CopyLimits() override {}
+    int MinLevel() const override { return -20; }
+    int MaxLevel() const override { return 0; }
+};
+
+class FakeMeasurements : public ImmunityMeasurements {
+  public:
+    frepow MeasureImmunityPoint(int, qint64 f, int kind, double, double level) override {
+        frepow r;
+        if (kind == -1) return r;
+        r.f = QString::number(f);
+        r.p = QString::number(level, 'f', 2);
+        return r;
+    }
+    void MeasureForwardPower() override { ++forwardRuns; }
+    int forwardRuns = 0;
+};
+
+class RecordingLinks : public ImmunityWindowLinks {
+  public:
+    void SetModeEntriesEnabled(bool enabled) override { modeEntries.push_back(enabled); }
+    void LoadImmunityPackageSilently() override { ++packageLoads; }
+    QString StatusPanel6Text() override { return QStringLiteral("Analyzer: simulated"); }
+    std::vector<bool> modeEntries;
+    int packageLoads = 0;
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class ImmunityWindowTest : public ::testing::Test {
+  protected:
+    ImmunityWindowTest() {
+        BuildMessageCatalogue();
+        SetDecimalSeparator(QLatin1Char('.'));
+        core.paths.DataRoot = root.path() + QStringLiteral("/");
+        core.paths.DataFileFolder = core.paths.DataRoot + QStringLiteral("src/");
+        core.paths.OutPath = root.path();
+        env.DataFileFolder = core.paths.DataFileFolder;
+        QDir().mkpath(core.paths.DataFileFolder + QStringLiteral("immunity"));
+        SetUpIsoChart(isoChart);
+    }
+    void SetUp() override {
+        window = std::make_unique<ImmunityWindow>(ImmunityWindowContext{
+            core, mainChart, tables, source, immunitySource, measurements, isoChart, probeTable, env});
+        window->SetLinks(&links);
+    }
+    template <typename T>
+    T* Find(const char* name) {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    QString Edit(const char* name) { return Find<QLineEdit>(name)->text(); }
+    ValueListModel& List1() { return window->CalibrationRows(); }
+    ValueListModel& List2() { return window->TestRows(); }
+    // Types a value into a row and leaves the cell.
+    void Type(int list, const char* key, const QString& value) {
+        ValueListModel& rows = list == 1 ? List1() : List2();
+        const int row = rows.FindRow(QString::fromLatin1(key));
+        ASSERT_GT(row, 0) << key;
+        rows.SetValue(row, value);
+        emit Find<ValueListEditor>(list == 1 ? "ValueListEditor1" : "ValueListEditor2")->ValueCommitted(row);
+    }
+    void Ellipsis(int list, const char* key) {
+        ValueListModel& rows = list == 1 ? List1() : List2();
+        emit Find<ValueListEditor>(list == 1 ? "ValueListEditor1" : "ValueListEditor2")
+            ->EditButtonClicked(rows.FindRow(QString::fromLatin1(key)));
+    }
+    bool RowShown(int list, const char* key) {
+        ValueListModel& rows = list == 1 ? List1() : List2();
+        return rows.RowHeight(rows.FindRow(QString::fromLatin1(key))) != 1;
+    }
+
+    QTemporaryDir root;
+    VirtualWaits waits;
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs dialogsScope{dialogs};
+    CoreContext core;
+    VisaLibrary visa;
+    InstrumentSessions sessions{visa};
+    InstrumentState state;
+    InstrumentIo io{sessions, state, core.settings};
+    AnalyzerCommandMemory memory;
+    MeasurementSwitches switches;
+    NullReceiverLink receiver;
+    AnalyzerCommands commands{io, state, core.settings, memory, switches, core.runFlags, receiver};
+    SignalSource source{SignalSourceLinks{core.state.SourceLimits, sessions, state, commands, core.runFlags}};
+    FakeSource immunitySource;
+    FakeMeasurements measurements;
+    RecordingLinks links;
+    ChartModel mainChart;
+    ChartModel isoChart;
+    ImmunityTables tables;
+    TableDocument probeTable;
+    DataFileEnv env{TheMessageCatalogue()};
+    std::unique_ptr<ImmunityWindow> window;
+};
+
+TEST_F(ImmunityWindowTest, CreationShowsTheCdnPageWithItsValues) {
+    EXPECT_EQ(window->objectName(), "Form26");
+    EXPECT_EQ(window->windowTitle(), "CDN Calibration EN61000-4-6");
+    EXPECT_EQ(List1().ValueOf("Freq Start[Hz]"), "150000");
+    EXPECT_EQ(List1().ValueOf("Freq Stop[Hz]"), "80000000");
+    EXPECT_EQ(List1().ValueOf("Freq Step[%]"), "10");
+    EXPECT_EQ(List1().ValueOf("Calibration Level [dBm]"), "-27.45");
+    EXPECT_EQ(List2().ValueOf("Constant Frequency[Hz]"), "150000");
+    EXPECT_EQ(List2().ValueOf("Level [mA]"), "60");
+    EXPECT_EQ(Edit("Edit1"), "-27.45");
+    EXPECT_EQ(Edit("Edit2"), "18.55 dBm  =  0.07 W");
+    EXPECT_EQ(Edit("Edit7"), "-7.45");  // SM ran with 60 mA first
+    EXPECT_EQ(Edit("Edit6"), "60");
+    EXPECT_EQ(Edit("Edit9"), "60");
+    EXPECT_EQ(Find<QGroupBox>("GroupBox2")->title(), "Immunity Measurement EN 61000-4-6 CDN");
+    EXPECT_EQ(Find<QTabWidget>("PageControl1")->tabText(1), "EN 61000-4-6 BCI ");
+    EXPECT_FALSE(Find<QPushButton>("Button3")->isEnabled());
+    EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentText(), "Mode2 SM current calibration");
+    EXPECT_FALSE(Find<QPushButton>("BitBtn2")->isEnabled());
+}
+
+TEST_F(ImmunityWindowTest, EachPageShowsItsRowsAndCalculates) {
+    struct Case {
+        int page;
+        bool calibration, bridge, level, probe, group1;
+        const char* calibrationLevel;
+    };
+    const Case cases[] = {{1, true, false, false, true, true, "-17.91"},
+                          {2, true, true, false, false, true, "-7.45"},
+                          {3, false, false, true, true, false, "-7.45"},
+                          {0, true, false, false, false, true, "-27.45"}};
+    for (const Case& c : cases) {
+        window->SetPage(c.page);
+        EXPECT_EQ(RowShown(2, "Calibration"), c.calibration) << c.page;
+        EXPECT_EQ(RowShown(1, "VSWR Bridge"), c.bridge) << c.page;
+        EXPECT_EQ(RowShown(2, "Level [mA]"), c.level) << c.page;
+        EXPECT_EQ(RowShown(2, "Current Probe"), c.probe) << c.page;
+        EXPECT_EQ(!Find<QGroupBox>("GroupBox1")->isHidden(), c.group1) << c.page;
+        EXPECT_EQ(List1().ValueOf("Calibration Level [dBm]"), QString::fromLatin1(c.calibrationLevel))
+            << c.page;
+    }
+    EXPECT_EQ(Edit("Edit3"), "-17.91");
+    EXPECT_EQ(Edit("Edit5"), "34.09 dBm  =  2.56 W");
+}
+
+TEST_F(ImmunityWindowTest, EachPageKeepsItsOwnRanges) {
+    window->SetPage(1);
+    Type(1, "Freq Start[Hz]", "200k");
+    Type(2, "Freq Stop Sweep[Hz]", "1.000.000");
+    window->SetPage(2);
+    EXPECT_EQ(List1().ValueOf("Freq Start[Hz]"), "1000000");
+    EXPECT_EQ(List2().ValueOf("Freq Stop Sweep[Hz]"), "400000000");
+    window->SetPage(3);
+    window->SetPage(1);
+    EXPECT_EQ(List1().ValueOf("Freq Start[Hz]"), "200000");
+    EXPECT_EQ(List2().ValueOf("Freq Stop Sweep[Hz]"), "1000000");
+    EXPECT_EQ(tables.ImmunitySetups[1].stop, "1000000");
+    window->SetPage(0);
+    EXPECT_EQ(List1().ValueOf("Freq Start[Hz]"), "150000");
+}
+
+TEST_F(ImmunityWindowTest, ClosedLoopWithAmWritesTheLevelAndDrawsTheTarget) {
+    window->SetPage(3);
+    Find<QCheckBox>("CheckBox5")->setChecked(true);
+    EXPECT_EQ(Edit("Edit6"), "60");
+    EXPECT_EQ(Edit("Edit9"), "108");
+    EXPECT_EQ(List2().ValueOf("Level [mA]"), "108");
+    EXPECT_EQ(isoChart.Series(kIsoTargetSeries).Count(), 10001);
+    Find<QComboBox>("ComboBox5")->setCurrentIndex(4);  // Level V: own value, start 1
+    EXPECT_FALSE(Find<SpinEdit>("SpinEdit13")->isHidden());
+    EXPECT_EQ(Find<SpinEdit>("SpinEdit13")->Value(), 1);
+    Find<SpinEdit>("SpinEdit13")->SetValue(500);
+    EXPECT_EQ(Edit("Edit9"), "899");
+    // The SM page takes the AM box over.
+    window->SetPage(2);
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox2")->isChecked());
+    EXPECT_EQ(Edit("Edit4"), "-2.35");
+}
+
+TEST_F(ImmunityWindowTest, FileRowsLoadAndSayWhatTheyRead) {
+    WriteFile(core.paths.DataFileFolder + "immunity/cal.icl",
+              "[Data]\r\nLevel=-3\r\nFreq1=1000\r\nTG1=-5\r\n");
+    WriteFile(core.paths.DataFileFolder + "comp/amplifiers/br.amp",
+              "[Data]\r\nLevel=1\r\nFreq1=5\r\nLev1=2\r\n");
+    Type(2, "Calibration", "cal.icl");
+    EXPECT_EQ(tables.CalibrationTable.Count(), 1);
+    window->SetPage(2);
+    Type(1, "VSWR Bridge", "comp/amplifiers/br.amp");  // as the pick list names it
+    EXPECT_EQ(tables.VswrBridgeTable.Count(), 1);
+    Type(1, "VSWR Bridge", "gone.amp");
+    Type(2, "Calibration", "none");
+    EXPECT_EQ(tables.CalibrationTable.Count(), 0);
+    Type(2, "Calibration", "../../x.icl");
+    EXPECT_EQ(window->MemoLines(),
+              (QStringList{"Info: calibration loaded: cal.icl",
+                           "Info: vswr calibration loaded: comp/amplifiers/br.amp",
+                           "Error: file not found: gone.amp", "Error: file not found: ../../x.icl"}));
+}
+
+TEST_F(ImmunityWindowTest, CancelledPickerAsksWhetherTheFileStays) {
+    WriteFile(core.paths.DataFileFolder + "immunity/cal.icl", "[Data]\r\nFreq1=1000\r\n");
+    Type(2, "Calibration", "cal.icl");
+    struct Case {
+        DialogButton answer;
+        const char* cell;
+        int count;
+    };
+    for (const Case& c : {Case{DialogButton::Yes, "cal.icl", 1}, Case{DialogButton::Cancel, "none", 0}}) {
+        dialogs.QueueFileName(std::nullopt);
+        dialogs.QueueAnswer(c.answer);
+        Ellipsis(2, "Calibration");
+        EXPECT_EQ(List2().ValueOf("Calibration"), QString::fromLatin1(c.cell));
+        EXPECT_EQ(tables.CalibrationTable.Count(), c.count);
+    }
+    EXPECT_EQ(dialogs.Records()[0].file.title, "Load Icl");
+    EXPECT_EQ(dialogs.Records()[1].text, "keep file\ncal.icl\nCancel set to none");
+}
+
+TEST_F(ImmunityWindowTest, CurrentProbeDrawsIntoAHiddenSeries70) {
+    WriteFile(core.paths.DataFileFolder + "comp/current probes/p.lsc",
+              "[General]\r\nLevel_Interplot_Mode=lin\r\n[Data]\r\nFreq1=150000\r\nLev1=-12\r\nFreq2="
+              "30000000\r\nLev2=-3.5\r\n");
+    window->SetPage(3);
+    dialogs.QueueFileName(core.paths.DataFileFolder + "comp/current probes/p.lsc");
+    Ellipsis(2, "Current Probe");
+    const ChartSeries& probe = mainChart.Series(ChartRole::CurrentProbe);
+    EXPECT_EQ(List2().ValueOf("Current Probe"), "p.lsc");
+    EXPECT_GT(probe.Count(), 2);
+    EXPECT_EQ(probe.DrawColour(), QColor(0, 128, 0));
+    EXPECT_FALSE(probe.Active());
+    EXPECT_EQ(window->MemoLines().last(), "Info: Current Probe loaded: p.lsc");
+    Type(2, "Current Probe", "none");
+    EXPECT_TRUE(probe.IsEmpty());
+}
+
+TEST_F(ImmunityWindowTest, SaveAndCalibrateFollowThePageAndSmMode) {
+    Find<QPushButton>("Button3")->setEnabled(true);
+    Find<QPushButton>("Button3")->click();  // nothing to save
+    EXPECT_EQ(window->MemoLines().last(), "No calibration to save found");
+    EXPECT_TRUE(dialogs.Records().isEmpty());
+
+    tables.CalibrationTable[0].p = "-7.45";
+    tables.CalibrationTable[1].f = "1000000";
+    tables.CalibrationTable[1].p = "-10.00";
+    tables.CalibrationTable.SetCount(1);
+    window->SetPage(2);  // SM current calibration: default.icc without a question
+    Find<QPushButton>("Button3")->click();
+    const QString icc = core.paths.DataFileFolder + "immunity/default.icc";
+    EXPECT_TRUE(QFileInfo::exists(icc));
+    EXPECT_TRUE(dialogs.Records().isEmpty());
+    EXPECT_EQ(window->MemoLines().last(), "Calibration saved");
+    EXPECT_EQ(window->windowTitle(), "CDN Calibration EN61000-4-6 " + icc);
+
+    // FWD PWR mode: Calibrate loads default.icc and runs the forward power.
+    Find<QComboBox>("ComboBox6")->setCurrentIndex(1);
+    EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentIndex(), 2);
+    tables.CalibrationTable.SetCount(0);
+    Find<QPushButton>("Button1")->click();
+    EXPECT_EQ(measurements.forwardRuns, 1);
+    EXPECT_EQ(tables.CalibrationTable.Count(), 1);
+    QFile::remove(icc);
+    Find<QPushButton>("Button1")->click();
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Mode2 current calibration not valid or missing"});
+    EXPECT_EQ(measurements.forwardRuns, 1);
+
+    // CDN: the dialog names the file, and the saved calibration can be picked again.
+    window->SetPage(0);
+    const QString saved = core.paths.DataFileFolder + "immunity/mine.icl";
+    dialogs.QueueFileName(saved);
+    Find<QPushButton>("Button3")->click();
+    ASSERT_EQ(dialogs.Records().size(), 2);
+    EXPECT_EQ(dialogs.Records()[1].file.fileName, "test.icl");
+    EXPECT_EQ(dialogs.Records()[1].file.title, "Save calibration settings");
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_TRUE(List2().PickList(List2().FindRow("Calibration")).contains("mine.icl"));
+    tables.CalibrationTable.SetCount(0);
+    Type(2, "Calibration", "mine.icl");
+    EXPECT_EQ(tables.CalibrationTable.Count(), 1);
+    EXPECT_EQ(tables.CalibrationTable[1].f, "1000000");
+}
+
+TEST_F(ImmunityWindowTest, CalibrationRunDisablesAndGivesBackTheModeEntries) {
+    Type(1, "Freq Start[Hz]", "1000000");
+    Type(1, "Freq Stop[Hz]", "1200000");
+    Type(1, "Freq Step[%]", "50");
+    Find<QPushButton>("Button1")->click();
+    EXPECT_EQ(tables.CalibrationTable.Count(), 2);
+    EXPECT_EQ(links.modeEntries, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(Find<QPushButton>("Button3")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());
+    EXPECT_EQ(window->MemoLines().last(), "Info: Calibration done, no errors");
+}
+
+TEST_F(ImmunityWindowTest, MessagesFileStartsWithItsHeader) {
+    window->AddMemoLine("first");
+    window->AddMemoLine("second");
+    const QString path = root.filePath("imm_messages.txt");
+    dialogs.QueueFileName(path);
+    Find<QPushButton>("Button8")->click();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");
+    EXPECT_TRUE(lines[0].startsWith("Quorvel Immunity Messages ")) << lines[0].toStdString();
+    EXPECT_EQ(lines.mid(1, 4), (QStringList{"Analyzer: simulated", "", "first", "second"}));
+    EXPECT_EQ(dialogs.Records()[0].file.fileName, "imm_messages");
+}
+
+TEST_F(ImmunityWindowTest, RestoreAtCreationLoadsTheNamedFiles) {
+    WriteFile(core.paths.DataFileFolder + "immunity/cal.icl", "[Data]\r\nFreq1=1000\r\nFreq2=2000\r\n");
+    core.settings.LoadLastProj = true;
+    window->SetText("Calibration", "cal.icl");
+    window->FinishCreation();
+    EXPECT_EQ(links.packageLoads, 1);
+    EXPECT_EQ(tables.CalibrationTable.Count(), 2);
+}
+
+TEST_F(ImmunityWindowTest, PackageKeysReachRowsAndSetups) {
+    window->SetText("Freq Step Sweep[%]", "5");
+    EXPECT_EQ(List2().ValueOf("Freq Step Sweep[%]"), "5");
+    EXPECT_EQ(window->Text("VSWR Bridge"), "none");
+    window->SetSetup(2, {"1", "2", "3"});
+    EXPECT_EQ(tables.ImmunitySetups[2], (vle_start_stop{"1", "2", "3"}));
+    EXPECT_EQ(window->Setup(0).Start, "150000");
+}
+
+TEST_F(ImmunityWindowTest, GeneratorLinkDrivesTheAmBox) {
+    auto* am = Find<QCheckBox>("CheckBox3");
+    window->ApplyGeneratorLink(true);
+    EXPECT_TRUE(am->isEnabled());
+    am->setChecked(true);
+    EXPECT_TRUE(source.GeneratorAmEnabled);
+    window->ApplyGeneratorLink(false);
+    EXPECT_FALSE(am->isChecked());
+    EXPECT_FALSE(am->isEnabled());
+    EXPECT_FALSE(source.GeneratorAmEnabled);
+}
+
+TEST_F(ImmunityWindowTest, IsoChartWindowSavesPngAndCsv) {
+    IsoChartWindow chart(isoChart, core);
+    EXPECT_EQ(chart.objectName(), "Form30");
+    EXPECT_TRUE(chart.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    window->SetPage(3);
+    window->DrawIsoClTargetCurve();
+    isoChart.Series(kIsoMeasuredSeries).AddXY(2000000, 35);
+    dialogs.QueueFileName(root.filePath("chart.png"));
+    chart.SavePng();
+    dialogs.QueueFileName(root.filePath("chart.csv"));
+    chart.SaveCsv();
+    EXPECT_GT(QFileInfo(root.filePath("chart.png")).size(), 1000);
+    QFile csv(root.filePath("chart.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(), "Freq;Set Current;Get Current;\r\n[Hz];[mA];[mA];\r\n2000000;40.00;35.00;\r\n");
+    EXPECT_EQ(dialogs.Records()[0].file.title, "Save png file");
+    EXPECT_EQ(dialogs.Records()[1].file.title, "Save CSV");
+}
+
+}  // namespace
+}  // namespace quorvel
