@@ -396,6 +396,8 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 385 */ u"Input >0 and <1 requiered",
         /* 386 */ u"Error: coverage log not written:",
         /* 387 */ u"Error: project file not saved, the old file is kept:",
+        /* 388 */ u"Error: not a chart file, nothing loaded:",
+        /* 389 */ u"Error: not a compensation file (values that are no numbers), nothing loaded:",
     };
     // clang-format on
     return kTexts;

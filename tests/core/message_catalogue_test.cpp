@@ -9,8 +9,8 @@ namespace {
 
 TEST(MessageCatalogue, HoldsTheNumberedEntriesAndOurOwnAfterThem) {
     MessageCatalogue catalogue;
-    EXPECT_EQ(catalogue.Count(), 388);
-    EXPECT_EQ(MessageCatalogue::kSize, 388);
+    EXPECT_EQ(catalogue.Count(), 390);
+    EXPECT_EQ(MessageCatalogue::kSize, 390);
 }
 
 TEST(MessageCatalogue, EmptyEntriesAreExactlyTheUnusedOnes) {
@@ -62,22 +62,22 @@ TEST(MessageCatalogue, BuiltInTextsAreVerbatim) {
 
 TEST(MessageCatalogue, OutOfRangeNumbersGiveEmptyText) {
     MessageCatalogue catalogue;
-    for (int n : {-1, 388, 100000}) EXPECT_TRUE(catalogue.Text(n).isEmpty()) << n;
+    for (int n : {-1, 390, 100000}) EXPECT_TRUE(catalogue.Text(n).isEmpty()) << n;
 }
 
 TEST(MessageCatalogue, SetTextReplacesOneEntryAndResetRestoresEnglish) {
     MessageCatalogue catalogue;
     catalogue.SetText(1, QString::fromUtf8("Quorvel schließen ?"));
-    catalogue.SetText(388, "ignored");
+    catalogue.SetText(390, "ignored");
     catalogue.SetText(-1, "ignored");
     EXPECT_EQ(catalogue.Text(1), QString::fromUtf8("Quorvel schließen ?"));
     EXPECT_EQ(catalogue.Text(0), "Dummy");
     EXPECT_EQ(catalogue.Text(2), "FTDI LoadLibrary FAILED!");
-    EXPECT_EQ(catalogue.Count(), 388);
+    EXPECT_EQ(catalogue.Count(), 390);
 
     catalogue.ResetToEnglish();
     EXPECT_EQ(catalogue.Text(1), "Close Quorvel ?");
-    EXPECT_EQ(catalogue.Count(), 388);
+    EXPECT_EQ(catalogue.Count(), 390);
 }
 
 TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
