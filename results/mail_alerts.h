@@ -31,6 +31,7 @@ inline constexpr int kLoginError = 198;    // "Info: Mail login error"
 inline constexpr int kMailBusy = 380;      // a mail asked for while another is being sent
 }  // namespace mail_text
 
+
 class MailAlerts : public QObject, public RunMail {
     Q_OBJECT
   public:
