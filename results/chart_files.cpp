@@ -443,9 +443,12 @@ void ChartFiles::ApplyChart(const ChartRecords& records, bool raw) {
                     slot->Float = -1;
                     const int at = 15 * p + 20;
                     slot->box = QRect(at, at, 10, 4);
+                    // The anchor is a whole number the chart turns into pixels; one beyond any
+                    // chart stays at 0.
+                    constexpr int kAnchorLimit = 1000000000;
                     if (p <= labelCount) {
-                        slot->X = std::round(r.a);
-                        slot->Y = std::round(r.b);
+                        slot->X = RoundedInRange(r.a, -kAnchorLimit, kAnchorLimit).value_or(0);
+                        slot->Y = RoundedInRange(r.b, -kAnchorLimit, kAnchorLimit).value_or(0);
                     }
                 }
                 ++p;
@@ -470,8 +473,6 @@ void ChartFiles::ApplyChart(const ChartRecords& records, bool raw) {
             if (slot && slot->inUse) {
                 p = *s;
                 AppendCodeUnit(slot->text, r.a);
-                const QSize size = view_->LabelTextSize(slot->text, slot->fontSize);
-                slot->box.setSize(QSize(size.width() + 10, size.height() + 4));
             }
         } else if (tag == ChartTag::LabelSize) {
             if (r.index == 1) {
@@ -496,6 +497,13 @@ void ChartFiles::ApplyChart(const ChartRecords& records, bool raw) {
                 line.clear();
             }
         }
+    }
+    // Each label sized to its text (measured once, after its last character).
+    for (int s = 1; s <= kChartLabelSlots; ++s) {
+        ChartLabelSlot& slot = marks.ChartLabelSlots[size_t(s)];
+        if (!slot.inUse || slot.text.isEmpty()) continue;
+        const QSize size = view_->LabelTextSize(slot.text, slot.fontSize);
+        slot.box.setSize(QSize(size.width() + 10, size.height() + 4));
     }
     // The points, series by series in file order.
     const std::vector<int> tags =

@@ -1,6 +1,7 @@
 // The chart file writer and readers: golden bytes, round trips, what each reader takes, and what
 // a damaged or foreign file does (nothing).
 
+#include <QBuffer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtEndian>
@@ -31,6 +32,22 @@ TEST_F(ChartFileTest, RecordCodecIsLittleEndianWithoutPadding) {
               "e0 ff ff ff 05 00 00 00 00 00 00 00 00 80 4d 40 00 00 00 00 00 00 f0 bf");
     const ChartFileRecord back = DecodeChartRecord(Record(-3, 1, 86.0, 32.0).constData());
     EXPECT_EQ(back, (ChartFileRecord{-3, 1, 86.0, 32.0}));
+}
+
+TEST_F(ChartFileTest, LineListsNumberTheirLinesAndSkipEmptyOnes) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ChartRecordWriter writer(buffer);
+    writer.WriteStringListRecords(-31, {"ab", "", "c"});
+    writer.WriteTextRecords(-12, "");
+    writer.WriteTextRecords(-13, "x");
+    ASSERT_TRUE(writer.Finish());
+    std::vector<ChartFileRecord> records;
+    for (qsizetype i = 0; i < bytes.size() / kChartRecordSize; ++i)
+        records.push_back(DecodeChartRecord(bytes.constData() + i * kChartRecordSize));
+    EXPECT_EQ(records, (std::vector<ChartFileRecord>{
+                           {-31, 1, 'a', 1}, {-31, 2, 'b', -1}, {-31, 3, 'c', -3}, {-13, 1, 'x', 32}}));
 }
 
 TEST_F(ChartFileTest, SaveEqualsTheHandMadeFilesByteForByte) {
@@ -321,6 +338,16 @@ TEST_F(ChartFileRobustness, HugeLabelCountsFillFiftySlotsAtMost) {
     EXPECT_EQ(marks.ChartLabelSlots[50].X, 49);
     EXPECT_EQ(marks.ChartLabelSlots[50].Float, 0);
     EXPECT_EQ(FreeLabelSlot(marks), 0);
+}
+
+TEST_F(ChartFileRobustness, ALabelAnchorBeyondAnyChartStaysAtZero) {
+    const QByteArray bytes = Record(-1, 0, 1, 2) + Record(-4, 1, 50, 61) + Record(-4, 2, 1e300, -1e300) +
+                             Record(-4, 3, 2000.5, -7.5);
+    ASSERT_TRUE(files->LoadChartFile(WriteFile("anchor.drw", bytes)));
+    EXPECT_EQ(marks.ChartLabelSlots[1].X, 0);
+    EXPECT_EQ(marks.ChartLabelSlots[1].Y, 0);
+    EXPECT_EQ(marks.ChartLabelSlots[2].X, 2001);  // halves away from zero
+    EXPECT_EQ(marks.ChartLabelSlots[2].Y, -8);
 }
 
 TEST_F(ChartFileRobustness, AnAxisWhoseMinimumIsNotBelowItsMaximumLeavesTheAxis) {
