@@ -130,6 +130,16 @@ qsizetype ChartRecords::CountTag(int tag) const {
     return n;
 }
 
+std::array<qsizetype, 30> ChartRecords::CountPointTags() const {
+    std::array<qsizetype, 30> counts{};
+    const char* p = bytes_.constData();
+    for (qsizetype i = 0; i < Count(); ++i, p += kChartRecordSize) {
+        const std::int32_t tag = qFromLittleEndian<std::int32_t>(p);
+        if (tag >= 1 && tag < std::int32_t(counts.size())) ++counts[size_t(tag)];
+    }
+    return counts;
+}
+
 std::optional<char16_t> CodeUnitOf(double value) {
     if (!(value >= 0.0) || value >= 65536.0) return std::nullopt;
     return char16_t(static_cast<unsigned>(value));

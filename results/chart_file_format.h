@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -115,6 +116,8 @@ class ChartRecords {
     }
     // The number of records with this tag (sizes the series before they are filled).
     qsizetype CountTag(int tag) const;
+    // The numbers of records with the point tags 1 .. 29 (index = tag; entry 0 unused), in one pass.
+    std::array<qsizetype, 30> CountPointTags() const;
 
   private:
     explicit ChartRecords(QByteArray bytes) : bytes_(std::move(bytes)) {}

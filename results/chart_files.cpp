@@ -394,13 +394,13 @@ void ChartFiles::ApplyLine(int tag, const QString& line) {
 }
 
 void ChartFiles::AddPointsOfTag(const ChartRecords& records, int tag, ChartSeries& target,
-                                const QColor& colour) {
-    const qsizetype count = records.CountTag(tag);
+                                const QColor& colour, qsizetype count) {
+    if (count < 0) count = records.CountTag(tag);
     if (count == 0) return;
     std::vector<double> xs, ys;
     xs.reserve(size_t(count));
     ys.reserve(size_t(count));
-    for (qsizetype i = 0; i < records.Count(); ++i) {
+    for (qsizetype i = 0; i < records.Count() && qsizetype(xs.size()) < count; ++i) {
         const ChartFileRecord r = records.At(i);
         if (r.tag != tag) continue;
         xs.push_back(r.a);
@@ -509,7 +509,9 @@ void ChartFiles::ApplyChart(const ChartRecords& records, bool raw) {
     const std::vector<int> tags =
         raw ? std::vector<int>{ChartRole::Raw1, ChartRole::Raw2}
             : std::vector<int>{1, 7, 2, 3, 4, 5, 8, 9, 10, 11, 14, 15, 27, 12, 13, 19, 20, 21, 22};
-    for (int n : tags) AddPointsOfTag(records, n, ctx_.chart.Series(n), SeriesColour(ctx_.chart, n));
+    const auto counts = records.CountPointTags();
+    for (int n : tags)
+        AddPointsOfTag(records, n, ctx_.chart.Series(n), SeriesColour(ctx_.chart, n), counts[size_t(n)]);
 
     if (!raw) {
         const FileLabel labels[] = {FileLabel::Trace1, FileLabel::Trace2, FileLabel::Trace3};

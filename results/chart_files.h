@@ -216,7 +216,9 @@ class ChartFiles {
     void ApplyLine(int tag, const QString& line);
     void ClearResultLists();
     // The points of these tags, each into the series of that number (or `target`), in file order.
-    void AddPointsOfTag(const ChartRecords& records, int tag, ChartSeries& target, const QColor& colour);
+    // `count`: how many records hold the tag (-1: not known yet).
+    void AddPointsOfTag(const ChartRecords& records, int tag, ChartSeries& target, const QColor& colour,
+                        qsizetype count = -1);
 
     ChartFilesContext ctx_;
     MemoryChartFilesView ownView_;
