@@ -42,7 +42,10 @@
 #include "measurement/ui/project_grid_binding.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qv_web_links.h"
+#include "results/chart_files.h"
+#include "results/ui/chart_files_panel.h"
 #include "results/ui/chart_marks_panel.h"
+#include "results/ui/chart_meta_window.h"
 #include "results/ui/mail_setup_window.h"
 #include "results/ui/main_chart.h"
 
@@ -160,7 +163,7 @@ void WireLayers(AppContext& app) {
 }
 
 // The project grid's behaviour on the main window's grids, the File and Utilities entries of the
-// projects and packages, "Reload Project Files" and "Edit Report".
+// projects and packages and "Edit Report".
 ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main) {
     Projects& projects = *app.projects;
     projects.SetGrids(main.ProjectRows(), main.CoverageRows());
@@ -184,13 +187,7 @@ ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main) {
     for (const auto& [name, handler] : entries)
         if (QAction* entry = main.MenuAction(QString::fromLatin1(name)))
             QObject::connect(entry, &QAction::triggered, binding, handler);
-    QObject::connect(c.reloadProjectFiles, &QPushButton::clicked, binding, [&projects, &app] {
-        projects.FillProjectPickLists();
-        for (const char* item :
-             {"CABLE", "AMPL", "ANT", "LISN", "SEG1", "SEG2", "SEG1_RT", "SEG2_RT", "LIM1", "LIM2"})
-            projects.ApplyProjectItem(QString::fromLatin1(item));
-        app.measurement->run.UpdateEstimatedTime();
-    });
+    // "Reload Project Files" is the chart files' (results/ui/chart_files_panel.h).
     return binding;
 }
 
@@ -515,6 +512,11 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->chartMarks->SetPeakDisplay(windows->markerPeakDisplay_.get());
     windows->projectMarkers_ = std::make_unique<ChartProjectMarkers>(app.results->chartMarks);
     SetUnlessSet(app.projects->markers, windows->projectMarkers_.get());
+    // Chart files, reference traces, zero compensation, math files, the file labels and the drop.
+    windows->chartFiles = std::make_unique<ChartFiles>(
+        ChartFilesContext{app.core, app.chart, app.results->chartMarks, app.results->chartView,
+                          *app.measurement, *app.projects, app.results->ChartMetaData});
+    windows->chartFilesPanel = new ChartFilesPanel(main, *windows->mainChart, *windows->chartFiles);
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);
@@ -554,6 +556,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
                 std::make_unique<OptionsWindowCommandHost>(*windows->optionsWindow, main.ProjectRows());
             WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_,
                               *windows->optionsCommandHost_);
+            windows->chartFilesPanel->SetOptionsWindow(windows->optionsWindow);
         } else if (name == QLatin1String("Form23")) {
             // The receiver's remote window writes panels 0 and 3 of the main window's status bar.
             auto statusPanel = [&main](int panel, const QString& text) {
@@ -575,6 +578,12 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             WireEn61000Window(*windows->temWindow, main, *windows->mainChart);
             windows->temPackage_ = std::make_unique<TemPackageWindow>(*windows->temWindow);
             app.projects->tem.Set(windows->temPackage_.get());
+        } else if (name == QLatin1String("Form24")) {
+            auto owned = std::make_unique<ChartMetaWindow>(app.results->ChartMetaData, *windows->chartFiles,
+                                                           main.ProjectRows());
+            windows->chartFilesPanel->SetMetaDataWindow(owned.get());
+            window = owned.get();
+            windows->owned_.push_back(std::move(owned));
         } else if (name == QLatin1String("CalcForm")) {
             window = windows->owned_.emplace_back(std::make_unique<CalcWindow>()).get();
         } else if (name == QLatin1String("Form11")) {

@@ -35,6 +35,8 @@ class GeneratorWindow;
 class IsoChartWindow;
 class MainChart;
 class ChartMarksPanel;
+class ChartFiles;
+class ChartFilesPanel;
 class MainWindow;
 class MainWindowColourTargets;
 class MeasurementWindow;
@@ -159,6 +161,10 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     IsoChartWindow* isoChartWindow = nullptr;      // Form30, among the others
     MainChart* mainChart = nullptr;                // the main chart's behaviour (owned by the chart)
     ChartMarksPanel* chartMarks = nullptr;         // markers, labels and math (owned by the chart)
+    // Chart files, reference traces, compensation and the file drop; the panel binds them to the
+    // main window (which owns it).
+    std::unique_ptr<ChartFiles> chartFiles;
+    ChartFilesPanel* chartFilesPanel = nullptr;
     // The other windows in creation order. The generator panel and the immunity window live inside
     // the main window (it owns them); they are listed here all the same.
     std::vector<QWidget*> others;

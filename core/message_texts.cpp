@@ -401,6 +401,8 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 390 */ u"Error: calibration not saved, the old file is kept:",
         /* 391 */ u"Error: ISO chart not drawn, start, stop or level is no number",
         /* 392 */ u"Error: file not saved:",
+        /* 393 */ u"Error: not a chart file, nothing loaded:",
+        /* 394 */ u"Error: not a compensation file (values that are no numbers), nothing loaded:",
     };
     // clang-format on
     return kTexts;

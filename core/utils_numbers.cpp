@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "core/decimal_separator.h"
+#include "core/delimited_field.h"
 #include "core/number_format.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
@@ -117,18 +118,6 @@ QString BoolToOneZero(bool value) {
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-QString DelimitedField(const QString& text, QChar separator, int index) {
-    int field = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != separator) continue;
-        if (field == index) return text.mid(start, i - start);
-        ++field;
-        start = i + 1;
-    }
-    return QString();
-}
-
 namespace {
 
 // Fields with at least two digits each, concatenated. Computed in 64 bits so that versions such
@@ -137,7 +126,7 @@ std::optional<qint64> VersionFieldsToInt(const QString& text, int fields) {
     const QString t = text + QLatin1Char('.');
     QString digits;
     for (int k = 0; k < fields; ++k) {
-        QString field = DelimitedField(t, QLatin1Char('.'), k);
+        QString field = GetDelimitedField(t, QLatin1Char('.'), k);
         if (k == fields - 1) field = KeepDigits(field);
         const auto v = ParsePlainInt(field);
         if (!v) return std::nullopt;

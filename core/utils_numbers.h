@@ -38,9 +38,6 @@ QString LowerCaseText(const QString& text);
 QString BoolToTrueFalse(bool value);  // "true " (one trailing blank) or "false"
 QString BoolToOneZero(bool value);    // "1" or "0"
 
-// The index-th (0-based) field; a field counts only when a separator follows it.
-QString DelimitedField(const QString& text, QChar separator, int index);
-
 // Firmware versions as comparable integers: fields written with at least two digits and
 // concatenated ("1.2.9.3" -> 1020903). VersionToInt reads four fields, VersionToInt5 five; the
 // last one keeps only its digits ("0R7" -> 07). nullopt for a field that is not an integer or a

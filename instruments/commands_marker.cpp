@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "core/decimal_separator.h"
+#include "core/delimited_field.h"
 #include "core/number_format.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
@@ -195,7 +196,7 @@ void AnalyzerCommands::ReadAnalyzerMeterLevel(int field, QString& level) {
     // The last character (the line end) becomes a field separator, so the last field counts too.
     if (!reply.isEmpty()) reply[reply.size() - 1] = QLatin1Char(',');
     QString text = QStringLiteral("0");
-    if (field >= 1 && field <= 3) text = DelimitedField(reply, QLatin1Char(','), 0);
+    if (field >= 1 && field <= 3) text = GetDelimitedField(reply, QLatin1Char(','), 0);
     level = Reformat(text, kDbmToDbuv).value_or(QStringLiteral("0"));
 }
 

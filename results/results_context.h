@@ -6,6 +6,7 @@
 // one instance in its AppContext; tests build their own.
 
 #include "results/chart_fades.h"
+#include "results/chart_file_format.h"
 #include "results/chart_overlay.h"
 #include "results/chart_view.h"
 #include "results/mail_alerts.h"
@@ -27,6 +28,8 @@ struct ResultsContext {
     ChartViewState chartView;
     ChartFadeStore chartFades;
     ChartMarks chartMarks;
+    // What the last chart file load found about the file and its project (the meta data window).
+    my_chart_meta ChartMetaData;
 
     MailSetup mailSetup;  // the mail window's settings and alert boxes, in memory only
     CurlMailTransport mailTransport;

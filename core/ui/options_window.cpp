@@ -806,6 +806,10 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void OptionsWindow::ShowLastOutPath(const QString& folder) {
+    lastFolder_->setText(folder);
+}
+
 void OptionsWindow::showEvent(QShowEvent* event) {
     ShowRunGuard();
     QWidget::showEvent(event);

@@ -62,6 +62,8 @@ class OptionsWindow : public QWidget, public OptionsWindowLink, public RunModeBo
     // A failed instrument write switched "Show visa errors" off or back on; the box follows
     // without its handler.
     void ShowErrorBoxFollows(bool on);
+    // A save or load remembered its folder: the "last folder" label shows it.
+    void ShowLastOutPath(const QString& folder);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -131,8 +131,11 @@ void CollectMenuItems(const QString& form, const QList<QAction*>& actions, const
                       QStringList& rows) {
     for (int i = 0; i < actions.size() && i < 99; ++i) {
         const QString itemPath = path + QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        // A mnemonic mark goes; "&&" (a shown "&", as in "Chart && Traces") stays as it is.
         QString text = actions[i]->text();
+        text.replace(QLatin1String("&&"), QString(QChar(0xFFFF)));
         text.remove(QLatin1Char('&'));
+        text.replace(QChar(0xFFFF), QLatin1String("&&"));
         if (!text.isEmpty()) rows << TemplateRow(form, kMenuPrefix + itemPath, text);
         if (QMenu* sub = actions[i]->menu(); sub != nullptr && itemPath.size() < 8)
             CollectMenuItems(form, sub->actions(), itemPath, rows);

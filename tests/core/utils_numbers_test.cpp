@@ -6,6 +6,7 @@
 #include "qstring_printer.h"
 
 #include "core/decimal_separator.h"
+#include "core/delimited_field.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
 
@@ -167,15 +168,31 @@ TEST_F(UtilsNumbers, SmallTextConversions) {
     EXPECT_EQ(BoolToOneZero(false), "0");
 }
 
-TEST_F(UtilsNumbers, DelimitedFieldCountsOnlyTerminatedFields) {
+TEST_F(UtilsNumbers, GetDelimitedFieldCountsOnlyTerminatedFields) {
     const struct {
         const char* text;
+        char delimiter;
         int index;
         const char* expected;
-    } cases[] = {{"a.b.c.", 0, "a"}, {"a.b.c.", 2, "c"}, {"a.b", 1, ""},  {"a..b.", 1, ""},
-                 {"a..b.", 2, "b"},  {"a.b.", 5, ""},    {"a.b.", -1, ""}};
+    } cases[] = {
+        {"a.b.c.", '.', 0, "a"},
+        {"a.b.c.", '.', 2, "c"},
+        {"a.b", '.', 1, ""},
+        {"a..b.", '.', 1, ""},
+        {"a..b.", '.', 2, "b"},
+        {"a.b.", '.', 5, ""},
+        {"a.b.", '.', -1, ""},
+        {"12;150,5;45,2;", ';', 1, "150,5"},
+        {"12;150,5;45,2;", ';', 3, ""},
+        {"a;b", ';', 1, ""},
+        {"abc", ';', 0, ""},
+        {"", ';', 0, ""},
+        {";", ';', 0, ""},
+        {"3;1234.50;41.20;", ';', 0, "3"},
+    };
     for (const auto& c : cases) {
-        EXPECT_EQ(DelimitedField(c.text, QLatin1Char('.'), c.index), QString::fromLatin1(c.expected))
+        EXPECT_EQ(GetDelimitedField(c.text, QLatin1Char(c.delimiter), c.index),
+                  QString::fromLatin1(c.expected))
             << c.text << " " << c.index;
     }
 }

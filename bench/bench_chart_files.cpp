@@ -1,0 +1,98 @@
+// Saving and loading a chart file with Set1, Set2, Raw1 and Raw2 at 600,000 points each (about
+// 58 MB). Goals: under 0.5 s each way; the peak memory a save or load adds stays below twice the
+// file's size (counter "peak_growth_per_file_size", from the process's peak resident size).
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <benchmark/benchmark.h>
+
+#include "core/core_context.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "datafiles/data_file_env.h"
+#include "datafiles/editor_state.h"
+#include "instruments/instrument_context.h"
+#include "measurement/measurement_context.h"
+#include "measurement/projects.h"
+#include "platform/chart/chart_display_state.h"
+#include "platform/chart/chart_model.h"
+#include "results/chart_files.h"
+#include "results/chart_overlay.h"
+#include "results/chart_view.h"
+
+namespace {
+
+using namespace quorvel;
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_chart_files";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+double PeakRssBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) * 1024.0;
+}
+
+struct Charts {
+    Charts() {
+        App();
+        BuildMessageCatalogue();
+        projects = std::make_unique<Projects>(m, display, env);
+        files = std::make_unique<ChartFiles>(
+            ChartFilesContext{core, chart, marks, chartView, m, *projects, meta});
+        constexpr int kPoints = 600000;
+        std::vector<double> xs(kPoints), ys(kPoints);
+        for (int i = 0; i < kPoints; ++i) {
+            xs[size_t(i)] = 150 + i * 0.05;
+            ys[size_t(i)] = 40 + (i % 97) * 0.1;
+        }
+        for (int n : {ChartRole::Set1, ChartRole::Set2, ChartRole::Raw1, ChartRole::Raw2})
+            chart.Series(n).AddPoints(xs, ys);
+    }
+    QTemporaryDir root;
+    CoreContext core;
+    InstrumentContext in{core, MainMessagePanel()};
+    ChartModel chart;
+    EditorState editor;
+    MeasurementContext m{core, in, chart, editor};
+    ChartDisplayState display;
+    DataFileEnv env{TheMessageCatalogue()};
+    std::unique_ptr<Projects> projects;
+    ChartMarks marks;
+    ChartViewState chartView;
+    my_chart_meta meta;
+    std::unique_ptr<ChartFiles> files;
+};
+
+void BM_SaveChartFile(benchmark::State& state) {
+    Charts charts;
+    const QString path = charts.root.path() + "/big.drw";
+    const double before = PeakRssBytes();
+    for (auto _ : state) charts.files->SaveChartFile(path, 2);
+    const double size = double(QFileInfo(path).size());
+    state.counters["file_MB"] = size / 1e6;
+    state.counters["peak_growth_per_file_size"] = (PeakRssBytes() - before) / size;
+}
+BENCHMARK(BM_SaveChartFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadChartFile(benchmark::State& state) {
+    Charts charts;
+    const QString path = charts.root.path() + "/big.drw";
+    charts.files->SaveChartFile(path, 2);
+    const double before = PeakRssBytes();
+    for (auto _ : state) charts.files->LoadChartFile(path);
+    const double size = double(QFileInfo(path).size());
+    state.counters["points"] = double(charts.chart.Series(ChartRole::Raw2).Count());
+    state.counters["peak_growth_per_file_size"] = (PeakRssBytes() - before) / size;
+}
+BENCHMARK(BM_LoadChartFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,173 @@
+#pragma once
+
+// The chart record format (*.drw chart files, *.cmp compensation files): a plain sequence of
+// 24-byte records, little-endian, no header: int32 tag, int32 index, double a, double b. Texts are
+// stored one record per UTF-16 code unit; points one record per point. This file holds the codec,
+// the writer of record groups, the checked view of a file's records, the meta data a chart load
+// collects and the splitting of the stored peak lines. docs/chart-files.md describes the tags.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class QIODevice;
+
+namespace quorvel {
+
+class ChartSeries;
+
+inline constexpr int kChartRecordSize = 24;
+
+// The version and build this program writes into every chart file (the meta data window parses
+// them back).
+inline const QString kChartVersionText = QStringLiteral("V09.19");
+inline const QString kChartBuildText = QStringLiteral("43550");
+
+struct ChartFileRecord {
+    std::int32_t tag = 0;
+    std::int32_t index = 0;
+    double a = 0;
+    double b = 0;
+    bool operator==(const ChartFileRecord&) const = default;
+};
+
+// 24 bytes, little-endian, whatever the host's byte order.
+void EncodeChartRecord(const ChartFileRecord& record, char* out);
+ChartFileRecord DecodeChartRecord(const char* in);
+
+namespace ChartTag {
+enum : int {
+    BottomAxis = -1,
+    LeftAxis = -2,
+    Version = -3,
+    LabelPositions = -4,
+    LabelFloat = -5,
+    LabelText = -6,
+    LabelSize = -7,
+    Trace1Caption = -8,
+    Trace2Caption = -9,
+    Trace3Caption = -10,
+    WindowCaption = -11,
+    FirstGridValue = -12,  // "Limit1" .. -24 "Seg-Set2 RealTime"
+    LastGridValue = -24,
+    LastRawGridValue = -22,  // the raw reader stops here: it keeps the "RealTime" rows
+    Set1QpLines = -30,
+    Set2QpLines = -31,
+    Set1PeakLines = -32,
+    Set2PeakLines = -33,
+    Compensation1 = 26,
+    Compensation2 = 29,
+};
+}  // namespace ChartTag
+
+// The label group headers: the number of label slots and "=".
+inline constexpr double kLabelHeaderA = 50.0;
+inline constexpr double kLabelHeaderB = 61.0;
+
+// Writes records to a device through a buffer, keeping the running index of the group being
+// written. A write error sticks: Finish() reports it.
+class ChartRecordWriter {
+  public:
+    explicit ChartRecordWriter(QIODevice& out);
+    ChartRecordWriter(const ChartRecordWriter&) = delete;
+    ChartRecordWriter& operator=(const ChartRecordWriter&) = delete;
+
+    void Write(const ChartFileRecord& record);
+    // The axis records (index 0).
+    void WriteAxis(int tag, double minimum, double maximum);
+    // Tag -3: every character of the version (b blank), " B", "N=", every character of the build.
+    void WriteVersion();
+    // One record per code unit (b = 32.0), index from 1; an empty text writes nothing.
+    void WriteTextRecords(int tag, const QString& text);
+    // One record per code unit of each line, b = line number from 1, negated on the line's last
+    // code unit; one running index over the whole list; empty lines write nothing.
+    void WriteStringListRecords(int tag, const QStringList& lines);
+    // One record per point, index = the point's position, under `tag`. A gap (a level that is not
+    // a finite number) is left out: the readers refuse non-finite values.
+    void WritePoints(int tag, const ChartSeries& series);
+    // Flushes the buffer; false when any write failed.
+    bool Finish();
+
+  private:
+    void Flush();
+
+    QIODevice& out_;
+    QByteArray buffer_;
+    qsizetype used_ = 0;
+    bool failed_ = false;
+};
+
+// The whole records of a file's bytes, checked: a trailing part of a record is not read, and a
+// record whose a or b is not a finite number refuses the whole file. A chart file must also begin
+// with the bottom-axis record (tag -1, index 0). Values are decoded on access, so a large file is
+// held once, as its bytes.
+class ChartRecords {
+  public:
+    enum class Kind { Chart, Compensation };
+    static std::optional<ChartRecords> Check(QByteArray bytes, Kind kind);
+
+    qsizetype Count() const { return bytes_.size() / kChartRecordSize; }
+    ChartFileRecord At(qsizetype i) const {
+        return DecodeChartRecord(bytes_.constData() + i * kChartRecordSize);
+    }
+    // The number of records with this tag (sizes the series before they are filled).
+    qsizetype CountTag(int tag) const;
+    // The numbers of records with the point tags 1 .. 29 (index = tag; entry 0 unused), in one pass.
+    std::array<qsizetype, 30> CountPointTags() const;
+
+  private:
+    explicit ChartRecords(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    QByteArray bytes_;
+};
+
+// A stored value as a UTF-16 code unit; nothing when it is no whole number in 0 .. 0xFFFF
+// (the fraction is dropped, as the format says).
+std::optional<char16_t> CodeUnitOf(double value);
+// A stored value rounded half away from zero, when it lies within [low, high].
+std::optional<int> RoundedInRange(double value, int low, int high);
+
+// What the last chart load found in the file about itself and its project (the meta data
+// window shows it). The axis texts are in Hz and dBuV, in the general number format.
+struct my_chart_meta {
+    QString ver;      // -3
+    QString proj;     // -11, the main window caption when saved
+    QString lim1;     // -12
+    QString lim2;     // -13
+    QString cable;    // -14
+    QString lisn;     // -15
+    QString amp;      // -16
+    QString ant;      // -17
+    QString gap1;     // -18
+    QString gap2;     // -19
+    QString seg1;     // -20
+    QString seg2;     // -21
+    QString seg1_rt;  // -23
+    QString seg2_rt;  // -24
+    QString inf;      // -22, the memo
+    QString lowF, highF, lowP, highP;
+};
+// Every field empty except the four axis texts.
+void ClearChartMetaData(my_chart_meta& meta);
+// The field a text tag (-11 .. -24) fills; nullptr for any other tag.
+QString* MetaFieldOfTag(my_chart_meta& meta, int tag);
+
+// A stored quasi-peak line "i;bw;fold;fnew;pnew;" split.
+struct my_split {
+    QString i, bw, fold, fnew, pnew;
+};
+// A stored peak line "i;x;y;m;..." split (further fields stay in the line).
+struct my_split2 {
+    QString i, x, y, m;
+};
+my_split SplitQpLine(const QString& line);
+my_split2 SplitPeakLine(const QString& line);
+// The list entries a loaded line becomes: "i  [QP bw] foldkHz --> fnewkHz pnewdBuV" and
+// "i  xkHz ydBuV Margin mdB".
+QString QpListLine(const my_split& s);
+QString PeakListLine(const my_split2& s);
+
+}  // namespace quorvel

@@ -1,0 +1,60 @@
+#pragma once
+
+// The chart files on the main window: the File > Utilities entries (save and load chart files,
+// reference traces, zero compensation, math), "Reload Project Files", the four file labels on the
+// chart (click, double click, right button on "Chart:") and files dropped on the window. The
+// work is ChartFiles' (results/chart_files.h); this binds it to the controls and shows its
+// results.
+
+#include <QObject>
+
+#include "results/chart_files.h"
+
+class QLabel;
+class QWidget;
+
+namespace quorvel {
+
+class MainChart;
+class MainWindow;
+class OptionsWindow;
+
+class ChartFilesPanel : public QObject, public ChartFilesView {
+    Q_OBJECT
+  public:
+    ChartFilesPanel(MainWindow& window, MainChart& chart, ChartFiles& files);
+    ~ChartFilesPanel() override;
+
+    // The meta data window (Form24) the right button on "Chart:" opens.
+    void SetMetaDataWindow(QWidget* window) { metaWindow_ = window; }
+    // The Options window (Form21), whose "last folder" label follows the remembered folder.
+    void SetOptionsWindow(OptionsWindow* window) { optionsWindow_ = window; }
+
+    // ChartFilesView
+    QString WindowCaption() override;
+    void SetWindowCaption(const QString& caption) override;
+    QString LabelCaption(FileLabel label) override;
+    void SetLabelCaption(FileLabel label, const QString& caption, const QString& hint) override;
+    void SetLabelBold(FileLabel label) override;
+    void SetFaderCompensationEnabled(bool enabled) override;
+    void SetBusy(bool busy) override;
+    QSize LabelTextSize(const QString& text, int fontSize) override;
+    void OpenMetaDataWindow() override;
+    void Repaint() override;
+    void ShowLastOutPath(const QString& folder) override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QLabel* Label(FileLabel label) const;
+
+    MainWindow& window_;
+    MainChart& chart_;
+    ChartFiles& files_;
+    QWidget* metaWindow_ = nullptr;
+    OptionsWindow* optionsWindow_ = nullptr;
+    int busy_ = 0;
+};
+
+}  // namespace quorvel
