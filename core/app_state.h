@@ -69,7 +69,6 @@ struct AppState {
 
     // Lists created empty at start-up and kept until the process ends; their owners fill them.
     std::array<QStringList, 4> CoverageLists;  // the RF coverage run
-    QStringList Set1PeakTexts, Set2PeakTexts, Set1QpeakTexts, Set2QpeakTexts;
 };
 
 }  // namespace quorvel
