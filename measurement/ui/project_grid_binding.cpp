@@ -81,7 +81,8 @@ ProjectGridBinding::ProjectGridBinding(ValueListEditor& grid, QListWidget& popup
     grid.setItemDelegateForColumn(0, new KeyColourDelegate(projects, core.settings, &grid));
     // File names show their end when the column is narrower than the name.
     grid.setTextElideMode(Qt::ElideLeft);
-    grid.viewport()->installEventFilter(this);
+    viewport_ = grid.viewport();
+    viewport_->installEventFilter(this);
 }
 
 bool ProjectGridBinding::SelectRow(int row) {
@@ -113,7 +114,7 @@ void ProjectGridBinding::EditSelectedFile() {
 }
 
 bool ProjectGridBinding::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != grid_.viewport()) return false;
+    if (watched != viewport_) return false;
     if (event->type() == QEvent::Wheel) {
         // The wheel moves the selection one row, as the arrow keys do.
         const auto* wheel = static_cast<QWheelEvent*>(event);

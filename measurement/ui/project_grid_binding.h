@@ -36,6 +36,8 @@ class ProjectGridBinding : public QObject {
 
   private:
     ValueListEditor& grid_;
+    // Kept here: the filter still sees the viewport's events while the grid is being destroyed.
+    QObject* viewport_ = nullptr;
     QListWidget& popupList_;
     Projects& projects_;
     CoreContext& core_;

@@ -50,7 +50,10 @@ ChartFilesPanel::ChartFilesPanel(MainWindow& window, MainChart& chart, ChartFile
             connect(entry, &QAction::triggered, this, handler);
     const MainWindowControls& c = window_.Controls();
     connect(c.reloadProjectFiles, &QPushButton::clicked, this, [this] { files_.ReloadProjectFiles(); });
-    for (QLabel* label : c.fileNameLabels) label->installEventFilter(this);
+    for (size_t i = 0; i < c.fileNameLabels.size(); ++i) {
+        watchedLabels_[i] = c.fileNameLabels[i];
+        c.fileNameLabels[i]->installEventFilter(this);
+    }
     // Files dropped anywhere on the window reach it (its children take no drops of their own).
     window_.installEventFilter(this);
 }
@@ -139,10 +142,11 @@ bool ChartFilesPanel::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    const auto& labels = window_.Controls().fileNameLabels;
-    const auto found = std::find(labels.begin(), labels.end(), watched);
-    if (found == labels.end()) return false;
-    const FileLabel label = FileLabel(found - labels.begin());
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    const auto found = std::find(watchedLabels_.begin(), watchedLabels_.end(), watched);
+    if (found == watchedLabels_.end()) return false;
+    const FileLabel label = FileLabel(found - watchedLabels_.begin());
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {

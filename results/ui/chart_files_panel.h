@@ -6,6 +6,8 @@
 // work is ChartFiles' (results/chart_files.h); this binds it to the controls and shows its
 // results.
 
+#include <array>
+
 #include <QObject>
 
 #include "results/chart_files.h"
@@ -52,6 +54,9 @@ class ChartFilesPanel : public QObject, public ChartFilesView {
     MainWindow& window_;
     MainChart& chart_;
     ChartFiles& files_;
+    // The four file labels, kept here: the filter still sees their events while the main window
+    // is being destroyed, when its controls can no longer be asked for.
+    std::array<QObject*, 4> watchedLabels_{};
     QWidget* metaWindow_ = nullptr;
     OptionsWindow* optionsWindow_ = nullptr;
     int busy_ = 0;
