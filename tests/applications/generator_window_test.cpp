@@ -15,14 +15,10 @@
 #include "core/core_context.h"
 #include "core/decimal_separator.h"
 #include "core/virtual_clock.h"
-#include "instruments/analyzer_io.h"
-#include "instruments/commands_analyzer.h"
-#include "instruments/instrument_state.h"
-#include "instruments/sessions.h"
-#include "instruments/visa_binding.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/ui/labeled_edit.h"
 #include "qstring_printer.h"
+#include "tests/applications/offline_source.h"
 
 namespace quorvel {
 namespace {
@@ -43,15 +39,8 @@ class GeneratorWindowTest : public ::testing::Test {
     ScriptedDialogs dialogs;
     ScopedAppDialogs dialogsScope{dialogs};
     CoreContext core;
-    VisaLibrary visa;
-    InstrumentSessions sessions{visa};
-    InstrumentState state;
-    InstrumentIo io{sessions, state, core.settings};
-    AnalyzerCommandMemory memory;
-    MeasurementSwitches switches;
-    NullReceiverLink receiver;
-    AnalyzerCommands commands{io, state, core.settings, memory, switches, core.runFlags, receiver};
-    SignalSource source{SignalSourceLinks{core.state.SourceLimits, sessions, state, commands, core.runFlags}};
+    OfflineSignalSource offline{core};
+    SignalSource& source = offline.source;
     GeneratorPanel panel{core, source};
     GeneratorWindow window{panel};
 };
@@ -104,7 +93,7 @@ TEST_F(GeneratorWindowTest, TypingReachesThePanelAndActionsLockColourAndSwapGlyp
     };
     type("Edit6", "1.000");  // below the 9000 Hz start limit
     type("Edit20", "-50");
-    sessions.ReceiverConnected = true;
+    offline.sessions.ReceiverConnected = true;
     auto* button = Find<QToolButton>("SpeedButton1");
     const qint64 idle = button->icon().cacheKey();
     button->click();

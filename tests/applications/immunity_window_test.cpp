@@ -25,17 +25,13 @@
 #include "core/virtual_clock.h"
 #include "datafiles/data_file_env.h"
 #include "datafiles/table_document.h"
-#include "instruments/analyzer_io.h"
-#include "instruments/commands_analyzer.h"
-#include "instruments/instrument_state.h"
-#include "instruments/sessions.h"
-#include "instruments/visa_binding.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/chart_series.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/ui/spin_edit.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
+#include "tests/applications/offline_source.h"
 
 namespace quorvel {
 namespace {
@@ -125,15 +121,8 @@ class ImmunityWindowTest : public ::testing::Test {
     ScriptedDialogs dialogs;
     ScopedAppDialogs dialogsScope{dialogs};
     CoreContext core;
-    VisaLibrary visa;
-    InstrumentSessions sessions{visa};
-    InstrumentState state;
-    InstrumentIo io{sessions, state, core.settings};
-    AnalyzerCommandMemory memory;
-    MeasurementSwitches switches;
-    NullReceiverLink receiver;
-    AnalyzerCommands commands{io, state, core.settings, memory, switches, core.runFlags, receiver};
-    SignalSource source{SignalSourceLinks{core.state.SourceLimits, sessions, state, commands, core.runFlags}};
+    OfflineSignalSource offline{core};
+    SignalSource& source = offline.source;
     FakeSource immunitySource;
     FakeMeasurements measurements;
     RecordingLinks links;
