@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTabWidget>
 #include <QWheelEvent>
 
@@ -88,7 +89,10 @@ ImmunityWindow::ImmunityWindow(ImmunityWindowContext ctx, const QLabel* mainLogo
     : QWidget(parent),
       ctx_(ctx),
       mainLogo_(mainLogo),
-      calibration_(ctx.tables.CalibrationTable, ctx.immunitySource, ctx.measurements, *this, AppDialogs()) {
+      calibration_(ctx.tables.CalibrationTable, ctx.immunitySource, ctx.measurements, *this, AppDialogs()),
+      runCommands_(ctx.source),
+      run_(ImmunityRunLinks{ctx.tables, ctx.immunitySource, runCommands_, ctx.measurements, *this, AppDialogs(),
+                            ctx.mainChart, ctx.isoChart, calibration_.CalibrationAbortRequested}) {
     setObjectName(QStringLiteral("Form26"));
     logo_ = MakeNamed<QLabel>(this, "SVGIconImage1");
     logo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -189,6 +193,11 @@ QWidget* ImmunityWindow::BuildMeasurementGroup() {
         buttons->addWidget(bitBtn_[i]);
     }
     layout->addLayout(buttons);
+    connect(bitBtn_[0], &QPushButton::clicked, this, [this] { run_.BitBtn1Click(); });
+    connect(bitBtn_[1], &QPushButton::clicked, this, [this] { run_.BitBtn2Click(); });
+    connect(bitBtn_[2], &QPushButton::clicked, this, [this] { run_.BitBtn3Click(); });
+    connect(bitBtn_[3], &QPushButton::clicked, this, [this] { run_.BitBtn4Click(); });
+    SetDirectionImage(8);
     auto* boxes = new QHBoxLayout;
     checkBox1_ = MakeNamed<QCheckBox>(groupBox2_, "CheckBox1", QStringLiteral("TG ON during pause"));
     checkBox3_ = MakeNamed<QCheckBox>(groupBox2_, "CheckBox3", QStringLiteral("AM SG"));
@@ -685,6 +694,57 @@ void ImmunityWindow::SetSaveEnabled(bool enabled) {
 
 void ImmunityWindow::SetCalibrateEnabled(bool enabled) {
     button1_->setEnabled(enabled);
+}
+
+// ---- Test runs --------------------------------------------------------------------------------
+
+void ImmunityWindow::SetLabel1(const QString& text) {
+    label1_->setText(text);
+}
+
+void ImmunityWindow::SetLabel2(const QString& text) {
+    label2_->setText(text);
+}
+
+void ImmunityWindow::SetRunButtons(const ImmunityButtonStates& states) {
+    bitBtn_[0]->setEnabled(states.run);
+    bitBtn_[1]->setEnabled(states.pause);
+    bitBtn_[2]->setEnabled(states.stop);
+    bitBtn_[3]->setEnabled(states.changeDirection);
+}
+
+void ImmunityWindow::SetDirectionImage(int image) {
+    // Pictures 8 and 7 of the button images: up and down arrows.
+    bitBtn_[3]->setIcon(style()->standardIcon(image == 8 ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+    bitBtn_[3]->setProperty("imageIndex", image);
+}
+
+void ImmunityWindow::SetProgressRange(int minimum, int maximum) {
+    progress_->setRange(minimum, maximum);
+}
+
+void ImmunityWindow::SetProgressPosition(int position) {
+    progress_->setValue(position);
+}
+
+QString ImmunityWindow::TestValue(int row) const {
+    return Value2(row);
+}
+
+int ImmunityWindow::SmItem() const {
+    return comboBox1_->currentIndex();
+}
+
+bool ImmunityWindow::TgOnDuringPause() const {
+    return checkBox1_->isChecked();
+}
+
+QString ImmunityWindow::CalibrationFolder() const {
+    return ImmunityFolder();
+}
+
+void ImmunityWindow::DrawIsoTargetCurve() {
+    DrawIsoClTargetCurve();
 }
 
 }  // namespace quorvel

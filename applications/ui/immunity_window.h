@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "applications/immunity_calibration.h"
+#include "applications/immunity_run.h"
 #include "applications/immunity_tables.h"
 #include "measurement/package_controls.h"
 #include "platform/widgets/value_list_model.h"
@@ -66,7 +67,10 @@ struct ImmunityWindowContext {
     const DataFileEnv& env;
 };
 
-class ImmunityWindow : public QWidget, public ImmunityPackageControls, private ImmunityCalibrationHost {
+class ImmunityWindow : public QWidget,
+                       public ImmunityPackageControls,
+                       private ImmunityCalibrationHost,
+                       private ImmunityRunHost {
     Q_OBJECT
   public:
     // Creation steps 1 to 7; FinishCreation runs the package load and the restore (8 and 9) once
@@ -81,9 +85,11 @@ class ImmunityWindow : public QWidget, public ImmunityPackageControls, private I
     ValueListModel& CalibrationRows() { return list1_; }
     ValueListModel& TestRows() { return list2_; }
     ImmunityCalibration& Calibration() { return calibration_; }
-    int Page() const { return page_; }
+    // The tests behind Run, Pause, Stop and Change Direction, and the forward-power run.
+    ImmunityRun& Run() { return run_; }
+    int Page() const override { return page_; }
     void SetPage(int page);
-    bool CurrentMonitoring() const { return currentMonitoring_; }
+    bool CurrentMonitoring() const override { return currentMonitoring_; }
     bool IsoAmEnabled() const { return isoAmEnabled_; }
     QStringList MemoLines() const;
 
@@ -115,6 +121,18 @@ class ImmunityWindow : public QWidget, public ImmunityPackageControls, private I
     void SetModeEntriesEnabled(bool enabled) override;
     void SetSaveEnabled(bool enabled) override;
     void SetCalibrateEnabled(bool enabled) override;
+    // ImmunityRunHost
+    void SetLabel1(const QString& text) override;
+    void SetLabel2(const QString& text) override;
+    void SetRunButtons(const ImmunityButtonStates& states) override;
+    void SetDirectionImage(int image) override;
+    void SetProgressRange(int minimum, int maximum) override;
+    void SetProgressPosition(int position) override;
+    QString TestValue(int row) const override;
+    int SmItem() const override;
+    bool TgOnDuringPause() const override;
+    QString CalibrationFolder() const override;
+    void DrawIsoTargetCurve() override;
 
     QWidget* BuildCalibrationGroup();
     QWidget* BuildMeasurementGroup();
@@ -175,6 +193,8 @@ class ImmunityWindow : public QWidget, public ImmunityPackageControls, private I
     ValueListModel list1_;
     ValueListModel list2_;
     ImmunityCalibration calibration_;
+    SignalSourceRunCommands runCommands_;
+    ImmunityRun run_;
     int page_ = 0;
     bool isoAmEnabled_ = false;
     bool currentMonitoring_ = false;
