@@ -118,7 +118,7 @@ double CurrentTargetDbm(double currentMa, double probeDb) {
 
 CurrentFromReading CurrentFromReadingDbm(double readingDbm, double probeDb) {
     const double u = 10 * Log10(50) + readingDbm + 90;  // dBuV
-    const double iDb = u - probeDb;                      // dBuA
+    const double iDb = u - probeDb;                     // dBuA
     return {std::pow(10.0, (iDb - 60) / 20), 10 * Log10(50) + iDb - 90};
 }
 
@@ -136,8 +136,8 @@ int DwellSteps(int dwellMs) {
 
 int ProgressValue(qint64 hz, qint64 stopHz) {
     const qint64 scaled = stopHz > std::numeric_limits<int>::max() ? hz / 1000 : hz;
-    return static_cast<int>(std::clamp<qint64>(scaled, std::numeric_limits<int>::min(),
-                                               std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<qint64>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // ---- The run ------------------------------------------------------------------------------------
@@ -310,8 +310,8 @@ QString ImmunityRun::InterpolateBridgeCoupling(const QString& frequency) {
 }
 
 QString ImmunityRun::Interpolate(CalibrationValue value, const QString& frequency) {
-    const FrepowTable& table =
-        value == CalibrationValue::BridgeCoupling ? links_.tables.VswrBridgeTable : links_.tables.CalibrationTable;
+    const FrepowTable& table = value == CalibrationValue::BridgeCoupling ? links_.tables.VswrBridgeTable
+                                                                         : links_.tables.CalibrationTable;
     const int n = table.Count();
     if (n == 0) return kError;
     const std::optional<qint64> f = ParsePlainInt64(frequency);
@@ -350,8 +350,8 @@ QString ImmunityRun::Interpolate(CalibrationValue value, const QString& frequenc
     if (found != 0) {
         const double x0 = static_cast<double>(pointF(found));
         const double x1 = static_cast<double>(pointF(found + 1));
-        const double y = immunity::InterpolateLinear(static_cast<double>(*f), pointY(found + 1), pointY(found),
-                                                     x1, x0);
+        const double y =
+            immunity::InterpolateLinear(static_cast<double>(*f), pointY(found + 1), pointY(found), x1, x0);
         result = format(y, false);
     }
     if (*f == pointF(n)) result = format(pointY(n), true);
@@ -374,8 +374,8 @@ double ImmunityRun::ProbeLevel(qint64 f) const {
 
 QString ImmunityRun::ActualValueText(const QString& mark, qint64 f) const {
     const CurrentFromReading c = CurrentFromReadingDbm(NumberOf(mark), ProbeLevel(f));
-    return QStringLiteral(" actual value ") + Fixed2(c.currentMa) + QStringLiteral("mA ") + Fixed2(c.powerDbm) +
-           QStringLiteral("dBm");
+    return QStringLiteral(" actual value ") + Fixed2(c.currentMa) + QStringLiteral("mA ") +
+           Fixed2(c.powerDbm) + QStringLiteral("dBm");
 }
 
 void ImmunityRun::FirstMeasurementSetUp(double& level) {
@@ -385,8 +385,11 @@ void ImmunityRun::FirstMeasurementSetUp(double& level) {
     level = links_.source.MinLevel();
 }
 
-bool ImmunityRun::RegulateLevel(qint64 f, double target, double& level, const Regulation& rule, frepow& result) {
-    auto showLevel = [&] { links_.host.SetLabel1(QStringLiteral("TG ") + Fixed2(level) + QStringLiteral("dBm")); };
+bool ImmunityRun::RegulateLevel(qint64 f, double target, double& level, const Regulation& rule,
+                                frepow& result) {
+    auto showLevel = [&] {
+        links_.host.SetLabel1(QStringLiteral("TG ") + Fixed2(level) + QStringLiteral("dBm"));
+    };
     auto measure = [&](int variant) {
         result = links_.measurements.MeasureImmunityPoint(variant, f, callKind_, target, level);
         callKind_ = 1;
@@ -413,7 +416,8 @@ bool ImmunityRun::RegulateLevel(qint64 f, double target, double& level, const Re
 
 void ImmunityRun::DwellWait(int dwellMs, bool withLine) {
     if (withLine)
-        links_.host.AddMemoLine(MessageText(315) + QLatin1Char(' ') + Fixed2(dwellMs / 1000.0) + QLatin1Char('s'));
+        links_.host.AddMemoLine(MessageText(315) + QLatin1Char(' ') + Fixed2(dwellMs / 1000.0) +
+                                QLatin1Char('s'));
     for (int k = 0; k < DwellSteps(dwellMs) && !ImmunityStopRequested; ++k) DelayMs(kDwellSliceMs, true);
 }
 
@@ -486,10 +490,10 @@ void ImmunityRun::StartCalibratedLevelPoint(bool currentMonitoring) {
         callKind_ = 1;
         actual = ActualValueText(point.mark, f);
     }
-    links_.host.AddMemoLine(MessageText(232) + QLatin1Char(' ') + InsertThousandDots(fText) + QStringLiteral("Hz ") +
-                            level + QStringLiteral("dBm") + actual);
-    links_.host.SetLabel2(QStringLiteral("Freq: ") + InsertThousandDots(fText) + QStringLiteral("Hz ") + level +
-                          QStringLiteral("dBm"));
+    links_.host.AddMemoLine(MessageText(232) + QLatin1Char(' ') + InsertThousandDots(fText) +
+                            QStringLiteral("Hz ") + level + QStringLiteral("dBm") + actual);
+    links_.host.SetLabel2(QStringLiteral("Freq: ") + InsertThousandDots(fText) + QStringLiteral("Hz ") +
+                          level + QStringLiteral("dBm"));
     SetButtons(false, false, true, false);
 }
 
@@ -519,10 +523,10 @@ void ImmunityRun::StartCurrentProfilePoint() {
         c.SetGeneratorFrequency(fText);
         c.SetGeneratorLevel(level, true);
     }
-    links_.host.AddMemoLine(MessageText(232) + QLatin1Char(' ') + InsertThousandDots(fText) + QStringLiteral("Hz ") +
-                            level + QStringLiteral("dBm"));
-    links_.host.SetLabel2(QStringLiteral("Freq: ") + InsertThousandDots(fText) + QStringLiteral("Hz ") + level +
-                          QStringLiteral("dBm"));
+    links_.host.AddMemoLine(MessageText(232) + QLatin1Char(' ') + InsertThousandDots(fText) +
+                            QStringLiteral("Hz ") + level + QStringLiteral("dBm"));
+    links_.host.SetLabel2(QStringLiteral("Freq: ") + InsertThousandDots(fText) + QStringLiteral("Hz ") +
+                          level + QStringLiteral("dBm"));
     SetButtons(false, false, true, false);
 }
 
@@ -549,11 +553,12 @@ void ImmunityRun::RunRegulatedCurrentPoint() {
     if (!RegulateLevel(*f, target, level, {0.3, 0.5, 0}, result)) return;
     const double reading = NumberOf(result.mark);
     const CurrentFromReading actual = CurrentFromReadingDbm(reading, ProbeLevel(*f));
-    links_.host.AddMemoLine(Dots(*f) + QStringLiteral("Hz ") + QStringLiteral("[Target Value ") + Fixed2(targetMa) +
-                            QStringLiteral("mA ") + QStringLiteral("Actual Value ") + Fixed2(actual.currentMa) +
-                            QStringLiteral("mA]") + QStringLiteral(" [Target Value ") + Fixed2(target) +
-                            QStringLiteral("dBm ") + QStringLiteral("Actual Value ") + Fixed2(reading) +
-                            QStringLiteral("dBm]") + QLatin1Char(' ') + PointVerdict(result.e));
+    links_.host.AddMemoLine(Dots(*f) + QStringLiteral("Hz ") + QStringLiteral("[Target Value ") +
+                            Fixed2(targetMa) + QStringLiteral("mA ") + QStringLiteral("Actual Value ") +
+                            Fixed2(actual.currentMa) + QStringLiteral("mA]") +
+                            QStringLiteral(" [Target Value ") + Fixed2(target) + QStringLiteral("dBm ") +
+                            QStringLiteral("Actual Value ") + Fixed2(reading) + QStringLiteral("dBm]") +
+                            QLatin1Char(' ') + PointVerdict(result.e));
     DwellWait(*dwellS * 1000, true);
     EndOfRegulatedTest(level, QStringLiteral("TG: "));
 }
@@ -575,9 +580,9 @@ void ImmunityRun::RunRegulatedForwardPowerPoint() {
     frepow result;
     if (!RegulateLevel(*f, target, level, {0.3, 0.5, 1}, result)) return;
     links_.host.AddMemoLine(Dots(*f) + QStringLiteral("Hz ") + QStringLiteral(" [Target Value ") +
-                            Fixed2(NumberOf(forward)) + QStringLiteral("dBm ") + QStringLiteral("Actual Value ") +
-                            Fixed2(NumberOf(result.mark) - coupling) + QStringLiteral("dBm]") + QLatin1Char(' ') +
-                            PointVerdict(result.e));
+                            Fixed2(NumberOf(forward)) + QStringLiteral("dBm ") +
+                            QStringLiteral("Actual Value ") + Fixed2(NumberOf(result.mark) - coupling) +
+                            QStringLiteral("dBm]") + QLatin1Char(' ') + PointVerdict(result.e));
     DwellWait(*dwellS * 1000, true);
     EndOfRegulatedTest(level, QStringLiteral("TG: "));
 }
@@ -591,7 +596,7 @@ struct ImmunityRun::SweepState {
     int dwellMs = 0;
     qint64 f = 0;
     qint64 fLast = 0;
-    QString level;       // the level text of the calibrated-level and profile sweeps
+    QString level;         // the level text of the calibrated-level and profile sweeps
     double regulated = 0;  // L of the regulated sweeps
     double levelMa = 0;    // "Level [mA]" of the closed-loop sweep
     bool first = true;
@@ -656,11 +661,11 @@ void ImmunityRun::RunSweep(Sweep sweep, bool monitoring) {
             links_.host.AddMemoLine(MessageText(keepOn ? 234 : 233));
             const QString tail = keepOn ? QStringLiteral(" TG: on") : QStringLiteral(" TG: off");
             if (regulated)
-                links_.host.SetLabel1(QStringLiteral("Freq: ") + Dots(s.f) + QStringLiteral("Hz ") + Fixed2(s.regulated) +
-                                      QStringLiteral("dBm") + tail);
+                links_.host.SetLabel1(QStringLiteral("Freq: ") + Dots(s.f) + QStringLiteral("Hz ") +
+                                      Fixed2(s.regulated) + QStringLiteral("dBm") + tail);
             else
-                links_.host.SetLabel2(QStringLiteral("Freq: ") + Dots(s.fLast) + QStringLiteral("Hz ") + s.level +
-                                      QStringLiteral("dBm") + tail);
+                links_.host.SetLabel2(QStringLiteral("Freq: ") + Dots(s.fLast) + QStringLiteral("Hz ") +
+                                      s.level + QStringLiteral("dBm") + tail);
             applyDirection();
             while (ImmunityPaused) {
                 DelayMs(kPauseSliceMs, true);
@@ -708,8 +713,8 @@ bool ImmunityRun::SweepStep(Sweep sweep, bool monitoring, SweepState& s, bool& e
             actual = ActualValueText(point.mark, s.f);
         }
         s.first = false;
-        links_.host.AddMemoLine(TimeOfDay() + QLatin1Char(' ') + MessageText(240) + QLatin1Char(' ') + Dots(s.f) +
-                                QStringLiteral("Hz ") + level + QStringLiteral("dBm") + actual);
+        links_.host.AddMemoLine(TimeOfDay() + QLatin1Char(' ') + MessageText(240) + QLatin1Char(' ') +
+                                Dots(s.f) + QStringLiteral("Hz ") + level + QStringLiteral("dBm") + actual);
         links_.host.SetLabel2(QStringLiteral("Freq: ") + Dots(s.f) + QStringLiteral("Hz ") + level +
                               QStringLiteral("dBm"));
         DwellWait(s.dwellMs, false);
@@ -750,17 +755,21 @@ bool ImmunityRun::SweepStep(Sweep sweep, bool monitoring, SweepState& s, bool& e
     const double reading = NumberOf(result.mark);
     if (sweep == Sweep::RegulatedCurrent) {
         const CurrentFromReading actual = CurrentFromReadingDbm(reading, ProbeLevel(s.f));
-        links_.isoChart.Series(kIsoMeasuredSeries)
-            .AddXY(static_cast<double>(s.f), actual.currentMa, QColor(0, 128, 0));
+        // A reading that is no number has no current to plot.
+        if (std::isfinite(actual.currentMa))
+            links_.isoChart.Series(kIsoMeasuredSeries)
+                .AddXY(static_cast<double>(s.f), actual.currentMa, QColor(0, 128, 0));
         links_.host.AddMemoLine(Dots(s.f) + QStringLiteral("Hz ") + QStringLiteral("[Target Value ") +
                                 Fixed2(targetMa) + QStringLiteral("mA ") + QStringLiteral("Actual Value ") +
-                                Fixed2(actual.currentMa) + QStringLiteral("mA]") + QStringLiteral(" [Target Value ") +
-                                Fixed2(target) + QStringLiteral("dBm ") + QStringLiteral("Actual Value ") +
-                                Fixed2(reading) + QStringLiteral("dBm]") + QLatin1Char(' ') + verdict);
+                                Fixed2(actual.currentMa) + QStringLiteral("mA]") +
+                                QStringLiteral(" [Target Value ") + Fixed2(target) + QStringLiteral("dBm ") +
+                                QStringLiteral("Actual Value ") + Fixed2(reading) + QStringLiteral("dBm]") +
+                                QLatin1Char(' ') + verdict);
     } else {
         links_.host.AddMemoLine(Dots(s.f) + QStringLiteral("Hz ") + QStringLiteral(" [Target Value ") +
-                                Fixed2(NumberOf(forward)) + QStringLiteral("dBm ") + QStringLiteral("Actual Value ") +
-                                Fixed2(reading - coupling) + QStringLiteral("dBm]") + QLatin1Char(' ') + verdict);
+                                Fixed2(NumberOf(forward)) + QStringLiteral("dBm ") +
+                                QStringLiteral("Actual Value ") + Fixed2(reading - coupling) +
+                                QStringLiteral("dBm]") + QLatin1Char(' ') + verdict);
     }
     DwellWait(s.dwellMs, true);
     return true;
@@ -813,16 +822,16 @@ void ImmunityRun::MeasureForwardPower() {
         forward[i].p = level;
         forward[i].mark = Fixed2(w);
         forward.SetCount(i);
-        links_.host.AddMemoLine(TimeOfDay() + QLatin1Char(' ') + MessageText(240) + QLatin1Char(' ') + Dots(f) +
-                                QStringLiteral("Hz ") + level + QStringLiteral("dBm") + QStringLiteral(" FWD ") +
-                                Fixed2(w) + QStringLiteral("dBm"));
+        links_.host.AddMemoLine(TimeOfDay() + QLatin1Char(' ') + MessageText(240) + QLatin1Char(' ') +
+                                Dots(f) + QStringLiteral("Hz ") + level + QStringLiteral("dBm") +
+                                QStringLiteral(" FWD ") + Fixed2(w) + QStringLiteral("dBm"));
     }
     SourceOff();
     links_.host.SetSaveEnabled(true);
     links_.host.AddMemoLine(MessageText(252));
     links_.host.AddMemoLine(MessageText(241));
-    links_.host.SetLabel2(QStringLiteral("Freq: ") + Dots(f) + QStringLiteral("Hz ") + level + QStringLiteral("dBm") +
-                          QStringLiteral(" TG: off"));
+    links_.host.SetLabel2(QStringLiteral("Freq: ") + Dots(f) + QStringLiteral("Hz ") + level +
+                          QStringLiteral("dBm") + QStringLiteral(" TG: off"));
     ResetImmunityButtons();
 }
 

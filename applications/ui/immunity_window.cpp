@@ -91,8 +91,9 @@ ImmunityWindow::ImmunityWindow(ImmunityWindowContext ctx, const QLabel* mainLogo
       mainLogo_(mainLogo),
       calibration_(ctx.tables.CalibrationTable, ctx.immunitySource, ctx.measurements, *this, AppDialogs()),
       runCommands_(ctx.source),
-      run_(ImmunityRunLinks{ctx.tables, ctx.immunitySource, runCommands_, ctx.measurements, *this, AppDialogs(),
-                            ctx.mainChart, ctx.isoChart, calibration_.CalibrationAbortRequested}) {
+      run_(ImmunityRunLinks{ctx.tables, ctx.immunitySource, runCommands_, ctx.measurements, *this,
+                            AppDialogs(), ctx.mainChart, ctx.isoChart,
+                            calibration_.CalibrationAbortRequested}) {
     setObjectName(QStringLiteral("Form26"));
     logo_ = MakeNamed<QLabel>(this, "SVGIconImage1");
     logo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -237,7 +237,7 @@ TEST_F(ImmunityRunTest, InterpolationEdges) {
         int outOfRangeLines;
     };
     const Case cases[] = {
-        {false, CalibrationValue::Level, "200000", "-12", 0},  // exactly the last point
+        {false, CalibrationValue::Level, "200000", "-12", 0},    // exactly the last point
         {true, CalibrationValue::Level, "200000", "-12.25", 0},  // the last point in full
         {true, CalibrationValue::Level, "100000", "-10.00", 0},
         {false, CalibrationValue::Level, "200001", "Error", 1},  // just above
@@ -251,7 +251,8 @@ TEST_F(ImmunityRunTest, InterpolationEdges) {
         EXPECT_EQ(run.Interpolate(c.value, c.f), c.result) << c.f;
         EXPECT_EQ(host.memo.size(), c.outOfRangeLines) << c.f;
         if (c.outOfRangeLines) {
-            EXPECT_EQ(host.memo.front(), "Error: freq out of calibration: " + QString::fromLatin1(c.f) + "Hz");
+            EXPECT_EQ(host.memo.front(),
+                      "Error: freq out of calibration: " + QString::fromLatin1(c.f) + "Hz");
         }
     }
 }
@@ -469,12 +470,12 @@ TEST_F(ImmunityRunTest, RegulationToleranceTable) {
         size_t measurements;
     };
     const Case cases[] = {
-        {false, kPageIsoCl, {0.4}, 1},               // first within tolerance
-        {false, kPageIsoCl, {1.4}, 1},               // |dv| 1 is within for the tracking generator
-        {false, kPageIsoCl, {1.6, 0.2}, 2},          // |dv| 2 corrects once
+        {false, kPageIsoCl, {0.4}, 1},                        // first within tolerance
+        {false, kPageIsoCl, {1.4}, 1},                        // |dv| 1 is within for the tracking generator
+        {false, kPageIsoCl, {1.6, 0.2}, 2},                   // |dv| 2 corrects once
         {false, kPageIsoCl, std::vector<double>(20, 5), 11},  // never more than 11
         {true, kPageIsoCl, {0.29}, 1},
-        {true, kPageIsoCl, {0.31, 0.45}, 2},         // 0.3 first, then 0.5
+        {true, kPageIsoCl, {0.31, 0.45}, 2},  // 0.3 first, then 0.5
         {true, kPageIsoCl, {0.31, 0.55, 0.1}, 3},
     };
     for (const Case& c : cases) {
@@ -545,7 +546,8 @@ TEST_F(ImmunityRunTest, UpwardSweepAtOnePercentEndsExactlyAtTheStop) {
     EXPECT_EQ(host.memo.front(), "14:02:11 Set generator 150.000Hz -10dBm");
     EXPECT_EQ(host.memo.back(), "Info: generator stopped");
     EXPECT_EQ(host.label2, "Freq: 80.000.000Hz -10dBm TG: off");
-    EXPECT_EQ(commands.log.mid(0, 4), (QStringList{"span 0", "centre 150000", "TG level -10", "centre 151500"}));
+    EXPECT_EQ(commands.log.mid(0, 4),
+              (QStringList{"span 0", "centre 150000", "TG level -10", "centre 151500"}));
     EXPECT_EQ(commands.log.back(), "TG off");
     EXPECT_EQ(host.progressMax, 80000000);
     EXPECT_EQ(host.progress, 80000000);
@@ -682,8 +684,9 @@ TEST_F(ImmunityRunTest, MonitoredSweepAddsTheActualValue) {
     ASSERT_EQ(measure.calls.size(), 1u);
     EXPECT_EQ(measure.calls[0].kind, 0);
     const CurrentFromReading c = CurrentFromReadingDbm(-30, 0);
-    EXPECT_EQ(host.memo.front(), "14:02:11 Set generator 150.000Hz -10dBm actual value " + FormatFixed(c.currentMa, 2) +
-                                     "mA " + FormatFixed(c.powerDbm, 2) + "dBm");
+    EXPECT_EQ(host.memo.front(), "14:02:11 Set generator 150.000Hz -10dBm actual value " +
+                                     FormatFixed(c.currentMa, 2) + "mA " + FormatFixed(c.powerDbm, 2) +
+                                     "dBm");
 }
 
 TEST_F(ImmunityRunTest, RegulatedCurrentSweepPlotsTheCurrentsAndStartsTheGeneratorOneDbLower) {
@@ -697,13 +700,13 @@ TEST_F(ImmunityRunTest, RegulatedCurrentSweepPlotsTheCurrentsAndStartsTheGenerat
     run.RunRegulatedCurrentSweep();
     ASSERT_EQ(measure.calls.size(), 4u);
     EXPECT_EQ(measure.calls[0].level, -40);
-    EXPECT_EQ(measure.calls[1].level, -30);  // corrected by 10 dB
+    EXPECT_EQ(measure.calls[1].level, -30);            // corrected by 10 dB
     EXPECT_NEAR(measure.calls[2].level, -31.2, 1e-9);  // the next step 1 dB below -30.2
     EXPECT_EQ(measure.calls[2].kind, 1);
     EXPECT_EQ(isoChart.Series(kIsoMeasuredSeries).Count(), 3);
     EXPECT_EQ(isoChart.Series(kIsoMeasuredSeries).XValue(0), 150000);
-    EXPECT_NEAR(isoChart.Series(kIsoMeasuredSeries).YValue(0), CurrentFromReadingDbm(target + 0.2, 0).currentMa,
-                1e-4);
+    EXPECT_NEAR(isoChart.Series(kIsoMeasuredSeries).YValue(0),
+                CurrentFromReadingDbm(target + 0.2, 0).currentMa, 1e-4);
     EXPECT_TRUE(host.memo.contains("-Info: waiting dwell time 1.00s"));
     EXPECT_TRUE(host.memo[0].endsWith("dBm] ok"));
     EXPECT_EQ(host.memo.back(), "Info: generator stopped");

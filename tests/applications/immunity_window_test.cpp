@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -47,11 +49,12 @@ class FakeSource : public ImmunitySource {
 
 class FakeMeasurements : public ImmunityMeasurements {
   public:
-    frepow MeasureImmunityPoint(int, qint64 f, int kind, double, double level) override {
+    frepow MeasureImmunityPoint(int, qint64 f, int kind, double target, double level) override {
         frepow r;
         if (kind == -1) return r;
         r.f = QString::number(f);
         r.p = QString::number(level, 'f', 2);
+        r.mark = QString::number(target, 'f', 2);  // the analyzer sees the target
         return r;
     }
     void MeasureForwardPower() override { ++forwardRuns; }
@@ -388,6 +391,78 @@ TEST_F(ImmunityWindowTest, IsoChartWindowSavesPngAndCsv) {
     EXPECT_EQ(csv.readAll(), "Freq;Set Current;Get Current;\r\n[Hz];[mA];[mA];\r\n2000000;40.00;35.00;\r\n");
     EXPECT_EQ(dialogs.Records()[0].file.title, "Save png file");
     EXPECT_EQ(dialogs.Records()[1].file.title, "Save CSV");
+}
+
+// A closed-loop sweep driven by the four buttons as the user clicks them while it waits. With
+// QV_SCREENSHOT_DIR set, the paused window is saved there as immunity_run.png.
+TEST_F(ImmunityWindowTest, ClSweepByTheButtonsPlotsOnTheIsoChart) {
+    window->SetPage(3);
+    Type(2, "Mode", "sweep");
+    Type(2, "Freq Start Sweep[Hz]", "1000000");
+    Type(2, "Freq Stop Sweep[Hz]", "1210000");
+    Type(2, "Freq Step Sweep[%]", "10");
+    Type(2, "Dwell Time Sweep[s]", "1");
+    auto* run = Find<QPushButton>("BitBtn1");
+    auto* pause = Find<QPushButton>("BitBtn2");
+    auto* stop = Find<QPushButton>("BitBtn3");
+    auto* change = Find<QPushButton>("BitBtn4");
+    auto states = [&] {
+        return QString::fromLatin1("%1%2%3%4")
+            .arg(run->isEnabled())
+            .arg(pause->isEnabled())
+            .arg(stop->isEnabled())
+            .arg(change->isEnabled());
+    };
+    QStringList seen;
+    waits.pump.At(500, [&] {
+        seen << states();
+        pause->click();
+        seen << states();
+    });
+    waits.pump.At(2000, [&] {
+        change->click();
+        seen << Find<QLabel>("Label1")->text();
+        if (qEnvironmentVariableIsSet("QV_SCREENSHOT_DIR")) {
+            window->resize(1600, 900);
+            window->show();
+            window->grab().save(qEnvironmentVariable("QV_SCREENSHOT_DIR") +
+                                QStringLiteral("/immunity_run.png"));
+        }
+        run->click();
+        seen << states();
+    });
+    run->click();
+    EXPECT_EQ(seen, (QStringList{"0110", "1011", "Freq: 1.100.000Hz -20.00dBm TG: off", "0110"}));
+    EXPECT_EQ(states(), "1000");
+    EXPECT_TRUE(stop != nullptr);
+    const QStringList memo = window->MemoLines();
+    EXPECT_EQ(memo.count("Info: generator run down"), 1);
+    EXPECT_EQ(memo.last(), "Info: generator stopped");
+    EXPECT_EQ(Find<QLabel>("Label1")->text(), "TG -20.00dBm TG: off");
+    // 1 MHz, then 1 MHz again after the pause; downward the next is below the start.
+    EXPECT_EQ(isoChart.Series(kIsoMeasuredSeries).Count(), 2);
+    EXPECT_EQ(isoChart.Series(kIsoTargetSeries).Count(), 10001);
+    EXPECT_EQ(links.modeEntries, (std::vector<bool>{false, true}));
+    EXPECT_EQ(Find<QProgressBar>("ProgressBar1")->maximum(), 1210000);
+}
+
+TEST_F(ImmunityWindowTest, StopEndsAConstantTestThatHoldsTheSource) {
+    WriteFile(core.paths.DataFileFolder + QStringLiteral("immunity/cal.icl"), QByteArray());
+    tables.CalibrationTable[1].f = "100000";
+    tables.CalibrationTable[1].p = "-10";
+    tables.CalibrationTable[2].f = "200000";
+    tables.CalibrationTable[2].p = "-10";
+    tables.CalibrationTable.SetCount(2);
+    window->SetPage(1);  // BCI: uses the calibration in memory
+    Type(2, "Mode", "constant");
+    Find<QPushButton>("BitBtn1")->click();
+    EXPECT_FALSE(Find<QPushButton>("BitBtn1")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("BitBtn3")->isEnabled());
+    EXPECT_EQ(Find<QLabel>("Label2")->text(), "Freq: 150.000Hz -10dBm");
+    Find<QPushButton>("BitBtn3")->click();
+    EXPECT_TRUE(Find<QPushButton>("BitBtn1")->isEnabled());
+    EXPECT_EQ(window->MemoLines().mid(window->MemoLines().size() - 2),
+              (QStringList{"Info: starting generator 150.000Hz -10dBm", "Info: stopping generator"}));
 }
 
 }  // namespace
