@@ -130,6 +130,11 @@ qint64 NextSweepFrequency(qint64 f, int stepPercent, bool upward, qint64 stop) {
     return next;
 }
 
+int DwellMs(int seconds) {
+    return static_cast<int>(std::clamp<qint64>(qint64{seconds} * 1000, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
+}
+
 int DwellSteps(int dwellMs) {
     return dwellMs < 0 ? 0 : dwellMs / kDwellSliceMs;
 }
@@ -559,7 +564,7 @@ void ImmunityRun::RunRegulatedCurrentPoint() {
                             QStringLiteral(" [Target Value ") + Fixed2(target) + QStringLiteral("dBm ") +
                             QStringLiteral("Actual Value ") + Fixed2(reading) + QStringLiteral("dBm]") +
                             QLatin1Char(' ') + PointVerdict(result.e));
-    DwellWait(*dwellS * 1000, true);
+    DwellWait(DwellMs(*dwellS), true);
     EndOfRegulatedTest(level, QStringLiteral("TG: "));
 }
 
@@ -583,7 +588,7 @@ void ImmunityRun::RunRegulatedForwardPowerPoint() {
                             Fixed2(NumberOf(forward)) + QStringLiteral("dBm ") +
                             QStringLiteral("Actual Value ") + Fixed2(NumberOf(result.mark) - coupling) +
                             QStringLiteral("dBm]") + QLatin1Char(' ') + PointVerdict(result.e));
-    DwellWait(*dwellS * 1000, true);
+    DwellWait(DwellMs(*dwellS), true);
     EndOfRegulatedTest(level, QStringLiteral("TG: "));
 }
 
@@ -641,7 +646,7 @@ void ImmunityRun::RunSweep(Sweep sweep, bool monitoring) {
     s.start = *start;
     s.stop = *stop;
     s.step = *step;
-    s.dwellMs = *dwell * 1000;
+    s.dwellMs = DwellMs(*dwell);
     s.f = s.fLast = s.start;
     links_.host.SetProgressRange(ProgressValue(s.start, s.stop), ProgressValue(s.stop, s.stop));
     links_.host.SetProgressPosition(ProgressValue(s.start, s.stop));
@@ -676,7 +681,7 @@ void ImmunityRun::RunSweep(Sweep sweep, bool monitoring) {
             SourceOn();
         }
         if (const auto again = ReadStep(links_.host.TestValue(r::kStepSweep))) s.step = *again;
-        if (const auto again = ParsePlainInt(links_.host.TestValue(r::kDwell))) s.dwellMs = *again * 1000;
+        if (const auto again = ParsePlainInt(links_.host.TestValue(r::kDwell))) s.dwellMs = DwellMs(*again);
 
         bool endSteps = true;
         if (!SweepStep(sweep, monitoring, s, endSteps)) {

@@ -214,6 +214,8 @@ CurrentFromReading CurrentFromReadingDbm(double readingDbm, double probeDb);
 // The next sweep frequency: upward f + step % of f, downward f / (1 + step %), both rounded half
 // away from zero; upward never beyond stop.
 qint64 NextSweepFrequency(qint64 f, int stepPercent, bool upward, qint64 stop);
+// A dwell row's whole seconds in ms (saturating).
+int DwellMs(int seconds);
 // The number of 200 ms dwell steps of a dwell (the dwell rounded down to a multiple of 200 ms).
 int DwellSteps(int dwellMs);
 // ProgressBar1 holds ints: Hz while the stop frequency fits, else kHz.

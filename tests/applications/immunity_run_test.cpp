@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "qstring_printer.h"
@@ -302,6 +303,7 @@ TEST(ImmunityRunRules, DwellIsRoundedDownTo200MsSteps) {
     EXPECT_EQ(DwellSteps(1000), 5);
     EXPECT_EQ(DwellSteps(1100), 5);
     EXPECT_EQ(DwellSteps(100), 0);
+    EXPECT_EQ(DwellMs(3000000), std::numeric_limits<int>::max());  // whole seconds beyond an int of ms
 }
 
 TEST(ImmunityRunRules, ProgressStaysInsideInt) {
@@ -640,6 +642,34 @@ TEST_F(ImmunityRunTest, StopInTheDwellTakesTheEndSteps) {
     EXPECT_EQ(host.memo.mid(host.memo.size() - 2),
               (QStringList{"Info: stopping generator", "Info: generator stopped"}));
     EXPECT_EQ(commands.log.mid(commands.log.size() - 2), (QStringList{"TG off", "TG off"}));
+}
+
+TEST_F(ImmunityRunTest, StopDuringTheMonitoringReadingTakesTheEndStepsAfterTheStep) {
+    Calibrate({{150000, "-10", ""}, {80000000, "-10", ""}});
+    host.rows[r::kDwell] = "1";
+    measure.onCall = [&](int n) {
+        if (n == 1) run.BitBtn3Click();
+    };
+    run.RunCalibratedLevelSweep(true);
+    EXPECT_EQ(commands.Matching("centre ").size(), 1);
+    ASSERT_EQ(host.memo.size(), 3);
+    EXPECT_EQ(host.memo[0], "Info: stopping generator");
+    EXPECT_TRUE(host.memo[1].startsWith("14:02:11 Set generator 150.000Hz -10dBm actual value "));
+    EXPECT_EQ(host.memo[2], "Info: generator stopped");
+    EXPECT_EQ(PumpingWaits(200), 0);
+}
+
+TEST_F(ImmunityRunTest, ChangingDirectionAtTheFirstStepEndsBelowTheStart) {
+    Calibrate({{150000, "-10", ""}, {80000000, "-10", ""}});
+    host.rows[r::kDwell] = "1";
+    waits.pump.At(100, [&] {
+        run.BitBtn2Click();
+        run.BitBtn4Click();
+    });
+    run.RunCalibratedLevelSweep(false);
+    // 150000 / 1.01 lies below the start: the head ends the sweep before it looks at the pause.
+    EXPECT_EQ(commands.Matching("centre "), QStringList{"150000"});
+    EXPECT_EQ(host.memo.back(), "Info: generator stopped");
 }
 
 TEST_F(ImmunityRunTest, SweepWithoutCalibrationOrWithBadRowsReturns) {
