@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "applications/immunity_calibration.h"
+#include "applications/immunity_measurement.h"
 #include "applications/immunity_tables.h"
 #include "measurement/package_controls.h"
 #include "platform/widgets/value_list_model.h"
@@ -66,7 +67,10 @@ struct ImmunityWindowContext {
     const DataFileEnv& env;
 };
 
-class ImmunityWindow : public QWidget, public ImmunityPackageControls, private ImmunityCalibrationHost {
+class ImmunityWindow : public QWidget,
+                       public ImmunityPackageControls,
+                       public ImmunityPointView,
+                       private ImmunityCalibrationHost {
     Q_OBJECT
   public:
     // Creation steps 1 to 7; FinishCreation runs the package load and the restore (8 and 9) once
@@ -102,6 +106,10 @@ class ImmunityWindow : public QWidget, public ImmunityPackageControls, private I
     void SetSetup(int n, const ImmunitySetup& setup) override;
     void ClearMemo() override;
     void AddMemoLine(const QString& line) override;
+
+    // ImmunityPointView: Label1 and Memo1 for the single-point measurement.
+    void SetSourceLabel(const QString& text) override;
+    void AddPointMessage(const QString& line) override { AddMemoLine(line); }
 
   protected:
     void showEvent(QShowEvent* event) override;
