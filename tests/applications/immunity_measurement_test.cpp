@@ -321,6 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Families, ImmunityPointLogs,
                                            LogCase{"fpc_tg_off", "rs-fpc1500", -1, false, false},
                                            LogCase{"fpc_sg_first_am", "rs-fpc1500", 0, true, true},
                                            LogCase{"fpc_sg_off", "rs-fpc1500", -1, true, false},
+                                           LogCase{"fph_tg_first", "rs-fph", 0, false, false},
                                            LogCase{"owon_tg_first", "owon-xsa1036", 0, false, false},
                                            LogCase{"owon_tg_off", "owon-xsa1036", -1, false, false},
                                            LogCase{"owon_sg_first", "owon-xsa1036", 0, true, false},
@@ -366,13 +367,25 @@ TEST_F(ImmunityPoint, TheBenchReadsTheSourceThroughThePath) {
     EXPECT_LT(floorReading(), -80);
 }
 
-TEST_F(ImmunityPoint, TheRsPollingEndsWhenTheSweepIsComplete) {
-    Connect("rs-fpc1500");
-    const frepow r = measure.MeasureImmunityPoint(0, 1000000, 0, -30, -15);
-    EXPECT_NEAR(r.mark.toDouble(), -15 + SimPathGainDb(DefaultSimPath(), 1e6), 0.2) << r.mark.toStdString();
+class ImmunityRsBench : public ImmunityPoint, public ::testing::WithParamInterface<const char*> {};
+
+// The R&S readings poll the event status until the sweep is complete, then read the level: the
+// FPC with its marker, the FPH with the trace query. The FPH has no tracking generator: it reads
+// the signal generator.
+TEST_P(ImmunityRsBench, ReadsTheSourceOnceTheSweepIsComplete) {
+    Connect(GetParam());
+    if (std::string(GetParam()) == "rs-fph") ConnectGenerator();
+    const frepow r = measure.MeasureImmunityPoint(0, 1100000, 0, -30, -15);
+    EXPECT_NEAR(r.mark.toDouble(), -15 + SimPathGainDb(DefaultSimPath(), 1.1e6), 0.2) << r.mark.toStdString();
     const auto log = Peer().CommandLog();
     EXPECT_NE(std::find(log.begin(), log.end(), "*OPC;*ESR?"), log.end());
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, ImmunityRsBench, ::testing::Values("rs-fpc1500", "rs-fph"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "rs-fph" ? std::string("Fph")
+                                                                        : std::string("Fpc");
+                         });
 
 class ImmunityBench : public ImmunityPoint, public ::testing::WithParamInterface<bool> {};
 

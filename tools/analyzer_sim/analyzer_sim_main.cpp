@@ -20,6 +20,8 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
+constexpr std::uint32_t kGeneratorVxi11Address = 0x7F000002u;  // 127.0.0.2
+
 void OnSignal(int) {
     stopRequested = 1;
 }
@@ -113,15 +115,24 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The bench's generator on a free port of its own.
+    // The bench's generator on a free raw SCPI port of its own, and over VXI-11 on 127.0.0.2 with a
+    // portmapper on the analyzer's portmapper port there (the program's generator connection
+    // speaks VXI-11 to an address).
     std::shared_ptr<SimInstrument> generator;
     std::unique_ptr<RawScpiServer> generatorServer;
+    std::unique_ptr<Vxi11Server> generatorVxi11;
     if (generatorProfile) {
         generator = std::make_shared<SimInstrument>(*generatorProfile);
         generatorServer = std::make_unique<RawScpiServer>(*generator);
         if (!generatorServer->Start(0, &error)) {
             std::fprintf(stderr, "analyzer-sim: cannot serve the generator: %s\n", error.c_str());
             return 1;
+        }
+        generatorVxi11 = std::make_unique<Vxi11Server>(*generator);
+        generatorVxi11->SetAddress(kGeneratorVxi11Address);
+        if (!generatorVxi11->Start(0, vxi11.PortmapperPort(), &error)) {
+            std::fprintf(stderr, "analyzer-sim: no VXI-11 for the generator: %s\n", error.c_str());
+            generatorVxi11.reset();
         }
         instrument.LinkGenerator(generator);
     }
@@ -131,6 +142,9 @@ int main(int argc, char** argv) {
     std::printf("ready profile=%s scpi=127.0.0.1:%u vxi11=127.0.0.1:%u portmapper=127.0.0.1:%u",
                 profile->name.c_str(), raw.Port(), vxi11.CorePort(), vxi11.PortmapperPort());
     if (generatorServer) std::printf(" generator=127.0.0.1:%u", generatorServer->Port());
+    if (generatorVxi11)
+        std::printf(" generator-vxi11=127.0.0.2:%u generator-portmapper=127.0.0.2:%u",
+                    generatorVxi11->CorePort(), generatorVxi11->PortmapperPort());
     std::printf("\n");
     std::fflush(stdout);
 
@@ -148,6 +162,7 @@ int main(int argc, char** argv) {
     }
     vxi11.Stop();
     raw.Stop();
+    if (generatorVxi11) generatorVxi11->Stop();
     if (generatorServer) generatorServer->Stop();
     printLogs();
     return 0;

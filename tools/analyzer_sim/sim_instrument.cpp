@@ -258,8 +258,11 @@ std::optional<std::string> SimInstrument::CentreLevelReplyLocked(const ScpiUnit&
     };
     const bool marker = unit.key == "CALC:MARK1:Y" && !setting("FREQ:SPAN").empty() &&
                         SettingNumberLocked("FREQ:SPAN", 1) == 0;
-    const bool fixedTrace =
-        unit.key == "TRAC:DATA" && unit.parameters.empty() && setting("FREQ:MODE").rfind("FIX", 0) == 0;
+    // The R&S FPH reads its zero-span level with the plain trace query too.
+    const bool rsZeroSpan = profile_.identity.rfind("Rohde&Schwarz", 0) == 0 &&
+                            !setting("FREQ:SPAN").empty() && SettingNumberLocked("FREQ:SPAN", 1) == 0;
+    const bool fixedTrace = unit.key == "TRAC:DATA" && unit.parameters.empty() &&
+                            (setting("FREQ:MODE").rfind("FIX", 0) == 0 || rsZeroSpan);
     const bool meter = unit.key == "CALC:MET:POW";
     if (!marker && !fixedTrace && !meter) return std::nullopt;
     const double centre = SettingNumberLocked("FREQ:CENT", 0);
@@ -267,7 +270,7 @@ std::optional<std::string> SimInstrument::CentreLevelReplyLocked(const ScpiUnit&
                                          NameSeed(profile_.name) + static_cast<std::uint32_t>(sweepCount_));
     double level = levels.empty() ? -100.0 : levels.front();
     // A source driving the input at the centre is what a zero-span marker sees.
-    if (marker) {
+    if (marker || fixedTrace) {
         if (const auto source = SourceLevelAtCentreLocked()) level = std::max(level, *source);
     }
     // The meter answers in dBm; the marker and the trace in the unit chosen.
