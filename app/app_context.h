@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "applications/applications_context.h"
+#include "applications/immunity_measurement.h"
 #include "core/core_context.h"
 #include "core/ui/desktop_launcher.h"
 #include "datafiles/datafiles_context.h"
@@ -60,6 +61,9 @@ struct AppContext {
     std::unique_ptr<ResultsContext> results;
     // Made right after the instrument objects, before any window: the click list and the modes.
     std::unique_ptr<ApplicationsContext> applications;
+    // The immunity tests' single-point measurement over the command layer and the re-measurement;
+    // made with the layers, it is what the immunity window's measurements slot holds.
+    std::unique_ptr<CommandImmunityMeasurements> immunityMeasurements;
 
     // The production services the root sets on the contexts.
     DesktopLauncher launcher;

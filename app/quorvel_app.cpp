@@ -15,9 +15,9 @@
 #include "applications/ui/click_rate_window.h"
 #include "applications/ui/coverage_frame.h"
 #include "applications/ui/generator_window.h"
-#include "applications/ui/tem_window.h"
 #include "applications/ui/immunity_window.h"
 #include "applications/ui/iso_chart_window.h"
+#include "applications/ui/tem_window.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/startup.h"
@@ -41,6 +41,7 @@
 #include "measurement/ui/peak_list_window.h"
 #include "measurement/ui/project_grid_binding.h"
 #include "platform/chart/ui/chart_widget.h"
+#include "platform/dialogs/dialogs.h"
 #include "qv_web_links.h"
 #include "results/chart_files.h"
 #include "results/ui/chart_files_panel.h"
@@ -160,6 +161,12 @@ void WireLayers(AppContext& app) {
     SetUnlessSet(core.projectFiles, app.projects.get());
     // The project's coverage items fill the store the RF coverage frame's Chart3 draws.
     app.projects->SetCoverageChart(app.applications->coverage.LevelChart());
+    // The immunity tests measure over the command layer and the re-measurement (the calibration
+    // run included); the window made later takes what the slot holds.
+    ApplicationsContext& a = *app.applications;
+    app.immunityMeasurements = std::make_unique<CommandImmunityMeasurements>(ImmunityPointLinks{
+        a.signalSource, in.commands, in.state, app.measurement->peakLists.Remeasure(), AppDialogs()});
+    SetUnlessSet(a.immunityMeasurements, app.immunityMeasurements.get());
 }
 
 // The project grid's behaviour on the main window's grids, the File and Utilities entries of the
@@ -289,6 +296,10 @@ ImmunityWindow* CreateImmunityWindow(AppContext& app, MainWindow& main,
     window->hide();
     links = std::make_unique<MainWindowImmunityLinks>(main, app);
     window->SetLinks(links.get());
+    if (app.immunityMeasurements) {
+        app.immunityMeasurements->SetView(window);
+        app.immunityMeasurements->SetForwardPowerRun(&window->Run());
+    }
     if (app.projects) SetUnlessSet(app.projects->immunity, static_cast<ImmunityPackageControls*>(window));
     return window;
 }
@@ -428,6 +439,10 @@ AppWindows::~AppWindows() {
     app_.core.generatorPanel.Set(nullptr);
     app_.core.generatorPercent.Set(nullptr);
     if (app_.applications) app_.applications->generatorPanel.SetModeMenu(nullptr);
+    if (app_.immunityMeasurements) {
+        app_.immunityMeasurements->SetView(nullptr);
+        app_.immunityMeasurements->SetForwardPowerRun(nullptr);
+    }
     if (app_.projects && immunityWindow &&
         &app_.projects->immunity.Get() == static_cast<ImmunityPackageControls*>(immunityWindow))
         app_.projects->immunity.Set(nullptr);

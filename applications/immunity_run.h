@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "applications/immunity_calibration.h"
+#include "applications/immunity_measurement.h"
 #include "applications/immunity_tables.h"
 
 namespace quorvel {
@@ -120,7 +121,7 @@ struct ImmunityRunLinks {
 // The three calibration look-ups share one procedure.
 enum class CalibrationValue { Level, ForwardPower, BridgeCoupling };
 
-class ImmunityRun {
+class ImmunityRun : public ForwardPowerRun {
   public:
     explicit ImmunityRun(ImmunityRunLinks links);
 
@@ -151,7 +152,7 @@ class ImmunityRun {
     void RunRegulatedCurrentSweep();
     void RunRegulatedForwardPowerSweep();
     // The forward-power run over the calibration's points into ForwardPowerTable.
-    void MeasureForwardPower();
+    void MeasureForwardPower() override;
 
     // The time of day as the message lines show it; the platform's long time by default.
     void SetTimeOfDaySource(std::function<QString()> now);

@@ -404,6 +404,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 393 */ u"Error: not a chart file, nothing loaded:",
         /* 394 */ u"Error: not a compensation file (values that are no numbers), nothing loaded:",
         /* 395 */ u"Error: Level [mA] is no number:",
+        /* 396 */ u"Error: the analyzer reading is no number, point failed:",
     };
     // clang-format on
     return kTexts;

@@ -670,6 +670,10 @@ void ImmunityWindow::AddMemoLine(const QString& line) {
     memo_->appendPlainText(line);
 }
 
+void ImmunityWindow::SetSourceLabel(const QString& text) {
+    label1_->setText(text);
+}
+
 int ImmunityWindow::MemoLineCount() const {
     return memo_->toPlainText().isEmpty() ? 0 : memo_->document()->blockCount();
 }

@@ -11,6 +11,7 @@
 
 #include "applications/immunity_calibration.h"
 #include "applications/immunity_run.h"
+#include "applications/immunity_measurement.h"
 #include "applications/immunity_tables.h"
 #include "measurement/package_controls.h"
 #include "platform/widgets/value_list_model.h"
@@ -69,6 +70,7 @@ struct ImmunityWindowContext {
 
 class ImmunityWindow : public QWidget,
                        public ImmunityPackageControls,
+                       public ImmunityPointView,
                        private ImmunityCalibrationHost,
                        private ImmunityRunHost {
     Q_OBJECT
@@ -108,6 +110,10 @@ class ImmunityWindow : public QWidget,
     void SetSetup(int n, const ImmunitySetup& setup) override;
     void ClearMemo() override;
     void AddMemoLine(const QString& line) override;
+
+    // ImmunityPointView: Label1 and Memo1 for the single-point measurement.
+    void SetSourceLabel(const QString& text) override;
+    void AddPointMessage(const QString& line) override { AddMemoLine(line); }
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -1,13 +1,16 @@
 // analyzer-sim: serves one simulated analyzer on 127.0.0.1 as a raw SCPI socket and over VXI-11,
-// so Quorvel can be tried without hardware.
+// so Quorvel can be tried without hardware. With --generator it also serves a simulated signal
+// generator on its own raw SCPI port, whose output the analyzer sees (a bench).
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "generator_profiles.h"
 #include "raw_scpi_server.h"
 #include "sim_instrument.h"
 #include "sim_profile.h"
@@ -17,6 +20,8 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
+constexpr std::uint32_t kGeneratorVxi11Address = 0x7F000002u;  // 127.0.0.2
+
 void OnSignal(int) {
     stopRequested = 1;
 }
@@ -24,7 +29,8 @@ void OnSignal(int) {
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
                  "usage: analyzer-sim --list\n"
-                 "       analyzer-sim --profile NAME [--port N] [--vxi11-port N] [--portmapper-port N]\n");
+                 "       analyzer-sim --profile NAME [--port N] [--vxi11-port N] [--portmapper-port N]\n"
+                 "                    [--generator NAME]\n");
 }
 
 bool ParsePort(const char* text, std::uint16_t& port) {
@@ -40,6 +46,7 @@ bool ParsePort(const char* text, std::uint16_t& port) {
 int main(int argc, char** argv) {
     using namespace quorvel;
     std::string profileName;
+    std::string generatorName;
     std::uint16_t rawPort = 5025;
     std::uint16_t corePort = 0;
     std::uint16_t portmapperPort = 111;
@@ -55,6 +62,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--profile" && hasValue) {
             profileName = argv[++i];
+        } else if (arg == "--generator" && hasValue) {
+            generatorName = argv[++i];
         } else if (arg == "--port" && hasValue && ParsePort(argv[i + 1], rawPort)) {
             ++i;
         } else if (arg == "--vxi11-port" && hasValue && ParsePort(argv[i + 1], corePort)) {
@@ -72,6 +81,16 @@ int main(int argc, char** argv) {
     if (!profile) {
         std::fprintf(stderr, "analyzer-sim: unknown profile \"%s\" (see --list)\n", profileName.c_str());
         return 2;
+    }
+
+    const SimProfile* generatorProfile = nullptr;
+    if (!generatorName.empty()) {
+        generatorProfile = FindSimProfile(generatorName);
+        if (!generatorProfile || !generatorProfile->generator) {
+            std::fprintf(stderr, "analyzer-sim: unknown generator \"%s\" (see generator-sim --list)\n",
+                         generatorName.c_str());
+            return 2;
+        }
     }
 
     // A sweep takes its sweep time, as on the instrument.
@@ -96,19 +115,55 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The bench's generator on a free raw SCPI port of its own, and over VXI-11 on 127.0.0.2 with a
+    // portmapper on the analyzer's portmapper port there (the program's generator connection
+    // speaks VXI-11 to an address).
+    std::shared_ptr<SimInstrument> generator;
+    std::unique_ptr<RawScpiServer> generatorServer;
+    std::unique_ptr<Vxi11Server> generatorVxi11;
+    if (generatorProfile) {
+        generator = std::make_shared<SimInstrument>(*generatorProfile);
+        generatorServer = std::make_unique<RawScpiServer>(*generator);
+        if (!generatorServer->Start(0, &error)) {
+            std::fprintf(stderr, "analyzer-sim: cannot serve the generator: %s\n", error.c_str());
+            return 1;
+        }
+        generatorVxi11 = std::make_unique<Vxi11Server>(*generator);
+        generatorVxi11->SetAddress(kGeneratorVxi11Address);
+        if (!generatorVxi11->Start(0, vxi11.PortmapperPort(), &error)) {
+            std::fprintf(stderr, "analyzer-sim: no VXI-11 for the generator: %s\n", error.c_str());
+            generatorVxi11.reset();
+        }
+        instrument.LinkGenerator(generator);
+    }
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::printf("ready profile=%s scpi=127.0.0.1:%u vxi11=127.0.0.1:%u portmapper=127.0.0.1:%u\n",
+    std::printf("ready profile=%s scpi=127.0.0.1:%u vxi11=127.0.0.1:%u portmapper=127.0.0.1:%u",
                 profile->name.c_str(), raw.Port(), vxi11.CorePort(), vxi11.PortmapperPort());
+    if (generatorServer) std::printf(" generator=127.0.0.1:%u", generatorServer->Port());
+    if (generatorVxi11)
+        std::printf(" generator-vxi11=127.0.0.2:%u generator-portmapper=127.0.0.2:%u",
+                    generatorVxi11->CorePort(), generatorVxi11->PortmapperPort());
+    std::printf("\n");
     std::fflush(stdout);
 
+    const auto printLogs = [&] {
+        for (const auto& command : instrument.TakeCommandLog()) std::printf("%s\n", command.c_str());
+        if (generator) {
+            for (const auto& command : generator->TakeCommandLog())
+                std::printf("generator: %s\n", command.c_str());
+        }
+        std::fflush(stdout);
+    };
     while (!stopRequested) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        for (const auto& command : instrument.TakeCommandLog()) std::printf("%s\n", command.c_str());
-        std::fflush(stdout);
+        printLogs();
     }
     vxi11.Stop();
     raw.Stop();
-    for (const auto& command : instrument.TakeCommandLog()) std::printf("%s\n", command.c_str());
+    if (generatorVxi11) generatorVxi11->Stop();
+    if (generatorServer) generatorServer->Stop();
+    printLogs();
     return 0;
 }

@@ -52,6 +52,10 @@ void* qvsim_serial_peer(const char* resource);
    complete at once. Tests point it at their virtual clock. */
 void qvsim_set_clock(long long (*now_ms)(void));
 
+/* The count the next command of any simulated instrument is logged with
+   (quorvel::SimInstrument::StampedCommandLog), so a test can place its own notes among them. */
+unsigned long long qvsim_next_log_stamp(void);
+
 typedef void* (*QvsimInstrumentFn)(const char*);
 typedef void (*QvsimSetUsbResourcesFn)(const char*);
 typedef void (*QvsimResetFn)(void);
@@ -60,6 +64,7 @@ typedef long (*QvsimCommandLogFn)(const char*, char*, size_t, int);
 typedef int (*QvsimSetSerialPeerFn)(const char*, const char*, unsigned long);
 typedef void* (*QvsimSerialPeerFn)(const char*);
 typedef void (*QvsimSetClockFn)(long long (*)(void));
+typedef unsigned long long (*QvsimNextLogStampFn)(void);
 
 #ifdef __cplusplus
 }

@@ -42,6 +42,27 @@ const char* const kRbwKeys[] = {"BAND:RES", "BWID:RES",           "BAND:RES:CISP
                                 "BAND",     "FSC:SCAN1:BAND:RES", "FSC:SCAN1:BAND", "BWID"};
 
 std::atomic<SimClockFn> gClock{nullptr};
+std::atomic<std::uint64_t> gLogStamp{0};
+
+// The bench reading's noise: at most this far either side of the true level.
+constexpr double kBenchNoiseDb = 0.2;
+
+bool SwitchedOn(const std::string& value) {
+    const std::string upper = [&] {
+        std::string u = value;
+        for (auto& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return u;
+    }();
+    return upper == "1" || upper == "ON";
+}
+
+// A number at the start of a setting ("-12", "-12DBM", "-12 dBm"); nothing when there is none.
+std::optional<double> LeadingNumber(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
 
 std::uint32_t NameSeed(const std::string& name) {
     std::uint32_t hash = 2166136261u;  // FNV-1a
@@ -57,6 +78,26 @@ void SetSimClock(SimClockFn clock) {
 
 SimClockFn GetSimClock() {
     return gClock.load();
+}
+
+const std::vector<SimPathPoint>& DefaultSimPath() {
+    static const std::vector<SimPathPoint> path = {{9e3, -10.0}, {3e9, -30.0}};
+    return path;
+}
+
+double SimPathGainDb(const std::vector<SimPathPoint>& path, double hz) {
+    if (path.empty()) return 0;
+    if (hz <= path.front().hz) return path.front().db;
+    if (hz >= path.back().hz) return path.back().db;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const SimPathPoint& lo = path[i - 1];
+        const SimPathPoint& hi = path[i];
+        if (hz > hi.hz) continue;
+        if (hi.hz <= lo.hz || lo.hz <= 0) return hi.db;
+        const double t = std::log10(hz / lo.hz) / std::log10(hi.hz / lo.hz);
+        return lo.db + t * (hi.db - lo.db);
+    }
+    return path.back().db;
 }
 
 SimInstrument::SimInstrument(SimProfile profile) : profile_(std::move(profile)) {
@@ -87,6 +128,7 @@ bool SimInstrument::Write(std::string_view message) {
     UpdateSweepLocked();
     const std::string text = StripTerminator(message);
     log_.push_back(text);
+    logStamps_.push_back(gLogStamp.fetch_add(1));
 
     std::string reply;
     bool answered = false;
@@ -216,14 +258,21 @@ std::optional<std::string> SimInstrument::CentreLevelReplyLocked(const ScpiUnit&
     };
     const bool marker = unit.key == "CALC:MARK1:Y" && !setting("FREQ:SPAN").empty() &&
                         SettingNumberLocked("FREQ:SPAN", 1) == 0;
-    const bool fixedTrace =
-        unit.key == "TRAC:DATA" && unit.parameters.empty() && setting("FREQ:MODE").rfind("FIX", 0) == 0;
+    // The R&S FPH reads its zero-span level with the plain trace query too.
+    const bool rsZeroSpan = profile_.identity.rfind("Rohde&Schwarz", 0) == 0 &&
+                            !setting("FREQ:SPAN").empty() && SettingNumberLocked("FREQ:SPAN", 1) == 0;
+    const bool fixedTrace = unit.key == "TRAC:DATA" && unit.parameters.empty() &&
+                            (setting("FREQ:MODE").rfind("FIX", 0) == 0 || rsZeroSpan);
     const bool meter = unit.key == "CALC:MET:POW";
     if (!marker && !fixedTrace && !meter) return std::nullopt;
     const double centre = SettingNumberLocked("FREQ:CENT", 0);
     const auto levels = SweptTraceLevels({centre, centre, 1, rbwHz_},
                                          NameSeed(profile_.name) + static_cast<std::uint32_t>(sweepCount_));
     double level = levels.empty() ? -100.0 : levels.front();
+    // A source driving the input at the centre is what a zero-span marker sees.
+    if (marker || fixedTrace) {
+        if (const auto source = SourceLevelAtCentreLocked()) level = std::max(level, *source);
+    }
     // The meter answers in dBm; the marker and the trace in the unit chosen.
     if (!meter && setting("UNIT:POW").rfind("DBUV", 0) == 0) level += kDbmToDbuv;
     char buffer[32];
@@ -347,6 +396,83 @@ std::optional<std::vector<float>> SimInstrument::ClickFrameLocked() {
     return clickFrames_.Next(points, sweepMs, std::atof(setting("TRIG:SEQ:VID:LEV").c_str()));
 }
 
+std::optional<double> SimInstrument::TrackingLevelLocked() const {
+    const auto setting = [this](const char* key) -> std::optional<std::string> {
+        const auto found = settings_.find(key);
+        if (found == settings_.end()) return std::nullopt;
+        return found->second;
+    };
+    // Output switch and level of each family's tracking generator: Rigol and Siglent, R&S, OWON,
+    // UNI-T.
+    static const struct {
+        const char* output;
+        const char* level;
+    } kSpellings[] = {
+        {"OUTP", "SOUR:POW:LEV:IMM:AMPL"},
+        {"SOUR:TG", "SOUR:TG:POW"},
+        {"OUTP:TRAC", "SOUR:POW:TRAC"},
+        {"OUTP", "SOUR:POW"},
+    };
+    for (const auto& spelling : kSpellings) {
+        const auto output = setting(spelling.output);
+        const auto level = setting(spelling.level);
+        if (!output || !level || !SwitchedOn(*output)) continue;
+        if (const auto dbm = LeadingNumber(*level)) return dbm;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> SimInstrument::SourceLevelAtCentreLocked() const {
+    const double centre = SettingNumberLocked("FREQ:CENT", 0);
+    std::optional<double> source = TrackingLevelLocked();
+    if (!source) {
+        if (const auto generator = generator_.lock()) {
+            const auto output = generator->Setting("OUTP");
+            const auto frequency = generator->Setting("SOUR:FREQ");
+            const auto level = generator->Setting("SOUR:POW");
+            if (output && frequency && level && SwitchedOn(*output)) {
+                const auto hz = LeadingNumber(*frequency);
+                const auto dbm = LeadingNumber(*level);
+                if (hz && dbm && std::fabs(*hz - centre) <= std::max(rbwHz_, 1.0) / 2) source = dbm;
+            }
+        }
+    }
+    if (!source) return std::nullopt;
+    // Noise that repeats for the same frequency and sweep, so a run can be replayed.
+    const std::uint32_t seed = NameSeed(profile_.name + std::to_string(static_cast<long long>(centre))) +
+                               static_cast<std::uint32_t>(sweepCount_) * 2654435761u;
+    std::uint32_t x = seed ? seed : 1u;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    const double unit = static_cast<double>(x % 10001u) / 10000.0;  // 0 .. 1
+    const double noise = (unit * 2.0 - 1.0) * kBenchNoiseDb;
+    const auto& path = path_.empty() ? DefaultSimPath() : path_;
+    return *source + SimPathGainDb(path, centre) + noise;
+}
+
+void SimInstrument::LinkGenerator(std::weak_ptr<const SimInstrument> generator) {
+    std::lock_guard lock(mutex_);
+    generator_ = std::move(generator);
+}
+
+void SimInstrument::SetPath(std::vector<SimPathPoint> path) {
+    std::lock_guard lock(mutex_);
+    path_ = std::move(path);
+}
+
+std::uint64_t SimInstrument::NextLogStamp() {
+    return gLogStamp.load();
+}
+
+std::vector<std::pair<std::uint64_t, std::string>> SimInstrument::StampedCommandLog() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::uint64_t, std::string>> out;
+    out.reserve(log_.size());
+    for (std::size_t i = 0; i < log_.size(); ++i) out.emplace_back(logStamps_[i], log_[i]);
+    return out;
+}
+
 std::string SimInstrument::MarkerLevelLocked() const {
     // A drive past a transmitter: the level depends on the centre frequency and changes from
     // sweep to sweep, the same for every run.
@@ -453,6 +579,7 @@ std::vector<std::string> SimInstrument::TakeCommandLog() {
     std::lock_guard lock(mutex_);
     std::vector<std::string> taken;
     taken.swap(log_);
+    logStamps_.clear();
     rawWrites_.clear();
     return taken;
 }
@@ -460,6 +587,7 @@ std::vector<std::string> SimInstrument::TakeCommandLog() {
 void SimInstrument::ClearCommandLog() {
     std::lock_guard lock(mutex_);
     log_.clear();
+    logStamps_.clear();
     rawWrites_.clear();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -38,6 +39,19 @@ using SimClockFn = long long (*)();
 void SetSimClock(SimClockFn clock);
 SimClockFn GetSimClock();
 
+// One point of the path between a signal source and the analyzer's input: its gain in dB.
+struct SimPathPoint {
+    double hz;
+    double db;
+};
+
+// The path of the simulated bench unless a test sets its own: -10 dB at 9 kHz falling to -30 dB at
+// 3 GHz, linear in log frequency.
+const std::vector<SimPathPoint>& DefaultSimPath();
+// The path's gain at a frequency: linear in log frequency between the points, the end points'
+// gain outside them.
+double SimPathGainDb(const std::vector<SimPathPoint>& path, double hz);
+
 // One simulated spectrum analyzer speaking the dialect of its profile. Thread-safe: the servers
 // call it from their own threads while a test scripts faults and reads the log.
 class SimInstrument {
@@ -68,6 +82,16 @@ class SimInstrument {
 
     // Every command received, in order, as text without its terminator.
     std::vector<std::string> CommandLog() const;
+    // The same with each command's place in one count shared by every instrument of the process,
+    // so the logs of an analyzer and a generator merge in the order they were sent.
+    std::vector<std::pair<std::uint64_t, std::string>> StampedCommandLog() const;
+    // The count the next command of any instrument gets.
+    static std::uint64_t NextLogStamp();
+
+    // The bench: the signal generator whose output this analyzer sees (not owned; an expired link
+    // is no generator), and the path from the sources to the input (empty: DefaultSimPath).
+    void LinkGenerator(std::weak_ptr<const SimInstrument> generator);
+    void SetPath(std::vector<SimPathPoint> path);
     std::vector<std::string> TakeCommandLog();
     void ClearCommandLog();
     // The bytes of every write as received.
@@ -113,6 +137,12 @@ class SimInstrument {
     // The level at the centre frequency that a zero-span marker peak search, the R&S fixed
     // frequency mode's ":TRACE:DATA?" and the UNI-T power meter report; nothing for other queries.
     std::optional<std::string> CentreLevelReplyLocked(const ScpiUnit& unit) const;
+    // The level the active source puts on the input at the centre frequency: the tracking
+    // generator (it follows the centre) or the linked generator tuned within half the RBW of it,
+    // through the path, with +-0.2 dB of noise that repeats for the same frequency and sweep.
+    std::optional<double> SourceLevelAtCentreLocked() const;
+    // The tracking generator's level while its output is on, in any family's spelling.
+    std::optional<double> TrackingLevelLocked() const;
     // The marker-1 level after the first sweep.
     std::string MarkerLevelLocked() const;
     // The click-rate frame while in zero span with the video trigger; nullopt otherwise.
@@ -134,6 +164,9 @@ class SimInstrument {
     std::map<std::string, std::string> settings_;
     std::deque<PendingReply> replies_;
     std::vector<std::string> log_;
+    std::vector<std::uint64_t> logStamps_;
+    std::weak_ptr<const SimInstrument> generator_;
+    std::vector<SimPathPoint> path_;
     std::vector<std::string> rawWrites_;
     SimFaults faults_;
     std::optional<std::string> unknownQueryReply_;

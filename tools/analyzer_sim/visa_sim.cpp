@@ -57,6 +57,8 @@ struct Registry {
     std::mutex mutex;
     std::map<ViSession, SimObject> objects;
     std::map<std::string, std::shared_ptr<SimInstrument>> instruments;  // by address key
+    // The bench: every analyzer sees the output of the generator made last.
+    std::weak_ptr<const SimInstrument> generator;
     std::vector<std::string> usbResources;
     bool usbResourcesSet = false;
     ViSession nextHandle = 1;
@@ -172,6 +174,13 @@ std::shared_ptr<SimInstrument> InstrumentLocked(Registry& registry, const Resolv
     if (!slot) {
         slot = std::make_shared<SimInstrument>(resolved.serial ? SerialPeerProfile(resolved.key)
                                                                : *resolved.profile);
+        if (slot->Profile().generator) {
+            registry.generator = slot;
+            for (auto& [key, instrument] : registry.instruments)
+                if (instrument && !instrument->Profile().generator) instrument->LinkGenerator(slot);
+        } else {
+            slot->LinkGenerator(registry.generator);
+        }
     }
     return slot;
 }
@@ -579,12 +588,17 @@ QVSIM_EXPORT void qvsim_set_clock(long long (*now_ms)(void)) {
     quorvel::SetSimClock(now_ms);
 }
 
+QVSIM_EXPORT unsigned long long qvsim_next_log_stamp(void) {
+    return quorvel::SimInstrument::NextLogStamp();
+}
+
 QVSIM_EXPORT void qvsim_reset(void) {
     GuardedCall("qvsim_reset", [&] {
         auto& registry = TheRegistry();
         std::lock_guard lock(registry.mutex);
         registry.objects.clear();
         registry.instruments.clear();
+        registry.generator.reset();
         registry.usbResources.clear();
         registry.usbResourcesSet = false;
         registry.throwing.clear();
