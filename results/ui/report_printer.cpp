@@ -2,6 +2,7 @@
 
 #include <qcustomplot.h>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <filesystem>
@@ -53,14 +56,25 @@ void DrawChart(QCPPainter& painter, ChartWidget* chart, const ReportOp& op) {
     chart->Refresh();
     const int width = chart->width() > 0 ? chart->width() : 800;
     const int height = chart->height() > 0 ? chart->height() : 500;
-    painter.save();
-    painter.translate(op.x, op.y);
-    painter.scale(static_cast<double>(op.x2 - op.x) / width, static_cast<double>(op.y2 - op.y) / height);
-    // The picture on paper has a white background whatever the screen shows; the chart on
-    // screen is not touched.
-    painter.fillRect(QRect(0, 0, width, height), Qt::white);
-    chart->toPainter(&painter, width, height);
-    painter.restore();
+    // Recorded at the screen's size and resolution, then stretched into the rectangle as vectors,
+    // so the chart's texts keep their size relative to the chart. The picture on paper has a white
+    // ground whatever the screen shows; the chart on screen is not touched.
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&svg);
+        generator.setSize(QSize(width, height));
+        generator.setViewBox(QRect(0, 0, width, height));
+        generator.setResolution(96);
+        QCPPainter recorder(&generator);
+        recorder.setMode(QCPPainter::pmVectorized);
+        recorder.setMode(QCPPainter::pmNoCaching);
+        recorder.fillRect(QRect(0, 0, width, height), Qt::white);
+        chart->toPainter(&recorder, width, height);
+    }
+    QSvgRenderer picture(svg.data());
+    picture.render(&painter, QRectF(QPointF(op.x, op.y), QPointF(op.x2, op.y2)));
 }
 
 void DrawOp(QCPPainter& painter, const ReportOp& op, ChartWidget* chart) {
