@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -92,7 +93,12 @@ ReportWindow::ReportWindow(ReportItems& items, const DataPaths& paths, DateTimeT
     QStringList noteLines;
     for (int n = report_text::kNoteFirst; n <= report_text::kNoteLast; ++n) noteLines << MessageText(n);
     notes_->setPlainText(noteLines.join(QLatin1Char('\n')));
-    notes_->setMaximumHeight(notes_->fontMetrics().lineSpacing() * 4 + 12);
+    notes_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    notes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 3 +
+                           static_cast<int>(2 * notes_->document()->documentMargin()) +
+                           2 * notes_->frameWidth() + 4);
     layout->addWidget(notes_);
 
     auto* buttons = new QHBoxLayout;

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cmath>
 
@@ -132,8 +134,25 @@ TEST_F(ReportApp, ReportRowLoadsTheTemplateIntoTheWindow) {
 
 TEST_F(ReportApp, PrintReportToPdf) {
     Measured();
-    app_->results->reportItems.LocalDateTime = false;
-    app_->results->reportItems.SetText(2, "2026-03-04");
+    // The header as a user makes it: typed, kept as a template, cleared, loaded back.
+    Main().MenuAction("EditReport1")->trigger();
+    auto* operatorBox = Form8().findChild<LabeledEdit*>("LabeledEdit12");
+    operatorBox->Edit()->selectAll();
+    QTest::keyClicks(operatorBox->Edit(), "Jo Tester");
+    Form8().findChild<QCheckBox*>("CheckBox1")->click();  // the typed date, not the print time
+    auto* dateBox = Form8().findChild<LabeledEdit*>("LabeledEdit2");
+    dateBox->Edit()->selectAll();
+    QTest::keyClicks(dateBox->Edit(), "2026-03-04");
+    dialogs_.QueueFileName(folder_.path() + "/rep/lab.rep");
+    Form8().findChild<QPushButton*>("BitBtn1")->click();
+    Form8().findChild<QPushButton*>("Button1")->click();
+    EXPECT_EQ(operatorBox->Text(), "");
+    dialogs_.QueueAnswer(DialogButton::Yes);
+    Form8().FileListDoubleClicked();
+    EXPECT_EQ(operatorBox->Text(), "Jo Tester");
+    if (const QByteArray sample = qgetenv("QV_REPORT_SAMPLE"); !sample.isEmpty())
+        Form8().grab().save(QString::fromLocal8Bit(sample) + ".form8.png");
+    Form8().close();
     choice_.path = Out("report.pdf");
     Main().MenuAction("Chart2")->trigger();
     ASSERT_TRUE(QFile::exists(choice_.path));
@@ -154,6 +173,8 @@ TEST_F(ReportApp, PrintReportToPdf) {
                            "2026-03-04",
                            "EMC Standard",
                            "CISPRxx",
+                           "Operator",
+                           "Jo Tester",
                            "Comment",
                            "Legend:",
                            "set1",
