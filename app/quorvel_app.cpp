@@ -171,9 +171,9 @@ std::unique_ptr<ReportPrinter> WireReportWindow(AppContext& app, MainWindow& mai
     if (!app.projects) return nullptr;
     window.SetPickLists(app.projects.get());
     SetUnlessSet(app.projects->reports, static_cast<ReportTemplates*>(&window));
-    auto printer = std::make_unique<ReportPrinter>(ReportPrintContext{
-        main, app.chart, app.results->reportItems, app.measurement->peakResults, *app.projects,
-        app.core.settings, clock});
+    auto printer = std::make_unique<ReportPrinter>(
+        ReportPrintContext{main, app.chart, app.results->reportItems, app.measurement->peakResults,
+                           *app.projects, app.core.settings, clock});
     if (QAction* entry = main.MenuAction(QStringLiteral("Chart2")))
         QObject::connect(entry, &QAction::triggered, &window, [p = printer.get()] { p->Chart2Click(); });
     return printer;
@@ -609,7 +609,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->reportWindow = owned.get();
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
-            windows->reportPrinter = WireReportWindow(app, main, *windows->reportWindow, windows->reportClock_);
+            windows->reportPrinter =
+                WireReportWindow(app, main, *windows->reportWindow, windows->reportClock_);
         } else if (name == QLatin1String("CalcForm")) {
             window = windows->owned_.emplace_back(std::make_unique<CalcWindow>()).get();
         } else if (name == QLatin1String("Form11")) {
