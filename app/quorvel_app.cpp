@@ -48,6 +48,8 @@
 #include "results/ui/chart_marks_panel.h"
 #include "results/ui/chart_meta_window.h"
 #include "results/ui/mail_setup_window.h"
+#include "results/ui/report_printer.h"
+#include "results/ui/report_window.h"
 #include "results/ui/main_chart.h"
 
 namespace quorvel {
@@ -167,6 +169,21 @@ void WireLayers(AppContext& app) {
     app.immunityMeasurements = std::make_unique<CommandImmunityMeasurements>(ImmunityPointLinks{
         a.signalSource, in.commands, in.state, app.measurement->peakLists.Remeasure(), AppDialogs()});
     SetUnlessSet(a.immunityMeasurements, app.immunityMeasurements.get());
+}
+
+// The report window (Form8) holds the report header: the project grid's "Report" row and "Edit
+// Report" reach it; "Print Report" prints it with the chart, the settings and the peak tables.
+std::unique_ptr<ReportPrinter> WireReportWindow(AppContext& app, MainWindow& main, ReportWindow& window,
+                                                DateTimeTexts& clock) {
+    if (!app.projects) return nullptr;
+    window.SetPickLists(app.projects.get());
+    SetUnlessSet(app.projects->reports, static_cast<ReportTemplates*>(&window));
+    auto printer = std::make_unique<ReportPrinter>(
+        ReportPrintContext{main, app.chart, app.results->reportItems, app.measurement->peakResults,
+                           *app.projects, app.core.settings, clock});
+    if (QAction* entry = main.MenuAction(QStringLiteral("Chart2")))
+        QObject::connect(entry, &QAction::triggered, &window, [p = printer.get()] { p->Chart2Click(); });
+    return printer;
 }
 
 // The project grid's behaviour on the main window's grids, the File and Utilities entries of the
@@ -427,6 +444,8 @@ AppWindows::~AppWindows() {
         app_.projects->generator.Set(nullptr);
         app_.projects->tem.Set(nullptr);
         app_.projects->markers.Set(nullptr);
+        if (reportWindow && &app_.projects->reports.Get() == static_cast<ReportTemplates*>(reportWindow))
+            app_.projects->reports.Set(nullptr);
     }
     if (app_.measurement) {
         app_.measurement->view.Set(nullptr);
@@ -599,6 +618,14 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->chartFilesPanel->SetMetaDataWindow(owned.get());
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
+        } else if (name == QLatin1String("Form8")) {
+            auto owned = std::make_unique<ReportWindow>(app.results->reportItems, app.core.paths,
+                                                        windows->reportClock_);
+            windows->reportWindow = owned.get();
+            window = owned.get();
+            windows->owned_.push_back(std::move(owned));
+            windows->reportPrinter =
+                WireReportWindow(app, main, *windows->reportWindow, windows->reportClock_);
         } else if (name == QLatin1String("CalcForm")) {
             window = windows->owned_.emplace_back(std::make_unique<CalcWindow>()).get();
         } else if (name == QLatin1String("Form11")) {

@@ -19,6 +19,7 @@
 #include "applications/generator_panel.h"
 #include "applications/package_windows.h"
 #include "applications/ui/immunity_window.h"
+#include "core/date_time_texts.h"
 #include "core/generator_panel_link.h"
 #include "core/ui/main_window_frame.h"
 #include "core/ui/window_language_engine.h"
@@ -38,6 +39,8 @@ class ChartMarksPanel;
 class ChartFiles;
 class ChartFilesPanel;
 class MainWindow;
+class ReportPrinter;
+class ReportWindow;
 class MainWindowColourTargets;
 class MeasurementWindow;
 class PeakListWindow;
@@ -159,6 +162,8 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     GeneratorWindow* generatorWindow = nullptr;    // Form31, a child of the main window
     ImmunityWindow* immunityWindow = nullptr;      // Form26, a child of the main window
     IsoChartWindow* isoChartWindow = nullptr;      // Form30, among the others
+    ReportWindow* reportWindow = nullptr;          // Form8, among the others; the report header
+    std::unique_ptr<ReportPrinter> reportPrinter;  // "Print Report"
     MainChart* mainChart = nullptr;                // the main chart's behaviour (owned by the chart)
     ChartMarksPanel* chartMarks = nullptr;         // markers, labels and math (owned by the chart)
     // Chart files, reference traces, compensation and the file drop; the panel binds them to the
@@ -201,6 +206,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<MainWindowImmunityLinks> immunityLinks_;
     std::unique_ptr<GeneratorLinkFanOut> generatorLinks_;
     ProjectGridBinding* projectGrid_ = nullptr;  // owned by the grid widget
+    SystemDateTimeTexts reportClock_;            // the report's dates and times
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
 };
 

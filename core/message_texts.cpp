@@ -405,6 +405,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 394 */ u"Error: not a compensation file (values that are no numbers), nothing loaded:",
         /* 395 */ u"Error: Level [mA] is no number:",
         /* 396 */ u"Error: the analyzer reading is no number, point failed:",
+        /* 397 */ u"Error: report not printed:",
     };
     // clang-format on
     return kTexts;

@@ -78,7 +78,7 @@ class MemoryImmunityControls : public ImmunityPackageControls {
 class ReportTemplates {
   public:
     virtual ~ReportTemplates() = default;
-    // Reads a report template into the report form; an empty path only resets its items.
+    // Reads a report template into the report form; a path with no file (or empty) changes nothing.
     virtual void LoadReportTemplate(const QString& path, QChar ask) = 0;
     // "Edit Report": the window with this caption and file mask, shown modally.
     virtual void EditReport(const QString& caption, const QString& mask) = 0;

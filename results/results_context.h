@@ -11,6 +11,7 @@
 #include "results/chart_view.h"
 #include "results/mail_alerts.h"
 #include "results/mail_setup.h"
+#include "results/report_template.h"
 #include "results/smtp_send.h"
 
 namespace quorvel {
@@ -37,6 +38,9 @@ struct ResultsContext {
     // The exit the root sets on the core context: it lets a mail under way end first, then takes
     // the exit that was set before.
     MailTransferExit exitAfterMail;
+
+    // The report header the report window edits and the printed report reads.
+    ReportItems reportItems;
 
   private:
     CoreContext& core_;

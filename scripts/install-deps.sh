@@ -16,6 +16,8 @@ PACKAGES=(
   python3-pyvisa-py
   python3-aiosmtpd
   gdal-bin
+  fonts-liberation2
+  poppler-utils
 )
 
 missing=()

@@ -1,0 +1,242 @@
+#include "results/ui/report_printer.h"
+
+#include <qcustomplot.h>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/date_time_texts.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/settings.h"
+#include "core/ui/main_window.h"
+#include "measurement/peak_results.h"
+#include "measurement/project_state.h"
+#include "measurement/projects.h"
+#include "platform/chart/chart_model.h"
+#include "platform/chart/ui/chart_widget.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kPenWidth = 4;
+
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QFont ReportFont(int pointSize) {
+    // Arial: Liberation Sans on Linux, with the same metrics.
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+void DrawChart(QCPPainter& painter, ChartWidget* chart, const ReportOp& op) {
+    if (chart == nullptr) return;
+    chart->Refresh();
+    const int width = chart->width() > 0 ? chart->width() : 800;
+    const int height = chart->height() > 0 ? chart->height() : 500;
+    // Recorded at the screen's size and resolution, then stretched into the rectangle as vectors,
+    // so the chart's texts keep their size relative to the chart. The picture on paper has a white
+    // ground whatever the screen shows; the chart on screen is not touched.
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&svg);
+        generator.setSize(QSize(width, height));
+        generator.setViewBox(QRect(0, 0, width, height));
+        generator.setResolution(96);
+        QCPPainter recorder(&generator);
+        recorder.setMode(QCPPainter::pmVectorized);
+        recorder.setMode(QCPPainter::pmNoCaching);
+        recorder.fillRect(QRect(0, 0, width, height), Qt::white);
+        chart->toPainter(&recorder, width, height);
+    }
+    QSvgRenderer picture(svg.data());
+    picture.render(&painter, QRectF(QPointF(op.x, op.y), QPointF(op.x2, op.y2)));
+}
+
+void DrawOp(QCPPainter& painter, const ReportOp& op, ChartWidget* chart) {
+    switch (op.kind) {
+        case ReportOp::Kind::Text:
+        case ReportOp::Kind::CentredText: {
+            painter.setFont(ReportFont(op.pointSize));
+            const QFontMetrics metrics = painter.fontMetrics();
+            int x = op.x;
+            if (op.kind == ReportOp::Kind::CentredText) x -= metrics.horizontalAdvance(op.text) / 2;
+            painter.drawText(QPoint(x, op.y + metrics.ascent()), op.text);
+            break;
+        }
+        case ReportOp::Kind::Line:
+            painter.drawLine(QLineF(op.x, op.y, op.x2, op.y2));
+            break;
+        case ReportOp::Kind::Frame:
+            painter.setBrush(op.filled ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+            painter.drawRect(QRect(op.x, op.y, op.x2 - op.x, op.y2 - op.y));
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case ReportOp::Kind::ColourBlock: {
+            painter.setFont(ReportFont(op.pointSize));
+            const QFontMetrics metrics = painter.fontMetrics();
+            painter.fillRect(QRect(op.x, op.y, metrics.horizontalAdvance(op.text), metrics.height()),
+                             op.colour);
+            break;
+        }
+        case ReportOp::Kind::Chart:
+            DrawChart(painter, chart, op);
+            painter.setPen(QPen(Qt::black, kPenWidth));
+            break;
+    }
+}
+
+bool LegendBoxTicked(const MainWindowControls& c, LegendBox box) {
+    const QCheckBox* boxes[] = {nullptr,    c.viewSet1, c.viewSet2, c.viewRaw1, c.viewRaw2, c.viewCor,
+                                c.viewT1S1, c.viewT1S2, c.viewT2S1, c.viewT2S2, c.viewT3S1, c.viewT3S2};
+    const QCheckBox* b = boxes[static_cast<int>(box)];
+    return b != nullptr && b->isChecked();
+}
+
+}  // namespace
+
+std::unique_ptr<QPrinter> PrintDialogChoice::ChoosePrinter(QWidget* parent) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), parent);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return printer;
+}
+
+bool PaintReport(const ReportPlan& plan, QPrinter& printer, ChartWidget* chart, QString* error) {
+    // A file is written under a temporary name and takes its real name only when complete.
+    const QString target = printer.outputFileName();
+    const bool toFile = !target.isEmpty();
+    const QString partial = target + QStringLiteral(".part");
+    if (toFile) printer.setOutputFileName(partial);
+    const auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        if (toFile) {
+            QFile::remove(partial);
+            printer.setOutputFileName(target);
+        }
+        return false;
+    };
+
+    QCPPainter painter;
+    if (!painter.begin(&printer)) return fail(QStringLiteral("the printer could not be opened"));
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    for (size_t page = 0; page < plan.pages.size(); ++page) {
+        if (page > 0 && !printer.newPage()) {
+            printer.abort();
+            painter.end();
+            return fail(QStringLiteral("a new page could not be started"));
+        }
+        painter.setPen(QPen(Qt::black, kPenWidth));
+        painter.setBrush(Qt::NoBrush);
+        for (const ReportOp& op : plan.pages[page].ops) DrawOp(painter, op, chart);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error ||
+        printer.printerState() == QPrinter::Aborted)
+        return fail(QStringLiteral("the printer reported an error"));
+    if (toFile) {
+        printer.setOutputFileName(target);
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(partial).toStdString(),
+                                QFile::encodeName(target).toStdString(), ec);
+        if (ec) {
+            QFile::remove(partial);
+            if (error) *error = QString::fromStdString(ec.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+ReportPrinter::ReportPrinter(ReportPrintContext context, QObject* parent) : QObject(parent), ctx_(context) {}
+
+ReportInputs ReportPrinter::GatherInputs(int W, int H, int dpi) const {
+    ReportInputs in;
+    in.W = W;
+    in.H = H;
+    in.dpi = dpi;
+    in.items = ctx_.items;
+    in.printTime = DateTimeText(ctx_.clock, ctx_.clock.Now());
+    // The caption column is as wide as the widest caption in the screen's font.
+    const QFontMetrics screenFont(QApplication::font());
+    int widest = 0;
+    for (int n = 3; n <= kReportItemCount; ++n)
+        widest = std::max(widest, screenFont.horizontalAdvance(ctx_.items.Item(n).caption));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    in.headerColumn0 = HeaderColumn0Width(widest, screen ? screen->logicalDotsPerInch() : 96.0);
+    const MainWindowControls& c = ctx_.window.Controls();
+    for (const LegendRow& row : kLegendTable) {
+        LegendCandidate entry;
+        entry.name = QString::fromLatin1(row.name);
+        entry.colour = LegendColour(ctx_.chart.Colours(), row.series);
+        entry.noBox = row.box == LegendBox::None;
+        entry.boxTicked = LegendBoxTicked(c, row.box);
+        entry.hasPoints = ctx_.chart.Series(row.series).Count() > 0;
+        in.legend.push_back(entry);
+    }
+    const ValueListModel& grid = ctx_.projects.Grid();
+    ReportProjectTexts& p = in.project;
+    p.projectLabel = ctx_.projects.state.ProjectStampText;
+    p.seg1Sweep = grid.Value(ProjectRow::Seg1Sweep);
+    p.seg1RealTime = grid.Value(ProjectRow::Seg1RealTime);
+    p.limit1 = grid.Value(ProjectRow::Limit1);
+    p.seg2Sweep = grid.Value(ProjectRow::Seg2Sweep);
+    p.seg2RealTime = grid.Value(ProjectRow::Seg2RealTime);
+    p.limit2 = grid.Value(ProjectRow::Limit2);
+    p.lisn = grid.Value(ProjectRow::Lisn);
+    p.cable = grid.Value(ProjectRow::Cable);
+    p.ant = grid.Value(ProjectRow::Ant);
+    p.amp = grid.Value(ProjectRow::Amp);
+    in.printMarkedPeaksOnly = ctx_.settings.PrintMarkedPeaksOnly;
+    return in;
+}
+
+bool ReportPrinter::Chart2Click() {
+    std::unique_ptr<QPrinter> printer = choice_->ChoosePrinter(&ctx_.window);
+    if (!printer) return false;
+    const WaitCursor hourglass;
+    const int W = printer->width();
+    const int H = printer->height();
+    QString name = printer->printerName();
+    if (name.isEmpty()) name = QStringLiteral("PDF");
+    AddMessage(0, PrinterMessageLine(name, W, H));
+    const ReportInputs in = GatherInputs(W, H, printer->resolution());
+    ReportPeakTable set1{&ctx_.peaks.Set(1).printGrid, ctx_.peaks.Set(1).selected};
+    ReportPeakTable set2{&ctx_.peaks.Set(2).printGrid, ctx_.peaks.Set(2).selected};
+    const ReportPlan plan = PlanReport(in, set1, set2);
+    QString error;
+    if (!PaintReport(plan, *printer, ctx_.window.Chart(), &error)) {
+        const QString file = printer->outputFileName();
+        AppDialogs().MessageDlg(MessageText(report_text::kNotPrinted) + QLatin1Char(' ') +
+                                    (file.isEmpty() ? name : file) + QLatin1Char('\n') + error,
+                                DialogKind::Error, buttons::kOk);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quorvel

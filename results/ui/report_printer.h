@@ -1,0 +1,75 @@
+#pragma once
+
+// "Print Report" (File > Utilities, Chart2): the report plan (results/report_layout.h) gathered
+// from the program at print time and painted onto the printer the user picks. Where the printer
+// comes from is a seam: the program asks with the print dialog, tests hand a PDF printer.
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "results/report_layout.h"
+
+class QPrinter;
+class QWidget;
+
+namespace quorvel {
+
+class ChartModel;
+class ChartWidget;
+class DateTimeTexts;
+class MainWindow;
+class Projects;
+struct PeakResults;
+struct Settings;
+
+// The printer to print on; nothing when the user cancels.
+class PrinterChoice {
+  public:
+    virtual ~PrinterChoice() = default;
+    virtual std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent) = 0;
+};
+
+// The print dialog (its "Print to File (PDF)" is the recommended printer).
+class PrintDialogChoice : public PrinterChoice {
+  public:
+    std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent) override;
+};
+
+// Paints the plan onto the printer: one page of the printer per page of the plan, the chart
+// rendered as vectors into its rectangle. A PDF file appears only when every page was drawn; a
+// failed or aborted job leaves no partial file (and an old file of that name as it was).
+// false with the reason in *error.
+bool PaintReport(const ReportPlan& plan, QPrinter& printer, ChartWidget* chart, QString* error = nullptr);
+
+struct ReportPrintContext {
+    MainWindow& window;  // the view boxes and the chart
+    ChartModel& chart;
+    ReportItems& items;
+    PeakResults& peaks;
+    Projects& projects;  // the project grid's values and ProjectLabel
+    const Settings& settings;
+    DateTimeTexts& clock;
+};
+
+class ReportPrinter : public QObject {
+    Q_OBJECT
+  public:
+    explicit ReportPrinter(ReportPrintContext context, QObject* parent = nullptr);
+
+    // The printer source; nullptr puts the print dialog back. Not owned.
+    void SetPrinterChoice(PrinterChoice* choice) { choice_ = choice ? choice : &dialog_; }
+
+    // Chart2Click: the whole report. true when it was printed.
+    bool Chart2Click();
+    // What the plan is computed from, for a page of W x H pixels at dpi.
+    ReportInputs GatherInputs(int W, int H, int dpi) const;
+
+  private:
+    ReportPrintContext ctx_;
+    PrintDialogChoice dialog_;
+    PrinterChoice* choice_ = &dialog_;
+};
+
+}  // namespace quorvel
