@@ -403,6 +403,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 392 */ u"Error: file not saved:",
         /* 393 */ u"Error: not a chart file, nothing loaded:",
         /* 394 */ u"Error: not a compensation file (values that are no numbers), nothing loaded:",
+        /* 395 */ u"Save svg file",
     };
     // clang-format on
     return kTexts;
