@@ -128,6 +128,7 @@ TEST_F(ExportsUi, PngAtTheChartsSizeAndSvgWithTheTrace) {
 }
 
 TEST_F(ExportsUi, AFailedPictureShowsAnErrorAndLeavesTheChartAsShown) {
+    plot.Refresh();
     const QImage before = plot.toPixmap(640, 320).toImage();
     const QString tooLong = Path("out/" + QString(300, QLatin1Char('c')) + ".png");
     QFile old(Path("out/keep.svg"));

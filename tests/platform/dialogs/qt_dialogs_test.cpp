@@ -246,9 +246,6 @@ TEST(QtDialogsRun, FolderDialogGivesTheChosenFolderOrNothingOnCancel) {
     EXPECT_EQ(dialogs.SelectFolder(request), std::nullopt);
 }
 
-}  // namespace
-}  // namespace quorvel
-
 TEST(QtDialogsBuild, TheHomeAidMovesTheFocusedFieldToItsStartOnceOnTheFirstSelectionChange) {
     QTemporaryDir dir;
     for (const bool aid : {true, false}) {
@@ -271,3 +268,6 @@ TEST(QtDialogsBuild, TheHomeAidMovesTheFocusedFieldToItsStartOnceOnTheFirstSelec
         EXPECT_EQ(field->cursorPosition(), int(request.fileName.size())) << aid;
     }
 }
+
+}  // namespace
+}  // namespace quorvel
