@@ -24,6 +24,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/message_panel_widget.h"
 #include "platform/chart/chart_model.h"
+#include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "qstring_printer.h"
 
