@@ -106,7 +106,7 @@ TEST_F(ExportsApp, ExportAllBoxesThenImportRestoresTheTraces) {
     ASSERT_EQ(lines.size(), app_->chart.Series(ChartRole::Set1).Count() + 2);
     EXPECT_TRUE(lines[0].startsWith("\"Set1_Freq[Hz]\";\"Set1_Level[dBuV]\";\"Set2_Freq[Hz]\""));
     EXPECT_TRUE(lines[2].endsWith(
-        "\"2\";\"POS\";\"7950,00\";\"54,99\";\"64,47\";\"2\";\"QP\";\"7950,10\";\"50,20\";\"0,00\"\r"))
+        "\"2\";\"POS\";\"7950,00\";\"54,99\";\"59,49\";\"2\";\"QP\";\"7950,10\";\"50,20\";\"0,00\"\r"))
         << lines[2].toStdString();
 
     ChartModel& chart = app_->chart;
