@@ -44,13 +44,17 @@
 #include "platform/dialogs/dialogs.h"
 #include "qv_web_links.h"
 #include "results/chart_files.h"
+#include "results/result_exports.h"
 #include "results/ui/chart_files_panel.h"
 #include "results/ui/chart_marks_panel.h"
 #include "results/ui/chart_meta_window.h"
+#include "results/ui/chart_pictures.h"
+#include "results/ui/csv_export_window.h"
 #include "results/ui/mail_setup_window.h"
 #include "results/ui/report_printer.h"
 #include "results/ui/report_window.h"
 #include "results/ui/main_chart.h"
+#include "results/ui/result_exports_panel.h"
 
 namespace quorvel {
 
@@ -551,6 +555,16 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         ChartFilesContext{app.core, app.chart, app.results->chartMarks, app.results->chartView,
                           *app.measurement, *app.projects, app.results->ChartMetaData});
     windows->chartFilesPanel = new ChartFilesPanel(main, *windows->mainChart, *windows->chartFiles);
+    // CSV export and import, the text reports, the chart pictures and the clipboard.
+    windows->resultExports = std::make_unique<ResultExports>(ResultExportsContext{
+        app.core, app.chart, app.measurement->peakResults, messages, *windows->chartFilesPanel});
+    if (ChartWidget* chart = main.Chart()) {
+        windows->chartPictures = std::make_unique<ChartPictures>(*chart);
+        windows->resultExports->SetPictureWriter(windows->chartPictures.get());
+        windows->resultExportsPanel =
+            new ResultExportsPanel(main, app.core, *windows->resultExports, *windows->chartPictures,
+                                   *windows->chartFiles, windows->peakListWindow_, windows->chartMarks);
+    }
 
     for (const WindowSpec& entry : kWindowOrder) {
         const QString name = QString::fromLatin1(entry.name);
@@ -626,6 +640,11 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->owned_.push_back(std::move(owned));
             windows->reportPrinter =
                 WireReportWindow(app, main, *windows->reportWindow, windows->reportClock_);
+        } else if (name == QLatin1String("Form10")) {
+            auto owned = std::make_unique<CsvExportWindow>(*windows->resultExports);
+            windows->csvExportWindow = owned.get();
+            window = owned.get();
+            windows->owned_.push_back(std::move(owned));
         } else if (name == QLatin1String("CalcForm")) {
             window = windows->owned_.emplace_back(std::make_unique<CalcWindow>()).get();
         } else if (name == QLatin1String("Form11")) {

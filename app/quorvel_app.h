@@ -38,6 +38,10 @@ class MainChart;
 class ChartMarksPanel;
 class ChartFiles;
 class ChartFilesPanel;
+class ChartPictures;
+class CsvExportWindow;
+class ResultExports;
+class ResultExportsPanel;
 class MainWindow;
 class ReportPrinter;
 class ReportWindow;
@@ -170,6 +174,12 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     // main window (which owns it).
     std::unique_ptr<ChartFiles> chartFiles;
     ChartFilesPanel* chartFilesPanel = nullptr;
+    // The CSV export (Form10, among the others), the text reports, the chart pictures and the
+    // clipboard; the panel binds them to the main window (which owns it).
+    std::unique_ptr<ResultExports> resultExports;
+    std::unique_ptr<ChartPictures> chartPictures;
+    ResultExportsPanel* resultExportsPanel = nullptr;
+    CsvExportWindow* csvExportWindow = nullptr;
     // The other windows in creation order. The generator panel and the immunity window live inside
     // the main window (it owns them); they are listed here all the same.
     std::vector<QWidget*> others;

@@ -31,6 +31,10 @@ const std::vector<MenuEntrySpec>& MainMenuEntries() {
         {"Utilities1", "SaveMath1", "Save Math", true},
         {"SaveMath1", "oSet11", "To Chart as Set1"},
         {"SaveMath1", "oSet21", "To Chart as Set2"},
+        // "svg" takes the place of a Windows metafile, which Linux cannot show.
+        {"Utilities1", "ExportasImage1", "Export as Image", true},
+        {"ExportasImage1", "png1", "png"},
+        {"ExportasImage1", "wmf2", "svg"},
         {"File1", "Exit1", "Exit"},
 
         {nullptr, "Device1", "Device", true},

@@ -406,6 +406,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 395 */ u"Error: Level [mA] is no number:",
         /* 396 */ u"Error: the analyzer reading is no number, point failed:",
         /* 397 */ u"Error: report not printed:",
+        /* 398 */ u"Save svg file",
     };
     // clang-format on
     return kTexts;

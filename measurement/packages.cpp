@@ -163,6 +163,7 @@ void Projects::LoadPackage(PackageKind kind) {
         request.filter = extension + QStringLiteral("|*.") + extension;
         request.defaultExtension = extension;
         request.fileName = remembered;
+        request.homeKeyOnSelection = true;
         const std::optional<QString> chosen = AppDialogs().OpenFileName(request);
         if (!chosen || chosen->isEmpty()) return;
         path = env_.ResolvePath(*chosen);

@@ -314,6 +314,7 @@ void Projects::LoadProjectFile() {
         request.filter = QStringLiteral("prj|*.prj");
         request.defaultExtension = QStringLiteral("prj");
         request.fileName = proj;
+        request.homeKeyOnSelection = true;
         const std::optional<QString> chosen = AppDialogs().OpenFileName(request);
         if (!chosen || chosen->isEmpty()) return;
         path = env_.ResolvePath(*chosen);

@@ -184,6 +184,8 @@ class ChartFiles {
     bool LoadCompensation(const QString& path);
     // "Reload Project Files" (Button18).
     void ReloadProjectFiles();
+    // A CSV file's trace columns into the chart, then what a chart load clears (results/csv_export.h).
+    bool ImportCsv(const QString& path);
 
     // ---- Menu entries (each with its dialog) -----------------------------------------------------
     void SaveChartClicked(int mode);       // chartonly1Click (1), chartonly2Click (2)
@@ -193,6 +195,7 @@ class ChartFiles {
     void SaveCompensationClicked();        // SaveasZero1Click
     void LoadCompensationClicked();        // LoadCompensation1Click
     void SaveMathClicked(int set);         // oSet11Click, oSet21Click
+    void ImportCsvClicked();               // ImportCSV1Click
 
     // ---- Labels and drop ------------------------------------------------------------------------
     void LabelClicked(FileLabel label);

@@ -140,6 +140,7 @@ struct MainWindowControls {
     ValueListEditor* valueListEditor1 = nullptr;  // ValueListEditor1, the project grid
     QPushButton* reloadProjectFiles = nullptr;    // Button18
     QPushButton* resize = nullptr;                // Button15
+    QPushButton* copyClipboard = nullptr;         // Button19 "Copy Clipbd"
     QCheckBox* viewSet1 = nullptr;                // CheckBox4
     QCheckBox* viewSet2 = nullptr;                // CheckBox5
     QCheckBox* viewRaw1 = nullptr;                // CheckBox6

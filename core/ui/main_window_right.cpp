@@ -210,6 +210,8 @@ QWidget* MainWindow::BuildRightPanel() {
     c_.resize = MakeButton("Button15", QStringLiteral("Resize"));
     c_.resize->setToolTip(QStringLiteral("rescale app to default"));
     gridButtons->addWidget(c_.resize);
+    c_.copyClipboard = MakeButton("Button19", QStringLiteral("Copy Clipbd"));
+    gridButtons->addWidget(c_.copyClipboard);
     // The RF coverage level reading by hand: a developer control (the composition root connects it).
     QPushButton* readLevels = MakeButton("Button16", QStringLiteral("RD_DSA"));
     readLevels->setVisible(ctx_.core.state.DeveloperMode);

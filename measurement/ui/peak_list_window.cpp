@@ -88,6 +88,9 @@ void PeakListWindow::BuildMenus() {
     considerDrift_->setObjectName(QStringLiteral("Meassure1"));
     ignoreDrift_ = peakMenu_->addAction(QStringLiteral("Measure (ignore drift)"));
     ignoreDrift_->setObjectName(QStringLiteral("Measure21"));
+    // The reports are the results layer's; it connects these two entries.
+    savePeaks_ = peakMenu_->addAction(QStringLiteral("Save to File"));
+    savePeaks_->setObjectName(QStringLiteral("SavePeakstoFile1"));
     QAction* clearPeaks = peakMenu_->addAction(QStringLiteral("Clear Peaks"));
     clearPeaks->setObjectName(QStringLiteral("Clear3"));
     connect(considerDrift_, &QAction::triggered, this,
@@ -97,6 +100,8 @@ void PeakListWindow::BuildMenus() {
     connect(clearPeaks, &QAction::triggered, this, [this, &peaks] { Guarded([&] { peaks.ClearPeaks(); }); });
 
     quasiMenu_ = MakeNamed<QMenu>(&window_, "PopupMenu3");
+    saveQuasiPeaks_ = quasiMenu_->addAction(QStringLiteral("Save to File"));
+    saveQuasiPeaks_->setObjectName(QStringLiteral("SavetoFile2"));
     QAction* clearQuasi = quasiMenu_->addAction(QStringLiteral("Clear Quasi Peaks"));
     clearQuasi->setObjectName(QStringLiteral("Clear4"));
     connect(clearQuasi, &QAction::triggered, this,

@@ -37,6 +37,9 @@ class PeakListWindow : public QObject, public PeakListView {
 
     QMenu* PeakMenu() const { return peakMenu_; }
     QMenu* QuasiPeakMenu() const { return quasiMenu_; }
+    // "Save to File" of the peak lists (SavePeakstoFile1) and of the quasi-peak lists (SavetoFile2).
+    QAction* SavePeaksEntry() const { return savePeaks_; }
+    QAction* SaveQuasiPeaksEntry() const { return saveQuasiPeaks_; }
 
   private:
     void BuildMenus();
@@ -51,10 +54,12 @@ class PeakListWindow : public QObject, public PeakListView {
 
     MainWindow& window_;
     MeasurementContext& m_;
-    QMenu* peakMenu_ = nullptr;         // PopupMenu of ListBox1 / ListBox7
-    QMenu* quasiMenu_ = nullptr;        // PopupMenu of ListBox2 / ListBox8
-    QAction* considerDrift_ = nullptr;  // Meassure1
-    QAction* ignoreDrift_ = nullptr;    // Measure21
+    QMenu* peakMenu_ = nullptr;          // PopupMenu of ListBox1 / ListBox7
+    QMenu* quasiMenu_ = nullptr;         // PopupMenu of ListBox2 / ListBox8
+    QAction* considerDrift_ = nullptr;   // Meassure1
+    QAction* ignoreDrift_ = nullptr;     // Measure21
+    QAction* savePeaks_ = nullptr;       // SavePeakstoFile1
+    QAction* saveQuasiPeaks_ = nullptr;  // SavetoFile2
     int busy_ = 0;
 };
 

@@ -66,6 +66,9 @@ struct FileDialogRequest {
     QString defaultExtension;      // without the dot; given to a typed name that has no extension
     QString fileName;              // the proposed name, without folder; empty: none
     bool overwritePrompt = false;  // save: ask before an existing file is replaced
+    // DialogHomeKeyPending: the first selection change sends Home once to the dialog's focused
+    // control, so that the file-name field shows the start of a long name.
+    bool homeKeyOnSelection = false;
 };
 
 // The filter's pairs as Qt name filters ("cac (*.cac)"), in order.

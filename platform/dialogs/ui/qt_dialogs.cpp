@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -89,6 +90,18 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, b
     dlg->setDefaultSuffix(request.defaultExtension);
     dlg->setOption(QFileDialog::DontConfirmOverwrite, !(save && request.overwritePrompt));
     if (!request.fileName.isEmpty()) dlg->selectFile(request.fileName);
+    if (request.homeKeyOnSelection) {
+        QFileDialog* dialog = dlg.get();
+        auto pending = std::make_shared<bool>(true);
+        QObject::connect(dialog, &QFileDialog::currentChanged, dialog, [dialog, pending] {
+            if (!*pending) return;
+            *pending = false;
+            if (QWidget* focused = dialog->focusWidget()) {
+                QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+                QCoreApplication::sendEvent(focused, &home);
+            }
+        });
+    }
     return dlg;
 }
 

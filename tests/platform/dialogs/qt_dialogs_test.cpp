@@ -246,5 +246,28 @@ TEST(QtDialogsRun, FolderDialogGivesTheChosenFolderOrNothingOnCancel) {
     EXPECT_EQ(dialogs.SelectFolder(request), std::nullopt);
 }
 
+TEST(QtDialogsBuild, TheHomeAidMovesTheFocusedFieldToItsStartOnceOnTheFirstSelectionChange) {
+    QTemporaryDir dir;
+    for (const bool aid : {true, false}) {
+        FileDialogRequest request;
+        request.folder = dir.path();
+        request.fileName = "a-long-project-name-that-does-not-fit.prj";
+        request.homeKeyOnSelection = aid;
+        auto dlg = BuildFileDialog(request, false);
+        dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+        auto* field = dlg->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->setText(request.fileName);
+        field->end(false);
+        emit dlg->currentChanged(dir.filePath("x.prj"));
+        EXPECT_EQ(field->cursorPosition(), aid ? 0 : int(request.fileName.size())) << aid;
+        // Only the first change: the user's own typing is left alone afterwards.
+        field->end(false);
+        emit dlg->currentChanged(dir.filePath("y.prj"));
+        EXPECT_EQ(field->cursorPosition(), int(request.fileName.size())) << aid;
+    }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -1,0 +1,87 @@
+#include "results/ui/chart_pictures.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include "platform/chart/ui/chart_widget.h"
+#include "results/text_reports.h"
+
+namespace quorvel {
+
+namespace {
+
+// The hourglass while the chart is drawn for a picture, taken back however the export ends.
+class BusyWhileDrawing {
+  public:
+    BusyWhileDrawing() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyWhileDrawing() { QApplication::restoreOverrideCursor(); }
+    BusyWhileDrawing(const BusyWhileDrawing&) = delete;
+    BusyWhileDrawing& operator=(const BusyWhileDrawing&) = delete;
+};
+
+QSize PictureSize(const ChartWidget& chart) {
+    // A chart never shown (tests, a minimised window) still gives a picture of a usable size.
+    const QSize size = chart.size();
+    return size.width() > 1 && size.height() > 1 ? size : QSize(800, 300);
+}
+
+}  // namespace
+
+ChartPictures::ChartPictures(ChartWidget& chart) : chart_(chart) {}
+
+QImage ChartPictures::PngImage() {
+    const QSize size = PictureSize(chart_);
+    chart_.Refresh();
+    return chart_.toPixmap(size.width(), size.height()).toImage();
+}
+
+QByteArray ChartPictures::SvgBytes() {
+    const QSize size = PictureSize(chart_);
+    chart_.Refresh();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setTitle(QStringLiteral("Quorvel chart"));
+    QCPPainter painter;
+    painter.begin(&generator);
+    chart_.toPainter(&painter, size.width(), size.height());
+    painter.end();
+    return buffer.data();
+}
+
+bool ChartPictures::WritePng(const QString& path) {
+    BusyWhileDrawing busy;
+    const QImage image = PngImage();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool ChartPictures::WriteSvg(const QString& path) {
+    BusyWhileDrawing busy;
+    return WriteWholeFile(path, SvgBytes());
+}
+
+void ChartPictures::CopyToClipboard() {
+    BusyWhileDrawing busy;
+    auto* data = new QMimeData;
+    data->setImageData(PngImage());
+    data->setData(QStringLiteral("image/svg+xml"), SvgBytes());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,107 @@
+// "Import CSV" on the chart files' contexts: the dialog, the traces, and what the import clears on
+// the rest of the window.
+
+#include "chart_files_fixture.h"
+#include "results/csv_export.h"
+
+using namespace quorvel;
+
+namespace {
+
+class CsvImportCommand : public ChartFilesFixture {
+  protected:
+    // Everything the import clears or leaves, filled.
+    void Busy() {
+        for (int n = 1; n <= 29; ++n) Fill(chart.Series(n), {{1, -1.0 * n}});
+        for (int set : {1, 2}) {
+            PeakSetResults& r = m.peakResults.Set(set);
+            r.AddPeakLine("p");
+            r.peakFreqs = r.peakLevels = r.qpLines = r.qpFreqs = r.qpLevels = QStringList{"x"};
+            r.peakTexts = r.qpTexts = QStringList{"1;2;3;4;5;"};
+        }
+        m.fades->Set1FadeList() = {{1, 10, 20}};
+        m.fades->Set2FadeList() = {{1, 30, 40}};
+        m.state.ZeroCompensationCaption = "[z.cmp]";
+        m.state.ZeroCompensationLoaded = true;
+        projects->state.ProjectStampText = "[p.prj]";
+        view.caption = "Quorvel [p.prj] [z.cmp]";
+        view.faderCompensationEnabled = true;
+        meta.ver = "V09.19";
+        meta.lim1 = "a.lim";
+    }
+};
+
+}  // namespace
+
+TEST_F(CsvImportCommand, TheImportPutsTheWindowInLineLikeARawDataLoad) {
+    const QString path =
+        WriteFile("m.csv", "\"Set1_Freq[Hz]\";\"Set1_Level[dBuV]\"\r\n\"150000\";\"40,50\"\r\n");
+    for (int set : {1, 2}) {
+        Busy();
+        m.state.ChosenSet = set;
+        ASSERT_TRUE(files->ImportCsv(path));
+        const std::string name = "set " + std::to_string(set);
+        EXPECT_EQ(Points(chart.Series(ChartRole::Set1)),
+                  (std::vector<std::pair<double, double>>{{150, 40.5}}))
+            << name;
+        for (int n :
+             {ChartRole::Raw1, ChartRole::Set2, ChartRole::Raw2, ChartRole::Math, ChartRole::Trace1Set1})
+            EXPECT_EQ(chart.Series(n).Count(), 1) << name << " " << n;  // untouched
+        EXPECT_EQ(view.labels[0], "Chart: m.csv") << name;
+        EXPECT_EQ(view.hints[0], "m.csv") << name;
+        EXPECT_EQ(view.caption, "Quorvel") << name;
+        EXPECT_FALSE(view.faderCompensationEnabled) << name;
+        EXPECT_TRUE(m.state.ZeroCompensationCaption.isEmpty()) << name;
+        for (int n :
+             {ChartRole::FadeKept1, ChartRole::Compensation1, ChartRole::FadeKept2, ChartRole::Compensation2})
+            EXPECT_TRUE(chart.Series(n).IsEmpty()) << name << " " << n;
+        // Only the chosen set's fade records are marked undone.
+        const FadeList& chosen = set == 1 ? m.fades->Set1FadeList() : m.fades->Set2FadeList();
+        const FadeList& other = set == 1 ? m.fades->Set2FadeList() : m.fades->Set1FadeList();
+        EXPECT_EQ(chosen.front().tag, -1) << name;
+        EXPECT_EQ(other.front().tag, 1) << name;
+        for (int s : {1, 2}) {
+            const PeakSetResults& r = m.peakResults.Set(s);
+            EXPECT_TRUE(r.peakLines.isEmpty() && r.peakFreqs.isEmpty() && r.peakLevels.isEmpty()) << name;
+            EXPECT_TRUE(r.qpLines.isEmpty() && r.qpFreqs.isEmpty() && r.qpLevels.isEmpty()) << name;
+            EXPECT_TRUE(r.peakTexts.isEmpty() && r.qpTexts.isEmpty()) << name;
+        }
+        EXPECT_TRUE(meta.ver.isEmpty() && meta.lim1.isEmpty()) << name;
+        EXPECT_TRUE(dialogs.Records().isEmpty()) << name;
+    }
+}
+
+TEST_F(CsvImportCommand, AFileWithoutAPairShowsTheBoxAndStillClears) {
+    Busy();
+    const QString path = WriteFile("n.csv", "a;b\r\n1;2\r\n");
+    ASSERT_TRUE(files->ImportCsv(path));
+    ASSERT_EQ(dialogs.Records().size(), 1);
+    EXPECT_EQ(dialogs.Records()[0].text, CsvNoPairText("a;b;"));
+    EXPECT_EQ(dialogs.Records()[0].kind, DialogKind::Error);
+    EXPECT_EQ(chart.Series(ChartRole::Set1).Count(), 1);  // no series emptied
+    EXPECT_EQ(view.labels[0], "Chart: n.csv");
+    EXPECT_TRUE(m.peakResults.Set(1).peakTexts.isEmpty());
+}
+
+TEST_F(CsvImportCommand, TheDialogAndAFileThatCannotBeRead) {
+    Busy();
+    dialogs.QueueFileName(Path("out/none.csv"));
+    files->ImportCsvClicked();
+    ASSERT_EQ(dialogs.Records().size(), 1);  // a missing file is not read at all
+    const FileDialogRequest& request = dialogs.Records()[0].file;
+    EXPECT_EQ(request.title, "Load CSV File");
+    EXPECT_EQ(request.folder, core.paths.OutPath);
+    EXPECT_EQ(request.filter, "csv|*.csv");
+    EXPECT_EQ(request.defaultExtension, "csv");
+    EXPECT_EQ(request.fileName, "test");
+    EXPECT_EQ(view.labels[0], "Chart:");
+
+    // A folder where the file should be: it exists but cannot be read as a file.
+    QDir(root.path()).mkpath("out/folder.csv");
+    dialogs.ClearRecords();
+    EXPECT_FALSE(files->ImportCsv(Path("out/folder.csv")));
+    ASSERT_EQ(dialogs.Records().size(), 1);
+    EXPECT_EQ(dialogs.Records()[0].text, "Error: the file could not be opened: " + Path("out/folder.csv"));
+    EXPECT_EQ(view.labels[0], "Chart:");
+    EXPECT_EQ(m.peakResults.Set(1).peakTexts.size(), 1);
+}
