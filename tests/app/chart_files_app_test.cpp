@@ -128,6 +128,30 @@ TEST_F(ChartFilesApp, TheFileLabelsChooseTheDropTargetAndADropLoadsThere) {
     EXPECT_EQ(app_->chart.Series(ChartRole::Trace1Set2).Count(), 200);
 }
 
+// The close stops taking drops first, before its questions; a declined close leaves it so.
+TEST_F(ChartFilesApp, AClosingWindowTakesNoMoreDrops) {
+    Measured();
+    Trigger("chartonly1", Out("late.drw"));
+    ASSERT_TRUE(Main().acceptDrops());
+    dialogs_.QueueAnswer(DialogButton::No);
+    EXPECT_FALSE(Main().close());
+    EXPECT_EQ(dialogs_.Texts().back(), "Close Quorvel ?");
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_FALSE(Main().acceptDrops());
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(Out("late.drw"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    enter.ignore();
+    QApplication::sendEvent(&Main(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(&Main(), &drop);
+    EXPECT_EQ(Find<QLabel>("Label1")->text(), "Chart:");
+    EXPECT_TRUE(MainMessagePanel().Lines().isEmpty() ||
+                !MainMessagePanel().Lines().back().text.startsWith("Info: drag to chart:"));
+}
+
 TEST_F(ChartFilesApp, TheMetaDataWindowShowsTheFileAndPutsChosenValuesBack) {
     Measured();
     Trigger("chartonly2", Out("meta.drw"));
