@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -97,10 +98,14 @@ TEST_F(ChartFilesApp, SaveBothWaysThenLoadAllAndRaw) {
     EXPECT_EQ(app_->measurement->peakResults.Set(1).peakLines,
               QStringList{"1  1650.00kHz 54.97dBuV Margin -9.50dB"});
 
+    ASSERT_NE(Find<QListWidget>("ListBox1"), nullptr);
+    EXPECT_EQ(Find<QListWidget>("ListBox1")->count(), 1);
+
     Trigger("rawdata1", Out("traces.drw"));
     EXPECT_EQ(app_->chart.Series(ChartRole::Raw1).Count(), 200);
     EXPECT_TRUE(app_->chart.Series(ChartRole::Set1).IsEmpty());
     EXPECT_TRUE(app_->measurement->peakResults.Set(1).peakLines.isEmpty());
+    EXPECT_EQ(Find<QListWidget>("ListBox1")->count(), 0);  // the window's list too
     EXPECT_EQ(Main().ProjectRows().Value(ProjectRow::Lisn), "none");
 }
 
