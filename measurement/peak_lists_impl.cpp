@@ -1,6 +1,7 @@
 #include "measurement/peak_lists_impl.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/core_context.h"
 #include "core/number_format.h"
@@ -205,12 +206,10 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     view.ShowPeakResults(q.set);
 
     // The raw trace as it is now: what the events pumped below do to the series does not reach
-    // this evaluation.
+    // this evaluation. The corrected points keep the raw x, so that copy is the output's x too.
     const ChartSeries& rawSeries = chart.Series(q.rawRole);
     rawX_.assign(rawSeries.XValues().begin(), rawSeries.XValues().end());
     rawY_.assign(rawSeries.YValues().begin(), rawSeries.YValues().end());
-    const std::vector<double>& rawX = rawX_;
-    const std::vector<double>& rawY = rawY_;
 
     const bool maxFilter = view.MaxFilterTicked();
     const bool fader = view.FaderCompensationTicked();
@@ -232,12 +231,13 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     SeriesCursor lim1(chart.Series(ChartRole::Lim1));
     SeriesCursor lim2(chart.Series(ChartRole::Lim2));
 
-    std::vector<double>& outX = outX_;
-    std::vector<double>& outY = outY_;
-    outX.clear();
-    outY.clear();
-    outX.reserve(rawX.size());
-    outY.reserve(rawY.size());
+    const std::size_t count = std::min(rawX_.size(), rawY_.size());
+    outY_.resize(count);
+    const double* const rawX = rawX_.data();
+    const double* const rawY = rawY_.data();
+    double* const outY = outY_.data();
+    std::size_t evaluated = 0;
+    const bool probe = length > 0 && distance > 0;  // else the current-to-field term is 0
 
     // 3. The run state.
     int runCount = 0;
@@ -246,59 +246,84 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     double runMax = kNoRun;
     double maxF = 0, maxLim = 0, maxDlim = 0;
 
-    const std::size_t count = std::min(rawX.size(), rawY.size());
-    for (std::size_t q2 = 0; q2 < count; ++q2) {
-        if (q2 % kPumpEvery == 0) ProcessMessages();
+    // The points go in blocks from one pump to the next, each table walked over a block in a loop
+    // of its own: one walk per loop keeps its cursor in registers (a single loop over all tables
+    // spilled them at every point). The tables change only while events are pumped, so a block
+    // sees the values the point-by-point order would; the sums keep that order's operand order.
+    std::array<qint64, kPumpEvery> ks;
+    std::array<double, kPumpEvery> lims, dlims;
+    std::array<int, kPumpEvery> covered;
+    for (std::size_t begin = 0; begin < count; begin += kPumpEvery) {
+        ProcessMessages();
         if (flags.StopRequested) break;
-        const double x = rawX[q2];
-        const double y = rawY[q2];
-        const qint64 k = RoundHalfAway64(x);
-
-        double cor = y;
-        if (!tem) {
-            cor = y - cable.ValueAt(k) - lisn.ValueAt(k) + ant.ValueAt(k) - amp.ValueAt(k) +
-                  CurrentToFieldTerm(k, length, distance);
-        }
-        if (fader) cor += compensation.ValueAt(k);
-        outX.push_back(x);
-        outY.push_back(cor);
-
-        // The cursors only go forward, so a limit not needed here may skip points.
-        double dlim = 0;
-        if (dlimFrom1) dlim = lim1.ValueAt(k);
-        if (dlimFrom2) dlim = lim2.ValueAt(k);
-
-        int covered = 0;
-        const double lim = limit.ValueAt(k, covered);
-        if (covered != 1) continue;
-
-        if (cor > lim - q.margin) {
-            run = true;
-            if (++runCount > 15) {
-                // The 16th point closes the run and still belongs to it.
-                runCount = 0;
-                run = false;
-            }
-            if (cor > runMax) {
-                runMax = cor;
-                maxF = x;
-                maxLim = lim;
-                maxDlim = dlim;
-                pending = true;
-            }
-            if (!maxFilter) ReportPeak(q.set, r, x, cor, lim, dlim, det);
+        const std::size_t n = std::min<std::size_t>(kPumpEvery, count - begin);
+        const double* const xs = rawX + begin;
+        const double* const ys = rawY + begin;
+        double* const cor = outY + begin;
+        for (std::size_t i = 0; i < n; ++i) ks[i] = RoundHalfAway64(xs[i]);
+        if (tem) {
+            std::copy(ys, ys + n, cor);
         } else {
-            run = false;
-            runCount = 0;
+            for (std::size_t i = 0; i < n; ++i) cor[i] = ys[i] - cable.ValueAt(ks[i]);
+            for (std::size_t i = 0; i < n; ++i) cor[i] -= lisn.ValueAt(ks[i]);
+            for (std::size_t i = 0; i < n; ++i) cor[i] += ant.ValueAt(ks[i]);
+            for (std::size_t i = 0; i < n; ++i) cor[i] -= amp.ValueAt(ks[i]);
+            if (probe)
+                for (std::size_t i = 0; i < n; ++i) cor[i] += CurrentToFieldTerm(ks[i], length, distance);
         }
-        if (!run && pending) {
-            pending = false;
-            if (maxFilter) ReportPeak(q.set, r, maxF, runMax, maxLim, maxDlim, det);
-            runMax = kNoRun;
+        if (fader)
+            for (std::size_t i = 0; i < n; ++i) cor[i] += compensation.ValueAt(ks[i]);
+        // The detector limit: LIM2's when Set2's first segment limits quasi-peaks, else LIM1's
+        // when Set1's does, else 0. The cursors only go forward, so one not needed may skip points.
+        if (dlimFrom2)
+            for (std::size_t i = 0; i < n; ++i) dlims[i] = lim2.ValueAt(ks[i]);
+        else if (dlimFrom1)
+            for (std::size_t i = 0; i < n; ++i) dlims[i] = lim1.ValueAt(ks[i]);
+        else
+            std::fill(dlims.begin(), dlims.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
+        for (std::size_t i = 0; i < n; ++i) lims[i] = limit.ValueAt(ks[i], covered[i]);
+
+        bool stopped = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (flags.StopRequested) {
+                stopped = true;
+                break;
+            }
+            evaluated = begin + i + 1;
+            if (covered[i] != 1) continue;
+            const double x = xs[i];
+            const double level = cor[i];
+            const double lim = lims[i];
+            if (level > lim - q.margin) {
+                run = true;
+                if (++runCount > 15) {
+                    // The 16th point closes the run and still belongs to it.
+                    runCount = 0;
+                    run = false;
+                }
+                if (level > runMax) {
+                    runMax = level;
+                    maxF = x;
+                    maxLim = lim;
+                    maxDlim = dlims[i];
+                    pending = true;
+                }
+                if (!maxFilter) ReportPeak(q.set, r, x, level, lim, dlims[i], det);
+            } else {
+                run = false;
+                runCount = 0;
+            }
+            if (!run && pending) {
+                pending = false;
+                if (maxFilter) ReportPeak(q.set, r, maxF, runMax, maxLim, maxDlim, det);
+                runMax = kNoRun;
+            }
         }
+        if (stopped) break;
     }
     // Only the evaluated points: after a Stop the rest of the trace is not shown as corrected.
-    corrected.AddPoints(outX, outY, q.colour);
+    corrected.AddPoints(std::span<const double>(rawX, evaluated), std::span<const double>(outY, evaluated),
+                        q.colour);
     view.ShowPeakResults(q.set);
     if (q.repaint) m_.view->RepaintChart();
 }

@@ -7,6 +7,7 @@
 #include "core/core_context.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "core/path_rules.h"
 #include "core/settings_files.h"
 #include "measurement/measurement_context.h"
 #include "measurement/projects.h"
@@ -17,17 +18,30 @@
 
 namespace quorvel {
 
+namespace {
+
+// The output folder the dialogs start in and the existence check looks at. A relative one (typed
+// into the Options window or stored so) lies under the program folder, wherever the program was
+// started from; the current folder of the process is never changed for it.
+QString OutFolder(const DataPaths& paths) {
+    const QString folder = ToForwardSlashes(paths.OutPath);
+    if (folder.isEmpty() || !QDir::isRelativePath(folder) || paths.ProgramFolder.isEmpty()) return folder;
+    return QDir(paths.ProgramFolder).filePath(folder);
+}
+
+}  // namespace
+
 std::optional<QString> ChartFiles::ChooseFile(bool save, int title, const QString& ext, bool checkOutPath) {
     DataPaths& paths = ctx_.core.paths;
     FileDialogRequest request;
     request.title = MessageText(title);
-    request.folder = paths.OutPath;
+    request.folder = OutFolder(paths);
     request.filter = ext + QStringLiteral("|*.") + ext;
     request.filterIndex = 1;
     request.defaultExtension = ext;
     request.fileName = QStringLiteral("test");
     request.overwritePrompt = save;
-    if (checkOutPath && !QDir(paths.OutPath).exists()) {
+    if (checkOutPath && !QDir(request.folder).exists()) {
         const QString text = MessageText(ChartFileMessage::kPathNotFound) + paths.OutPath +
                              QLatin1Char('\n') + MessageText(ChartFileMessage::kChangeToDefault);
         if (AppDialogs().MessageDlg(text, DialogKind::Error, {DialogButton::Ok, DialogButton::Abort}) !=

@@ -309,6 +309,8 @@ void ChartFiles::ClearResultLists() {
         for (QStringList* list :
              {&r.peakFreqs, &r.peakLevels, &r.qpLines, &r.qpFreqs, &r.qpLevels, &r.peakTexts, &r.qpTexts})
             list->clear();
+        // The window's lists show the emptied ones.
+        ctx_.m.peakView->ShowPeakResults(set);
     }
 }
 

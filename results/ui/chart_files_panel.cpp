@@ -127,6 +127,9 @@ void ChartFilesPanel::ShowLastOutPath(const QString& folder) {
 
 bool ChartFilesPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_) {
+        // Drops are taken only while the window accepts them: from the meta data window's
+        // creation until the close starts.
+        if (!window_.acceptDrops()) return false;
         if (event->type() == QEvent::DragEnter) {
             auto* drag = static_cast<QDragEnterEvent*>(event);
             if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();

@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -97,10 +98,14 @@ TEST_F(ChartFilesApp, SaveBothWaysThenLoadAllAndRaw) {
     EXPECT_EQ(app_->measurement->peakResults.Set(1).peakLines,
               QStringList{"1  1650.00kHz 54.97dBuV Margin -9.50dB"});
 
+    ASSERT_NE(Find<QListWidget>("ListBox1"), nullptr);
+    EXPECT_EQ(Find<QListWidget>("ListBox1")->count(), 1);
+
     Trigger("rawdata1", Out("traces.drw"));
     EXPECT_EQ(app_->chart.Series(ChartRole::Raw1).Count(), 200);
     EXPECT_TRUE(app_->chart.Series(ChartRole::Set1).IsEmpty());
     EXPECT_TRUE(app_->measurement->peakResults.Set(1).peakLines.isEmpty());
+    EXPECT_EQ(Find<QListWidget>("ListBox1")->count(), 0);  // the window's list too
     EXPECT_EQ(Main().ProjectRows().Value(ProjectRow::Lisn), "none");
 }
 
@@ -126,6 +131,30 @@ TEST_F(ChartFilesApp, TheFileLabelsChooseTheDropTargetAndADropLoadsThere) {
     dialogs_.QueueAnswer(DialogButton::Ok);
     QTest::mouseDClick(Find<QLabel>("Label7"), Qt::LeftButton);
     EXPECT_EQ(app_->chart.Series(ChartRole::Trace1Set2).Count(), 200);
+}
+
+// The close stops taking drops first, before its questions; a declined close leaves it so.
+TEST_F(ChartFilesApp, AClosingWindowTakesNoMoreDrops) {
+    Measured();
+    Trigger("chartonly1", Out("late.drw"));
+    ASSERT_TRUE(Main().acceptDrops());
+    dialogs_.QueueAnswer(DialogButton::No);
+    EXPECT_FALSE(Main().close());
+    EXPECT_EQ(dialogs_.Texts().back(), "Close Quorvel ?");
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_FALSE(Main().acceptDrops());
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(Out("late.drw"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    enter.ignore();
+    QApplication::sendEvent(&Main(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(&Main(), &drop);
+    EXPECT_EQ(Find<QLabel>("Label1")->text(), "Chart:");
+    EXPECT_TRUE(MainMessagePanel().Lines().isEmpty() ||
+                !MainMessagePanel().Lines().back().text.startsWith("Info: drag to chart:"));
 }
 
 TEST_F(ChartFilesApp, TheMetaDataWindowShowsTheFileAndPutsChosenValuesBack) {

@@ -173,6 +173,44 @@ TEST_F(Evaluation, StopKeepsOnlyTheEvaluatedPoints) {
     EXPECT_EQ(pump.DispatchPasses(), 2);
 }
 
+// A table changed by an event (a project loaded) applies from the next point on: the points before
+// the second dispatch pass keep the old cable loss, the rest get the new one.
+TEST_F(Evaluation, ATableChangedDuringThePumpAppliesFromThatPointOn) {
+    Fill(chart.Series(ChartRole::Cable), {{0, 1}, {100000, 1}});
+    Fill(chart.Series(ChartRole::Ant), {{0, 3}, {5000, 3}});  // ends inside the trace: 0 beyond
+    Limit(ChartRole::Lim1, 100);
+    Raw(1, std::vector<double>(450, 50));
+    class SwapCable : public RecordingPump {
+      public:
+        SwapCable(VirtualClock& clock, ChartSeries& cable) : RecordingPump(clock), cable_(cable) {}
+        void ProcessMessages() override {
+            RecordingPump::ProcessMessages();
+            if (DispatchPasses() != 2) return;
+            cable_.Clear();
+            cable_.AddXY(0, 4);
+            cable_.AddXY(100000, 4);
+        }
+
+      private:
+        ChartSeries& cable_;
+    };
+    VirtualClock clock;
+    SwapCable swapping(clock, chart.Series(ChartRole::Cable));
+    Waits waits(clock, swapping);
+    Waits* previous = SetAppWaits(&waits);
+    Evaluate();
+    SetAppWaits(previous);
+    const ChartSeries& corrected = chart.Series(ChartRole::Set1);
+    ASSERT_EQ(corrected.Count(), 450);
+    EXPECT_EQ(swapping.DispatchPasses(), 3);
+    for (int i : {0, 199, 200, 400, 449}) {
+        const double x = corrected.XValue(i);
+        const double cable = i < 200 ? 1 : 4;
+        const double ant = x <= 5000 ? 3 : 0;
+        EXPECT_DOUBLE_EQ(corrected.YValue(i), 50 - cable + ant) << i;
+    }
+}
+
 TEST_F(Evaluation, RequestDuringThePumpRunsOnceAfterwardsOnTheRawItCopied) {
     Limit(ChartRole::Lim1, 50);
     Raw(1, std::vector<double>(500, 60));

@@ -154,6 +154,47 @@ TEST_F(ChartCommands, TheDialogsStartInTheOutputFolderAndOfferTheDefaultWhenItIs
     EXPECT_EQ(ReadFile(Path("out/c.drw")), FixtureBytes("golden-chart-traces.drw"));
 }
 
+// A relative output folder lies under the program folder, not under the folder the program was
+// started from (the test's current folder is elsewhere).
+TEST_F(ChartCommands, ARelativeOutputFolderLiesUnderTheProgramFolder) {
+    GoldenState();
+    core.paths.ProgramFolder = root.path() + "/";
+    ASSERT_NE(QDir::currentPath(), root.path());
+    const struct {
+        const char* outPath;
+        bool asks;
+        const char* folder;
+    } cases[] = {
+        {"out", false, "out"},
+        {"./out/", false, "out"},
+        {".\\out\\", false, "out"},
+        {"gone", true, "gone"},
+    };
+    for (const auto& c : cases) {
+        dialogs.ClearRecords();
+        core.paths.OutPath = c.outPath;
+        if (c.asks)
+            dialogs.QueueAnswer(DialogButton::Abort);
+        else
+            dialogs.QueueFileName(Path("out/rel.drw"));
+        files->SaveChartClicked(1);
+        ASSERT_EQ(dialogs.Records().size(), 1) << c.outPath;
+        if (c.asks) {
+            EXPECT_EQ(dialogs.Records()[0].text,
+                      QString("Path not found:") + c.outPath + "\nChange to default directory?");
+        } else {
+            EXPECT_EQ(QDir::cleanPath(dialogs.Records()[0].file.folder), Path(c.folder)) << c.outPath;
+        }
+    }
+    // The entries that check nothing start in the same folder.
+    dialogs.ClearRecords();
+    core.paths.OutPath = "out";
+    dialogs.QueueFileName(Path("out/missing.drw"));
+    files->LoadReferenceClicked(1);
+    ASSERT_EQ(dialogs.Records().size(), 1);
+    EXPECT_EQ(dialogs.Records()[0].file.folder, Path("out"));
+}
+
 TEST_F(ChartCommands, TheFolderIsRememberedOnlyWithLoadLastOutPath) {
     GoldenState();
     core.paths.UserSettingsPath = Path("quorvel.ini");
