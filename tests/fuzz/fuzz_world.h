@@ -1,0 +1,71 @@
+#pragma once
+
+// The program's headless contexts for the fuzz targets that read files into the chart and the
+// project grid: the measurement engine without an instrument, the project code and the chart
+// files on the work folder as data root, scripted boxes, virtual time. Made fresh for each input,
+// as a program that has just started.
+
+#include <QDir>
+
+#include <memory>
+
+#include "core/core_context.h"
+#include "core/data_paths.h"
+#include "core/main_window_rows.h"
+#include "core/virtual_clock.h"
+#include "datafiles/data_file_env.h"
+#include "datafiles/editor_state.h"
+#include "fuzz_support.h"
+#include "instruments/instrument_context.h"
+#include "measurement/measurement_context.h"
+#include "measurement/projects.h"
+#include "platform/chart/chart_display_state.h"
+#include "platform/chart/chart_model.h"
+#include "platform/dialogs/scripted_dialogs.h"
+#include "platform/widgets/value_list_model.h"
+#include "results/chart_files.h"
+#include "results/chart_overlay.h"
+#include "results/chart_view.h"
+
+namespace quorvel::fuzz {
+
+struct World {
+    World() {
+        const QString base = fuzz::WorkFolder() + QStringLiteral("/");
+        core.paths = BuildDataPaths(base, base);
+        core.paths.OutPath = base + QStringLiteral("out");
+        QDir(base).mkpath(QStringLiteral("out"));
+        QDir(base).mkpath(QStringLiteral("src"));
+        QDir(base).mkpath(QStringLiteral("rep"));
+        core.settings.TextSize1 = 8;
+        env.ProgramFolder = base;
+        env.DataFileFolder = core.paths.DataFileFolder;
+        projects = std::make_unique<Projects>(m, display, env);
+        projects->SetGrids(grid, coverage);
+        FillProjectGrid(grid, core.state.Files);
+        FillCoverageGrid(coverage, core.state.Files);
+        files = std::make_unique<ChartFiles>(
+            ChartFilesContext{core, chart, marks, chartView, m, *projects, meta}, &view);
+    }
+
+    VirtualWaits time;
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs dialogsScope{dialogs};
+    CoreContext core;
+    InstrumentContext in{core, MainMessagePanel()};
+    ChartModel chart;
+    EditorState editor;
+    MeasurementContext m{core, in, chart, editor};
+    ChartDisplayState display;
+    DataFileEnv env{TheMessageCatalogue()};
+    ValueListModel grid;
+    ValueListModel coverage;
+    std::unique_ptr<Projects> projects;
+    ChartMarks marks;
+    ChartViewState chartView;
+    my_chart_meta meta;
+    MemoryChartFilesView view;
+    std::unique_ptr<ChartFiles> files;
+};
+
+}  // namespace quorvel::fuzz
