@@ -88,8 +88,6 @@ if(QV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/QvPrecompile.cmake)
-
 # ---- fuzzing ----------------------------------------------------------------------------------
 # QV_FUZZ=ON (scripts/fuzz.sh, Clang only): every library instrumented for libFuzzer's coverage,
 # with AddressSanitizer and UndefinedBehaviorSanitizer; tests/fuzz/ then builds one libFuzzer
@@ -103,3 +101,5 @@ if(QV_FUZZ)
     -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/QvPrecompile.cmake)

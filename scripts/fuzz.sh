@@ -26,6 +26,7 @@ report() {
   local total=0 found=0
   printf '%-20s %14s %8s  %s\n' target executions seconds result
   for log in "$RUN"/*.log; do
+    [ "$(basename "$log")" = runner.log ] && continue
     [ -e "$log" ] || continue
     local t execs secs result
     t=$(basename "$log" .log)

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::EnsureApp();
     fuzz::ResetMessages();
     const fuzz::Split in = fuzz::TakeSelector(data, size);
-    fuzz::World w;
+    fuzz::World& w = fuzz::World::Instance();
+    fuzz::Input input(w);
     switch (in.selector % 4) {
         case 0:
             w.files->LoadChartFile(fuzz::WriteInput(QStringLiteral("out/f.drw"), in.data, in.size));

@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TableRead read = (in.selector & 1) ? LoadBridgeFile(table, path) : LoadCalibrationFile(table, path);
     if (read.points < 0 || read.points > kImmunityTablePoints) abort();
     if (table.Count() != read.points) abort();
-    for (int i = 1; i <= table.Count(); ++i) table[i].f.toUtf8();
+    for (int i = 1; i <= table.Count(); ++i) (void)table[i].f.toUtf8();
     return 0;
 }

@@ -11,16 +11,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::EnsureApp();
     fuzz::ResetMessages();
     const fuzz::Split in = fuzz::TakeSelector(data, size);
-    fuzz::World w;
+    fuzz::World& w = fuzz::World::Instance();
+    fuzz::Input input(w);
     static const PackageKind kKinds[] = {PackageKind::Coverage, PackageKind::Generator, PackageKind::Immunity,
                                          PackageKind::Tem};
     const int pick = in.selector % 5;
     if (pick == 0) {
-        w.dialogs.QueueFileName(fuzz::WriteInput(QStringLiteral("src/Emc/f.prj"), in.data, in.size));
+        input.dialogs.QueueFileName(fuzz::WriteInput(QStringLiteral("src/Emc/f.prj"), in.data, in.size));
         w.projects->LoadProjectFile();
     } else {
         const PackageKind kind = kKinds[pick - 1];
-        w.dialogs.QueueFileName(fuzz::WriteInput(
+        input.dialogs.QueueFileName(fuzz::WriteInput(
             QStringLiteral("src/pkg/f.") + QLatin1String(PackageLayout(kind).extension), in.data, in.size));
         w.projects->LoadPackage(kind);
     }

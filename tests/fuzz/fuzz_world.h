@@ -2,8 +2,10 @@
 
 // The program's headless contexts for the fuzz targets that read files into the chart and the
 // project grid: the measurement engine without an instrument, the project code and the chart
-// files on the work folder as data root, scripted boxes, virtual time. Made fresh for each input,
-// as a program that has just started.
+// files on the work folder as data root, virtual time. Made once per process, as in the program,
+// where one file is read after another into the same contexts: making them costs some 20 ms (the
+// segment tables), which would leave the fuzzer a few dozen inputs a second. Each input gets its
+// own scripted boxes and message lines (Input).
 
 #include <QDir>
 
@@ -48,9 +50,13 @@ struct World {
             ChartFilesContext{core, chart, marks, chartView, m, *projects, meta}, &view);
     }
 
+    // The one world of this process.
+    static World& Instance() {
+        static World* world = new World;
+        return *world;
+    }
+
     VirtualWaits time;
-    ScriptedDialogs dialogs;
-    ScopedAppDialogs dialogsScope{dialogs};
     CoreContext core;
     InstrumentContext in{core, MainMessagePanel()};
     ChartModel chart;
@@ -66,6 +72,17 @@ struct World {
     my_chart_meta meta;
     MemoryChartFilesView view;
     std::unique_ptr<ChartFiles> files;
+};
+
+// What one input starts with: no boxes answered yet, no lines, no waits recorded.
+struct Input {
+    explicit Input(World& world) : w(world) {
+        ResetMessages();
+        w.time.pump.ClearLog();
+    }
+    World& w;
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs dialogsScope{dialogs};
 };
 
 }  // namespace quorvel::fuzz

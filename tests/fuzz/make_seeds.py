@@ -198,3 +198,11 @@ put("project_file", "coverage", b"\x01[SetUp2]\r\nATT=\r\nRBW=1.000\r\nSPAN=2.00
 put("project_file", "generator", b"\x02[SetUp3]\r\nT0=5\r\n[setup4]\r\nAmp_inc=Amp_inc.1\r\n")
 put("project_file", "immunity", b"\x03[SetUp]\r\nLevel=3\r\n")
 put("project_file", "tem", b"\x04[Setup]\r\nFkhz=7\r\n")
+
+# ---- Click-rate frames and number replies --------------------------------------------------------
+put("click_frame", "le", b"\x40#9000000012" + floats(trio, False) + b"\n")
+put("click_frame", "rsa", b"\x08#6000012" + floats([-40, -41, -42], True) + b"\n")
+put("click_frame", "nohash", b"\x40xx" + floats([-50.5, float("inf")], False))
+for i, reply in enumerate([b"-50.25\n", b"1.5E+06\r\n", b" 9,5 ", b"+1.00000E-003", b"0x1F", b"$20", b"17\n",
+                           b"1e400", b"-0", b"NaN", b"12.34.56", b"1,234.5"]):
+    put("number_reply", "%02d" % i, reply)
