@@ -206,3 +206,10 @@ put("click_frame", "nohash", b"\x40xx" + floats([-50.5, float("inf")], False))
 for i, reply in enumerate([b"-50.25\n", b"1.5E+06\r\n", b" 9,5 ", b"+1.00000E-003", b"0x1F", b"$20", b"17\n",
                            b"1e400", b"-0", b"NaN", b"12.34.56", b"1,234.5"]):
     put("number_reply", "%02d" % i, reply)
+
+# ---- VISA resource names (then a find expression and a name, one a line) ------------------------
+for i, name in enumerate([b"TCPIP0::192.168.0.10::INSTR", b"TCPIP::127.0.0.1::5025::SOCKET",
+                          b"TCPIP0::[fe80::1]::inst1::INSTR", b"USB0::0x1AB1::0x0960::DSA8A123456789::INSTR",
+                          b"USB0::0x1AB1::0x0960::DSA8A1::0::INSTR", b"ASRL3::INSTR", b"ASRL/dev/ttyUSB0::INSTR",
+                          b"?*INSTR\nTCPIP0::10.0.0.1::INSTR", b"USB?*::0x1AB1?*\nUSB0::0x1AB1::0x0960::X::INSTR"]):
+    put("resource_name", "%02d" % i, name)
