@@ -87,8 +87,12 @@ mkdir -p "$RUN"
 run_one() {
   local t="$1" seconds="$2"
   mkdir -p "$BUILD_DIR/corpus/$t" "$BUILD_DIR/findings/$t"
-  local rc=0
-  "$BUILD_DIR/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  local rc=0 dict=()
+  case "$t" in
+    ini_file | project_file | table_file | limit_file | segment_file | lsc_file | immunity_file)
+      dict=(-dict=tests/fuzz/dict/ini.dict) ;;
+  esac
+  "$BUILD_DIR/fuzz/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$BUILD_DIR/findings/$t/" \
     "$BUILD_DIR/corpus/$t" "tests/fuzz/corpus/$t" >"$RUN/$t.log" 2>&1 || rc=$?
   echo "$rc" >"$RUN/$t.rc"
