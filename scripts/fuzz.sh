@@ -38,7 +38,7 @@ report() {
     elif [ "$(cat "$RUN/$t.rc")" = 0 ] && [ -z "$(ls -A "$BUILD_DIR/findings/$t" 2>/dev/null)" ]; then
       result="clean"
     else
-      result="FOUND: $(ls "$BUILD_DIR/findings/$t" 2>/dev/null | tr '\n' ' ')(exit $(cat "$RUN/$t.rc"); $log)"
+      result="FOUND: $(find "$BUILD_DIR/findings/$t" -type f -printf '%f ' 2>/dev/null)(exit $(cat "$RUN/$t.rc"); $log)"
       found=$((found + 1))
     fi
     printf '%-20s %14s %8s  %s\n' "$t" "${execs:--}" "$secs" "$result"
@@ -80,7 +80,14 @@ fi
 jobs="${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake --build "$BUILD_DIR" -j "$jobs" --target qv_fuzz_targets
 
-targets="${FUZZ_TARGETS:-$(cd tests/fuzz && ls fuzz_*.cpp | grep -v corpus_test | sed 's/^fuzz_//; s/\.cpp$//')}"
+targets="${FUZZ_TARGETS:-}"
+if [ -z "$targets" ]; then
+  for source in tests/fuzz/fuzz_*.cpp; do
+    name="${source#tests/fuzz/fuzz_}"
+    name="${name%.cpp}"
+    [ "$name" = corpus_test ] || targets="$targets $name"
+  done
+fi
 rm -rf "$RUN"
 mkdir -p "$RUN"
 
@@ -108,6 +115,7 @@ export LSAN_OPTIONS="suppressions=$ROOT/tests/fuzz/lsan.supp:print_suppressions=
 setsid bash -c 'printf "%s\n" "$@" | xargs -P "'"$jobs"'" -I{} bash -c "run_one {} '"$seconds"'"' _ $targets \
   </dev/null >"$RUN/runner.log" 2>&1 &
 echo $! >"$RUN/pid"
-count=$(echo $targets | wc -w)
-echo "fuzzing $count targets for ${seconds} s each, $jobs at a time (about $(((count + jobs - 1) / jobs * seconds)) s):"
+count=$(wc -w <<<"$targets")
+rounds=$(((count + jobs - 1) / jobs))
+echo "fuzzing $count targets for ${seconds} s each, $jobs at a time (about $((rounds * seconds)) s):"
 echo "  scripts/fuzz.sh --wait   collects the results (logs in $RUN/)"

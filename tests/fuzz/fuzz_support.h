@@ -50,10 +50,13 @@ inline void EnsureApp() {
     BuildMessageCatalogue();
 }
 
-// A folder of this process, made at the first call and kept until the process ends.
+// A folder of this process, made at the first call and removed when the process ends. In memory
+// where the system has /dev/shm: the INI writers sync every replaced file to the disk.
 inline const QString& WorkFolder() {
-    static QTemporaryDir* dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/qv-fuzz-XXXXXX"));
-    static const QString path = dir->path();
+    static const QString base =
+        QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static QTemporaryDir dir(base + QStringLiteral("/qv-fuzz-XXXXXX"));
+    static const QString path = dir.path();
     return path;
 }
 
