@@ -213,3 +213,7 @@ for i, name in enumerate([b"TCPIP0::192.168.0.10::INSTR", b"TCPIP::127.0.0.1::50
                           b"USB0::0x1AB1::0x0960::DSA8A1::0::INSTR", b"ASRL3::INSTR", b"ASRL/dev/ttyUSB0::INSTR",
                           b"?*INSTR\nTCPIP0::10.0.0.1::INSTR", b"USB?*::0x1AB1?*\nUSB0::0x1AB1::0x0960::X::INSTR"]):
     put("resource_name", "%02d" % i, name)
+
+# ---- Mail settings: 0 the enciphered file, 1 the settings text ----------------------------------
+put("mail_settings", "file", b"\x00" + fixture("mail/sample.eml"))
+put("mail_settings", "text", b"\x01" + b'"smtp.example.com","587","user","secret","from@example.com","to@example.com"')
