@@ -13,9 +13,9 @@
 #   BUILD_DIR     the build folder (build-fuzz)
 #
 # New inputs go to build-fuzz/corpus/<target>/; the seeds in tests/fuzz/corpus/<target>/ are only
-# read. A finding is written to build-fuzz/findings/<target>/ (crash-*, leak-*, timeout-*, oom-*):
-# mend the parser, then copy the input into tests/fuzz/corpus/<target>/, where the corpus replay
-# test of the normal suite keeps it.
+# read. A finding of this run is written to build-fuzz/run/findings/<target>/ (crash-*, leak-*,
+# timeout-*, slow-unit-*, oom-*), which the next run empties: mend the parser, then copy the input
+# into tests/fuzz/corpus/<target>/, where the corpus replay test of the normal suite keeps it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -35,10 +35,10 @@ report() {
     [ -n "$secs" ] && [ -n "$execs" ] && [ "$secs" -gt 0 ] && secs=$((execs / secs)) || secs=-
     if [ ! -e "$RUN/$t.rc" ]; then
       result="running"
-    elif [ "$(cat "$RUN/$t.rc")" = 0 ] && [ -z "$(ls -A "$BUILD_DIR/findings/$t" 2>/dev/null)" ]; then
+    elif [ "$(cat "$RUN/$t.rc")" = 0 ] && [ -z "$(ls -A "$RUN/findings/$t" 2>/dev/null)" ]; then
       result="clean"
     else
-      result="FOUND: $(find "$BUILD_DIR/findings/$t" -type f -printf '%f ' 2>/dev/null)(exit $(cat "$RUN/$t.rc"); $log)"
+      result="FOUND: $(find "$RUN/findings/$t" -type f -printf '%f ' 2>/dev/null)(exit $(cat "$RUN/$t.rc"); $log)"
       found=$((found + 1))
     fi
     printf '%-20s %14s %8s  %s\n' "$t" "${execs:--}" "$secs" "$result"
@@ -93,14 +93,14 @@ mkdir -p "$RUN"
 
 run_one() {
   local t="$1" seconds="$2"
-  mkdir -p "$BUILD_DIR/corpus/$t" "$BUILD_DIR/findings/$t"
+  mkdir -p "$BUILD_DIR/corpus/$t" "$RUN/findings/$t"
   local rc=0 dict=()
   case "$t" in
     ini_file | project_file | table_file | limit_file | segment_file | lsc_file | immunity_file)
       dict=(-dict=tests/fuzz/dict/ini.dict) ;;
   esac
   "$BUILD_DIR/fuzz/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$BUILD_DIR/findings/$t/" \
+    -print_final_stats=1 -artifact_prefix="$RUN/findings/$t/" \
     "$BUILD_DIR/corpus/$t" "tests/fuzz/corpus/$t" >"$RUN/$t.log" 2>&1 || rc=$?
   echo "$rc" >"$RUN/$t.rc"
 }
