@@ -88,4 +88,18 @@ if(QV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ---- fuzzing ----------------------------------------------------------------------------------
+# QV_FUZZ=ON (scripts/fuzz.sh, Clang only): every library instrumented for libFuzzer's coverage,
+# with AddressSanitizer and UndefinedBehaviorSanitizer; tests/fuzz/ then builds one libFuzzer
+# program per parser instead of the corpus replay test. docs/fuzzing.md has the details.
+option(QV_FUZZ "Build the libFuzzer targets of tests/fuzz (Clang)" OFF)
+if(QV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QV_FUZZ needs Clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer -g1)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/QvPrecompile.cmake)

@@ -162,33 +162,32 @@ std::optional<ResourceName> ParseResourceName(const std::string& text) {
 
 namespace {
 
-bool MatchFrom(const std::string& e, size_t ei, const std::string& n, size_t ni) {
-    while (ei < e.size()) {
-        bool repeated = ei + 1 < e.size() && e[ei + 1] == '*';
-        auto itemMatches = [&](size_t at) {
-            return at < n.size() && (e[ei] == '?' || std::toupper(static_cast<unsigned char>(e[ei])) ==
-                                                         std::toupper(static_cast<unsigned char>(n[at])));
-        };
-        if (repeated) {
-            // Try every run length of the repeated item, the longest last.
-            size_t at = ni;
-            for (;;) {
-                if (MatchFrom(e, ei + 2, n, at)) return true;
-                if (!itemMatches(at)) return false;
-                ++at;
-            }
-        }
-        if (!itemMatches(ni)) return false;
-        ++ei;
-        ++ni;
-    }
-    return ni == n.size();
+bool ItemMatches(char item, char c) {
+    return item == '?' ||
+           std::toupper(static_cast<unsigned char>(item)) == std::toupper(static_cast<unsigned char>(c));
 }
 
 }  // namespace
 
-bool MatchFindExpression(const std::string& expression, const std::string& name) {
-    return MatchFrom(expression, 0, name, 0);
+// Whether the expression from position ei on matches the name from position ni on, worked out for
+// every ei from the end of the expression back, each for every ni: trying every run length of each
+// repeated item instead takes exponential time for expressions with several "?*".
+bool MatchFindExpression(const std::string& e, const std::string& n) {
+    const size_t columns = n.size() + 1;
+    // Rows ei + 2, ei + 1 and ei of the table; row e.size() matches only the end of the name.
+    std::vector<char> after2(columns, 0), after1(columns, 0), row(columns, 0);
+    after1[n.size()] = 1;
+    for (size_t ei = e.size(); ei-- > 0;) {
+        const bool repeated = ei + 1 < e.size() && e[ei + 1] == '*';
+        for (size_t ni = columns; ni-- > 0;) {
+            const bool item = ni < n.size() && ItemMatches(e[ei], n[ni]);
+            // A repeated item: no further run of it (go on after the "*"), or one more.
+            row[ni] = repeated ? (after2[ni] || (item && row[ni + 1])) : (item && after1[ni + 1]);
+        }
+        std::swap(after2, after1);
+        std::swap(after1, row);
+    }
+    return after1[0] != 0;
 }
 
 }  // namespace quorvel::visa

@@ -78,7 +78,7 @@ TEST(VisaResourceName, RefusesMalformedAndUnsafeNames) {
 TEST(VisaFindExpression, MatchesLikeVisa) {
     struct Case {
         const char* expression;
-        const char* name;
+        std::string name;
         bool match;
     } cases[] = {
         {"USB?*", "USB0::0x1AB1::0x0960::DSA8A::INSTR", true},
@@ -91,6 +91,19 @@ TEST(VisaFindExpression, MatchesLikeVisa) {
         {"ASRL1::INSTR", "ASRL12::INSTR", false},
         {"ASRL?::INSTR", "ASRL12::INSTR", false},
         {"?*", "", true},
+        {"", "", true},
+        {"", "A", false},
+        {"A*B", "B", true},
+        {"a*B", "AAAb", true},
+        {"A*B", "AAC", false},
+        {"A*", "", true},
+        {"TCPIP?*::INSTR", "TCPIP0::10.0.0.1::INSTR", true},
+        {"TCPIP?*::INSTR", "TCPIP0::10.0.0.1::SOCKET", false},
+        {"?*::?*::?*::INSTR", "USB0::0x1AB1::0x0960::SN::INSTR", true},
+        // Many repeated items before one that cannot match: answered at once, where trying every
+        // run length of every item took exponential time.
+        {"?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*X", std::string(60, 'a'), false},
+        {"?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*a", std::string(60, 'a'), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchFindExpression(c.expression, c.name), c.match) << c.expression << " " << c.name;
