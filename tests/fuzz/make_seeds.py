@@ -217,3 +217,12 @@ for i, name in enumerate([b"TCPIP0::192.168.0.10::INSTR", b"TCPIP::127.0.0.1::50
 # ---- Mail settings: 0 the enciphered file, 1 the settings text ----------------------------------
 put("mail_settings", "file", b"\x00" + fixture("mail/sample.eml"))
 put("mail_settings", "text", b"\x01" + b'"smtp.example.com","587","user","secret","from@example.com","to@example.com"')
+
+# ---- The chart's CSV import and report templates -------------------------------------------------
+put("chart_csv", "default", fixture("csv/export-default.csv"))
+put("chart_csv", "pipe", b"Set1_Freq|Set1_Level\r\n150000|40\r\n")
+put("chart_csv", "raw2", b'"Raw2_Freq";"Raw2_Level";"x"\r\n"150000,5";"-3,25";""\r\n1e9;1e400;\r\n')
+put("report_template", "full", crlf("[Data]\n" + "".join(
+    "Cap%d=Item %d\nText%d=a=b;c\n" % (n, n, n) for n in range(1, 15))))
+put("report_template", "gap", crlf("[Data]\nCap1=Title\nText1=x\nCap2=\nCap3=Later\n"))
+put("report_template", "other", crlf("[Other]\nCap1=x\n[Data\nCap1"))
