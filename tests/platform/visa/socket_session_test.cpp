@@ -59,7 +59,8 @@ TEST_F(VisaSocket, QueryEndsAtTheReplysLineFeed) {
 }
 
 TEST_F(VisaSocket, LineFeedsInsideABinaryBlockDoNotEndTheReply) {
-    const std::string block = std::string("#212\n\x01\x02\n\n\x03\x04\x05\x06\x07\x08\x09", 16) + "\n";
+    static constexpr char kBlock[] = "#212\n\x01\x02\n\n\x03\x04\x05\x06\x07\x08\x09\n";
+    const std::string block(kBlock, sizeof kBlock - 1);
     LoopbackServer server([&](int fd) {
         test::ReadLine(fd);
         test::SendAll(fd, block.substr(0, 6));  // split across packets, too
