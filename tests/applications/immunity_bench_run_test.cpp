@@ -109,6 +109,15 @@ class ImmunityBenchRun : public ImmunityPoint, public ::testing::WithParamInterf
         return fs;
     }
 
+    // The values the source's instrument received with a command, in order.
+    std::vector<std::string> Sent(const std::string& command) {
+        std::vector<std::string> values;
+        const std::string head = command + " ";
+        for (const std::string& line : Generator() ? Sim(kSsg).CommandLog() : Peer().CommandLog())
+            if (line.rfind(head, 0) == 0) values.push_back(line.substr(head.size()));
+        return values;
+    }
+
     FrepowTable calibrated;
     ImmunityTables tables;
     SignalSourceImmunity immunitySource{source};
@@ -190,6 +199,14 @@ TEST_P(ImmunityBenchRun, SweepRunsThroughEveryCalibrationPoint) {
     for (int i = 1; i <= 21; ++i) expected.push_back(calibrated[i].f.toLongLong());
     EXPECT_EQ(SweepFrequencies(), expected) << host.memo.join('\n').toStdString();
     EXPECT_EQ(expected.back(), 1000000);
+    // The instrument got each point's frequency and calibrated level.
+    std::vector<std::string> frequencies, levels;
+    for (int i = 1; i <= 21; ++i) {
+        frequencies.push_back(calibrated[i].f.toStdString() + (Generator() ? " Hz" : ""));
+        levels.push_back(LevelText(i).toStdString());
+    }
+    EXPECT_EQ(Sent(Generator() ? ":SOUR:FREQ" : ":SENS:FREQ:CENT"), frequencies);
+    EXPECT_EQ(Sent(Generator() ? ":SOUR:POW" : ":SOUR:POW:LEV:IMM:AMPL"), levels);
     EXPECT_EQ(host.memo.back(), "Info: generator stopped");
     EXPECT_EQ(OutputState(), "0");
     EXPECT_EQ(host.buttons, kIdle);
