@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 
+#include "immunity_run_host.h"
 #include "qstring_printer.h"
 
 #include "applications/immunity_rules.h"
@@ -117,52 +118,6 @@ class LoggingCommands : public ImmunityRunCommands {
     bool am = false;
     std::function<void(const QString&)> onCentre;
 };
-
-class RecordingHost : public ImmunityRunHost {
-  public:
-    void AddMemoLine(const QString& line) override { memo << line; }
-    void SetLabel1(const QString& t) override { label1 = t; }
-    void SetLabel2(const QString& t) override { label2 = t; }
-    void SetRunButtons(const ImmunityButtonStates& s) override { buttons = s; }
-    void SetDirectionImage(int image) override { directionImage = image; }
-    void SetProgressRange(int minimum, int maximum) override {
-        progressMin = minimum;
-        progressMax = maximum;
-    }
-    void SetProgressPosition(int position) override { progress = position; }
-    QString TestValue(int row) const override {
-        const auto it = rows.find(row);
-        return it == rows.end() ? QString() : it->second;
-    }
-    int Page() const override { return page; }
-    int SmItem() const override { return smItem; }
-    bool TgOnDuringPause() const override { return tgOnDuringPause; }
-    bool CurrentMonitoring() const override { return monitoring; }
-    void SetModeEntriesEnabled(bool enabled) override { modeEntries.push_back(enabled); }
-    void SetSaveEnabled(bool enabled) override { save = enabled; }
-    QString CalibrationFolder() const override { return folder; }
-    void DrawIsoTargetCurve() override { ++isoCurves; }
-
-    QStringList memo;
-    QString label1, label2;
-    ImmunityButtonStates buttons;
-    int directionImage = 0;
-    int progressMin = 0, progressMax = 0, progress = 0;
-    std::map<int, QString> rows;
-    int page = 0;
-    int smItem = 0;
-    bool tgOnDuringPause = false;
-    bool monitoring = false;
-    std::vector<bool> modeEntries;
-    bool save = true;
-    QString folder;
-    int isoCurves = 0;
-};
-
-constexpr ImmunityButtonStates kIdle{true, false, false, false};
-constexpr ImmunityButtonStates kRunning{false, true, true, false};
-constexpr ImmunityButtonStates kPaused{true, false, true, true};
-constexpr ImmunityButtonStates kHolding{false, false, true, false};
 
 class ImmunityRunTest : public ::testing::Test {
   protected:
