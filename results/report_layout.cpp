@@ -130,45 +130,6 @@ std::vector<LegendCandidate> SelectLegend(const std::vector<LegendCandidate>& ca
     return shown;
 }
 
-QColor LegendColour(const ChartColours& c, int series) {
-    switch (series) {
-        case 7:
-            return c.Set1;
-        case 9:
-            return c.Set2;
-        case 1:
-            return c.Raw1;
-        case 8:
-            return c.Raw2;
-        case 2:
-            return c.Lim1;
-        case 5:
-            return c.Lim2;
-        case 3:
-            return c.Cable;
-        case 4:
-            return c.Lisn;
-        case 10:
-            return c.Amp;
-        case 11:
-            return c.Ant;
-        case 12:
-            return c.Trace1Set1;
-        case 13:
-            return c.Trace1Set2;
-        case 19:
-            return c.Trace2Set1;
-        case 20:
-            return c.Trace2Set2;
-        case 21:
-            return c.Trace3Set1;
-        case 22:
-            return c.Trace3Set2;
-        default:
-            return QColor(Qt::black);
-    }
-}
-
 int ReportPointScale(int dpi) {
     const int fontHeight = RoundHalfAway(10.0 * dpi / 72.0);
     return fontHeight / 10;

@@ -20,7 +20,6 @@
 namespace quorvel {
 
 class StringGrid;
-struct ChartColours;
 
 struct ReportOp {
     enum class Kind {
@@ -52,9 +51,6 @@ struct LegendRow {
     LegendBox box;
 };
 extern const std::array<LegendRow, 16> kLegendTable;
-
-// SeriesColours: the colour of a legend row's series role.
-QColor LegendColour(const ChartColours& colours, int series);
 
 // One legend entry as the program has it at print time.
 struct LegendCandidate {

@@ -28,6 +28,7 @@
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
+#include "results/chart_files.h"
 
 namespace quorvel {
 
@@ -192,7 +193,7 @@ ReportInputs ReportPrinter::GatherInputs(int W, int H, int dpi) const {
     for (const LegendRow& row : kLegendTable) {
         LegendCandidate entry;
         entry.name = QString::fromLatin1(row.name);
-        entry.colour = LegendColour(ctx_.chart.Colours(), row.series);
+        entry.colour = SeriesColour(ctx_.chart, row.series);
         entry.noBox = row.box == LegendBox::None;
         entry.boxTicked = LegendBoxTicked(c, row.box);
         entry.hasPoints = ctx_.chart.Series(row.series).Count() > 0;

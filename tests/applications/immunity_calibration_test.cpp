@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "immunity_fake_source.h"
 #include "qstring_printer.h"
 
 #include "applications/immunity_calibration.h"
@@ -65,18 +66,6 @@ class ScriptedMeasurements : public ImmunityMeasurements {
     std::deque<double> deviations;
     bool generator = false;
     std::function<void(int)> onCall;
-};
-
-class FakeSource : public ImmunitySource {
-  public:
-    bool AnalyzerOrReceiverConnected() const override { return connected; }
-    bool GeneratorConnected() const override { return generator; }
-    void CopyLimits() override { ++copies; }
-    int MinLevel() const override { return -40; }
-    int MaxLevel() const override { return 0; }
-    bool connected = true;
-    bool generator = false;
-    int copies = 0;
 };
 
 class RecordingHost : public ImmunityCalibrationHost {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 
+#include "immunity_fake_source.h"
 #include "immunity_run_host.h"
 #include "qstring_printer.h"
 
@@ -69,18 +70,6 @@ class ScriptedMeasurements : public ImmunityMeasurements {
     std::deque<double> readings;
     bool generator = false;
     std::function<void(int)> onCall;
-};
-
-class FakeSource : public ImmunitySource {
-  public:
-    bool AnalyzerOrReceiverConnected() const override { return connected; }
-    bool GeneratorConnected() const override { return generator; }
-    void CopyLimits() override { ++copies; }
-    int MinLevel() const override { return -40; }
-    int MaxLevel() const override { return 0; }
-    bool connected = true;
-    bool generator = false;
-    int copies = 0;
 };
 
 // Every command as one text, e.g. "TG level -10" or "SG level -10.50 on".
