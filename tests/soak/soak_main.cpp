@@ -1,4 +1,4 @@
-// quorvel_soak [PASSES | SECONDSs] [--segments N] [--keep-messages]
+// quorvel_soak [PASSES | SECONDSs] [--segments N] [--keep-messages] [--no-chart-file] [--no-csv]
 //
 // Runs the soak (soak_run.h) for a number of passes (default 20) or, with an "s" after the
 // number, until that many seconds of wall time have passed (the pass under way ends first).
@@ -27,7 +27,9 @@ namespace {
 constexpr int kWarmUpPasses = 3;
 
 void Usage() {
-    std::fprintf(stderr, "usage: quorvel_soak [PASSES | SECONDSs] [--segments N] [--keep-messages]\n");
+    std::fprintf(stderr,
+                 "usage: quorvel_soak [PASSES | SECONDSs] [--segments N] [--keep-messages] [--no-chart-file] "
+                 "[--no-csv]\n");
 }
 
 }  // namespace
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--segments" && i + 1 < argc) {
             options.segments = std::atoi(argv[++i]);
+        } else if (arg == "--no-chart-file") {
+            options.chartFile = false;
+        } else if (arg == "--no-csv") {
+            options.csvExport = false;
         } else if (arg == "--keep-messages") {
             options.clearMessages = false;
         } else if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos) {
@@ -76,8 +82,8 @@ int main(int argc, char** argv) {
         "soak: %d segments over LAN (VXI-11), %s, messages %s\n", options.segments,
         seconds ? (std::to_string(seconds) + " s").c_str() : (std::to_string(passes) + " passes").c_str(),
         options.clearMessages ? "cleared each pass" : "kept");
-    std::printf("%5s %10s %10s %8s %8s %6s %6s %10s %6s %6s  %s\n", "pass", "rss_start", "rss_end", "delta",
-                "raw", "peaks", "qp", "drw_bytes", "csv", "lines", "result");
+    std::printf("%5s %10s %10s %8s %8s %8s %6s %6s %10s %6s %6s  %s\n", "pass", "rss_start", "rss_end",
+                "delta", "heap_end", "raw", "peaks", "qp", "drw_bytes", "csv", "lines", "result");
     std::fflush(stdout);
 
     QElapsedTimer wall;
@@ -92,8 +98,8 @@ int main(int argc, char** argv) {
         const SoakPass r = soak.RunPass(pass);
         const QString result =
             r.problems.isEmpty() ? QStringLiteral("ok") : r.problems.join(QStringLiteral("; "));
-        std::printf("%5d %10ld %10ld %+8ld %8d %6d %6d %10lld %6d %6d  %s\n", r.pass, r.rssStartKb,
-                    r.rssEndKb, r.rssEndKb - r.rssStartKb, r.rawPoints, r.peaks, r.remeasured,
+        std::printf("%5d %10ld %10ld %+8ld %8ld %8d %6d %6d %10lld %6d %6d  %s\n", r.pass, r.rssStartKb,
+                    r.rssEndKb, r.rssEndKb - r.rssStartKb, r.heapEndKb, r.rawPoints, r.peaks, r.remeasured,
                     static_cast<long long>(r.chartFileBytes), r.csvLines, r.messageLines, qPrintable(result));
         std::fflush(stdout);
         if (!r.problems.isEmpty()) ++bad;

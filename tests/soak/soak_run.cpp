@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <string>
 
@@ -148,6 +150,7 @@ bool SoakRun::Start() {
 }
 
 void SoakRun::TakeDialogs(SoakPass& result, const char* step) {
+    ReturnToEventLoop();
     for (const DialogRecord& record : dialogs_->Records()) {
         if (record.type != DialogRecord::Type::Message) continue;
         result.problems << QStringLiteral("%1: box \"%2\"").arg(QLatin1String(step), record.text);
@@ -200,6 +203,13 @@ void SoakRun::ExportCsv(SoakPass& result) {
         result.problems << QStringLiteral("the CSV file holds %1 lines").arg(result.csvLines);
 }
 
+void SoakRun::ReturnToEventLoop() {
+    // Between two user actions the program is back in Qt's event loop, which delivers what the
+    // action posted (queued signals, deferred deletes); without it they would pile up here.
+    QApplication::sendPostedEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 SoakPass SoakRun::RunPass(int pass) {
     SoakPass result;
     result.pass = pass;
@@ -210,10 +220,11 @@ SoakPass SoakRun::RunPass(int pass) {
     waits_->pump.ClearLog();
     result.rssStartKb = ResidentKb();
     Play(result);
-    SaveChartFile(result);
-    ExportCsv(result);
+    if (options_.chartFile) SaveChartFile(result);
+    if (options_.csvExport) ExportCsv(result);
     result.messageLines = MainMessagePanel().MessageCount();
     result.rssEndKb = ResidentKb();
+    result.heapEndKb = static_cast<long>(mallinfo2().uordblks / 1024);
     return result;
 }
 

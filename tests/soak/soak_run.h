@@ -27,12 +27,16 @@ struct SoakOptions {
     // "Clear Messages" before each pass, as a user of a long run does: the panel keeps every
     // line until then, by design.
     bool clearMessages = true;
+    // The steps after Play, each may be left out to find which one holds memory.
+    bool chartFile = true;
+    bool csvExport = true;
 };
 
 struct SoakPass {
     int pass = 0;
     long rssStartKb = 0;
     long rssEndKb = 0;
+    long heapEndKb = 0;  // bytes in use in malloc's heap at the end (mallinfo2), in kB
     int rawPoints = 0;   // Raw1 after the run
     int peaks = 0;       // set 1's peak lines
     int remeasured = 0;  // set 1's quasi-peak lines
@@ -65,6 +69,7 @@ class SoakRun {
     void SaveChartFile(SoakPass& result);
     void ExportCsv(SoakPass& result);
     void TakeDialogs(SoakPass& result, const char* step);
+    void ReturnToEventLoop();
 
     SoakOptions options_;
     QStringList problems_;
