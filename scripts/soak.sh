@@ -11,6 +11,7 @@
 #       the same in the normal build (build/), without sanitizers: the second memory figure.
 #
 #   SOAK_JOBS        build jobs (default 2)
+#   SOAK_ASAN_OPTIONS  more ASan options (e.g. malloc_context_size=0)
 #   SOAK_QUARANTINE  ASan's quarantine in MB (default 8; ASan's own default of 256 MB and its
 #                    allocator caches make resident memory grow for many passes)
 set -euo pipefail
@@ -29,7 +30,7 @@ else
     exit 1
   fi
   soak=build-asan/bin/quorvel_soak
-  export ASAN_OPTIONS="quarantine_size_mb=${SOAK_QUARANTINE:-8}:detect_leaks=1:abort_on_error=0"
+  export ASAN_OPTIONS="quarantine_size_mb=${SOAK_QUARANTINE:-8}:detect_leaks=1:abort_on_error=0${SOAK_ASAN_OPTIONS:+:$SOAK_ASAN_OPTIONS}"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 fi
