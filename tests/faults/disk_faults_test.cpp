@@ -26,19 +26,23 @@
 #include "core/message_panel.h"
 #include "core/settings_files.h"
 #include "core/ui/main_window.h"
+#include "datafiles/data_file_env.h"
+#include "datafiles/table_document.h"
+#include "datafiles/table_files.h"
 #include "disk_fixture.h"
 #include "measurement/project_state.h"
+#include "measurement/remeasure.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
 #include "qstring_printer.h"
-#include "measurement/remeasure.h"
 #include "results/chart_files.h"
 #include "results/csv_export.h"
 #include "results/mail_settings_file.h"
 #include "results/report_template.h"
 #include "results/text_reports.h"
 #include "results/ui/report_printer.h"
+#include "results/ui/report_window.h"
 
 using namespace quorvel;
 using namespace quorvel::disk_faults;
@@ -62,6 +66,8 @@ class PdfTo : public PrinterChoice {
 class Bench {
   public:
     explicit Bench(const QString& root) {
+        QDir().mkpath(root + "/out");
+        QDir().mkpath(root + "/src/comp/others");  // the table editor's folder for cable tables
         app = std::make_unique<AppContext>();
         MainMessagePanel().ClearMessages();
         windows = CreateAppWindows(*app, root + "/", {});
@@ -183,12 +189,33 @@ const Writer kWriters[] = {
      report_text::kNotPrinted},
     {"project", "proj.prj", [](Bench& b, const QString& p) { b.Trigger("updateexisting1", p); },
      project_text::kProjectNotSaved},
-    {"generator package", "bench.gen", [](Bench& b, const QString& p) { b.Trigger("SaveGenratorSettings1", p); },
+    {"generator package", "bench.gen",
+     [](Bench& b, const QString& p) { b.Trigger("SaveGenratorSettings1", p); },
      project_text::kProjectNotSaved},
-    {"EN 61000-4-20 package", "site.tem", [](Bench& b, const QString& p) { b.Trigger("SaveEN61000Settings1", p); },
+    {"EN 61000-4-20 package", "site.tem",
+     [](Bench& b, const QString& p) { b.Trigger("SaveEN61000Settings1", p); },
      project_text::kProjectNotSaved},
+    {"report template", "lab.rep",
+     [](Bench& b, const QString& p) {
+         b.dialogs.QueueFileName(p);
+         b.windows->reportWindow->findChild<QPushButton*>("BitBtn1")->click();
+     },
+     report_text::kFileNotSaved},
+    {"cable table (table editor)", "cable.cac",
+     [](Bench& b, const QString& p) {
+         TableDocument t;
+         t.SetRowCount(12);
+         for (int r = 1; r <= 10; ++r) {
+             t.SetCell(1, r, QString::number(1000 * r));
+             t.SetCell(2, r, QString::number(-0.5 * r));
+         }
+         b.dialogs.QueueFileName(p);
+         SaveCableFile(t, b.app->datafiles->env);
+     },
+     datafile_text::kFileNotSaved},
     {"user settings", "quorvel.ini",
-     [](Bench& b, const QString& p) { ReportResult(SaveAllOptions(b.app->core.settings, p)); }, kReturnedFalse},
+     [](Bench& b, const QString& p) { ReportResult(SaveAllOptions(b.app->core.settings, p)); },
+     kReturnedFalse},
     {"mail settings", "mail.eml",
      [](Bench& b, const QString& p) {
          MailServerSettings settings;
@@ -219,7 +246,8 @@ const Writer kWriters[] = {
          const bool ok = WriteKmlFile(lists, QStringLiteral("20261214"), p, error);
          ReportResult(ok);
          // A failed file keeps every point for the next one.
-         if (!ok && lists.KmlTrackA != before.KmlTrackA) AddMessage(kMessageRed, QStringLiteral("KML points lost"));
+         if (!ok && lists.KmlTrackA != before.KmlTrackA)
+             AddMessage(kMessageRed, QStringLiteral("KML points lost"));
      },
      kReturnedFalse},
 };
@@ -229,12 +257,12 @@ class DiskFaults : public ::testing::TestWithParam<Writer> {
     QTemporaryDir base_;
 };
 
-Outcome SaveUnderFault(const Writer& w, DiskFault fault, const QString& base) {
+// The program is started in the test process; each fault runs in a child of it.
+Outcome SaveUnderFault(Bench& bench, const Writer& w, DiskFault fault, const QString& base) {
     return RunInChild([&]() {
         Outcome o;
-        Bench bench(base + "/root");
         FaultSite site(fault, base, QString::fromLatin1(w.file));
-        if (QString why = site.Prepare(); !why.isEmpty()) return Outcome{true, why};
+        if (QString why = site.Prepare(); !why.isEmpty()) return Outcome::Skipped(why);
         const QString memoryBefore = bench.MemoryState();
         bench.Mark();
         w.save(bench, site.Target());
@@ -254,29 +282,34 @@ Outcome SaveUnderFault(const Writer& w, DiskFault fault, const QString& base) {
 TEST_P(DiskFaults, FailedSaveTellsTheUserKeepsTheOldFileAndTheNextSaveWorks) {
     const Writer& w = GetParam();
     const QString fail = w.failText == kReturnedFalse ? kFalseLine : MessageText(w.failText);
+    Bench bench(base_.path() + "/root");
     for (DiskFault fault : kAllFaults) {
         SCOPED_TRACE(FaultName(fault));
-        const Outcome o = SaveUnderFault(w, fault, base_.path() + "/" + FaultName(fault));
+        const QString base = base_.path() + "/" + FaultName(fault);
+        QDir().mkpath(base);
+        const Outcome o = SaveUnderFault(bench, w, fault, base);
         if (o.skipped) {
             // The namespace faults need CAP_SYS_ADMIN; the size limit covers the same writes.
             std::cout << "[ skipped ] " << w.name << ", " << FaultName(fault) << ": " << o.note.toStdString()
                       << "\n";
             continue;
         }
-        EXPECT_TRUE(o.note.isEmpty()) << o.note;
-        EXPECT_TRUE(std::any_of(o.seen.begin(), o.seen.end(), [&](const QString& s) { return s.contains(fail); }))
-            << "shown: " << o.seen.join(" | ");
-        const bool hadOld = fault == DiskFault::FileTooBig || fault == DiskFault::ReadOnly || fault == DiskFault::Full;
+        EXPECT_TRUE(o.note.isEmpty()) << o.note.toStdString();
+        EXPECT_TRUE(
+            std::any_of(o.seen.begin(), o.seen.end(), [&](const QString& s) { return s.contains(fail); }))
+            << "shown: " << o.seen.join(" | ").toStdString();
+        const bool hadOld =
+            fault == DiskFault::FileTooBig || fault == DiskFault::ReadOnly || fault == DiskFault::Full;
         if (hadOld) {
             EXPECT_EQ(o.targetBytes, kOldBytes);
         } else {
             EXPECT_FALSE(o.targetExists);
         }
-        EXPECT_TRUE(o.leftovers.isEmpty()) << o.leftovers.join(", ");
-        EXPECT_TRUE(o.savedAfter) << "the save after the fault: " << o.seenAfter.join(" | ");
-        EXPECT_FALSE(std::any_of(o.seenAfter.begin(), o.seenAfter.end(),
-                                 [&](const QString& s) { return s.contains(fail); }))
-            << o.seenAfter.join(" | ");
+        EXPECT_TRUE(o.leftovers.isEmpty()) << o.leftovers.join(", ").toStdString();
+        EXPECT_TRUE(o.savedAfter) << "the save after the fault: " << o.seenAfter.join(" | ").toStdString();
+        EXPECT_FALSE(std::any_of(o.seenAfter.begin(), o.seenAfter.end(), [&](const QString& s) {
+            return s.contains(fail);
+        })) << o.seenAfter.join(" | ").toStdString();
     }
 }
 
@@ -439,7 +472,8 @@ TEST(ReplacedWhileOpen, AnIniFileReplacedUnderAKeptObjectTakesTheNextWriteAtItsP
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(ini.WriteString("Option", "Third", "3"));
     EXPECT_EQ(IniFile(path).ReadString("Option", "Third", ""), "3");
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).size() == 1) << QDir(dir.path()).entryList().join(",").toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).size() == 1)
+        << QDir(dir.path()).entryList().join(",").toStdString();
 }
 
 }  // namespace

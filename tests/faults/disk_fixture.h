@@ -3,7 +3,7 @@
 // - a missing folder, and a plain file where the folder should be;
 // - a file-size limit (RLIMIT_FSIZE with SIGXFSZ ignored): writes past it fail with EFBIG;
 // - a read-only folder and a full one: a tmpfs mounted in a private mount namespace (read-only
-//   remount, or a 64 KiB tmpfs filled up: ENOSPC).
+//   remount, or a 2 MiB tmpfs filled up: ENOSPC).
 // Each case runs in a forked child, so the limit and the mounts never reach the test process; the
 // child sends what it saw back through a pipe and leaves with _exit (the parent's temporary
 // folders are not its to remove). Where the namespace is not allowed the case is skipped.
@@ -18,13 +18,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <csignal>
-#include <functional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <functional>
 
 namespace quorvel::disk_faults {
 
@@ -32,11 +32,16 @@ enum class DiskFault { MissingFolder, FileForFolder, FileTooBig, ReadOnly, Full 
 
 inline const char* FaultName(DiskFault f) {
     switch (f) {
-        case DiskFault::MissingFolder: return "missing folder";
-        case DiskFault::FileForFolder: return "a file where the folder should be";
-        case DiskFault::FileTooBig: return "file size limit (EFBIG)";
-        case DiskFault::ReadOnly: return "read-only folder";
-        case DiskFault::Full: return "full disk (ENOSPC)";
+        case DiskFault::MissingFolder:
+            return "missing folder";
+        case DiskFault::FileForFolder:
+            return "a file where the folder should be";
+        case DiskFault::FileTooBig:
+            return "file size limit (EFBIG)";
+        case DiskFault::ReadOnly:
+            return "read-only folder";
+        case DiskFault::Full:
+            return "full disk (ENOSPC)";
     }
     return "?";
 }
@@ -62,9 +67,16 @@ inline QByteArray ReadBytes(const QString& path) {
 
 // What the child saw of one failed save and of the save after it.
 struct Outcome {
+    static Outcome Skipped(const QString& why) {
+        Outcome o;
+        o.skipped = true;
+        o.note = why;
+        return o;
+    }
+
     bool skipped = false;
-    QString note;             // why skipped, or what the child could not prepare
-    QStringList seen;         // panel lines and box texts the failed save produced
+    QString note;      // why skipped, or what the child could not prepare
+    QStringList seen;  // panel lines and box texts the failed save produced
     bool targetExists = false;
     QByteArray targetBytes;   // the file at the chosen path after the failed save
     QStringList leftovers;    // other files in the folder after it (temporary files)
@@ -73,8 +85,8 @@ struct Outcome {
 };
 
 inline QDataStream& operator<<(QDataStream& s, const Outcome& o) {
-    return s << o.skipped << o.note << o.seen << o.targetExists << o.targetBytes << o.leftovers
-             << o.seenAfter << o.savedAfter;
+    return s << o.skipped << o.note << o.seen << o.targetExists << o.targetBytes << o.leftovers << o.seenAfter
+             << o.savedAfter;
 }
 inline QDataStream& operator>>(QDataStream& s, Outcome& o) {
     return s >> o.skipped >> o.note >> o.seen >> o.targetExists >> o.targetBytes >> o.leftovers >>
@@ -84,7 +96,7 @@ inline QDataStream& operator>>(QDataStream& s, Outcome& o) {
 // Runs body in a forked child and returns its outcome. A child that dies reports that in note.
 inline Outcome RunInChild(const std::function<Outcome()>& body) {
     int fds[2];
-    if (pipe(fds) != 0) return Outcome{true, QStringLiteral("no pipe")};
+    if (pipe(fds) != 0) return Outcome::Skipped(QStringLiteral("no pipe"));
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -124,7 +136,8 @@ inline Outcome RunInChild(const std::function<Outcome()>& body) {
 
 // In the child: a private mount namespace, so the tmpfs below stays the child's.
 inline QString EnterPrivateMounts() {
-    if (unshare(CLONE_NEWNS) != 0) return QStringLiteral("unshare(CLONE_NEWNS) not allowed: ") + strerror(errno);
+    if (unshare(CLONE_NEWNS) != 0)
+        return QStringLiteral("unshare(CLONE_NEWNS) not allowed: ") + strerror(errno);
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return QStringLiteral("making the mounts private failed: ") + strerror(errno);
     return QString();
@@ -139,10 +152,13 @@ class FaultSite {
     // Empty when the fault is in place; else why not (the case is skipped).
     QString Prepare() {
         switch (fault_) {
-            case DiskFault::MissingFolder: folder_ = base_ + "/missing"; return QString();
+            case DiskFault::MissingFolder:
+                folder_ = base_ + "/missing";
+                return QString();
             case DiskFault::FileForFolder:
                 folder_ = base_ + "/blocked";
-                return WriteBytes(folder_, "not a folder") ? QString() : QStringLiteral("cannot make the file");
+                return WriteBytes(folder_, "not a folder") ? QString()
+                                                           : QStringLiteral("cannot make the file");
             case DiskFault::FileTooBig: {
                 folder_ = base_ + "/limited";
                 QDir().mkpath(folder_);
@@ -160,11 +176,11 @@ class FaultSite {
                 QDir().mkpath(folder_);
                 if (QString why = EnterPrivateMounts(); !why.isEmpty()) return why;
                 const QByteArray dir = QFile::encodeName(folder_);
-                if (mount("tmpfs", dir.constData(), "tmpfs", 0, "size=64k") != 0)
+                if (mount("tmpfs", dir.constData(), "tmpfs", 0, "size=2m") != 0)
                     return QStringLiteral("mounting a tmpfs failed: ") + strerror(errno);
                 if (!WriteBytes(Target(), kOldBytes)) return QStringLiteral("cannot write the old file");
                 if (fault_ == DiskFault::ReadOnly) {
-                    if (mount("tmpfs", dir.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") != 0)
+                    if (mount("tmpfs", dir.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=2m") != 0)
                         return QStringLiteral("the read-only remount failed: ") + strerror(errno);
                     return QString();
                 }
@@ -183,8 +199,12 @@ class FaultSite {
     // folder the next save goes to (a good folder beside it where the folder itself stays bad).
     QString Heal() {
         switch (fault_) {
-            case DiskFault::FileTooBig: setrlimit(RLIMIT_FSIZE, &saved_); return folder_;
-            case DiskFault::Full: QFile::remove(Filler()); return folder_;
+            case DiskFault::FileTooBig:
+                setrlimit(RLIMIT_FSIZE, &saved_);
+                return folder_;
+            case DiskFault::Full:
+                QFile::remove(Filler());
+                return folder_;
             default: {
                 const QString good = base_ + "/good";
                 QDir().mkpath(good);
@@ -202,7 +222,8 @@ class FaultSite {
 
     // Files in the folder other than the target and the filler.
     QStringList Leftovers() const {
-        QStringList names = QDir(folder_).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList names =
+            QDir(folder_).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
         names.removeAll(fileName_);
         names.removeAll(QStringLiteral("filler.bin"));
         return names;
