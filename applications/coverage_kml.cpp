@@ -97,7 +97,8 @@ bool WriteKmlFile(CoverageLists& lists, const QString& stamp, const QString& pat
     QByteArray bytes;
     for (const QString& line : document) bytes += line.toUtf8() + "\r\n";
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
         error = file.errorString();
         return false;
     }

@@ -1,6 +1,9 @@
 #include "applications/coverage_log.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include "core/utils_os.h"
 
 namespace quorvel {
 
@@ -11,20 +14,14 @@ QString CoverageLogPath(const QString& dataRoot) {
 }
 
 bool AppendCoverageLog(const QString& path, const QString& line, QString& error) {
-    QFile file(path);
-    const bool created = !file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        error = file.errorString();
-        return false;
-    }
+    const bool created = !QFileInfo::exists(path);
     QByteArray bytes;
     if (created) bytes += QByteArray(kCoverageLogHeader) + "\r\n";
     bytes += line.toUtf8() + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    if (AppendWholeBytes(path, bytes, &error)) return true;
+    // A file this call made and could not fill goes again, so the next append writes the header.
+    if (created) QFile::remove(path);
+    return false;
 }
 
 }  // namespace quorvel

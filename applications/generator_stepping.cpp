@@ -352,7 +352,8 @@ void GeneratorPanel::s1Click() {
     for (const QString& line : memo2_) bytes += line.toUtf8() + "\r\n";
     // Written whole or not at all; the marks stay in the box either way.
     QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
         AppDialogs().MessageDlg(MessageText(kMarksNotWrittenMessage) + QLatin1Char(' ') + *path +
                                     QStringLiteral(": ") + file.errorString(),
                                 DialogKind::Error, buttons::kOk);

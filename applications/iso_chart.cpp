@@ -69,7 +69,8 @@ bool WriteIsoChartCsv(const QString& path, const ChartSeries& target, const Char
                       QChar separator, QString* error) {
     QSaveFile file(path);
     const QByteArray bytes = IsoChartCsv(target, measured, separator).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
         if (error != nullptr) *error = file.errorString();
         return false;
     }

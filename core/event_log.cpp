@@ -1,8 +1,11 @@
 #include "core/event_log.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTime>
+
+#include "core/utils_os.h"
 
 namespace quorvel {
 
@@ -51,13 +54,11 @@ bool EventLogFile::Start() {
 }
 
 bool EventLogFile::Add(const QString& text) {
-    QFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return false;
     QByteArray bytes;
     // A new file, or the empty one Start leaves, begins with the title line.
-    if (file.size() == 0) bytes += "Log Quorvel\n";
+    if (QFileInfo(path_).size() == 0) bytes += "Log Quorvel\n";
     bytes += (timeText_() + QStringLiteral(" :") + text).toUtf8() + '\n';
-    return file.write(bytes) == bytes.size();
+    return AppendWholeBytes(path_, bytes);
 }
 
 }  // namespace quorvel

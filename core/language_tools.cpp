@@ -69,7 +69,7 @@ bool WriteLanguageTable(const QString& path, const QStringList& lines) {
     if (!out.open(QIODevice::WriteOnly)) return false;
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
-    if (out.write(bytes) != bytes.size()) {
+    if (out.write(bytes) != bytes.size() || !out.flush()) {
         out.cancelWriting();
         return false;
     }

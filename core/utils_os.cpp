@@ -171,4 +171,19 @@ bool OpenLink(const QString& target) {
     return QDesktopServices::openUrl(url);
 }
 
+bool AppendWholeBytes(const QString& path, const QByteArray& bytes, QString* error) {
+    // Unbuffered: a failed write must not stay in a buffer that the close would write later,
+    // after the file has been cut back.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    const qint64 before = file.size();
+    if (file.write(bytes) == bytes.size()) return true;
+    if (error) *error = file.errorString();
+    file.resize(before);
+    return false;
+}
+
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,10 @@ bool IsProcessRunning(const QString& name);
 void ListFilesRecursive(const QString& root, const QString& pattern, QStringList& list);
 // Clears `list` and fills it with the machine's IPv4 addresses (loopback excluded).
 bool GetLocalIpAddresses(QStringList& list);
+// Appends bytes to the file at path, making it when missing. A write that fails part-way (no
+// space, a size limit) cuts the file back to its size before, so the file never ends in half a
+// line and the next append starts on a line of its own. False with the reason in error.
+bool AppendWholeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Opens a web address in the desktop's browser. Only "http" and "https" addresses are opened;
 // false for anything else. Callers do not check the result.
 bool OpenLink(const QString& target);

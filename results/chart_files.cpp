@@ -179,7 +179,8 @@ bool ChartFiles::WriteFile(const QString& path, const std::function<void(ChartRe
     if (ok) {
         ChartRecordWriter writer(file);
         body(writer);
-        ok = writer.Finish() && file.commit();
+        // Flushed before the commit, which does not see a failed flush of buffered records.
+        ok = writer.Finish() && file.flush() && file.commit();
     }
     if (!ok) {
         file.cancelWriting();

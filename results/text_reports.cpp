@@ -63,7 +63,8 @@ QStringList MessagesReportLines(const MessagePanel& panel, const QString& now) {
 bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
+    // The commit does not see a failed flush of buffered bytes (no space): flush first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -245,7 +245,8 @@ void ImmunityWindow::OnSaveMessages() {
     for (const QString& line : MemoLines()) text += line + QStringLiteral("\r\n");
     QSaveFile file(*chosen);
     const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit())
         AddMemoLine(MessageText(immunity_text::kFileNotSaved) + QLatin1Char(' ') + *chosen +
                     QStringLiteral(": ") + file.errorString());
 }

@@ -370,7 +370,9 @@ bool IniFile::Flush() {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) return Fail(file.errorString());
     const QByteArray bytes = Serialize();
-    if (file.write(bytes) != bytes.size()) {
+    // QSaveFile buffers small writes and its commit does not see a failed flush (no space, a size
+    // limit): it would put the cut file in place. Flush first, so the old file stays.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();
         return Fail(why);

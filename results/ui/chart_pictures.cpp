@@ -64,7 +64,8 @@ bool ChartPictures::WritePng(const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
+    // Flushed before the commit, which does not see a failed flush of buffered bytes.
+    if (!writer.write(image) || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -127,6 +127,18 @@ std::unique_ptr<QPrinter> PrintDialogChoice::ChoosePrinter(QWidget* parent) {
     return printer;
 }
 
+namespace {
+
+bool EndsWithPdfTrailer(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const qint64 tail = 32;
+    if (file.size() > tail) file.seek(file.size() - tail);
+    return file.readAll().contains("%%EOF");
+}
+
+}  // namespace
+
 bool PaintReport(const ReportPlan& plan, QPrinter& printer, ChartWidget* chart, QString* error) {
     // A file is written under a temporary name and takes its real name only when complete.
     const QString target = printer.outputFileName();
@@ -159,6 +171,10 @@ bool PaintReport(const ReportPlan& plan, QPrinter& printer, ChartWidget* chart, 
     if (!painter.end() || printer.printerState() == QPrinter::Error ||
         printer.printerState() == QPrinter::Aborted)
         return fail(QStringLiteral("the printer reported an error"));
+    // The PDF engine does not report failed writes (a full disk, a size limit): a file whose end
+    // is not the PDF trailer was cut short.
+    if (toFile && printer.outputFormat() == QPrinter::PdfFormat && !EndsWithPdfTrailer(partial))
+        return fail(QStringLiteral("the file could not be written completely"));
     if (toFile) {
         printer.setOutputFileName(target);
         std::error_code ec;
