@@ -235,6 +235,33 @@ TEST(SimFaults, GarbageReplyKeepsLengthAndTerminator) {
     EXPECT_EQ(Query(dsa, "*OPC?"), "1\n");
 }
 
+// Faults placed at points of a sequence: each step acts once, at its occurrence of its command,
+// before that command is handled.
+TEST(SimFaults, ScheduledStepsSwitchAtTheirCommand) {
+    SimInstrument dsa(Profile("rigol-dsa815"));
+    SimFaults silent;
+    silent.noReply = true;
+    dsa.ScheduleFaults("*IDN?", 2, silent);
+    dsa.ScheduleFaults(":INIT", 1, SimFaults{});
+    EXPECT_FALSE(Query(dsa, "*IDN?").empty());
+    EXPECT_EQ(Query(dsa, "*IDN?"), "");  // the second identity query is the first one unanswered
+    EXPECT_EQ(Query(dsa, "*OPC?"), "");
+    EXPECT_TRUE(dsa.Write(":INIT:IMM\n"));
+    EXPECT_EQ(Query(dsa, "*OPC?"), "1\n");
+    EXPECT_EQ(Query(dsa, "*IDN?").substr(0, 5), "Rigol");  // each step acted once
+
+    // A closed link scheduled at a command refuses that very command.
+    SimFaults closed;
+    closed.linkClosed = true;
+    dsa.ScheduleFaults(":SENS:FREQ:STAR", 1, closed);
+    EXPECT_FALSE(dsa.Write(":SENS:FREQ:STAR 150000\n"));
+    EXPECT_NE(dsa.CommandLog().back(), ":SENS:FREQ:STAR 150000");
+    dsa.SetFaults({});
+    dsa.ScheduleFaults("*OPC?", 1, silent);
+    dsa.ClearScheduledFaults();
+    EXPECT_EQ(Query(dsa, "*OPC?"), "1\n");
+}
+
 TEST(SimFaults, SlowReplyIsNotReadyBeforeItsDelay) {
     SimInstrument slow(Profile("rigol-dsa815"));
     SimFaults faults;
