@@ -594,9 +594,13 @@ bool SimInstrument::HasPendingReply() const {
     return !replies_.empty();
 }
 
-void SimInstrument::Clear() {
+void SimInstrument::Clear(bool arrivedOnly) {
     std::lock_guard lock(mutex_);
-    replies_.clear();
+    if (!arrivedOnly) {
+        replies_.clear();
+        return;
+    }
+    std::erase_if(replies_, [this](const PendingReply& reply) { return ReadyLocked(reply, 0); });
 }
 
 std::uint8_t SimInstrument::StatusByte() const {

@@ -86,8 +86,9 @@ class SimInstrument {
     bool HasReadyReply() const;
     bool HasPendingReply() const;  // ready or still delayed
 
-    // Device clear: drops every pending reply.
-    void Clear();
+    // Device clear: drops every pending reply. With arrivedOnly (a flush of the controller's input
+    // buffer), only the replies that have arrived: a late one still comes.
+    void Clear(bool arrivedOnly = false);
     std::uint8_t StatusByte() const;
 
     // Every command received, in order, as text without its terminator.

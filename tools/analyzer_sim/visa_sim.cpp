@@ -508,7 +508,7 @@ ViStatus viFlush(ViSession vi, ViUInt16 mask) {
             if (const auto device = SessionSerialDevice(vi, nullptr))
                 device->Flush();
             else
-                instrument->Clear();
+                instrument->Clear(true);
         }
         return VI_SUCCESS;
     });
