@@ -365,6 +365,38 @@ INSTANTIATE_TEST_SUITE_P(
                 {{kWriteFailed, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- The write error box ("Show visa errors" ticked) ------------------------------------------------
+
+// The link lost between segments with the box on: the first failed write asks Abort or Ignore.
+// Abort drops the analyzer connection: the rest of the run writes nothing and shows no further
+// box; the user connects again and measures.
+TEST_F(AnalyzerFaultFixture, WriteErrorBoxAbortDropsTheConnectionForTheRestOfTheRun) {
+    ConnectLan(kDsaProfile);
+    LoadThreeSegments();
+    core.settings.Show_Connection_Err_Box = true;
+    dialogs.QueueAnswer(DialogButton::Abort);
+    Peer().ScheduleFaults(kDsaStart, 2, LinkLost());
+
+    m.run.Play(false);
+
+    ASSERT_EQ(dialogs.Texts().size(), 1);
+    EXPECT_EQ(dialogs.Texts()[0], MessageText(6) + QStringLiteral(":SENS:FREQ:STAR 40000000\n BFFF00A6"));
+    EXPECT_FALSE(in.sessions.AnalyzerConnected);
+    EXPECT_TRUE(core.settings.Show_Connection_Err_Box);  // on again after Abort
+    EXPECT_EQ(CountOf(kWriteFailed), 0);
+    EXPECT_EQ(CountOf(94), 3);
+    EXPECT_EQ(PointsPerSegment(), (std::array<int, 3>{601, 0, 0}));
+    ExpectIdle();
+
+    dialogs.ClearRecords();
+    Reconnect();
+    EXPECT_TRUE(in.sessions.AnalyzerConnected);
+    MainMessagePanel().ClearMessages();
+    m.run.Play(false);
+    EXPECT_EQ(PointsPerSegment(), (std::array<int, 3>{601, 601, 601}));
+    EXPECT_TRUE(dialogs.Texts().isEmpty());
+}
+
 // ---- Waits that end only on the complete bit or Stop ---------------------------------------------
 
 struct EndlessPollCase {
