@@ -41,6 +41,11 @@ ViStatus InstrumentIo::Write(ViSession session, const QByteArray& bytes) {
     if (!api.viWrite) return VI_ERROR_INV_SESSION;  // no library bound yet
     if (static_cast<quint64>(bytes.size()) > std::numeric_limits<ViUInt32>::max())
         return VI_ERROR_INV_PARAMETER;
+    // A reply that came after its read timed out would be taken for the answer to this query, and
+    // every later reply would be one behind. Before a query the replies nobody waits for are
+    // dropped.
+    if (session != 0 && session == sessions_.AnalyzerSession && bytes.contains('?') && api.viFlush)
+        api.viFlush(session, VI_READ_BUF_DISCARD | VI_IO_IN_BUF_DISCARD);
     ViUInt32 written = 0;
     return api.viWrite(session, reinterpret_cast<ViConstBuf>(bytes.constData()),
                        static_cast<ViUInt32>(bytes.size()), &written);
@@ -177,9 +182,11 @@ ViStatus InstrumentIo::WriteSerialDevice(const QByteArray& data) {
 // ---- Readers ------------------------------------------------------------------------------------
 
 QString InstrumentIo::ReadAnalyzerReply(const QString& tag) {
+    lastAnalyzerReadFailed_ = true;
     if (!sessions_.AnalyzerConnected) return QStringLiteral("0");
     QByteArray reply;
     if (Read(sessions_.AnalyzerSession, reply) != VI_SUCCESS) return QStringLiteral("0");
+    lastAnalyzerReadFailed_ = false;
     qsizetype n = reply.size();
     if (tag.isEmpty())
         n -= 1;

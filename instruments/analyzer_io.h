@@ -90,6 +90,8 @@ class InstrumentIo {
     // Tag "" drops the last byte, "OWON" and "UNIT" the last two, any other tag keeps all; "0"
     // when not connected or the read failed.
     QString ReadAnalyzerReply(const QString& tag);
+    // The last ReadAnalyzerReply got no reply (not connected, time-out, link lost).
+    bool LastAnalyzerReadFailed() const { return lastAnalyzerReadFailed_; }
     // As ReadAnalyzerReply, but only the empty tag shortens the reply.
     QString ReadAnalyzerReplyBasic(const QString& tag);
     // Every CR and LF removed; "0" with message 7 on a failed read, message 7 also when the
@@ -122,6 +124,7 @@ class InstrumentIo {
     InstrumentSessions& sessions_;
     InstrumentState& state_;
     Settings& settings_;
+    bool lastAnalyzerReadFailed_ = false;
     // Per writer, the session whose failed write was reported while the error box is off; reset by
     // a successful write.
     std::optional<ViSession> quietFailureReported_[2];

@@ -153,6 +153,8 @@ class AnalyzerCommands {
     // To the receiver's link for the receiver family, else to the analyzer.
     void Send(const QString& command);
     QString Read(const QString& tag);
+    // A marker or level reading: as Read, but empty when nothing was read.
+    QString Reading(const QString& tag);
     // Sends ":INST:SEL?", waits queryWaitMs, reads with `tag` and, unless the reply is `wanted`,
     // sends ":INST:SEL " + wanted and waits switchWaitMs dispatching.
     void SwitchModeUnless(const QString& wanted, const QString& tag, quint32 queryWaitMs,

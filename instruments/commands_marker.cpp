@@ -59,6 +59,12 @@ void AnalyzerCommands::SetAnalyzerMarker1(const QString& f) {
     }
 }
 
+QString AnalyzerCommands::Reading(const QString& tag) {
+    const QString reply = Read(tag);
+    // A reading that never came is no level: the reader's "0" would pass for a measured 0.
+    return io_.LastAnalyzerReadFailed() ? QString() : reply;
+}
+
 bool AnalyzerCommands::ReadAnalyzerMarkerLevelAt(qint64 f, QString& level) {
     return ReadLevel(f, true, level);
 }
@@ -93,12 +99,12 @@ bool AnalyzerCommands::ReadLevel(qint64 f, bool placeMarker, QString& level) {
             }
             Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
             if (IsDsaWithPlainReply(model)) {
-                level = Read(QString());
+                level = Reading(QString());
             } else if (model == kModelDsa1030) {
-                return take(Reformat(Read(QString())));
+                return take(Reformat(Reading(QString())));
             } else if (model == kModelRsa) {
                 DelayMs(100, false);
-                return take(Reformat(Read(kReplyTagWhole), placeMarker ? kDbmToDbuv : 0));
+                return take(Reformat(Reading(kReplyTagWhole), placeMarker ? kDbmToDbuv : 0));
             }
             return true;
         }
@@ -118,11 +124,11 @@ bool AnalyzerCommands::ReadLevel(qint64 f, bool placeMarker, QString& level) {
             // Older SSA3000X firmware answers in dBm.
             const bool addDbuv = placeMarker && sub == kSiglentSsa &&
                                  state_.FirmwareVersion < VersionToInt(QStringLiteral("1.3.9.5")).value_or(0);
-            return take(Reformat(Read(QString()), addDbuv ? kDbmToDbuv : 0));
+            return take(Reformat(Reading(QString()), addDbuv ? kDbmToDbuv : 0));
         }
         case kFamilyHameg:
             Analyzer(QStringLiteral(":MARK1:LEV?"));
-            return take(Reformat(Read(QString())));
+            return take(Reformat(Reading(QString())));
         case kFamilyRsFpc:
             if (placeMarker) {
                 if (f != kPeakSearch) Analyzer(QStringLiteral(":INIT;*WAI"));
@@ -133,12 +139,12 @@ bool AnalyzerCommands::ReadLevel(qint64 f, bool placeMarker, QString& level) {
                 Analyzer(QStringLiteral(":INIT;*WAI"));
                 Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
             }
-            level = Read(QString());
+            level = Reading(QString());
             return true;
         case kFamilyRsFph:
             Analyzer(QStringLiteral(":INIT;*WAI"));
             Analyzer(QStringLiteral(":TRACE:DATA?"));
-            level = Read(QString());
+            level = Reading(QString());
             return true;
         case kFamilyOwonXsa:
         case kFamilyOwonHsa:

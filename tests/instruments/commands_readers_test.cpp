@@ -84,7 +84,9 @@ const ReadCase kReads[] = {
      {":INIT;*WAI", "wait 200", ":CALC:MARK1:Y?", "wait 800"},
      "-40.5"},
     {"Peak", Fpc, -1, {{"CALC:MARK1:Y", "-40.5"}}, {"wait 200", ":CALC:MARK1:Y?", "wait 800"}, "-40.5"},
-    {"Peak", Fph, -1, {}, {":INIT;*WAI", ":TRACE:DATA?"}, nullptr},
+    // Outside zero span the FPH answers with its whole trace, which fills the read buffer: a
+    // failed read, so no level (never the reader's "0").
+    {"Peak", Fph, -1, {}, {":INIT;*WAI", ":TRACE:DATA?"}, ""},
     {"Peak", Hsa, -1, {}, {}, ""},
     {"Peak",
      Uts1032,
@@ -119,10 +121,7 @@ TEST_P(ReaderTest, MarkerLevel) {
                                        : commands.ReadAnalyzerMarkerLevelAt(c.f, level);
     EXPECT_EQ(GoldenLog(), c.log);
     EXPECT_EQ(ok, c.ok);
-    if (c.level)
-        EXPECT_EQ(level.toStdString(), c.level);
-    else
-        EXPECT_FALSE(level.isEmpty());  // the FPH's reading is its trace reply, passed on as read
+    EXPECT_EQ(level.toStdString(), c.level);
     EXPECT_EQ(DecimalSeparator(), QLatin1Char('.'));
 }
 

@@ -24,11 +24,20 @@ void qvsim_reset(void);
 /* Sets one fault switch of a resource's instrument: "no_reply", "write_failure", "truncated_block",
    "link_closed", "nan_value", "bad_value" (the middle value of a list trace is "ERR"), "repeat_frame" (0 or 1; the next zero-span click frame repeats the
    last one), "reply_delay_ms", "overlong_reply" (bytes),
-   "esr_incomplete_polls" (so many "*ESR?" replies with bit 0 clear; -1 for ever), and
+   "garbage_reply" (0 or 1; every reply is replaced by as many bytes that are no number, "#?xxx...",
+   before its terminator), "close_after_commands" (n > 0: the link closes at the n-th command from
+   now, which is still received; only the first half of its reply arrives, then writes and reads
+   fail as with "link_closed"; 0 takes the count away), "esr_incomplete_polls" (so many "*ESR?" replies with bit 0 clear; -1 for ever), and
    "exception" (0 or 1): calls on its sessions throw a C++ exception inside the library, which
    its C boundary turns into VI_ERROR_SYSTEM_ERROR. Returns 0, or -1 for an unknown resource or
    switch. */
 int qvsim_set_fault(const char* resource, const char* fault, long value);
+
+/* Makes the LAN address (the second field of "TCPIP0::<address>::INSTR", any case) reach the
+   instrument of a profile: an analyzer exchanged behind one address. Sessions opened before keep
+   the instrument they had; a later viOpen gets the new one. NULL or "" as profile takes the
+   address away again. Returns 0, or -1 for an empty address or an unknown profile. */
+int qvsim_set_address_profile(const char* address, const char* profile);
 
 /* Copies the command log (one command a line, each ending with a line feed) into buffer, cut to
    size - 1 bytes and zero-terminated; clears the log when clear is non-zero. Returns the full
@@ -48,8 +57,11 @@ int qvsim_set_serial_peer(const char* resource, const char* device, unsigned lon
 void* qvsim_serial_peer(const char* resource);
 
 /* The clock sweeps run on, in ms: a sweep lasts its sweep time on it, and "*ESR?" shows the
-   operation complete (bit 0, and a pending "*OPC") only after it. NULL (the default): sweeps
-   complete at once. Tests point it at their virtual clock. */
+   operation complete (bit 0, and a pending "*OPC") only after it, and a delayed reply
+   ("reply_delay_ms") is ready after its delay on it. NULL (the default): sweeps complete at once.
+   Tests point it at their virtual clock, which does not run while a read waits: a read gets a
+   reply that is ready within its time-out on that clock at once, and times out at once when
+   there is none, so a missing or late reply costs no real time (a late one stays queued). */
 void qvsim_set_clock(long long (*now_ms)(void));
 
 /* The count the next command of any simulated instrument is logged with
@@ -65,6 +77,7 @@ typedef int (*QvsimSetSerialPeerFn)(const char*, const char*, unsigned long);
 typedef void* (*QvsimSerialPeerFn)(const char*);
 typedef void (*QvsimSetClockFn)(long long (*)(void));
 typedef unsigned long long (*QvsimNextLogStampFn)(void);
+typedef int (*QvsimSetAddressProfileFn)(const char*, const char*);
 
 #ifdef __cplusplus
 }

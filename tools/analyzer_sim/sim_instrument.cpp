@@ -42,6 +42,7 @@ const char* const kRbwKeys[] = {"BAND:RES", "BWID:RES",           "BAND:RES:CISP
                                 "BAND",     "FSC:SCAN1:BAND:RES", "FSC:SCAN1:BAND", "BWID"};
 
 std::atomic<SimClockFn> gClock{nullptr};
+std::atomic<bool> gVirtualClock{false};
 std::atomic<std::uint64_t> gLogStamp{0};
 
 // The bench reading's noise: at most this far either side of the true level.
@@ -70,9 +71,18 @@ std::uint32_t NameSeed(const std::string& name) {
     return hash;
 }
 
+// Bytes that no reader takes for a number or a block: "#?" and then "x".
+std::string GarbageOfLength(std::size_t length) {
+    std::string garbage(length, 'x');
+    if (length > 0) garbage[0] = '#';
+    if (length > 1) garbage[1] = '?';
+    return garbage;
+}
+
 }  // namespace
 
-void SetSimClock(SimClockFn clock) {
+void SetSimClock(SimClockFn clock, bool virtualTime) {
+    gVirtualClock.store(clock != nullptr && virtualTime);
     gClock.store(clock);
 }
 
@@ -123,12 +133,24 @@ std::string SimInstrument::CanonicalKeyLocked(const std::string& key) const {
 
 bool SimInstrument::Write(std::string_view message) {
     std::lock_guard lock(mutex_);
+    if (!faultSteps_.empty()) {
+        const std::string text = StripTerminator(message);
+        for (auto step = faultSteps_.begin(); step != faultSteps_.end();) {
+            if (text.rfind(step->prefix, 0) == 0 && ++step->seen == step->occurrence) {
+                faults_ = step->faults;
+                step = faultSteps_.erase(step);
+            } else {
+                ++step;
+            }
+        }
+    }
     if (faults_.writeFailure || faults_.linkClosed) return false;
     rawWrites_.emplace_back(message);
     UpdateSweepLocked();
     const std::string text = StripTerminator(message);
     log_.push_back(text);
     logStamps_.push_back(gLogStamp.fetch_add(1));
+    const bool closing = faults_.closeAfterCommands > 0 && --faults_.closeAfterCommands == 0;
 
     std::string reply;
     bool answered = false;
@@ -144,12 +166,18 @@ bool SimInstrument::Write(std::string_view message) {
             ActLocked(unit);
         }
     }
-    if (!answered || faults_.noReply) return true;
+    if (!answered || faults_.noReply) {
+        if (closing) faults_.linkClosed = true;
+        return true;
+    }
     if (faults_.overlongReply > reply.size()) reply.append(faults_.overlongReply - reply.size(), '0');
+    if (faults_.garbageReply) reply = GarbageOfLength(reply.size());
     reply += profile_.terminator;
     PendingReply pending;
     pending.bytes = std::move(reply);
     pending.readyAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(faults_.replyDelayMs);
+    if (const SimClockFn clock = gClock.load()) pending.readyAtClockMs = clock() + faults_.replyDelayMs;
+    if (closing) pending.closeAt = pending.bytes.size() / 2;
     replies_.push_back(std::move(pending));
     replyReady_.notify_all();
     return true;
@@ -509,19 +537,26 @@ std::vector<float> SimInstrument::CurrentTraceLevels() const {
     return TraceLevelsLocked();
 }
 
+bool SimInstrument::ReadyLocked(const PendingReply& reply, int withinMs) const {
+    const SimClockFn clock = gClock.load();
+    if (clock && gVirtualClock.load()) return reply.readyAtClockMs <= clock() + std::max(0, withinMs);
+    return reply.readyAt <= std::chrono::steady_clock::now();
+}
+
 SimInstrument::ReadChunk SimInstrument::Read(std::size_t maxBytes, int timeoutMs) {
     std::unique_lock lock(mutex_);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    const bool virtualTime = gClock.load() && gVirtualClock.load();
     ReadChunk chunk;
     for (;;) {
         if (faults_.linkClosed) {
             chunk.status = ReadStatus::Closed;
             return chunk;
         }
+        if (!replies_.empty() && ReadyLocked(replies_.front(), virtualTime ? timeoutMs : 0)) break;
         const auto now = std::chrono::steady_clock::now();
-        if (!replies_.empty() && replies_.front().readyAt <= now) break;
-        if (now >= deadline) {
+        if (virtualTime || now >= deadline) {
             chunk.status = ReadStatus::Timeout;
             return chunk;
         }
@@ -530,7 +565,15 @@ SimInstrument::ReadChunk SimInstrument::Read(std::size_t maxBytes, int timeoutMs
         replyReady_.wait_until(lock, wakeAt);
     }
     auto& front = replies_.front();
-    const std::size_t count = std::min(maxBytes, front.bytes.size() - front.offset);
+    if (front.offset >= front.closeAt) {
+        // The link went down in the middle of this reply.
+        faults_.linkClosed = true;
+        replies_.clear();
+        chunk.status = ReadStatus::Closed;
+        return chunk;
+    }
+    const std::size_t available = std::min(front.bytes.size(), front.closeAt) - front.offset;
+    const std::size_t count = std::min(maxBytes, available);
     chunk.status = ReadStatus::Data;
     chunk.bytes = front.bytes.substr(front.offset, count);
     front.offset += count;
@@ -543,7 +586,7 @@ SimInstrument::ReadChunk SimInstrument::Read(std::size_t maxBytes, int timeoutMs
 
 bool SimInstrument::HasReadyReply() const {
     std::lock_guard lock(mutex_);
-    return !replies_.empty() && replies_.front().readyAt <= std::chrono::steady_clock::now();
+    return !replies_.empty() && ReadyLocked(replies_.front(), 0);
 }
 
 bool SimInstrument::HasPendingReply() const {
@@ -551,9 +594,13 @@ bool SimInstrument::HasPendingReply() const {
     return !replies_.empty();
 }
 
-void SimInstrument::Clear() {
+void SimInstrument::Clear(bool arrivedOnly) {
     std::lock_guard lock(mutex_);
-    replies_.clear();
+    if (!arrivedOnly) {
+        replies_.clear();
+        return;
+    }
+    std::erase_if(replies_, [this](const PendingReply& reply) { return ReadyLocked(reply, 0); });
 }
 
 std::uint8_t SimInstrument::StatusByte() const {
@@ -605,6 +652,20 @@ void SimInstrument::SetFaults(const SimFaults& faults) {
     std::lock_guard lock(mutex_);
     faults_ = faults;
     replyReady_.notify_all();
+}
+
+void SimInstrument::ScheduleFaults(std::string_view commandPrefix, int occurrence, const SimFaults& faults) {
+    std::lock_guard lock(mutex_);
+    FaultStep step;
+    step.prefix = std::string(commandPrefix);
+    step.occurrence = std::max(1, occurrence);
+    step.faults = faults;
+    faultSteps_.push_back(std::move(step));
+}
+
+void SimInstrument::ClearScheduledFaults() {
+    std::lock_guard lock(mutex_);
+    faultSteps_.clear();
 }
 
 void SimInstrument::SetQueryReply(std::string_view header, std::optional<std::string> reply) {

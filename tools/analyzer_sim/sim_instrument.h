@@ -31,12 +31,22 @@ struct SimFaults {
     bool repeatFrame = false;       // the next zero-span click frame repeats the last one (once)
     // "*ESR?" answers with bit 0 (operation complete) clear for this many queries; -1 for ever.
     int esrIncompletePolls = 0;
+    // Replies are replaced by as many bytes that are no number and no valid block ("#?xxx...");
+    // the terminator stays.
+    bool garbageReply = false;
+    // > 0: the link closes at the so-many-th command from now. That command is received and acted
+    // on; of its reply only the first half arrives before the link is gone (a command without a
+    // reply closes it at once). Then writes and reads fail as with `linkClosed`.
+    int closeAfterCommands = 0;
 };
 
 // The clock sweeps take their time on, in ms. Without one (the default) a sweep completes at once;
 // the analyzer-sim program uses the steady clock, tests a virtual one (qvsim_set_clock).
+// A virtual clock (tests) does not run while a read waits: a read then takes a reply that is ready
+// within its time-out on that clock at once, and times out at once when none is, so a missing or
+// late reply costs no real time. A late reply stays queued for a later read.
 using SimClockFn = long long (*)();
-void SetSimClock(SimClockFn clock);
+void SetSimClock(SimClockFn clock, bool virtualTime = false);
 SimClockFn GetSimClock();
 
 // One point of the path between a signal source and the analyzer's input: its gain in dB.
@@ -76,8 +86,9 @@ class SimInstrument {
     bool HasReadyReply() const;
     bool HasPendingReply() const;  // ready or still delayed
 
-    // Device clear: drops every pending reply.
-    void Clear();
+    // Device clear: drops every pending reply. With arrivedOnly (a flush of the controller's input
+    // buffer), only the replies that have arrived: a late one still comes.
+    void Clear(bool arrivedOnly = false);
     std::uint8_t StatusByte() const;
 
     // Every command received, in order, as text without its terminator.
@@ -99,6 +110,12 @@ class SimInstrument {
 
     SimFaults Faults() const;
     void SetFaults(const SimFaults& faults);
+    // A fault switched at a point of the controller's sequence: when the occurrence-th message
+    // (counted from now) whose text starts with commandPrefix arrives, the switches become `faults`
+    // before that message is handled (so a closed link already refuses it). Each step acts once;
+    // steps are checked in the order they were given.
+    void ScheduleFaults(std::string_view commandPrefix, int occurrence, const SimFaults& faults);
+    void ClearScheduledFaults();
     // A reply that replaces what the dialect answers to one query header (normalised as
     // NormaliseScpiHeader); nullopt takes it away again.
     void SetQueryReply(std::string_view header, std::optional<std::string> reply);
@@ -128,7 +145,10 @@ class SimInstrument {
         std::string bytes;
         std::size_t offset = 0;
         std::chrono::steady_clock::time_point readyAt;
+        long long readyAtClockMs = 0;             // the same on a virtual clock
+        std::size_t closeAt = std::string::npos;  // the link closes when the reply got this far
     };
+    bool ReadyLocked(const PendingReply& reply, int withinMs) const;
 
     std::string CanonicalKeyLocked(const std::string& key) const;
     std::optional<std::string> AnswerLocked(const ScpiUnit& unit);
@@ -169,6 +189,13 @@ class SimInstrument {
     std::vector<SimPathPoint> path_;
     std::vector<std::string> rawWrites_;
     SimFaults faults_;
+    struct FaultStep {
+        std::string prefix;
+        int occurrence = 1;
+        int seen = 0;
+        SimFaults faults;
+    };
+    std::vector<FaultStep> faultSteps_;
     std::optional<std::string> unknownQueryReply_;
     std::map<std::string, std::string> queryReplies_;
     int esr_ = 0;

@@ -123,6 +123,25 @@ std::uint16_t ParseHex16(const std::string& text, bool& ok) {
     return static_cast<std::uint16_t>(value);
 }
 
+// LAN addresses answered by a profile's instrument (qvsim_set_address_profile), by lower-case
+// address.
+struct AddressProfiles {
+    std::mutex mutex;
+    std::map<std::string, std::string> profiles;
+};
+
+AddressProfiles& TheAddressProfiles() {
+    static AddressProfiles addresses;
+    return addresses;
+}
+
+const SimProfile* AddressProfile(const std::string& address) {
+    auto& addresses = TheAddressProfiles();
+    std::lock_guard lock(addresses.mutex);
+    const auto found = addresses.profiles.find(address);
+    return found == addresses.profiles.end() ? nullptr : FindSimProfile(found->second);
+}
+
 ResolvedResource Resolve(const char* resource) {
     ResolvedResource result;
     if (!resource || !*resource) {
@@ -133,7 +152,8 @@ ResolvedResource Resolve(const char* resource) {
     const std::string board = Lower(parts[0]);
     const std::string last = Lower(parts.back());
     if (board.rfind("tcpip", 0) == 0 && parts.size() >= 3 && (last == "instr" || last == "socket")) {
-        result.profile = FindSimProfile(Lower(parts[1]));
+        result.profile = AddressProfile(Lower(parts[1]));
+        if (!result.profile) result.profile = FindSimProfile(Lower(parts[1]));
     } else if (board.rfind("sim", 0) == 0 && parts.size() == 3 && last == "instr") {
         result.profile = FindSimProfile(Lower(parts[1]));
     } else if (board.rfind("usb", 0) == 0 && parts.size() >= 4 && last == "instr") {
@@ -488,7 +508,7 @@ ViStatus viFlush(ViSession vi, ViUInt16 mask) {
             if (const auto device = SessionSerialDevice(vi, nullptr))
                 device->Flush();
             else
-                instrument->Clear();
+                instrument->Clear(true);
         }
         return VI_SUCCESS;
     });
@@ -585,7 +605,22 @@ QVSIM_EXPORT void qvsim_set_usb_resources(const char* names) {
 }
 
 QVSIM_EXPORT void qvsim_set_clock(long long (*now_ms)(void)) {
-    quorvel::SetSimClock(now_ms);
+    quorvel::SetSimClock(now_ms, true);
+}
+
+QVSIM_EXPORT int qvsim_set_address_profile(const char* address, const char* profile) {
+    return GuardedCall("qvsim_set_address_profile", -1, [&]() -> int {
+        if (!address || !*address) return -1;
+        auto& addresses = TheAddressProfiles();
+        std::lock_guard lock(addresses.mutex);
+        if (!profile || !*profile) {
+            addresses.profiles.erase(Lower(address));
+            return 0;
+        }
+        if (!FindSimProfile(Lower(profile))) return -1;
+        addresses.profiles[Lower(address)] = Lower(profile);
+        return 0;
+    });
 }
 
 QVSIM_EXPORT unsigned long long qvsim_next_log_stamp(void) {
@@ -604,6 +639,9 @@ QVSIM_EXPORT void qvsim_reset(void) {
         registry.throwing.clear();
         registry.serialDevices.clear();
         registry.serialDevicesRead = false;
+        auto& addresses = TheAddressProfiles();
+        std::lock_guard addressLock(addresses.mutex);
+        addresses.profiles.clear();
     });
 }
 
@@ -670,6 +708,10 @@ QVSIM_EXPORT int qvsim_set_fault(const char* resource, const char* fault, long v
             faults.repeatFrame = value != 0;
         else if (name == "overlong_reply")
             faults.overlongReply = static_cast<std::size_t>(std::max(0L, value));
+        else if (name == "close_after_commands")
+            faults.closeAfterCommands = static_cast<int>(std::max(0L, value));
+        else if (name == "garbage_reply")
+            faults.garbageReply = value != 0;
         else if (name == "esr_incomplete_polls")
             faults.esrIncompletePolls = static_cast<int>(std::max(-1L, value));
         else

@@ -31,6 +31,8 @@ struct VisaSim {
     QvsimResetFn reset = nullptr;
     QvsimSetFaultFn setFault = nullptr;
     QvsimCommandLogFn commandLog = nullptr;
+    QvsimSetAddressProfileFn setAddressProfile = nullptr;
+    QvsimSetClockFn setClock = nullptr;
 };
 
 template <typename T>
@@ -61,6 +63,8 @@ const VisaSim& Library() {
         Bind(s.handle, "qvsim_reset", s.reset);
         Bind(s.handle, "qvsim_set_fault", s.setFault);
         Bind(s.handle, "qvsim_command_log", s.commandLog);
+        Bind(s.handle, "qvsim_set_address_profile", s.setAddressProfile);
+        Bind(s.handle, "qvsim_set_clock", s.setClock);
         return s;
     }();
     return sim;
@@ -180,10 +184,88 @@ TEST_F(VisaSimTest, FaultSwitchesGiveVisaStatuses) {
     EXPECT_EQ(Write(vi, "*IDN?\n"), VI_ERROR_IO);
     visa_.setFault(name, "write_failure", 0);
 
+    ASSERT_EQ(visa_.setFault(name, "garbage_reply", 1), 0);
+    EXPECT_EQ(Write(vi, "*OPC?\n"), VI_SUCCESS);
+    EXPECT_EQ(Read(vi, 2048, reply), VI_SUCCESS);
+    EXPECT_EQ(reply, "#\n");
+    visa_.setFault(name, "garbage_reply", 0);
+
     visa_.setFault(name, "link_closed", 1);
     EXPECT_EQ(Write(vi, "*IDN?\n"), VI_ERROR_CONN_LOST);
     EXPECT_EQ(Read(vi, 2048, reply), VI_ERROR_CONN_LOST);
     EXPECT_EQ(visa_.setFault(name, "no_such_switch", 1), -1);
+}
+
+// The link goes down at a counted command: that command still arrives, half its reply follows,
+// then the session reports the lost connection.
+TEST_F(VisaSimTest, LinkClosesAtTheCountedCommand) {
+    const char* name = "TCPIP0::rigol-dsa815::INSTR";
+    const ViSession vi = Open(name);
+    ASSERT_EQ(visa_.setFault(name, "close_after_commands", 2), 0);
+    std::string reply;
+    ASSERT_EQ(Write(vi, "*OPC?\n"), VI_SUCCESS);
+    EXPECT_EQ(Read(vi, 2048, reply), VI_SUCCESS);
+    ASSERT_EQ(Write(vi, "*IDN?\n"), VI_SUCCESS);
+    EXPECT_EQ(Read(vi, 2048, reply), VI_SUCCESS_MAX_CNT);
+    EXPECT_EQ(reply, "Rigol Technologies,DSA815,DS");  // 28 of its 56 bytes
+    EXPECT_EQ(Read(vi, 2048, reply), VI_ERROR_CONN_LOST);
+    EXPECT_EQ(Write(vi, "*IDN?\n"), VI_ERROR_CONN_LOST);
+    // A set command as the counted one closes the link at once.
+    visa_.setFault(name, "link_closed", 0);
+    visa_.setFault(name, "close_after_commands", 1);
+    EXPECT_EQ(Write(vi, "*CLS\n"), VI_SUCCESS);
+    EXPECT_EQ(Write(vi, "*IDN?\n"), VI_ERROR_CONN_LOST);
+}
+
+long long gVirtualMs = 0;
+long long VirtualMs() {
+    return gVirtualMs;
+}
+
+// On a virtual clock a late reply costs no real time: within the session's time-out it is read at
+// once, beyond it the read times out at once and the reply waits for a later read.
+TEST_F(VisaSimTest, SlowRepliesOnTheVirtualClock) {
+    const char* name = "TCPIP0::siglent-ssa3021x::INSTR";
+    const ViSession vi = Open(name);
+    ASSERT_EQ(visa_.setAttribute(vi, VI_ATTR_TMO_VALUE, 1000), VI_SUCCESS);
+    gVirtualMs = 5000;
+    visa_.setClock(&VirtualMs);
+    std::string reply;
+    visa_.setFault(name, "reply_delay_ms", 900);
+    Write(vi, "*OPC?\n");
+    EXPECT_EQ(Read(vi, 2048, reply), VI_SUCCESS);
+    EXPECT_EQ(reply, "1\n");
+    visa_.setFault(name, "reply_delay_ms", 1500);
+    Write(vi, "*OPC?\n");
+    EXPECT_EQ(Read(vi, 2048, reply), VI_ERROR_TMO);
+    gVirtualMs += 600;
+    EXPECT_EQ(Read(vi, 2048, reply), VI_SUCCESS);  // the late reply, taken by the next read
+    EXPECT_EQ(reply, "1\n");
+    visa_.setFault(name, "no_reply", 1);
+    Write(vi, "*OPC?\n");
+    EXPECT_EQ(Read(vi, 2048, reply), VI_ERROR_TMO);
+    visa_.setClock(nullptr);
+}
+
+// Another analyzer behind the same address: new sessions reach it, an open one keeps the old.
+TEST_F(VisaSimTest, AddressProfileSwapsTheInstrumentForNewSessions) {
+    const char* name = "TCPIP0::192.168.7.20::INSTR";
+    ASSERT_EQ(visa_.setAddressProfile("192.168.7.20", "rigol-dsa815"), 0);
+    const ViSession before = Open(name);
+    ASSERT_EQ(visa_.setAddressProfile("192.168.7.20", "SIGLENT-SSA3021X"), 0);
+    const ViSession after = Open(name);
+    std::string reply;
+    Write(before, "*IDN?\n");
+    Read(before, 2048, reply);
+    EXPECT_EQ(reply.rfind("Rigol Technologies,DSA815", 0), 0u) << reply;
+    Write(after, "*IDN?\n");
+    Read(after, 2048, reply);
+    EXPECT_EQ(reply.rfind("Siglent Technologies,SSA3021X", 0), 0u) << reply;
+    EXPECT_EQ(visa_.setAddressProfile("192.168.7.20", "no-such-profile"), -1);
+    EXPECT_EQ(visa_.setAddressProfile("", "rigol-dsa815"), -1);
+    ASSERT_EQ(visa_.setAddressProfile("192.168.7.20", nullptr), 0);
+    ViSession gone = 0;
+    EXPECT_EQ(visa_.open(rm_, name, 0, 0, &gone), VI_ERROR_RSRC_NFOUND);
 }
 
 // An exception inside the library (the "exception" switch) reaches the caller as a status, and
