@@ -24,7 +24,8 @@ void qvsim_reset(void);
 /* Sets one fault switch of a resource's instrument: "no_reply", "write_failure", "truncated_block",
    "link_closed", "nan_value", "bad_value" (the middle value of a list trace is "ERR"), "repeat_frame" (0 or 1; the next zero-span click frame repeats the
    last one), "reply_delay_ms", "overlong_reply" (bytes),
-   "esr_incomplete_polls" (so many "*ESR?" replies with bit 0 clear; -1 for ever), and
+   "garbage_reply" (0 or 1; every reply is replaced by as many bytes that are no number, "#?xxx...",
+   before its terminator), "esr_incomplete_polls" (so many "*ESR?" replies with bit 0 clear; -1 for ever), and
    "exception" (0 or 1): calls on its sessions throw a C++ exception inside the library, which
    its C boundary turns into VI_ERROR_SYSTEM_ERROR. Returns 0, or -1 for an unknown resource or
    switch. */

@@ -70,6 +70,14 @@ std::uint32_t NameSeed(const std::string& name) {
     return hash;
 }
 
+// Bytes that no reader takes for a number or a block: "#?" and then "x".
+std::string GarbageOfLength(std::size_t length) {
+    std::string garbage(length, 'x');
+    if (length > 0) garbage[0] = '#';
+    if (length > 1) garbage[1] = '?';
+    return garbage;
+}
+
 }  // namespace
 
 void SetSimClock(SimClockFn clock) {
@@ -146,6 +154,7 @@ bool SimInstrument::Write(std::string_view message) {
     }
     if (!answered || faults_.noReply) return true;
     if (faults_.overlongReply > reply.size()) reply.append(faults_.overlongReply - reply.size(), '0');
+    if (faults_.garbageReply) reply = GarbageOfLength(reply.size());
     reply += profile_.terminator;
     PendingReply pending;
     pending.bytes = std::move(reply);

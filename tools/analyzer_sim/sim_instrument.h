@@ -31,6 +31,9 @@ struct SimFaults {
     bool repeatFrame = false;       // the next zero-span click frame repeats the last one (once)
     // "*ESR?" answers with bit 0 (operation complete) clear for this many queries; -1 for ever.
     int esrIncompletePolls = 0;
+    // Replies are replaced by as many bytes that are no number and no valid block ("#?xxx...");
+    // the terminator stays.
+    bool garbageReply = false;
 };
 
 // The clock sweeps take their time on, in ms. Without one (the default) a sweep completes at once;

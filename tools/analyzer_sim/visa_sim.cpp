@@ -670,6 +670,8 @@ QVSIM_EXPORT int qvsim_set_fault(const char* resource, const char* fault, long v
             faults.repeatFrame = value != 0;
         else if (name == "overlong_reply")
             faults.overlongReply = static_cast<std::size_t>(std::max(0L, value));
+        else if (name == "garbage_reply")
+            faults.garbageReply = value != 0;
         else if (name == "esr_incomplete_polls")
             faults.esrIncompletePolls = static_cast<int>(std::max(-1L, value));
         else

@@ -209,6 +209,32 @@ TEST(SimFaults, EachSwitchChangesWhatTheControllerSees) {
     EXPECT_EQ(instrument.Read(100, 0).status, SimInstrument::ReadStatus::Closed);
 }
 
+// Garbage keeps each reply's length and terminator, so a reader gets a whole reply it cannot
+// parse rather than a time-out; a block trace's header is broken too.
+TEST(SimFaults, GarbageReplyKeepsLengthAndTerminator) {
+    SimInstrument dsa(Profile("rigol-dsa815"));
+    const std::string trace = Query(dsa, ":TRAC:DATA? TRACE1");
+    SimFaults faults;
+    faults.garbageReply = true;
+    dsa.SetFaults(faults);
+    EXPECT_EQ(Query(dsa, "*OPC?"), "#\n");
+    EXPECT_EQ(Query(dsa, "*IDN?"), "#?" + std::string(53, 'x') + "\n");
+    const std::string garbage = Query(dsa, ":TRAC:DATA? TRACE1");
+    ASSERT_EQ(garbage.size(), trace.size());
+    EXPECT_EQ(garbage.substr(0, 3), "#?x");
+    EXPECT_EQ(garbage.find_first_of("0123456789"), std::string::npos);
+
+    SimInstrument unit(Profile("unit-uts3036b"));
+    unit.SetFaults(faults);
+    const std::string list = Query(unit, ":FETCh:EMI1?");
+    EXPECT_EQ(list.substr(list.size() - 2), "\r\n");
+    EXPECT_EQ(list.find_first_of("0123456789,"), std::string::npos);
+
+    faults.garbageReply = false;
+    dsa.SetFaults(faults);
+    EXPECT_EQ(Query(dsa, "*OPC?"), "1\n");
+}
+
 TEST(SimFaults, SlowReplyIsNotReadyBeforeItsDelay) {
     SimInstrument slow(Profile("rigol-dsa815"));
     SimFaults faults;

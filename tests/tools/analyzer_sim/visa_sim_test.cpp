@@ -180,6 +180,12 @@ TEST_F(VisaSimTest, FaultSwitchesGiveVisaStatuses) {
     EXPECT_EQ(Write(vi, "*IDN?\n"), VI_ERROR_IO);
     visa_.setFault(name, "write_failure", 0);
 
+    ASSERT_EQ(visa_.setFault(name, "garbage_reply", 1), 0);
+    EXPECT_EQ(Write(vi, "*OPC?\n"), VI_SUCCESS);
+    EXPECT_EQ(Read(vi, 2048, reply), VI_SUCCESS);
+    EXPECT_EQ(reply, "#\n");
+    visa_.setFault(name, "garbage_reply", 0);
+
     visa_.setFault(name, "link_closed", 1);
     EXPECT_EQ(Write(vi, "*IDN?\n"), VI_ERROR_CONN_LOST);
     EXPECT_EQ(Read(vi, 2048, reply), VI_ERROR_CONN_LOST);
