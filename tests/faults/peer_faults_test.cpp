@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "instruments/analyzer_identification.h"
 #include "instruments/families.h"
 #include "instruments/receiver_link.h"
 #include "peer_fixture.h"
@@ -117,7 +118,8 @@ TEST_F(PeerFaultsTest, GpsFaultDuringACoverageRunStopsTheTimerKeepsTheLogAndStar
         const QStringList after = CoverageLines();
         ASSERT_GE(after.size(), before.size());
         EXPECT_EQ(after.mid(0, before.size()), before);
-        EXPECT_LE(after.size(), before.size() + 1);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_TRUE(after.last().contains(lastUtc)) << after.last().toStdString();
         EXPECT_TRUE(sessions.GpsConnected);
 
         // The module back: Start resumes with new fixes.
@@ -191,39 +193,58 @@ TEST_F(PeerFaultsTest, RelayFaultsWhileConnectingSendingAndSwitchingInARun) {
 
 // ---- Signal generator: Connect SG ----------------------------------------------------------------------
 
-TEST_F(PeerFaultsTest, GeneratorConnectOverLanWhenTheGeneratorIsGoneOrSilent) {
+struct GeneratorConnectCase {
+    PeerFault fault;
+    const char* address;
+    const char* simFault;  // the simulated generator's switch, or nullptr
+    bool sessionOpen;
+    bool unsupportedBox;  // the "not supported" box with the reply, memo = the reply
+};
+
+TEST_F(PeerFaultsTest, GeneratorConnectOverLanGoneSilentOrGarbledAndAgainOnceItIsBack) {
     constexpr const char* kResource = "TCPIP0::ssg5083::INSTR";
+    const GeneratorConnectCase cases[] = {
+        // No instrument at the address: the open fails, without a message, and no check mark.
+        {PeerFault::Gone, "no-such-generator", nullptr, false, false},
+        // "*IDN?" goes out and nothing comes back: the reply reads "0", no supported model.
+        {PeerFault::Silent, "ssg5083", "no_reply", true, true},
+        {PeerFault::Garbled, "ssg5083", "garbage_reply", true, true},
+    };
     auto connect = [&](const char* address) {
         controller.ChooseKind(kGeneratorLan);
         controller.MutablePanel().addressText = QString::fromLatin1(address);
         controller.ConnectSg();
     };
-    // Gone: no instrument at the address; the connection is refused.
-    connect("no-such-generator");
-    EXPECT_FALSE(sessions.GeneratorConnected);
-    EXPECT_FALSE(controller.Panel().sgConnectedPicture);
-    EXPECT_EQ(sessions.GeneratorSession, 0u);
-    const QStringList goneBoxes = dialogs.Texts();
+    for (const GeneratorConnectCase& c : cases) {
+        SCOPED_TRACE(Name(c.fault));
+        dialogs.ClearRecords();
+        MainMessagePanel().ClearMessages();
+        if (c.simFault) Fault(kResource, c.simFault, 1);
+        connect(c.address);
+        EXPECT_FALSE(sessions.GeneratorConnected);
+        EXPECT_EQ(state.GeneratorFamily, kGeneratorNone);
+        EXPECT_EQ(sessions.GeneratorSession != 0, c.sessionOpen);
+        EXPECT_EQ(controller.Panel().sgConnectedPicture, c.sessionOpen);
+        if (c.unsupportedBox) {
+            ASSERT_EQ(controller.Panel().memo.size(), 1);
+            const QString reply = controller.Panel().memo.first();
+            EXPECT_FALSE(reply.contains("SSG"));
+            EXPECT_EQ(dialogs.Texts(), QStringList{UnsupportedDeviceText(reply)});
+        } else {
+            EXPECT_TRUE(dialogs.Texts().isEmpty());
+            EXPECT_EQ(MainMessagePanel().MessageCount(), 0);
+        }
+        controller.Disconnect();
 
-    // Silent: "*IDN?" goes out, no reply comes; the memo shows what was read ("0") and the box says
-    // the device is not supported.
-    dialogs.ClearRecords();
-    Fault(kResource, "no_reply", 1);
-    connect("ssg5083");
-    EXPECT_FALSE(sessions.GeneratorConnected);
-    EXPECT_EQ(state.GeneratorFamily, kGeneratorNone);
-    EXPECT_EQ(controller.Panel().memo, QStringList{"0"});
-    EXPECT_EQ(dialogs.Texts().size(), 1);
-    controller.Disconnect();
-
-    // The generator back: it connects.
-    dialogs.ClearRecords();
-    Fault(kResource, "no_reply", 0);
-    connect("ssg5083");
-    EXPECT_TRUE(sessions.GeneratorConnected);
-    EXPECT_TRUE(dialogs.Texts().isEmpty());
-    EXPECT_EQ(controller.MainStatus().panel4, "SSG5083A 1.1.1.4");
-    (void)goneBoxes;
+        // The generator back: it connects.
+        dialogs.ClearRecords();
+        if (c.simFault) Fault(kResource, c.simFault, 0);
+        connect("ssg5083");
+        EXPECT_TRUE(sessions.GeneratorConnected);
+        EXPECT_TRUE(dialogs.Texts().isEmpty());
+        EXPECT_EQ(controller.MainStatus().panel4, "SSG5083A 1.1.1.4");
+        controller.Disconnect();
+    }
 }
 
 // ---- Signal generator: the panel's sweep ------------------------------------------------------------------
