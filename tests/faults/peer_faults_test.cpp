@@ -344,14 +344,26 @@ class ReceiverPeerFaults : public ::testing::Test {
     ChartSeries& series = chart.Series(ChartRole::Raw1);
 };
 
+struct ReceiverConnectCase {
+    PeerFault fault;
+    QStringList boxes;
+};
+
 TEST_F(ReceiverPeerFaults, ConnectShowsItsBoxAndConnectsOnceTheApplicationIsBack) {
-    for (PeerFault fault : {PeerFault::Gone, PeerFault::Silent, PeerFault::Garbled}) {
-        SCOPED_TRACE(Name(fault));
+    const QString socketError = QStringLiteral("Socket error: connection failed");
+    const ReceiverConnectCase cases[] = {
+        // Each query that cannot be sent has its box, then no version says the application is too old.
+        {PeerFault::Gone, {socketError, socketError, MessageText(kReceiverObsolete)}},
+        {PeerFault::Silent, {MessageText(kReceiverObsolete)}},
+        // Noise reads as no version.
+        {PeerFault::Garbled, {MessageText(kReceiverObsolete)}},
+    };
+    for (const ReceiverConnectCase& c : cases) {
+        SCOPED_TRACE(Name(c.fault));
         dialogs.ClearRecords();
-        transport->clientUp = true;
-        SetFault(fault);
+        SetFault(c.fault);
         link.Connect();
-        EXPECT_FALSE(dialogs.Texts().isEmpty());
+        EXPECT_EQ(dialogs.Texts(), c.boxes);
         link.Disconnect();
 
         dialogs.ClearRecords();

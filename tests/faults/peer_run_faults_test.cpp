@@ -6,8 +6,12 @@
 
 #include <algorithm>
 
+#include <memory>
+
+#include "measurement/receiver_segment.h"
 #include "relay_box.h"
 #include "tests/applications/immunity_bench_fixture.h"
+#include "tests/instruments/receiver_fixture.h"
 
 namespace quorvel {
 namespace {
@@ -114,6 +118,124 @@ TEST_F(ImmunityPoint, AGeneratorThatIsGoneOrSilentStillEndsThePointAndTheNextPoi
         const auto log = Sim(kSsg).CommandLog();
         EXPECT_NE(std::find(log.begin(), log.end(), ":SOUR:POW -20.00"), log.end());
         view.memo.clear();
+    }
+}
+
+// ---- Receiver application: receiver segments -------------------------------------------------------------
+
+class ReceiverSegmentFaults : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MainMessagePanel().ClearMessages();
+        SetDecimalSeparator(QLatin1Char('.'));
+        auto t = std::make_unique<SimReceiverTransport>(sim, time.pump, time.clock);
+        transport = t.get();
+        in.receiverLink.SetTransport(std::move(t));
+        transport->clientUp = transport->serverUp = true;
+        in.sessions.ReceiverConnected = true;
+        in.state.InstrumentFamily = kFamilyVoskReceiver;
+        in.state.SweepPoints = 751;
+        core.settings.VOSK_MODE = 1;
+        m.view.Set(&view);
+        m.peaks.Set(&peaks);
+        Add(150000, 30000000);
+        Add(30000000, 1000000000);
+    }
+    void Add(qint64 start, qint64 stop) {
+        SegTable& table = m.tables.Set1Segments;
+        const int n = table.Count + 1;
+        Seg& seg = table.At(n);
+        seg.Start = start;
+        seg.Stop = stop;
+        seg.bw = "9000";
+        seg.Sweep = 20000;
+        seg.Att = 10;
+        seg.PreAmp = "off";
+        seg.Det = "POS";
+        seg.Flt = "6dB";
+        table.Count = n;
+        table.TotalSweepMs += seg.Sweep;
+    }
+    bool Measure(int n) {
+        SegmentRunContext ctx;
+        ctx.segments = m.tables.Set1Segments;
+        ctx.n = n;
+        ctx.raw = &raw;
+        return m.voskSegments.VoskMeasureSegment(ctx);
+    }
+    QStringList Lines() const {
+        QStringList out;
+        for (const MessageLine& l : MainMessagePanel().Lines()) out << l.text;
+        return out;
+    }
+
+    VirtualWaits time;
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs dialogsScope{dialogs};
+    CoreContext core;
+    InstrumentContext in{core, MainMessagePanel()};
+    ChartModel chart;
+    ChartSeries& raw = chart.Series(ChartRole::Raw1);
+    EditorState editor;
+    MeasurementContext m{core, in, chart, editor};
+    FakeRunView view;
+    RecordingPeaks peaks;
+    sim::ReceiverSimCore sim{*sim::FindReceiverProfile("vosk-r7")};
+    SimReceiverTransport* transport = nullptr;
+};
+
+struct ReceiverSegmentCase {
+    const char* fault;
+    bool stop;        // the Part's poll waits for the receiver until Stop: the user stops
+    bool zeroPoints;  // the segment's points arrive unreadable (0) with one error line
+};
+
+TEST_F(ReceiverSegmentFaults, ASegmentEndsTheFirstSegmentsPointsStayAndTheNextSegmentIsRead) {
+    const ReceiverSegmentCase cases[] = {
+        {"gone", true, false},
+        {"silent", true, false},
+        // Noise is never "NO": the run poll runs out (message with 501), then the data is read.
+        {"garbled", false, true},
+    };
+    for (const ReceiverSegmentCase& c : cases) {
+        SCOPED_TRACE(c.fault);
+        raw.Clear();
+        MainMessagePanel().ClearMessages();
+        dialogs.ClearRecords();
+        core.runFlags.StopRequested = false;
+        ASSERT_TRUE(Measure(1));
+        ASSERT_EQ(raw.Count(), 751);
+        const std::vector<double> first = raw.YValues();
+        MainMessagePanel().ClearMessages();
+
+        const std::string f = c.fault;
+        transport->sendFails = f == "gone";
+        sim.silent = f == "silent";
+        sim.garbled = f == "garbled";
+        const quint32 start = time.clock.TickMs();
+        if (c.stop) time.pump.At(start + 5000, [this] { core.runFlags.StopRequested = true; });
+        Measure(2);
+        // The segment ended: on Stop within the reply wait that was running, or at the poll's end.
+        if (c.stop) {
+            EXPECT_LT(time.clock.TickMs() - start, 60000u);
+            EXPECT_EQ(raw.Count(), 751);
+        } else {
+            EXPECT_TRUE(Lines().contains(MessageText(kVoskRunTimeout) + " 501"))
+                << Lines().join('|').toStdString();
+            EXPECT_EQ(Lines().filter(MessageText(kReceiverDataReadError)).size(), 1);
+            ASSERT_EQ(raw.Count(), 1502);
+            EXPECT_EQ(std::count(raw.YValues().begin() + 751, raw.YValues().end(), 0.0), 751);
+        }
+        EXPECT_TRUE(dialogs.Texts().isEmpty());
+        // The first segment's points stay as they were read.
+        EXPECT_EQ(std::vector<double>(raw.YValues().begin(), raw.YValues().begin() + 751), first);
+
+        // The receiver back: the segment is read.
+        transport->sendFails = sim.silent = sim.garbled = false;
+        core.runFlags.StopRequested = false;
+        EXPECT_TRUE(Measure(2));
+        ASSERT_EQ(raw.Count(), 1502);
+        EXPECT_EQ(std::count(raw.YValues().begin() + 751, raw.YValues().end(), 0.0), 0);
     }
 }
 

@@ -34,7 +34,7 @@ std::string DescribeSerialLine(const SerialLine& line);
 // Whether the controller's settings are those the device expects (framing only where known).
 bool SerialLineMatches(const SerialLine& actual, const SerialLine& expected);
 
-// What goes wrong on the port (tests, and the programs' --fault). The device's own behaviour is
+// What goes wrong on the port (tests, and gps-sim's --fault). The device's own behaviour is
 // kept apart from these: SerialPeer's Receive and TakeOutput apply them around it.
 struct SerialFaults {
     bool writeFailure = false;  // writes fail with an I/O error and reach nobody
