@@ -186,7 +186,7 @@ class ReceiverSegmentFaults : public ::testing::Test {
 
 struct ReceiverSegmentCase {
     const char* fault;
-    bool stop;        // the Part's poll waits for the receiver until Stop: the user stops
+    bool stop;        // the run poll waits for the receiver until Stop: the user stops
     bool zeroPoints;  // the segment's points arrive unreadable (0) with one error line
 };
 
