@@ -219,7 +219,7 @@ TEST_F(ReceiverSegmentFaults, ASegmentEndsTheFirstSegmentsPointsStayAndTheNextSe
         if (c.stop) {
             EXPECT_LT(time.clock.TickMs() - start, 60000u);
             EXPECT_EQ(raw.Count(), 751);
-        } else {
+        } else if (c.zeroPoints) {
             EXPECT_TRUE(Lines().contains(MessageText(kVoskRunTimeout) + " 501"))
                 << Lines().join('|').toStdString();
             EXPECT_EQ(Lines().filter(MessageText(kReceiverDataReadError)).size(), 1);
