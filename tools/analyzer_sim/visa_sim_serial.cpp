@@ -73,6 +73,7 @@ ViStatus SerialEndpoint::Write(const char* data, std::size_t count) {
 ViStatus SerialEndpoint::Read(char* buffer, std::size_t count, int timeoutMs, std::size_t* got) {
     *got = 0;
     if (peer_->Faults().readFailure) return VI_ERROR_IO;
+    if (peer_->Faults().silent) return VI_ERROR_TMO;  // nothing will come: the time-out at once
     const auto deadline = SimClock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (;;) {
         {

@@ -164,7 +164,7 @@ std::string GpsModule::SentenceLocked(const std::string& type) {
     return {};
 }
 
-void GpsModule::Receive(std::string_view bytes, SimClock::time_point) {
+void GpsModule::DeviceReceive(std::string_view bytes, SimClock::time_point) {
     std::lock_guard lock(mutex_);
     input_.append(bytes);
     for (;;) {
@@ -217,7 +217,7 @@ void GpsModule::AnswerLocked(const std::string& body) {
     // "PERDDBG,NMEA,OFF" and anything else: nothing to answer.
 }
 
-std::string GpsModule::TakeOutput(SimClock::time_point now) {
+std::string GpsModule::DeviceOutput(SimClock::time_point now) {
     std::lock_guard lock(mutex_);
     // A module nobody listened to for a while does not pile its sentences up.
     if (now - nextPeriodic_ > std::chrono::seconds(3)) nextPeriodic_ = now - std::chrono::seconds(1);

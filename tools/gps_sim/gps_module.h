@@ -48,9 +48,6 @@ class GpsModule : public SerialPeer {
 
     const GpsProfile& Profile() const { return profile_; }
 
-    void Receive(std::string_view bytes, SimClock::time_point at) override;
-    std::string TakeOutput(SimClock::time_point now) override;
-
     // The frames received with a good checksum, as sent ("$PERDINFO*0D").
     std::vector<std::string> Sentences() const;
     // Whether the periodic sentence of a type ("RMC") is on.
@@ -63,6 +60,10 @@ class GpsModule : public SerialPeer {
     GpsFix FixAt(int n) const;
     // The RMC sentence body of a fix ("GPRMC,...", without "$" and checksum).
     static std::string RmcBody(const GpsFix& fix);
+
+  protected:
+    void DeviceReceive(std::string_view bytes, SimClock::time_point at) override;
+    std::string DeviceOutput(SimClock::time_point now) override;
 
   private:
     void HandleFrameLocked(const std::string& frame);

@@ -12,7 +12,7 @@ namespace {
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
                  "usage: gps-sim --list\n"
-                 "       gps-sim --profile NAME [--port-tree DIR]\n");
+                 "       gps-sim --profile NAME [--port-tree DIR] [--fault silent|garbled]\n");
 }
 
 }  // namespace
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     using namespace quorvel;
     std::string profileName;
     std::string treeFolder;
+    SerialFaults faults;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
             profileName = argv[++i];
         } else if (arg == "--port-tree" && hasValue) {
             treeFolder = argv[++i];
+        } else if (arg == "--fault" && hasValue &&
+                   (std::string(argv[i + 1]) == "silent" || std::string(argv[i + 1]) == "garbled")) {
+            SetSerialFault(faults, argv[++i]);
         } else {
             std::fprintf(stderr, "gps-sim: bad argument \"%s\"\n", arg.c_str());
             PrintUsage(stderr);
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     GpsModule module(*profile);
+    module.SetFaults(faults);
     CatchStopSignals();
     std::printf("ready profile=%s pty=%s", profile->name.c_str(), port.SlavePath().c_str());
     if (!treeFolder.empty())

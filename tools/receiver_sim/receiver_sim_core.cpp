@@ -107,6 +107,17 @@ std::vector<QByteArray> ReceiverSimCore::Handle(const QByteArray& datagram) {
     }
     log << text;
     if (silent) return {};
+    if (garbled) {
+        // Noise of the same length; line ends stay, so a trace still has its point count.
+        static constexpr char kNoise[] =
+            "#%&()+-./:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_abcdefghijklmnopqrstuvwxyz{|}~";
+        for (QByteArray& reply : replies)
+            for (char& c : reply) {
+                if (c == '\r' || c == '\n') continue;
+                noise_ = noise_ * 1664525u + 1013904223u;
+                c = kNoise[(noise_ >> 16) % (sizeof(kNoise) - 1)];
+            }
+    }
     return replies;
 }
 

@@ -49,7 +49,8 @@ class ReceiverSimCore {
     bool noPoints = false;             // every trace point "NO"
     bool commaMarks = false;           // "," as decimal mark in trace points
     int shortBy = 0;                   // the trace has this many points fewer
-    bool silent = false;               // answers nothing
+    bool silent = false;               // answers nothing (also what a receiver that is gone does)
+    bool garbled = false;              // every reply replaced by noise of the same length
     int merrYes = 0;                   // ":STAT:MERR?" answers "YES" this many times
     std::vector<int> runPercents{45};  // ":STAT:MRUN?" answers "YES <p>" for each, then "NO"
     int replyDelayMs = 0;              // the in-process transport delivers replies this late
@@ -62,6 +63,7 @@ class ReceiverSimCore {
 
     ReceiverProfile profile_;
     size_t runStep_ = 0;
+    quint32 noise_ = 0x2545F491u;  // the garbling's pseudo-random state: runs repeat
 };
 
 }  // namespace quorvel::sim

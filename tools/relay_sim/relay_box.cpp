@@ -43,7 +43,7 @@ std::string HexBytes(std::string_view bytes) {
 RelayBox::RelayBox(RelayProfile profile, SimClock::time_point start)
     : profile_(std::move(profile)), start_(start) {}
 
-void RelayBox::Receive(std::string_view bytes, SimClock::time_point at) {
+void RelayBox::DeviceReceive(std::string_view bytes, SimClock::time_point at) {
     if (bytes.empty()) return;
     std::lock_guard lock(mutex_);
     if (!pending_.empty() && at - lastByte_ >= kGap) EndStringLocked();
@@ -52,7 +52,7 @@ void RelayBox::Receive(std::string_view bytes, SimClock::time_point at) {
     lastByte_ = at;
 }
 
-std::string RelayBox::TakeOutput(SimClock::time_point now) {
+std::string RelayBox::DeviceOutput(SimClock::time_point now) {
     std::lock_guard lock(mutex_);
     if (!pending_.empty() && now - lastByte_ >= kGap) EndStringLocked();
     return {};

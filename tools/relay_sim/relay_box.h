@@ -38,15 +38,17 @@ class RelayBox : public SerialPeer {
 
     const RelayProfile& Profile() const { return profile_; }
 
-    void Receive(std::string_view bytes, SimClock::time_point at) override;
-    // Ends a string once 20 ms passed without a byte; the box sends nothing back.
-    std::string TakeOutput(SimClock::time_point now) override;
     void LineChanged(const SerialLine& line) override;
 
     // The strings ended so far.
     std::vector<RelayByteString> Strings() const;
     // The settings last seen (nothing before the first change).
     std::optional<SerialLine> Line() const;
+
+  protected:
+    void DeviceReceive(std::string_view bytes, SimClock::time_point at) override;
+    // Ends a string once 20 ms passed without a byte; the box sends nothing back.
+    std::string DeviceOutput(SimClock::time_point now) override;
 
   private:
     void EndStringLocked();

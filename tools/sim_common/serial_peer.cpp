@@ -50,7 +50,49 @@ std::vector<std::string> SerialPeer::SessionEvents() const {
 
 SerialFaults SerialPeer::Faults() const {
     std::lock_guard lock(mutex_);
-    return faults_;
+    SerialFaults faults = faults_;
+    // A port that is gone fails both ways, whoever looks.
+    if (faults.gone) faults.writeFailure = faults.readFailure = true;
+    return faults;
+}
+
+bool SetSerialFault(SerialFaults& faults, const std::string& name) {
+    if (name == "silent")
+        faults.silent = true;
+    else if (name == "garbled")
+        faults.garbled = true;
+    else if (name == "gone")
+        faults.gone = true;
+    else if (name == "write_failure")
+        faults.writeFailure = true;
+    else if (name == "read_failure")
+        faults.readFailure = true;
+    else
+        return false;
+    return true;
+}
+
+void SerialPeer::Receive(std::string_view bytes, SimClock::time_point at) {
+    if (Faults().silent) return;
+    DeviceReceive(bytes, at);
+}
+
+std::string SerialPeer::TakeOutput(SimClock::time_point now) {
+    const SerialFaults faults = Faults();
+    std::string output = DeviceOutput(now);
+    if (faults.silent) return {};
+    if (faults.garbled) {
+        std::lock_guard lock(mutex_);
+        // Printable noise without "$" or "*", so it never passes for a sentence or a checksum.
+        static constexpr char kNoise[] =
+            "#%&()+-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+        for (char& c : output) {
+            if (c == '\r' || c == '\n') continue;
+            noise_ = noise_ * 1664525u + 1013904223u;
+            c = kNoise[(noise_ >> 16) % (sizeof(kNoise) - 1)];
+        }
+    }
+    return output;
 }
 
 void SerialPeer::SetFaults(const SerialFaults& faults) {

@@ -34,20 +34,35 @@ std::string DescribeSerialLine(const SerialLine& line);
 // Whether the controller's settings are those the device expects (framing only where known).
 bool SerialLineMatches(const SerialLine& actual, const SerialLine& expected);
 
-// What the simulated VISA library makes go wrong on the port (tests).
+// What goes wrong on the port (tests, and gps-sim's --fault). The device's own behaviour is
+// kept apart from these: SerialPeer's Receive and TakeOutput apply them around it.
 struct SerialFaults {
     bool writeFailure = false;  // writes fail with an I/O error and reach nobody
     bool readFailure = false;   // reads fail at once with an I/O error
+    // The device hears and says nothing: writes succeed and go nowhere, reads time out (the
+    // simulated VISA library reports the time-out at once, so tests do not wait for it).
+    bool silent = false;
+    // Everything the device sends is replaced by noise of the same length; the line ends (CR, LF)
+    // stay where they were, so a read still ends where the reply did.
+    bool garbled = false;
+    // The port is gone (an adapter pulled out mid-use): every write and read fails with an I/O
+    // error, as writeFailure and readFailure together.
+    bool gone = false;
 };
+
+// The fault switch named "silent", "garbled", "gone", "write_failure" or "read_failure" turned on;
+// false for another name.
+bool SetSerialFault(SerialFaults& faults, const std::string& name);
 
 class SerialPeer {
   public:
     virtual ~SerialPeer() = default;
 
-    // Bytes the controller wrote, as they arrived.
-    virtual void Receive(std::string_view bytes, SimClock::time_point at) = 0;
-    // What the device sends by `now` (replies, periodic output), taken from it.
-    virtual std::string TakeOutput(SimClock::time_point now) = 0;
+    // Bytes the controller wrote, as they arrived (nothing reaches a silent device).
+    void Receive(std::string_view bytes, SimClock::time_point at);
+    // What the device sends by `now` (replies, periodic output), taken from it; garbled or
+    // nothing as the faults say.
+    std::string TakeOutput(SimClock::time_point now);
     // The controller changed the line settings.
     virtual void LineChanged(const SerialLine& line) { (void)line; }
 
@@ -65,6 +80,10 @@ class SerialPeer {
     void SetFaults(const SerialFaults& faults);
 
   protected:
+    // The device itself: what it does with bytes received, and what it sends.
+    virtual void DeviceReceive(std::string_view bytes, SimClock::time_point at) = 0;
+    virtual std::string DeviceOutput(SimClock::time_point now) = 0;
+
     void AddReport(std::string line);
     mutable std::mutex mutex_;
 
@@ -72,6 +91,7 @@ class SerialPeer {
     std::vector<std::string> report_;
     std::vector<std::string> sessionEvents_;
     SerialFaults faults_;
+    std::uint32_t noise_ = 0x2545F491u;  // the garbling's pseudo-random state: runs repeat
 };
 
 }  // namespace quorvel

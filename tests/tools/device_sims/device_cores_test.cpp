@@ -203,6 +203,84 @@ TEST(GeneratorProfiles, IdentityAndTheCommandsReadBack) {
     for (const SimProfile& p : SimProfiles()) EXPECT_FALSE(p.generator) << p.name;
 }
 
+// ---- Fault switches of a serial device ---------------------------------------------------------------
+
+TEST(SerialFaults, SilentGarbledAndGoneDoWhatTheySay) {
+    GpsModule module = Module();
+    SerialFaults faults;
+    for (const char* name : {"silent", "garbled", "gone", "write_failure", "read_failure"})
+        EXPECT_TRUE(SetSerialFault(faults, name)) << name;
+    EXPECT_FALSE(SetSerialFault(faults, "slow"));
+
+    // Silent: what is written reaches nobody, nothing comes back (not even the periodic output).
+    module.SetFaults({.silent = true});
+    module.Receive("$PERDINFO*0D", kStart);
+    EXPECT_TRUE(module.Sentences().empty());
+    EXPECT_EQ(module.TakeOutput(kStart + 2s), "");
+
+    // Garbled: the device hears, its answer is noise of the same length with the line end kept.
+    module.SetFaults({.garbled = true});
+    module.Receive("$PERDINFO*0D", kStart + 2s);
+    const std::string clean = "$PERDINFO,OPUS3PVT,NAVK1,FW2.04*73\r\n";
+    const std::string noise = module.TakeOutput(kStart + 2s);
+    ASSERT_EQ(noise.size(), clean.size());
+    EXPECT_EQ(noise.substr(noise.size() - 2), "\r\n");
+    EXPECT_EQ(noise.find_first_of("$*,\n"), noise.size() - 1) << noise;
+
+    // Gone: both ways fail, as the two failures together.
+    module.SetFaults({.gone = true});
+    EXPECT_TRUE(module.Faults().writeFailure);
+    EXPECT_TRUE(module.Faults().readFailure);
+    module.SetFaults({});
+    module.Receive("$PERDINFO*0D", kStart + 2s);
+    EXPECT_EQ(module.TakeOutput(kStart + 2s), clean);
+}
+
+TEST(SerialFaults, BehindTheSimulatedVisaLibrary) {
+    struct Case {
+        SerialFaults faults;
+        ViStatus write, read;
+        bool reachesDevice;
+    };
+    const Case cases[] = {
+        {{.silent = true}, VI_SUCCESS, VI_ERROR_TMO, false},
+        {{.garbled = true}, VI_SUCCESS, VI_SUCCESS, true},
+        {{.gone = true}, VI_ERROR_IO, VI_ERROR_IO, false},
+    };
+    for (const Case& c : cases) {
+        auto module = std::make_shared<GpsModule>(*FindGpsProfile("navk1"));
+        SerialEndpoint port(module);
+        module->SetFaults(c.faults);
+        const char query[] = "$PERDINFO*0D";
+        EXPECT_EQ(port.Write(query, sizeof query - 1), c.write);
+        EXPECT_EQ(module->Sentences().size(), c.reachesDevice ? 1u : 0u);
+        char reply[128] = {};
+        std::size_t got = 0;
+        // A long time-out: a silent port must still answer at once.
+        const auto before = SimClock::now();
+        EXPECT_EQ(port.Read(reply, sizeof reply, 60000, &got), c.read);
+        EXPECT_LT(SimClock::now() - before, 10s);
+        if (c.faults.garbled) {
+            EXPECT_EQ(got, std::string("$PERDINFO,OPUS3PVT,NAVK1,FW2.04*73\r\n").size());
+            EXPECT_EQ(std::string(reply, got).find("OPUS3PVT"), std::string::npos);
+        } else {
+            EXPECT_EQ(got, 0u);
+        }
+    }
+}
+
+TEST(SerialFaults, ARelayBoxThatIsSilentRecordsNothing) {
+    RelayBox box(*FindRelayProfile("relay-9600"), kStart);
+    box.SetFaults({.silent = true});
+    box.Receive(std::string("\xFF\x01\x01", 3), kStart);
+    box.TakeOutput(kStart + 1s);
+    EXPECT_TRUE(box.Strings().empty());
+    box.SetFaults({});
+    box.Receive(std::string("\xFF\x01\x01", 3), kStart + 1s);
+    box.TakeOutput(kStart + 2s);
+    EXPECT_EQ(box.Strings().size(), 1u);
+}
+
 // ---- Devices behind the simulated VISA library --------------------------------------------------------
 
 TEST(SerialDevices, ListsAndSpecs) {

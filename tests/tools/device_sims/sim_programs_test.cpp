@@ -183,6 +183,26 @@ TEST(GpsSim, ServesItsPseudoTerminalThroughAPortTree) {
     EXPECT_FALSE(QFileInfo(folder.path() + "/dev/ttyUSB1").isSymLink());
 }
 
+TEST(GpsSim, AGarbledModuleSendsNoiseInItsSentencesPlace) {
+    EXPECT_EQ(RunToEnd(Program("gps-sim"), {"--profile", "navk1", "--fault", "gone"}).first, 2);
+    SimProgram gps("gps-sim", {"--profile", "navk1", "--fault", "garbled"});
+    ASSERT_TRUE(gps.Ready());
+    const int fd = OpenPort(gps.Value("pty"));
+    ASSERT_GE(fd, 0);
+    const std::string frame = "$PERDINFO*0D";
+    ASSERT_EQ(::write(fd, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    // The module hears the query; every line it sends is noise with its CR LF kept.
+    EXPECT_TRUE(gps.WaitForOutput("$PERDINFO*0D\n").contains("$PERDINFO*0D\n"));
+    for (int i = 0; i < 3; ++i) {
+        const std::string line = ReadLine(fd);
+        ASSERT_GE(line.size(), 3u);
+        EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
+        EXPECT_EQ(line.find_first_of("$*,"), std::string::npos) << line;
+    }
+    ::close(fd);
+    EXPECT_EQ(gps.Stop(), 0);
+}
+
 TEST(RelaySim, PrintsEachByteStringAsHex) {
     SimProgram relay("relay-sim", {"--profile", "relay-9600"});
     ASSERT_TRUE(relay.Ready());

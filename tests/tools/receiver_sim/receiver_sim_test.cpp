@@ -34,6 +34,23 @@ TEST(ReceiverSimCoreTest, AnswersOfTheProfiles) {
     EXPECT_EQ(FindReceiverProfile("vosk-r8"), nullptr);
 }
 
+TEST(ReceiverSimCoreTest, GarbledRepliesAreNoiseOfTheSameLength) {
+    ReceiverSimCore core(*FindReceiverProfile("vosk-r7"));
+    core.garbled = true;
+    const auto idn = core.Handle("IDN?\n");
+    ASSERT_EQ(idn.size(), 1u);
+    EXPECT_EQ(idn[0].size(), QByteArray("V1.1.35").size());
+    EXPECT_NE(idn[0], "V1.1.35");
+    const auto trace = core.Handle(":INIT:DATA\n");
+    ASSERT_EQ(int(trace.size()), ReceiverSimCore::kTracePoints);
+    for (const QByteArray& point : trace) {
+        ASSERT_TRUE(point.endsWith('\n'));
+        bool number = false;
+        point.trimmed().toDouble(&number);
+        EXPECT_FALSE(number) << point.constData();
+    }
+}
+
 TEST(ReceiverSimCoreTest, MeasurementRunsAndStops) {
     ReceiverSimCore core(*FindReceiverProfile("vosk-r7"));
     core.runPercents = {20, 60};
