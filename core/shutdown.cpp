@@ -22,6 +22,8 @@ void ShutdownSequence::Log(const QString& text) {
 }
 
 bool ShutdownSequence::MeasurementInProgress() {
+    // A paused run has Play enabled (it resumes) but is still on the stack.
+    if (ctx_.runFlags.RunActive) return true;
     return !s_.host.PlayButtonEnabled() && s_.host.TemEvaluationSet() == -1;
 }
 

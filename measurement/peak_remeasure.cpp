@@ -71,16 +71,18 @@ void PeakListsImpl::Measure(bool drift) {
     view.SetPlayEnabled(false);
     view.SetStopEnabled(true);
     peakView.SetBusyCursor(true);
-    // Every way out gives the buttons and the cursor back.
+    // Every way out gives the buttons and the cursor back. Started by a run's automatic
+    // re-measurement, the run goes on (a repeated pass): Stop must stay usable and Play locked.
     struct Restore {
         RunView& view;
         PeakListView& peakView;
+        const RunFlags& flags;
         ~Restore() {
             peakView.SetBusyCursor(false);
-            view.SetPlayEnabled(true);
-            view.SetStopEnabled(false);
+            view.SetPlayEnabled(!flags.RunActive);
+            view.SetStopEnabled(flags.RunActive);
         }
-    } restore{view, peakView};
+    } restore{view, peakView, flags};
 
     r.qpLines.clear();
     r.qpFreqs.clear();

@@ -199,12 +199,13 @@ void RunController::Play(bool shiftDown) {
     view.SetPauseEnabled(false);
     m_.peaks->SetMeasureEntriesEnabled(true);
     view.SetRunMenusEnabled(true);
+    const bool stopped = flags.StopRequested;
     flags.StopRequested = false;
     flags.PauseRequested = false;  // a Pause after the last segment's pause check
     LockProjectGrid(true);
 
-    // 13. The other set, by a nested Play.
-    if (flags.RunBothSets) {
+    // 13. The other set, by a nested Play; not after the user stopped the first one.
+    if (flags.RunBothSets && !stopped) {
         ChooseOtherSet();
         flags.RunBothSets = false;
         Play(false);

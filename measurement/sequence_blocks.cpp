@@ -2,6 +2,7 @@
 // the trace plan's steps and the trace reads.
 
 #include <algorithm>
+#include <optional>
 
 #include "core/core_context.h"
 #include "core/decimal_separator.h"
@@ -161,9 +162,14 @@ void SegmentSequences::SiglentCompletion(const Seg& s) {
     WaitMs(NonNegative(RoundHalfAway64(ms) + is.ModelSweepDelayMs), true, m_.core.runFlags);
 }
 
-bool SegmentSequences::ReadTrace(TraceReaderKind kind, int lengthFlag, ChartSeries& series,
+bool SegmentSequences::ReadTrace(TraceReaderKind kind, int lengthFlag, ChartSeries& into,
                                  const QColor& colour, qint64 start, qint64 stop) {
-    if (m_.core.runFlags.StopRequested) return false;
+    // Stop came after the trace was asked for: its reply is still read, into a series nobody
+    // sees, so that it is not taken for the answer to a later query (the next run's).
+    const bool stopped = m_.core.runFlags.StopRequested;
+    std::optional<ChartModel> discarded;
+    if (stopped) discarded.emplace();
+    ChartSeries& series = stopped ? discarded->Series(ChartRole::Raw1) : into;
     TraceReaders& r = m_.traces;
     TraceReadResult result;
     switch (kind) {
@@ -208,6 +214,7 @@ bool SegmentSequences::ReadTrace(TraceReaderKind kind, int lengthFlag, ChartSeri
             result = r.ReadAnalyzerTraceSiglentRealtime(series, colour, start, stop);
             break;
     }
+    if (stopped) return false;
     // A value that is no number ends the reading; the points before it stay, the run goes on.
     if (result.conversionError)
         Line(kMessageRed, MessageText(sequence_text::kBadValue) + QLatin1Char(' ') + result.badValueText);
