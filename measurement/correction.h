@@ -102,31 +102,30 @@ class SeriesCursor {
             for (std::size_t i = begin; i < end; ++i) values[i] = ys[0];
             return;
         }
-        std::size_t next = next_, slopeHi = slopeHi_;
-        double slope = slope_;
+        std::size_t next = next_;
         // A block that starts below the walk (a new evaluation) walks from the start again; inside
         // the block the arguments ascend.
         if (next >= count || (next > 0 && xs[next - 1] >= at[begin])) next = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            const double x = at[i];
+        std::size_t i = begin;
+        while (i < end) {
             // x is at most the last table x, so the walk stops inside the table.
-            while (xs[next] < x) ++next;
+            while (xs[next] < at[i]) ++next;
             const std::size_t hi = next > 1 ? next : 1;
             const std::size_t lo = hi - 1;
-            if (hi != slopeHi) {
-                const double span = xs[hi] - xs[lo];
-                if (span == 0) {
-                    values[i] = ys[lo];
-                    continue;
-                }
-                slope = (ys[hi] - ys[lo]) / span;
-                slopeHi = hi;
+            const double xLo = xs[lo], xHi = xs[hi], yLo = ys[lo];
+            const double span = xHi - xLo;
+            if (span == 0) {  // a vertical step at the table's first x
+                values[i++] = yLo;
+                continue;
             }
-            values[i] = ys[lo] + slope * (x - xs[lo]);
+            const double slope = (ys[hi] - yLo) / span;
+            // The following arguments up to the segment's end have the same bisection result.
+            do {
+                values[i] = yLo + slope * (at[i] - xLo);
+                ++i;
+            } while (i < end && at[i] <= xHi);
         }
         next_ = next;
-        slopeHi_ = slopeHi;
-        slope_ = slope;
     }
 
   private:
