@@ -6,10 +6,12 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "core/utils_waits.h"
 #include "platform/chart/chart_series.h"
 
 namespace quorvel {
@@ -25,6 +27,16 @@ double CurrentToFieldTerm(qint64 khz, double lengthM, double distanceM);
 // -cable - LISN + antenna - amplifier + CurrentToFieldTerm; a table that does not cover the
 // frequency gives 0.
 double CorrectionAt(const ChartModel& chart, double khz, double i2eLength, double i2eDistance);
+
+// RoundHalfAway64 for a frequency in kHz, inline for the evaluation's every point: below 2^52 the
+// conversion to an integer truncates exactly; NaN and larger magnitudes take the general routine.
+inline qint64 RoundHalfAwayKhz(double x) {
+    const double a = std::fabs(x);
+    if (!(a < 4503599627370496.0)) return RoundHalfAway64(x);
+    qint64 t = static_cast<qint64>(a);
+    if (a - static_cast<double>(t) >= 0.5) ++t;
+    return x < 0 ? -t : t;
+}
 
 // SeriesValueAt for ascending arguments: a forward-only walk that gives the bisection's values
 // (the first point at a vertical step, Y[lo] for equal neighbours) in one pass over the series.
@@ -59,6 +71,61 @@ class SeriesCursor {
     Q_ALWAYS_INLINE double ValueAt(qint64 x) {
         int inRange = 0;
         return ValueAt(x, inRange);
+    }
+
+    // ValueAt for each of the n ascending arguments at (whole kHz as doubles), into values (and
+    // inRange when given). The table is looked at once for the whole block: it must not change
+    // while the block is sampled. The walk's state stays in locals, so it is kept in registers
+    // over the block, and the arguments outside the table are split off before the walk.
+    void SampleBlock(const double* at, std::size_t n, double* values, int* inRange = nullptr) {
+        if (series_.DataRevision() != revision_) Load();
+        // The table covers [begin, end) of the block: the arguments ascend.
+        std::size_t begin = 0, end = n;
+        if (count_ == 0) {
+            begin = end = n;
+        } else {
+            while (begin < n && at[begin] < first_) ++begin;
+            while (end > begin && at[end - 1] > last_) --end;
+        }
+        for (std::size_t i = 0; i < begin; ++i) values[i] = 0;
+        for (std::size_t i = end; i < n; ++i) values[i] = 0;
+        if (inRange) {
+            for (std::size_t i = 0; i < begin; ++i) inRange[i] = -1;
+            for (std::size_t i = begin; i < end; ++i) inRange[i] = 1;
+            for (std::size_t i = end; i < n; ++i) inRange[i] = -1;
+        }
+        if (begin == end) return;
+        const double* const xs = xs_;
+        const double* const ys = ys_;
+        const std::size_t count = count_;
+        if (count_ == 1) {
+            for (std::size_t i = begin; i < end; ++i) values[i] = ys[0];
+            return;
+        }
+        std::size_t next = next_;
+        // A block that starts below the walk (a new evaluation) walks from the start again; inside
+        // the block the arguments ascend.
+        if (next >= count || (next > 0 && xs[next - 1] >= at[begin])) next = 0;
+        std::size_t i = begin;
+        while (i < end) {
+            // x is at most the last table x, so the walk stops inside the table.
+            while (xs[next] < at[i]) ++next;
+            const std::size_t hi = next > 1 ? next : 1;
+            const std::size_t lo = hi - 1;
+            const double xLo = xs[lo], xHi = xs[hi], yLo = ys[lo];
+            const double span = xHi - xLo;
+            if (span == 0) {  // a vertical step at the table's first x
+                values[i++] = yLo;
+                continue;
+            }
+            const double slope = (ys[hi] - yLo) / span;
+            // The following arguments up to the segment's end have the same bisection result.
+            do {
+                values[i] = yLo + slope * (at[i] - xLo);
+                ++i;
+            } while (i < end && at[i] <= xHi);
+        }
+        next_ = next;
     }
 
   private:

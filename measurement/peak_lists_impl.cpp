@@ -172,25 +172,29 @@ void PeakListsImpl::EvaluatePeaks(const EvaluationRequest& request) {
     }
 }
 
-void PeakListsImpl::ReportPeak(int set, PeakSetResults& r, double f, double level, double lim, double dlim,
+void PeakListsImpl::ReportPeak(PeakSetResults& r, double f, double level, double lim, double dlim,
                                const QString& det) {
     const int n = static_cast<int>(r.peakLines.size()) + 1;
     const QString number = QString::number(n);
-    r.AddPeakLine(number + QStringLiteral("  ") + Fixed2(f) + QStringLiteral("kHz ") + Fixed2(level) +
-                  QStringLiteral("dBuV Margin ") + Fixed2(lim - level) + QStringLiteral("dB"));
+    // Each number is formatted once: the line, the text, the grid and the hidden lists share it.
+    const QString fText = Fixed2(f);
+    const QString levelText = Fixed2(level);
+    const QString marginText = Fixed2(lim - level);
+    const QString limText = Fixed2(lim);
+    r.AddPeakLine(number + QStringLiteral("  ") + fText + QStringLiteral("kHz ") + levelText +
+                  QStringLiteral("dBuV Margin ") + marginText + QStringLiteral("dB"));
     r.peakCountText = QStringLiteral(" [") + number + QLatin1Char(']');
     RefreshCaption();
-    r.peakTexts << number + QLatin1Char(';') + Fixed2(f) + QLatin1Char(';') + Fixed2(level) +
-                       QLatin1Char(';') + Fixed2(lim - level) + QLatin1Char(';') + Fixed2(lim) +
-                       QLatin1Char(';') + Fixed2(dlim) + QLatin1Char(';') + det + QLatin1Char(';');
+    r.peakTexts << number + QLatin1Char(';') + fText + QLatin1Char(';') + levelText + QLatin1Char(';') +
+                       marginText + QLatin1Char(';') + limText + QLatin1Char(';') + Fixed2(dlim) +
+                       QLatin1Char(';') + det + QLatin1Char(';');
     const int row = n + 1;
     r.printGrid.SetRowCount(row + 1);
-    const QString cells[6] = {number, det, Fixed2(f), Fixed2(level), Fixed2(lim), Fixed2(lim - level)};
+    const QString cells[6] = {number, det, fText, levelText, limText, marginText};
     for (int col = 0; col < 6; ++col) r.printGrid.SetCell(col, row, cells[col]);
     for (int col = 6; col < 12; ++col) r.printGrid.SetCell(col, row, QString());
-    r.peakFreqs << Fixed2(f);
-    r.peakLevels << Fixed2(level);
-    (void)set;
+    r.peakFreqs << fText;
+    r.peakLevels << levelText;
 }
 
 void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
@@ -232,10 +236,11 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     SeriesCursor lim2(chart.Series(ChartRole::Lim2));
 
     const std::size_t count = std::min(rawX_.size(), rawY_.size());
-    outY_.resize(count);
+    // Filled a block at a time: growing it to the full size first would zero it all in vain.
+    outY_.clear();
+    outY_.reserve(count);
     const double* const rawX = rawX_.data();
     const double* const rawY = rawY_.data();
-    double* const outY = outY_.data();
     std::size_t evaluated = 0;
     const bool probe = length > 0 && distance > 0;  // else the current-to-field term is 0
 
@@ -246,12 +251,12 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     double runMax = kNoRun;
     double maxF = 0, maxLim = 0, maxDlim = 0;
 
-    // The points go in blocks from one pump to the next, each table walked over a block in a loop
-    // of its own: one walk per loop keeps its cursor in registers (a single loop over all tables
-    // spilled them at every point). The tables change only while events are pumped, so a block
-    // sees the values the point-by-point order would; the sums keep that order's operand order.
+    // The points go in blocks from one pump to the next, each table sampled over a block in a walk
+    // of its own (SeriesCursor::SampleBlock keeps the walk in registers). The tables change only
+    // while events are pumped, so a block sees the values the point-by-point order would; the sums
+    // keep that order's operand order.
     std::array<qint64, kPumpEvery> ks;
-    std::array<double, kPumpEvery> lims, dlims;
+    std::array<double, kPumpEvery> at, corrections, values, lims, dlims;
     std::array<int, kPumpEvery> covered;
     for (std::size_t begin = 0; begin < count; begin += kPumpEvery) {
         ProcessMessages();
@@ -259,29 +264,40 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
         const std::size_t n = std::min<std::size_t>(kPumpEvery, count - begin);
         const double* const xs = rawX + begin;
         const double* const ys = rawY + begin;
-        double* const cor = outY + begin;
-        for (std::size_t i = 0; i < n; ++i) ks[i] = RoundHalfAway64(xs[i]);
+        double* const cor = corrections.data();
+        double* const v = values.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            ks[i] = RoundHalfAwayKhz(xs[i]);
+            at[i] = static_cast<double>(ks[i]);
+        }
         if (tem) {
             std::copy(ys, ys + n, cor);
         } else {
-            for (std::size_t i = 0; i < n; ++i) cor[i] = ys[i] - cable.ValueAt(ks[i]);
-            for (std::size_t i = 0; i < n; ++i) cor[i] -= lisn.ValueAt(ks[i]);
-            for (std::size_t i = 0; i < n; ++i) cor[i] += ant.ValueAt(ks[i]);
-            for (std::size_t i = 0; i < n; ++i) cor[i] -= amp.ValueAt(ks[i]);
+            cable.SampleBlock(at.data(), n, v);
+            for (std::size_t i = 0; i < n; ++i) cor[i] = ys[i] - v[i];
+            lisn.SampleBlock(at.data(), n, v);
+            for (std::size_t i = 0; i < n; ++i) cor[i] -= v[i];
+            ant.SampleBlock(at.data(), n, v);
+            for (std::size_t i = 0; i < n; ++i) cor[i] += v[i];
+            amp.SampleBlock(at.data(), n, v);
+            for (std::size_t i = 0; i < n; ++i) cor[i] -= v[i];
             if (probe)
                 for (std::size_t i = 0; i < n; ++i) cor[i] += CurrentToFieldTerm(ks[i], length, distance);
         }
-        if (fader)
-            for (std::size_t i = 0; i < n; ++i) cor[i] += compensation.ValueAt(ks[i]);
+        if (fader) {
+            compensation.SampleBlock(at.data(), n, v);
+            for (std::size_t i = 0; i < n; ++i) cor[i] += v[i];
+        }
+        outY_.insert(outY_.end(), cor, cor + n);
         // The detector limit: LIM2's when Set2's first segment limits quasi-peaks, else LIM1's
         // when Set1's does, else 0. The cursors only go forward, so one not needed may skip points.
         if (dlimFrom2)
-            for (std::size_t i = 0; i < n; ++i) dlims[i] = lim2.ValueAt(ks[i]);
+            lim2.SampleBlock(at.data(), n, dlims.data());
         else if (dlimFrom1)
-            for (std::size_t i = 0; i < n; ++i) dlims[i] = lim1.ValueAt(ks[i]);
+            lim1.SampleBlock(at.data(), n, dlims.data());
         else
             std::fill(dlims.begin(), dlims.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
-        for (std::size_t i = 0; i < n; ++i) lims[i] = limit.ValueAt(ks[i], covered[i]);
+        limit.SampleBlock(at.data(), n, lims.data(), covered.data());
 
         bool stopped = false;
         for (std::size_t i = 0; i < n; ++i) {
@@ -308,22 +324,24 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
                     maxDlim = dlims[i];
                     pending = true;
                 }
-                if (!maxFilter) ReportPeak(q.set, r, x, level, lim, dlims[i], det);
+                if (!maxFilter) ReportPeak(r, x, level, lim, dlims[i], det);
             } else {
                 run = false;
                 runCount = 0;
             }
             if (!run && pending) {
                 pending = false;
-                if (maxFilter) ReportPeak(q.set, r, maxF, runMax, maxLim, maxDlim, det);
+                if (maxFilter) ReportPeak(r, maxF, runMax, maxLim, maxDlim, det);
                 runMax = kNoRun;
             }
         }
         if (stopped) break;
     }
-    // Only the evaluated points: after a Stop the rest of the trace is not shown as corrected.
-    corrected.AddPoints(std::span<const double>(rawX, evaluated), std::span<const double>(outY, evaluated),
-                        q.colour);
+    // Only the evaluated points: after a Stop the rest of the trace is not shown as corrected. The
+    // series takes the working vectors' storage and hands back its own for the next evaluation.
+    rawX_.resize(evaluated);
+    outY_.resize(evaluated);
+    corrected.TakePoints(rawX_, outY_, q.colour);
     view.ShowPeakResults(q.set);
     if (q.repaint) m_.view->RepaintChart();
 }

@@ -81,8 +81,7 @@ class PeakListsImpl : public PeakLists, public PeakNumbers {
   private:
     struct Walk;
     void RunEvaluation(const EvaluationRequest& request);
-    void ReportPeak(int set, PeakSetResults& r, double f, double level, double lim, double dlim,
-                    const QString& det);
+    void ReportPeak(PeakSetResults& r, double f, double level, double lim, double dlim, const QString& det);
     void RefreshCaption();
     void ResetPrintGrid(PeakSetResults& r);
     void Measure(bool drift);
@@ -95,9 +94,10 @@ class PeakListsImpl : public PeakLists, public PeakNumbers {
     Remeasurement remeasure_;
     bool evaluating_ = false;
     std::vector<EvaluationRequest> pending_;
-    // The evaluation's working copies, kept between evaluations: a trace of 600k points would
-    // otherwise take about 20 MB of fresh pages, and their first touch, every time.
-    std::vector<double> rawX_, rawY_, outX_, outY_;
+    // The evaluation's working copies, kept between evaluations (the corrected series trades its
+    // storage for them): a trace of 600k points would otherwise take about 20 MB of fresh pages,
+    // and their first touch, every time.
+    std::vector<double> rawX_, rawY_, outY_;
 };
 
 }  // namespace quorvel

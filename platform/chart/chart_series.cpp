@@ -179,6 +179,24 @@ void ChartSeries::AddPoints(std::span<const double> xs, std::span<const double> 
     DataChanged();
 }
 
+void ChartSeries::TakePoints(std::vector<double>& xs, std::vector<double>& ys, const QColor& colour) {
+    const std::size_t n = std::min(xs.size(), ys.size());
+    bool ascending = xs_.empty() && n > 0 && !std::isnan(xs[0]);
+    for (std::size_t i = 1; i < n; ++i) ascending &= xs[i - 1] <= xs[i];  // false for NaN
+    if (!ascending) {
+        AddPoints(std::span<const double>(xs.data(), n), std::span<const double>(ys.data(), n), colour);
+    } else {
+        TakeColour(colour);
+        xs.resize(n);
+        ys.resize(n);
+        xs_.swap(xs);
+        ys_.swap(ys);
+        DataChanged();
+    }
+    xs.clear();
+    ys.clear();
+}
+
 void ChartSeries::SetYValue(int index, double y) {
     if (index < 0 || index >= Count()) return;
     ys_[index] = y;

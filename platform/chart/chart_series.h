@@ -81,6 +81,10 @@ class ChartSeries {
     // Adds many points at once; the result is the same as adding them one by one in order.
     // Points with a NaN x are skipped. Sizes must match; the shorter length is used otherwise.
     void AddPoints(std::span<const double> xs, std::span<const double> ys, const QColor& colour = QColor());
+    // Adds the points as AddPoints does, taking the vectors' storage instead of copying them when
+    // the series is empty and xs ascend (as a series' x values do); the vectors come back empty,
+    // holding the series' earlier storage for the caller to reuse.
+    void TakePoints(std::vector<double>& xs, std::vector<double>& ys, const QColor& colour = QColor());
     // Replaces the level of an existing point (max hold, fades); out-of-range indexes are ignored.
     void SetYValue(int index, double y);
     // Index of the first point at exactly x, or -1.

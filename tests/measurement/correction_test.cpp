@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
+#include <vector>
 
 #include "measurement/correction.h"
 #include "measurement/series_value.h"
@@ -103,6 +106,95 @@ TEST(SeriesCursor, TableReplacedUnderTheWalkGivesTheNewTablesValues) {
     table.AddXY(200, 40);
     EXPECT_DOUBLE_EQ(cursor.ValueAt(150), 20);
     EXPECT_DOUBLE_EQ(cursor.ValueAt(175), 30);
+}
+
+TEST(SeriesCursor, BlocksGiveTheBisectionsValuesAndCoverage) {
+    // Random tables with vertical steps (also empty and one-point ones), sampled in blocks of
+    // ascending whole-kHz arguments that start before the table and run past its end, with the
+    // walk carried from block to block.
+    std::mt19937 random(2121);
+    std::uniform_int_distribution<int> stepX(0, 3);  // 0: a vertical step
+    std::uniform_real_distribution<double> level(-20, 80);
+    for (int round = 0; round < 80; ++round) {
+        ChartModel chart;
+        ChartSeries& series = chart.Series(ChartRole::Lisn);
+        double x = std::uniform_int_distribution<int>(-5, 5)(random);
+        const int count = std::uniform_int_distribution<int>(0, 60)(random);
+        for (int i = 0; i < count; ++i) {
+            series.AddXY(x, level(random));
+            x += stepX(random);
+        }
+        std::vector<double> at;
+        for (qint64 k = -8; k <= static_cast<qint64>(x) + 3;
+             k += std::uniform_int_distribution<int>(0, 2)(random))
+            at.push_back(static_cast<double>(k));
+        SeriesCursor cursor(series);
+        std::vector<double> values(at.size());
+        std::vector<int> covered(at.size());
+        for (std::size_t begin = 0; begin < at.size();) {
+            const std::size_t n =
+                std::min<std::size_t>(at.size() - begin, std::uniform_int_distribution<int>(1, 9)(random));
+            if (round % 2 == 0)
+                cursor.SampleBlock(at.data() + begin, n, values.data() + begin, covered.data() + begin);
+            else
+                cursor.SampleBlock(at.data() + begin, n, values.data() + begin);
+            begin += n;
+        }
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            int bisected = 0;
+            const double b = SeriesValueAt(series, bisected, static_cast<qint64>(at[i]));
+            ASSERT_EQ(values[i], b) << round << " at " << at[i];
+            if (round % 2 == 0) {
+                ASSERT_EQ(covered[i], bisected) << round << " at " << at[i];
+            }
+        }
+    }
+}
+
+TEST(SeriesCursor, TableReplacedBetweenBlocksGivesTheNewTablesValues) {
+    ChartModel chart;
+    ChartSeries& table = chart.Series(ChartRole::Amp);
+    table.AddXY(100, 0);
+    table.AddXY(200, 10);
+    SeriesCursor cursor(table);
+    const double first[] = {120, 150};
+    double values[2] = {};
+    cursor.SampleBlock(first, 2, values);
+    EXPECT_DOUBLE_EQ(values[0], 2);
+    EXPECT_DOUBLE_EQ(values[1], 5);
+    table.Clear();
+    table.AddXY(100, 0);
+    table.AddXY(300, 40);
+    const double second[] = {150, 250};
+    cursor.SampleBlock(second, 2, values);
+    EXPECT_DOUBLE_EQ(values[0], 10);
+    EXPECT_DOUBLE_EQ(values[1], 30);
+}
+
+TEST(RoundHalfAwayKhz, AgreesWithTheGeneralRounding) {
+    const double big = 4503599627370496.0;  // 2^52: from here on the general routine
+    const double values[] = {0.0,
+                             -0.0,
+                             0.5,
+                             -0.5,
+                             0.49999999999999994,
+                             1.5,
+                             2.5,
+                             -2.5,
+                             149.99999,
+                             150.5,
+                             999999.4999,
+                             1e6,
+                             std::nextafter(big, 0.0),
+                             big - 0.5,
+                             big,
+                             -big,
+                             1e19,
+                             -1e19,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (double v : values) EXPECT_EQ(RoundHalfAwayKhz(v), RoundHalfAway64(v)) << v;
 }
 
 }  // namespace

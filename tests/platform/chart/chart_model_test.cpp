@@ -283,6 +283,56 @@ TEST(ChartSeriesTest, BulkAppendOfASweep) {
     EXPECT_EQ(s.PointColour(), QColor(Qt::gray));
 }
 
+TEST(ChartSeriesTest, TakingPointsGivesTheSameSeriesAsAddingThem) {
+    struct Case {
+        const char* name;
+        std::vector<double> before;  // x of the points already there (y = -x)
+        std::vector<double> xs, ys;
+    } cases[] = {
+        {"ascending into an empty series", {}, {1, 2, 2, 5}, {10, 20, 21, 50}},
+        {"into a series with points", {2, 4}, {1, 2, 3}, {10, 20, 30}},
+        {"unordered", {}, {3, 1, 2, 1}, {30, 10, 20, 11}},
+        {"NaN x", {}, {1, kNaN, 2}, {10, 20, 30}},
+        {"sizes differ", {}, {1, 2, 3}, {10, 20}},
+        {"nothing", {5}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        ChartModel model;
+        ChartSeries& taking = model.Series(ChartRole::Set1);
+        ChartSeries& adding = model.Series(ChartRole::Set2);
+        for (double x : c.before) {
+            taking.AddXY(x, -x);
+            adding.AddXY(x, -x);
+        }
+        std::vector<double> xs = c.xs, ys = c.ys;
+        taking.TakePoints(xs, ys, Qt::red);
+        adding.AddPoints(c.xs, c.ys, Qt::red);
+        EXPECT_EQ(Points(taking), Points(adding)) << c.name;
+        EXPECT_EQ(taking.PointColour(), adding.PointColour()) << c.name;
+        EXPECT_TRUE(xs.empty() && ys.empty()) << c.name;
+    }
+}
+
+TEST(ChartSeriesTest, TakingPointsHandsBackTheEarlierStorage) {
+    ChartModel model;
+    ChartSeries& s = model.Series(ChartRole::Set1);
+    std::vector<double> xs(1000), ys(1000, 1);
+    for (int i = 0; i < 1000; ++i) xs[i] = i;
+    const double* storage = xs.data();
+    const std::uint64_t revision = s.DataRevision();
+    s.TakePoints(xs, ys);
+    EXPECT_EQ(s.XValues().data(), storage);  // taken, not copied
+    EXPECT_GT(s.DataRevision(), revision);
+    ASSERT_EQ(s.Count(), 1000);
+    // Emptied and refilled: the storage taken before comes back for the next round.
+    s.Clear();
+    std::vector<double> xs2 = {1, 2}, ys2 = {3, 4};
+    s.TakePoints(xs2, ys2);
+    EXPECT_EQ(xs2.data(), storage);
+    EXPECT_TRUE(xs2.empty());
+    EXPECT_GE(xs2.capacity(), 1000u);
+}
+
 TEST(ChartSeriesTest, MaxHoldFindsTheFirstPointAtExactlyXAndRaisesIt) {
     ChartModel model;
     ChartSeries& s = model.Series(ChartRole::Raw1);
