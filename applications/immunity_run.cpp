@@ -464,6 +464,14 @@ void ImmunityRun::ApplyCalibratedLevel(qint64 f, const QString& level, bool firs
 // ---- Single-frequency tests ---------------------------------------------------------------------
 
 void ImmunityRun::StartCalibratedLevelPoint(bool currentMonitoring) {
+    StartConstantPoint(currentMonitoring, false);
+}
+
+void ImmunityRun::StartCurrentProfilePoint() {
+    StartConstantPoint(false, true);
+}
+
+void ImmunityRun::StartConstantPoint(bool currentMonitoring, bool profiled) {
     SetButtons(false, false, true, false);
     if (links_.tables.CalibrationTable.Count() == 0) {
         links_.host.AddMemoLine(MessageText(224));
@@ -471,13 +479,14 @@ void ImmunityRun::StartCalibratedLevelPoint(bool currentMonitoring) {
         return;
     }
     const QString fText = links_.host.TestValue(r::kConstant);
-    const QString level = InterpolateCalibrationLevel(fText);
-    if (level == kError) {
+    const QString calibrated = InterpolateCalibrationLevel(fText);
+    if (calibrated == kError) {
         links_.host.AddMemoLine(MessageText(231));
         SourceOff();
         return;
     }
     const qint64 f = ParsePlainInt64(fText).value_or(0);
+    const QString level = profiled ? ProfiledLevel(calibrated, f) : calibrated;
     ImmunityRunCommands& c = links_.commands;
     if (!UsesGenerator()) {
         c.SetAnalyzerSpan(QStringLiteral("0"));
@@ -497,39 +506,6 @@ void ImmunityRun::StartCalibratedLevelPoint(bool currentMonitoring) {
     }
     links_.host.AddMemoLine(MessageText(232) + QLatin1Char(' ') + InsertThousandDots(fText) +
                             QStringLiteral("Hz ") + level + QStringLiteral("dBm") + actual);
-    links_.host.SetLabel2(QStringLiteral("Freq: ") + InsertThousandDots(fText) + QStringLiteral("Hz ") +
-                          level + QStringLiteral("dBm"));
-    SetButtons(false, false, true, false);
-}
-
-void ImmunityRun::StartCurrentProfilePoint() {
-    SetButtons(false, false, true, false);
-    if (links_.tables.CalibrationTable.Count() == 0) {
-        links_.host.AddMemoLine(MessageText(224));
-        SetButtons(false, true, true, true);
-        return;
-    }
-    const QString fText = links_.host.TestValue(r::kConstant);
-    const QString calibrated = InterpolateCalibrationLevel(fText);
-    if (calibrated == kError) {
-        links_.host.AddMemoLine(MessageText(231));
-        SourceOff();
-        return;
-    }
-    const qint64 f = ParsePlainInt64(fText).value_or(0);
-    const QString level = ProfiledLevel(calibrated, f);
-    ImmunityRunCommands& c = links_.commands;
-    if (!UsesGenerator()) {
-        c.SetAnalyzerSpan(QStringLiteral("0"));
-        c.SetAnalyzerCenterFrequency(fText);
-        c.SetTrackingGeneratorLevel(level);
-    } else {
-        c.GeneratorAmEnabled() ? c.SetGeneratorAmOn() : c.SetGeneratorAmOff();
-        c.SetGeneratorFrequency(fText);
-        c.SetGeneratorLevel(level, true);
-    }
-    links_.host.AddMemoLine(MessageText(232) + QLatin1Char(' ') + InsertThousandDots(fText) +
-                            QStringLiteral("Hz ") + level + QStringLiteral("dBm"));
     links_.host.SetLabel2(QStringLiteral("Freq: ") + InsertThousandDots(fText) + QStringLiteral("Hz ") +
                           level + QStringLiteral("dBm"));
     SetButtons(false, false, true, false);

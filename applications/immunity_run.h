@@ -144,6 +144,8 @@ class ImmunityRun : public ForwardPowerRun {
     // The single-frequency tests.
     void StartCalibratedLevelPoint(bool currentMonitoring);
     void StartCurrentProfilePoint();
+    // Both: the constant frequency at its calibrated level, or that level on the current profile.
+    void StartConstantPoint(bool currentMonitoring, bool profiled);
     void RunRegulatedCurrentPoint();
     void RunRegulatedForwardPowerPoint();
     // The sweeps.

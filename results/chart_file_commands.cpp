@@ -74,6 +74,16 @@ void ChartFiles::ClearSelectedSetFade() {
     for (FadeEntry& entry : list) entry.tag = -1;
 }
 
+void ChartFiles::ForgetCompensations() {
+    for (int n :
+         {ChartRole::FadeKept1, ChartRole::Compensation1, ChartRole::FadeKept2, ChartRole::Compensation2})
+        ctx_.chart.Series(n).Clear();
+    ctx_.m.state.ZeroCompensationCaption.clear();
+    ctx_.m.state.ZeroCompensationLoaded = false;
+    view_->SetWindowCaption(MainCaption(false));
+    view_->SetFaderCompensationEnabled(false);
+}
+
 bool ChartFiles::LoadAllData(const QString& path) {
     auto records = ReadRecords(path, ChartRecords::Kind::Chart);
     if (!records) return false;
@@ -87,13 +97,7 @@ bool ChartFiles::LoadAllData(const QString& path) {
     ctx_.m.peakLists.RebuildPrintGrid();
     const QString name = QFileInfo(path).fileName();
     view_->SetLabelCaption(FileLabel::Chart, QStringLiteral("Chart: ") + name, name);
-    for (int n :
-         {ChartRole::FadeKept1, ChartRole::Compensation1, ChartRole::FadeKept2, ChartRole::Compensation2})
-        ctx_.chart.Series(n).Clear();
-    ctx_.m.state.ZeroCompensationCaption.clear();
-    ctx_.m.state.ZeroCompensationLoaded = false;
-    view_->SetWindowCaption(MainCaption(false));
-    view_->SetFaderCompensationEnabled(false);
+    ForgetCompensations();
     view_->Repaint();
     return true;
 }

@@ -218,6 +218,9 @@ class ChartFiles {
     void ApplyAxis(const ChartFileRecord& r, bool meta);
     void ApplyLine(int tag, const QString& line);
     void ClearResultLists();
+    // After a whole chart is in: both sets' kept and compensation series and the zero compensation
+    // gone, the main caption without the compensation, its fader box off.
+    void ForgetCompensations();
     // The points of these tags, each into the series of that number (or `target`), in file order.
     // `count`: how many records hold the tag (-1: not known yet).
     void AddPointsOfTag(const ChartRecords& records, int tag, ChartSeries& target, const QColor& colour,

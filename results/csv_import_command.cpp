@@ -34,13 +34,7 @@ bool ChartFiles::ImportCsv(const QString& path) {
     ClearResultLists();
     for (int set : {1, 2}) ctx_.m.peakView->ShowPeakResults(set);
     ClearSelectedSetFade();
-    for (int n :
-         {ChartRole::FadeKept1, ChartRole::Compensation1, ChartRole::FadeKept2, ChartRole::Compensation2})
-        ctx_.chart.Series(n).Clear();
-    ctx_.m.state.ZeroCompensationCaption.clear();
-    ctx_.m.state.ZeroCompensationLoaded = false;
-    view_->SetWindowCaption(MainCaption(false));
-    view_->SetFaderCompensationEnabled(false);
+    ForgetCompensations();
     ClearChartMetaData(ctx_.meta);
     view_->Repaint();
     return true;

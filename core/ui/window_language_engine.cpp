@@ -22,6 +22,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/ui/labeled_edit.h"
 #include "platform/widgets/ui/value_list_editor.h"
+#include "platform/widgets/ui/wait_cursor.h"
 
 namespace quorvel {
 
@@ -153,21 +154,13 @@ bool NeverTranslated(const QString& form, const QString& label) {
     return form == QLatin1String("Form1") && label == QLatin1String("Label5");
 }
 
-// Restores the normal cursor however the application ends.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 }  // namespace
 
 WindowLanguageEngine::WindowLanguageEngine(CoreContext& ctx) : ctx_(ctx) {}
 
 void WindowLanguageEngine::ApplyLanguage(int column) {
     {
-        BusyCursor busy;
+        WaitCursor busy;
         dialogTextKeep_.clear();
         languageTable_.Clear();
         const std::optional<QByteArray> bytes = ReadLanguageTableSource(ctx_.paths.ProgramFolder);

@@ -33,6 +33,7 @@
 #include "platform/chart/chart_display_state.h"
 #include "platform/chart/chart_model.h"
 #include "platform/widgets/ui/make_named.h"
+#include "platform/widgets/ui/wait_cursor.h"
 
 namespace quorvel {
 
@@ -46,15 +47,6 @@ constexpr quint32 kImportShowMs = 100;
 
 const QColor kRed = ColourFromPlatformValue(kCellRed);
 const QColor kGreen = ColourFromPlatformValue(kCellGreen);
-
-// The hourglass for the length of a handler, on every way out.
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 void SetFontColour(QLineEdit* edit, const QColor& colour) {
     QPalette palette = edit->palette();
@@ -451,7 +443,7 @@ void TableEditorWindow::LoadSelectedTableFile() {
     ShowTable(true);
     grid_->setFocus();
     {
-        const BusyCursor busy;
+        const WaitCursor busy;
         const DataFileEnv& env = ctx_.data.env;
         const QString path = env.DataFileFolder + item->text();
         switch (ctx_.data.editor.EditorKind) {
@@ -540,7 +532,7 @@ void TableEditorWindow::OnAddLine() {
 // ---- Verify&Show and the range edits -----------------------------------------------------------
 
 void TableEditorWindow::OnVerifyShow() {
-    const BusyCursor busy;
+    const WaitCursor busy;
     grid_->setFocus();
     if (!IsFrequencyTableKind(ctx_.data.editor.EditorKind)) return;
     TableDocument& table = ctx_.data.editorTable;
@@ -614,7 +606,7 @@ void TableEditorWindow::OnImportCsv() {
     if (path.isEmpty()) return;
     SetImportRunning(true);
     {
-        const BusyCursor busy;
+        const WaitCursor busy;
         ImportCsvTable(ctx_.data.editorTable, ctx_.data.env, path, this);
     }
     SetImportRunning(false);

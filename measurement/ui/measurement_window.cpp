@@ -23,19 +23,11 @@
 #include "measurement/measurement_context.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/value_list_editor.h"
+#include "platform/widgets/ui/wait_cursor.h"
 
 namespace quorvel {
 
 namespace {
-
-// The hourglass while the chart draws, taken back on every way out.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void SetTicked(QAbstractButton* box, bool ticked) {
     // Without the click: the handlers only run for the user's clicks.

@@ -10,20 +10,12 @@
 #include <QSvgGenerator>
 
 #include "platform/chart/ui/chart_widget.h"
+#include "platform/widgets/ui/wait_cursor.h"
 #include "results/text_reports.h"
 
 namespace quorvel {
 
 namespace {
-
-// The hourglass while the chart is drawn for a picture, taken back however the export ends.
-class BusyWhileDrawing {
-  public:
-    BusyWhileDrawing() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyWhileDrawing() { QApplication::restoreOverrideCursor(); }
-    BusyWhileDrawing(const BusyWhileDrawing&) = delete;
-    BusyWhileDrawing& operator=(const BusyWhileDrawing&) = delete;
-};
 
 QSize PictureSize(const ChartWidget& chart) {
     // A chart never shown (tests, a minimised window) still gives a picture of a usable size.
@@ -59,7 +51,7 @@ QByteArray ChartPictures::SvgBytes() {
 }
 
 bool ChartPictures::WritePng(const QString& path) {
-    BusyWhileDrawing busy;
+    WaitCursor busy;
     const QImage image = PngImage();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -73,12 +65,12 @@ bool ChartPictures::WritePng(const QString& path) {
 }
 
 bool ChartPictures::WriteSvg(const QString& path) {
-    BusyWhileDrawing busy;
+    WaitCursor busy;
     return WriteWholeFile(path, SvgBytes());
 }
 
 void ChartPictures::CopyToClipboard() {
-    BusyWhileDrawing busy;
+    WaitCursor busy;
     auto* data = new QMimeData;
     data->setImageData(PngImage());
     data->setData(QStringLiteral("image/svg+xml"), SvgBytes());

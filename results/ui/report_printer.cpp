@@ -28,6 +28,7 @@
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/widgets/ui/wait_cursor.h"
 #include "results/chart_files.h"
 
 namespace quorvel {
@@ -35,14 +36,6 @@ namespace quorvel {
 namespace {
 
 constexpr int kPenWidth = 4;
-
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QFont ReportFont(int pointSize) {
     // Arial: Liberation Sans on Linux, with the same metrics.
