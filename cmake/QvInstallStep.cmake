@@ -4,28 +4,35 @@
 #   desktop  share/applications/<QV_NAME>.desktop from QV_TEMPLATE: Exec and Icon are absolute
 #            paths under the prefix (without DESTDIR), so the entry works wherever it is installed
 
-set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+# cmake_install.cmake runs under old policies; this file wants today's (quoted arguments of if()
+# are never variables).
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.25)
+
+set(qv_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 
 if(QV_STEP STREQUAL "link")
-  set(link "${root}/bin/${QV_NAME}")
-  file(MAKE_DIRECTORY "${root}/bin")
-  file(REMOVE "${link}")
-  message(STATUS "Installing: ${link} -> ${QV_TARGET}")
-  file(CREATE_LINK "${QV_TARGET}" "${link}" SYMBOLIC)
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+  set(qv_link "${qv_root}/bin/${QV_NAME}")
+  file(MAKE_DIRECTORY "${qv_root}/bin")
+  file(REMOVE "${qv_link}")
+  message(STATUS "Installing: ${qv_link} -> ${QV_TARGET}")
+  file(CREATE_LINK "${QV_TARGET}" "${qv_link}" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${qv_link}")
 elseif(QV_STEP STREQUAL "desktop")
   # The program as one quoted argument of the Exec key: inside the quotes ", `, $ and \ take a
   # backslash; then the key's own string escape doubles every backslash, and % is doubled.
-  set(program "${CMAKE_INSTALL_PREFIX}/bin/${QV_NAME}")
-  string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" quoted "${program}")
-  string(REPLACE "\\" "\\\\" quoted "${quoted}")
-  string(REPLACE "%" "%%" quoted "${quoted}")
-  set(QV_DESKTOP_EXEC "\"${quoted}\"")
+  set(qv_program "${CMAKE_INSTALL_PREFIX}/bin/${QV_NAME}")
+  string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" qv_quoted "${qv_program}")
+  string(REPLACE "\\" "\\\\" qv_quoted "${qv_quoted}")
+  string(REPLACE "%" "%%" qv_quoted "${qv_quoted}")
+  set(QV_DESKTOP_EXEC "\"${qv_quoted}\"")
   set(QV_DESKTOP_ICON "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/scalable/apps/${QV_NAME}.svg")
-  set(entry "${root}/share/applications/${QV_NAME}.desktop")
-  message(STATUS "Installing: ${entry}")
-  configure_file("${QV_TEMPLATE}" "${entry}" @ONLY)
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
+  set(qv_entry "${qv_root}/share/applications/${QV_NAME}.desktop")
+  message(STATUS "Installing: ${qv_entry}")
+  configure_file("${QV_TEMPLATE}" "${qv_entry}" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${qv_entry}")
 else()
   message(FATAL_ERROR "QvInstallStep: unknown step '${QV_STEP}'")
 endif()
+
+cmake_policy(POP)

@@ -29,8 +29,8 @@ struct RunResult {
     QByteArray err;
 };
 
-RunResult Run(const QString& program, const QStringList& arguments, const QString& workDir = {},
-              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+RunResult RunProcess(const QString& program, const QStringList& arguments, const QString& workDir = {},
+                     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -50,12 +50,21 @@ RunResult Run(const QString& program, const QStringList& arguments, const QStrin
     return r;
 }
 
-// Every quoted path argument of a strace log that lies in the given folder.
+// The lines of a strace log whose file opened: an openat that did not fail.
+QByteArray OpenedFiles(const QByteArray& log) {
+    QByteArray opened;
+    for (const QByteArray& line : log.split('\n'))
+        if (line.contains("openat(") && !line.contains(") = -1 ")) opened += line + '\n';
+    return opened;
+}
+
+// The lines of a strace log with a quoted path in the given folder (the first few, for the report).
 QStringList PathsUnder(const QByteArray& log, const QString& folder) {
     QStringList hits;
     const QString text = QString::fromUtf8(log);
     for (const QString& line : text.split(u'\n')) {
-        if (line.contains(u'"' + folder + u'/') || line.contains(u'"' + folder + u'"')) hits << line;
+        if (hits.size() < 5 && (line.contains(u'"' + folder + u'/') || line.contains(u'"' + folder + u'"')))
+            hits << line;
     }
     return hits;
 }
@@ -68,8 +77,8 @@ class InstallTest : public testing::Test {
         // A blank in the prefix: the links, the desktop entries and the program's own paths must
         // cope with it.
         prefix_ = QDir(parent_->path()).filePath(QStringLiteral("desk top"));
-        install_ = Run(QStringLiteral(QV_CMAKE_COMMAND),
-                       {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), prefix_});
+        install_ = RunProcess(QStringLiteral(QV_CMAKE_COMMAND),
+                              {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), prefix_});
     }
     static void TearDownTestSuite() {
         delete parent_;
@@ -94,15 +103,15 @@ RunResult InstallTest::install_;
 
 struct InstalledFile {
     const char* path;    // under the prefix
-    bool executable;     // a program or a library to load
+    bool executable;     // a program (libraries are loaded, not run)
     const char* linkTo;  // a symbolic link's target, or nullptr
 };
 
 constexpr InstalledFile kInstalledFiles[] = {
     {"lib/quorvel/quorvel", true, nullptr},
     {"lib/quorvel/tools/tilmora", true, nullptr},
-    {"lib/quorvel/libqvvisa.so", true, nullptr},
-    {"lib/quorvel/libqvvisa_sim.so", true, nullptr},
+    {"lib/quorvel/libqvvisa.so", false, nullptr},
+    {"lib/quorvel/libqvvisa_sim.so", false, nullptr},
     {"lib/quorvel/app_string.csv", false, nullptr},
     {"lib/quorvel/analyzer-sim", true, nullptr},
     {"lib/quorvel/generator-sim", true, nullptr},
@@ -157,7 +166,7 @@ TEST_F(InstallTest, DesktopEntriesAreValidAndNameTheInstalledProgramAndIcon) {
         SCOPED_TRACE(e.name);
         const QString entry =
             Installed(QStringLiteral("share/applications/%1.desktop").arg(QLatin1String(e.name)));
-        const RunResult check = Run(QStringLiteral("desktop-file-validate"), {entry});
+        const RunResult check = RunProcess(QStringLiteral("desktop-file-validate"), {entry});
         ASSERT_TRUE(check.started) << "desktop-file-validate is missing (scripts/install-deps.sh)";
         EXPECT_EQ(check.exitCode, 0) << check.out.constData() << check.err.constData();
         EXPECT_TRUE(check.out.isEmpty()) << check.out.constData();  // no warnings either
@@ -167,26 +176,31 @@ TEST_F(InstallTest, DesktopEntriesAreValidAndNameTheInstalledProgramAndIcon) {
         const QString text = QString::fromUtf8(file.readAll());
         const QString program = Installed(QStringLiteral("bin/%1").arg(QLatin1String(e.name)));
         // The blank in the prefix makes the program a quoted argument.
-        EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"%1\"\n").arg(program))) << text;
+        EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"%1\"\n").arg(program))) << text.toStdString();
         EXPECT_TRUE(text.contains(
             QStringLiteral("\nIcon=%1\n")
                 .arg(Installed(
                     QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(QLatin1String(e.name))))))
-            << text;
-        EXPECT_TRUE(text.contains(QStringLiteral("\nName=%1\n").arg(QLatin1String(e.title)))) << text;
-        EXPECT_FALSE(text.contains(kBuildDir)) << text;
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\nName=%1\n").arg(QLatin1String(e.title))))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(kBuildDir)) << text.toStdString();
     }
 }
 
-TEST_F(InstallTest, InstalledQuorvelShowsItsMainWindowWithoutTheBuildFolder) {
+// One start of the installed quorvel through bin/, offscreen to its main window, under strace
+// with an environment of its own: no library path, no VISA library named, a home of its own.
+struct TracedStart {
+    RunResult run;
+    QByteArray trace;  // every file system call of the process and its threads
+};
+
+TracedStart StartInstalledQuorvel(const QString& program) {
     QTemporaryDir home;
     QTemporaryDir work;
-    ASSERT_TRUE(home.isValid());
-    ASSERT_TRUE(work.isValid());
+    TracedStart start;
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    ASSERT_FALSE(strace.isEmpty()) << "strace is missing (scripts/install-deps.sh)";
-
-    // Nothing of the test's environment: no library path, no VISA library named, a home of its own.
+    if (strace.isEmpty() || !home.isValid() || !work.isValid()) return start;
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     env.insert(QStringLiteral("HOME"), home.path());
@@ -200,28 +214,54 @@ TEST_F(InstallTest, InstalledQuorvelShowsItsMainWindowWithoutTheBuildFolder) {
         if (key.endsWith(QLatin1String("SAN_OPTIONS"))) env.insert(key, outer.value(key));
 
     const QString log = QDir(work.path()).filePath(QStringLiteral("strace.log"));
-    const RunResult run = Run(strace,
-                              {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-s"),
-                               QStringLiteral("4096"), QStringLiteral("-e"), QStringLiteral("trace=%file"),
-                               QStringLiteral("-o"), log, Installed(QStringLiteral("bin/quorvel"))},
-                              work.path(), env);
-    ASSERT_TRUE(run.finished) << run.err.constData();
-    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-    EXPECT_TRUE(run.out.contains("created\n")) << run.out.constData();
-    EXPECT_TRUE(run.out.contains("shown\n")) << run.out.constData();
-
+    start.run =
+        RunProcess(strace,
+                   {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-s"), QStringLiteral("4096"),
+                    QStringLiteral("-e"), QStringLiteral("trace=%file"), QStringLiteral("-o"), log, program},
+                   work.path(), env);
     QFile logFile(log);
-    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
-    const QByteArray trace = logFile.readAll();
-    EXPECT_EQ(PathsUnder(trace, kBuildDir), QStringList());
-    EXPECT_EQ(PathsUnder(trace, kSourceDir), QStringList());
+    if (logFile.open(QIODevice::ReadOnly)) start.trace = logFile.readAll();
+    return start;
+}
 
-    // The program folder is the link's target: the installed translation table is read, and the
-    // first start writes its settings there (the data root).
+void ExpectShownWithoutBuildFolder(const TracedStart& start) {
+    ASSERT_TRUE(start.run.finished) << start.run.err.constData();
+    EXPECT_EQ(start.run.exitCode, 0) << start.run.err.constData();
+    EXPECT_TRUE(start.run.out.contains("created\n")) << start.run.out.constData();
+    EXPECT_TRUE(start.run.out.contains("shown\n")) << start.run.out.constData();
+    ASSERT_FALSE(start.trace.isEmpty());
+    EXPECT_EQ(PathsUnder(start.trace, kBuildDir), QStringList());
+    EXPECT_EQ(PathsUnder(start.trace, kSourceDir), QStringList());
+}
+
+TEST_F(InstallTest, InstalledQuorvelShowsItsMainWindowWithoutTheBuildFolder) {
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        << "strace is missing (scripts/install-deps.sh)";
+    const QString program = Installed(QStringLiteral("bin/quorvel"));
+    // The program folder is the link's target, not bin/.
     const QString programFolder = QFileInfo(Installed(QStringLiteral("lib/quorvel"))).canonicalFilePath();
-    EXPECT_FALSE(PathsUnder(trace, programFolder + QStringLiteral("/app_string.csv")).isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(programFolder + QStringLiteral("/quorvel.ini")));
+    const QString settings = programFolder + QStringLiteral("/quorvel.ini");
+
+    // A first start writes its settings into the program folder, the data root.
+    ASSERT_FALSE(QFileInfo::exists(settings));
+    ExpectShownWithoutBuildFolder(StartInstalledQuorvel(program));
+    EXPECT_TRUE(QFileInfo::exists(settings));
     EXPECT_FALSE(QFileInfo::exists(Installed(QStringLiteral("bin/quorvel.ini"))));
+
+    // With German stored, the start applies it from the installed translation table.
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    ASSERT_TRUE(text.contains("\nLanguage=EN\r\n"));
+    text.replace("\nLanguage=EN\r\n", "\nLanguage=DE\r\n");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(text), text.size());
+    file.close();
+    const TracedStart german = StartInstalledQuorvel(program);
+    ExpectShownWithoutBuildFolder(german);
+    EXPECT_FALSE(
+        PathsUnder(OpenedFiles(german.trace), programFolder + QStringLiteral("/app_string.csv")).isEmpty());
 }
 
 }  // namespace
