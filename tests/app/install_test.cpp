@@ -138,7 +138,9 @@ TEST_F(InstallTest, PutsEveryProgramLibraryAndFileInPlace) {
         const QFileInfo info(Installed(QString::fromLatin1(f.path)));
         ASSERT_TRUE(info.exists());
         EXPECT_TRUE(info.isFile());
-        if (f.executable) EXPECT_TRUE(info.isExecutable());
+        if (f.executable) {
+            EXPECT_TRUE(info.isExecutable());
+        }
         if (f.linkTo) {
             EXPECT_TRUE(info.isSymLink());
             EXPECT_EQ(info.symLinkTarget(),
