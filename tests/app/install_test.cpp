@@ -210,10 +210,14 @@ TracedStart StartInstalledQuorvel(const QString& program) {
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUORVEL_EXIT_AFTER_SHOW"), QStringLiteral("1"));
-    // A sanitizer build keeps its options (scripts/sanitize.sh).
+    // A sanitizer build keeps its options (scripts/sanitize.sh), less the leak check, which cannot
+    // run under strace (it stops the process's threads with ptrace itself).
     const QProcessEnvironment outer = QProcessEnvironment::systemEnvironment();
     for (const QString& key : outer.keys())
         if (key.endsWith(QLatin1String("SAN_OPTIONS"))) env.insert(key, outer.value(key));
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("detect_leaks=0"));
 
     const QString log = QDir(work.path()).filePath(QStringLiteral("strace.log"));
     start.run =
