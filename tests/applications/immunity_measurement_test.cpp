@@ -318,7 +318,8 @@ TEST_P(ImmunityBench, CdnCalibrationConvergesAndIsSavedAndReloaded) {
     FrepowTable table;
     SignalSourceImmunity immunitySource(source);
     MemoHost host;
-    ImmunityCalibration run(table, immunitySource, measure, host, dialogs);
+    ImmunityBusy busy;
+    ImmunityCalibration run(table, immunitySource, measure, host, dialogs, busy);
     run.RunCalibration(QStringLiteral("ramp=off"), {QStringLiteral("10"), QStringLiteral("-30"),
                                                     QStringLiteral("150000"), QStringLiteral("1000000")});
     ASSERT_EQ(table.Count(), 21) << host.memo.join('\n').toStdString();
