@@ -505,7 +505,8 @@ class ImmunityBusyTest : public ImmunityWindowTest, public ::testing::WithParamI
 
 // Run, Calibrate, a page change and the file rows, clicked from inside the measurement's event
 // dispatch of a calibration, the forward-power run or a test: nothing starts, nothing is reloaded,
-// and the table and the saved file are those of the one run.
+// and the table and the saved file are those of the one run. With QV_SCREENSHOT_DIR set, the
+// locked window is saved there as immunity_busy_<case>.png.
 TEST_P(ImmunityBusyTest, ClicksInsideARunStartNothing) {
     const BusyCase& c = GetParam();
     measurements.forwardRun = &window->Run();
@@ -535,6 +536,13 @@ TEST_P(ImmunityBusyTest, ClicksInsideARunStartNothing) {
     measurements.onMeasure = [&](int n) {
         if (n != 1) return;
         EXPECT_EQ(window->Busy().Work(), c.work);
+        if (qEnvironmentVariableIsSet("QV_SCREENSHOT_DIR")) {
+            window->resize(1600, 900);
+            window->show();
+            window->grab().save(qEnvironmentVariable("QV_SCREENSHOT_DIR") +
+                                QStringLiteral("/immunity_busy_") + QString::fromLatin1(c.name) +
+                                QStringLiteral(".png"));
+        }
         seen << QString::fromLatin1("calibrate %1 run %2 pages %3")
                     .arg(Find<QPushButton>("Button1")->isEnabled())
                     .arg(Find<QPushButton>("BitBtn1")->isEnabled())
