@@ -732,9 +732,8 @@ void ImmunityWindow::LockRunRows(bool locked) {
     if (!locked) {
         for (const LockedRow& l : lockedRows_) {
             ValueListModel& list = l.list == 1 ? list1_ : list2_;
-            const int row = l.list == 1 ? Row1(l.row) : Row2(l.row);
-            list.SetStyle(row, l.style);
-            list.SetReadOnly(row, l.readOnly);
+            list.SetStyle(l.modelRow, l.style);
+            list.SetReadOnly(l.modelRow, l.readOnly);
         }
         lockedRows_.clear();
         return;
@@ -744,7 +743,7 @@ void ImmunityWindow::LockRunRows(bool locked) {
         ValueListModel& list = listNumber == 1 ? list1_ : list2_;
         const int row = listNumber == 1 ? Row1(base) : Row2(base);
         if (row < 0) continue;
-        lockedRows_.push_back({listNumber, base, list.Style(row), list.ReadOnly(row), list.Value(row)});
+        lockedRows_.push_back({listNumber, base, row, list.Style(row), list.ReadOnly(row), list.Value(row)});
         // A plain read-only row takes no typing, no list and no "..." button.
         list.SetStyle(row, EditStyle::Simple);
         list.SetReadOnly(row, true);
@@ -755,10 +754,7 @@ bool ImmunityWindow::RunRowLocked(int list, int row) {
     for (const LockedRow& l : lockedRows_) {
         if (l.list != list || l.row != row) continue;
         // An editor opened before the run began may still commit: its value does not count.
-        if (list == 1)
-            SetValue1(row, l.value);
-        else
-            SetValue2(row, l.value);
+        (list == 1 ? list1_ : list2_).SetValue(l.modelRow, l.value);
         return true;
     }
     return false;

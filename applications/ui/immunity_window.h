@@ -231,7 +231,8 @@ class ImmunityWindow : public QWidget,
     // The rows a run reads, as they were when it began: style, read-only flag, value.
     struct LockedRow {
         int list;
-        int row;
+        int row;       // immunity_row number
+        int modelRow;  // the list's row (a language change renames keys, never moves rows)
         EditStyle style;
         bool readOnly;
         QString value;
