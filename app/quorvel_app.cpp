@@ -669,6 +669,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = windows->immunityWindow;
         } else if (name == QLatin1String("Form30")) {
             auto owned = std::make_unique<IsoChartWindow>(app.applications->isoChart, app.core);
+            owned->SetOptionsWindow(windows->optionsWindow);
             windows->isoChartWindow = owned.get();
             window = owned.get();
             windows->owned_.push_back(std::move(owned));

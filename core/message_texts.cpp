@@ -407,6 +407,8 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 396 */ u"Error: the analyzer reading is no number, point failed:",
         /* 397 */ u"Error: report not printed:",
         /* 398 */ u"Save svg file",
+        /* 399 */ u"Error: the test did not start, a row is no whole number:",
+        /* 400 */ u"Error: the file is outside the row's folder, not taken:",
     };
     // clang-format on
     return kTexts;

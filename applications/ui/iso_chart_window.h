@@ -13,6 +13,7 @@ namespace quorvel {
 
 class ChartModel;
 class ChartWidget;
+class OptionsWindow;
 struct CoreContext;
 
 class IsoChartWindow : public QWidget {
@@ -21,6 +22,8 @@ class IsoChartWindow : public QWidget {
     IsoChartWindow(ChartModel& chart, CoreContext& core, QWidget* parent = nullptr);
 
     ChartWidget& Chart() { return *chart_; }
+    // The Options window, whose remembered output folder follows a save (not owned; may be null).
+    void SetOptionsWindow(OptionsWindow* window) { optionsWindow_ = window; }
     // "Save chart as png" and "Save chart as csv".
     void SavePng();
     void SaveCsv();
@@ -28,10 +31,13 @@ class IsoChartWindow : public QWidget {
   private:
     // The save dialog in OutPath after the folder check; empty when cancelled.
     QString AskFile(int title, const QString& extension);
+    // After a save: the output folder rules, and the Options window shows the folder remembered.
+    void Remember(const QString& path);
 
     ChartModel& model_;
     CoreContext& core_;
     ChartWidget* chart_ = nullptr;
+    OptionsWindow* optionsWindow_ = nullptr;
 };
 
 }  // namespace quorvel

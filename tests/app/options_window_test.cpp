@@ -24,6 +24,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "applications/ui/iso_chart_window.h"
 #include "core/calculator_launcher.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
@@ -694,6 +695,29 @@ TEST_F(OptionsFixture, RememberedPathTakesTheLastFolderAndGivesTheEditBack) {
     Box(20)->click();
     EXPECT_EQ(app_.core.settings.Path_Out, "/tmp/typed");
     EXPECT_EQ(app_.core.paths.OutPath, "/tmp/typed");
+}
+
+// The ISO 11452-4 chart's saves move the remembered folder, and the Options window shows it: the
+// fallback folder after "OK" in the missing-folder box, then the folder of the saved file.
+TEST_F(OptionsFixture, IsoChartSavesShowTheRememberedFolder) {
+    Start();
+    Box(20)->click();
+    app_.core.paths.OutPath = Root() + "missing";
+    QDir(Root()).mkpath("charts");
+    dialogs_.QueueAnswer(DialogButton::Ok);
+    dialogs_.QueueFileName(Root() + "charts/iso.csv");
+    windows_->isoChartWindow->SaveCsv();
+    EXPECT_TRUE(QFile::exists(Root() + "charts/iso.csv"));
+    EXPECT_EQ(dialogs_.Records()[1].file.folder, Root() + "out");
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), Root() + "charts");
+    EXPECT_EQ(app_.core.settings.Path_Out_Last, Root() + "charts");
+
+    // Cancelled in the file dialog: the fallback folder stays, and is what the window shows.
+    app_.core.paths.OutPath = Root() + "missing";
+    dialogs_.QueueAnswer(DialogButton::Ok);
+    dialogs_.QueueFileName(std::nullopt);
+    windows_->isoChartWindow->SavePng();
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), Root() + "out");
 }
 
 // ---- Apply, Exit, style, language ------------------------------------------------------------
