@@ -193,7 +193,8 @@ class ConnectionController {
     void AddOptionLines(const QString& reply, QChar separator, bool allButLast);
     // Opens the port list's chosen entry with `open` (the GPS or the relay session) and puts the
     // name that was tried last into the resource field: the port by its device name first, and
-    // by its number (ASRL<n>) only where the library refuses the device form as a name.
+    // by its number (ASRL<n>) only where the library refuses that name or (not our own library)
+    // finds nothing under it.
     ViStatus OpenChosenSerial(ViStatus (InstrumentSessions::*open)(const QString&));
     // Loads the library and opens the resource manager (its own messages on failure).
     bool PrepareVisa();

@@ -53,9 +53,12 @@ ViStatus ConnectionController::OpenChosenSerial(ViStatus (InstrumentSessions::*o
     if (!device.isEmpty()) {
         panel_.resourceField = device;
         const ViStatus status = (sessions_.*open)(device);
-        // Any other answer is the port's own: a missing or busy device is not looked for under a
-        // number that may name another port.
-        if (status != VI_ERROR_INV_RSRC_NAME) return status;
+        // A library that refuses the name, or finds nothing under it, may know its ports by number
+        // only. Our own library takes the form: a device it does not find is not there, and is
+        // not looked for under a number that may name another port.
+        const bool refused = status == VI_ERROR_INV_RSRC_NAME ||
+                             (status == VI_ERROR_RSRC_NFOUND && !sessions_.Visa().IsOwnLibraryLoaded());
+        if (!refused) return status;
     }
     panel_.resourceField = SerialResourceName(entry);
     if (panel_.resourceField.isEmpty()) return VI_ERROR_RSRC_NFOUND;

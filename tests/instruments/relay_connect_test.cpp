@@ -246,6 +246,16 @@ TEST_F(RelayOnPseudoTerminal, ThePortIsReachedByItsDeviceWhateverItsNumber) {
     EXPECT_TRUE(Eventually([&] { return !box.Strings().empty(); }));
 }
 
+// A device our library does not find is not there: it is not looked for under the entry's number,
+// which here names the box's port.
+TEST_F(RelayOnPseudoTerminal, AMissingDeviceIsNotLookedForUnderItsNumber) {
+    controller.MutablePanel().portItems = QStringList{"COM1 (/dev/pts/no-such-terminal)"};
+    controller.MutablePanel().serialIndexes.Com = 0;
+    Connect("19200", "8", "none", "1", "none");
+    EXPECT_FALSE(sessions.RelayConnected);
+    EXPECT_EQ(controller.Panel().resourceField, "ASRL/dev/pts/no-such-terminal::INSTR");
+}
+
 TEST_F(RelayOnPseudoTerminal, SettingsThePortRefusesGiveRedLinesAndTheConnectionGoesOn) {
     Connect("19200", "8", "none", "1.5", "DTR-DSR");
     EXPECT_TRUE(sessions.RelayConnected);

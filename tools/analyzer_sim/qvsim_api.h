@@ -45,9 +45,9 @@ int qvsim_set_address_profile(const char* address, const char* profile);
 long qvsim_command_log(const char* resource, char* buffer, size_t size, int clear);
 
 /* Puts a simulated device behind a serial resource ("ASRL3::INSTR", or a port by its device name,
-   "ASRL/dev/ttyUSB2::INSTR"; viOpen takes a device name only while a device is behind it, and
-   refuses it otherwise with VI_ERROR_INV_RSRC_NAME, as a library that knows its ports by number
-   only): device "gps:<profile>" (a
+   "ASRL/dev/ttyUSB2::INSTR"; viOpen finds a device name only while a device is behind it, and
+   answers VI_ERROR_RSRC_NFOUND otherwise, as a library that knows its ports by number only):
+   device "gps:<profile>" (a
    GPS module, tools/gps_sim) or "relay:<profile>" (a relay box, tools/relay_sim); NULL or ""
    takes it away again (the plain logging peer answers). baud is the rate the port's
    configuration gives a new session (0: 9600). Sessions opened before keep what they had. The
