@@ -51,9 +51,9 @@
 #include "results/ui/chart_pictures.h"
 #include "results/ui/csv_export_window.h"
 #include "results/ui/mail_setup_window.h"
+#include "results/ui/main_chart.h"
 #include "results/ui/report_printer.h"
 #include "results/ui/report_window.h"
-#include "results/ui/main_chart.h"
 #include "results/ui/result_exports_panel.h"
 
 namespace quorvel {
@@ -165,6 +165,8 @@ void WireLayers(AppContext& app) {
     // The first tick's loads and the Options window's calls reach the project code.
     SetUnlessSet(core.projects, app.projects.get());
     SetUnlessSet(core.projectFiles, app.projects.get());
+    // "Clr Zero" rebuilds the caption with the project's stamp.
+    app.measurement->controls.SetProjectState(&app.projects->state);
     // The project's coverage items fill the store the RF coverage frame's Chart3 draws.
     app.projects->SetCoverageChart(app.applications->coverage.LevelChart());
     // The immunity tests measure over the command layer and the re-measurement (the calibration

@@ -55,7 +55,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /*  44 */ u"A measurement is in progress, do you want to close Quorvel ?",
         /*  45 */ u"TEM settings not found",
         /*  46 */ u"Fixed Freq Setup Error: data conversion error",
-        /*  47 */ u"I2E distance error in lsc file:",
+        /*  47 */ u"I2E length error in lsc file:",
         /*  48 */ u"-I2E length",
         /*  49 */ u"I2E distance error in lsc file:",
         /*  50 */ u"-I2E distance",

@@ -23,6 +23,13 @@ QString SerialResourceName(const QString& portEntry) {
     return QStringLiteral("ASRL") + QString::number(n) + QStringLiteral("::INSTR");
 }
 
+QString SerialDeviceResourceName(const QString& portEntry) {
+    static const QRegularExpression device(QStringLiteral("\\((/[^()\\s]+)\\)\\s*$"));
+    const auto match = device.match(portEntry);
+    if (!match.hasMatch()) return {};
+    return QStringLiteral("ASRL") + match.captured(1) + QStringLiteral("::INSTR");
+}
+
 bool InstrumentSessions::OpenResourceManager() {
     if (ResourceManagerSession != 0) return true;
     const auto& api = Api();

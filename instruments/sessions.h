@@ -27,6 +27,10 @@ struct SerialSettings {
 QString LanResourceName(const QString& address);
 // "COM12" -> "ASRL12::INSTR"; empty when the entry holds no port number after "COM".
 QString SerialResourceName(const QString& portEntry);
+// The port by its device: "COM1 (/dev/ttyUSB0)" -> "ASRL/dev/ttyUSB0::INSTR"; empty when the entry
+// names no device path. A system VISA library numbers its ports its own way, so ASRL<n> may be
+// another port there; the device name is the same port in every library that takes the form.
+QString SerialDeviceResourceName(const QString& portEntry);
 
 class InstrumentSessions {
   public:

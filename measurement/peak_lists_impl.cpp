@@ -56,8 +56,15 @@ void PeakListsImpl::RefreshCaption() {
 }
 
 void PeakListsImpl::ClearPeakList(int set) {
-    // Before a pass: the peak list with its text list and count, the quasi-peak list, the hidden
-    // lists and the print grid.
+    // A new trace starts (a pass, a chart load, a clear button): the quasi-peak texts of the old
+    // one would be paired with the new peaks in the chart file, the print grid and the CSV.
+    m_.peakResults.Set(set).qpTexts.clear();
+    ClearEvaluatedLists(set);
+}
+
+void PeakListsImpl::ClearEvaluatedLists(int set) {
+    // The peak list with its text list and count, the quasi-peak list, the hidden lists and the
+    // print grid.
     PeakSetResults& r = m_.peakResults.Set(set);
     r.ClearPeakLines();
     r.peakTexts.clear();
@@ -73,11 +80,7 @@ void PeakListsImpl::ClearPeakList(int set) {
 }
 
 void PeakListsImpl::ClearAllPeaks() {
-    for (int set : {1, 2}) {
-        // Everything the pass clears, and the quasi-peak texts too.
-        m_.peakResults.Set(set).qpTexts.clear();
-        ClearPeakList(set);
-    }
+    for (int set : {1, 2}) ClearPeakList(set);
     m_.peakView->SetBusyCursor(true);
     m_.view->RepaintChart();
     m_.peakView->SetBusyCursor(false);
@@ -206,7 +209,7 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     // 1. The corrected series and the set's lists emptied; the quasi-peak texts stay.
     ChartSeries& corrected = chart.Series(q.correctedRole);
     corrected.Clear();
-    ClearPeakList(q.set);
+    ClearEvaluatedLists(q.set);
     view.ShowPeakResults(q.set);
 
     // The raw trace as it is now: what the events pumped below do to the series does not reach

@@ -84,6 +84,9 @@ class PeakListsImpl : public PeakLists, public PeakNumbers {
     void ReportPeak(PeakSetResults& r, double f, double level, double lim, double dlim, const QString& det);
     void RefreshCaption();
     void ResetPrintGrid(PeakSetResults& r);
+    // What the evaluation empties before it fills a set again: ClearPeakList without the
+    // quasi-peak texts, which belong to the same trace.
+    void ClearEvaluatedLists(int set);
     void Measure(bool drift);
 
     // One selected peak measured again: its quasi-peak line, text, grid row and hidden entries.

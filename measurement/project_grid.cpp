@@ -677,8 +677,12 @@ void Projects::EditButtonClick(int row) {
         const QString chosen = ChooseProjectFile(
             MessageText(choice.title), QString::fromLatin1(choice.extension),
             QString::fromLatin1(choice.subFolder), root + QString::fromLatin1(choice.initial));
-        grid_->SetValue(row, ConfirmKeepFile(row, chosen));
+        const QString value = ConfirmKeepFile(row, chosen);
+        grid_->SetValue(row, value);
         if (*choice.item != '\0') ApplyProjectItem(QString::fromLatin1(choice.item));
+        // The project file names the real-time files it was given, as a typed name is.
+        if (row == ProjectRow::Seg1RealTime || row == ProjectRow::Seg2RealTime)
+            RememberRealTime(row == ProjectRow::Seg1RealTime ? 1 : 2, value);
         return;
     }
 }

@@ -128,10 +128,12 @@ void RunController::Play(bool shiftDown) {
     if (!(family != kFamilyNone && (sessions.AnalyzerConnected || sessions.ReceiverConnected))) {
         Line(kMessageRed, MessageText(kNoDeviceLine));
         AppDialogs().MessageDlg(MessageText(kNoDeviceBox), DialogKind::Error, buttons::kOk);
-        view.SetPlayEnabled(true);
-        view.SetStopEnabled(false);
-        view.SetPauseEnabled(false);
-        view.SetSetChoiceEnabled(true);
+        // Nothing can be measured: going on to "Run both sets" would show the box again and
+        // switch the chosen set with nothing measured.
+        RestoreWindow(true);
+        view.SetProjectGridEnabled(true);
+        LockProjectGrid(true);
+        return;
     }
     // 8. Real time on an analyzer without it.
     if (family != kFamilyNone && s.Ena_RTSA && !in.state.RealTimeCapable) {

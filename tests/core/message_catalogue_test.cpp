@@ -36,7 +36,7 @@ const GoldenText kGolden[] = {
     {40, "Sweep Setup Error start<1Hz "},
     {41, "Sweep Setup Error step <1Hz "},
     {44, "A measurement is in progress, do you want to close Quorvel ?"},
-    {47, "I2E distance error in lsc file:"},
+    {47, "I2E length error in lsc file:"},
     {49, "I2E distance error in lsc file:"},
     {96, "Info: measurement done  seg"},
     {112, "Warning: no rt seg file set1 found,taking sweep seg file set1"},

@@ -193,7 +193,9 @@ TEST_F(PackagesTest, TheStartUpLoadsPackagesBeforeTheProjectWithoutDialogs) {
     EXPECT_EQ(generator.Text("LabeledEdit1"), "9");
     EXPECT_EQ(immunity.Setup(0).Start, "7");
     EXPECT_EQ(tem.Text("Edit3"), "10");
-    EXPECT_EQ(tem.caption, "");  // no caption and no message on the start-up load
+    // The caption names the file as after the dialog; no "tem settings loaded" line.
+    EXPECT_EQ(tem.caption, "EN 61000-4-20 Mode [ t.tem]");
+    EXPECT_TRUE(LinesOf(124).isEmpty());
     // The project comes last: its coverage rows win over the package's.
     EXPECT_EQ(coverage.Value(CoverageRow::FreqA), "2");
     EXPECT_EQ(projects->state.ProjectStampText, "[ p.prj]");

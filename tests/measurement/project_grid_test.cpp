@@ -317,6 +317,30 @@ TEST_F(ProjectGridTest, AnEmptyRealTimeFileFallsBackToTheSweepTableWithAWarning)
     EXPECT_EQ(projects->state.RtSegFileNamesR[0], "none");
 }
 
+// A real-time file chosen with the file button is what "Save Emc Proj" writes, as a typed one is.
+TEST_F(ProjectGridTest, ARealTimeFileFromTheFileButtonIsSavedWithTheProject) {
+    core.settings.Ena_FileDialog = true;
+    core.settings.Ena_RTSA = true;
+    struct Case {
+        const char* type;
+        int row;
+        const char* key;
+    } cases[] = {{"R", ProjectRow::Seg1RealTime, "SEG1_RTR"}, {"S", ProjectRow::Seg2RealTime, "SEG2_RTS"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        core.settings.Ena_RTSA_Type = c.type;
+        Write("src/rt/chosen.seg_rt", SegText(30000000, 60000000));
+        dialogs.QueueFileName(root.path() + "/src/rt/chosen.seg_rt");
+        projects->EditButtonClick(c.row);
+        EXPECT_EQ(grid.Value(c.row), "rt/chosen.seg_rt");
+
+        const QString path = root.path() + "/src/p.prj";
+        dialogs.QueueFileName(path);
+        projects->SaveProjectFile();
+        EXPECT_EQ(IniFile(path).ReadString("SetUp", c.key, "missing"), "chosen.seg_rt");
+    }
+}
+
 TEST_F(ProjectGridTest, TheFileButtonAsksAndAppliesTheRowsItem) {
     core.settings.Ena_FileDialog = true;
     Write("src/comp/others/c.cac", CableText());

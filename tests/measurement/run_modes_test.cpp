@@ -70,14 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                          {"Please close Setup menue before measurement"},
                          {},
                          false},
-        // The family of an earlier connection: the loop starts and refuses with its own box.
+        // The family of an earlier connection: Play stops at the link check, no loop starts.
         PreconditionCase{"NoLink",
                          1,
                          false,
                          false,
                          false,
                          false,
-                         {"No device selected or device not supported", "No device selected"},
+                         {"No device selected or device not supported"},
                          {"Error: no device selected"},
                          false},
         PreconditionCase{
@@ -94,6 +94,22 @@ INSTANTIATE_TEST_SUITE_P(
         PreconditionCase{"RealTime", 1, false, true, true, true, {}, {}, true},
         PreconditionCase{"Measures", 1, false, true, false, false, {}, {}, true}),
     [](const auto& info) { return std::string(info.param.title); });
+
+TEST_F(RunModes, AFailedLinkCheckWithBothSetsShowsOneBoxAndKeepsTheChosenSet) {
+    in.state.InstrumentFamily = kFamilyRigol;  // left from an earlier connection
+    in.state.InstrumentModel = kModelDsa815;
+    LoadSet(1, {{150000, 1000000}});
+    LoadSet(2, {{150000, 1000000}});
+    MainMessagePanel().ClearMessages();
+    core.runFlags.RunBothSets = view.runBothSets = true;
+    m.run.Play(false);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"No device selected or device not supported"});
+    EXPECT_EQ(m.state.ChosenSet, 1);
+    EXPECT_TRUE(LinesOf(94).isEmpty());
+    EXPECT_TRUE(core.runFlags.RunBothSets);  // still ticked for the next Play
+    EXPECT_TRUE(view.play && view.runBoxes && view.setChoice && view.menus && view.grid);
+    EXPECT_FALSE(view.stop || view.pause);
+}
 
 TEST_F(RunModes, EditorOpenChangesNothingElse) {
     ConnectDsa();
