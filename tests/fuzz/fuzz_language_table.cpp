@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The table renames rows, never adds or drops one; look-ups by key follow the new keys.
         if (windows.projectRows.RowCount() != projectRows || windows.coverageRows.RowCount() != coverageRows)
             abort();
-        if (ctx.rowKeys.Limit1 != windows.projectRows.Key(6) || ctx.rowKeys.FreqA != windows.coverageRows.Key(1))
+        if (ctx.rowKeys.Limit1 != windows.projectRows.Key(6) ||
+            ctx.rowKeys.FreqA != windows.coverageRows.Key(1))
             abort();
     }
     BuildMessageCatalogue();
