@@ -51,9 +51,9 @@
 #include "results/ui/chart_pictures.h"
 #include "results/ui/csv_export_window.h"
 #include "results/ui/mail_setup_window.h"
-#include "results/ui/main_chart.h"
 #include "results/ui/report_printer.h"
 #include "results/ui/report_window.h"
+#include "results/ui/main_chart.h"
 #include "results/ui/result_exports_panel.h"
 
 namespace quorvel {

@@ -407,6 +407,17 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 396 */ u"Error: the analyzer reading is no number, point failed:",
         /* 397 */ u"Error: report not printed:",
         /* 398 */ u"Save svg file",
+        /* 399 */ u"",
+        /* 400 */ u"",
+        /* 401 */ u"",
+        /* 402 */ u"",
+        /* 403 */ u"",
+        /* 404 */ u"",
+        /* 405 */ u"",
+        /* 406 */ u"",
+        /* 407 */ u"",
+        /* 408 */ u"",
+        /* 409 */ u"Error: coverage not started, the interval [ms] is no whole number above 0:",
     };
     // clang-format on
     return kTexts;

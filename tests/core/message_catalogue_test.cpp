@@ -9,13 +9,15 @@ namespace {
 
 TEST(MessageCatalogue, HoldsTheNumberedEntriesAndOurOwnAfterThem) {
     MessageCatalogue catalogue;
-    EXPECT_EQ(catalogue.Count(), 399);
-    EXPECT_EQ(MessageCatalogue::kSize, 399);
+    EXPECT_EQ(catalogue.Count(), 410);
+    EXPECT_EQ(MessageCatalogue::kSize, 410);
 }
 
 TEST(MessageCatalogue, EmptyEntriesAreExactlyTheUnusedOnes) {
     // 72 and 284 are unused numbers and carry no text either.
-    const std::set<int> expected = {72, 284, 319, 327, 328, 329, 355, 356, 357, 358, 359};
+    std::set<int> expected = {72, 284, 319, 327, 328, 329, 355, 356, 357, 358, 359};
+    // 399 .. 408: the numbers of other texts added beside the coverage's 409.
+    for (int n = 399; n <= 408; ++n) expected.insert(n);
     MessageCatalogue catalogue;
     std::set<int> empty;
     for (int n = 0; n < catalogue.Count(); ++n)
@@ -73,11 +75,11 @@ TEST(MessageCatalogue, SetTextReplacesOneEntryAndResetRestoresEnglish) {
     EXPECT_EQ(catalogue.Text(1), QString::fromUtf8("Quorvel schließen ?"));
     EXPECT_EQ(catalogue.Text(0), "Dummy");
     EXPECT_EQ(catalogue.Text(2), "FTDI LoadLibrary FAILED!");
-    EXPECT_EQ(catalogue.Count(), 399);
+    EXPECT_EQ(catalogue.Count(), 410);
 
     catalogue.ResetToEnglish();
     EXPECT_EQ(catalogue.Text(1), "Close Quorvel ?");
-    EXPECT_EQ(catalogue.Count(), 399);
+    EXPECT_EQ(catalogue.Count(), 410);
 }
 
 TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
