@@ -247,10 +247,11 @@ void MainChart::UndoZoomClicked() {
     // So the undo that follows does not bring back a fade's view.
     c.fade->setChecked(false);
     const ValueListModel& rows = ctx_.window.ProjectRows();
-    ApplyUndoZoomRows(
-        ctx_.chart.LeftAxis(), ctx_.chart.BottomAxis(),
-        {rows.ValueOf(QStringLiteral("High[dBuV]")), rows.ValueOf(QStringLiteral("Low[dBuV]")),
-         rows.ValueOf(QStringLiteral("Chart Start[Hz]")), rows.ValueOf(QStringLiteral("Chart Stop[Hz]"))});
+    // By the keys as the grid shows them: a language translates them.
+    const ProjectRowKeys& keys = ctx_.core.rowKeys;
+    ApplyUndoZoomRows(ctx_.chart.LeftAxis(), ctx_.chart.BottomAxis(),
+                      {rows.ValueOf(keys.High), rows.ValueOf(keys.Low), rows.ValueOf(keys.ChartStart),
+                       rows.ValueOf(keys.ChartStop)});
     if (ctx_.view.LogModeSuspended) {
         TickLogBox(ctx_.view, ctx_.chart.BottomAxis());
         SetLogBox(ctx_.view.LogTicked);
@@ -301,11 +302,13 @@ void MainChart::ClearAll() {
     const char* captions[4] = {"Chart:", "Trace1:", "Trace2:", "Trace3:"};
     for (int i = 0; i < 4; ++i) ResetFileLabel(labels[size_t(i)], captions[i]);
     ValueListModel& rows = ctx_.window.ProjectRows();
-    for (const char* key : {"Limit1", "Limit2", "Cable Cor", "Lisn/Att Cor", "Amp Cor", "Ant Cor",
-                            "Seg-Set1 Sweep", "Seg-Set2 Sweep", "Seg-Set1 RealTime", "Seg-Set2 RealTime"})
-        rows.SetValueOf(QString::fromLatin1(key), QStringLiteral("none"));
-    rows.SetValueOf(QStringLiteral("Margin1[dB]"), QStringLiteral("0"));
-    rows.SetValueOf(QStringLiteral("Margin2[dB]"), QStringLiteral("0"));
+    const ProjectRowKeys& keys = ctx_.core.rowKeys;
+    for (const QString* key : {&keys.Limit1, &keys.Limit2, &keys.CableCor, &keys.LisnCor, &keys.AmpCor,
+                               &keys.AntCor, &keys.Seg1Sweep, &keys.Seg2Sweep, &keys.Seg1RealTime,
+                               &keys.Seg2RealTime})
+        rows.SetValueOf(*key, QStringLiteral("none"));
+    rows.SetValueOf(keys.Margin1, QStringLiteral("0"));
+    rows.SetValueOf(keys.Margin2, QStringLiteral("0"));
     ClearSeries(ctx_.chart, ClearAllSeries());
     ClearPeakDisplay();
     ClearAllMarks(ctx_.marks);

@@ -18,10 +18,13 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "core/language_table.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
+#include "core/ui/window_language_engine.h"
 #include "measurement/measurement_context.h"
+#include "measurement/project_state.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qstring_printer.h"
 #include "results/results_context.h"
@@ -313,6 +316,41 @@ TEST_F(MainChartApp, CtrlJAndClrAll) {
     EXPECT_EQ(Main().ProjectRows().ValueOf("Limit1"), "none");
     EXPECT_EQ(Main().ProjectRows().ValueOf("Margin2[dB]"), "0");
     EXPECT_EQ(app_->results->chartFades.Set1FadeList().size(), 1u);
+}
+
+// The grid's keys are translated by the language; "Clr All" and "Undo Zoom" find their rows
+// under every language as they do in English.
+TEST_F(MainChartApp, ClrAllAndUndoZoomFindTheirRowsUnderEveryLanguage) {
+    Start();
+    ValueListModel& rows = Main().ProjectRows();
+    const int fileRows[] = {ProjectRow::Limit1,    ProjectRow::Limit2,       ProjectRow::Cable,
+                            ProjectRow::Lisn,      ProjectRow::Amp,          ProjectRow::Ant,
+                            ProjectRow::Seg1Sweep, ProjectRow::Seg2Sweep,    ProjectRow::Seg1RealTime,
+                            ProjectRow::Seg2RealTime};
+    for (int column : {kColumnDE, kColumnCN, kColumnIT, kColumnFR, kColumnEN}) {
+        windows_->language->ApplyLanguage(column);
+        SCOPED_TRACE(column);
+        ASSERT_EQ(rows.Key(ProjectRow::Limit1), app_->core.rowKeys.Limit1);
+        for (int row : fileRows) rows.SetValue(row, "x.lim");
+        rows.SetValue(ProjectRow::Margin1, "6");
+        rows.SetValue(ProjectRow::Margin2, "3");
+        Find<QPushButton>("Button4")->click();  // "Clr All"
+        for (int row : fileRows) EXPECT_EQ(rows.Value(row), "none") << rows.Key(row).toStdString();
+        EXPECT_EQ(rows.Value(ProjectRow::Margin1), "0");
+        EXPECT_EQ(rows.Value(ProjectRow::Margin2), "0");
+
+        rows.SetValue(ProjectRow::ChartStart, "150000");
+        rows.SetValue(ProjectRow::ChartStop, "30000000");
+        rows.SetValue(ProjectRow::High, "90");
+        rows.SetValue(ProjectRow::Low, "-10");
+        Model().BottomAxis().SetMinMax(1000, 2000);
+        Model().LeftAxis().SetMinMax(0, 100);
+        Find<QPushButton>("Button3")->click();  // "Undo Zoom"
+        EXPECT_EQ(Model().BottomAxis().Minimum(), 150);
+        EXPECT_EQ(Model().BottomAxis().Maximum(), 30000);
+        EXPECT_EQ(Model().LeftAxis().Minimum(), -10);
+        EXPECT_EQ(Model().LeftAxis().Maximum(), 90);
+    }
 }
 
 }  // namespace
