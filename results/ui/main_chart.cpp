@@ -114,7 +114,13 @@ MainChart::MainChart(MainChartContext context) : QObject(context.window.Chart())
     // A range set elsewhere (chart files, the editor) is checked for its decades once it settles.
     connect(&ctx_.chart, &ChartModel::Changed, this, [this] {
         QMetaObject::invokeMethod(
-            this, [this] { AfterRangeChange(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                AfterRangeChange();
+                // A limit file read resets the unit (and may hide the boxes) without a click.
+                ShowUnitState();
+            },
+            Qt::QueuedConnection);
     });
     plot_->setMouseTracking(true);
     Refresh();
@@ -151,6 +157,18 @@ void MainChart::UnitBoxClicked(int which, bool ticked) {
     const LevelUnitBox unit[3] = {LevelUnitBox::Dbuv, LevelUnitBox::Dbpw, LevelUnitBox::Dbm};
     TickLevelUnitBox(ctx_.display, ctx_.chart.LeftAxis(), unit[which]);
     Refresh();
+}
+
+void MainChart::ShowUnitState() {
+    const MainWindowControls& c = ctx_.window.Controls();
+    const std::pair<QCheckBox*, bool> boxes[3] = {{c.unitDbuv, ctx_.display.CheckBox29},
+                                                  {c.unitDbpw, ctx_.display.CheckBox30},
+                                                  {c.unitDbm, ctx_.display.CheckBox31}};
+    for (const auto& [box, ticked] : boxes) {
+        const QSignalBlocker block(box);
+        box->setChecked(ticked);
+        box->setVisible(ctx_.display.UnitBoxesVisible);
+    }
 }
 
 void MainChart::ConnectAxisBoxes() {
@@ -226,6 +244,7 @@ void MainChart::HideEn61000Annotation() {
 }
 
 void MainChart::Refresh() {
+    ShowUnitState();
     frequencyTicker_->SetLogarithmic(ctx_.chart.BottomAxis().Logarithmic());
     plot_->Refresh();
 }

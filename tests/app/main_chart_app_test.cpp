@@ -6,7 +6,9 @@
 #include <qcustomplot.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,6 +49,7 @@ class MainChartApp : public ::testing::Test {
         Chart().Refresh();
     }
     void WriteFile(const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(folder_.path() + "/" + name).path());
         QFile f(folder_.path() + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -109,6 +112,37 @@ TEST_F(MainChartApp, UnitBoxesActAsARadioGroup) {
     Chart().Refresh();
     const QVector<QString> labels = Chart().yAxis->tickVectorLabels();
     EXPECT_TRUE(labels.contains("83")) << labels.join(' ').toStdString();
+}
+
+// A limit file read resets the unit to dBuV and, for a field-strength or current unit, hides the
+// unit boxes: the boxes show it, and the marker labels take the unit they show.
+TEST_F(MainChartApp, UnitBoxesFollowTheUnitALimitFileSets) {
+    WriteFile("src/plain.lim", "[Data]\r\nFreq1=150000\r\nLev1=40\r\nFreq2=30000000\r\nLev2=40\r\n");
+    WriteFile("src/field.lim",
+              "[General]\r\nUnits=dBuV/m\r\n[Data]\r\nFreq1=150000\r\nLev1=40\r\nFreq2=30000000\r\nLev2=40\r\n");
+    Start();
+    auto* dbuv = Find<QCheckBox>("CheckBox29");
+    auto* dbm = Find<QCheckBox>("CheckBox31");
+    auto* dbpw = Find<QCheckBox>("CheckBox30");
+    ValueListModel& rows = Main().ProjectRows();
+    const struct {
+        const char* limit;
+        bool boxesShown;
+    } cases[] = {{"plain.lim", true}, {"field.lim", false}, {"plain.lim", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        dbm->click();
+        ASSERT_TRUE(dbm->isChecked());
+        rows.SetValue(ProjectRow::Limit1, c.limit);
+        Find<QPushButton>("Button18")->click();  // "Reload Project Files"
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(app_->chartDisplay.ChartUnitOffset, 0.0);
+        EXPECT_TRUE(dbuv->isChecked());
+        EXPECT_FALSE(dbm->isChecked());
+        EXPECT_FALSE(dbpw->isChecked());
+        for (QCheckBox* box : {dbuv, dbm, dbpw}) EXPECT_EQ(box->isVisibleTo(&Main()), c.boxesShown);
+        EXPECT_EQ(Binding().Overlay().Scene().unitTicked, (std::array<bool, 3>{true, false, false}));
+    }
 }
 
 TEST_F(MainChartApp, SegmentListsFollowSegmAndAll) {
