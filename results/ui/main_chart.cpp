@@ -17,6 +17,7 @@
 #include <QRubberBand>
 #include <QShortcut>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <algorithm>
@@ -197,7 +198,8 @@ void MainChart::ConnectAxisBoxes() {
     });
     connect(c.magnify, &QCheckBox::toggled, this, [this](bool ticked) {
         const MainWindowControls& c = ctx_.window.Controls();
-        for (QWidget* w : std::initializer_list<QWidget*>{c.harmonics, c.deltaMove})
+        // Clicks under the lens set no marks.
+        for (QWidget* w : std::initializer_list<QWidget*>{c.harmonics, c.markerA, c.markerB, c.deltaMove})
             if (w) w->setEnabled(!ticked);
         lens_->setVisible(ticked);
         if (ticked) static_cast<quorvel::Lens*>(lens_.data())->TakeSource();
@@ -206,7 +208,18 @@ void MainChart::ConnectAxisBoxes() {
     c.harmonics->installEventFilter(this);
     harmonicsBox_ = c.harmonics;
     connect(c.harmonics, &QCheckBox::toggled, this, [this](bool ticked) {
-        if (ticked && ctx_.window.Controls().deltaMove) ctx_.window.Controls().deltaMove->setChecked(false);
+        if (!ticked) return;
+        const MainWindowControls& c = ctx_.window.Controls();
+        for (QCheckBox* box : {c.markerA, c.markerB, c.deltaMove})
+            if (box) box->setChecked(false);
+    });
+    // Another tool page: the click modes end, and the marker page's frame is drawn anew in the
+    // chosen set's colour.
+    connect(c.pageControl1, &QTabWidget::currentChanged, this, [this] {
+        const MainWindowControls& c = ctx_.window.Controls();
+        if (c.markerTab) c.markerTab->update();
+        for (QCheckBox* box : {c.harmonics, c.markerA, c.markerB, c.deltaMove, c.markerNumbers})
+            if (box) box->setChecked(false);
     });
 }
 
