@@ -335,9 +335,9 @@ void MainChart::ClearAll() {
     for (int i = 0; i < 4; ++i) ResetFileLabel(labels[size_t(i)], captions[i]);
     ValueListModel& rows = ctx_.window.ProjectRows();
     const ProjectRowKeys& keys = ctx_.core.rowKeys;
-    for (const QString* key : {&keys.Limit1, &keys.Limit2, &keys.CableCor, &keys.LisnCor, &keys.AmpCor,
-                               &keys.AntCor, &keys.Seg1Sweep, &keys.Seg2Sweep, &keys.Seg1RealTime,
-                               &keys.Seg2RealTime})
+    for (const QString* key :
+         {&keys.Limit1, &keys.Limit2, &keys.CableCor, &keys.LisnCor, &keys.AmpCor, &keys.AntCor,
+          &keys.Seg1Sweep, &keys.Seg2Sweep, &keys.Seg1RealTime, &keys.Seg2RealTime})
         rows.SetValueOf(*key, QStringLiteral("none"));
     rows.SetValueOf(keys.Margin1, QStringLiteral("0"));
     rows.SetValueOf(keys.Margin2, QStringLiteral("0"));

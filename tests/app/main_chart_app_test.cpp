@@ -118,8 +118,9 @@ TEST_F(MainChartApp, UnitBoxesActAsARadioGroup) {
 // unit boxes: the boxes show it, and the marker labels take the unit they show.
 TEST_F(MainChartApp, UnitBoxesFollowTheUnitALimitFileSets) {
     WriteFile("src/plain.lim", "[Data]\r\nFreq1=150000\r\nLev1=40\r\nFreq2=30000000\r\nLev2=40\r\n");
-    WriteFile("src/field.lim",
-              "[General]\r\nUnits=dBuV/m\r\n[Data]\r\nFreq1=150000\r\nLev1=40\r\nFreq2=30000000\r\nLev2=40\r\n");
+    WriteFile(
+        "src/field.lim",
+        "[General]\r\nUnits=dBuV/m\r\n[Data]\r\nFreq1=150000\r\nLev1=40\r\nFreq2=30000000\r\nLev2=40\r\n");
     Start();
     auto* dbuv = Find<QCheckBox>("CheckBox29");
     auto* dbm = Find<QCheckBox>("CheckBox31");
@@ -357,9 +358,9 @@ TEST_F(MainChartApp, CtrlJAndClrAll) {
 TEST_F(MainChartApp, ClrAllAndUndoZoomFindTheirRowsUnderEveryLanguage) {
     Start();
     ValueListModel& rows = Main().ProjectRows();
-    const int fileRows[] = {ProjectRow::Limit1,    ProjectRow::Limit2,       ProjectRow::Cable,
-                            ProjectRow::Lisn,      ProjectRow::Amp,          ProjectRow::Ant,
-                            ProjectRow::Seg1Sweep, ProjectRow::Seg2Sweep,    ProjectRow::Seg1RealTime,
+    const int fileRows[] = {ProjectRow::Limit1,      ProjectRow::Limit2,    ProjectRow::Cable,
+                            ProjectRow::Lisn,        ProjectRow::Amp,       ProjectRow::Ant,
+                            ProjectRow::Seg1Sweep,   ProjectRow::Seg2Sweep, ProjectRow::Seg1RealTime,
                             ProjectRow::Seg2RealTime};
     for (int column : {kColumnDE, kColumnCN, kColumnIT, kColumnFR, kColumnEN}) {
         windows_->language->ApplyLanguage(column);
