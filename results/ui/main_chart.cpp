@@ -430,8 +430,13 @@ void MainChart::MakeTools() {
     chartTool6_->setObjectName(QStringLiteral("ChartTool6"));
     chartTool6_->position->setType(QCPItemPosition::ptAbsolute);
     chartTool6_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
-    chartTool6_->setPen(QPen(Qt::black));
-    chartTool6_->setBrush(QBrush(Qt::white));
+    // Red text 12 px high straight on the chart: no box, no frame.
+    chartTool6_->setColor(Qt::red);
+    QFont deltaFont = chartTool6_->font();
+    deltaFont.setPixelSize(12);
+    chartTool6_->setFont(deltaFont);
+    chartTool6_->setPen(Qt::NoPen);
+    chartTool6_->setBrush(Qt::NoBrush);
     chartTool6_->setPadding(QMargins(3, 2, 3, 2));
     chartTool6_->setText(QString());
     chartTool6_->setVisible(false);

@@ -276,6 +276,11 @@ TEST_F(MainChartApp, ToolsAreInactiveAtStartAndFollowTheirSwitches) {
     Start();
     EXPECT_FALSE(Binding().AxisArrow(0)->isVisible());
     EXPECT_FALSE(Binding().DeltaBox()->visible());
+    // The delta box: red text 12 px high, transparent, no frame.
+    EXPECT_EQ(Binding().DeltaBox()->color(), QColor(Qt::red));
+    EXPECT_EQ(Binding().DeltaBox()->font().pixelSize(), 12);
+    EXPECT_EQ(Binding().DeltaBox()->brush().style(), Qt::NoBrush);
+    EXPECT_EQ(Binding().DeltaBox()->pen().style(), Qt::NoPen);
     EXPECT_FALSE(Binding().En61000Annotation()->visible());
     EXPECT_FALSE(Binding().CursorLine()->visible());
     EXPECT_FALSE(Binding().Lens()->isVisible());
