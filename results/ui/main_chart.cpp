@@ -95,6 +95,7 @@ MainChart::MainChart(MainChartContext context) : QObject(context.window.Chart())
     plot_ = ctx_.window.Chart();
     frequencyTicker_.reset(new FrequencyTicker(ctx_.view));
     levelTicker_.reset(new LevelTicker(ctx_.display));
+    levelTicker_->SetAxis(plot_->yAxis);
     frequencyTicker_->SetLogarithmic(ctx_.chart.BottomAxis().Logarithmic());
     plot_->SetAxisTickers(frequencyTicker_, levelTicker_);
     // Axis limits are set by code only.

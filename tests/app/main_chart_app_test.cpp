@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <qcustomplot.h>
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,6 +146,38 @@ TEST_F(MainChartApp, UnitBoxesFollowTheUnitALimitFileSets) {
         for (QCheckBox* box : {dbuv, dbm, dbpw}) EXPECT_EQ(box->isVisibleTo(&Main()), c.boxesShown);
         EXPECT_EQ(Binding().Overlay().Scene().unitTicked, (std::array<bool, 3>{true, false, false}));
     }
+}
+
+// The level axis: a label every 10 dB with 4 minor ticks between, on screen and on the printed
+// chart (drawn from the same chart); a span too wide for that many labels steps by 20 or more.
+TEST_F(MainChartApp, LevelAxisStepsByTenUnlessItsLabelsWouldCrowd) {
+    Start();
+    Model().LeftAxis().SetMinMax(0, 100);
+    Chart().Refresh();
+    const auto steps = [this] {
+        const QVector<double> ticks = Chart().yAxis->tickVector();
+        std::set<double> found;
+        for (int i = 1; i < ticks.size(); ++i) found.insert(ticks[i] - ticks[i - 1]);
+        return found;
+    };
+    EXPECT_EQ(steps(), std::set<double>{10});
+    EXPECT_EQ(Chart().yAxis->tickVector().front(), 0);
+    EXPECT_EQ(Chart().yAxis->tickVector().back(), 100);
+    QVector<double> ticks, minor;
+    Chart().yAxis->ticker()->generate(Chart().yAxis->range(), QLocale::c(), 'g', 10, ticks, &minor, nullptr);
+    EXPECT_EQ(minor.size(), 10 * 4);
+    // What the report prints: the chart drawn at its own size.
+    (void)Chart().toPixmap(Chart().width(), Chart().height());
+    EXPECT_EQ(steps(), std::set<double>{10});
+
+    // 400 dB on the same height: labels every 10 dB would overlap.
+    Model().LeftAxis().SetMinMax(-150, 250);
+    Chart().Refresh();
+    const std::set<double> low = steps();
+    ASSERT_EQ(low.size(), 1u);
+    EXPECT_GT(*low.begin(), 10);
+    const double spacing = Chart().yAxis->coordToPixel(0) - Chart().yAxis->coordToPixel(*low.begin());
+    EXPECT_GE(spacing, QFontMetrics(Chart().yAxis->tickLabelFont()).height());
 }
 
 TEST_F(MainChartApp, SegmentListsFollowSegmAndAll) {
