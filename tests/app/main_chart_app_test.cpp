@@ -28,6 +28,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/window_language_engine.h"
 #include "measurement/measurement_context.h"
+#include "measurement/peak_results.h"
 #include "measurement/project_state.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qstring_printer.h"
@@ -178,6 +179,24 @@ TEST_F(MainChartApp, LevelAxisStepsByTenUnlessItsLabelsWouldCrowd) {
     EXPECT_GT(*low.begin(), 10);
     const double spacing = Chart().yAxis->coordToPixel(0) - Chart().yAxis->coordToPixel(*low.begin());
     EXPECT_GE(spacing, QFontMetrics(Chart().yAxis->tickLabelFont()).height());
+}
+
+// The developer's "restore printgrid": hidden unless in developer mode; it builds both print
+// grids anew from the peak lists.
+TEST_F(MainChartApp, RestorePrintGridRebuildsThePrintGrids) {
+    Start();
+    auto* restore = Find<QPushButton>("Button7");
+    ASSERT_NE(restore, nullptr);
+    EXPECT_EQ(restore->text(), "restore printgrid");
+    EXPECT_FALSE(restore->isVisibleTo(&Main()));
+    PeakSetResults& set1 = app_->measurement->peakResults.Set(1);
+    set1.peakTexts = QStringList{"1;150.50;52.35;-2.35;50.00;50.00;QPEAK;"};
+    set1.peakFreqs = QStringList{"150.50"};
+    set1.peakLevels = QStringList{"52.35"};
+    ASSERT_EQ(set1.printGrid.RowCount(), 2);
+    restore->click();
+    ASSERT_EQ(set1.printGrid.RowCount(), 3);
+    EXPECT_EQ(set1.printGrid.Cell(2, 2), "150.50");
 }
 
 TEST_F(MainChartApp, SegmentListsFollowSegmAndAll) {
