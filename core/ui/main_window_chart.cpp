@@ -150,13 +150,13 @@ QWidget* MainWindow::BuildChartPanel() {
         {&MainWindowControls::displayPeaks, "Button8", "Displ. Peaks"},
         {&MainWindowControls::clearPeaks, "Button6", "Clr Peaks"},
         {&MainWindowControls::clearHarmonics, "Button25", "Clr Harm."},
-        {&MainWindowControls::restorePrintGrid, "Button7", "restore printgrid"},
+        {&MainWindowControls::restoreGrid, "Button7", "restore printgrid"},
     };
     for (const auto& b : kButtons) {
         c_.*b.control = MakeNamed<QPushButton>(nullptr, b.name, QString::fromLatin1(b.caption));
         buttons->addWidget(c_.*b.control);
     }
-    c_.restorePrintGrid->setVisible(ctx_.core.state.DeveloperMode);
+    c_.restoreGrid->setVisible(ctx_.core.state.DeveloperMode);
     buttons->addSpacing(20);
     const struct {
         QCheckBox* MainWindowControls::*control;  // nullptr: no logic reaches the box yet

@@ -299,7 +299,7 @@ void MainChart::ConnectClearCommands() {
     connect(c.clearTraces, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearTraces(); }); });
     connect(c.clearAll, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearAll(); }); });
     // The developer's "restore printgrid": both print grids anew from the peak lists.
-    connect(c.restorePrintGrid, &QPushButton::clicked, this,
+    connect(c.restoreGrid, &QPushButton::clicked, this,
             [this] { ctx_.measurement.peakLists.RebuildPrintGrid(); });
 }
 
