@@ -520,9 +520,8 @@ TEST_F(ChartMarksApp, TourOfEveryMark) {
     Box("CheckBox48")->click();
     Click(At(650));
     EXPECT_NEAR(Marks().MarkerBFreq, 650, 3);
-    // "Harm." leaves "Mkr B" ticked, which would take the next click too.
-    Box("CheckBox48")->setChecked(false);
     Box("CheckBox20")->click();
+    EXPECT_FALSE(Box("CheckBox48")->isChecked());  // "Harm." ends the B clicks
     Click(At(150));
     ASSERT_FALSE(Marks().HarmonicMarks.isEmpty());
     EXPECT_NEAR(Marks().HarmonicMarks[1].section('=', 1).toDouble(), 300, 3);
