@@ -87,7 +87,7 @@ TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
     EXPECT_EQ(MessageText(44), "changed");
     BuildMessageCatalogue();
     EXPECT_EQ(MessageText(44), "A measurement is in progress, do you want to close Quorvel ?");
-    EXPECT_EQ(TheMessageCatalogue().Count(), 399);
+    EXPECT_EQ(TheMessageCatalogue().Count(), 410);
 }
 
 }  // namespace
