@@ -385,8 +385,8 @@ void MainWindowCoverageTimer::Stop() {
 
 namespace {
 
-// The RF coverage mode ticks with the main window's Timer3, loads its correction tables through
-// the table editor's grid and answers the GPS fix query as the coverage frame.
+// The RF coverage mode ticks with the main window's Timer3, loads its correction tables into a
+// table of their own and answers the GPS fix query as the coverage frame.
 void WireCoverageMode(AppContext& app, MainWindow& main, MainWindowCoverageTimer& timer,
                       TableCoverageCorrections& corrections) {
     CoverageMode& mode = app.applications->coverage;
@@ -529,8 +529,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->userOpLog_ = std::make_unique<UserOpLogFilter>(messages, app.core.state.LogUserOperation);
     windows->userOpLog_->Install();
     windows->coverageTimer_ = std::make_unique<MainWindowCoverageTimer>(main.Timer3());
-    windows->coverageCorrections_ =
-        std::make_unique<TableCoverageCorrections>(app.datafiles->editorTable, app.datafiles->env);
+    windows->coverageCorrections_ = std::make_unique<TableCoverageCorrections>(app.datafiles->env);
     WireCoverageMode(app, main, *windows->coverageTimer_, *windows->coverageCorrections_);
     windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, app.chartDisplay);
     windows->pickLists_ = std::make_unique<StartupPickListRebuild>(app.core, main);

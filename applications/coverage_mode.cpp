@@ -93,7 +93,12 @@ void CoverageMode::Frame141Button14Click() {
         return;
     }
     const std::optional<int> interval = ParsePlainInt(run_.interval.trimmed());
-    if (!interval || *interval <= 0) return;
+    if (!interval || *interval <= 0) {
+        // A timer needs a whole number of milliseconds above 0; "1500.0" or "0" would not tick.
+        AppDialogs().MessageDlg(MessageText(kCoverageBadIntervalMessage) + QLatin1Char(' ') + run_.interval,
+                                DialogKind::Error, buttons::kOk);
+        return;
+    }
     logErrorShown_ = false;
     timer_->Start(*interval);
     CoverageTickCount = 0;
@@ -182,11 +187,6 @@ void CoverageMode::RunTick() {
         CoverageTickBusy = false;
         return;
     }
-    // No position (no fix, or a damaged sentence): nothing to log or to draw.
-    if (boxes_.latDec.isEmpty() && boxes_.lonDec.isEmpty()) {
-        CoverageTickBusy = false;
-        return;
-    }
     // A failed write leaves the busy flag set: the next tick counts it.
     if (!AppendLog(line)) return;
     AddKmlPoints();
@@ -228,6 +228,9 @@ void CoverageMode::AddKmlPoints() {
             KmlBeginPlacemark(lists_.Track(i), boxes_.freq[static_cast<size_t>(i)] + QStringLiteral("Hz"));
         }
     }
+    // A tick without a position (no fix, or a damaged sentence) is logged with empty Lat and Long;
+    // a track point needs both.
+    if (boxes_.latDec.isEmpty() || boxes_.lonDec.isEmpty()) return;
     for (int i = 0; i < 3; ++i) {
         double f = 0;
         // A frequency whose reading gave no number has no height for this point.

@@ -409,6 +409,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 398 */ u"Save svg file",
         /* 399 */ u"Error: the test did not start, a row is no whole number:",
         /* 400 */ u"Error: the file is outside the row's folder, not taken:",
+        /* 401 */ u"Error: coverage not started, the interval [ms] is no whole number above 0:",
     };
     // clang-format on
     return kTexts;

@@ -207,8 +207,9 @@ void Projects::ApplyLimit(int which, bool resetAxes) {
     TablePlotEnv plot;
     plot.Chart = &chart;
     plot.HighResLimFile = m_.core.settings.ENA_HIGH_RES_LIMFILE;
+    // The margin line is drawn in its limit's colour.
     const QColor colour = which == 1 ? chart.Colours().Lim1 : chart.Colours().Lim2;
-    PlotLimitWithMargin(readerTable, plot, limit, margin, colour, margin.Colour(), 0,
+    PlotLimitWithMargin(readerTable, plot, limit, margin, colour, colour, 0,
                         which == 1 ? state.Gap1 : state.Gap2);
 }
 
@@ -229,7 +230,12 @@ void Projects::ApplyCorrection(int row, int series, const QString& word, int kin
     if (!read) return;
     TablePlotEnv plot;
     plot.Chart = &m_.chart;
-    PlotGridTable(readerTable, plot, target, target.Colour(), 0);
+    // The role's current colour: the colours window changes it without the series' own colour.
+    const ChartColours& colours = m_.chart.Colours();
+    const QColor colour = series == ChartRole::Cable ? colours.Cable
+                          : series == ChartRole::Amp ? colours.Amp
+                                                     : colours.Ant;
+    PlotGridTable(readerTable, plot, target, colour, 0);
 }
 
 // The peak evaluation and re-measurement read the margins and the current-probe geometry from
@@ -442,8 +448,8 @@ void Projects::ReloadLimitForMargin(int which) {
     plot.HighResLimFile = m_.core.settings.ENA_HIGH_RES_LIMFILE;
     ChartSeries& limit = chart.Series(which == 1 ? ChartRole::Lim1 : ChartRole::Lim2);
     ChartSeries& margin = chart.Series(which == 1 ? ChartRole::Margin1 : ChartRole::Margin2);
-    PlotLimitWithMargin(readerTable, plot, limit, margin,
-                        which == 1 ? chart.Colours().Lim1 : chart.Colours().Lim2, margin.Colour(), 0,
+    const QColor colour = which == 1 ? chart.Colours().Lim1 : chart.Colours().Lim2;
+    PlotLimitWithMargin(readerTable, plot, limit, margin, colour, colour, 0,
                         which == 1 ? state.Gap1 : state.Gap2);
 }
 

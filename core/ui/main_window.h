@@ -118,6 +118,7 @@ struct MainWindowControls {
     QPushButton* displayPeaks = nullptr;    // Button8
     QPushButton* clearPeaks = nullptr;      // Button6
     QPushButton* clearHarmonics = nullptr;  // Button25
+    QPushButton* restoreGrid = nullptr;     // Button7 "restore printgrid", developer mode only
     QCheckBox* segInfo = nullptr;           // CheckBox51
     QCheckBox* snap = nullptr;              // CheckBox53
     QCheckBox* legend = nullptr;            // CheckBox43

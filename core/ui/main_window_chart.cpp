@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "core/core_context.h"
 #include "core/ui/main_window.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/make_named.h"
@@ -149,11 +150,13 @@ QWidget* MainWindow::BuildChartPanel() {
         {&MainWindowControls::displayPeaks, "Button8", "Displ. Peaks"},
         {&MainWindowControls::clearPeaks, "Button6", "Clr Peaks"},
         {&MainWindowControls::clearHarmonics, "Button25", "Clr Harm."},
+        {&MainWindowControls::restoreGrid, "Button7", "restore printgrid"},
     };
     for (const auto& b : kButtons) {
         c_.*b.control = MakeNamed<QPushButton>(nullptr, b.name, QString::fromLatin1(b.caption));
         buttons->addWidget(c_.*b.control);
     }
+    c_.restoreGrid->setVisible(ctx_.core.state.DeveloperMode);
     buttons->addSpacing(20);
     const struct {
         QCheckBox* MainWindowControls::*control;  // nullptr: no logic reaches the box yet

@@ -43,6 +43,13 @@ QHash<QString, QString>& Texts() {
     return texts;
 }
 
+const char* const kClipboardErrorEnglish = "Cannot open clipboard";
+
+QString& ClipboardError() {
+    static QString text = QString::fromLatin1(kClipboardErrorEnglish);
+    return text;
+}
+
 Dialogs*& Installed() {
     static Dialogs* installed = nullptr;
     return installed;
@@ -151,6 +158,15 @@ QString DialogText(const QString& name) {
 void ResetDialogTexts() {
     for (const auto& [name, text] : kEnglishTexts)
         Texts()[QString::fromLatin1(name)] = QString::fromUtf8(text);
+    ClipboardError() = QString::fromLatin1(kClipboardErrorEnglish);
+}
+
+QString ClipboardErrorText() {
+    return ClipboardError();
+}
+
+void SetClipboardErrorText(const QString& text) {
+    ClipboardError() = text;
 }
 
 QString DialogButtonText(DialogButton button) {

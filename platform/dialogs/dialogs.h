@@ -126,7 +126,11 @@ QStringList DialogTextNames();
 // False (and nothing changed) for a name not in the list.
 bool SetDialogText(const QString& name, const QString& text);
 QString DialogText(const QString& name);  // empty for an unknown name
-void ResetDialogTexts();                  // back to English
+void ResetDialogTexts();                  // back to English, the clipboard's error text too
+// The error text of a copy the clipboard did not take ("Cannot open clipboard"), a platform text
+// beside the box texts; the table does not translate it.
+QString ClipboardErrorText();
+void SetClipboardErrorText(const QString& text);
 QString DialogButtonText(DialogButton button);
 QString DialogKindCaption(DialogKind kind);
 // A stable name per button ("OK", "Cancel", "Yes", "NoToAll", ...), used as the objectName of the

@@ -88,11 +88,13 @@ void ChartWidget::SyncAxes() {
     yAxis->setLabel(left.TitleVisible() ? left.Title() : QString());
 
     axisRect()->setBackground(QBrush(model_.BackColour()));
+    // The grid colour is the frequency axis's grid and minor grid; the level axis keeps its grey.
     const QPen gridPen(model_.GridColour(), 0, Qt::DotLine);
-    for (QCPAxis* axis : {xAxis, yAxis}) {
-        axis->grid()->setPen(gridPen);
-        axis->grid()->setSubGridPen(gridPen);
-    }
+    xAxis->grid()->setPen(gridPen);
+    xAxis->grid()->setSubGridPen(gridPen);
+    const QPen levelGridPen(QColor(128, 128, 128), 0, Qt::DotLine);
+    yAxis->grid()->setPen(levelGridPen);
+    yAxis->grid()->setSubGridPen(levelGridPen);
 }
 
 void ChartWidget::SyncSeries(const ChartSeries& series) {

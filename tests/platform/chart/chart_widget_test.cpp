@@ -66,6 +66,16 @@ TEST_F(ChartWidgetTest, AxesFollowTheStore) {
     EXPECT_EQ(chart.yAxis->range(), QCPRange(0, 100));
 }
 
+// The grid colour is the frequency axis's grid; the level axis keeps its own grey grid.
+TEST_F(ChartWidgetTest, TheGridColourReachesTheFrequencyGridOnly) {
+    model.SetGridColour(QColor(200, 0, 0));
+    Settle();
+    EXPECT_EQ(chart.xAxis->grid()->pen().color(), QColor(200, 0, 0));
+    EXPECT_EQ(chart.xAxis->grid()->subGridPen().color(), QColor(200, 0, 0));
+    EXPECT_EQ(chart.yAxis->grid()->pen().color(), QColor(128, 128, 128));
+    EXPECT_EQ(chart.yAxis->grid()->pen().style(), Qt::DotLine);
+}
+
 TEST_F(ChartWidgetTest, KeepsNullPointsAsGapsAndEqualXOrder) {
     ChartSeries& s = model.Series(ChartRole::ExtraLimit1First);
     s.AddXY(150, 40);
