@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/path_rules.h"
 #include "core/utils_os.h"
 #include "datafiles/table_document.h"
 #include "platform/chart/chart_model.h"
@@ -152,8 +153,7 @@ int PickListOfColumn(int column, bool receiverEdition) {
 
 QStringList ListEditorFiles(const QString& dataFileFolder, const QString& mask) {
     QStringList files;
-    QString folder = QDir::fromNativeSeparators(dataFileFolder);
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    const QString folder = WithTrailingSlash(QDir::fromNativeSeparators(dataFileFolder));
     if (folder.isEmpty() || !QDir(folder).exists()) return files;
     ListFilesRecursive(folder, folder + mask, files);
     std::stable_sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
