@@ -27,7 +27,7 @@ void LogChartSeriesList(const EditorState& editor, ChartModel& chart) {
     const int stored = static_cast<int>(editor.SavedSeriesActive.size());
     for (int n = 1; n <= std::min(stored, chart.SeriesCount()); ++n)
         chart.Series(n).SetActive(editor.SavedSeriesActive[static_cast<size_t>(n - 1)]);
-    chart.Series(ChartRole::Edit).SetLinePenVisible(false);
+    // The edit series keeps its line pen: a line series without point marks always shows its line.
 }
 
 void StoreAxisRange(EditorState& editor, const ChartModel& chart) {
