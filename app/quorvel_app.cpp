@@ -62,37 +62,37 @@ namespace {
 
 struct WindowSpec {
     const char* name;
-    const char* caption;
-    bool insideMainWindow;  // placed in the main window's client area, shown by its work mode
+    const char* caption;  // the caption of a window made as a PlaceholderWindow
 };
 
-// The windows after the main window, in creation order.
+// The windows after the main window, in creation order. Form26, Form28 and Form31 lie in the main
+// window's client area, shown by its work mode.
 constexpr WindowSpec kWindowOrder[] = {
-    {"Form2", "Logger", false},
-    {"Form25", "Install", false},
-    {"Form3", "Edit Lim", false},
-    {"Form4", "Connect VISA USB", false},
-    {"Form6", "About", false},
-    {"Form8", "Report", false},
-    {"Form9", "Set Colors", false},
-    {"Form10", "Save as CSV File", false},
-    {"Form11", "Connect TCP", false},
-    {"Form12", "Whats New", false},
-    {"Form15", "Function Matrix", false},
-    {"Form17", "Setup mail", false},
-    {"Form21", "Options", false},
-    {"CalcForm", "dB Calculator", false},
-    {"Form22", "EN 61000-4-20 Mode", false},
-    {"Form23", "Vosk", false},
-    {"Form24", "Chart Meta Data", false},
-    {"Form26", "CDN Calibration EN61000-4-6", true},
-    {"Form28", "ClickRate", true},
-    {"Form30", "ISO 11452-4-Chart", false},
-    {"Form31", "Signal Generator", true},
-    {"Form32", "Form32", false},
+    {"Form2", "Logger"},
+    {"Form25", "Install"},
+    {"Form3", "Edit Lim"},
+    {"Form4", "Connect VISA USB"},
+    {"Form6", "About"},
+    {"Form8", "Report"},
+    {"Form9", "Set Colors"},
+    {"Form10", "Save as CSV File"},
+    {"Form11", "Connect TCP"},
+    {"Form12", "Whats New"},
+    {"Form15", "Function Matrix"},
+    {"Form17", "Setup mail"},
+    {"Form21", "Options"},
+    {"CalcForm", "dB Calculator"},
+    {"Form22", "EN 61000-4-20 Mode"},
+    {"Form23", "Vosk"},
+    {"Form24", "Chart Meta Data"},
+    {"Form26", "CDN Calibration EN61000-4-6"},
+    {"Form28", "ClickRate"},
+    {"Form30", "ISO 11452-4-Chart"},
+    {"Form31", "Signal Generator"},
+    {"Form32", "Form32"},
 };
 
-// What the creation of a window does for the rest of the start-up, until its own window arrives.
+// What the creation of a window does to the main window.
 void RunCreationEffects(const QString& name, MainWindow& mainWindow) {
     const MainWindowControls& c = mainWindow.Controls();
     if (name == QLatin1String("Form4")) {
@@ -693,10 +693,6 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         } else if (auto made = MakeWindow(name, app, main, *windows->chartMarks, windows->colourTargets_)) {
             window = made.get();
             windows->owned_.push_back(std::move(made));
-        } else if (entry.insideMainWindow) {
-            window = new PlaceholderWindow(name, QString::fromLatin1(entry.caption), main.centralWidget());
-            window->setGeometry(main.centralWidget()->rect());
-            window->hide();
         } else {
             auto owned = std::make_unique<PlaceholderWindow>(name, QString::fromLatin1(entry.caption));
             window = owned.get();
