@@ -11,6 +11,7 @@
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
 #include "core/number_format.h"
+#include "core/path_rules.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
 #include "instruments/families.h"
@@ -243,9 +244,8 @@ void CoverageMode::WriteKml() {
     SetDateSeparator(QLatin1Char('.'));
     SetTimeSeparator(QLatin1Char(':'));
     const QString stamp = KmlStamp(DateTimeText(*dateTime_, dateTime_->Now()));
-    QString root = core_.paths.DataRoot;
-    if (!root.isEmpty() && !root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
-    const QString path = root + QStringLiteral("out/out_") + stamp + QStringLiteral(".kml");
+    const QString path =
+        WithTrailingSlash(core_.paths.DataRoot) + QStringLiteral("out/out_") + stamp + QStringLiteral(".kml");
     if (lists_.KmlTrackA.isEmpty()) return;
     QString error;
     if (!WriteKmlFile(lists_, stamp, path, error)) {
@@ -400,9 +400,8 @@ void CoverageMode::Frame141ValueListEditor2Validate(int row) {
         series.Clear();
         const QString name = rows_.Value(row);
         if (name != QLatin1String("none") && !name.isEmpty()) {
-            QString folder = core_.paths.DataRoot;
-            if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-            corrections_->Load(kind, folder + QStringLiteral("src/") + name, series);
+            corrections_->Load(kind, WithTrailingSlash(core_.paths.DataRoot) + QStringLiteral("src/") + name,
+                               series);
         }
         view_->ChartsChanged();
     }

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include "core/path_rules.h"
 #include "core/utils_os.h"
 
 namespace quorvel {
@@ -20,8 +21,7 @@ QString LongTimeText(const QLocale& locale, const QTime& time) {
 EventLogFile::EventLogFile(QString folder, std::function<QString()> timeText)
     : timeText_(std::move(timeText)) {
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    path_ = folder + QString::fromLatin1(kEventLogFileName);
+    path_ = WithTrailingSlash(folder) + QString::fromLatin1(kEventLogFileName);
 }
 
 bool EventLogFile::Start() {

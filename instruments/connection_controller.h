@@ -196,7 +196,8 @@ class ConnectionController {
     // by its number (ASRL<n>) only where the library refuses that name or (not our own library)
     // finds nothing under it.
     ViStatus OpenChosenSerial(ViStatus (InstrumentSessions::*open)(const QString&));
-    // Loads the library and opens the resource manager (its own messages on failure).
+    // Loads the library, shows its version ("Visa: ...") and opens the resource manager (their own
+    // messages on failure). Every connect and search that needs the manager starts with it.
     bool PrepareVisa();
     void FailGpsConnect();
     void ShowFix(const struct gps& fix, bool positionRead, double longitude, double latitude);

@@ -78,14 +78,9 @@ void ConnectionController::ConnectGps() {
     panel_.gpsConnectedPicture = false;
     sessions_.GpsConnected = false;
     ClearLists();
-    if (!sessions_.Visa().LoadVisaLibrary()) {
-        Changed();
-        return;
-    }
-    panel_.statusPanel1 = QStringLiteral("Visa: ") + sessions_.Visa().VersionText();
     // An earlier attempt that failed may still hold the port.
     sessions_.CloseGpsSession();
-    if (!sessions_.OpenResourceManager()) {
+    if (!PrepareVisa()) {
         Changed();
         return;
     }

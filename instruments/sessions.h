@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "instruments/visa_binding.h"
 
 namespace quorvel {
@@ -60,14 +62,16 @@ class InstrumentSessions {
     ViStatus ApplySerialSettings(ViSession session, const SerialSettings& settings);
 
     // Closing a session sets its handle to 0 and clears its link flags, so that nothing writes
-    // to a closed session and the next connect opens a fresh one.
-    void CloseAnalyzerSession();
-    void CloseGeneratorSession();
-    void CloseGpsSession();
-    void CloseSerialSession();
-    // Closing the resource manager ends every session opened through it: all handles become 0
-    // and all link flags are cleared.
-    void CloseResourceManager();
+    // to a closed session and the next connect opens a fresh one. Each gives the status of
+    // viClose, or nothing when the session was not open.
+    std::optional<ViStatus> CloseAnalyzerSession();
+    std::optional<ViStatus> CloseGeneratorSession();
+    std::optional<ViStatus> CloseGpsSession();
+    std::optional<ViStatus> CloseSerialSession();
+    // Closes the resource manager, which ends every session opened through it (VISA closes them
+    // with it; they are not closed one by one): all handles become 0 and all link flags are
+    // cleared. Nothing happens, and nothing is given, when no manager is open.
+    std::optional<ViStatus> CloseResourceManager();
     // Forgets the resource manager without closing it (the next connect opens a new one).
     void ForgetResourceManager() { ResourceManagerSession = 0; }
 
@@ -93,7 +97,7 @@ class InstrumentSessions {
     int AnalyzerIoDepth = 0;
 
   private:
-    void CloseHandle(ViSession& session);
+    std::optional<ViStatus> CloseHandle(ViSession& session);
 
     VisaLibrary& visa_;
 };

@@ -3,7 +3,7 @@
 // The peak lists as run control and the segment loops drive them: clearing, evaluating, the
 // "Displ. Peaks" button, the "select N maxpeaks" boxes and the peak lists' "Measure" entries.
 // The correction, peak lists and re-measurement code implements it; the composition root sets it
-// on the MeasurementContext. Until then nothing is evaluated, selected or measured.
+// on the MeasurementContext. With the default nothing is evaluated, selected or measured.
 
 namespace quorvel {
 

@@ -10,6 +10,7 @@
 #include "core/message_panel.h"
 #include "core/number_format.h"
 #include "core/path_rules.h"
+#include "core/startup.h"
 #include "core/utils_freq.h"
 #include "core/utils_numbers.h"
 #include "core/utils_os.h"
@@ -157,13 +158,7 @@ void Projects::FillProjectPickLists() {
         {"*.ant", &files.AntFileList, {ProjectRow::Ant}},
     };
     for (const auto& kind : kinds) {
-        const QString mask = QString::fromLatin1(kind.mask);
-        QString folder = m_.core.paths.FolderOfMask(mask);
-        if (folder.isEmpty()) folder = mask == QLatin1String("*.rep") ? RepFolder() : SrcFolder();
-        QStringList found;
-        ListFilesRecursive(folder, folder + mask, found);
-        SortIgnoringCase(found);
-        *kind.list = QStringList{kNone} + found;
+        *kind.list = BuildFilePickList(m_.core.paths, QString::fromLatin1(kind.mask));
         for (int row : kind.rows) grid_->SetPickList(row, *kind.list);
     }
     // The coverage grid's correction rows share the lists.

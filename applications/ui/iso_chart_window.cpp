@@ -9,7 +9,6 @@
 #include "core/core_context.h"
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
-#include "core/ui/options_window.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
@@ -49,8 +48,7 @@ QString IsoChartWindow::AskFile(int title, const QString& extension) {
     const QString before = core_.paths.OutPath;
     if (!CheckOutPath(core_, AppDialogs())) return {};
     // "OK" in the missing-folder box made DataRoot/out the remembered folder.
-    if (core_.paths.OutPath != before && optionsWindow_ != nullptr)
-        optionsWindow_->ShowLastOutPath(core_.settings.Path_Out_Last);
+    if (core_.paths.OutPath != before) emit LastOutPathChanged(core_.settings.Path_Out_Last);
     FileDialogRequest request;
     request.title = MessageText(title);
     request.folder = core_.paths.OutPath;
@@ -81,8 +79,7 @@ void IsoChartWindow::SavePng() {
 
 void IsoChartWindow::Remember(const QString& path) {
     RememberOutFolder(core_, path);
-    if (core_.settings.LoadLastOutPath && optionsWindow_ != nullptr)
-        optionsWindow_->ShowLastOutPath(core_.settings.Path_Out_Last);
+    if (core_.settings.LoadLastOutPath) emit LastOutPathChanged(core_.settings.Path_Out_Last);
 }
 
 void IsoChartWindow::SaveCsv() {

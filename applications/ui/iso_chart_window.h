@@ -13,7 +13,6 @@ namespace quorvel {
 
 class ChartModel;
 class ChartWidget;
-class OptionsWindow;
 struct CoreContext;
 
 class IsoChartWindow : public QWidget {
@@ -22,22 +21,24 @@ class IsoChartWindow : public QWidget {
     IsoChartWindow(ChartModel& chart, CoreContext& core, QWidget* parent = nullptr);
 
     ChartWidget& Chart() { return *chart_; }
-    // The Options window, whose remembered output folder follows a save (not owned; may be null).
-    void SetOptionsWindow(OptionsWindow* window) { optionsWindow_ = window; }
     // "Save chart as png" and "Save chart as csv".
     void SavePng();
     void SaveCsv();
 
+  signals:
+    // A save remembered its folder (Path_Out_Last); the Options window's "last folder" label
+    // shows it.
+    void LastOutPathChanged(const QString& folder);
+
   private:
     // The save dialog in OutPath after the folder check; empty when cancelled.
     QString AskFile(int title, const QString& extension);
-    // After a save: the output folder rules, and the Options window shows the folder remembered.
+    // After a save: the output folder rules, and the folder remembered goes out.
     void Remember(const QString& path);
 
     ChartModel& model_;
     CoreContext& core_;
     ChartWidget* chart_ = nullptr;
-    OptionsWindow* optionsWindow_ = nullptr;
 };
 
 }  // namespace quorvel

@@ -159,7 +159,7 @@ QWidget* MainWindow::BuildChartPanel() {
     c_.restoreGrid->setVisible(ctx_.core.state.DeveloperMode);
     buttons->addSpacing(20);
     const struct {
-        QCheckBox* MainWindowControls::*control;  // nullptr: no logic reaches the box yet
+        QCheckBox* MainWindowControls::*control;
         const char* name;
         const char* caption;
     } kBoxes[] = {
@@ -174,9 +174,8 @@ QWidget* MainWindow::BuildChartPanel() {
         {&MainWindowControls::legend, "CheckBox43", "Legend"},
     };
     for (const auto& b : kBoxes) {
-        QCheckBox* box = MakeNamed<QCheckBox>(nullptr, b.name, QString::fromLatin1(b.caption));
-        if (b.control != nullptr) c_.*b.control = box;
-        buttons->addWidget(box);
+        c_.*b.control = MakeNamed<QCheckBox>(nullptr, b.name, QString::fromLatin1(b.caption));
+        buttons->addWidget(c_.*b.control);
     }
     buttons->addStretch(1);
     column->addLayout(buttons);

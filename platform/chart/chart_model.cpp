@@ -160,7 +160,6 @@ ChartSeries& ChartModel::Series(int number) {
     s.active_ = false;
     s.penWidth_ = 1;
     s.penStyle_ = Qt::SolidLine;
-    s.linePenVisible_ = true;
     s.xs_.clear();
     s.ys_.clear();
     ++s.dataRevision_;

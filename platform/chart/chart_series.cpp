@@ -65,12 +65,6 @@ void ChartSeries::SetPenStyle(Qt::PenStyle style) {
     LookChanged();
 }
 
-void ChartSeries::SetLinePenVisible(bool visible) {
-    if (visible == linePenVisible_) return;
-    linePenVisible_ = visible;
-    LookChanged();
-}
-
 void ChartSeries::SetMarks(const SeriesMarks& marks) {
     if (marks == marks_) return;
     marks_ = marks;

@@ -58,10 +58,6 @@ class ChartSeries {
     void SetPenWidth(int width);
     Qt::PenStyle PenStyle() const { return penStyle_; }
     void SetPenStyle(Qt::PenStyle style);
-    // Kept for callers that hide the line pen; a line series without point marks is still drawn
-    // with its line, so the display does not read it.
-    bool LinePenVisible() const { return linePenVisible_; }
-    void SetLinePenVisible(bool visible);
     const SeriesMarks& Marks() const { return marks_; }
     void SetMarks(const SeriesMarks& marks);
 
@@ -114,7 +110,6 @@ class ChartSeries {
     bool active_ = true;
     int penWidth_ = 1;
     Qt::PenStyle penStyle_ = Qt::SolidLine;
-    bool linePenVisible_ = true;
     SeriesMarks marks_;
     std::vector<double> xs_;
     std::vector<double> ys_;

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "results/chart_fades.h"
+#include "results/chart_fade_store.h"
 #include "results/chart_overlay.h"
 #include "results/chart_view.h"
 #include "results/ui/chart_overlay_painter.h"

@@ -28,7 +28,9 @@
 #include "core/main_window_rows.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "core/ui/colours_window.h"
 #include "core/ui/main_window.h"
+#include "core/ui/options_window.h"
 #include "core/utils_waits.h"
 #include "measurement/measurement_context.h"
 #include "measurement/projects.h"
@@ -455,11 +457,21 @@ TEST_F(ChartMarksApp, LabelsAreDraggedHeldEditedAndDeleted) {
     EXPECT_EQ(FreeLabelSlot(Marks()), 1);
 }
 
+// The colours window's "Labels Text" and the Options box "Draw labels transparent" reach the
+// labels through the root's connections.
 TEST_F(ChartMarksApp, RestyleReachesTheLabels) {
     Find<QPushButton>("Button17")->click();
-    app_->core.chartLabels->RecolourChartLabels(Qt::blue, Qt::white, false);
+    struct Blue : ColourDialog {
+        std::optional<QColor> Choose(const QColor&) override { return QColor(Qt::blue); }
+    } blue;
+    auto* colours = qobject_cast<ColoursWindow*>(windows_->Window("Form9"));
+    ASSERT_NE(colours, nullptr);
+    colours->SetColourDialog(&blue);
+    colours->findChild<QAbstractButton*>("Panel25")->click();  // "Labels Text"
+    colours->SetColourDialog(nullptr);
     EXPECT_EQ(Marks().ChartLabelSlots[1].textColour, QColor(Qt::blue));
-    app_->core.chartLabels->SetLabelsTransparent(true);
+    EXPECT_FALSE(Marks().ChartLabelSlots[1].transparent);
+    windows_->optionsWindow->findChild<QCheckBox*>("CheckBox11")->click();
     EXPECT_TRUE(Marks().ChartLabelSlots[1].transparent);
     EXPECT_EQ(Marks().ChartLabelSlots[1].background, Model().LabelColours().Background);
 }

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "app/app_context.h"
-#include "app/editor_links.h"
+#include "app/main_window_editor_links.h"
 #include "app/quorvel_app.h"
 #include "applications/applications_context.h"
 #include "applications/coverage_mode.h"

@@ -152,11 +152,6 @@ TEST_F(RunModes, ShiftPlayCyclesTheModesAndSavesEachTime) {
     m.tables.Set1RtSegments.Count = 2;
     m.tables.Set1RtSegments.At(1) = m.tables.Set1Segments.At(1);
     m.tables.Set1RtSegments.At(2) = m.tables.Set1Segments.At(1);
-    struct Boxes : RunModeBoxes {
-        int shown = 0;
-        void ShowRunModeBoxes() override { ++shown; }
-    } boxes;
-    core.runModeBoxes.Set(&boxes);
     view.prescan = true;
     view.prescanRate = "x";
     const QString ini = core.paths.UserSettingsPath;
@@ -187,7 +182,7 @@ TEST_F(RunModes, ShiftPlayCyclesTheModesAndSavesEachTime) {
         EXPECT_EQ(file.ReadString("Option", "Ena_Trace2", "?"), s.trace2 ? "1" : "0");
         EXPECT_EQ(file.ReadString("Option", "Ena_RTSA", "?"), s.rtsa ? "1" : "0");
     }
-    EXPECT_EQ(boxes.shown, 3);
+    EXPECT_EQ(view.runModesShown, 3);
     // Nothing was measured; real time warned about set 2's missing table and took "Prescan" off.
     EXPECT_TRUE(LinesOf(108).isEmpty());
     EXPECT_EQ(LinesOf(207).size(), 0);
