@@ -19,6 +19,14 @@ constexpr int kMaxStepPasses = 4096;
 
 }  // namespace
 
+void ResetUpperVectorState() {
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx = __builtin_cpu_supports("avx");
+    // Our code is built without AVX: no value of ours lives in the upper halves.
+    if (avx) __asm__ volatile("vzeroupper");
+#endif
+}
+
 std::int64_t TableRun::LowerK(double at) const {
     if (count == 1 || !(at > x0)) return 0;
     const double t = std::ceil((at - x0) / step);
@@ -71,12 +79,20 @@ std::int64_t TablePoints::UpperBound(double x) const {
 }
 
 double TablePoints::CachedY(std::int64_t index) const {
+    std::int64_t first = 0, end = 0;
+    return CachedBlock(index, first, end)[index - first];
+}
+
+const double* TablePoints::CachedBlock(std::int64_t index, std::int64_t& first, std::int64_t& last) const {
     if (cache_.empty()) cache_.resize(static_cast<std::size_t>((Count() + kCacheBlock - 1) >> kCacheShift));
     std::unique_ptr<double[]>& block = cache_[static_cast<std::size_t>(index >> kCacheShift)];
+    const std::int64_t begin = index & ~(kCacheBlock - 1);
+    const std::int64_t end = std::min(begin + kCacheBlock, Count());
+    first = begin;
+    last = end;
     if (!block) {
-        const std::int64_t begin = index & ~(kCacheBlock - 1);
-        const std::int64_t end = std::min(begin + kCacheBlock, Count());
         block = std::make_unique<double[]>(static_cast<std::size_t>(end - begin));
+        ResetUpperVectorState();
         std::size_t r = RunOf(begin);
         for (std::int64_t i = begin; i < end; ++i) {
             while (i >= firsts_[r + 1]) ++r;
@@ -84,12 +100,13 @@ double TablePoints::CachedY(std::int64_t index) const {
             block[static_cast<std::size_t>(i - begin)] = run.Level(run.X(i - firsts_[r]));
         }
     }
-    return block[static_cast<std::size_t>(index & (kCacheBlock - 1))];
+    return block.get();
 }
 
 std::vector<std::int64_t> TablePoints::ColumnPicks(double lower, double upper,
                                                    const std::vector<double>& bounds) const {
     std::vector<std::int64_t> picks;
+    ResetUpperVectorState();
     const std::int64_t inFirst = LowerBound(lower);
     const std::int64_t inEnd = std::max(inFirst, UpperBound(upper));
     if (inFirst > 0) picks.push_back(inFirst - 1);

@@ -17,6 +17,12 @@ namespace quorvel {
 
 class ChartSeries;
 
+// Called before a run of level computations. A library routine that leaves the upper halves of
+// the AVX registers in use (Qt's string hashing does) makes every later call of a libm routine
+// built for AVX (log10) pay a state transition: 130 ns instead of 7 ns a call on the machines
+// measured. The routine clears that state where the processor has it; elsewhere it does nothing.
+void ResetUpperVectorState();
+
 // How a run's levels follow from x.
 enum class TableLevelRule : std::uint8_t {
     Fixed,   // y = p
@@ -77,6 +83,7 @@ class TablePoints {
     // Every point in order, as f(x, y).
     template <class F>
     void ForEach(F&& f) const {
+        ResetUpperVectorState();
         for (const TableRun& run : runs_)
             for (std::int64_t k = 0; k < run.count; ++k) {
                 const double x = run.X(k);
@@ -88,6 +95,8 @@ class TablePoints {
     // take most of the points of a stretch again and again (the peak evaluation's walk over a
     // logarithmic table). The cache holds only the blocks asked for.
     double CachedY(std::int64_t index) const;
+    // The cached block holding a point: its levels from index first on, up to end.
+    const double* CachedBlock(std::int64_t index, std::int64_t& first, std::int64_t& end) const;
 
     // The points a plot needs to look as the whole table does, by index in x order: the point
     // just outside [lower, upper] on either side, so lines run to the edges, and in every pixel
