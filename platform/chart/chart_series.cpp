@@ -137,7 +137,7 @@ double ChartSeries::YValue(int index) const {
 }
 
 bool ChartSeries::IsNull(int index) const {
-    return std::isnan(YValue(index));
+    return index >= 0 && index < Count() && std::isnan(YValue(index));
 }
 
 int ChartSeries::AddXY(double x, double y, const QColor& colour) {

@@ -242,6 +242,9 @@ TEST_F(TableSeriesTest, AnswersAsTheSeriesOfItsPoints) {
     EXPECT_EQ(Series().XValue(1), 104);
     EXPECT_EQ(Series().YValue(1), 12);
     EXPECT_TRUE(std::isnan(Series().XValue(6)));
+    EXPECT_FALSE(Series().IsNull(0));
+    EXPECT_FALSE(Series().IsNull(6));  // no point there, so no null point either
+    EXPECT_FALSE(Series().IsNull(-1));
     EXPECT_EQ(Series().IndexOfX(116), 4);
     EXPECT_EQ(Series().IndexOfX(117), -1);
     EXPECT_EQ(Series().LowerBound(117), 5);
