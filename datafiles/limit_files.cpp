@@ -40,7 +40,7 @@ void ReportSkippedPoint(const DataFileEnv& env, const QString& fileName, const Q
 
 QString LimitUnitsText(const IniFile& ini) {
     const QString units = ini.ReadString(table_file::kGeneral, kUnits, QString());
-    if (ini.Encoding() == IniTextEncoding::Windows1252)
+    if (ini.ValueEncoding(table_file::kGeneral, kUnits) == IniTextEncoding::Windows1252)
         return QString::fromUtf8(ini::EncodeWindows1252(units));
     return units;
 }

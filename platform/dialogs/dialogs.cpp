@@ -57,11 +57,18 @@ Dialogs*& Installed() {
 
 }  // namespace
 
+QString ReadableText(const QString& text) {
+    if (text.size() <= kReadableTextLength) return text;
+    qsizetype keep = kReadableTextLength - 1;
+    if (text.at(keep - 1).isHighSurrogate()) --keep;  // never half a character
+    return text.left(keep) + QChar(0x2026);
+}
+
 ResolvedMessageBox Resolve(const MessageBoxRequest& request) {
     ResolvedMessageBox box;
     box.kind = request.kind;
-    box.caption = request.caption.isEmpty() ? DialogKindCaption(request.kind) : request.caption;
-    box.text = request.text;
+    box.caption = request.caption.isEmpty() ? DialogKindCaption(request.kind) : ReadableText(request.caption);
+    box.text = ReadableText(request.text);
     box.buttons = request.buttons.isEmpty() ? buttons::kOk : request.buttons;
     auto has = [&](DialogButton b) { return box.buttons.contains(b); };
 

@@ -30,6 +30,7 @@
 #include "measurement/measurement_context.h"
 #include "measurement/peak_results.h"
 #include "measurement/project_state.h"
+#include "measurement/projects.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qstring_printer.h"
 #include "results/results_context.h"
@@ -90,6 +91,40 @@ class MainChartApp : public ::testing::Test {
     std::unique_ptr<AppContext> app_;
     std::unique_ptr<AppWindows> windows_;
 };
+
+TEST_F(MainChartApp, AProjectOfTablesOverTheWholeRangeIsDrawnFromRuns) {
+    // The remembered project's limits and corrections each go from 9 kHz to 50 GHz: 12.5 million
+    // points a series, held as runs; the chart gets what its columns show.
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("src"));
+    const QString fixtures = QStringLiteral(QV_SOURCE_DIR "/tests/fixtures/datafiles/extreme/");
+    for (const auto& [from, to] :
+         {std::pair{"wide.lim", "a.lim"}, std::pair{"wide.lim", "b.lim"}, std::pair{"wide.cac", "c.cac"},
+          std::pair{"wide.cac", "d.amp"}, std::pair{"wide.cac", "e.ant"}, std::pair{"wide.cac", "f.lsc"}})
+        ASSERT_TRUE(QFile::copy(fixtures + from, folder_.path() + "/src/" + to));
+    WriteFile("src/p.prj",
+              "[SetUp]\r\nGAP1=6\r\nGAP2=6\r\nLIM1=a.lim\r\nLIM2=b.lim\r\nCABLE=c.cac\r\nAMP=d.amp\r\n"
+              "ANT=e.ant\r\nLISN=f.lsc\r\nStart_Hz=9000\r\nStop_Hz=50000000000\r\n");
+    WriteFile("emc_prj.ini", "[Files]\r\npackage=\r\nproj=p.prj\r\n");
+    Start();
+    app_->core.frame.AutoLoadActive = true;
+    app_->projects->LoadLastProject();
+    app_->core.frame.AutoLoadActive = false;
+    for (const int role : {ChartRole::Lim1, ChartRole::Lim2, ChartRole::Margin1, ChartRole::Margin2,
+                           ChartRole::Cable, ChartRole::Amp, ChartRole::Ant, ChartRole::Lisn}) {
+        const ChartSeries& s = Model().Series(role);
+        ASSERT_NE(s.Table(), nullptr) << role;
+        EXPECT_GE(s.Count(), 12'499'998) << role;
+    }
+    Model().Series(ChartRole::Cable).SetActive(true);
+    Model().BottomAxis().SetMinMax(9, 50'000'000);
+    Chart().Refresh();
+    for (const int role : {ChartRole::Lim1, ChartRole::Margin1, ChartRole::Cable}) {
+        const QCPGraph* g = Chart().GraphOf(role);
+        ASSERT_NE(g, nullptr) << role;
+        EXPECT_LE(g->dataCount(), 4 * Chart().width() + 2) << role;
+    }
+    EXPECT_TRUE(app_->projects->state.ProjectLoaded);
+}
 
 TEST_F(MainChartApp, UnitBoxesActAsARadioGroup) {
     Start();
