@@ -25,9 +25,12 @@ endif()
 
 # ---- compiler cache ---------------------------------------------------------------------------
 # ccache with the settings precompiled headers need: the cache cannot see macros or the time
-# inside a precompiled header, and the header is always newer than the compile that uses it.
-# Depend mode hashes the compiler's own dependency list instead of running the preprocessor
-# once more for every miss (6 % of a cold build's CPU).
+# inside a precompiled header. Depend mode hashes the compiler's own dependency list instead of
+# running the preprocessor once more for every miss (6 % of a cold build's CPU).
+# ccache's check of include file times stays on: depend mode hashes the headers after the
+# compile, so a header that a merge or checkout rewrites while a compile runs would file the
+# object made from the old header under the new one, and every later build with that header
+# would get it (tests/cmake/ccache_header_race_test.sh).
 # The base folder makes hits independent of where the clone lies (nothing of ours embeds the
 # path except the test executables' QV_SOURCE_DIR).
 option(QV_CCACHE "Compile through ccache when it is installed" ON)
@@ -36,7 +39,7 @@ if(QV_CCACHE)
   # An older build folder may hold a bare "ccache" launcher from the build script: replace it.
   if(QV_CCACHE_PROGRAM AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "^[^;]*ccache$"))
     set(qv_launcher env
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      CCACHE_SLOPPINESS=pch_defines,time_macros
       CCACHE_DEPEND=1
       CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
       ${QV_CCACHE_PROGRAM})
