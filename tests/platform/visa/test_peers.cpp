@@ -241,8 +241,9 @@ UdpOnlyPortmapper::UdpOnlyPortmapper(uint16_t corePort) : corePort_(corePort) {
             XdrWriter port;
             port.U32(call.procedure == kPortmapperGetPort && program == kVxi11CoreProgram ? corePort_ : 0);
             const std::string reply = RpcAcceptedReply(call.xid, kRpcSuccess, port.Bytes());
-            ::sendto(udpFd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&peer), peerLength);
+            // Counted before the reply goes out: the client may look at the count as soon as it has it.
             ++answered_;
+            ::sendto(udpFd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&peer), peerLength);
         }
     });
 }
