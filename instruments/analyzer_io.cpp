@@ -199,7 +199,7 @@ QString InstrumentIo::ReadAnalyzerReply(const QString& tag) {
     qsizetype n = reply.size();
     if (tag.isEmpty())
         n -= 1;
-    else if (tag == kReplyTagOwon || tag == kReplyTagUnit)
+    else if (tag == kReplyTagOwon || tag == kReplyTagUniT)
         n -= 2;
     return BytesToText(reply, n);
 }

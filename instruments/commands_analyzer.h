@@ -49,9 +49,9 @@ class NoAnalyzerCommandHost : public AnalyzerCommandHost {
     void Trace2OptionCleared() override {}
 };
 
-// Mode switches are followed by this dispatching wait (UNI-T: kUnitModeSwitchWaitMs).
+// Mode switches are followed by this dispatching wait (UNI-T: kUniTModeSwitchWaitMs).
 inline constexpr quint32 kModeSwitchWaitMs = 8000;
-inline constexpr quint32 kUnitModeSwitchWaitMs = 3000;
+inline constexpr quint32 kUniTModeSwitchWaitMs = 3000;
 
 class AnalyzerCommands {
   public:
@@ -71,6 +71,7 @@ class AnalyzerCommands {
     // kind 0: set-up for a segment sweep; 1: for single-frequency (zero span) measurements.
     void InitAnalyzerMeasurement(int kind);
     void InitAnalyzerSpectrum();
+    // "Unit" is the power unit: dBm.
     void SetAnalyzerUnitDbm();
     void SetAnalyzerCalibrationOff();
     void SetAnalyzerImpedance(const QString& ohms);
@@ -82,6 +83,7 @@ class AnalyzerCommands {
     void StartAnalyzerSingleSweep();
     void PauseAnalyzerSweep();
     void BlankAnalyzerTrace1();
+    // "Unit" is UNI-T: its EMI scan tables.
     void DisableUnitScanTables();
     void EnableUnitScanTable1();
 
@@ -162,7 +164,7 @@ class AnalyzerCommands {
                           quint32 switchWaitMs = kModeSwitchWaitMs, int announceMessage = 0);
     void InitRigol(int kind);
     void InitSiglent(int kind);
-    void InitUnit(int kind);
+    void InitUniT(int kind);
     void InitRohde(int kind);
     void SendRbw(const QString& b, bool emiMode);
     void SendAttenuation(const QString& a, bool emiMode);

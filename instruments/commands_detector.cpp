@@ -49,7 +49,7 @@ const SweepTimeTextForm* SweepTimeTextFormOf(int family) {
          {":SENS:SWE:TIME:AUTO ON", ":SENS:SWE:TIME:AUTO OFF", ":SENS:SWE:TIME ", ""}},
         {{kFamilyHameg}, {":SENS:SWE:TIME:AUTO ON", ":SWE:TIME:AUTO OFF", ":SWE:TIME ", ""}},
         {{kFamilyOwonXsa, kFamilyOwonHsa}, {":SWE:TIME:AUTO ON", nullptr, ":SWE:TIME ", "s"}},
-        {{kFamilyUnit}, {nullptr, nullptr, ":SWE:TIME ", ""}},
+        {{kFamilyUniT}, {nullptr, nullptr, ":SWE:TIME ", ""}},
         {{kFamilyVoskReceiver}, {":SWE:TIME:AUTO ON", ":SWE:TIME:AUTO OFF", ":SWE:TIME ", "s"}},
     };
     return kForms.Find(family);
@@ -137,7 +137,7 @@ bool AnalyzerCommands::SendSweepTime(const QString& s, bool emiVariant, bool emi
         case kFamilyOwonHsa:
             Analyzer(QStringLiteral(":SWE:TIME ") + s + QLatin1Char('s'));
             break;
-        case kFamilyUnit:
+        case kFamilyUniT:
             if (emiVariant) {
                 Analyzer(QStringLiteral(":SWE:TIME ") + s);
             } else {
@@ -217,7 +217,7 @@ const TraceRequestForm* TraceRequestFormOf(int family) {
         {{kFamilyRsFpc, kFamilyRsFph}, {{":FORM:DATA REAL,32"}, ":TRAC:DATA? TRACE1"}},
         {{kFamilyOwonXsa, kFamilyOwonHsa}, {{}, ":TRAC:DATA? TRACE1"}},
         // The UNI-T EMI trace is only fetched as a whole request.
-        {{kFamilyUnit}, {{}, ":FETCh:EMI1?", false}},
+        {{kFamilyUniT}, {{}, ":FETCh:EMI1?", false}},
     };
     return kForms.Find(family);
 }

@@ -34,7 +34,7 @@ const FrequencyForm* FrequencyFormOf(int family) {
          {":FREQ:STAR ", "", ":FREQ:STOP ", "", ":FREQ:CENT ", ""}},
         {{kFamilyRsFpc, kFamilyRsFph},
          {":SENS:FREQ:STAR ", "Hz", ":SENS:FREQ:STOP ", "Hz", ":SENS:FREQ:CENT ", " Hz"}},
-        {{kFamilyUnit},
+        {{kFamilyUniT},
          {":SENS:FSC:SCAN1:STAR ", "Hz", ":SENS:FSC:SCAN1:STOP ", "Hz", ":SENS:FREQ:CENT ", "Hz"}},
         {{kFamilyVoskReceiver}, {":FREQ:STAR ", "Hz", ":FREQ:STOP ", "Hz", ":FREQ:CENT ", "Hz"}},
     };
@@ -53,7 +53,7 @@ struct VbwForm {
 
 const VbwForm* VbwFormOf(int family) {
     static const FamilyTable<VbwForm> kForms = {
-        {{kFamilyRigol, kFamilyUnit}, {":SENS:BAND:VID:AUTO ", ":SENS:BAND:VID "}},
+        {{kFamilyRigol, kFamilyUniT}, {":SENS:BAND:VID:AUTO ", ":SENS:BAND:VID "}},
         {{kFamilySiglent}, {":SENS:BWID:VID:AUTO ", ":SENS:BWID:VID "}},
         {{kFamilyHameg}, {":BAND:VBW:AUTO ", ":BAND:VBW "}},
         {{kFamilyRsFpc, kFamilyRsFph}, {":BAND:VID:AUTO ", ":SENS:BAND:VID "}},
@@ -106,7 +106,7 @@ void AnalyzerCommands::SetAnalyzerSpan(const QString& s) {
                                                        : Join(form->words, s, form->unit));
     }
     // The UNI-T model with a tracking generator, without a family test.
-    if (state_.UnitSubModel == kUnitUts3000) Analyzer(QStringLiteral(":FREQ:SPAN ") + s);
+    if (state_.UnitSubModel == kUniTUts3000) Analyzer(QStringLiteral(":FREQ:SPAN ") + s);
 }
 
 void AnalyzerCommands::SetAnalyzerScanStart(const QString& f) {
@@ -195,7 +195,7 @@ void AnalyzerCommands::SendRbw(const QString& b, bool emiMode) {
                                               : QStringLiteral(":SENS:BAND:EMC:STATE 0"));
             Analyzer(QStringLiteral(":BAND:BWID ") + b);
             break;
-        case kFamilyUnit: {
+        case kFamilyUniT: {
             const QString standard =
                 isEmi(EmiWordSet::Long) ? QStringLiteral(":EMC:STAN CISP") : QStringLiteral(":EMC:STAN NONE");
             if (emiMode) {
@@ -220,7 +220,7 @@ void AnalyzerCommands::SendRbw(const QString& b, bool emiMode) {
 void AnalyzerCommands::SetAnalyzerRbwVbw(const QString& b) {
     const int family = Family();
     if (!FamilyIn(family, {kFamilyRigol, kFamilySiglent, kFamilyRsFpc, kFamilyRsFph, kFamilyOwonXsa,
-                           kFamilyOwonHsa, kFamilyUnit, kFamilyVoskReceiver}))
+                           kFamilyOwonHsa, kFamilyUniT, kFamilyVoskReceiver}))
         return;
     SetAnalyzerRbw(b);
     if (settings_.VBWBox && !switches_.VbwAutoOverride) {

@@ -39,14 +39,14 @@ const TrackingGeneratorForm* TrackingGeneratorFormOf(int family) {
 }  // namespace
 
 // ---- Tracking generator of the analyzer ---------------------------------------------------------
-// Rows: the table above, the UNI-T model with a tracking generator (kUnitUts3000, tested without
+// Rows: the table above, the UNI-T model with a tracking generator (kUniTUts3000, tested without
 // the family) and the receiver. Hameg, FPH and the other UNI-T models have none.
 
 void AnalyzerCommands::SetTrackingGeneratorOn() {
     if (const auto* form = TrackingGeneratorFormOf(Family())) {
         for (const QString& command : form->on) Analyzer(command);
     }
-    if (state_.UnitSubModel == kUnitUts3000) Analyzer(QStringLiteral(":OUTP ON"));
+    if (state_.UnitSubModel == kUniTUts3000) Analyzer(QStringLiteral(":OUTP ON"));
     if (Family() == kFamilyVoskReceiver) Receiver(QStringLiteral(":TG:ON"));
 }
 
@@ -54,7 +54,7 @@ void AnalyzerCommands::SetTrackingGeneratorOff() {
     if (const auto* form = TrackingGeneratorFormOf(Family())) {
         for (const QString& command : form->off) Analyzer(command);
     }
-    if (state_.UnitSubModel == kUnitUts3000) Analyzer(QStringLiteral(":OUTP OFF"));
+    if (state_.UnitSubModel == kUniTUts3000) Analyzer(QStringLiteral(":OUTP OFF"));
     if (Family() == kFamilyVoskReceiver) {
         DelayMs(100, false);
         Receiver(QStringLiteral(":TG:OFF"));
@@ -66,7 +66,7 @@ void AnalyzerCommands::SetTrackingGeneratorLevel(const QString& v) {
         Analyzer(QLatin1String(form->level) + v + QLatin1String(form->levelUnit));
         for (const QString& command : form->afterLevel) Analyzer(command);
     }
-    if (state_.UnitSubModel == kUnitUts3000) {
+    if (state_.UnitSubModel == kUniTUts3000) {
         Analyzer(QStringLiteral(":SOUR:POW ") + v);
         Analyzer(QStringLiteral(":OUTP ON"));
         Analyzer(QStringLiteral(":SWE:TIME 1"));

@@ -22,7 +22,7 @@ const char* GainWords(int family, bool fromSegment) {
         {{kFamilyHameg}, {":MEAS:PAMP ", ":MEAS:PAMP "}},
         {{kFamilyRsFpc, kFamilyRsFph}, {":INP:GAIN:STAT ", ":INP:GAIN:STAT "}},
         {{kFamilyOwonXsa, kFamilyOwonHsa}, {":POW:RF:GAIN:AUTO ", ":POW:GAIN "}},
-        {{kFamilyUnit}, {":SENS:POW:GAIN:STAT ", ":SENS:POW:GAIN:STAT "}},
+        {{kFamilyUniT}, {":SENS:POW:GAIN:STAT ", ":SENS:POW:GAIN:STAT "}},
     };
     const GainForm* form = kForms.Find(family);
     if (!form) return nullptr;
@@ -43,7 +43,7 @@ const AttenuationForm* AttenuationFormOf(int family) {
         {{kFamilyRigol},
          {":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ", ":SENS:FSCan:SCAN1:INP:ATT:AUTO ON",
           ":SENS:FSCan:SCAN1:INP:ATT "}},
-        {{kFamilyUnit},
+        {{kFamilyUniT},
          {":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ", ":SENS:FSC:SCAN1:INP:ATT:AUTO ON",
           ":SENS:FSC:SCAN1:INP:ATT "}},
         {{kFamilySiglent},
@@ -129,7 +129,7 @@ void AnalyzerCommands::SendPreamp(const QString& word, bool emiMode) {
         Analyzer(QStringLiteral(":SENS:FSCan:SCAN1:POW:GAIN ") + w);
         return;
     }
-    if (emiMode && Family() == kFamilyUnit) {
+    if (emiMode && Family() == kFamilyUniT) {
         Analyzer(QStringLiteral(":SENS:FSC:SCAN1:POW:GAIN:STAT ") + w);
         return;
     }
@@ -155,7 +155,7 @@ void AnalyzerCommands::SetAnalyzerReferenceLevelDbm(const QString& l) {
     static const FamilyTable<std::pair<const char*, const char*>> kForms = {
         {{kFamilyRigol}, {":DISPlay:WINDow:TRACe:Y:RLEVel ", ""}},
         {{kFamilySiglent}, {":DISP:WIND:TRAC:Y:RLEV ", " DBM"}},
-        {{kFamilyRsFpc, kFamilyRsFph, kFamilyUnit}, {":DISP:WIND:TRAC:Y:RLEV ", ""}},
+        {{kFamilyRsFpc, kFamilyRsFph, kFamilyUniT}, {":DISP:WIND:TRAC:Y:RLEV ", ""}},
     };
     if (const auto* form = kForms.Find(Family()))
         Analyzer(QLatin1String(form->first) + l + QLatin1String(form->second));

@@ -169,7 +169,7 @@ bool AnalyzerCommands::ReadLevel(qint64 f, bool placeMarker, QString& level) {
             DelayMs(500, false);
             return take(
                 Reformat(io_.ReadAnalyzerReplyChecked(), placeMarker ? PlacedMarkerDbuvOffset(state_) : 0));
-        case kFamilyUnit:
+        case kFamilyUniT:
             if (!placeMarker) return true;
             if (f < kPeakSearch) return true;
             Analyzer(QStringLiteral(":CALC:MARK1:TRAC 1"));
@@ -205,7 +205,7 @@ void AnalyzerCommands::QueryAnalyzerSweepTime(QString& reply) {
             DelayMs(500, false);
             reply = io_.ReadAnalyzerReplyChecked();
             break;
-        case kFamilyUnit:
+        case kFamilyUniT:
         case kFamilyVoskReceiver:
             reply.clear();
             break;
@@ -213,7 +213,7 @@ void AnalyzerCommands::QueryAnalyzerSweepTime(QString& reply) {
 }
 
 void AnalyzerCommands::ReadAnalyzerMeterLevel(int field, QString& level) {
-    if (Family() != kFamilyUnit) return;
+    if (Family() != kFamilyUniT) return;
     SetDecimalSeparator(QLatin1Char('.'));
     QString reply = Read(QString());
     // The last character (the line end) becomes a field separator, so the last field counts too.

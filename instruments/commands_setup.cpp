@@ -82,7 +82,7 @@ void AnalyzerCommands::SelectAnalyzerSpectrumMode() {
     const int sub = state_.SiglentSubModel;
     if (IsSiglentSweptModeModel(sub)) SwitchModeUnless(QStringLiteral("SA"), QString(), 1000);
     if (sub == kSiglentSsa5000) SwitchModeUnless(QStringLiteral("GPSA"), QString(), 1000);
-    if (state_.UnitSubModel == kUnitUts3000) SwitchModeUnless(QStringLiteral("SA"), kReplyTagUnit, 1000);
+    if (state_.UnitSubModel == kUniTUts3000) SwitchModeUnless(QStringLiteral("SA"), kReplyTagUniT, 1000);
 }
 
 void AnalyzerCommands::PresetAnalyzer(const QString& mode) {
@@ -127,7 +127,7 @@ void AnalyzerCommands::PresetAnalyzer(const QString& mode) {
             DelayMs(3000, false);
             Analyzer(QStringLiteral(":OUTP:GEN TG"));
             break;
-        case kFamilyUnit:
+        case kFamilyUniT:
             Analyzer(QStringLiteral(":SYST:DEF"));
             WaitMs(2000, true, flags_);
             Analyzer(QStringLiteral("*RST"));
@@ -231,10 +231,10 @@ void AnalyzerCommands::InitRohde(int /*kind*/) {
     Analyzer(QStringLiteral(":UNIT:POW DBUV"));
 }
 
-void AnalyzerCommands::InitUnit(int kind) {
-    DelayMs(kUnitModeSwitchWaitMs, true);
+void AnalyzerCommands::InitUniT(int kind) {
+    DelayMs(kUniTModeSwitchWaitMs, true);
     if (kind == 0) {
-        SwitchModeUnless(QStringLiteral("EMI"), kReplyTagUnit, 0, kUnitModeSwitchWaitMs);
+        SwitchModeUnless(QStringLiteral("EMI"), kReplyTagUniT, 0, kUniTModeSwitchWaitMs);
         Analyzer(QStringLiteral(":DISPlay:MET1 OFF"));
         Analyzer(QStringLiteral(":DISPlay:MET2 OFF"));
         Analyzer(QStringLiteral(":DISPlay:MET3 OFF"));
@@ -245,7 +245,7 @@ void AnalyzerCommands::InitUnit(int kind) {
         Analyzer(QStringLiteral(":UNIT:POW DBUV"));
         Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
     } else {
-        SwitchModeUnless(QStringLiteral("SA"), kReplyTagUnit, 0, kUnitModeSwitchWaitMs);
+        SwitchModeUnless(QStringLiteral("SA"), kReplyTagUniT, 0, kUniTModeSwitchWaitMs);
         Analyzer(QStringLiteral(":UNIT:POW DBM"));
         Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
     }
@@ -272,8 +272,8 @@ void AnalyzerCommands::InitAnalyzerMeasurement(int kind) {
         case kFamilyRsFph:
             InitRohde(kind);
             break;
-        case kFamilyUnit:
-            InitUnit(kind);
+        case kFamilyUniT:
+            InitUniT(kind);
             break;
         default:
             if (const auto* commands = kPlainSetUp.Find(Family())) {
@@ -296,7 +296,7 @@ void AnalyzerCommands::InitAnalyzerSpectrum() {
         {{kFamilyRsFph}, {"*CLS", ":UNIT:POW DBM", ":SWE:TIME:AUTO OFF", ":INST:SEL SPECTRUM"}},
         {{kFamilyOwonXsa, kFamilyOwonHsa},
          {":UNIT:POW DBM", ":DISP:WIN:TRAC:X:SCAL:SPAC LIN;", ":SWE:TIME:AUTO OFF"}},
-        {{kFamilyUnit}, {"*CLS", ":UNIT:POW DBM", ":SENS:SWE:TIME:AUTO OFF"}},
+        {{kFamilyUniT}, {"*CLS", ":UNIT:POW DBM", ":SENS:SWE:TIME:AUTO OFF"}},
     };
     if (Family() == kFamilyRsFpc) {
         Analyzer(QStringLiteral("*CLS"));
@@ -314,7 +314,7 @@ void AnalyzerCommands::InitAnalyzerSpectrum() {
 
 void AnalyzerCommands::SetAnalyzerUnitDbm() {
     if (FamilyIn(Family(), {kFamilyRigol, kFamilySiglent, kFamilyRsFpc, kFamilyRsFph, kFamilyOwonXsa,
-                            kFamilyOwonHsa, kFamilyUnit, kFamilyVoskReceiver}))
+                            kFamilyOwonHsa, kFamilyUniT, kFamilyVoskReceiver}))
         Send(QStringLiteral(":UNIT:POW DBM"));
 }
 
@@ -328,7 +328,7 @@ void AnalyzerCommands::SetAnalyzerCalibrationOff() {
 
 void AnalyzerCommands::SetAnalyzerImpedance(const QString& ohms) {
     static const FamilyTable<const char*> kWords = {
-        {{kFamilyRigol, kFamilyRsFpc, kFamilyRsFph, kFamilyUnit}, ":INP:IMP "},
+        {{kFamilyRigol, kFamilyRsFpc, kFamilyRsFph, kFamilyUniT}, ":INP:IMP "},
         {{kFamilySiglent}, ":CORR:IMP OHM"},
     };
     Last().imp = ohms;
@@ -351,19 +351,19 @@ void AnalyzerCommands::SetAnalyzerAsciiFormat() {
 
 void AnalyzerCommands::SetAnalyzerContinuousOff() {
     if (FamilyIn(Family(), {kFamilyRigol, kFamilySiglent, kFamilyRsFpc, kFamilyRsFph, kFamilyOwonXsa,
-                            kFamilyOwonHsa, kFamilyUnit, kFamilyVoskReceiver}))
+                            kFamilyOwonHsa, kFamilyUniT, kFamilyVoskReceiver}))
         Send(QStringLiteral(":INIT:CONT 0"));
 }
 
 void AnalyzerCommands::SetAnalyzerContinuousOn() {
-    if (FamilyIn(Family(), {kFamilyRigol, kFamilySiglent, kFamilyRsFpc, kFamilyRsFph, kFamilyUnit,
+    if (FamilyIn(Family(), {kFamilyRigol, kFamilySiglent, kFamilyRsFpc, kFamilyRsFph, kFamilyUniT,
                             kFamilyVoskReceiver}))
         Send(QStringLiteral(":INIT:CONT 1"));
 }
 
 void AnalyzerCommands::StartAnalyzerSingleSweep() {
     static const FamilyTable<QStringList> kCommands = {
-        {{kFamilyRigol, kFamilyRsFpc, kFamilyRsFph, kFamilyUnit, kFamilyVoskReceiver}, {":INIT:IMM"}},
+        {{kFamilyRigol, kFamilyRsFpc, kFamilyRsFph, kFamilyUniT, kFamilyVoskReceiver}, {":INIT:IMM"}},
         {{kFamilySiglent}, {":TRAC1:MODE WRIT", ":INIT:IMM"}},
         {{kFamilyHameg}, {":SWE:MODE SING"}},
         {{kFamilyOwonXsa, kFamilyOwonHsa}, {":INIT:CONT 0"}},

@@ -43,10 +43,10 @@ struct Cell {
 
 // Rigol and UNI-T columns: Rigol n = 0 (A), n > 0 (B), n > 0 emi (F); UNI-T n = 0 (U),
 // n > 0 (B), n > 0 emi (F). The Rigol A cells' first commands go to the RSA only.
-struct RigolUnitRow {
-    Cell rigolMain, rigolTrace, rigolEmi, unitMain, unitTrace, unitEmi;
+struct RigolUniTRow {
+    Cell rigolMain, rigolTrace, rigolEmi, uniTMain, uniTTrace, uniTEmi;
 };
-const RigolUnitRow kRigolUnit[] = {
+const RigolUniTRow kRigolUniT[] = {
     /* NEG */ {{"NEG"}, {"NEG"}, {"NEG"}, {"NEG"}, {"NEG"}, {"NEG"}},
     /* NORM */ {{"NORM"}, {"NORM"}, {"POS"}, {"NORM"}, {"NORM"}, {"POS"}},
     /* POS */ {{"POS"}, {"POS"}, {"POS"}, {"POS"}, {"POS"}, {"POS"}},
@@ -173,7 +173,7 @@ bool ParseDetectorWord(const QString& word, DetectorWord& out) {
 
 QStringList DetectorCommands(const DetectorTarget& target, DetectorWord word, int trace, bool emiMode) {
     const auto index = static_cast<size_t>(word);
-    const RigolUnitRow& ru = kRigolUnit[index];
+    const RigolUniTRow& ru = kRigolUniT[index];
     const OtherRow& other = kOther[index];
     const auto cellWith = [trace](const Cell& cell, char columnLetter, bool withBefore) {
         return Build(cell, LetterPrefix(cell.prefix ? cell.prefix : columnLetter, trace), withBefore);
@@ -183,9 +183,9 @@ QStringList DetectorCommands(const DetectorTarget& target, DetectorWord word, in
             if (emiMode) return trace > 0 ? cellWith(ru.rigolEmi, 'F', false) : QStringList();
             return trace == 0 ? cellWith(ru.rigolMain, 'A', target.model == kModelRsa)
                               : cellWith(ru.rigolTrace, 'B', false);
-        case kFamilyUnit:
-            if (emiMode) return trace > 0 ? cellWith(ru.unitEmi, 'F', false) : QStringList();
-            return trace == 0 ? cellWith(ru.unitMain, 'U', false) : cellWith(ru.unitTrace, 'B', false);
+        case kFamilyUniT:
+            if (emiMode) return trace > 0 ? cellWith(ru.uniTEmi, 'F', false) : QStringList();
+            return trace == 0 ? cellWith(ru.uniTMain, 'U', false) : cellWith(ru.uniTTrace, 'B', false);
         case kFamilySiglent:
             if (emiMode) return {};
             return Build(other.siglent, TracePrefix(":SENS:DET:TRAC", trace == 0 ? 1 : trace, " "), true);

@@ -27,8 +27,8 @@ inline constexpr double kDbmToDbuv = 106.9897;
 // One reader per reply form; the names follow the reader routines.
 enum class TraceReaderKind {
     Rigol,            // IEEE 488.2 block, Rigol DSA and RSA swept modes
-    Unit,             // UNI-T
-    UnitEmi,          // UNI-T EMI traces
+    UniT,             // UNI-T
+    UniTEmi,          // UNI-T EMI traces
     RigolRealtime,    // Rigol RSA real-time
     RigolEmi,         // Rigol RSA EMI mode
     Fpc,              // R&S FPC and FPH

@@ -95,7 +95,7 @@ int RemeasureMethodFor(int family, bool drift) {
             return drift ? 7 : 3;
         case kFamilyVoskReceiver:
             return drift ? 9 : 8;
-        case kFamilyUnit:
+        case kFamilyUniT:
             return drift ? 11 : 10;
         default:
             return 0;

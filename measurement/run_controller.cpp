@@ -169,7 +169,7 @@ void RunController::Play(bool shiftDown) {
             case kFamilySiglent:
             case kFamilyOwonXsa:
             case kFamilyOwonHsa:
-            case kFamilyUnit:
+            case kFamilyUniT:
             case kFamilyVoskReceiver: {
                 const SegTable& table = *bundle.table;
                 if (table.Count >= 1 && table.Count <= kMaxSegments)

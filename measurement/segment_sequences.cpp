@@ -90,8 +90,8 @@ SegmentSequence SegmentSequenceFor(const SequenceChoice& c) {
         case 7:
             return SegmentSequence::Owon;
         case 9:
-            if (c.unitSub == 1 || c.unitSub == 2)
-                return c.twoTraces ? SegmentSequence::UnitTwoTraces : SegmentSequence::Unit;
+            if (c.uniTSub == 1 || c.uniTSub == 2)
+                return c.twoTraces ? SegmentSequence::UniTTwoTraces : SegmentSequence::UniT;
             return SegmentSequence::None;
         case 20:
             return SegmentSequence::Vosk;
@@ -115,9 +115,9 @@ QString SegmentSequenceName(SegmentSequence s) {
             return QStringLiteral("MeasureSegmentRigolRsaEmi");
         case SegmentSequence::RigolRsaRealtime:
             return QStringLiteral("MeasureSegmentRigolRsaRealtime");
-        case SegmentSequence::Unit:
+        case SegmentSequence::UniT:
             return QStringLiteral("MeasureSegmentUnit");
-        case SegmentSequence::UnitTwoTraces:
+        case SegmentSequence::UniTTwoTraces:
             return QStringLiteral("MeasureSegmentUnitTwoTraces");
         case SegmentSequence::Vosk:
             return QStringLiteral("VoskMeasureSegment");
@@ -183,10 +183,10 @@ bool SegmentSequences::Run(SegmentSequence sequence, SegmentRunContext& ctx) {
         case SegmentSequence::RigolRsaRealtime:
             MeasureSegmentRigolRsaRealtime(ctx);
             return true;
-        case SegmentSequence::Unit:
+        case SegmentSequence::UniT:
             MeasureSegmentUnit(ctx);
             return true;
-        case SegmentSequence::UnitTwoTraces:
+        case SegmentSequence::UniTTwoTraces:
             MeasureSegmentUnitTwoTraces(ctx);
             return true;
         case SegmentSequence::Owon:

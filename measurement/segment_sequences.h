@@ -26,8 +26,8 @@ enum class SegmentSequence {
     RigolRsa,
     RigolRsaEmi,
     RigolRsaRealtime,
-    Unit,
-    UnitTwoTraces,
+    UniT,
+    UniTTwoTraces,
     Vosk,
     Owon,
     OwonPoints,
@@ -54,7 +54,7 @@ struct SequenceChoice {
     int family = 0;
     int model = 0;           // InstrumentModel (Rigol)
     int siglentSub = 0;      // SiglentSubModel
-    int unitSub = 0;         // UnitSubModel
+    int uniTSub = 0;         // UnitSubModel
     int owonSub = 0;         // OwonSubModel
     qint64 firmware = 0;     // FirmwareVersion (Siglent): VersionToInt for sub-model 1, else VersionToInt5
     bool realTime = false;   // Ena_RTSA
@@ -108,6 +108,7 @@ class SegmentSequences {
     void MeasureSegmentRigolRsaEmi(SegmentRunContext& ctx);
     // RSA real time.
     void MeasureSegmentRigolRsaRealtime(SegmentRunContext& ctx);
+    // "Unit" is UNI-T in these two.
     void MeasureSegmentUnit(SegmentRunContext& ctx);
     void MeasureSegmentUnitTwoTraces(SegmentRunContext& ctx);
     void MeasureSegmentOwon(SegmentRunContext& ctx);

@@ -170,10 +170,10 @@ TraceReadResult SegmentSequences::RunReader(TraceReaderKind kind, int lengthFlag
         case TraceReaderKind::Rigol:
             result = r.ReadAnalyzerTraceRigol(series, colour, start, stop);
             break;
-        case TraceReaderKind::Unit:
+        case TraceReaderKind::UniT:
             result = r.ReadAnalyzerTraceUnit(series, colour, start, stop);
             break;
-        case TraceReaderKind::UnitEmi:
+        case TraceReaderKind::UniTEmi:
             result = r.ReadAnalyzerTraceUnitEmi(series, colour, start, stop);
             break;
         case TraceReaderKind::RigolRealtime:

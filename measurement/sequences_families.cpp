@@ -226,7 +226,7 @@ void SegmentSequences::MeasureSegmentUnit(SegmentRunContext& ctx) {
     c.StartAnalyzerSingleSweep();
     FixedWait(s);
     c.RequestAnalyzerTrace();
-    ReadAndDisplay(ctx, TraceReaderKind::Unit);
+    ReadAndDisplay(ctx, TraceReaderKind::UniT);
 }
 
 void SegmentSequences::MeasureSegmentUnitTwoTraces(SegmentRunContext& ctx) {
@@ -252,8 +252,8 @@ void SegmentSequences::MeasureSegmentUnitTwoTraces(SegmentRunContext& ctx) {
     FixedWait(s);
     c.RequestAnalyzerTrace();
     // The request is a query of trace 1 itself; each reading below asks again.
-    DropTraceReply(TraceReaderKind::UnitEmi, s);
-    TwoTraceReading(ctx, plan, ":FETC:EMI1?", ":FETC:EMI2?", TraceReaderKind::UnitEmi);
+    DropTraceReply(TraceReaderKind::UniTEmi, s);
+    TwoTraceReading(ctx, plan, ":FETC:EMI1?", ":FETC:EMI2?", TraceReaderKind::UniTEmi);
 }
 
 void SegmentSequences::MeasureSegmentOwon(SegmentRunContext& ctx) {

@@ -53,7 +53,7 @@ TEST(RemeasureMethodFor, FamiliesAndTheirMethods) {
         int family, drift, noDrift;
     } cases[] = {
         {kFamilyRigol, 6, 5}, {kFamilySiglent, 6, 5}, {kFamilyOwonXsa, 6, 5},      {kFamilyOwonHsa, 6, 5},
-        {kFamilyRsFpc, 7, 3}, {kFamilyRsFph, 7, 3},   {kFamilyVoskReceiver, 9, 8}, {kFamilyUnit, 11, 10},
+        {kFamilyRsFpc, 7, 3}, {kFamilyRsFph, 7, 3},   {kFamilyVoskReceiver, 9, 8}, {kFamilyUniT, 11, 10},
         {kFamilyHameg, 0, 0}, {kFamilyNone, 0, 0},
     };
     for (const Case& c : cases) {

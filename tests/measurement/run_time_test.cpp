@@ -88,7 +88,7 @@ TEST_F(EstimateLabel, UpdateFollowsFamilyZeroSpanAndChosenSet) {
     view.zeroSpan = false;
     m.run.UpdateEstimatedTime();
     EXPECT_EQ(view.estimated, "00:01:00");    // 600 x 0.1
-    in.state.InstrumentFamily = kFamilyUnit;  // no rule: the label stays
+    in.state.InstrumentFamily = kFamilyUniT;  // no rule: the label stays
     m.run.UpdateEstimatedTime();
     EXPECT_EQ(view.estimated, "00:01:00");
 }

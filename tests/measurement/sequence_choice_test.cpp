@@ -30,7 +30,7 @@ TEST_P(SequenceChoiceTest, Name) {
               QString::fromLatin1(GetParam().name));
 }
 
-// {family, model, siglentSub, unitSub, owonSub, firmware, realTime, twoTraces}
+// {family, model, siglentSub, uniTSub, owonSub, firmware, realTime, twoTraces}
 INSTANTIATE_TEST_SUITE_P(
     Families, SequenceChoiceTest,
     ::testing::Values(ChoiceCase{{1, 700}, "MeasureSegmentRigolDsa"},
