@@ -7,6 +7,7 @@
 #include "core/message_catalogue.h"
 #include "core/number_format.h"
 #include "core/utils_waits.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/families.h"
 #include "instruments/instrument_state.h"
@@ -132,7 +133,7 @@ frepow CommandImmunityMeasurements::MeasureImmunityPoint(int variant, qint64 fre
     QString readingText = reading.p;
     std::optional<double> value = ReadingValue(readingText);
     // The marker read delivers dBuV on some analyzers; the regulation works in dBm.
-    const double dbuvOffset = PlacedMarkerDbuvOffset(links_.state);
+    const double dbuvOffset = ProfileFor(links_.state).PlacedMarkerDbuvOffset(links_.state);
     if (value && dbuvOffset != 0) {
         *value -= dbuvOffset;
         readingText = FormatGeneral(*value);

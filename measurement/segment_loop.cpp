@@ -12,6 +12,7 @@
 #include "core/utils_numbers.h"
 #include "core/utils_script.h"
 #include "core/utils_waits.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/instrument_context.h"
 #include "measurement/measurement_context.h"
 #include "measurement/run_time.h"
@@ -328,14 +329,11 @@ void SegmentLoop::RunSegmentLoop(const SetBundle& b) {
             SendRelayScript(seg.SCPI_A);
 
             const InstrumentState& is = in.state;
-            const SegmentSequence sequence = SegmentSequenceFor(
-                {is.InstrumentFamily, is.InstrumentModel, is.SiglentSubModel, is.UnitSubModel,
-                 is.OwonSubModel, is.FirmwareVersion, s.Ena_RTSA, s.Ena_Trace2});
+            const SequencePlan* sequence = ChooseSequence(ChoiceFor(is, s.Ena_RTSA, s.Ena_Trace2));
             // A receiver segment that reports an error is measured once more, only once.
-            if (!m_.sequences.Run(sequence, ctx) && sequence == SegmentSequence::Vosk)
-                m_.sequences.Run(sequence, ctx);
+            if (sequence && !m_.sequences.Run(*sequence, ctx)) m_.sequences.Run(*sequence, ctx);
             if (is.InstrumentFamily == kFamilySiglent) {
-                if (IsSiglentSequence(sequence)) siglentRan = true;
+                if (sequence) siglentRan = true;
                 if (!siglentRan) {
                     ErrorBox(MessageText(kUnknownFirmwareBox) + Num(is.FirmwareVersion) + QLatin1Char(' '));
                     siglentRan = true;

@@ -1,9 +1,9 @@
 #pragma once
 
-// The segment sequences: which routine measures a segment on the connected analyzer (a pure
-// choice over family, model, sub-model, firmware and the two run modes), the routines of every
-// family (Rigol, UNI-T, OWON in sequences_families.cpp, Siglent in sequences_siglent.cpp, the
-// blocks they share in sequence_blocks.cpp) and the tracking-generator set-up before a pass.
+// The segment sequences: a family's profile chooses the sequence for a segment
+// (instruments/analyzer_profile.h, ChooseSequence) and holds it as rows of steps; Run walks the
+// rows (sequence_runner.cpp) with the blocks the sequences share (sequence_blocks.cpp). Also the
+// tracking-generator set-up before a pass.
 
 #include <QColor>
 #include <QString>
@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "instruments/sequence_steps.h"
 #include "instruments/trace_readers.h"
 
 namespace quorvel {
@@ -18,56 +19,6 @@ namespace quorvel {
 struct MeasurementContext;
 struct SegmentRunContext;
 struct Seg;
-
-enum class SegmentSequence {
-    None,  // the family has no sequence: the segment passes with its messages only
-    RigolDsa,
-    RigolDsa1030,
-    RigolRsa,
-    RigolRsaEmi,
-    RigolRsaRealtime,
-    UniT,
-    UniTTwoTraces,
-    Vosk,
-    Owon,
-    OwonPoints,
-    // Siglent (family 2), by sub-model and firmware.
-    SsaEarly,
-    SsaPolled,
-    SsaDbuv,
-    SsaDbuvTwoTraces,
-    SsaTimeout,
-    SsaTimeoutTwoTraces,
-    SiglentPolled,
-    SiglentPolledPlus,
-    SiglentNormal,
-    Siglent,
-    SiglentTwoTraces,
-    SiglentRealtime,
-    SiglentRealtimeContinuous,
-    // Family 2 with a sub-model and firmware no row names.
-    SiglentUnknownFirmware,
-};
-
-// What the choice looks at: the identification and the two run-mode options.
-struct SequenceChoice {
-    int family = 0;
-    int model = 0;           // InstrumentModel (Rigol)
-    int siglentSub = 0;      // SiglentSubModel
-    int uniTSub = 0;         // UnitSubModel
-    int owonSub = 0;         // OwonSubModel
-    qint64 firmware = 0;     // FirmwareVersion (Siglent): VersionToInt for sub-model 1, else VersionToInt5
-    bool realTime = false;   // Ena_RTSA
-    bool twoTraces = false;  // Ena_Trace2
-};
-
-// The sequence for a segment: the family dispatch of the segment loop and the Siglent table.
-SegmentSequence SegmentSequenceFor(const SequenceChoice& choice);
-// Its routine's name ("MeasureSegmentRigolDsa", "VoskMeasureSegment", ...); empty for None and
-// SiglentUnknownFirmware.
-QString SegmentSequenceName(SegmentSequence sequence);
-// The Siglent rows (they tell the loop that a Siglent sequence ran).
-bool IsSiglentSequence(SegmentSequence sequence);
 
 class ChartSeries;
 enum class TraceReaderKind;
@@ -84,16 +35,15 @@ inline constexpr int kStillWaiting = 88;     // "Info: still waiting for data"
 inline constexpr int kTimeoutReached = 89;   // "Info: timeout reached"
 }  // namespace sequence_text
 
-// The Siglent orderings are rows of steps (sequences_siglent.cpp).
-struct SiglentStep;
-
 class SegmentSequences {
   public:
     explicit SegmentSequences(MeasurementContext& m) : m_(m) {}
 
-    // Measures segment ctx.n with the sequence's routine. False only when the receiver asks for the
+    // Measures segment ctx.n with the sequence's rows. False only when the receiver asks for the
     // segment once more.
-    bool Run(SegmentSequence sequence, SegmentRunContext& ctx);
+    bool Run(const SequencePlan& plan, SegmentRunContext& ctx);
+    // A sequence not yet written as rows, by its number (Step::Routine).
+    bool RunRoutine(int number, SegmentRunContext& ctx);
 
     // ---- Rigol, UNI-T, OWON ---------------------------------------------------------------------
     // Rigol DSA705/710, DSA815, DSA832, DSA875: the common shape, the sweep paused after the wait,
@@ -151,7 +101,8 @@ class SegmentSequences {
     static double NumberOr(const QString& text, double fallback);
 
   private:
-    bool RunSiglent(const std::vector<SiglentStep>& steps, SegmentRunContext& ctx);
+    struct Walk;
+    void RunStep(const SequenceStep& step, Walk& walk);
 
     // Pause p: 500 ms without dispatching.
     void Pause();
@@ -185,9 +136,6 @@ class SegmentSequences {
     void DropTraceReply(TraceReaderKind kind, const Seg& s);
     // Unless stopped: the reader into the set's raw series and "Displ. Peaks".
     void ReadAndDisplay(SegmentRunContext& ctx, TraceReaderKind kind, int lengthFlag = 0);
-    // The two-trace steps of the Siglent sequences.
-    void TwoTraceDetectors(const SegmentRunContext& ctx, int plan);
-    void TwoTraceStart(int plan);
     // Unless stopped, each reading step of the plan: message 86, the query, the reader into the
     // receiving set's raw series, EvaluatePeaks of that set. query(second) gives the query text.
     void TwoTraceReading(SegmentRunContext& ctx, int plan, const char* firstQuery, const char* secondQuery,

@@ -257,25 +257,6 @@ bool HasSecondTrace(int plan) {
 }
 }  // namespace
 
-void SegmentSequences::TwoTraceDetectors(const SegmentRunContext& ctx, int plan) {
-    AnalyzerCommands& c = m_.instruments.commands;
-    const QString notEmi = QStringLiteral("notemi");
-    c.SetAnalyzerDetector(ctx.Segment().Det, 1, notEmi);
-    Write(QStringLiteral(":TRAC1:MODE VIEW"));
-    if (HasSecondTrace(plan)) {
-        c.SetAnalyzerDetector(OtherSetDetector(ctx.set), 2, notEmi);
-        Write(QStringLiteral(":TRAC2:MODE VIEW"));
-    } else {
-        Write(QStringLiteral(":TRAC2:MODE BLAN"));
-    }
-}
-
-void SegmentSequences::TwoTraceStart(int plan) {
-    Write(QStringLiteral(":TRAC1:MODE WRIT"));
-    if (HasSecondTrace(plan)) Write(QStringLiteral(":TRAC2:MODE WRIT"));
-    Write(QStringLiteral(":INIT:IMM"));
-}
-
 void SegmentSequences::TwoTraceReading(SegmentRunContext& ctx, int plan, const char* firstQuery,
                                        const char* secondQuery, TraceReaderKind kind, int lengthFlag,
                                        quint32 delayBeforeRead) {

@@ -1,484 +1,196 @@
-// The Siglent segment sequences: twelve orderings of the same steps, written as rows and run by
-// one routine. A row names the steps in order; the letters follow the analyzers' firmware notes
-// (St start, Sp stop, R RBW, RV RBW and VBW, A attenuation, P preamplifier, D detector,
-// Co continuous off, T sweep time, Go single sweep, p pause, Rq trace request).
+// The Siglent segment sequences: twelve orderings of the same steps, written as rows.
 
-#include <algorithm>
-
-#include "core/core_context.h"
-#include "core/decimal_separator.h"
-#include "core/utils_waits.h"
-#include "instruments/commands_words.h"
-#include "instruments/instrument_context.h"
-#include "measurement/measurement_context.h"
 #include "measurement/segment_run_context.h"
 #include "measurement/segment_sequences.h"
 
 namespace quorvel {
 
-enum class Sx {
-    St,
-    Sp,
-    R,
-    RV,
-    A,
-    P,
-    D,
-    Co,
-    T,     // sweep time Sweep / 1000
-    TSsa,  // sweep time Sweep / 1000 x [SSA] SweepMultiply
-    Go,
-    p,              // pause of 500 ms
-    Dot,            // decimal separator "."
-    Blank1,         // BlankAnalyzerTrace1
-    W,              // a command text
-    Delay,          // DelayMs(arg) without dispatching
-    Vbw,            // the VBW rule
-    TwoDet,         // the two-trace detectors
-    TwoGo,          // the two-trace start
-    SweepTimeWait,  // read the sweep time back and wait it + [SSA] Measure_Delay
-    PauseSweep,
-    EsrPoll,
-    EsrPollTimed,
-    Completion,  // "*OPC" poll with ENA_OPC, else the scaled wait
-    Rq,
-    Read,          // reader, arg: length check
-    ReadByRbw,     // the dBuV reader for an EMI bandwidth word, else the dBm one
-    TwoRead,       // reader, arg: length check
-    TwoReadByRbw,  // as TwoRead with the reader of ReadByRbw
-    RtStart,       // the start read back
-    RtWindow,      // filter type, acquisition time, RBW
-    RtDetector,
-    RtWait,
-    Wait2000,
-    RtRead,
-    ContOn,
-};
-
-struct SiglentStep {
-    Sx op;
-    const char* text = nullptr;
-    int arg = 0;
-    TraceReaderKind reader = TraceReaderKind::SiglentDbm;
-};
-
 namespace {
 
+using namespace rows;
 using K = TraceReaderKind;
-using S = SiglentStep;
 
-const S kDbuvUnit{Sx::W, ":UNIT:POW DBUV"};
-const S kSweepMode{Sx::W, ":SWEep:MODE SWEep"};
-const S kSweepNormal{Sx::W, ":SWEep:SPE NORM"};
+const SequenceStep kDbuvUnit = Write(":UNIT:POW DBUV");
+const SequenceStep kSweepMode = Write(":SWEep:MODE SWEep");
+const SequenceStep kSweepNormal = Write(":SWEep:SPE NORM");
 
-const std::vector<S> kSsaEarly = {{Sx::St},
-                                  {Sx::Sp},
-                                  {Sx::R},
-                                  {Sx::Dot},
-                                  {Sx::A},
-                                  {Sx::P},
-                                  {Sx::D},
-                                  {Sx::Co},
-                                  {Sx::TSsa},
-                                  {Sx::Go},
-                                  {Sx::R},
-                                  {Sx::Sp},
-                                  {Sx::Delay, nullptr, 2000},
-                                  {Sx::Go},
-                                  {Sx::SweepTimeWait},
-                                  {Sx::PauseSweep},
-                                  {Sx::Rq},
-                                  {Sx::Read, nullptr, 1, K::SiglentSsaDbm}};
+// The two-trace steps: the detectors of both traces (trace 2 blank without a second trace) and
+// the start of both.
+const std::vector<SequenceStep> kTwoTraceDetectors = {
+    Detector(1),
+    Write(":TRAC1:MODE VIEW"),
+    OtherSetDetector(2, "notemi", kPlanTwoTraces),
+    Write(":TRAC2:MODE VIEW", kPlanTwoTraces),
+    Write(":TRAC2:MODE BLAN", kPlanOneTrace),
+};
+const std::vector<SequenceStep> kTwoTraceStart = {
+    Write(":TRAC1:MODE WRIT"),
+    Write(":TRAC2:MODE WRIT", kPlanTwoTraces),
+    Write(":INIT:IMM"),
+};
 
-const std::vector<S> kSsaPolled = {{Sx::Blank1}, {Sx::St},
-                                   {Sx::p},      {Sx::Sp},
-                                   {Sx::p},      {Sx::R},
-                                   {Sx::p},      {Sx::Dot},
-                                   {Sx::A},      {Sx::p},
-                                   {Sx::P},      {Sx::p},
-                                   {Sx::D},      {Sx::p},
-                                   {Sx::Co},     {Sx::T},
-                                   {Sx::p},      {Sx::RV},
-                                   {Sx::p},      {Sx::Sp},
-                                   {Sx::p},      {Sx::Go},
-                                   {Sx::p},      {Sx::EsrPoll},
-                                   {Sx::Rq},     {Sx::Read, nullptr, 1, K::SiglentSsaDbm}};
+const SequencePlan kSsaEarly{
+    "MeasureSegmentSsaEarly",
+    {StartFrequency, StopFrequency, Rbw, DecimalDot, Attenuation, Preamp, Detector(), ContinuousOff,
+     SweepTime(kSweepSsaMultiplied), SingleSweep, Rbw, StopFrequency, Delay(2000), SingleSweep,
+     SweepTimeReadBack(":SENS:SWE:TIME?"), PauseSweep, RequestTrace, Read(K::SiglentSsaDbm, 1)}};
 
-const std::vector<S> kSsaDbuv = {{Sx::Blank1},
-                                 {Sx::St},
-                                 {Sx::p},
-                                 {Sx::Sp},
-                                 {Sx::p},
-                                 {Sx::R},
-                                 {Sx::p},
-                                 {Sx::Dot},
-                                 {Sx::A},
-                                 {Sx::p},
-                                 kDbuvUnit,
-                                 {Sx::P},
-                                 {Sx::p},
-                                 {Sx::D},
-                                 {Sx::p},
-                                 {Sx::Co},
-                                 {Sx::T},
-                                 {Sx::p},
-                                 {Sx::RV},
-                                 {Sx::p},
-                                 {Sx::T},
-                                 {Sx::p},
-                                 {Sx::Sp},
-                                 {Sx::p},
-                                 {Sx::Go},
-                                 {Sx::p},
-                                 {Sx::EsrPoll},
-                                 {Sx::Rq},
-                                 {Sx::ReadByRbw, nullptr, 1}};
+const SequencePlan kSsaPolled{"MeasureSegmentSsaPolled", {BlankTrace1,   StartFrequency,
+                                                          Pause,         StopFrequency,
+                                                          Pause,         Rbw,
+                                                          Pause,         DecimalDot,
+                                                          Attenuation,   Pause,
+                                                          Preamp,        Pause,
+                                                          Detector(),    Pause,
+                                                          ContinuousOff, SweepTime(),
+                                                          Pause,         RbwVbw,
+                                                          Pause,         StopFrequency,
+                                                          Pause,         SingleSweep,
+                                                          Pause,         EsrPoll,
+                                                          RequestTrace,  Read(K::SiglentSsaDbm, 1)}};
 
-const std::vector<S> kSsaDbuvTwoTraces = {{Sx::W, ":TRAC1:MODE BLAN"},
-                                          {Sx::W, ":TRAC2:MODE BLAN"},
-                                          {Sx::St},
-                                          {Sx::p},
-                                          {Sx::Sp},
-                                          {Sx::p},
-                                          {Sx::R},
-                                          {Sx::p},
-                                          {Sx::Dot},
-                                          {Sx::A},
-                                          {Sx::p},
-                                          kDbuvUnit,
-                                          {Sx::P},
-                                          {Sx::p},
-                                          {Sx::TwoDet},
-                                          {Sx::Co},
-                                          {Sx::T},
-                                          {Sx::p},
-                                          {Sx::RV},
-                                          {Sx::p},
-                                          {Sx::T},
-                                          {Sx::p},
-                                          {Sx::Sp},
-                                          {Sx::p},
-                                          {Sx::TwoGo},
-                                          {Sx::EsrPoll},
-                                          {Sx::TwoReadByRbw, nullptr, 1}};
+const SequencePlan kSsaDbuv{"MeasureSegmentSsaDbuv",
+                            {BlankTrace1, StartFrequency, Pause,       StopFrequency, Pause,         Rbw,
+                             Pause,       DecimalDot,     Attenuation, Pause,         kDbuvUnit,     Preamp,
+                             Pause,       Detector(),     Pause,       ContinuousOff, SweepTime(),   Pause,
+                             RbwVbw,      Pause,          SweepTime(), Pause,         StopFrequency, Pause,
+                             SingleSweep, Pause,          EsrPoll,     RequestTrace,  ReadByRbw(1)}};
 
-const std::vector<S> kSsaTimeout = {{Sx::Blank1},
-                                    {Sx::St},
-                                    {Sx::p},
-                                    {Sx::Sp},
-                                    {Sx::p},
-                                    {Sx::R},
-                                    {Sx::p},
-                                    {Sx::Dot},
-                                    {Sx::A},
-                                    {Sx::p},
-                                    kDbuvUnit,
-                                    {Sx::P},
-                                    {Sx::p},
-                                    {Sx::D},
-                                    {Sx::p},
-                                    {Sx::Co},
-                                    {Sx::W, ":SENS:SWE:MODE SWE"},
-                                    {Sx::T},
-                                    {Sx::p},
-                                    {Sx::RV},
-                                    {Sx::p},
-                                    {Sx::T},
-                                    {Sx::p},
-                                    {Sx::Sp},
-                                    {Sx::p},
-                                    {Sx::Go},
-                                    {Sx::p},
-                                    {Sx::EsrPollTimed},
-                                    {Sx::Rq},
-                                    {Sx::Read, nullptr, 0, K::SiglentSsaDbuv}};
+const SequencePlan kSsaDbuvTwoTraces{
+    "MeasureSegmentSsaDbuvTwoTraces",
+    Join({{Write(":TRAC1:MODE BLAN"), Write(":TRAC2:MODE BLAN"), StartFrequency, Pause, StopFrequency, Pause,
+           Rbw, Pause, DecimalDot, Attenuation, Pause, kDbuvUnit, Preamp, Pause},
+          kTwoTraceDetectors,
+          {ContinuousOff, SweepTime(), Pause, RbwVbw, Pause, SweepTime(), Pause, StopFrequency, Pause},
+          kTwoTraceStart,
+          {EsrPoll, ReadTracesByRbw(":TRAC:DATA? 1", ":TRAC:DATA? 2", 1)}})};
 
-const std::vector<S> kSsaTimeoutTwoTraces = {{Sx::W, ":TRAC1:MODE BLAN"},
-                                             {Sx::W, ":TRAC2:MODE BLAN"},
-                                             {Sx::St},
-                                             {Sx::p},
-                                             {Sx::Sp},
-                                             {Sx::p},
-                                             {Sx::R},
-                                             {Sx::p},
-                                             {Sx::Dot},
-                                             {Sx::A},
-                                             {Sx::p},
-                                             kDbuvUnit,
-                                             {Sx::P},
-                                             {Sx::p},
-                                             {Sx::TwoDet},
-                                             {Sx::Co},
-                                             {Sx::T},
-                                             {Sx::p},
-                                             {Sx::W, ":SENS:SWE:MODE SWE"},
-                                             {Sx::T},
-                                             {Sx::p},
-                                             {Sx::RV},
-                                             {Sx::p},
-                                             {Sx::T},
-                                             {Sx::p},
-                                             {Sx::Sp},
-                                             {Sx::p},
-                                             {Sx::TwoGo},
-                                             {Sx::EsrPoll},
-                                             {Sx::TwoRead, nullptr, 0, K::SiglentSsaDbuv}};
+const SequencePlan kSsaTimeout{"MeasureSegmentSsaTimeout",
+                               {BlankTrace1,
+                                StartFrequency,
+                                Pause,
+                                StopFrequency,
+                                Pause,
+                                Rbw,
+                                Pause,
+                                DecimalDot,
+                                Attenuation,
+                                Pause,
+                                kDbuvUnit,
+                                Preamp,
+                                Pause,
+                                Detector(),
+                                Pause,
+                                ContinuousOff,
+                                Write(":SENS:SWE:MODE SWE"),
+                                SweepTime(),
+                                Pause,
+                                RbwVbw,
+                                Pause,
+                                SweepTime(),
+                                Pause,
+                                StopFrequency,
+                                Pause,
+                                SingleSweep,
+                                Pause,
+                                EsrPollTimed,
+                                RequestTrace,
+                                Read(K::SiglentSsaDbuv)}};
 
-const std::vector<S> kSiglentPolled = {{Sx::St},
-                                       {Sx::Sp},
-                                       {Sx::R},
-                                       {Sx::Dot},
-                                       {Sx::A},
-                                       {Sx::P},
-                                       {Sx::D},
-                                       {Sx::Co},
-                                       {Sx::T},
-                                       kSweepMode,
-                                       {Sx::R},
-                                       {Sx::Vbw},
-                                       {Sx::Go},
-                                       {Sx::W, "*OPC"},
-                                       {Sx::EsrPoll},
-                                       {Sx::Rq},
-                                       {Sx::Read, nullptr, 0, K::SiglentDbm}};
+const SequencePlan kSsaTimeoutTwoTraces{
+    "MeasureSegmentSsaTimeoutTwoTraces",
+    Join({{Write(":TRAC1:MODE BLAN"), Write(":TRAC2:MODE BLAN"), StartFrequency, Pause, StopFrequency, Pause,
+           Rbw, Pause, DecimalDot, Attenuation, Pause, kDbuvUnit, Preamp, Pause},
+          kTwoTraceDetectors,
+          {ContinuousOff, SweepTime(), Pause, Write(":SENS:SWE:MODE SWE"), SweepTime(), Pause, RbwVbw, Pause,
+           SweepTime(), Pause, StopFrequency, Pause},
+          kTwoTraceStart,
+          {EsrPoll, ReadTraces(":TRAC:DATA? 1", ":TRAC:DATA? 2", K::SiglentSsaDbuv)}})};
 
-const std::vector<S> kSiglentPolledPlus = {{Sx::St},
-                                           {Sx::Sp},
-                                           {Sx::R},
-                                           {Sx::Dot},
-                                           {Sx::A},
-                                           {Sx::P},
-                                           {Sx::D},
-                                           {Sx::Co},
-                                           kSweepMode,
-                                           {Sx::T},
-                                           {Sx::R},
-                                           {Sx::Vbw},
-                                           {Sx::Go},
-                                           {Sx::W, "*OPC"},
-                                           {Sx::EsrPoll},
-                                           {Sx::Rq},
-                                           {Sx::Read, nullptr, 0, K::SiglentDbm}};
+const SequencePlan kSiglentPolled{"MeasureSegmentSiglentPolled",
+                                  {StartFrequency, StopFrequency, Rbw, DecimalDot, Attenuation, Preamp,
+                                   Detector(), ContinuousOff, SweepTime(), kSweepMode, Rbw, VbwRule,
+                                   SingleSweep, Write("*OPC"), EsrPoll, RequestTrace, Read(K::SiglentDbm)}};
 
-std::vector<S> SweptRows(K reader) {
-    return {{Sx::St},
-            {Sx::Sp},
-            {Sx::R},
-            {Sx::Dot},
-            {Sx::A},
-            {Sx::P},
-            {Sx::D},
-            kSweepMode,
-            {Sx::T},
-            kSweepNormal,
-            {Sx::R},
-            {Sx::Vbw},
-            {Sx::Co},
-            {Sx::Go},
-            {Sx::Completion},
-            {Sx::Rq},
-            {Sx::Read, nullptr, 0, reader}};
+const SequencePlan kSiglentPolledPlus{
+    "MeasureSegmentSiglentPolledPlus",
+    {StartFrequency, StopFrequency, Rbw, DecimalDot, Attenuation, Preamp, Detector(), ContinuousOff,
+     kSweepMode, SweepTime(), Rbw, VbwRule, SingleSweep, Write("*OPC"), EsrPoll, RequestTrace,
+     Read(K::SiglentDbm)}};
+
+std::vector<SequenceStep> SweptRows(K reader) {
+    return {StartFrequency, StopFrequency, Rbw,         DecimalDot,   Attenuation, Preamp,
+            Detector(),     kSweepMode,    SweepTime(), kSweepNormal, Rbw,         VbwRule,
+            ContinuousOff,  SingleSweep,   Completion,  RequestTrace, Read(reader)};
 }
-const std::vector<S> kSiglentNormal = SweptRows(K::SiglentDbm);
-const std::vector<S> kSiglent = SweptRows(K::SiglentDbuv);
+const SequencePlan kSiglentNormal{"MeasureSegmentSiglentNormal", SweptRows(K::SiglentDbm)};
+const SequencePlan kSiglent{"MeasureSegmentSiglent", SweptRows(K::SiglentDbuv)};
 
-const std::vector<S> kSiglentTwoTraces = {
-    {Sx::St}, {Sx::Sp},     {Sx::R},          {Sx::Dot},
-    {Sx::A},  {Sx::P},      {Sx::TwoDet},     kSweepMode,
-    {Sx::T},  kSweepNormal, {Sx::R},          {Sx::Vbw},
-    {Sx::Co}, {Sx::TwoGo},  {Sx::Completion}, {Sx::TwoRead, nullptr, 0, K::SiglentDbuv}};
+const SequencePlan kSiglentTwoTraces{
+    "MeasureSegmentSiglentTwoTraces",
+    Join({{StartFrequency, StopFrequency, Rbw, DecimalDot, Attenuation, Preamp},
+          kTwoTraceDetectors,
+          {kSweepMode, SweepTime(), kSweepNormal, Rbw, VbwRule, ContinuousOff},
+          kTwoTraceStart,
+          {Completion, ReadTraces(":TRAC:DATA? 1", ":TRAC:DATA? 2", K::SiglentDbuv)}})};
 
-const std::vector<S> kSiglentRealtime = {
-    {Sx::St},         {Sx::Sp}, {Sx::RtStart}, {Sx::RtWindow}, {Sx::Dot},    {Sx::P},     {Sx::A},
-    {Sx::RtDetector}, {Sx::Co}, {Sx::Go},      {Sx::RtWait},   {Sx::RtRead}, {Sx::ContOn}};
+// The real-time window: filter type, acquisition time, RBW.
+const std::vector<SequenceStep> kRealtimeWindow = {
+    RealtimeWindow(":SENS:FILT:TYPE "), RealtimeAcquisition(":SENS:ACQ:TIME "), WriteBandwidth(":BWID:RES ")};
+
+const SequencePlan kSiglentRealtime{
+    "MeasureSegmentSiglentRealtime",
+    Join({{StartFrequency, StopFrequency, RealtimeStart("")},
+          kRealtimeWindow,
+          {DecimalDot, Preamp, Attenuation, RealtimeDetector, ContinuousOff, SingleSweep, RealtimeWait,
+           RealtimeRead(":TRAC1:DATA? TRACE1", K::SiglentRealtime, kUnlessStopped), ContinuousOn}})};
 
 // Switched back to continuous at once; the trace is read from the running analyzer.
-const std::vector<S> kSiglentRealtimeContinuous = {
-    {Sx::St},         {Sx::Sp}, {Sx::RtStart}, {Sx::RtWindow}, {Sx::Dot},    {Sx::P},        {Sx::A},
-    {Sx::RtDetector}, {Sx::Co}, {Sx::Go},      {Sx::ContOn},   {Sx::RtWait}, {Sx::Wait2000}, {Sx::RtRead}};
-
-K ReaderByRbw(const QString& bw) {
-    return IsEmiBandwidthWord(bw, EmiWordSet::Short) ? K::SiglentSsaDbuv : K::SiglentSsaDbm;
-}
+const SequencePlan kSiglentRealtimeContinuous{
+    "MeasureSegmentSiglentRealtimeContinuous",
+    Join({{StartFrequency, StopFrequency, RealtimeStart("")},
+          kRealtimeWindow,
+          {DecimalDot, Preamp, Attenuation, RealtimeDetector, ContinuousOff, SingleSweep, ContinuousOn,
+           RealtimeWait, Wait(2000),
+           RealtimeRead(":TRAC1:DATA? TRACE1", K::SiglentRealtime, kUnlessStopped)}})};
 
 }  // namespace
 
-bool SegmentSequences::RunSiglent(const std::vector<SiglentStep>& steps, SegmentRunContext& ctx) {
-    AnalyzerCommands& c = m_.instruments.commands;
-    const Settings& st = m_.core.settings;
-    const RunFlags& flags = m_.core.runFlags;
-    const Seg& s = ctx.Segment();
-    const int plan = TwoTracePlan(ctx.set);
-    qint64 actualStart = s.Start;
-
-    for (const SiglentStep& step : steps) {
-        switch (step.op) {
-            case Sx::St:
-                c.SetAnalyzerStartFrequency(QString::number(s.Start));
-                break;
-            case Sx::Sp:
-                c.SetAnalyzerStopFrequency(QString::number(s.Stop));
-                break;
-            case Sx::R:
-                c.SetAnalyzerRbw(s.bw);
-                break;
-            case Sx::RV:
-                c.SetAnalyzerRbwVbw(s.bw);
-                break;
-            case Sx::A:
-                c.SetAnalyzerAttenuation(QString::number(s.Att));
-                break;
-            case Sx::P:
-                c.SetAnalyzerPreamp(s.PreAmp.toUpper());
-                break;
-            case Sx::D:
-                c.SetAnalyzerDetector(s.Det, 0, QStringLiteral("notemi"));
-                break;
-            case Sx::Co:
-                c.SetAnalyzerContinuousOff();
-                break;
-            case Sx::T:
-                SweepTime(s.Sweep / 1000.0);
-                break;
-            case Sx::TSsa:
-                SweepTime(s.Sweep / 1000.0 * st.SSA_SweepMultiply);
-                break;
-            case Sx::Go:
-                c.StartAnalyzerSingleSweep();
-                break;
-            case Sx::p:
-                Pause();
-                break;
-            case Sx::Dot:
-                SetDecimalSeparator(QLatin1Char('.'));
-                break;
-            case Sx::Blank1:
-                c.BlankAnalyzerTrace1();
-                break;
-            case Sx::W:
-                Write(QLatin1String(step.text));
-                break;
-            case Sx::Delay:
-                DelayMs(static_cast<quint32>(step.arg), false);
-                break;
-            case Sx::Vbw:
-                VbwRule(s.bw);
-                break;
-            case Sx::TwoDet:
-                TwoTraceDetectors(ctx, plan);
-                break;
-            case Sx::TwoGo:
-                TwoTraceStart(plan);
-                break;
-            case Sx::SweepTimeWait: {
-                Write(QStringLiteral(":SENS:SWE:TIME?"));
-                // A reply that is no number waits the extra delay only.
-                const double seconds = NumberOr(m_.instruments.io.ReadAnalyzerReply(QString()).trimmed(), 0);
-                const qint64 ms = RoundHalfAway64(seconds * 1000.0) + st.Measure_Delay;
-                WaitMs(static_cast<quint32>(std::max<qint64>(0, ms)), true, flags);
-                break;
-            }
-            case Sx::PauseSweep:
-                c.PauseAnalyzerSweep();
-                break;
-            case Sx::EsrPoll:
-                EsrPoll();
-                break;
-            case Sx::EsrPollTimed:
-                EsrPoll(RoundHalfAway((s.Sweep + st.Measure_Delay) / 1000.0));
-                break;
-            case Sx::Completion:
-                SiglentCompletion(s);
-                break;
-            case Sx::Rq:
-                c.RequestAnalyzerTrace();
-                break;
-            case Sx::Read:
-                ReadAndDisplay(ctx, step.reader, step.arg);
-                break;
-            case Sx::ReadByRbw:
-                ReadAndDisplay(ctx, ReaderByRbw(s.bw), step.arg);
-                break;
-            case Sx::TwoRead:
-                TwoTraceReading(ctx, plan, ":TRAC:DATA? 1", ":TRAC:DATA? 2", step.reader, step.arg);
-                break;
-            case Sx::TwoReadByRbw:
-                TwoTraceReading(ctx, plan, ":TRAC:DATA? 1", ":TRAC:DATA? 2", ReaderByRbw(s.bw), step.arg);
-                break;
-            case Sx::RtStart:
-                actualStart = RealtimeActualStart(s, QString());
-                break;
-            case Sx::RtWindow: {
-                static const QStringList kWindows = {QStringLiteral("GAUS"), QStringLiteral("FLAT"),
-                                                     QStringLiteral("BHAR"), QStringLiteral("RECT"),
-                                                     QStringLiteral("HANN"), QStringLiteral("KAIS")};
-                if (kWindows.contains(s.RT_Win))
-                    Write(QStringLiteral(":SENS:FILT:TYPE ") + s.RT_Win);
-                else if (s.RT_Win.isEmpty())
-                    Write(QStringLiteral(":SENS:FILT:TYPE GAUS"));
-                Write(QStringLiteral(":SENS:ACQ:TIME ") +
-                      (s.RT_AQT.isEmpty() ? QStringLiteral("0.035") : s.RT_AQT));
-                Write(QStringLiteral(":BWID:RES ") + s.bw);
-                break;
-            }
-            case Sx::RtDetector:
-                c.SetAnalyzerDetectorRealtime(QStringLiteral("1"), s.Det);
-                break;
-            case Sx::RtWait:
-                WaitMs(RealtimeWaitMs(s), true, flags);
-                break;
-            case Sx::Wait2000:
-                WaitMs(2000, true, flags);
-                break;
-            case Sx::RtRead:
-                if (flags.StopRequested) break;
-                Write(QStringLiteral(":TRAC1:DATA? TRACE1"));
-                if (ReadTrace(K::SiglentRealtime, 0, *ctx.raw, ctx.rawColour, actualStart, s.Stop))
-                    m_.peaks->DisplayPeaks();
-                break;
-            case Sx::ContOn:
-                c.SetAnalyzerContinuousOn();
-                break;
-        }
-    }
-    return true;
-}
-
 bool SegmentSequences::MeasureSegmentSsaEarly(SegmentRunContext& ctx) {
-    return RunSiglent(kSsaEarly, ctx);
+    return Run(kSsaEarly, ctx);
 }
 bool SegmentSequences::MeasureSegmentSsaPolled(SegmentRunContext& ctx) {
-    return RunSiglent(kSsaPolled, ctx);
+    return Run(kSsaPolled, ctx);
 }
 bool SegmentSequences::MeasureSegmentSsaDbuv(SegmentRunContext& ctx) {
-    return RunSiglent(kSsaDbuv, ctx);
+    return Run(kSsaDbuv, ctx);
 }
 bool SegmentSequences::MeasureSegmentSsaDbuvTwoTraces(SegmentRunContext& ctx) {
-    return RunSiglent(kSsaDbuvTwoTraces, ctx);
+    return Run(kSsaDbuvTwoTraces, ctx);
 }
 bool SegmentSequences::MeasureSegmentSsaTimeout(SegmentRunContext& ctx) {
-    return RunSiglent(kSsaTimeout, ctx);
+    return Run(kSsaTimeout, ctx);
 }
 bool SegmentSequences::MeasureSegmentSsaTimeoutTwoTraces(SegmentRunContext& ctx) {
-    return RunSiglent(kSsaTimeoutTwoTraces, ctx);
+    return Run(kSsaTimeoutTwoTraces, ctx);
 }
 bool SegmentSequences::MeasureSegmentSiglentPolled(SegmentRunContext& ctx, bool plus) {
-    return RunSiglent(plus ? kSiglentPolledPlus : kSiglentPolled, ctx);
+    return Run(plus ? kSiglentPolledPlus : kSiglentPolled, ctx);
 }
 bool SegmentSequences::MeasureSegmentSiglentNormal(SegmentRunContext& ctx) {
-    return RunSiglent(kSiglentNormal, ctx);
+    return Run(kSiglentNormal, ctx);
 }
 bool SegmentSequences::MeasureSegmentSiglent(SegmentRunContext& ctx) {
-    return RunSiglent(kSiglent, ctx);
+    return Run(kSiglent, ctx);
 }
 bool SegmentSequences::MeasureSegmentSiglentTwoTraces(SegmentRunContext& ctx) {
-    return RunSiglent(kSiglentTwoTraces, ctx);
+    return Run(kSiglentTwoTraces, ctx);
 }
 bool SegmentSequences::MeasureSegmentSiglentRealtime(SegmentRunContext& ctx) {
-    return RunSiglent(kSiglentRealtime, ctx);
+    return Run(kSiglentRealtime, ctx);
 }
 bool SegmentSequences::MeasureSegmentSiglentRealtimeContinuous(SegmentRunContext& ctx) {
-    return RunSiglent(kSiglentRealtimeContinuous, ctx);
+    return Run(kSiglentRealtimeContinuous, ctx);
 }
 
 }  // namespace quorvel

@@ -1,0 +1,46 @@
+#include "instruments/analyzer_profile.h"
+
+#include "instruments/families/family_profiles.h"
+#include "instruments/families/legacy_sequences.h"
+#include "instruments/instrument_state.h"
+
+namespace quorvel {
+
+namespace {
+
+// Every family with a profile, in family order (the order of the model rows).
+constexpr int kFamilies[] = {kFamilyRigol,   kFamilySiglent, kFamilyHameg, kFamilyRsFpc,       kFamilyRsFph,
+                             kFamilyOwonXsa, kFamilyOwonHsa, kFamilyUniT,  kFamilyVoskReceiver};
+
+}  // namespace
+
+const AnalyzerProfile& ProfileFor(int family) {
+    static const AnalyzerProfile kNone;
+    if (const AnalyzerProfile* profile = LegacyProfile(family)) return *profile;
+    return kNone;
+}
+
+const AnalyzerProfile& ProfileFor(const InstrumentState& state) {
+    return ProfileFor(state.InstrumentFamily);
+}
+
+ModelTraits ModelTraitsFor(const InstrumentState& state) {
+    ModelTraits traits;
+    for (int family : kFamilies) {
+        if (const auto add = ProfileFor(family).addModelTraits) add(state, traits);
+    }
+    return traits;
+}
+
+const SequencePlan* ChooseSequence(const SequenceChoice& choice) {
+    const AnalyzerProfile& profile = ProfileFor(choice.family);
+    if (profile.chooseSequence) return profile.chooseSequence(choice);
+    return LegacySequenceFor(choice);
+}
+
+SequenceChoice ChoiceFor(const InstrumentState& s, bool realTime, bool twoTraces) {
+    return {s.InstrumentFamily, s.InstrumentModel, s.SiglentSubModel, s.UnitSubModel,
+            s.OwonSubModel,     s.FirmwareVersion, realTime,          twoTraces};
+}
+
+}  // namespace quorvel

@@ -1,0 +1,13 @@
+#pragma once
+
+// The families' profiles, each in its own file under instruments/families/; ProfileFor
+// (analyzer_profile.cpp) is the one place that maps a family number to one of them.
+
+#include "instruments/analyzer_profile.h"
+
+namespace quorvel {
+
+// The families whose profiles have not moved into their own files yet; nullptr for any other.
+const AnalyzerProfile* LegacyProfile(int family);
+
+}  // namespace quorvel

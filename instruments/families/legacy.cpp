@@ -1,0 +1,1124 @@
+// The families' profiles while each moves into a file of its own (family_profiles.h).
+
+#include <optional>
+
+#include "core/decimal_separator.h"
+#include "core/delimited_field.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/number_format.h"
+#include "core/settings.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
+#include "instruments/analyzer_io.h"
+#include "instruments/analyzer_profile.h"
+#include "instruments/command_port.h"
+#include "instruments/families/family_profiles.h"
+#include "instruments/instrument_state.h"
+#include "instruments/trace_readers.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr qint64 kPeakSearch = -1;
+
+// The reply as a number written back with the program's conversion, plus `add`; nothing when it is
+// not a number. Surrounding white space (an RSA reply keeps its line feed) is ignored.
+std::optional<QString> Reformat(const QString& reply, double add = 0) {
+    const auto value = ParseFormatReal(reply.trimmed(), QLatin1Char('.'));
+    if (!value) return std::nullopt;
+    return FormatGeneral(*value + add);
+}
+
+// Takes a converted reading into `level`; false when it was not a number.
+bool Take(QString& level, const std::optional<QString>& converted) {
+    if (!converted) return false;
+    level = *converted;
+    return true;
+}
+
+// The program's float-to-text conversion of an Integer setting.
+QString LevelText(int dbm) {
+    return FormatGeneral(dbm);
+}
+
+}  // namespace
+
+// ==== Rigol ========================================================================================
+
+namespace rigol {
+
+bool IsDsaWithPlainReply(int model) {
+    return model == kModelDsa700 || model == kModelDsa815 || model == kModelDsa832 || model == kModelDsa875;
+}
+
+void Preset(CommandPort& c, const QString& mode) {
+    InstrumentState& s = c.State();
+    const Settings& st = c.Setup();
+    c.Analyzer(QStringLiteral(":SYST:PRES:TYPE FACT"));
+    DelayMs(2000, false);
+    c.Analyzer(QStringLiteral(":SYSTem:PRESet"));
+    DelayMs(2000, false);
+    if (s.InstrumentModel != kModelRsa) return;
+    c.SwitchModeUnless(mode, kReplyTagWhole, 2000, kModeSwitchWaitMs, 76);
+    if (!s.RigolModelText.contains(QLatin1Char('N'))) c.Analyzer(QStringLiteral(":CONF:SAN"));
+    if (!st.Ena_RTSA) {
+        c.Analyzer(QStringLiteral(":SENS:SWE:POIN ") + QString::number(st.RSA5000_Samples));
+        s.SweepPoints = st.RSA5000_Samples;
+    } else {
+        s.SweepPoints = 801;
+    }
+}
+
+void InitMeasurement(CommandPort& c, int kind) {
+    const InstrumentState& s = c.State();
+    Settings& st = c.Setup();
+    const bool dsa1030 = s.InstrumentModel == kModelDsa1030;
+    const bool rsa = s.InstrumentModel == kModelRsa;
+    c.Analyzer(QStringLiteral("*CLS"));
+    if (dsa1030) DelayMs(1000, false);
+    if (rsa && kind == 0) {
+        const bool realtime = st.Ena_RTSA;
+        if (realtime && st.Ena_Trace2) {
+            AddMessage(kMessageBlue, MessageText(77));
+            st.Ena_Trace2 = false;
+            c.Host().Trace2OptionCleared();
+        }
+        if (realtime) {
+            c.SwitchModeUnless(QStringLiteral("RTSA"), kReplyTagWhole, 0);
+            c.Analyzer(st.RTSA_Density ? QStringLiteral(":CONF:DENS") : QStringLiteral(":CONF:NORM"));
+        } else if (st.Ena_Trace2) {
+            c.SwitchModeUnless(QStringLiteral("EMI"), kReplyTagWhole, 0);
+            c.Analyzer(QStringLiteral(":SYSTem:SCPI:DISPlay ON"));
+            c.Analyzer(QStringLiteral(":DISP:FSC:VIEW:MET OFF"));
+            for (int table = 1; table <= 10; ++table)
+                c.Analyzer(QStringLiteral(":SENS:FSCan:SCAN%1:STAT OFF").arg(table));
+        } else {
+            c.SwitchModeUnless(QStringLiteral("SA"), kReplyTagWhole, 0);
+        }
+    } else if (rsa) {
+        c.SwitchModeUnless(QStringLiteral("SA"), kReplyTagWhole, 0);
+    }
+    if (rsa) {
+        c.Analyzer(QStringLiteral(":UNIT:POW DBM"));
+        c.Analyzer(QStringLiteral("DISP:WIND:TRAC:Y:RLEV ") + LevelText(st.RefLeveldBm));
+        c.Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+    }
+    // The DSA1030 needs 500 ms after each of these four steps, the skipped one included.
+    const auto pause = [dsa1030] {
+        if (dsa1030) DelayMs(500, false);
+    };
+    c.Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+    pause();
+    if (kind == 0) c.Analyzer(QStringLiteral(":DISP:WIN:TRAC:X:SCAL:SPAC LIN"));
+    pause();
+    c.Analyzer(QStringLiteral(":CAL:AUTO OFF"));
+    pause();
+    c.Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO OFF"));
+    pause();
+}
+
+void Rbw(CommandPort& c, const QString& b, bool emiMode) {
+    const int model = c.State().InstrumentModel;
+    if (model == kModelRsa) {
+        const bool emi = IsEmiBandwidthWord(b, EmiWordSet::Long);
+        c.Analyzer(emi ? QStringLiteral(":SENS:BAND:EMIF:STAT ON")
+                       : QStringLiteral(":SENS:BAND:EMIF:STAT OFF"));
+        c.Analyzer(
+            (emiMode ? QStringLiteral(":SENS:FSCan:SCAN1:BAND:RES ") : QStringLiteral(":SENS:BAND:RES ")) +
+            b);
+        return;
+    }
+    // The DSA's filter switch is only sent when the analyzer reports the other state.
+    c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT?"));
+    if (model == kModelDsa1030) DelayMs(500, false);
+    const QString reply = c.Read(QString());
+    if (reply.isEmpty()) return;
+    const bool emi = IsEmiBandwidthWord(b, EmiWordSet::Short);
+    if (emi && reply.startsWith(QLatin1Char('0'))) c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT ON"));
+    if (!emi && reply.startsWith(QLatin1Char('1'))) c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT OFF"));
+    c.Analyzer(QStringLiteral(":SENS:BAND:RES ") + b);
+}
+
+void SweepTime(CommandPort& c, const QString& s, double, bool, bool emiMode) {
+    c.Analyzer((emiMode ? QStringLiteral(":SENS:FSC:SCAN1:TIME ") : QStringLiteral(":SENS:SWE:TIME ")) + s);
+}
+
+double MarkerDbuvOffset(const InstrumentState& s) {
+    return s.InstrumentModel == kModelRsa ? kDbmToDbuv : 0;
+}
+
+bool ReadLevel(CommandPort& c, qint64 f, bool placeMarker, QString& level) {
+    const int model = c.State().InstrumentModel;
+    if (placeMarker) {
+        c.Analyzer(QStringLiteral(":CALCulate:MARK1:STAT ON"));
+        if (f == kPeakSearch)
+            c.Analyzer(model == kModelRsa ? QStringLiteral(":CALC:MARK1:MAX")
+                                          : QStringLiteral(":CALC:MARK1:MAX:MAX"));
+        else if (f >= 0)
+            c.Analyzer(QStringLiteral(":CALCulate:MARK1:X ") + QString::number(f));
+    }
+    c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
+    if (IsDsaWithPlainReply(model)) {
+        level = c.Reading(QString());
+    } else if (model == kModelDsa1030) {
+        return Take(level, Reformat(c.Reading(QString())));
+    } else if (model == kModelRsa) {
+        DelayMs(100, false);
+        return Take(level,
+                    Reformat(c.Reading(kReplyTagWhole), placeMarker ? MarkerDbuvOffset(c.State()) : 0));
+    }
+    return true;
+}
+
+void QuerySweepTime(CommandPort& c, QString& reply) {
+    c.Analyzer(QStringLiteral(":SENS:SWE:TIME?"));
+    reply = c.Read(c.State().InstrumentModel == kModelRsa ? QString(kReplyTagWhole) : QString());
+}
+
+void AddModelTraits(const InstrumentState& s, ModelTraits& traits) {
+    // The RSA's row has no family test.
+    if (s.InstrumentModel == kModelRsa) traits.spectrumModes.push_back({"SA", kReplyTagWhole});
+}
+
+constexpr DetectorColumn kMainDetectors = {{{"NEG"},
+                                            {"NORM"},
+                                            {"POS"},
+                                            {"RMS"},
+                                            {"SAMP"},
+                                            {"VAV", ":SENS:AVERage:TYPE LOG"},
+                                            {"VAV", ":SENS:AVERage:TYPE RMS"},
+                                            {"VAV", ":SENS:AVERage:TYPE SCAL"},
+                                            {"VAV", ":SENS:AVERage:TYPE LOG"},
+                                            {"RMS"},
+                                            {"QPE"}}};
+constexpr const char* kFinalScanTrace = ":SENS:FSC:DET:TRAC%1 ";
+constexpr DetectorColumn kTraceDetectors = {{{"NEG"},
+                                             {"NORM"},
+                                             {"POS"},
+                                             {"RMS"},
+                                             {"SAMP"},
+                                             {"AVER"},
+                                             {"AVER", nullptr, kFinalScanTrace},
+                                             {"AVER", nullptr, kFinalScanTrace},
+                                             {"AVER", nullptr, kFinalScanTrace},
+                                             {"RMS", nullptr, kFinalScanTrace},
+                                             {"QPE"}}};
+constexpr DetectorColumn kEmiDetectors = {
+    {{"NEG"}, {"POS"}, {"POS"}, {"RAV"}, {"AVER"}, {"AVER"}, {"AVER"}, {"AVER"}, {"CAV"}, {"RAV"}, {"QPE"}}};
+
+constexpr FrequencyForm kFrequency{":SENS:FREQ:STAR ", "", ":SENS:FREQ:STOP ", "", ":SENS:FREQ:CENT ", ""};
+constexpr SpanForm kSpan{":SENS:FREQ:SPAN ", ""};
+constexpr RbwVbwForm kRbwVbw{};
+constexpr VbwForm kVbw{":SENS:BAND:VID:AUTO ", ":SENS:BAND:VID "};
+constexpr AttenuationForm kAttenuation{":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ",
+                                       ":SENS:FSCan:SCAN1:INP:ATT:AUTO ON", ":SENS:FSCan:SCAN1:INP:ATT "};
+constexpr GainForm kGain{":SENS:POW:GAIN ", ":SENS:POW:GAIN ", ":SENS:FSCan:SCAN1:POW:GAIN "};
+constexpr ReferenceLevelForm kReferenceLevelDbm{":DISPlay:WINDow:TRACe:Y:RLEVel ", ""};
+constexpr SweepTimeTextForm kSweepTimeText{":SENS:SWE:TIME:AUTO ON", ":SENS:SWE:TIME:AUTO OFF",
+                                           ":SENS:SWE:TIME ", ""};
+
+const AnalyzerProfile& Profile() {
+    static const TraceRequestForm kTraceRequest{{":FORM:BORD NORM", ":FORM:TRACE:DATA REAL,32"},
+                                                ":TRAC:DATA? TRACE1"};
+    static const Marker1Form kMarker1{{":CALC:MARK1:STAT OFF", ":CALC:MARK1:STAT ON"}};
+    static const TrackingGeneratorForm kTrackingGenerator{
+        {":OUTP 1"}, {":OUTP 0"}, ":SOUR:POW:LEV:IMM:AMPL ", "", {":OUTP 1"}};
+    static const AnalyzerProfile profile = [] {
+        AnalyzerProfile p;
+        p.family = kFamilyRigol;
+        p.name = "Rigol DSA and RSA";
+        p.preset = Preset;
+        p.initMeasurement = InitMeasurement;
+        // The scale command ends in a semicolon.
+        p.spectrumSetUp = {{"*CLS"},
+                           {":UNIT:POW DBM"},
+                           {":DISP:WIN:TRAC:X:SCAL:SPAC LIN;"},
+                           {":CAL:AUTO OFF"},
+                           {":SENS:SWE:TIME:AUTO OFF"}};
+        p.unitDbm = ":UNIT:POW DBM";
+        p.calibrationOff = ":CAL:AUTO OFF";
+        p.impedance = ":INP:IMP ";
+        p.continuousOff = ":INIT:CONT 0";
+        p.continuousOn = ":INIT:CONT 1";
+        p.singleSweep = {QStringLiteral(":INIT:IMM")};
+        p.pauseSweep = ":INIT:PAU";
+        p.frequency = &kFrequency;
+        p.span = &kSpan;
+        p.rbw = Rbw;
+        p.rbwVbw = &kRbwVbw;
+        p.vbw = &kVbw;
+        p.attenuation = &kAttenuation;
+        p.gain = &kGain;
+        p.referenceLevel = ":DISPlay:WINDow:TRACe:Y:RLEVel ";
+        p.referenceLevelDbm = &kReferenceLevelDbm;
+        // The commands before a main detector name go to the RSA only.
+        p.detectors = {{&kMainDetectors, ":SENS:DET:FUNC ", true, kModelRsa},
+                       {&kTraceDetectors, ":SENS:DET:TRAC%1 "},
+                       {&kEmiDetectors, kFinalScanTrace}};
+        p.realtimeDetectorSeparator = " ";
+        p.sweepTime = SweepTime;
+        p.sweepTimeText = &kSweepTimeText;
+        p.traceRequest = &kTraceRequest;
+        p.clearMarkers = ":CALC:MARK1:STAT OFF";
+        p.marker1 = &kMarker1;
+        p.readLevel = ReadLevel;
+        p.querySweepTime = QuerySweepTime;
+        p.markerDbuvOffset = MarkerDbuvOffset;
+        p.trackingGenerator = &kTrackingGenerator;
+        p.addModelTraits = AddModelTraits;
+        return p;
+    }();
+    return profile;
+}
+
+}  // namespace rigol
+
+// ==== Siglent ======================================================================================
+
+namespace siglent {
+
+// Siglent analyzers with a quasi-peak detector take a dwell time per point: the sweep time spread
+// over 751 points in ms on the SSA3000X, in us on the later sub-models.
+qint64 QpDwell(double seconds, int subModel) {
+    const qint64 dwell = RoundHalfAway64(seconds * 1000 / 751);
+    return subModel >= kSiglentSva && subModel <= kSiglentSsa5000 ? dwell * 1000 : dwell;
+}
+
+// The unit after the dwell time of a sweep-time setting, by SiglentSubModel.
+const char* QpDwellUnit(int subModel) {
+    switch (subModel) {
+        case kSiglentSsa:
+            return " ms";
+        case kSiglentSsaR:
+        case kSiglentSsa5000:
+            return "ms";
+        default:
+            return "";
+    }
+}
+
+// Sends the detector query and tells whether the analyzer detects quasi-peak.
+bool DetectorIsQuasiPeak(CommandPort& c) {
+    c.Analyzer(QStringLiteral(":SENSe:DETector:TRACe1:FUNCtion?"));
+    return c.Read(QString()).contains(QLatin1String("QUAS"));
+}
+
+void Preset(CommandPort& c, const QString&) {
+    InstrumentState& s = c.State();
+    const Settings& st = c.Setup();
+    AnalyzerCommandMemory& memory = c.Memory();
+    c.Analyzer(QStringLiteral(":SYST:PRES:TYPE?"));
+    memory.SavedPresetType = c.Read(QString());
+    c.Analyzer(QStringLiteral(":SYST:PRES:TYPE DFT"));
+    c.Analyzer(QStringLiteral(":SYST:PRESet"));
+    if (!memory.SavedPresetType.isEmpty())
+        c.Analyzer(QStringLiteral(":SYST:PRES:TYPE ") + memory.SavedPresetType);
+    s.SweepPoints = st.Ena_RTSA ? 801 : st.SSA_Samples;
+    if (s.SiglentSubModel == kSiglentSsa5000)
+        c.Analyzer(QStringLiteral(":SENS:SWE:POIN ") + QString::number(st.SSA_Samples));
+}
+
+void InitMeasurement(CommandPort& c, int kind) {
+    const int sub = c.State().SiglentSubModel;
+    const Settings& st = c.Setup();
+    const bool swept = IsSiglentSweptModeModel(sub);
+    if (kind == 0) {
+        c.Analyzer(QStringLiteral("*CLS"));
+        if (swept)
+            c.SwitchModeUnless(st.Ena_RTSA ? QStringLiteral("RTSA") : QStringLiteral("SA"), QString(), 0);
+        if (sub == kSiglentSsa5000)
+            c.SwitchModeUnless(st.Ena_RTSA ? QStringLiteral("RTSA") : QStringLiteral("GPSA"), QString(), 0);
+        c.Analyzer(QStringLiteral(":DISP:WIND:TRAC:Y:RLEV ") + LevelText(st.RefLeveldBm) +
+                   QStringLiteral(" DBM"));
+    } else if (kind == 1) {
+        if (swept) c.SwitchModeUnless(QStringLiteral("SA"), QString(), 0);
+        if (sub == kSiglentSsa5000) c.SwitchModeUnless(QStringLiteral("GPSA"), QString(), 0);
+    }
+    c.Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+    c.Analyzer(QStringLiteral(":DISP:WIND:TRAC:X:SPAC LIN"));
+    c.Analyzer(QStringLiteral(":SENS:CAL:STAT OFF"));
+    c.Analyzer(QStringLiteral(":SENS:SWE:MODE SWE"));
+    c.Analyzer(QStringLiteral(":TRAC2:MODE BLAN"));
+}
+
+void Rbw(CommandPort& c, const QString& b, bool) {
+    const int sub = c.State().SiglentSubModel;
+    if (!IsSiglentModel(sub)) return;
+    const bool emi = IsEmiBandwidthWord(b, sub == kSiglentSsa ? EmiWordSet::Short : EmiWordSet::Long);
+    c.Analyzer(emi ? QStringLiteral(":SENSe:FILTer:TYPE EMI") : QStringLiteral(":SENSe:FILTer:TYPE GAUSS"));
+    c.Analyzer(QStringLiteral(":SENS:BWID:RES ") + b);
+}
+
+void SweepTime(CommandPort& c, const QString& s, double seconds, bool, bool) {
+    if (DetectorIsQuasiPeak(c)) {
+        c.Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO ON"));
+        const int sub = c.State().SiglentSubModel;
+        if (IsSiglentModel(sub))
+            c.Analyzer(QStringLiteral(":QPD:DWEL:TIME ") + QString::number(QpDwell(seconds, sub)) +
+                       QLatin1String(QpDwellUnit(sub)));
+        DelayMs(1000, false);
+        c.Analyzer(QStringLiteral(":QPD:DWEL:TIME?"));
+        c.Read(QString());  // read back only to keep the reply queue empty
+        c.Last().sweep = QLatin1Char('~') + c.Last().sweep;
+    } else {
+        c.Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO OFF"));
+        c.Analyzer(QStringLiteral(":SENS:SWE:TIME ") + s + QLatin1Char('s'));
+    }
+}
+
+void SweepTimeText(CommandPort& c, const QString& t, bool automatic) {
+    if (automatic) {
+        c.Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO ON"));
+    } else if (DetectorIsQuasiPeak(c)) {
+        c.Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO ON"));
+        const int sub = c.State().SiglentSubModel;
+        const double seconds = ParseFormatReal(t, QLatin1Char('.')).value_or(1.0);
+        if (IsSiglentModel(sub))
+            c.Analyzer(QStringLiteral(":QPD:DWEL:TIME ") + QString::number(QpDwell(seconds, sub)) +
+                       (sub == kSiglentSsa ? QStringLiteral("ms") : QString()));
+    } else {
+        c.Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO OFF"));
+        c.Analyzer(QStringLiteral(":SENS:SWE:TIME ") + t + QLatin1Char('s'));
+    }
+}
+
+void QpDwellTime(CommandPort& c, const QString& text, bool warn) {
+    QString t = text;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.toUpper() == QLatin1String("AUTO")) {
+        c.Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO ON"));
+        return;
+    }
+    if (!DetectorIsQuasiPeak(c) && warn) AddMessage(kMessageRed, MessageText(78));
+    c.Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO OFF"));
+    c.Analyzer(QStringLiteral(":SENS:SWE:TIME ") + t + QStringLiteral(" s"));
+}
+
+double MarkerDbuvOffset(const InstrumentState& s) {
+    // Older SSA3000X firmware answers in dBm.
+    return s.SiglentSubModel == kSiglentSsa &&
+                   s.FirmwareVersion < VersionToInt(QStringLiteral("1.3.9.5")).value_or(0)
+               ? kDbmToDbuv
+               : 0;
+}
+
+bool ReadLevel(CommandPort& c, qint64 f, bool placeMarker, QString& level) {
+    if (placeMarker) {
+        if (f == kPeakSearch) {
+            c.Analyzer(QStringLiteral(":CALC:MARK:PEAK:SEAR:MODE MAX"));
+            c.Analyzer(QStringLiteral(":CALC:MARK1:CPE ON"));
+        } else if (f >= 0) {
+            c.Analyzer(QStringLiteral(":CALC:MARK1:CPE OFF"));
+            c.Analyzer(QStringLiteral(":CALC:MARK1:X ") + QString::number(f));
+        }
+    }
+    c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
+    if (!IsSiglentModel(c.State().SiglentSubModel)) return true;
+    return Take(level, Reformat(c.Reading(QString()), placeMarker ? MarkerDbuvOffset(c.State()) : 0));
+}
+
+void QuerySweepTime(CommandPort& c, QString& reply) {
+    c.Analyzer(QStringLiteral(":SENS:SWE:TIME?"));
+    reply = c.Read(QString());
+}
+
+void AddModelTraits(const InstrumentState& s, ModelTraits& traits) {
+    // The sub-models with a mode menu; these rows have no family test.
+    if (IsSiglentSweptModeModel(s.SiglentSubModel)) traits.spectrumModes.push_back({"SA", QLatin1String("")});
+    if (s.SiglentSubModel == kSiglentSsa5000) traits.spectrumModes.push_back({"GPSA", QLatin1String("")});
+}
+
+// The same cell for trace 0 and traces 1, 2.
+constexpr const char* kVolt = ":SENS:AVER:TYPE VOLT";
+constexpr const char* kPow = ":SENS:AVER:TYPE POW";
+constexpr DetectorColumn kDetectors = {{{"NEG"},
+                                        {"NORMAL"},
+                                        {"POS"},
+                                        {"AVER", kVolt},
+                                        {"SAMP"},
+                                        {"AVER", kVolt},
+                                        {"AVER", kPow},
+                                        {"AVER", kVolt},
+                                        {"AVER", kVolt},
+                                        {"AVER", kPow},
+                                        {"QUAS"}}};
+
+constexpr FrequencyForm kFrequency{":SENS:FREQ:STAR ", " Hz", ":SENS:FREQ:STOP ", " Hz",
+                                   ":SENS:FREQ:CENT ", " Hz"};
+constexpr SpanForm kSpan{":SENS:FREQ:SPAN ", " Hz", ":FREQ:SPAN:ZERO"};
+constexpr RbwVbwForm kRbwVbw{"1000000", "", true};
+constexpr VbwForm kVbw{":SENS:BWID:VID:AUTO ", ":SENS:BWID:VID "};
+constexpr AttenuationForm kAttenuation{":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ",
+                                       ":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT "};
+constexpr GainForm kGain{":SENS:POW:GAIN ", ":SENS:POW:GAIN "};
+constexpr ReferenceLevelForm kReferenceLevelDbm{":DISP:WIND:TRAC:Y:RLEV ", " DBM"};
+
+const AnalyzerProfile& Profile() {
+    static const TraceRequestForm kTraceRequest{{":TRAC1:MODE VIEW"}, ":TRACe:DATA? 1"};
+    static const Marker1Form kMarker1{{":CALC:MARK1:STAT ON", ":CALC:MARK1:MODE POS", ":CALC:MARK1:TRAC 1"}};
+    static const TrackingGeneratorForm kTrackingGenerator{
+        {":OUTP 1"}, {":OUTP 0"}, ":SOUR:POW:LEV:IMM:AMPL ", "", {":OUTP 1"}};
+    static const AnalyzerProfile profile = [] {
+        AnalyzerProfile p;
+        p.family = kFamilySiglent;
+        p.name = "Siglent and its relabels";
+        p.preset = Preset;
+        p.initMeasurement = InitMeasurement;
+        p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SENS:CAL:STAT OFF"}, {":SENSe:MODE SWEep"}};
+        p.unitDbm = ":UNIT:POW DBM";
+        p.calibrationOff = ":SENS:CAL:STAT OFF";
+        p.impedance = ":CORR:IMP OHM";
+        p.continuousOff = ":INIT:CONT 0";
+        p.continuousOn = ":INIT:CONT 1";
+        p.singleSweep = {QStringLiteral(":TRAC1:MODE WRIT"), QStringLiteral(":INIT:IMM")};
+        p.blankTrace1 = ":TRAC1:MODE BLAN";
+        p.frequency = &kFrequency;
+        p.span = &kSpan;
+        p.rbw = Rbw;
+        p.rbwVbw = &kRbwVbw;
+        p.vbw = &kVbw;
+        p.attenuation = &kAttenuation;
+        p.gain = &kGain;
+        p.referenceLevelDbm = &kReferenceLevelDbm;
+        p.detectors = {{&kDetectors, ":SENS:DET:TRAC1 ", true}, {&kDetectors, ":SENS:DET:TRAC%1 ", true}, {}};
+        p.realtimeDetectorSeparator = ":FUNC ";
+        p.sweepTime = SweepTime;
+        p.sweepTimeTextHook = SweepTimeText;
+        p.qpDwellTime = QpDwellTime;
+        p.traceRequest = &kTraceRequest;
+        p.clearMarkers = ":CALC:MARK1:STAT OFF";
+        p.marker1 = &kMarker1;
+        p.readLevel = ReadLevel;
+        p.querySweepTime = QuerySweepTime;
+        p.markerDbuvOffset = MarkerDbuvOffset;
+        p.trackingGenerator = &kTrackingGenerator;
+        p.addModelTraits = AddModelTraits;
+        return p;
+    }();
+    return profile;
+}
+
+}  // namespace siglent
+
+// ==== Hameg =======================================================================================
+
+namespace hameg {
+
+void Rbw(CommandPort& c, const QString& b, bool) {
+    if (b == QLatin1String("9000") || b == QLatin1String("9kHz"))
+        c.Analyzer(QStringLiteral(":BAND:RBW C9k"));
+    else if (b == QLatin1String("120000") || b == QLatin1String("120kHz"))
+        c.Analyzer(QStringLiteral(":BAND:RBW C120k"));
+    else if (b == QLatin1String("200"))
+        c.Analyzer(QStringLiteral(":BAND:RBW C200"));
+    else
+        c.Analyzer(QStringLiteral(":BAND:RBW ") + b);
+}
+
+void SweepTime(CommandPort& c, const QString& s, double, bool, bool) {
+    c.Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
+    c.Analyzer(QStringLiteral(":SWE:TIME ") + s);
+}
+
+bool ReadLevel(CommandPort& c, qint64, bool, QString& level) {
+    c.Analyzer(QStringLiteral(":MARK1:LEV?"));
+    return Take(level, Reformat(c.Reading(QString())));
+}
+
+void QuerySweepTime(CommandPort& c, QString& reply) {
+    c.Analyzer(QStringLiteral(":SWE:TIME?"));
+    reply = c.Read(QString());
+}
+
+constexpr FrequencyForm kFrequency{":FREQ:STAR ", "", ":FREQ:STOP ", "", ":FREQ:CENT ", ""};
+constexpr SpanForm kSpan{":FREQ:SPAN ", ""};
+constexpr VbwForm kVbw{":BAND:VBW:AUTO ", ":BAND:VBW "};
+constexpr GainForm kGain{":MEAS:PAMP ", ":MEAS:PAMP "};
+constexpr SweepTimeTextForm kSweepTimeText{":SENS:SWE:TIME:AUTO ON", ":SWE:TIME:AUTO OFF", ":SWE:TIME ", ""};
+
+const AnalyzerProfile& Profile() {
+    static const TraceRequestForm kTraceRequest{{"TRAC:DATA:FORM BIN"}, ":TRAC:DATA?"};
+    static const Marker1Form kMarker1{{":MARK1:STAT ON", ":MARK1:MAX:PEAK"}};
+    static const AnalyzerProfile profile = [] {
+        AnalyzerProfile p;
+        p.family = kFamilyHameg;
+        p.name = "Hameg HMS";
+        p.presetScript = {{":SYST:PRES"}};
+        p.measurementSetUp = {{"*CLS"}, {":AMPL:UNIT dBuV"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL REC"}};
+        p.spectrumSetUp = {{"*CLS"}, {":AMPL:UNIT dBm"}, {":SWE:TIME:AUTO OFF"}};
+        p.singleSweep = {QStringLiteral(":SWE:MODE SING")};
+        p.frequency = &kFrequency;
+        p.span = &kSpan;
+        p.rbw = Rbw;
+        p.vbw = &kVbw;
+        p.gain = &kGain;
+        p.sweepTime = SweepTime;
+        p.sweepTimeText = &kSweepTimeText;
+        p.traceRequest = &kTraceRequest;
+        p.clearMarkers = ":MARK1:STAT OFF";
+        p.marker1 = &kMarker1;
+        p.readLevel = ReadLevel;
+        p.querySweepTime = QuerySweepTime;
+        return p;
+    }();
+    return profile;
+}
+
+}  // namespace hameg
+
+// ==== Rohde & Schwarz FPC and FPH =================================================================
+
+namespace rohde_schwarz {
+
+void InitMeasurement(CommandPort& c, int) {
+    const bool fph = c.State().InstrumentFamily == kFamilyRsFph;
+    c.Analyzer(QStringLiteral("*CLS"));
+    DelayMs(1000, false);
+    c.Analyzer(QStringLiteral(":INST:SEL REC"));
+    DelayMs(fph ? 3000 : 1000, false);
+    c.Analyzer(QStringLiteral(":INST:SEL?"));
+    if (c.Read(QString()) != QLatin1String("REC"))
+        AppDialogs().MessageDlg(MessageText(313), DialogKind::Error, buttons::kOk);
+    c.Analyzer(QStringLiteral("DISP:WIND:TRAC:Y:RLEV ") + LevelText(c.Setup().RefLeveldBm));
+    if (fph) DelayMs(1000, false);
+    c.Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+}
+
+void SendRbw(CommandPort& c, const QString& b, EmiWordSet emiWords) {
+    if (IsEmiBandwidthWord(b, emiWords)) {
+        c.Analyzer(QStringLiteral(":SENS:BAND:CISP:AUTO OFF"));
+        c.Analyzer(QStringLiteral(":SENS:BAND:RES:CISP ") + b);
+    } else {
+        c.Analyzer(QStringLiteral(":SENS:BAND:RES:AUTO OFF"));
+        c.Analyzer(QStringLiteral(":SENS:BAND:RES ") + b);
+    }
+}
+
+void FpcRbw(CommandPort& c, const QString& b, bool) {
+    SendRbw(c, b, EmiWordSet::Long);
+}
+
+void FphRbw(CommandPort& c, const QString& b, bool) {
+    SendRbw(c, b, EmiWordSet::Short);
+}
+
+void SweepTime(CommandPort& c, const QString& s, double seconds, bool emiVariant, bool) {
+    // The R&S analyzers refuse sweep times below 5 ms; the EMI variant passes the value on.
+    c.Analyzer(QStringLiteral(":SENS:SWE:TIME ") +
+               (!emiVariant && seconds < 0.005 ? QStringLiteral("0.005") : s));
+}
+
+bool FpcReadLevel(CommandPort& c, qint64 f, bool placeMarker, QString& level) {
+    if (placeMarker) {
+        if (f != kPeakSearch) c.Analyzer(QStringLiteral(":INIT;*WAI"));
+        DelayMs(200, false);
+        c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
+        DelayMs(800, false);
+    } else {
+        c.Analyzer(QStringLiteral(":INIT;*WAI"));
+        c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
+    }
+    level = c.Reading(QString());
+    return true;
+}
+
+bool FphReadLevel(CommandPort& c, qint64, bool, QString& level) {
+    c.Analyzer(QStringLiteral(":INIT;*WAI"));
+    c.Analyzer(QStringLiteral(":TRACE:DATA?"));
+    level = c.Reading(QString());
+    return true;
+}
+
+void QuerySweepTime(CommandPort& c, QString& reply) {
+    c.Analyzer(QStringLiteral(":SENS:SWE:TIME?"));
+    reply = c.Read(QString());
+}
+
+// The same cell for trace 0 and traces 1, 2.
+constexpr DetectorColumn kDetectors = {
+    {{"NEG"}, {"POS"}, {"POS"}, {"RMS"}, {"SAMP"}, {"AVER"}, {"RMS"}, {"AVER"}, {"AVER"}, {"RMS"}, {"QPE"}}};
+
+constexpr FrequencyForm kFrequency{":SENS:FREQ:STAR ", "Hz", ":SENS:FREQ:STOP ", "Hz",
+                                   ":SENS:FREQ:CENT ", " Hz"};
+constexpr SpanForm kSpan{":SENS:FREQ:SPAN ", ""};
+constexpr ScanRangeForm kScanRange{":SENS:SCAN:STAR ", ":SENS:SCAN:STOP ", ":SENS:SCAN:STEP "};
+constexpr RbwVbwForm kRbwVbw{};
+constexpr VbwForm kVbw{":BAND:VID:AUTO ", ":SENS:BAND:VID "};
+constexpr AttenuationForm kAttenuation{":INP:ATT:AUTO ON", ":INP:ATT ", ":INP:ATT:AUTO ON", ":INP:ATT "};
+constexpr GainForm kGain{":INP:GAIN:STAT ", ":INP:GAIN:STAT "};
+constexpr ReferenceLevelForm kReferenceLevelDbm{":DISP:WIND:TRAC:Y:RLEV ", ""};
+constexpr SweepTimeTextForm kSweepTimeText{":SENS:SWE:TIME:AUTO ON", ":SENS:SWE:TIME:AUTO OFF",
+                                           ":SENS:SWE:TIME ", ""};
+
+// What both have.
+AnalyzerProfile Common() {
+    static const TraceRequestForm kTraceRequest{{":FORM:DATA REAL,32"}, ":TRAC:DATA? TRACE1"};
+    static const Marker1Form kMarker1{{}, ":CALC:MARK1:X ", " Hz"};
+    AnalyzerProfile p;
+    p.presetScript = {{":SYST:PRES"}};
+    p.initMeasurement = InitMeasurement;
+    p.unitDbm = ":UNIT:POW DBM";
+    p.impedance = ":INP:IMP ";
+    p.scanMode = {QStringLiteral(":SENS:FREQ:MODE SCAN"), QStringLiteral(":DISP:TRAC:STYL POLY")};
+    p.fixedMode = ":SENS:FREQ:MODE FIX";
+    p.asciiFormat = ":FORM:DATA ASC";
+    p.continuousOff = ":INIT:CONT 0";
+    p.continuousOn = ":INIT:CONT 1";
+    p.singleSweep = {QStringLiteral(":INIT:IMM")};
+    p.frequency = &kFrequency;
+    p.span = &kSpan;
+    p.scanRange = &kScanRange;
+    p.rbwVbw = &kRbwVbw;
+    p.vbw = &kVbw;
+    p.attenuation = &kAttenuation;
+    p.gain = &kGain;
+    p.referenceLevelDbm = &kReferenceLevelDbm;
+    p.detectors = {{&kDetectors, ":SENS:DET:FUNC "}, {&kDetectors, ":SENS:DET%1:FUNC "}, {}};
+    p.sweepTime = SweepTime;
+    p.sweepTimeText = &kSweepTimeText;
+    p.traceRequest = &kTraceRequest;
+    p.scanTraceRequest = ":TRAC:DATA?";
+    p.clearMarkers = ":CALC:MARK1:AOFF";
+    p.marker1 = &kMarker1;
+    p.querySweepTime = QuerySweepTime;
+    return p;
+}
+
+const AnalyzerProfile& Fpc() {
+    static const TrackingGeneratorForm kTrackingGenerator{{":SOUR:TG:FREQ:AUTO ON", ":SOUR:TG ON"},
+                                                          {":SOUR:TG OFF"},
+                                                          ":SOUR:TG:POW ",
+                                                          "DBM",
+                                                          {":SOUR:TG:FREQ:AUTO ON", ":SOUR:TG ON"}};
+    static const AnalyzerProfile profile = [] {
+        AnalyzerProfile p = Common();
+        p.family = kFamilyRsFpc;
+        p.name = "Rohde & Schwarz FPC";
+        p.spectrumSetUp = {
+            {"*CLS", 800}, {":UNIT:POW DBM"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL SAN"}, {":INST:SEL SPEC"}};
+        p.rbw = FpcRbw;
+        // Traces 1 and 2 have their detector in the EMI final-scan mode too.
+        p.detectors.emiTrace = p.detectors.trace;
+        p.readLevel = FpcReadLevel;
+        p.trackingGenerator = &kTrackingGenerator;
+        return p;
+    }();
+    return profile;
+}
+
+const AnalyzerProfile& Fph() {
+    static const AnalyzerProfile profile = [] {
+        AnalyzerProfile p = Common();
+        p.family = kFamilyRsFph;
+        p.name = "Rohde & Schwarz FPH";
+        p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL SPECTRUM"}};
+        p.rbw = FphRbw;
+        p.readLevel = FphReadLevel;
+        return p;
+    }();
+    return profile;
+}
+
+}  // namespace rohde_schwarz
+
+// ==== OWON XSA and HSA =============================================================================
+
+namespace owon {
+
+void Rbw(CommandPort& c, const QString& b, bool) {
+    c.Analyzer(IsEmiBandwidthWord(b, EmiWordSet::Short) ? QStringLiteral(":SENS:BAND:EMC:STATE 1")
+                                                        : QStringLiteral(":SENS:BAND:EMC:STATE 0"));
+    c.Analyzer(QStringLiteral(":BAND:BWID ") + b);
+}
+
+void Attenuate(CommandPort& c, const QString& a, bool automatic) {
+    if (automatic) {
+        c.Analyzer(QStringLiteral(":POW:ATT:AUTO ON"));
+    } else {
+        c.Analyzer(QStringLiteral(":DISP:WIN:TRAC:Y:RLEV 87"));
+        c.Analyzer(QStringLiteral(":POW:ATT ") + a);
+    }
+}
+
+void SweepTime(CommandPort& c, const QString& s, double, bool, bool) {
+    c.Analyzer(QStringLiteral(":SWE:TIME ") + s + QLatin1Char('s'));
+}
+
+double MarkerDbuvOffset(const InstrumentState&) {
+    return kDbmToDbuv;
+}
+
+bool ReadLevel(CommandPort& c, qint64, bool placeMarker, QString& level) {
+    if (placeMarker && c.State().InstrumentFamily == kFamilyOwonHsa) return true;
+    c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
+    DelayMs(500, false);
+    return Take(level, Reformat(c.ReadChecked(), placeMarker ? kDbmToDbuv : 0));
+}
+
+void QuerySweepTime(CommandPort& c, QString& reply) {
+    c.Analyzer(QStringLiteral(":SWE:TIME?"));
+    DelayMs(500, false);
+    reply = c.ReadChecked();
+}
+
+constexpr DetectorColumn kDetectors = {
+    {{"NEG"}, {"NORM"}, {"POS"}, {"RMS"}, {"SAMP"}, {"VAV"}, {"RMS"}, {"VAV"}, {"VAV"}, {"RMS"}, {"QPE"}}};
+
+constexpr FrequencyForm kFrequency{":FREQ:STAR ", "", ":FREQ:STOP ", "", ":FREQ:CENT ", ""};
+constexpr SpanForm kSpan{":FREQ:SPAN ", ""};
+constexpr RbwVbwForm kRbwVbw{"500000", "", true};
+constexpr VbwForm kVbw{":BAND:VID:AUTO ", ":BAND:VID "};
+// The automatic gain word comes only from a segment.
+constexpr GainForm kGain{":POW:RF:GAIN:AUTO ", ":POW:GAIN "};
+constexpr SweepTimeTextForm kSweepTimeText{":SWE:TIME:AUTO ON", nullptr, ":SWE:TIME ", "s"};
+
+AnalyzerProfile Common() {
+    static const TraceRequestForm kTraceRequest{{}, ":TRAC:DATA? TRACE1"};
+    static const Marker1Form kMarker1{{":CALC:MARK1:MODE NORM"}};
+    static const TrackingGeneratorForm kTrackingGenerator{
+        {":OUTP:TRAC ON"}, {":OUTP:TRAC OFF"}, ":SOUR:POW:TRAC ", "", {":OUTP:TRAC ON"}};
+    AnalyzerProfile p;
+    p.presetScript = {{":SYST:PRES:TYPE FACT", 3000}, {"*RST", 3000}, {":OUTP:GEN TG"}};
+    p.measurementSetUp = {{":UNIT:POW DBUV"},
+                          {":DISP:WIN:TRAC:X:SCAL:SPAC LIN"},
+                          {":DISP:WIN:TRAC:Y:GAU ON"},
+                          {":SWE:TIME:AUTO OFF"}};
+    // The scale command ends in a semicolon.
+    p.spectrumSetUp = {{":UNIT:POW DBM"}, {":DISP:WIN:TRAC:X:SCAL:SPAC LIN;"}, {":SWE:TIME:AUTO OFF"}};
+    p.unitDbm = ":UNIT:POW DBM";
+    p.continuousOff = ":INIT:CONT 0";
+    p.singleSweep = {QStringLiteral(":INIT:CONT 0")};
+    p.frequency = &kFrequency;
+    p.span = &kSpan;
+    p.rbw = Rbw;
+    p.rbwVbw = &kRbwVbw;
+    p.vbw = &kVbw;
+    p.attenuate = Attenuate;
+    p.gain = &kGain;
+    p.detectors = {{&kDetectors, ":DET "}, {}, {}};
+    p.sweepTime = SweepTime;
+    p.sweepTimeText = &kSweepTimeText;
+    p.traceRequest = &kTraceRequest;
+    p.clearMarkers = ":CALC:MARK:AOFF";
+    p.marker1 = &kMarker1;
+    p.readLevel = ReadLevel;
+    p.querySweepTime = QuerySweepTime;
+    p.markerDbuvOffset = MarkerDbuvOffset;
+    p.trackingGenerator = &kTrackingGenerator;
+    return p;
+}
+
+const AnalyzerProfile& Xsa() {
+    static const AnalyzerProfile profile = [] {
+        AnalyzerProfile p = Common();
+        p.family = kFamilyOwonXsa;
+        p.name = "OWON XSA and NSA";
+        return p;
+    }();
+    return profile;
+}
+
+const AnalyzerProfile& Hsa() {
+    static const AnalyzerProfile profile = [] {
+        AnalyzerProfile p = Common();
+        p.family = kFamilyOwonHsa;
+        p.name = "OWON HSA";
+        return p;
+    }();
+    return profile;
+}
+
+}  // namespace owon
+
+// ==== UNI-T =======================================================================================
+
+namespace uni_t {
+
+void Preset(CommandPort& c, const QString&) {
+    c.Analyzer(QStringLiteral(":SYST:DEF"));
+    WaitMs(2000, true, c.Flags());
+    c.Analyzer(QStringLiteral("*RST"));
+    c.Analyzer(QStringLiteral(":SYST:DEF"));
+    WaitMs(2000, true, c.Flags());
+    c.Analyzer(QStringLiteral(":SYST:DISP:LANG ENGL"));
+}
+
+void InitMeasurement(CommandPort& c, int kind) {
+    DelayMs(kUniTModeSwitchWaitMs, true);
+    if (kind == 0) {
+        c.SwitchModeUnless(QStringLiteral("EMI"), kReplyTagUniT, 0, kUniTModeSwitchWaitMs);
+        c.Analyzer(QStringLiteral(":DISPlay:MET1 OFF"));
+        c.Analyzer(QStringLiteral(":DISPlay:MET2 OFF"));
+        c.Analyzer(QStringLiteral(":DISPlay:MET3 OFF"));
+        c.Analyzer(QStringLiteral(":UNIT:POW DBM"));
+        c.Analyzer(QStringLiteral(":DISP:FSC:VIEW:WIND:TRACe:Y:PDIV 15"));
+        c.Analyzer(QStringLiteral("DISP:FSC:VIEW:WIND:TRAC:Y:RLEV ") + LevelText(c.Setup().RefLeveldBm + 20));
+        c.Analyzer(QStringLiteral(":DISP:VIEW:WIND:TRAC:X:SPAC LIN"));
+        c.Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+        c.Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
+    } else {
+        c.SwitchModeUnless(QStringLiteral("SA"), kReplyTagUniT, 0, kUniTModeSwitchWaitMs);
+        c.Analyzer(QStringLiteral(":UNIT:POW DBM"));
+        c.Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
+    }
+}
+
+void Rbw(CommandPort& c, const QString& b, bool emiMode) {
+    const QString standard = IsEmiBandwidthWord(b, EmiWordSet::Long) ? QStringLiteral(":EMC:STAN CISP")
+                                                                     : QStringLiteral(":EMC:STAN NONE");
+    if (emiMode) {
+        c.Analyzer(QStringLiteral(":SENSE:FSC:SCAN1:BAND:AUTO 0"));
+        c.Analyzer(standard);
+        DelayMs(1000, false);
+        c.Analyzer(QStringLiteral(":SENSE:FSC:SCAN1:BAND ") + b);
+    } else {
+        c.Analyzer(standard);
+        c.Analyzer(QStringLiteral(":BAND ") + b);
+    }
+}
+
+void SweepTime(CommandPort& c, const QString& s, double, bool emiVariant, bool) {
+    if (emiVariant) {
+        c.Analyzer(QStringLiteral(":SWE:TIME ") + s);
+    } else {
+        c.Analyzer(QStringLiteral(":SENS:FSC:SCAN1:POINT 601"));
+        c.Analyzer(QStringLiteral(":SENS:FSC:SCAN1:TIME ") + s);
+    }
+}
+
+bool ReadLevel(CommandPort& c, qint64 f, bool placeMarker, QString& level) {
+    if (!placeMarker) return true;
+    if (f < kPeakSearch) return true;
+    c.Analyzer(QStringLiteral(":CALC:MARK1:TRAC 1"));
+    // ":CALC:MARK1:2" is what this analyzer is sent to place the marker; it carries no frequency.
+    c.Analyzer(f == kPeakSearch ? QStringLiteral(":CALC:MARK1:MAX") : QStringLiteral(":CALC:MARK1:2"));
+    c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
+    DelayMs(500, false);
+    return Take(level, Reformat(c.ReadChecked()));
+}
+
+void QuerySweepTime(CommandPort&, QString& reply) {
+    reply.clear();
+}
+
+void MeterLevel(CommandPort& c, int field, QString& level) {
+    SetDecimalSeparator(QLatin1Char('.'));
+    QString reply = c.Read(QString());
+    // The last character (the line end) becomes a field separator, so the last field counts too.
+    if (!reply.isEmpty()) reply[reply.size() - 1] = QLatin1Char(',');
+    QString text = QStringLiteral("0");
+    if (field >= 1 && field <= 3) text = GetDelimitedField(reply, QLatin1Char(','), 0);
+    level = Reformat(text, kDbmToDbuv).value_or(QStringLiteral("0"));
+}
+
+void AddModelTraits(const InstrumentState& s, ModelTraits& traits) {
+    // The models with a tracking generator; their rows have no family test.
+    static const TrackingGeneratorForm kTrackingGenerator{
+        {":OUTP ON"}, {":OUTP OFF"}, ":SOUR:POW ", "", {":OUTP ON", ":SWE:TIME 1"}};
+    if (s.UnitSubModel != kUniTUts3000) return;
+    traits.spectrumModes.push_back({"SA", kReplyTagUniT});
+    traits.spanWords = ":FREQ:SPAN ";
+    traits.trackingGenerator = &kTrackingGenerator;
+}
+
+constexpr const char* kFinalScanTrace = ":SENS:FSC:DET:TRAC%1 ";
+constexpr const char* kFinalDetector = ":SENS:FSC:FINAL:DET%1 ";
+constexpr DetectorColumn kMainDetectors = {{{"NEG"},
+                                            {"NORM"},
+                                            {"POS"},
+                                            {"AVER"},
+                                            {"POS"},
+                                            {"AVER"},
+                                            {"AVER"},
+                                            {"AVER"},
+                                            {"AVER"},
+                                            {"AVER"},
+                                            {"POS"}}};
+constexpr DetectorColumn kTraceDetectors = {{{"NEG"},
+                                             {"NORM"},
+                                             {"POS"},
+                                             {"AVER"},
+                                             {"SAMP"},
+                                             {"AVER"},
+                                             {"AVER", nullptr, kFinalScanTrace},
+                                             {"AVER", nullptr, kFinalScanTrace},
+                                             {"AVER", nullptr, kFinalScanTrace},
+                                             {"AVER", nullptr, kFinalScanTrace},
+                                             {"QPE"}}};
+constexpr DetectorColumn kEmiDetectors = {{{"NEG"},
+                                           {"POS"},
+                                           {"POS"},
+                                           {"AVER"},
+                                           {"POS"},
+                                           {"AVER"},
+                                           {"AVER"},
+                                           {"AVER"},
+                                           {"CAV"},
+                                           {"AVER", nullptr, kFinalDetector},
+                                           {"QPE", nullptr, kFinalDetector}}};
+
+constexpr FrequencyForm kFrequency{":SENS:FSC:SCAN1:STAR ", "Hz", ":SENS:FSC:SCAN1:STOP ", "Hz",
+                                   ":SENS:FREQ:CENT ",      "Hz"};
+constexpr RbwVbwForm kRbwVbw{};
+constexpr VbwForm kVbw{":SENS:BAND:VID:AUTO ", ":SENS:BAND:VID "};
+constexpr AttenuationForm kAttenuation{":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ",
+                                       ":SENS:FSC:SCAN1:INP:ATT:AUTO ON", ":SENS:FSC:SCAN1:INP:ATT "};
+constexpr GainForm kGain{":SENS:POW:GAIN:STAT ", ":SENS:POW:GAIN:STAT ", ":SENS:FSC:SCAN1:POW:GAIN:STAT "};
+constexpr ReferenceLevelForm kReferenceLevelDbm{":DISP:WIND:TRAC:Y:RLEV ", ""};
+constexpr SweepTimeTextForm kSweepTimeText{nullptr, nullptr, ":SWE:TIME ", ""};
+
+const AnalyzerProfile& Profile() {
+    // The EMI trace is only fetched as a whole request.
+    static const TraceRequestForm kTraceRequest{{}, ":FETCh:EMI1?", false};
+    static const AnalyzerProfile profile = [] {
+        AnalyzerProfile p;
+        p.family = kFamilyUniT;
+        p.name = "UNI-T UTS";
+        p.preset = Preset;
+        p.initMeasurement = InitMeasurement;
+        p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SENS:SWE:TIME:AUTO OFF"}};
+        p.unitDbm = ":UNIT:POW DBM";
+        p.impedance = ":INP:IMP ";
+        p.continuousOff = ":INIT:CONT 0";
+        p.continuousOn = ":INIT:CONT 1";
+        p.singleSweep = {QStringLiteral(":INIT:IMM")};
+        p.frequency = &kFrequency;
+        p.rbw = Rbw;
+        p.rbwVbw = &kRbwVbw;
+        p.vbw = &kVbw;
+        p.attenuation = &kAttenuation;
+        p.gain = &kGain;
+        p.referenceLevelDbm = &kReferenceLevelDbm;
+        p.detectors = {{&kMainDetectors, ":SENS:DET:TRAC1 "},
+                       {&kTraceDetectors, ":SENS:DET:TRAC%1 "},
+                       {&kEmiDetectors, kFinalScanTrace}};
+        p.sweepTime = SweepTime;
+        p.sweepTimeText = &kSweepTimeText;
+        p.traceRequest = &kTraceRequest;
+        p.readLevel = ReadLevel;
+        p.querySweepTime = QuerySweepTime;
+        p.meterLevel = MeterLevel;
+        p.addModelTraits = AddModelTraits;
+        return p;
+    }();
+    return profile;
+}
+
+}  // namespace uni_t
+
+// ==== The maker's receiver, over its UDP link =====================================================
+
+namespace vosk_receiver {
+
+void Preset(CommandPort& c, const QString&) {
+    static const char* const kModes[] = {":MODE:SWP", ":MODE:FFT", ":MODE:PAR", ":MODE:FFT"};
+    const int voskMode = c.Setup().VOSK_MODE;
+    if (voskMode >= 1 && voskMode <= 4) c.Receiver(QLatin1String(kModes[voskMode - 1]));
+    c.Receiver(QStringLiteral(":SENS:PNTS ") + QString::number(c.State().SweepPoints));
+}
+
+void Rbw(CommandPort& c, const QString& b, bool) {
+    c.Receiver(QStringLiteral(":BAND:BWID ") + b + QStringLiteral("Hz"));
+}
+
+void Attenuate(CommandPort& c, const QString& a, bool) {
+    c.Receiver(QStringLiteral(":POW:ATT ") + a + QStringLiteral("DB"));
+}
+
+// The receiver has no preamplifier; its input attenuator steps stand in for it.
+void PreampFromSegment(CommandPort& c, const QString& asGiven) {
+    const QString step = asGiven.toUpper();
+    if (step == QLatin1String("ON") || step == QLatin1String("ON1"))
+        c.Receiver(QStringLiteral(":POW:ATT:-10DB "));
+    else if (step == QLatin1String("ON2"))
+        c.Receiver(QStringLiteral(":POW:ATT:-20DB "));
+    else if (step == QLatin1String("ON3"))
+        c.Receiver(QStringLiteral(":POW:ATT:-30DB "));
+    else if (step == QLatin1String("OFF"))
+        c.Receiver(QStringLiteral(":POW:ATT:0DB "));
+}
+
+void SweepTime(CommandPort& c, const QString& s, double, bool, bool) {
+    c.Receiver(QStringLiteral(":SWE:TIME:AUTO OFF"));
+    c.Receiver(QStringLiteral(":SWE:TIME ") + s + QLatin1Char('s'));
+}
+
+void QuerySweepTime(CommandPort&, QString& reply) {
+    reply.clear();
+}
+
+constexpr DetectorColumn kDetectors = {
+    {{"NEG"}, {"POS"}, {"POS"}, {"RMS"}, {"POS"}, {"AVER"}, {"RMS"}, {"AVER"}, {"AVEMI"}, {"RMS"}, {"QUAS"}}};
+
+constexpr FrequencyForm kFrequency{":FREQ:STAR ", "Hz", ":FREQ:STOP ", "Hz", ":FREQ:CENT ", "Hz"};
+constexpr SpanForm kSpan{":SENS:FREQ:SPAN ", "Hz"};
+constexpr RbwVbwForm kRbwVbw{"500000", "Hz", true};
+constexpr VbwForm kVbw{":BAND:VID:AUTO ", ":BAND:VID "};
+constexpr GainForm kGain{nullptr, ":POW:RF:GAIN "};
+constexpr SweepTimeTextForm kSweepTimeText{":SWE:TIME:AUTO ON", ":SWE:TIME:AUTO OFF", ":SWE:TIME ", "s"};
+
+const AnalyzerProfile& Profile() {
+    static const TrackingGeneratorForm kTrackingGenerator{{":TG:ON"}, {":TG:OFF"}, ":TG:POW ", "",
+                                                          {":TG:ON"}, 100,         100};
+    static const AnalyzerProfile profile = [] {
+        AnalyzerProfile p;
+        p.family = kFamilyVoskReceiver;
+        p.name = "the maker's receiver";
+        p.viaReceiverLink = true;
+        p.preset = Preset;
+        p.measurementSetUp = {{":UNIT:POW DBUV"}};
+        p.unitDbm = ":UNIT:POW DBM";
+        p.continuousOff = ":INIT:CONT 0";
+        p.continuousOn = ":INIT:CONT 1";
+        p.singleSweep = {QStringLiteral(":INIT:IMM")};
+        p.frequency = &kFrequency;
+        p.span = &kSpan;
+        p.rbw = Rbw;
+        p.rbwVbw = &kRbwVbw;
+        p.vbw = &kVbw;
+        p.attenuate = Attenuate;
+        p.gain = &kGain;
+        p.preampFromSegment = PreampFromSegment;
+        p.detectors = {{&kDetectors, ":SENS:DET:FUNC "}, {}, {}};
+        p.sweepTime = SweepTime;
+        p.sweepTimeText = &kSweepTimeText;
+        p.querySweepTime = QuerySweepTime;
+        p.trackingGenerator = &kTrackingGenerator;
+        return p;
+    }();
+    return profile;
+}
+
+}  // namespace vosk_receiver
+
+// ==== The families still here ======================================================================
+
+const AnalyzerProfile* LegacyProfile(int family) {
+    switch (family) {
+        case kFamilyRigol:
+            return &rigol::Profile();
+        case kFamilySiglent:
+            return &siglent::Profile();
+        case kFamilyHameg:
+            return &hameg::Profile();
+        case kFamilyRsFpc:
+            return &rohde_schwarz::Fpc();
+        case kFamilyRsFph:
+            return &rohde_schwarz::Fph();
+        case kFamilyOwonXsa:
+            return &owon::Xsa();
+        case kFamilyOwonHsa:
+            return &owon::Hsa();
+        case kFamilyUniT:
+            return &uni_t::Profile();
+        case kFamilyVoskReceiver:
+            return &vosk_receiver::Profile();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace quorvel

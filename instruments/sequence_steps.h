@@ -1,0 +1,201 @@
+#pragma once
+
+// The segment sequences as rows of steps. A family's profile (analyzer_profile.h) chooses a
+// sequence for the identified analyzer and the two run modes; measurement/ runs its rows one step
+// after another (SegmentSequences::Run). A step names what happens (a command of the command
+// layer with the segment's value, a command text, a wait, a poll, a trace read) and carries the
+// texts and numbers that differ between families; how each step runs is written once.
+
+#include <QtGlobal>
+
+#include <initializer_list>
+#include <vector>
+
+#include "instruments/trace_readers.h"
+
+namespace quorvel {
+
+enum class Step {
+    DecimalDot,  // the process-wide decimal separator becomes "."
+    // The segment's values through the command layer.
+    StartFrequency,
+    StopFrequency,
+    Rbw,
+    RbwVbw,
+    Attenuation,
+    Preamp,
+    Detector,          // the segment's detector on trace `arg` in mode `text` ("notemi", "emi")
+    OtherSetDetector,  // the other set's detector on trace `arg` in mode `text`
+    ContinuousOff,
+    ContinuousOn,
+    SweepTime,  // the segment's sweep time scaled by `arg` (SweepScale)
+    SingleSweep,
+    PauseSweep,
+    BlankTrace1,
+    RequestTrace,
+    // Waits and texts.
+    Pause,  // 500 ms without dispatching
+    Delay,  // `arg` ms without dispatching
+    Wait,   // `arg` ms dispatching, ended early by Stop
+    Write,  // the command `text`
+    // Blocks.
+    VbwRule,            // the 1-3-10 video bandwidth for the segment's RBW, or automatic
+    SweepTimeReadBack,  // query `text`, then wait that many seconds + [SSA] Measure_Delay
+    EsrPoll,            // "*ESR?" until bit 0, with message 88 after every 1001 polls
+    EsrPollTimed,       // as EsrPoll, ended with message 89 after the segment's sweep time
+    Completion,         // "*OPC" and EsrPoll with ENA_OPC, else a wait scaled to the points
+    // Reading.
+    Read,             // the reader `reader` (length check `arg`) into the set's raw series
+    ReadByRbw,        // as Read with the SSA dBuV reader for an EMI bandwidth, else the dBm one
+    ReadTraces,       // each reading of the trace plan: query `text` (trace 1) or `text2` (trace 2)
+    ReadTracesByRbw,  // as ReadTraces with the reader of ReadByRbw
+    // Real time.
+    RealtimeStart,        // the start read back (reply tag `text`); the reading starts there
+    RealtimeWindow,       // `text` + the segment's window (GAUS when empty)
+    RealtimeAcquisition,  // `text` + the segment's acquisition time (0.035 when empty)
+    WriteBandwidth,       // `text` + the segment's RBW
+    RealtimeDetector,
+    RealtimeWait,  // RT_AQT x 1000 + 2000 ms, dispatching
+    RealtimeRead,  // query `text`, then the reader `reader` from the actual start
+    // A sequence not yet written as rows: the measurement routine numbered `arg` runs whole.
+    Routine,
+};
+
+// How SweepTime scales the segment's sweep time (ms) into the seconds it sends.
+enum SweepScale : int {
+    kSweepSeconds = 0,       // Sweep / 1000
+    kSweepSsaMultiplied = 1  // Sweep / 1000 x [SSA] SweepMultiply
+};
+
+// The trace plans a step runs in (the plans: measurement/segment_run_context.h, TracePlan).
+enum PlanMask : unsigned {
+    kPlanSet1OneTrace = 1,
+    kPlanSet1TwoTraces = 2,
+    kPlanSet2OneTrace = 4,
+    kPlanSet2TwoTraces = 8,
+    kPlanOneTrace = kPlanSet1OneTrace | kPlanSet2OneTrace,
+    kPlanTwoTraces = kPlanSet1TwoTraces | kPlanSet2TwoTraces,
+    kEveryPlan = 15,
+};
+
+// Step options.
+enum StepOption : unsigned {
+    kUnlessStopped = 1,  // skipped once Stop was clicked
+};
+
+struct SequenceStep {
+    Step op;
+    const char* text = nullptr;
+    const char* text2 = nullptr;
+    int arg = 0;
+    TraceReaderKind reader = TraceReaderKind::Rigol;
+    unsigned plans = kEveryPlan;
+    unsigned options = 0;
+};
+
+// One sequence: the routine it stands for (the name the program's documents give it) and its rows.
+struct SequencePlan {
+    const char* routine = "";
+    std::vector<SequenceStep> steps;
+};
+
+// What a family's choice of a sequence looks at: the identification and the two run modes.
+struct SequenceChoice {
+    int family = 0;
+    int model = 0;           // InstrumentModel (Rigol)
+    int siglentSub = 0;      // SiglentSubModel
+    int uniTSub = 0;         // UnitSubModel
+    int owonSub = 0;         // OwonSubModel
+    qint64 firmware = 0;     // FirmwareVersion (Siglent): VersionToInt for sub-model 1, else VersionToInt5
+    bool realTime = false;   // Ena_RTSA
+    bool twoTraces = false;  // Ena_Trace2
+};
+
+// Short forms for the rows: a step without arguments by its name, the others by a function.
+namespace rows {
+
+constexpr SequenceStep Do(Step op, unsigned plans = kEveryPlan) {
+    return {op, nullptr, nullptr, 0, TraceReaderKind::Rigol, plans};
+}
+
+inline constexpr SequenceStep DecimalDot{Step::DecimalDot};
+inline constexpr SequenceStep StartFrequency{Step::StartFrequency};
+inline constexpr SequenceStep StopFrequency{Step::StopFrequency};
+inline constexpr SequenceStep Rbw{Step::Rbw};
+inline constexpr SequenceStep RbwVbw{Step::RbwVbw};
+inline constexpr SequenceStep Attenuation{Step::Attenuation};
+inline constexpr SequenceStep Preamp{Step::Preamp};
+inline constexpr SequenceStep ContinuousOff{Step::ContinuousOff};
+inline constexpr SequenceStep ContinuousOn{Step::ContinuousOn};
+inline constexpr SequenceStep SingleSweep{Step::SingleSweep};
+inline constexpr SequenceStep PauseSweep{Step::PauseSweep};
+inline constexpr SequenceStep BlankTrace1{Step::BlankTrace1};
+inline constexpr SequenceStep RequestTrace{Step::RequestTrace};
+inline constexpr SequenceStep Pause{Step::Pause};
+inline constexpr SequenceStep VbwRule{Step::VbwRule};
+inline constexpr SequenceStep EsrPoll{Step::EsrPoll};
+inline constexpr SequenceStep EsrPollTimed{Step::EsrPollTimed};
+inline constexpr SequenceStep Completion{Step::Completion};
+inline constexpr SequenceStep RealtimeDetector{Step::RealtimeDetector};
+inline constexpr SequenceStep RealtimeWait{Step::RealtimeWait};
+
+constexpr SequenceStep Write(const char* text, unsigned plans = kEveryPlan) {
+    return {Step::Write, text, nullptr, 0, TraceReaderKind::Rigol, plans};
+}
+constexpr SequenceStep Delay(int ms, unsigned plans = kEveryPlan) {
+    return {Step::Delay, nullptr, nullptr, ms, TraceReaderKind::Rigol, plans};
+}
+constexpr SequenceStep Wait(int ms) {
+    return {Step::Wait, nullptr, nullptr, ms};
+}
+constexpr SequenceStep SweepTime(SweepScale scale = kSweepSeconds) {
+    return {Step::SweepTime, nullptr, nullptr, scale};
+}
+// The segment's detector on `trace` (0: the main detector).
+constexpr SequenceStep Detector(int trace = 0, const char* mode = "notemi") {
+    return {Step::Detector, mode, nullptr, trace};
+}
+constexpr SequenceStep OtherSetDetector(int trace, const char* mode, unsigned plans) {
+    return {Step::OtherSetDetector, mode, nullptr, trace, TraceReaderKind::Rigol, plans};
+}
+constexpr SequenceStep SweepTimeReadBack(const char* query) {
+    return {Step::SweepTimeReadBack, query};
+}
+constexpr SequenceStep Read(TraceReaderKind reader, int lengthCheck = 0) {
+    return {Step::Read, nullptr, nullptr, lengthCheck, reader};
+}
+constexpr SequenceStep ReadByRbw(int lengthCheck) {
+    return {Step::ReadByRbw, nullptr, nullptr, lengthCheck};
+}
+constexpr SequenceStep ReadTraces(const char* trace1Query, const char* trace2Query, TraceReaderKind reader,
+                                  int lengthCheck = 0) {
+    return {Step::ReadTraces, trace1Query, trace2Query, lengthCheck, reader};
+}
+constexpr SequenceStep ReadTracesByRbw(const char* trace1Query, const char* trace2Query, int lengthCheck) {
+    return {Step::ReadTracesByRbw, trace1Query, trace2Query, lengthCheck};
+}
+constexpr SequenceStep RealtimeStart(const char* replyTag) {
+    return {Step::RealtimeStart, replyTag};
+}
+constexpr SequenceStep RealtimeWindow(const char* words) {
+    return {Step::RealtimeWindow, words};
+}
+constexpr SequenceStep RealtimeAcquisition(const char* words) {
+    return {Step::RealtimeAcquisition, words};
+}
+constexpr SequenceStep WriteBandwidth(const char* words) {
+    return {Step::WriteBandwidth, words};
+}
+constexpr SequenceStep RealtimeRead(const char* query, TraceReaderKind reader, unsigned options = 0) {
+    return {Step::RealtimeRead, query, nullptr, 0, reader, kEveryPlan, options};
+}
+constexpr SequenceStep Routine(int number) {
+    return {Step::Routine, nullptr, nullptr, number};
+}
+
+// The rows of several parts one after another.
+std::vector<SequenceStep> Join(std::initializer_list<std::vector<SequenceStep>> parts);
+
+}  // namespace rows
+
+}  // namespace quorvel
