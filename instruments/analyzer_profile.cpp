@@ -16,6 +16,12 @@ constexpr int kFamilies[] = {kFamilyRigol,   kFamilySiglent, kFamilyHameg, kFami
 
 const AnalyzerProfile& ProfileFor(int family) {
     static const AnalyzerProfile kNone;
+    switch (family) {
+        case kFamilyRigol:
+            return RigolProfile();
+        default:
+            break;
+    }
     if (const AnalyzerProfile* profile = LegacyProfile(family)) return *profile;
     return kNone;
 }

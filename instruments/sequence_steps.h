@@ -22,8 +22,12 @@ enum class Step {
     StopFrequency,
     Rbw,
     RbwVbw,
+    RbwEmi,    // in the EMI final-scan mode
+    RbwAgain,  // RBW once more: 100 kHz for a 120 kHz quasi-peak segment with Skip120kHz
     Attenuation,
+    AttenuationEmi,
     Preamp,
+    PreampEmi,
     Detector,          // the segment's detector on trace `arg` in mode `text` ("notemi", "emi")
     OtherSetDetector,  // the other set's detector on trace `arg` in mode `text`
     ContinuousOff,
@@ -34,12 +38,22 @@ enum class Step {
     BlankTrace1,
     RequestTrace,
     // Waits and texts.
-    Pause,  // 500 ms without dispatching
-    Delay,  // `arg` ms without dispatching
-    Wait,   // `arg` ms dispatching, ended early by Stop
-    Write,  // the command `text`
+    Pause,         // 500 ms without dispatching
+    Delay,         // `arg` ms without dispatching
+    Wait,          // `arg` ms dispatching, ended early by Stop
+    Write,         // the command `text`
+    SweepTimeEmi,  // the segment's sweep time in the EMI final-scan mode
+    // Texts with the segment's values.
+    WriteSweepPoints,        // `text` + the analyzer's point count
+    WriteStart,              // `text` + the segment's start (remembered as the start)
+    WriteStop,               // `text` + the segment's stop (remembered as the stop)
+    WriteReferenceLevelEmi,  // `text` + RefLeveldBm - 10 dB in dBuV
     // Blocks.
+    FixedWait,          // the segment's sweep time + ModelSweepDelayMs, dispatching
     VbwRule,            // the 1-3-10 video bandwidth for the segment's RBW, or automatic
+    VbwTriple,          // with the VBW box on: automatic off and 3 x RBW
+    RsaSweepWait,       // FixedWait up to 6000 ms of sweep, else "*CLS;*OPC" and a first-character poll
+    FinalScanPoll,      // the EMI final scan's first-character poll, limited by the sweep time
     SweepTimeReadBack,  // query `text`, then wait that many seconds + [SSA] Measure_Delay
     EsrPoll,            // "*ESR?" until bit 0, with message 88 after every 1001 polls
     EsrPollTimed,       // as EsrPoll, ended with message 89 after the segment's sweep time
@@ -54,6 +68,7 @@ enum class Step {
     RealtimeWindow,       // `text` + the segment's window (GAUS when empty)
     RealtimeAcquisition,  // `text` + the segment's acquisition time (0.035 when empty)
     WriteBandwidth,       // `text` + the segment's RBW
+    RealtimeBandSelect,   // `text` + RT_BW, or + "RBW" and the choice for the span and RBW
     RealtimeDetector,
     RealtimeWait,  // RT_AQT x 1000 + 2000 ms, dispatching
     RealtimeRead,  // query `text`, then the reader `reader` from the actual start
@@ -63,8 +78,9 @@ enum class Step {
 
 // How SweepTime scales the segment's sweep time (ms) into the seconds it sends.
 enum SweepScale : int {
-    kSweepSeconds = 0,       // Sweep / 1000
-    kSweepSsaMultiplied = 1  // Sweep / 1000 x [SSA] SweepMultiply
+    kSweepSeconds = 0,        // Sweep / 1000
+    kSweepSsaMultiplied = 1,  // Sweep / 1000 x [SSA] SweepMultiply
+    kSweepPerPoints = 2,      // Sweep / 1000 / 601 x SweepPoints: given for 601 points
 };
 
 // The trace plans a step runs in (the plans: measurement/segment_run_context.h, TracePlan).
@@ -123,8 +139,13 @@ inline constexpr SequenceStep StartFrequency{Step::StartFrequency};
 inline constexpr SequenceStep StopFrequency{Step::StopFrequency};
 inline constexpr SequenceStep Rbw{Step::Rbw};
 inline constexpr SequenceStep RbwVbw{Step::RbwVbw};
+inline constexpr SequenceStep RbwEmi{Step::RbwEmi};
+inline constexpr SequenceStep RbwAgain{Step::RbwAgain};
 inline constexpr SequenceStep Attenuation{Step::Attenuation};
+inline constexpr SequenceStep AttenuationEmi{Step::AttenuationEmi};
 inline constexpr SequenceStep Preamp{Step::Preamp};
+inline constexpr SequenceStep PreampEmi{Step::PreampEmi};
+inline constexpr SequenceStep SweepTimeEmi{Step::SweepTimeEmi};
 inline constexpr SequenceStep ContinuousOff{Step::ContinuousOff};
 inline constexpr SequenceStep ContinuousOn{Step::ContinuousOn};
 inline constexpr SequenceStep SingleSweep{Step::SingleSweep};
@@ -132,7 +153,11 @@ inline constexpr SequenceStep PauseSweep{Step::PauseSweep};
 inline constexpr SequenceStep BlankTrace1{Step::BlankTrace1};
 inline constexpr SequenceStep RequestTrace{Step::RequestTrace};
 inline constexpr SequenceStep Pause{Step::Pause};
+inline constexpr SequenceStep FixedWait{Step::FixedWait};
 inline constexpr SequenceStep VbwRule{Step::VbwRule};
+inline constexpr SequenceStep VbwTriple{Step::VbwTriple};
+inline constexpr SequenceStep RsaSweepWait{Step::RsaSweepWait};
+inline constexpr SequenceStep FinalScanPoll{Step::FinalScanPoll};
 inline constexpr SequenceStep EsrPoll{Step::EsrPoll};
 inline constexpr SequenceStep EsrPollTimed{Step::EsrPollTimed};
 inline constexpr SequenceStep Completion{Step::Completion};
@@ -185,6 +210,21 @@ constexpr SequenceStep RealtimeAcquisition(const char* words) {
 }
 constexpr SequenceStep WriteBandwidth(const char* words) {
     return {Step::WriteBandwidth, words};
+}
+constexpr SequenceStep WriteSweepPoints(const char* words) {
+    return {Step::WriteSweepPoints, words};
+}
+constexpr SequenceStep WriteStart(const char* words) {
+    return {Step::WriteStart, words};
+}
+constexpr SequenceStep WriteStop(const char* words) {
+    return {Step::WriteStop, words};
+}
+constexpr SequenceStep WriteReferenceLevelEmi(const char* words) {
+    return {Step::WriteReferenceLevelEmi, words};
+}
+constexpr SequenceStep RealtimeBandSelect(const char* words) {
+    return {Step::RealtimeBandSelect, words};
 }
 constexpr SequenceStep RealtimeRead(const char* query, TraceReaderKind reader, unsigned options = 0) {
     return {Step::RealtimeRead, query, nullptr, 0, reader, kEveryPlan, options};

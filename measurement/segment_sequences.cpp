@@ -16,27 +16,12 @@ namespace quorvel {
 
 bool SegmentSequences::RunRoutine(int number, SegmentRunContext& ctx) {
     switch (static_cast<SegmentSequence>(number)) {
-        case SegmentSequence::None:
+        default:
             return true;
         case SegmentSequence::Vosk:
             return m_.receiver->VoskMeasureSegment(ctx);
         case SegmentSequence::SiglentPolledPlus:
             return MeasureSegmentSiglentPolled(ctx, true);
-        case SegmentSequence::RigolDsa:
-            MeasureSegmentRigolDsa(ctx);
-            return true;
-        case SegmentSequence::RigolDsa1030:
-            MeasureSegmentRigolDsa1030(ctx);
-            return true;
-        case SegmentSequence::RigolRsa:
-            MeasureSegmentRigolRsa(ctx);
-            return true;
-        case SegmentSequence::RigolRsaEmi:
-            MeasureSegmentRigolRsaEmi(ctx);
-            return true;
-        case SegmentSequence::RigolRsaRealtime:
-            MeasureSegmentRigolRsaRealtime(ctx);
-            return true;
         case SegmentSequence::UniT:
             MeasureSegmentUnit(ctx);
             return true;

@@ -45,19 +45,7 @@ class SegmentSequences {
     // A sequence not yet written as rows, by its number (Step::Routine).
     bool RunRoutine(int number, SegmentRunContext& ctx);
 
-    // ---- Rigol, UNI-T, OWON ---------------------------------------------------------------------
-    // Rigol DSA705/710, DSA815, DSA832, DSA875: the common shape, the sweep paused after the wait,
-    // the block reader, "Displ. Peaks".
-    void MeasureSegmentRigolDsa(SegmentRunContext& ctx);
-    // DSA1030: 500 ms pauses around the first settings and a second single sweep.
-    void MeasureSegmentRigolDsa1030(SegmentRunContext& ctx);
-    // RSA swept: a fixed wait up to 6000 ms of sweep, a first-character status poll beyond.
-    // Continuous sweep is switched on again at the end, also after Stop.
-    void MeasureSegmentRigolRsa(SegmentRunContext& ctx);
-    // RSA EMI final scan with the two-trace plan.
-    void MeasureSegmentRigolRsaEmi(SegmentRunContext& ctx);
-    // RSA real time.
-    void MeasureSegmentRigolRsaRealtime(SegmentRunContext& ctx);
+    // ---- UNI-T, OWON ----------------------------------------------------------------------------
     // "Unit" is UNI-T in these two.
     void MeasureSegmentUnit(SegmentRunContext& ctx);
     void MeasureSegmentUnitTwoTraces(SegmentRunContext& ctx);
@@ -122,6 +110,13 @@ class SegmentSequences {
     // The untimed "*ESR?" poll (message 88 after every 1001 polls); timedLimit >= 0: the poll
     // after that many ends it with message 89, and the segment counts as complete.
     void EsrPoll(int timedLimit = -1);
+    // The RSA's wait for its sweep: the fixed wait up to 6000 ms of sweep, beyond it "*CLS;*OPC"
+    // and a first-character status poll (message 85 when it gives up after the sweep time x
+    // TimeOutMultiply polls).
+    void RsaSweepWait(const Seg& s);
+    // The EMI final scan's first-character status poll, given up after the sweep time in seconds
+    // plus 30 polls below 200 kHz, 4 above.
+    void FinalScanPoll(const Seg& s);
     // The completion of the newer swept sequences: "*OPC" and the poll with ENA_OPC, else a wait.
     void SiglentCompletion(const Seg& s);
     // The reader of `kind`, whatever the stop flag says.

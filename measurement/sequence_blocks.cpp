@@ -23,6 +23,8 @@ namespace quorvel {
 namespace {
 
 constexpr quint32 kPauseMs = 500;
+constexpr int kRsaFixedWaitUpToMs = 6000;
+constexpr quint32 kRsaPollStartMs = 5000;
 constexpr quint32 kPollDelayMs = 1000;
 constexpr int kUntimedPollLine = 1000;  // message 88 after every 1001 polls
 
@@ -143,6 +145,51 @@ void SegmentSequences::EsrPoll(int timedLimit) {
             polls = 0;
         }
         if (status & 1) return;
+    }
+}
+
+void SegmentSequences::RsaSweepWait(const Seg& s) {
+    if (s.Sweep <= kRsaFixedWaitUpToMs) {
+        FixedWait(s);
+        return;
+    }
+    const RunFlags& flags = m_.core.runFlags;
+    InstrumentIo& io = m_.instruments.io;
+    DelayMs(kRsaPollStartMs, false);
+    int polls = 0;
+    io.WriteAnalyzer("*CLS;*OPC");
+    const double limit = s.Sweep / 1000.0 * m_.core.settings.TimeOutMultiply;
+    for (;;) {
+        ProcessMessages();
+        if (flags.StopRequested) break;
+        io.WriteAnalyzer("*ESR?");
+        DelayMs(kPollDelayMs, false);
+        QString reply = io.ReadAnalyzerFirstChar();
+        ++polls;
+        if (polls > limit) {
+            reply = QStringLiteral("1");
+            Line(kMessageRed, MessageText(sequence_text::kTimeoutWaiting));
+        }
+        if (StatusValue(reply) & 1) break;
+    }
+}
+
+void SegmentSequences::FinalScanPoll(const Seg& s) {
+    const RunFlags& flags = m_.core.runFlags;
+    InstrumentIo& io = m_.instruments.io;
+    // The low band's narrow filters take longer than the sweep time says.
+    const double extraPolls = s.Stop < 200000 ? 30 : 4;
+    int polls = 0;
+    const double limit = s.Sweep / 1000.0 + extraPolls;
+    for (;;) {
+        ProcessMessages();
+        if (flags.StopRequested) break;
+        io.WriteAnalyzer("*ESR?");
+        QString reply = io.ReadAnalyzerFirstChar();
+        DelayMs(kPollDelayMs, false);
+        ++polls;
+        if (polls > limit) reply = QStringLiteral("1");
+        if (StatusValue(reply) & 1) break;
     }
 }
 

@@ -81,11 +81,23 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
         case Step::RbwVbw:
             c.SetAnalyzerRbwVbw(s.bw);
             break;
+        case Step::RbwEmi:
+            c.SetAnalyzerRbwEmi(s.bw, QStringLiteral("emi"));
+            break;
+        case Step::RbwAgain:
+            RsaRbwAgain(s);
+            break;
         case Step::Attenuation:
             c.SetAnalyzerAttenuation(QString::number(s.Att));
             break;
+        case Step::AttenuationEmi:
+            c.SetAnalyzerAttenuationEmi(QString::number(s.Att), QStringLiteral("emi"));
+            break;
         case Step::Preamp:
             c.SetAnalyzerPreamp(s.PreAmp.toUpper());
+            break;
+        case Step::PreampEmi:
+            c.SetAnalyzerPreampEmi(s.PreAmp.toUpper(), QStringLiteral("emi"));
             break;
         case Step::Detector:
             c.SetAnalyzerDetector(s.Det, step.arg, QLatin1String(step.text));
@@ -100,7 +112,47 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             c.SetAnalyzerContinuousOn();
             break;
         case Step::SweepTime:
-            SweepTime(s.Sweep / 1000.0 * (step.arg == kSweepSsaMultiplied ? st.SSA_SweepMultiply : 1.0));
+            switch (step.arg) {
+                case kSweepSsaMultiplied:
+                    SweepTime(s.Sweep / 1000.0 * st.SSA_SweepMultiply);
+                    break;
+                case kSweepPerPoints:
+                    SweepTime(CommonSweepSeconds(s));
+                    break;
+                default:
+                    SweepTime(s.Sweep / 1000.0);
+                    break;
+            }
+            break;
+        case Step::SweepTimeEmi:
+            SweepTimeEmi(s.Sweep / 1000.0);
+            break;
+        case Step::WriteSweepPoints:
+            Write(QLatin1String(step.text) + QString::number(m_.instruments.state.SweepPoints));
+            break;
+        case Step::WriteStart:
+            Write(QLatin1String(step.text) + QString::number(s.Start));
+            c.Last().start = InsertThousandDots(QString::number(s.Start));
+            break;
+        case Step::WriteStop:
+            Write(QLatin1String(step.text) + QString::number(s.Stop));
+            c.Last().stop = InsertThousandDots(QString::number(s.Stop));
+            break;
+        case Step::WriteReferenceLevelEmi:
+            Write(QLatin1String(step.text) +
+                  FormatGeneral(st.RefLeveldBm - 10 + kDbmToDbuv, 15, QLatin1Char('.')));
+            break;
+        case Step::FixedWait:
+            FixedWait(s);
+            break;
+        case Step::VbwTriple:
+            RsaVbw(s.bw);
+            break;
+        case Step::RsaSweepWait:
+            RsaSweepWait(s);
+            break;
+        case Step::FinalScanPoll:
+            FinalScanPoll(s);
             break;
         case Step::SingleSweep:
             c.StartAnalyzerSingleSweep();
@@ -176,6 +228,16 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             break;
         case Step::WriteBandwidth:
             Write(QLatin1String(step.text) + s.bw);
+            break;
+        case Step::RealtimeBandSelect:
+            if (!s.RT_BW.isEmpty()) {
+                Write(QLatin1String(step.text) + s.RT_BW);
+            } else {
+                // An RBW below every selectable one selects nothing: the analyzer keeps its own.
+                const int choice = RealtimeRbwChoice(s.Stop - s.Start, s.bw);
+                if (choice > 0)
+                    Write(QLatin1String(step.text) + QStringLiteral("RBW") + QString::number(choice));
+            }
             break;
         case Step::RealtimeDetector:
             c.SetAnalyzerDetectorRealtime(QStringLiteral("1"), s.Det);

@@ -7,6 +7,8 @@
 
 namespace quorvel {
 
+const AnalyzerProfile& RigolProfile();
+
 // The families whose profiles have not moved into their own files yet; nullptr for any other.
 const AnalyzerProfile* LegacyProfile(int family);
 

@@ -14,267 +14,14 @@
 #include "instruments/analyzer_profile.h"
 #include "instruments/command_port.h"
 #include "instruments/families/family_profiles.h"
+#include "instruments/families/family_texts.h"
 #include "instruments/instrument_state.h"
 #include "instruments/trace_readers.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
 
-namespace {
-
-constexpr qint64 kPeakSearch = -1;
-
-// The reply as a number written back with the program's conversion, plus `add`; nothing when it is
-// not a number. Surrounding white space (an RSA reply keeps its line feed) is ignored.
-std::optional<QString> Reformat(const QString& reply, double add = 0) {
-    const auto value = ParseFormatReal(reply.trimmed(), QLatin1Char('.'));
-    if (!value) return std::nullopt;
-    return FormatGeneral(*value + add);
-}
-
-// Takes a converted reading into `level`; false when it was not a number.
-bool Take(QString& level, const std::optional<QString>& converted) {
-    if (!converted) return false;
-    level = *converted;
-    return true;
-}
-
-// The program's float-to-text conversion of an Integer setting.
-QString LevelText(int dbm) {
-    return FormatGeneral(dbm);
-}
-
-}  // namespace
-
-// ==== Rigol ========================================================================================
-
-namespace rigol {
-
-bool IsDsaWithPlainReply(int model) {
-    return model == kModelDsa700 || model == kModelDsa815 || model == kModelDsa832 || model == kModelDsa875;
-}
-
-void Preset(CommandPort& c, const QString& mode) {
-    InstrumentState& s = c.State();
-    const Settings& st = c.Setup();
-    c.Analyzer(QStringLiteral(":SYST:PRES:TYPE FACT"));
-    DelayMs(2000, false);
-    c.Analyzer(QStringLiteral(":SYSTem:PRESet"));
-    DelayMs(2000, false);
-    if (s.InstrumentModel != kModelRsa) return;
-    c.SwitchModeUnless(mode, kReplyTagWhole, 2000, kModeSwitchWaitMs, 76);
-    if (!s.RigolModelText.contains(QLatin1Char('N'))) c.Analyzer(QStringLiteral(":CONF:SAN"));
-    if (!st.Ena_RTSA) {
-        c.Analyzer(QStringLiteral(":SENS:SWE:POIN ") + QString::number(st.RSA5000_Samples));
-        s.SweepPoints = st.RSA5000_Samples;
-    } else {
-        s.SweepPoints = 801;
-    }
-}
-
-void InitMeasurement(CommandPort& c, int kind) {
-    const InstrumentState& s = c.State();
-    Settings& st = c.Setup();
-    const bool dsa1030 = s.InstrumentModel == kModelDsa1030;
-    const bool rsa = s.InstrumentModel == kModelRsa;
-    c.Analyzer(QStringLiteral("*CLS"));
-    if (dsa1030) DelayMs(1000, false);
-    if (rsa && kind == 0) {
-        const bool realtime = st.Ena_RTSA;
-        if (realtime && st.Ena_Trace2) {
-            AddMessage(kMessageBlue, MessageText(77));
-            st.Ena_Trace2 = false;
-            c.Host().Trace2OptionCleared();
-        }
-        if (realtime) {
-            c.SwitchModeUnless(QStringLiteral("RTSA"), kReplyTagWhole, 0);
-            c.Analyzer(st.RTSA_Density ? QStringLiteral(":CONF:DENS") : QStringLiteral(":CONF:NORM"));
-        } else if (st.Ena_Trace2) {
-            c.SwitchModeUnless(QStringLiteral("EMI"), kReplyTagWhole, 0);
-            c.Analyzer(QStringLiteral(":SYSTem:SCPI:DISPlay ON"));
-            c.Analyzer(QStringLiteral(":DISP:FSC:VIEW:MET OFF"));
-            for (int table = 1; table <= 10; ++table)
-                c.Analyzer(QStringLiteral(":SENS:FSCan:SCAN%1:STAT OFF").arg(table));
-        } else {
-            c.SwitchModeUnless(QStringLiteral("SA"), kReplyTagWhole, 0);
-        }
-    } else if (rsa) {
-        c.SwitchModeUnless(QStringLiteral("SA"), kReplyTagWhole, 0);
-    }
-    if (rsa) {
-        c.Analyzer(QStringLiteral(":UNIT:POW DBM"));
-        c.Analyzer(QStringLiteral("DISP:WIND:TRAC:Y:RLEV ") + LevelText(st.RefLeveldBm));
-        c.Analyzer(QStringLiteral(":UNIT:POW DBUV"));
-    }
-    // The DSA1030 needs 500 ms after each of these four steps, the skipped one included.
-    const auto pause = [dsa1030] {
-        if (dsa1030) DelayMs(500, false);
-    };
-    c.Analyzer(QStringLiteral(":UNIT:POW DBUV"));
-    pause();
-    if (kind == 0) c.Analyzer(QStringLiteral(":DISP:WIN:TRAC:X:SCAL:SPAC LIN"));
-    pause();
-    c.Analyzer(QStringLiteral(":CAL:AUTO OFF"));
-    pause();
-    c.Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO OFF"));
-    pause();
-}
-
-void Rbw(CommandPort& c, const QString& b, bool emiMode) {
-    const int model = c.State().InstrumentModel;
-    if (model == kModelRsa) {
-        const bool emi = IsEmiBandwidthWord(b, EmiWordSet::Long);
-        c.Analyzer(emi ? QStringLiteral(":SENS:BAND:EMIF:STAT ON")
-                       : QStringLiteral(":SENS:BAND:EMIF:STAT OFF"));
-        c.Analyzer(
-            (emiMode ? QStringLiteral(":SENS:FSCan:SCAN1:BAND:RES ") : QStringLiteral(":SENS:BAND:RES ")) +
-            b);
-        return;
-    }
-    // The DSA's filter switch is only sent when the analyzer reports the other state.
-    c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT?"));
-    if (model == kModelDsa1030) DelayMs(500, false);
-    const QString reply = c.Read(QString());
-    if (reply.isEmpty()) return;
-    const bool emi = IsEmiBandwidthWord(b, EmiWordSet::Short);
-    if (emi && reply.startsWith(QLatin1Char('0'))) c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT ON"));
-    if (!emi && reply.startsWith(QLatin1Char('1'))) c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT OFF"));
-    c.Analyzer(QStringLiteral(":SENS:BAND:RES ") + b);
-}
-
-void SweepTime(CommandPort& c, const QString& s, double, bool, bool emiMode) {
-    c.Analyzer((emiMode ? QStringLiteral(":SENS:FSC:SCAN1:TIME ") : QStringLiteral(":SENS:SWE:TIME ")) + s);
-}
-
-double MarkerDbuvOffset(const InstrumentState& s) {
-    return s.InstrumentModel == kModelRsa ? kDbmToDbuv : 0;
-}
-
-bool ReadLevel(CommandPort& c, qint64 f, bool placeMarker, QString& level) {
-    const int model = c.State().InstrumentModel;
-    if (placeMarker) {
-        c.Analyzer(QStringLiteral(":CALCulate:MARK1:STAT ON"));
-        if (f == kPeakSearch)
-            c.Analyzer(model == kModelRsa ? QStringLiteral(":CALC:MARK1:MAX")
-                                          : QStringLiteral(":CALC:MARK1:MAX:MAX"));
-        else if (f >= 0)
-            c.Analyzer(QStringLiteral(":CALCulate:MARK1:X ") + QString::number(f));
-    }
-    c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
-    if (IsDsaWithPlainReply(model)) {
-        level = c.Reading(QString());
-    } else if (model == kModelDsa1030) {
-        return Take(level, Reformat(c.Reading(QString())));
-    } else if (model == kModelRsa) {
-        DelayMs(100, false);
-        return Take(level,
-                    Reformat(c.Reading(kReplyTagWhole), placeMarker ? MarkerDbuvOffset(c.State()) : 0));
-    }
-    return true;
-}
-
-void QuerySweepTime(CommandPort& c, QString& reply) {
-    c.Analyzer(QStringLiteral(":SENS:SWE:TIME?"));
-    reply = c.Read(c.State().InstrumentModel == kModelRsa ? QString(kReplyTagWhole) : QString());
-}
-
-void AddModelTraits(const InstrumentState& s, ModelTraits& traits) {
-    // The RSA's row has no family test.
-    if (s.InstrumentModel == kModelRsa) traits.spectrumModes.push_back({"SA", kReplyTagWhole});
-}
-
-constexpr DetectorColumn kMainDetectors = {{{"NEG"},
-                                            {"NORM"},
-                                            {"POS"},
-                                            {"RMS"},
-                                            {"SAMP"},
-                                            {"VAV", ":SENS:AVERage:TYPE LOG"},
-                                            {"VAV", ":SENS:AVERage:TYPE RMS"},
-                                            {"VAV", ":SENS:AVERage:TYPE SCAL"},
-                                            {"VAV", ":SENS:AVERage:TYPE LOG"},
-                                            {"RMS"},
-                                            {"QPE"}}};
-constexpr const char* kFinalScanTrace = ":SENS:FSC:DET:TRAC%1 ";
-constexpr DetectorColumn kTraceDetectors = {{{"NEG"},
-                                             {"NORM"},
-                                             {"POS"},
-                                             {"RMS"},
-                                             {"SAMP"},
-                                             {"AVER"},
-                                             {"AVER", nullptr, kFinalScanTrace},
-                                             {"AVER", nullptr, kFinalScanTrace},
-                                             {"AVER", nullptr, kFinalScanTrace},
-                                             {"RMS", nullptr, kFinalScanTrace},
-                                             {"QPE"}}};
-constexpr DetectorColumn kEmiDetectors = {
-    {{"NEG"}, {"POS"}, {"POS"}, {"RAV"}, {"AVER"}, {"AVER"}, {"AVER"}, {"AVER"}, {"CAV"}, {"RAV"}, {"QPE"}}};
-
-constexpr FrequencyForm kFrequency{":SENS:FREQ:STAR ", "", ":SENS:FREQ:STOP ", "", ":SENS:FREQ:CENT ", ""};
-constexpr SpanForm kSpan{":SENS:FREQ:SPAN ", ""};
-constexpr RbwVbwForm kRbwVbw{};
-constexpr VbwForm kVbw{":SENS:BAND:VID:AUTO ", ":SENS:BAND:VID "};
-constexpr AttenuationForm kAttenuation{":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ",
-                                       ":SENS:FSCan:SCAN1:INP:ATT:AUTO ON", ":SENS:FSCan:SCAN1:INP:ATT "};
-constexpr GainForm kGain{":SENS:POW:GAIN ", ":SENS:POW:GAIN ", ":SENS:FSCan:SCAN1:POW:GAIN "};
-constexpr ReferenceLevelForm kReferenceLevelDbm{":DISPlay:WINDow:TRACe:Y:RLEVel ", ""};
-constexpr SweepTimeTextForm kSweepTimeText{":SENS:SWE:TIME:AUTO ON", ":SENS:SWE:TIME:AUTO OFF",
-                                           ":SENS:SWE:TIME ", ""};
-
-const AnalyzerProfile& Profile() {
-    static const TraceRequestForm kTraceRequest{{":FORM:BORD NORM", ":FORM:TRACE:DATA REAL,32"},
-                                                ":TRAC:DATA? TRACE1"};
-    static const Marker1Form kMarker1{{":CALC:MARK1:STAT OFF", ":CALC:MARK1:STAT ON"}};
-    static const TrackingGeneratorForm kTrackingGenerator{
-        {":OUTP 1"}, {":OUTP 0"}, ":SOUR:POW:LEV:IMM:AMPL ", "", {":OUTP 1"}};
-    static const AnalyzerProfile profile = [] {
-        AnalyzerProfile p;
-        p.family = kFamilyRigol;
-        p.name = "Rigol DSA and RSA";
-        p.preset = Preset;
-        p.initMeasurement = InitMeasurement;
-        // The scale command ends in a semicolon.
-        p.spectrumSetUp = {{"*CLS"},
-                           {":UNIT:POW DBM"},
-                           {":DISP:WIN:TRAC:X:SCAL:SPAC LIN;"},
-                           {":CAL:AUTO OFF"},
-                           {":SENS:SWE:TIME:AUTO OFF"}};
-        p.unitDbm = ":UNIT:POW DBM";
-        p.calibrationOff = ":CAL:AUTO OFF";
-        p.impedance = ":INP:IMP ";
-        p.continuousOff = ":INIT:CONT 0";
-        p.continuousOn = ":INIT:CONT 1";
-        p.singleSweep = {QStringLiteral(":INIT:IMM")};
-        p.pauseSweep = ":INIT:PAU";
-        p.frequency = &kFrequency;
-        p.span = &kSpan;
-        p.rbw = Rbw;
-        p.rbwVbw = &kRbwVbw;
-        p.vbw = &kVbw;
-        p.attenuation = &kAttenuation;
-        p.gain = &kGain;
-        p.referenceLevel = ":DISPlay:WINDow:TRACe:Y:RLEVel ";
-        p.referenceLevelDbm = &kReferenceLevelDbm;
-        // The commands before a main detector name go to the RSA only.
-        p.detectors = {{&kMainDetectors, ":SENS:DET:FUNC ", true, kModelRsa},
-                       {&kTraceDetectors, ":SENS:DET:TRAC%1 "},
-                       {&kEmiDetectors, kFinalScanTrace}};
-        p.realtimeDetectorSeparator = " ";
-        p.sweepTime = SweepTime;
-        p.sweepTimeText = &kSweepTimeText;
-        p.traceRequest = &kTraceRequest;
-        p.clearMarkers = ":CALC:MARK1:STAT OFF";
-        p.marker1 = &kMarker1;
-        p.readLevel = ReadLevel;
-        p.querySweepTime = QuerySweepTime;
-        p.markerDbuvOffset = MarkerDbuvOffset;
-        p.trackingGenerator = &kTrackingGenerator;
-        p.addModelTraits = AddModelTraits;
-        return p;
-    }();
-    return profile;
-}
-
-}  // namespace rigol
+using namespace family;
 
 // ==== Siglent ======================================================================================
 
@@ -344,7 +91,7 @@ void InitMeasurement(CommandPort& c, int kind) {
     c.Analyzer(QStringLiteral(":TRAC2:MODE BLAN"));
 }
 
-void Rbw(CommandPort& c, const QString& b, bool) {
+void SendRbw(CommandPort& c, const QString& b, bool) {
     const int sub = c.State().SiglentSubModel;
     if (!IsSiglentModel(sub)) return;
     const bool emi = IsEmiBandwidthWord(b, sub == kSiglentSsa ? EmiWordSet::Short : EmiWordSet::Long);
@@ -352,7 +99,7 @@ void Rbw(CommandPort& c, const QString& b, bool) {
     c.Analyzer(QStringLiteral(":SENS:BWID:RES ") + b);
 }
 
-void SweepTime(CommandPort& c, const QString& s, double seconds, bool, bool) {
+void SendSweepTime(CommandPort& c, const QString& s, double seconds, bool, bool) {
     if (DetectorIsQuasiPeak(c)) {
         c.Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO ON"));
         const int sub = c.State().SiglentSubModel;
@@ -477,7 +224,7 @@ const AnalyzerProfile& Profile() {
         p.blankTrace1 = ":TRAC1:MODE BLAN";
         p.frequency = &kFrequency;
         p.span = &kSpan;
-        p.rbw = Rbw;
+        p.rbw = SendRbw;
         p.rbwVbw = &kRbwVbw;
         p.vbw = &kVbw;
         p.attenuation = &kAttenuation;
@@ -485,7 +232,7 @@ const AnalyzerProfile& Profile() {
         p.referenceLevelDbm = &kReferenceLevelDbm;
         p.detectors = {{&kDetectors, ":SENS:DET:TRAC1 ", true}, {&kDetectors, ":SENS:DET:TRAC%1 ", true}, {}};
         p.realtimeDetectorSeparator = ":FUNC ";
-        p.sweepTime = SweepTime;
+        p.sweepTime = SendSweepTime;
         p.sweepTimeTextHook = SweepTimeText;
         p.qpDwellTime = QpDwellTime;
         p.traceRequest = &kTraceRequest;
@@ -507,7 +254,7 @@ const AnalyzerProfile& Profile() {
 
 namespace hameg {
 
-void Rbw(CommandPort& c, const QString& b, bool) {
+void SendRbw(CommandPort& c, const QString& b, bool) {
     if (b == QLatin1String("9000") || b == QLatin1String("9kHz"))
         c.Analyzer(QStringLiteral(":BAND:RBW C9k"));
     else if (b == QLatin1String("120000") || b == QLatin1String("120kHz"))
@@ -518,7 +265,7 @@ void Rbw(CommandPort& c, const QString& b, bool) {
         c.Analyzer(QStringLiteral(":BAND:RBW ") + b);
 }
 
-void SweepTime(CommandPort& c, const QString& s, double, bool, bool) {
+void SendSweepTime(CommandPort& c, const QString& s, double, bool, bool) {
     c.Analyzer(QStringLiteral(":SWE:TIME:AUTO OFF"));
     c.Analyzer(QStringLiteral(":SWE:TIME ") + s);
 }
@@ -552,10 +299,10 @@ const AnalyzerProfile& Profile() {
         p.singleSweep = {QStringLiteral(":SWE:MODE SING")};
         p.frequency = &kFrequency;
         p.span = &kSpan;
-        p.rbw = Rbw;
+        p.rbw = SendRbw;
         p.vbw = &kVbw;
         p.gain = &kGain;
-        p.sweepTime = SweepTime;
+        p.sweepTime = SendSweepTime;
         p.sweepTimeText = &kSweepTimeText;
         p.traceRequest = &kTraceRequest;
         p.clearMarkers = ":MARK1:STAT OFF";
@@ -605,7 +352,7 @@ void FphRbw(CommandPort& c, const QString& b, bool) {
     SendRbw(c, b, EmiWordSet::Short);
 }
 
-void SweepTime(CommandPort& c, const QString& s, double seconds, bool emiVariant, bool) {
+void SendSweepTime(CommandPort& c, const QString& s, double seconds, bool emiVariant, bool) {
     // The R&S analyzers refuse sweep times below 5 ms; the EMI variant passes the value on.
     c.Analyzer(QStringLiteral(":SENS:SWE:TIME ") +
                (!emiVariant && seconds < 0.005 ? QStringLiteral("0.005") : s));
@@ -677,7 +424,7 @@ AnalyzerProfile Common() {
     p.gain = &kGain;
     p.referenceLevelDbm = &kReferenceLevelDbm;
     p.detectors = {{&kDetectors, ":SENS:DET:FUNC "}, {&kDetectors, ":SENS:DET%1:FUNC "}, {}};
-    p.sweepTime = SweepTime;
+    p.sweepTime = SendSweepTime;
     p.sweepTimeText = &kSweepTimeText;
     p.traceRequest = &kTraceRequest;
     p.scanTraceRequest = ":TRAC:DATA?";
@@ -728,7 +475,7 @@ const AnalyzerProfile& Fph() {
 
 namespace owon {
 
-void Rbw(CommandPort& c, const QString& b, bool) {
+void SendRbw(CommandPort& c, const QString& b, bool) {
     c.Analyzer(IsEmiBandwidthWord(b, EmiWordSet::Short) ? QStringLiteral(":SENS:BAND:EMC:STATE 1")
                                                         : QStringLiteral(":SENS:BAND:EMC:STATE 0"));
     c.Analyzer(QStringLiteral(":BAND:BWID ") + b);
@@ -743,7 +490,7 @@ void Attenuate(CommandPort& c, const QString& a, bool automatic) {
     }
 }
 
-void SweepTime(CommandPort& c, const QString& s, double, bool, bool) {
+void SendSweepTime(CommandPort& c, const QString& s, double, bool, bool) {
     c.Analyzer(QStringLiteral(":SWE:TIME ") + s + QLatin1Char('s'));
 }
 
@@ -793,13 +540,13 @@ AnalyzerProfile Common() {
     p.singleSweep = {QStringLiteral(":INIT:CONT 0")};
     p.frequency = &kFrequency;
     p.span = &kSpan;
-    p.rbw = Rbw;
+    p.rbw = SendRbw;
     p.rbwVbw = &kRbwVbw;
     p.vbw = &kVbw;
     p.attenuate = Attenuate;
     p.gain = &kGain;
     p.detectors = {{&kDetectors, ":DET "}, {}, {}};
-    p.sweepTime = SweepTime;
+    p.sweepTime = SendSweepTime;
     p.sweepTimeText = &kSweepTimeText;
     p.traceRequest = &kTraceRequest;
     p.clearMarkers = ":CALC:MARK:AOFF";
@@ -866,7 +613,7 @@ void InitMeasurement(CommandPort& c, int kind) {
     }
 }
 
-void Rbw(CommandPort& c, const QString& b, bool emiMode) {
+void SendRbw(CommandPort& c, const QString& b, bool emiMode) {
     const QString standard = IsEmiBandwidthWord(b, EmiWordSet::Long) ? QStringLiteral(":EMC:STAN CISP")
                                                                      : QStringLiteral(":EMC:STAN NONE");
     if (emiMode) {
@@ -880,7 +627,7 @@ void Rbw(CommandPort& c, const QString& b, bool emiMode) {
     }
 }
 
-void SweepTime(CommandPort& c, const QString& s, double, bool emiVariant, bool) {
+void SendSweepTime(CommandPort& c, const QString& s, double, bool emiVariant, bool) {
     if (emiVariant) {
         c.Analyzer(QStringLiteral(":SWE:TIME ") + s);
     } else {
@@ -986,7 +733,7 @@ const AnalyzerProfile& Profile() {
         p.continuousOn = ":INIT:CONT 1";
         p.singleSweep = {QStringLiteral(":INIT:IMM")};
         p.frequency = &kFrequency;
-        p.rbw = Rbw;
+        p.rbw = SendRbw;
         p.rbwVbw = &kRbwVbw;
         p.vbw = &kVbw;
         p.attenuation = &kAttenuation;
@@ -995,7 +742,7 @@ const AnalyzerProfile& Profile() {
         p.detectors = {{&kMainDetectors, ":SENS:DET:TRAC1 "},
                        {&kTraceDetectors, ":SENS:DET:TRAC%1 "},
                        {&kEmiDetectors, kFinalScanTrace}};
-        p.sweepTime = SweepTime;
+        p.sweepTime = SendSweepTime;
         p.sweepTimeText = &kSweepTimeText;
         p.traceRequest = &kTraceRequest;
         p.readLevel = ReadLevel;
@@ -1020,7 +767,7 @@ void Preset(CommandPort& c, const QString&) {
     c.Receiver(QStringLiteral(":SENS:PNTS ") + QString::number(c.State().SweepPoints));
 }
 
-void Rbw(CommandPort& c, const QString& b, bool) {
+void SendRbw(CommandPort& c, const QString& b, bool) {
     c.Receiver(QStringLiteral(":BAND:BWID ") + b + QStringLiteral("Hz"));
 }
 
@@ -1041,7 +788,7 @@ void PreampFromSegment(CommandPort& c, const QString& asGiven) {
         c.Receiver(QStringLiteral(":POW:ATT:0DB "));
 }
 
-void SweepTime(CommandPort& c, const QString& s, double, bool, bool) {
+void SendSweepTime(CommandPort& c, const QString& s, double, bool, bool) {
     c.Receiver(QStringLiteral(":SWE:TIME:AUTO OFF"));
     c.Receiver(QStringLiteral(":SWE:TIME ") + s + QLatin1Char('s'));
 }
@@ -1076,14 +823,14 @@ const AnalyzerProfile& Profile() {
         p.singleSweep = {QStringLiteral(":INIT:IMM")};
         p.frequency = &kFrequency;
         p.span = &kSpan;
-        p.rbw = Rbw;
+        p.rbw = SendRbw;
         p.rbwVbw = &kRbwVbw;
         p.vbw = &kVbw;
         p.attenuate = Attenuate;
         p.gain = &kGain;
         p.preampFromSegment = PreampFromSegment;
         p.detectors = {{&kDetectors, ":SENS:DET:FUNC "}, {}, {}};
-        p.sweepTime = SweepTime;
+        p.sweepTime = SendSweepTime;
         p.sweepTimeText = &kSweepTimeText;
         p.querySweepTime = QuerySweepTime;
         p.trackingGenerator = &kTrackingGenerator;
@@ -1098,8 +845,6 @@ const AnalyzerProfile& Profile() {
 
 const AnalyzerProfile* LegacyProfile(int family) {
     switch (family) {
-        case kFamilyRigol:
-            return &rigol::Profile();
         case kFamilySiglent:
             return &siglent::Profile();
         case kFamilyHameg:

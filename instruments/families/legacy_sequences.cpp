@@ -112,21 +112,6 @@ const char* RoutineOf(SegmentSequence s) {
 
 SegmentSequence Choose(const SequenceChoice& c) {
     switch (c.family) {
-        case 1:
-            switch (c.model) {
-                case 700:
-                case 815:
-                case 832:
-                case 875:
-                    return SegmentSequence::RigolDsa;
-                case 1030:
-                    return SegmentSequence::RigolDsa1030;
-                case 5000:
-                    if (c.realTime) return SegmentSequence::RigolRsaRealtime;
-                    return c.twoTraces ? SegmentSequence::RigolRsaEmi : SegmentSequence::RigolRsa;
-                default:
-                    return SegmentSequence::None;
-            }
         case 2:
             return Siglent(c);
         case 6:
