@@ -19,6 +19,8 @@ const AnalyzerProfile& ProfileFor(int family) {
     switch (family) {
         case kFamilyRigol:
             return RigolProfile();
+        case kFamilySiglent:
+            return SiglentProfile();
         default:
             break;
     }

@@ -20,8 +20,6 @@ bool SegmentSequences::RunRoutine(int number, SegmentRunContext& ctx) {
             return true;
         case SegmentSequence::Vosk:
             return m_.receiver->VoskMeasureSegment(ctx);
-        case SegmentSequence::SiglentPolledPlus:
-            return MeasureSegmentSiglentPolled(ctx, true);
         case SegmentSequence::UniT:
             MeasureSegmentUnit(ctx);
             return true;
@@ -34,30 +32,6 @@ bool SegmentSequences::RunRoutine(int number, SegmentRunContext& ctx) {
         case SegmentSequence::OwonPoints:
             MeasureSegmentOwonPoints(ctx);
             return true;
-        case SegmentSequence::SsaEarly:
-            return MeasureSegmentSsaEarly(ctx);
-        case SegmentSequence::SsaPolled:
-            return MeasureSegmentSsaPolled(ctx);
-        case SegmentSequence::SsaDbuv:
-            return MeasureSegmentSsaDbuv(ctx);
-        case SegmentSequence::SsaDbuvTwoTraces:
-            return MeasureSegmentSsaDbuvTwoTraces(ctx);
-        case SegmentSequence::SsaTimeout:
-            return MeasureSegmentSsaTimeout(ctx);
-        case SegmentSequence::SsaTimeoutTwoTraces:
-            return MeasureSegmentSsaTimeoutTwoTraces(ctx);
-        case SegmentSequence::SiglentPolled:
-            return MeasureSegmentSiglentPolled(ctx);
-        case SegmentSequence::SiglentNormal:
-            return MeasureSegmentSiglentNormal(ctx);
-        case SegmentSequence::Siglent:
-            return MeasureSegmentSiglent(ctx);
-        case SegmentSequence::SiglentTwoTraces:
-            return MeasureSegmentSiglentTwoTraces(ctx);
-        case SegmentSequence::SiglentRealtime:
-            return MeasureSegmentSiglentRealtime(ctx);
-        case SegmentSequence::SiglentRealtimeContinuous:
-            return MeasureSegmentSiglentRealtimeContinuous(ctx);
     }
     return true;
 }

@@ -53,21 +53,6 @@ class SegmentSequences {
     // The 375-point OWON models: the point count is read back and kept in SweepPoints.
     void MeasureSegmentOwonPoints(SegmentRunContext& ctx);
 
-    // ---- Siglent (each returns true) ----------------------------------------------------------
-    bool MeasureSegmentSsaEarly(SegmentRunContext& ctx);
-    bool MeasureSegmentSsaPolled(SegmentRunContext& ctx);
-    bool MeasureSegmentSsaDbuv(SegmentRunContext& ctx);
-    bool MeasureSegmentSsaDbuvTwoTraces(SegmentRunContext& ctx);
-    bool MeasureSegmentSsaTimeout(SegmentRunContext& ctx);
-    bool MeasureSegmentSsaTimeoutTwoTraces(SegmentRunContext& ctx);
-    // plus: the SSA3000X Plus form (":SWEep:MODE SWEep" before the sweep time).
-    bool MeasureSegmentSiglentPolled(SegmentRunContext& ctx, bool plus = false);
-    bool MeasureSegmentSiglentNormal(SegmentRunContext& ctx);
-    bool MeasureSegmentSiglent(SegmentRunContext& ctx);
-    bool MeasureSegmentSiglentTwoTraces(SegmentRunContext& ctx);
-    bool MeasureSegmentSiglentRealtime(SegmentRunContext& ctx);
-    bool MeasureSegmentSiglentRealtimeContinuous(SegmentRunContext& ctx);
-
     // Before a pass: with "Tracking Gen" ticked, the level of Edit5 (an integer; otherwise the
     // source's minimum level, shown in Edit5) clamped to [minimum, 0] dBm, written back, Edit5
     // disabled, and the tracking generator set to it and switched on.

@@ -8,6 +8,7 @@
 namespace quorvel {
 
 const AnalyzerProfile& RigolProfile();
+const AnalyzerProfile& SiglentProfile();
 
 // The families whose profiles have not moved into their own files yet; nullptr for any other.
 const AnalyzerProfile* LegacyProfile(int family);
