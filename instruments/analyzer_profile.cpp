@@ -21,6 +21,10 @@ const AnalyzerProfile& ProfileFor(int family) {
             return RigolProfile();
         case kFamilySiglent:
             return SiglentProfile();
+        case kFamilyRsFpc:
+            return RsFpcProfile();
+        case kFamilyRsFph:
+            return RsFphProfile();
         default:
             break;
     }

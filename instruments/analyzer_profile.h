@@ -221,6 +221,8 @@ struct AnalyzerProfile {
     // ---- Segment sequences
     // The sequence for a segment; nullptr: the segment passes with its messages only.
     const SequencePlan* (*chooseSequence)(const SequenceChoice&) = nullptr;
+    // The rows the scan-mode loop (RunSegmentLoopFpc) runs for each segment.
+    const SequencePlan* scanSegment = nullptr;
 
     // ---- Model rows
     // Adds the family's model rows for the identification to `traits` (ModelTraitsFor).

@@ -43,6 +43,11 @@ enum class Step {
     Wait,          // `arg` ms dispatching, ended early by Stop
     Write,         // the command `text`
     SweepTimeEmi,  // the segment's sweep time in the EMI final-scan mode
+    // The scan range of the analyzers with a scan mode.
+    ScanStart,
+    ScanStop,
+    ScanStep,  // (stop - start) / SweepPoints + 1 Hz, truncated
+    RequestScanTrace,
     // Texts with the segment's values.
     WriteSweepPoints,        // `text` + the analyzer's point count
     WriteStart,              // `text` + the segment's start (remembered as the start)
@@ -54,6 +59,8 @@ enum class Step {
     VbwTriple,          // with the VBW box on: automatic off and 3 x RBW
     RsaSweepWait,       // FixedWait up to 6000 ms of sweep, else "*CLS;*OPC" and a first-character poll
     FinalScanPoll,      // the EMI final scan's first-character poll, limited by the sweep time
+    ScanVbw,            // with the VBW box on: automatic off and 3 x RBW (1000 for 200), else automatic
+    ScanPoll,           // "*ESR?" read away, then "*OPC;*ESR?" until bit 0 (message 88 every 1001 polls)
     SweepTimeReadBack,  // query `text`, then wait that many seconds + [SSA] Measure_Delay
     EsrPoll,            // "*ESR?" until bit 0, with message 88 after every 1001 polls
     EsrPollTimed,       // as EsrPoll, ended with message 89 after the segment's sweep time
@@ -81,6 +88,7 @@ enum SweepScale : int {
     kSweepSeconds = 0,        // Sweep / 1000
     kSweepSsaMultiplied = 1,  // Sweep / 1000 x [SSA] SweepMultiply
     kSweepPerPoints = 2,      // Sweep / 1000 / 601 x SweepPoints: given for 601 points
+    kSweepPerScanPoint = 3,   // Sweep / 1000 / 600: the dwell of one of a scan's 600 points
 };
 
 // The trace plans a step runs in (the plans: measurement/segment_run_context.h, TracePlan).
@@ -96,7 +104,8 @@ enum PlanMask : unsigned {
 
 // Step options.
 enum StepOption : unsigned {
-    kUnlessStopped = 1,  // skipped once Stop was clicked
+    kUnlessStopped = 1,    // skipped once Stop was clicked
+    kDetectorAtStart = 2,  // ReadTraces: the other set's detector as it was when the rows started
 };
 
 struct SequenceStep {
@@ -107,12 +116,22 @@ struct SequenceStep {
     TraceReaderKind reader = TraceReaderKind::Rigol;
     unsigned plans = kEveryPlan;
     unsigned options = 0;
+    int pauseMs = 0;  // ReadTraces: the pause between a query and its reading
 };
 
-// One sequence: the routine it stands for (the name the program's documents give it) and its rows.
+// When a segment gets a second trace that feeds the other set (the trace plan): the other set's
+// table holds a segment and its set detector is not empty, and
+enum class SecondTraceRule {
+    NotQuasiPeak,      // that detector is not "QPEAK" (it is never put on the second trace)
+    WithTrace2Option,  // the second-trace option is on (a quasi-peak detector may go on it)
+};
+
+// One sequence: the routine it stands for (the name the program's documents give it), its rows
+// and its trace plan's rule.
 struct SequencePlan {
     const char* routine = "";
     std::vector<SequenceStep> steps;
+    SecondTraceRule secondTrace = SecondTraceRule::NotQuasiPeak;
 };
 
 // What a family's choice of a sequence looks at: the identification and the two run modes.
@@ -152,12 +171,18 @@ inline constexpr SequenceStep SingleSweep{Step::SingleSweep};
 inline constexpr SequenceStep PauseSweep{Step::PauseSweep};
 inline constexpr SequenceStep BlankTrace1{Step::BlankTrace1};
 inline constexpr SequenceStep RequestTrace{Step::RequestTrace};
+inline constexpr SequenceStep RequestScanTrace{Step::RequestScanTrace};
 inline constexpr SequenceStep Pause{Step::Pause};
 inline constexpr SequenceStep FixedWait{Step::FixedWait};
 inline constexpr SequenceStep VbwRule{Step::VbwRule};
 inline constexpr SequenceStep VbwTriple{Step::VbwTriple};
 inline constexpr SequenceStep RsaSweepWait{Step::RsaSweepWait};
 inline constexpr SequenceStep FinalScanPoll{Step::FinalScanPoll};
+inline constexpr SequenceStep ScanStart{Step::ScanStart};
+inline constexpr SequenceStep ScanStop{Step::ScanStop};
+inline constexpr SequenceStep ScanStep{Step::ScanStep};
+inline constexpr SequenceStep ScanVbw{Step::ScanVbw};
+inline constexpr SequenceStep ScanPoll{Step::ScanPoll};
 inline constexpr SequenceStep EsrPoll{Step::EsrPoll};
 inline constexpr SequenceStep EsrPollTimed{Step::EsrPollTimed};
 inline constexpr SequenceStep Completion{Step::Completion};
@@ -195,6 +220,15 @@ constexpr SequenceStep ReadByRbw(int lengthCheck) {
 constexpr SequenceStep ReadTraces(const char* trace1Query, const char* trace2Query, TraceReaderKind reader,
                                   int lengthCheck = 0) {
     return {Step::ReadTraces, trace1Query, trace2Query, lengthCheck, reader};
+}
+// ReadTraces with a pause before each reading and the other set's detector as at the start.
+constexpr SequenceStep ReadScanTraces(const char* trace1Query, const char* trace2Query,
+                                      TraceReaderKind reader, int pauseMs) {
+    return {Step::ReadTraces, trace1Query, trace2Query, 0, reader, kEveryPlan, kDetectorAtStart, pauseMs};
+}
+constexpr SequenceStep UnlessStopped(SequenceStep step) {
+    step.options |= kUnlessStopped;
+    return step;
 }
 constexpr SequenceStep ReadTracesByRbw(const char* trace1Query, const char* trace2Query, int lengthCheck) {
     return {Step::ReadTracesByRbw, trace1Query, trace2Query, lengthCheck};

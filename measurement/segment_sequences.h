@@ -62,6 +62,8 @@ class SegmentSequences {
     // The trace plan of the two-trace sequences for the measured set: 19 (28) when the other set's
     // table holds a segment and its set detector is neither empty nor "QPEAK", else 17 (20).
     int TwoTracePlan(int set) const;
+    // The trace plan by a sequence's rule.
+    int TracePlanFor(int set, SecondTraceRule rule) const;
     // The other set's detector word (the second trace's).
     QString OtherSetDetector(int set) const;
     // The value of a status reply: the number its first two characters write; empty or not a
@@ -70,6 +72,11 @@ class SegmentSequences {
     // The real-time RBW selection for a span and an RBW text: 1 .. 6, or 0 when no divisor
     // qualifies (nothing is then sent).
     static int RealtimeRbwChoice(qint64 span, const QString& bw);
+    // The scan step: Trunc((stop - start) / points + 1) Hz.
+    static qint64 ScanStepHz(qint64 start, qint64 stop, int points);
+    // The scan poll's status value: the number its first two characters write; an empty reply
+    // counts as "0", and so does a reply that is no number.
+    static int ScanStatusValue(const QString& reply);
     // A text as a number with "." or ","; `fallback` when it is not one.
     static double NumberOr(const QString& text, double fallback);
 
@@ -95,6 +102,12 @@ class SegmentSequences {
     // The untimed "*ESR?" poll (message 88 after every 1001 polls); timedLimit >= 0: the poll
     // after that many ends it with message 89, and the segment counts as complete.
     void EsrPoll(int timedLimit = -1);
+    // The scan mode's VBW: with the VBW box on, automatic off and 3 x RBW (1000 for 200; a text
+    // that is no number gives message 79 and nothing is sent), else automatic.
+    void ScanVbw(const QString& bw);
+    // The scan mode's completion: the first status read and dropped, then "*OPC;*ESR?" until the
+    // operation-complete bit, without a time-out (message 88 after every 1001 polls).
+    void ScanPoll();
     // The RSA's wait for its sweep: the fixed wait up to 6000 ms of sweep, beyond it "*CLS;*OPC"
     // and a first-character status poll (message 85 when it gives up after the sweep time x
     // TimeOutMultiply polls).
@@ -117,9 +130,11 @@ class SegmentSequences {
     // Unless stopped: the reader into the set's raw series and "Displ. Peaks".
     void ReadAndDisplay(SegmentRunContext& ctx, TraceReaderKind kind, int lengthFlag = 0);
     // Unless stopped, each reading step of the plan: message 86, the query, the reader into the
-    // receiving set's raw series, EvaluatePeaks of that set. query(second) gives the query text.
+    // receiving set's raw series, EvaluatePeaks of that set. The line names the other set's
+    // detector as `otherDetector` gives it, or as the table holds it now.
     void TwoTraceReading(SegmentRunContext& ctx, int plan, const char* firstQuery, const char* secondQuery,
-                         TraceReaderKind kind, int lengthFlag = 0, quint32 delayBeforeRead = 0);
+                         TraceReaderKind kind, int lengthFlag = 0, quint32 delayBeforeRead = 0,
+                         const QString* otherDetector = nullptr);
     // The trace display steps of the RSA EMI and UNI-T two-trace sequences (detectors in "emi").
     void EmiTraceDisplay(const SegmentRunContext& ctx, int plan);
     // Real-time start read-back: the actual start (ties to even), message 87 when it moved.

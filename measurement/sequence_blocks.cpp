@@ -2,6 +2,7 @@
 // the trace plan's steps and the trace reads.
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/core_context.h"
@@ -209,6 +210,55 @@ void SegmentSequences::SiglentCompletion(const Seg& s) {
     WaitMs(NonNegative(RoundHalfAway64(ms) + is.ModelSweepDelayMs), true, m_.core.runFlags);
 }
 
+void SegmentSequences::ScanVbw(const QString& bw) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    if (!m_.core.settings.VBWBox || m_.instruments.switches.VbwAutoOverride) {
+        c.SetAnalyzerVbwAuto(QStringLiteral("ON"));
+        return;
+    }
+    double rbw = 0;
+    if (!TryStrToFloatDotComma(bw, rbw)) {
+        Line(kMessageRed, MessageText(sequence_text::kBadBandwidth) + bw);
+        return;
+    }
+    c.SetAnalyzerVbwAuto(QStringLiteral("OFF"));
+    c.SetAnalyzerVbw(bw == QLatin1String("200") ? QStringLiteral("1000")
+                                                : FormatGeneral(3 * rbw, 15, QLatin1Char('.')));
+}
+
+void SegmentSequences::ScanPoll() {
+    const RunFlags& flags = m_.core.runFlags;
+    InstrumentIo& io = m_.instruments.io;
+    // The first status after the sweep is read and dropped.
+    io.WriteAnalyzer("*ESR?");
+    DelayMs(kPollDelayMs, false);
+    (void)io.ReadAnalyzerReplyUnchecked();
+    // Until the operation-complete bit: no time-out, a line after every 1001 polls.
+    int polls = 0;
+    for (;;) {
+        ProcessMessages();
+        if (flags.StopRequested) break;
+        io.WriteAnalyzer("*OPC;*ESR?");
+        DelayMs(kPollDelayMs, false);
+        const int status = ScanStatusValue(io.ReadAnalyzerReplyUnchecked());
+        if (++polls > kUntimedPollLine) {
+            Line(kMessageBlack, MessageText(sequence_text::kStillWaiting));
+            polls = 0;
+        }
+        if (status & 1) break;
+    }
+}
+
+qint64 SegmentSequences::ScanStepHz(qint64 start, qint64 stop, int points) {
+    if (points == 0) return 0;
+    return static_cast<qint64>(std::trunc(static_cast<double>(stop - start) / points + 1.0));
+}
+
+int SegmentSequences::ScanStatusValue(const QString& reply) {
+    const QString text = reply.isEmpty() ? QStringLiteral("0") : reply.left(2);
+    return ParsePlainInt(text.trimmed()).value_or(0);
+}
+
 TraceReadResult SegmentSequences::RunReader(TraceReaderKind kind, int lengthFlag, ChartSeries& series,
                                             const QColor& colour, qint64 start, qint64 stop) {
     TraceReaders& r = m_.traces;
@@ -290,10 +340,17 @@ QString SegmentSequences::OtherSetDetector(int set) const {
 }
 
 int SegmentSequences::TwoTracePlan(int set) const {
+    return TracePlanFor(set, SecondTraceRule::NotQuasiPeak);
+}
+
+int SegmentSequences::TracePlanFor(int set, SecondTraceRule rule) const {
     const SegTable& other = m_.tables.Working(set == 1 ? 2 : 1);
     const QString& detector = other.SetDetector();
-    // A quasi-peak detector is never put on the second trace.
-    const bool second = !detector.isEmpty() && other.Count >= 1 && detector != QLatin1String("QPEAK");
+    bool second = !detector.isEmpty() && other.Count >= 1;
+    if (rule == SecondTraceRule::NotQuasiPeak)
+        second = second && detector != QLatin1String("QPEAK");
+    else
+        second = second && m_.core.settings.Ena_Trace2;
     if (set == 1) return second ? TracePlan::kSet1TwoTraces : TracePlan::kSet1OneTrace;
     return second ? TracePlan::kSet2TwoTraces : TracePlan::kSet2OneTrace;
 }
@@ -306,11 +363,12 @@ bool HasSecondTrace(int plan) {
 
 void SegmentSequences::TwoTraceReading(SegmentRunContext& ctx, int plan, const char* firstQuery,
                                        const char* secondQuery, TraceReaderKind kind, int lengthFlag,
-                                       quint32 delayBeforeRead) {
+                                       quint32 delayBeforeRead, const QString* otherDetector) {
     const Seg& s = ctx.Segment();
     for (const TracePlan::Reading& r : TracePlan::Readings(plan)) {
         if (m_.core.runFlags.StopRequested) return;
-        const QString detector = r.secondTrace ? OtherSetDetector(ctx.set) : s.Det;
+        const QString detector =
+            r.secondTrace ? (otherDetector ? *otherDetector : OtherSetDetector(ctx.set)) : s.Det;
         Line(kMessageBlack, MessageText(sequence_text::kReadingSegment) + QLatin1Char(' ') +
                                 QString::number(ctx.n) + QLatin1Char(' ') + detector);
         Write(QLatin1String(r.secondTrace ? secondQuery : firstQuery));

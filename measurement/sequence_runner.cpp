@@ -44,12 +44,13 @@ struct SegmentSequences::Walk {
     int plan;
     unsigned planBit;
     qint64 actualStart;
+    QString otherDetectorAtStart;
     bool result = true;
 };
 
 bool SegmentSequences::Run(const SequencePlan& sequence, SegmentRunContext& ctx) {
-    const int plan = TwoTracePlan(ctx.set);
-    Walk walk{ctx, ctx.Segment(), plan, PlanBit(plan), ctx.Segment().Start};
+    const int plan = TracePlanFor(ctx.set, sequence.secondTrace);
+    Walk walk{ctx, ctx.Segment(), plan, PlanBit(plan), ctx.Segment().Start, OtherSetDetector(ctx.set)};
     for (const SequenceStep& step : sequence.steps) {
         if ((step.plans & walk.planBit) == 0) continue;
         if ((step.options & kUnlessStopped) && m_.core.runFlags.StopRequested) continue;
@@ -119,6 +120,9 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
                 case kSweepPerPoints:
                     SweepTime(CommonSweepSeconds(s));
                     break;
+                case kSweepPerScanPoint:
+                    SweepTime(s.Sweep / 1000.0 / 600.0);
+                    break;
                 default:
                     SweepTime(s.Sweep / 1000.0);
                     break;
@@ -126,6 +130,25 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             break;
         case Step::SweepTimeEmi:
             SweepTimeEmi(s.Sweep / 1000.0);
+            break;
+        case Step::ScanStart:
+            c.SetAnalyzerScanStart(QString::number(s.Start));
+            break;
+        case Step::ScanStop:
+            c.SetAnalyzerScanStop(QString::number(s.Stop));
+            break;
+        case Step::ScanStep:
+            c.SetAnalyzerScanStep(
+                QString::number(ScanStepHz(s.Start, s.Stop, m_.instruments.state.SweepPoints)));
+            break;
+        case Step::RequestScanTrace:
+            c.RequestAnalyzerScanTrace();
+            break;
+        case Step::ScanVbw:
+            ScanVbw(s.bw);
+            break;
+        case Step::ScanPoll:
+            ScanPoll();
             break;
         case Step::WriteSweepPoints:
             Write(QLatin1String(step.text) + QString::number(m_.instruments.state.SweepPoints));
@@ -205,7 +228,9 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             ReadAndDisplay(ctx, ReaderByRbw(s.bw), step.arg);
             break;
         case Step::ReadTraces:
-            TwoTraceReading(ctx, walk.plan, step.text, step.text2, step.reader, step.arg);
+            TwoTraceReading(ctx, walk.plan, step.text, step.text2, step.reader, step.arg,
+                            static_cast<quint32>(step.pauseMs),
+                            (step.options & kDetectorAtStart) ? &walk.otherDetectorAtStart : nullptr);
             break;
         case Step::ReadTracesByRbw:
             TwoTraceReading(ctx, walk.plan, step.text, step.text2, ReaderByRbw(s.bw), step.arg);

@@ -9,6 +9,8 @@ namespace quorvel {
 
 const AnalyzerProfile& RigolProfile();
 const AnalyzerProfile& SiglentProfile();
+const AnalyzerProfile& RsFpcProfile();
+const AnalyzerProfile& RsFphProfile();
 
 // The families whose profiles have not moved into their own files yet; nullptr for any other.
 const AnalyzerProfile* LegacyProfile(int family);
