@@ -25,6 +25,10 @@ const AnalyzerProfile& ProfileFor(int family) {
             return RsFpcProfile();
         case kFamilyRsFph:
             return RsFphProfile();
+        case kFamilyOwonXsa:
+            return OwonXsaProfile();
+        case kFamilyOwonHsa:
+            return OwonHsaProfile();
         default:
             break;
     }

@@ -61,6 +61,7 @@ enum class Step {
     FinalScanPoll,      // the EMI final scan's first-character poll, limited by the sweep time
     ScanVbw,            // with the VBW box on: automatic off and 3 x RBW (1000 for 200), else automatic
     ScanPoll,           // "*ESR?" read away, then "*OPC;*ESR?" until bit 0 (message 88 every 1001 polls)
+    ReadPointCount,     // query `text`: the reply is the point count (message 84 and `arg` when not)
     SweepTimeReadBack,  // query `text`, then wait that many seconds + [SSA] Measure_Delay
     EsrPoll,            // "*ESR?" until bit 0, with message 88 after every 1001 polls
     EsrPollTimed,       // as EsrPoll, ended with message 89 after the segment's sweep time
@@ -256,6 +257,9 @@ constexpr SequenceStep WriteStop(const char* words) {
 }
 constexpr SequenceStep WriteReferenceLevelEmi(const char* words) {
     return {Step::WriteReferenceLevelEmi, words};
+}
+constexpr SequenceStep ReadPointCount(const char* query, int fallbackPoints) {
+    return {Step::ReadPointCount, query, nullptr, fallbackPoints};
 }
 constexpr SequenceStep RealtimeBandSelect(const char* words) {
     return {Step::RealtimeBandSelect, words};

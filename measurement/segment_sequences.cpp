@@ -26,12 +26,6 @@ bool SegmentSequences::RunRoutine(int number, SegmentRunContext& ctx) {
         case SegmentSequence::UniTTwoTraces:
             MeasureSegmentUnitTwoTraces(ctx);
             return true;
-        case SegmentSequence::Owon:
-            MeasureSegmentOwon(ctx);
-            return true;
-        case SegmentSequence::OwonPoints:
-            MeasureSegmentOwonPoints(ctx);
-            return true;
     }
     return true;
 }

@@ -45,13 +45,10 @@ class SegmentSequences {
     // A sequence not yet written as rows, by its number (Step::Routine).
     bool RunRoutine(int number, SegmentRunContext& ctx);
 
-    // ---- UNI-T, OWON ----------------------------------------------------------------------------
+    // ---- UNI-T ----------------------------------------------------------------------------------
     // "Unit" is UNI-T in these two.
     void MeasureSegmentUnit(SegmentRunContext& ctx);
     void MeasureSegmentUnitTwoTraces(SegmentRunContext& ctx);
-    void MeasureSegmentOwon(SegmentRunContext& ctx);
-    // The 375-point OWON models: the point count is read back and kept in SweepPoints.
-    void MeasureSegmentOwonPoints(SegmentRunContext& ctx);
 
     // Before a pass: with "Tracking Gen" ticked, the level of Edit5 (an integer; otherwise the
     // source's minimum level, shown in Edit5) clamped to [minimum, 0] dBm, written back, Edit5
@@ -108,6 +105,9 @@ class SegmentSequences {
     // The scan mode's completion: the first status read and dropped, then "*OPC;*ESR?" until the
     // operation-complete bit, without a time-out (message 88 after every 1001 polls).
     void ScanPoll();
+    // The analyzer's point count from its reply to `query` into SweepPoints; a reply that is no
+    // number gives message 84 and `fallback`.
+    void ReadPointCount(const QString& query, int fallback);
     // The RSA's wait for its sweep: the fixed wait up to 6000 ms of sweep, beyond it "*CLS;*OPC"
     // and a first-character status poll (message 85 when it gives up after the sweep time x
     // TimeOutMultiply polls).

@@ -249,6 +249,21 @@ void SegmentSequences::ScanPoll() {
     }
 }
 
+void SegmentSequences::ReadPointCount(const QString& query, int fallback) {
+    InstrumentState& is = m_.instruments.state;
+    Write(query);
+    QString reply = m_.instruments.io.ReadAnalyzerReplyBasic(QStringLiteral("5000"));
+    reply.remove(QLatin1Char('\r'));
+    reply.remove(QLatin1Char('\n'));
+    const std::optional<int> points = ParsePlainInt(reply);
+    if (points) {
+        is.SweepPoints = *points;
+    } else {
+        Line(kMessageRed, MessageText(sequence_text::kOwonPointsError));
+        is.SweepPoints = fallback;
+    }
+}
+
 qint64 SegmentSequences::ScanStepHz(qint64 start, qint64 stop, int points) {
     if (points == 0) return 0;
     return static_cast<qint64>(std::trunc(static_cast<double>(stop - start) / points + 1.0));

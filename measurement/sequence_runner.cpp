@@ -150,6 +150,9 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
         case Step::ScanPoll:
             ScanPoll();
             break;
+        case Step::ReadPointCount:
+            ReadPointCount(QLatin1String(step.text), step.arg);
+            break;
         case Step::WriteSweepPoints:
             Write(QLatin1String(step.text) + QString::number(m_.instruments.state.SweepPoints));
             break;

@@ -1,4 +1,4 @@
-// The segment sequences of the UNI-T and OWON analyzers.
+// The segment sequences of the UNI-T analyzers.
 
 #include <algorithm>
 
@@ -17,12 +17,6 @@
 namespace quorvel {
 
 namespace {
-
-constexpr int kOwonFallbackPoints = 375;
-
-void Line(int colour, const QString& text) {
-    MainMessagePanel().AddMessage(colour, text);
-}
 
 const QString kNotEmi = QStringLiteral("notemi");
 const QString kEmi = QStringLiteral("emi");
@@ -75,49 +69,6 @@ void SegmentSequences::MeasureSegmentUnitTwoTraces(SegmentRunContext& ctx) {
     // The request is a query of trace 1 itself; each reading below asks again.
     DropTraceReply(TraceReaderKind::UniTEmi, s);
     TwoTraceReading(ctx, plan, ":FETC:EMI1?", ":FETC:EMI2?", TraceReaderKind::UniTEmi);
-}
-
-void SegmentSequences::MeasureSegmentOwon(SegmentRunContext& ctx) {
-    AnalyzerCommands& c = m_.instruments.commands;
-    const Seg& s = ctx.Segment();
-    SetDecimalSeparator(QLatin1Char('.'));
-    Write(QStringLiteral(":DISP:WIN:TRAC:Y:GAU ON"));
-    CommonSettings(s);
-    Write(QStringLiteral(":SWE:TIME:AUTO OFF"));
-    SweepTime(CommonSweepSeconds(s));
-    c.StartAnalyzerSingleSweep();
-    FixedWait(s);
-    c.RequestAnalyzerTrace();
-    DelayMs(1000, false);
-    ReadAndDisplay(ctx, TraceReaderKind::Owon);
-}
-
-void SegmentSequences::MeasureSegmentOwonPoints(SegmentRunContext& ctx) {
-    AnalyzerCommands& c = m_.instruments.commands;
-    InstrumentState& is = m_.instruments.state;
-    const Seg& s = ctx.Segment();
-    SetDecimalSeparator(QLatin1Char('.'));
-    Write(QStringLiteral(":DISP:WIN:TRAC:Y:GAU ON"));
-    CommonSettings(s);
-    Write(QStringLiteral(":SWE:TIME:AUTO OFF"));
-    SweepTime(s.Sweep / 1000.0);
-    DelayMs(1000, false);
-    c.StartAnalyzerSingleSweep();
-    FixedWait(s);
-    Write(QStringLiteral(":SWE:POIN?\n"));
-    QString reply = m_.instruments.io.ReadAnalyzerReplyBasic(QStringLiteral("5000"));
-    reply.remove(QLatin1Char('\r'));
-    reply.remove(QLatin1Char('\n'));
-    const std::optional<int> points = ParsePlainInt(reply);
-    if (points) {
-        is.SweepPoints = *points;
-    } else {
-        Line(kMessageRed, MessageText(sequence_text::kOwonPointsError));
-        is.SweepPoints = kOwonFallbackPoints;
-    }
-    c.RequestAnalyzerTrace();
-    DelayMs(1000, false);
-    ReadAndDisplay(ctx, TraceReaderKind::OwonPoints);
 }
 
 }  // namespace quorvel

@@ -11,6 +11,8 @@ const AnalyzerProfile& RigolProfile();
 const AnalyzerProfile& SiglentProfile();
 const AnalyzerProfile& RsFpcProfile();
 const AnalyzerProfile& RsFphProfile();
+const AnalyzerProfile& OwonXsaProfile();
+const AnalyzerProfile& OwonHsaProfile();
 
 // The families whose profiles have not moved into their own files yet; nullptr for any other.
 const AnalyzerProfile* LegacyProfile(int family);

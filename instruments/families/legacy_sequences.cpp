@@ -65,12 +65,6 @@ const char* RoutineOf(SegmentSequence s) {
 
 SegmentSequence Choose(const SequenceChoice& c) {
     switch (c.family) {
-        case 6:
-            if (c.owonSub == 1) return SegmentSequence::Owon;
-            if (c.owonSub == 2) return SegmentSequence::OwonPoints;
-            return SegmentSequence::None;
-        case 7:
-            return SegmentSequence::Owon;
         case 9:
             if (c.uniTSub == 1 || c.uniTSub == 2)
                 return c.twoTraces ? SegmentSequence::UniTTwoTraces : SegmentSequence::UniT;
