@@ -29,6 +29,8 @@ const AnalyzerProfile& ProfileFor(int family) {
             return OwonXsaProfile();
         case kFamilyOwonHsa:
             return OwonHsaProfile();
+        case kFamilyUniT:
+            return UniTProfile();
         default:
             break;
     }

@@ -37,6 +37,8 @@ enum class Step {
     PauseSweep,
     BlankTrace1,
     RequestTrace,
+    DisableScanTables,  // the UNI-T's EMI scan tables 1 to 10 off
+    EnableScanTable1,   // its scan table 1 on, 2 to 10 off
     // Waits and texts.
     Pause,         // 500 ms without dispatching
     Delay,         // `arg` ms without dispatching
@@ -71,6 +73,7 @@ enum class Step {
     ReadByRbw,        // as Read with the SSA dBuV reader for an EMI bandwidth, else the dBm one
     ReadTraces,       // each reading of the trace plan: query `text` (trace 1) or `text2` (trace 2)
     ReadTracesByRbw,  // as ReadTraces with the reader of ReadByRbw
+    DropTraceReply,   // the reply to a trace request read with `reader` and dropped, Stop or not
     // Real time.
     RealtimeStart,        // the start read back (reply tag `text`); the reading starts there
     RealtimeWindow,       // `text` + the segment's window (GAUS when empty)
@@ -173,6 +176,8 @@ inline constexpr SequenceStep PauseSweep{Step::PauseSweep};
 inline constexpr SequenceStep BlankTrace1{Step::BlankTrace1};
 inline constexpr SequenceStep RequestTrace{Step::RequestTrace};
 inline constexpr SequenceStep RequestScanTrace{Step::RequestScanTrace};
+inline constexpr SequenceStep DisableScanTables{Step::DisableScanTables};
+inline constexpr SequenceStep EnableScanTable1{Step::EnableScanTable1};
 inline constexpr SequenceStep Pause{Step::Pause};
 inline constexpr SequenceStep FixedWait{Step::FixedWait};
 inline constexpr SequenceStep VbwRule{Step::VbwRule};
@@ -230,6 +235,9 @@ constexpr SequenceStep ReadScanTraces(const char* trace1Query, const char* trace
 constexpr SequenceStep UnlessStopped(SequenceStep step) {
     step.options |= kUnlessStopped;
     return step;
+}
+constexpr SequenceStep DropTraceReply(TraceReaderKind reader) {
+    return {Step::DropTraceReply, nullptr, nullptr, 0, reader};
 }
 constexpr SequenceStep ReadTracesByRbw(const char* trace1Query, const char* trace2Query, int lengthCheck) {
     return {Step::ReadTracesByRbw, trace1Query, trace2Query, lengthCheck};

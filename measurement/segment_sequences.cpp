@@ -20,12 +20,6 @@ bool SegmentSequences::RunRoutine(int number, SegmentRunContext& ctx) {
             return true;
         case SegmentSequence::Vosk:
             return m_.receiver->VoskMeasureSegment(ctx);
-        case SegmentSequence::UniT:
-            MeasureSegmentUnit(ctx);
-            return true;
-        case SegmentSequence::UniTTwoTraces:
-            MeasureSegmentUnitTwoTraces(ctx);
-            return true;
     }
     return true;
 }

@@ -45,11 +45,6 @@ class SegmentSequences {
     // A sequence not yet written as rows, by its number (Step::Routine).
     bool RunRoutine(int number, SegmentRunContext& ctx);
 
-    // ---- UNI-T ----------------------------------------------------------------------------------
-    // "Unit" is UNI-T in these two.
-    void MeasureSegmentUnit(SegmentRunContext& ctx);
-    void MeasureSegmentUnitTwoTraces(SegmentRunContext& ctx);
-
     // Before a pass: with "Tracking Gen" ticked, the level of Edit5 (an integer; otherwise the
     // source's minimum level, shown in Edit5) clamped to [minimum, 0] dBm, written back, Edit5
     // disabled, and the tracking generator set to it and switched on.
@@ -92,8 +87,7 @@ class SegmentSequences {
     void RsaVbw(const QString& bw);
     // RBW again, with 100 kHz for a 120 kHz quasi-peak when Skip120kHz asks for it.
     void RsaRbwAgain(const Seg& s);
-    // Common shape steps 1 to 3, step 4's sweep time, step 5's wait.
-    void CommonSettings(const Seg& s);
+    // The sweep time is given for 601 points; the analyzer's point count scales it.
     double CommonSweepSeconds(const Seg& s) const;
     void FixedWait(const Seg& s);
     // The untimed "*ESR?" poll (message 88 after every 1001 polls); timedLimit >= 0: the poll
@@ -135,8 +129,6 @@ class SegmentSequences {
     void TwoTraceReading(SegmentRunContext& ctx, int plan, const char* firstQuery, const char* secondQuery,
                          TraceReaderKind kind, int lengthFlag = 0, quint32 delayBeforeRead = 0,
                          const QString* otherDetector = nullptr);
-    // The trace display steps of the RSA EMI and UNI-T two-trace sequences (detectors in "emi").
-    void EmiTraceDisplay(const SegmentRunContext& ctx, int plan);
     // Real-time start read-back: the actual start (ties to even), message 87 when it moved.
     qint64 RealtimeActualStart(const Seg& s, const QString& tag);
     // RT_AQT x 1000 (ties to even) + 2000 ms; 0 for an acquisition time that is not a number.

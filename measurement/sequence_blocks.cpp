@@ -102,16 +102,6 @@ void SegmentSequences::RsaRbwAgain(const Seg& s) {
     m_.instruments.commands.SetAnalyzerRbw(skip ? QStringLiteral("100000") : s.bw);
 }
 
-void SegmentSequences::CommonSettings(const Seg& s) {
-    AnalyzerCommands& c = m_.instruments.commands;
-    c.SetAnalyzerStartFrequency(QString::number(s.Start));
-    c.SetAnalyzerStopFrequency(QString::number(s.Stop));
-    c.SetAnalyzerRbwVbw(s.bw);
-    c.SetAnalyzerAttenuation(QString::number(s.Att));
-    c.SetAnalyzerPreamp(s.PreAmp.toUpper());
-    c.SetAnalyzerDetector(s.Det, 0, QStringLiteral("notemi"));
-}
-
 double SegmentSequences::CommonSweepSeconds(const Seg& s) const {
     // The sweep time is given for 601 points; the analyzer's point count scales it.
     return s.Sweep / 1000.0 / 601.0 * m_.instruments.state.SweepPoints;
@@ -370,12 +360,6 @@ int SegmentSequences::TracePlanFor(int set, SecondTraceRule rule) const {
     return second ? TracePlan::kSet2TwoTraces : TracePlan::kSet2OneTrace;
 }
 
-namespace {
-bool HasSecondTrace(int plan) {
-    return plan == TracePlan::kSet1TwoTraces || plan == TracePlan::kSet2TwoTraces;
-}
-}  // namespace
-
 void SegmentSequences::TwoTraceReading(SegmentRunContext& ctx, int plan, const char* firstQuery,
                                        const char* secondQuery, TraceReaderKind kind, int lengthFlag,
                                        quint32 delayBeforeRead, const QString* otherDetector) {
@@ -397,27 +381,6 @@ void SegmentSequences::TwoTraceReading(SegmentRunContext& ctx, int plan, const c
         }
         (void)ReadTrace(kind, lengthFlag, *series, colour, s.Start, s.Stop);
         m_.peaks->EvaluatePeaks(r.set);
-    }
-}
-
-void SegmentSequences::EmiTraceDisplay(const SegmentRunContext& ctx, int plan) {
-    AnalyzerCommands& c = m_.instruments.commands;
-    const QString emi = QStringLiteral("emi");
-    const QString trace1On = QStringLiteral(":TRAC1:DISP:STAT ON");
-    const QString trace2On = QStringLiteral(":TRAC2:DISP:STAT ON");
-    c.SetAnalyzerDetector(ctx.Segment().Det, 1, emi);
-    if (HasSecondTrace(plan)) {
-        c.SetAnalyzerDetector(OtherSetDetector(ctx.set), 2, emi);
-        // The trace that feeds the measured set comes on last.
-        DelayMs(1000, false);
-        Write(plan == TracePlan::kSet1TwoTraces ? trace2On : trace1On);
-        DelayMs(1000, false);
-        Write(plan == TracePlan::kSet1TwoTraces ? trace1On : trace2On);
-    } else {
-        DelayMs(1000, false);
-        Write(trace1On);
-        DelayMs(1000, false);
-        Write(QStringLiteral(":TRAC2:DISP:STAT OFF"));
     }
 }
 

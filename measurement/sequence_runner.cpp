@@ -192,6 +192,12 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
         case Step::RequestTrace:
             c.RequestAnalyzerTrace();
             break;
+        case Step::DisableScanTables:
+            c.DisableUnitScanTables();
+            break;
+        case Step::EnableScanTable1:
+            c.EnableUnitScanTable1();
+            break;
         case Step::Pause:
             Pause();
             break;
@@ -237,6 +243,9 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             break;
         case Step::ReadTracesByRbw:
             TwoTraceReading(ctx, walk.plan, step.text, step.text2, ReaderByRbw(s.bw), step.arg);
+            break;
+        case Step::DropTraceReply:
+            DropTraceReply(step.reader, s);
             break;
         case Step::RealtimeStart:
             walk.actualStart = RealtimeActualStart(s, QLatin1String(step.text ? step.text : ""));

@@ -13,6 +13,7 @@ const AnalyzerProfile& RsFpcProfile();
 const AnalyzerProfile& RsFphProfile();
 const AnalyzerProfile& OwonXsaProfile();
 const AnalyzerProfile& OwonHsaProfile();
+const AnalyzerProfile& UniTProfile();
 
 // The families whose profiles have not moved into their own files yet; nullptr for any other.
 const AnalyzerProfile* LegacyProfile(int family);

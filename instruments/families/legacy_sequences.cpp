@@ -65,10 +65,6 @@ const char* RoutineOf(SegmentSequence s) {
 
 SegmentSequence Choose(const SequenceChoice& c) {
     switch (c.family) {
-        case 9:
-            if (c.uniTSub == 1 || c.uniTSub == 2)
-                return c.twoTraces ? SegmentSequence::UniTTwoTraces : SegmentSequence::UniT;
-            return SegmentSequence::None;
         case 20:
             return SegmentSequence::Vosk;
         default:
