@@ -21,6 +21,8 @@ const AnalyzerProfile& ProfileFor(int family) {
             return RigolProfile();
         case kFamilySiglent:
             return SiglentProfile();
+        case kFamilyHameg:
+            return HamegProfile();
         case kFamilyRsFpc:
             return RsFpcProfile();
         case kFamilyRsFph:

@@ -9,6 +9,7 @@ namespace quorvel {
 
 const AnalyzerProfile& RigolProfile();
 const AnalyzerProfile& SiglentProfile();
+const AnalyzerProfile& HamegProfile();
 const AnalyzerProfile& RsFpcProfile();
 const AnalyzerProfile& RsFphProfile();
 const AnalyzerProfile& OwonXsaProfile();
