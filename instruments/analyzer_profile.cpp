@@ -1,7 +1,6 @@
 #include "instruments/analyzer_profile.h"
 
 #include "instruments/families/family_profiles.h"
-#include "instruments/families/legacy_sequences.h"
 #include "instruments/instrument_state.h"
 
 namespace quorvel {
@@ -33,11 +32,11 @@ const AnalyzerProfile& ProfileFor(int family) {
             return OwonHsaProfile();
         case kFamilyUniT:
             return UniTProfile();
+        case kFamilyVoskReceiver:
+            return VoskReceiverProfile();
         default:
-            break;
+            return kNone;
     }
-    if (const AnalyzerProfile* profile = LegacyProfile(family)) return *profile;
-    return kNone;
 }
 
 const AnalyzerProfile& ProfileFor(const InstrumentState& state) {
@@ -54,8 +53,7 @@ ModelTraits ModelTraitsFor(const InstrumentState& state) {
 
 const SequencePlan* ChooseSequence(const SequenceChoice& choice) {
     const AnalyzerProfile& profile = ProfileFor(choice.family);
-    if (profile.chooseSequence) return profile.chooseSequence(choice);
-    return LegacySequenceFor(choice);
+    return profile.chooseSequence ? profile.chooseSequence(choice) : nullptr;
 }
 
 SequenceChoice ChoiceFor(const InstrumentState& s, bool realTime, bool twoTraces) {

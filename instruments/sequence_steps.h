@@ -83,8 +83,8 @@ enum class Step {
     RealtimeDetector,
     RealtimeWait,  // RT_AQT x 1000 + 2000 ms, dispatching
     RealtimeRead,  // query `text`, then the reader `reader` from the actual start
-    // A sequence not yet written as rows: the measurement routine numbered `arg` runs whole.
-    Routine,
+    // The receiver's segment over its link (it may ask for the segment once more).
+    ReceiverSegment,
 };
 
 // How SweepTime scales the segment's sweep time (ms) into the seconds it sends.
@@ -194,6 +194,7 @@ inline constexpr SequenceStep EsrPollTimed{Step::EsrPollTimed};
 inline constexpr SequenceStep Completion{Step::Completion};
 inline constexpr SequenceStep RealtimeDetector{Step::RealtimeDetector};
 inline constexpr SequenceStep RealtimeWait{Step::RealtimeWait};
+inline constexpr SequenceStep ReceiverSegment{Step::ReceiverSegment};
 
 constexpr SequenceStep Write(const char* text, unsigned plans = kEveryPlan) {
     return {Step::Write, text, nullptr, 0, TraceReaderKind::Rigol, plans};
@@ -274,9 +275,6 @@ constexpr SequenceStep RealtimeBandSelect(const char* words) {
 }
 constexpr SequenceStep RealtimeRead(const char* query, TraceReaderKind reader, unsigned options = 0) {
     return {Step::RealtimeRead, query, nullptr, 0, reader, kEveryPlan, options};
-}
-constexpr SequenceStep Routine(int number) {
-    return {Step::Routine, nullptr, nullptr, number};
 }
 
 // The rows of several parts one after another.

@@ -7,22 +7,11 @@
 #include "core/number_format.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
-#include "instruments/families/legacy_sequences.h"
 #include "instruments/instrument_context.h"
 #include "measurement/measurement_context.h"
 #include "measurement/segment_run_context.h"
 
 namespace quorvel {
-
-bool SegmentSequences::RunRoutine(int number, SegmentRunContext& ctx) {
-    switch (static_cast<SegmentSequence>(number)) {
-        default:
-            return true;
-        case SegmentSequence::Vosk:
-            return m_.receiver->VoskMeasureSegment(ctx);
-    }
-    return true;
-}
 
 void SegmentSequences::SetTrackingGenerator() {
     RunView& view = *m_.view;

@@ -42,8 +42,6 @@ class SegmentSequences {
     // Measures segment ctx.n with the sequence's rows. False only when the receiver asks for the
     // segment once more.
     bool Run(const SequencePlan& plan, SegmentRunContext& ctx);
-    // A sequence not yet written as rows, by its number (Step::Routine).
-    bool RunRoutine(int number, SegmentRunContext& ctx);
 
     // Before a pass: with "Tracking Gen" ticked, the level of Edit5 (an integer; otherwise the
     // source's minimum level, shown in Edit5) clamped to [minimum, 0] dBm, written back, Edit5

@@ -287,8 +287,8 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             if (ReadTrace(step.reader, 0, *ctx.raw, ctx.rawColour, walk.actualStart, s.Stop))
                 m_.peaks->DisplayPeaks();
             break;
-        case Step::Routine:
-            walk.result = RunRoutine(step.arg, ctx) && walk.result;
+        case Step::ReceiverSegment:
+            walk.result = m_.receiver->VoskMeasureSegment(ctx) && walk.result;
             break;
     }
 }

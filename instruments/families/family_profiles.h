@@ -15,8 +15,6 @@ const AnalyzerProfile& RsFphProfile();
 const AnalyzerProfile& OwonXsaProfile();
 const AnalyzerProfile& OwonHsaProfile();
 const AnalyzerProfile& UniTProfile();
-
-// The families whose profiles have not moved into their own files yet; nullptr for any other.
-const AnalyzerProfile* LegacyProfile(int family);
+const AnalyzerProfile& VoskReceiverProfile();
 
 }  // namespace quorvel

@@ -1,31 +1,14 @@
-// The families' profiles while each moves into a file of its own (family_profiles.h).
+// The maker's receiver, over its UDP link: its commands and its segment.
 
-#include <optional>
-
-#include "core/decimal_separator.h"
-#include "core/delimited_field.h"
-#include "core/message_catalogue.h"
-#include "core/message_panel.h"
-#include "core/number_format.h"
 #include "core/settings.h"
-#include "core/utils_numbers.h"
-#include "core/utils_waits.h"
-#include "instruments/analyzer_io.h"
 #include "instruments/analyzer_profile.h"
 #include "instruments/command_port.h"
 #include "instruments/families/family_profiles.h"
-#include "instruments/families/family_texts.h"
 #include "instruments/instrument_state.h"
-#include "instruments/trace_readers.h"
-#include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
 
-using namespace family;
-
-// ==== The maker's receiver, over its UDP link =====================================================
-
-namespace vosk_receiver {
+namespace {
 
 void Preset(CommandPort& c, const QString&) {
     static const char* const kModes[] = {":MODE:SWP", ":MODE:FFT", ":MODE:PAR", ":MODE:FFT"};
@@ -74,7 +57,14 @@ constexpr VbwForm kVbw{":BAND:VID:AUTO ", ":BAND:VID "};
 constexpr GainForm kGain{nullptr, ":POW:RF:GAIN "};
 constexpr SweepTimeTextForm kSweepTimeText{":SWE:TIME:AUTO ON", ":SWE:TIME:AUTO OFF", ":SWE:TIME ", "s"};
 
-const AnalyzerProfile& Profile() {
+// Its segment is measured over the link by the receiver segment (measurement/receiver_segment.h).
+const SequencePlan kSegment{"VoskMeasureSegment", {rows::ReceiverSegment}};
+
+const SequencePlan* ChooseSequence(const SequenceChoice&) {
+    return &kSegment;
+}
+
+const AnalyzerProfile& Build() {
     static const TrackingGeneratorForm kTrackingGenerator{{":TG:ON"}, {":TG:OFF"}, ":TG:POW ", "",
                                                           {":TG:ON"}, 100,         100};
     static const AnalyzerProfile profile = [] {
@@ -101,22 +91,16 @@ const AnalyzerProfile& Profile() {
         p.sweepTimeText = &kSweepTimeText;
         p.querySweepTime = QuerySweepTime;
         p.trackingGenerator = &kTrackingGenerator;
+        p.chooseSequence = ChooseSequence;
         return p;
     }();
     return profile;
 }
 
-}  // namespace vosk_receiver
+}  // namespace
 
-// ==== The families still here ======================================================================
-
-const AnalyzerProfile* LegacyProfile(int family) {
-    switch (family) {
-        case kFamilyVoskReceiver:
-            return &vosk_receiver::Profile();
-        default:
-            return nullptr;
-    }
+const AnalyzerProfile& VoskReceiverProfile() {
+    return Build();
 }
 
 }  // namespace quorvel
