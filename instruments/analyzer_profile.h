@@ -148,6 +148,45 @@ struct Marker1Form {
     const char* atUnit = "";
 };
 
+// A mode switch of SelectAnalyzerSpectrumMode: the wanted mode and the reply tag of its query.
+struct ModeSwitch {
+    const char* wanted;
+    QLatin1String tag;
+};
+
+// The reference level's 5 dB steps of the main window: the level read back with the header's query
+// (header + "?") and set in dBm (header + " " + level + unit) between the two unit commands.
+struct ReferenceLevelStepForm {
+    const char* header;
+    const char* unit = "";
+    // Where the header depends on the analyzer's mode: the query of the mode, and the headers of
+    // the modes "EMI" and "SA" or "RTSA" (no step in any other mode).
+    const char* modeQuery = nullptr;
+    const char* emiHeader = nullptr;
+    const char* sweptHeader = nullptr;
+};
+
+// What the identified model adds to its family's profile (ModelTraitsFor).
+struct ModelTraits {
+    // Rows that test a model or sub-model code alone, without the family: the identification clears
+    // every code when it runs, but the receiver's link sets the family and keeps the codes of the
+    // analyzer identified before it, so these rows still apply then.
+    std::vector<ModeSwitch> spectrumModes;                     // SelectAnalyzerSpectrumMode, in this order
+    const char* spanWords = nullptr;                           // SetAnalyzerSpan after the family's command
+    const TrackingGeneratorForm* trackingGenerator = nullptr;  // before the family's commands
+    quint32 setUpSettleMs = 0;                                 // after the run's InitAnalyzerMeasurement
+    const char* trackingGeneratorLastLevel = nullptr;          // the generator panel's level before "off"
+    bool continuousCoverageReading = false;    // RF coverage: continuous sweep, marker placed anew
+    const char* immunityAttenuation = "Auto";  // the immunity reading's attenuation
+    // Facts of a model within its family.
+    bool referenceLevelFromHigh = false;  // re-measurement sets the reference level to "High[dBuV]"
+    quint32 zeroSpanPacingMs = 0;         // between the settings of the zero-span reading
+    const ReferenceLevelStepForm* referenceLevelStep = nullptr;
+};
+
+// Which segment loop measures a set: the family's sequences, or the scan mode's segment steps.
+enum class SegmentLoopKind { None, Sequences, Scan };
+
 // ---- The profile ---------------------------------------------------------------------------------
 
 struct AnalyzerProfile {
@@ -191,6 +230,8 @@ struct AnalyzerProfile {
     void (*preampFromSegment)(CommandPort&, const QString& asGiven) = nullptr;
     const char* referenceLevel = nullptr;
     const ReferenceLevelForm* referenceLevelDbm = nullptr;
+    // The main window's reference level steps (a model row may give its own).
+    const ReferenceLevelStepForm* referenceLevelStep = nullptr;
 
     // ---- Detector, sweep time, trace
     DetectorForms detectors;
@@ -224,29 +265,50 @@ struct AnalyzerProfile {
     // The rows the scan-mode loop (RunSegmentLoopFpc) runs for each segment.
     const SequencePlan* scanSegment = nullptr;
 
+    // Shown once per pass when the choice finds no sequence for the firmware.
+    bool unknownFirmwareBox = false;
+
+    // ---- What the program around the command layer asks
+    SegmentLoopKind segmentLoop = SegmentLoopKind::None;
+    // The "estimated Time" modes with and without "EMI(ZeroSpan)" (nullptr: no estimate), and the
+    // factor of the "emi" estimate.
+    const char* estimateZeroSpan = nullptr;
+    const char* estimateSweep = nullptr;
+    double emiEstimateFactor = 1.8;
+    // The re-measurement methods of the two menu entries (0: none).
+    int remeasureMethod = 0;
+    int remeasureDriftMethod = 0;
+    // The zero-span readings place marker 1 at the frequency before their sweep, and wait this
+    // long after the single sweep of the re-measurement.
+    bool markerBeforeZeroSpanSweep = false;
+    quint32 markerSweepWaitMs = 0;
+    bool sweepTimeReplyInMs = false;  // the sweep-time query answers in ms
+    // The immunity and CDN readings are polled in the spectrum mode (methods 30, 31) rather than
+    // taken in zero span (50, 51).
+    bool polledLevelReading = false;
+    // The RF coverage reading places marker 1 at the frequency before its sweep, and waits this
+    // long after it.
+    bool markerBeforeCoverageSweep = false;
+    quint32 coverageSettleMs = 0;
+    // Tracking generator steps (generator panel, immunity): span 0 before each frequency, the sweep
+    // time after it, the continuous sweep before the level, and the settling around it.
+    bool zeroSpanBeforeTrackingStep = false;
+    const char* sweepTimeAfterTrackingStep = nullptr;
+    bool continuousForTrackingGenerator = false;
+    quint32 trackingGeneratorSettleMs = 0;
+    // Pacing after every write, also the generator's (the analyzer loses commands that follow
+    // each other too closely), and a reset before the identity query of a reconnection.
+    quint32 writePacingMs = 0;
+    bool resetBeforeIdentityQuery = false;
+
     // ---- Model rows
     // Adds the family's model rows for the identification to `traits` (ModelTraitsFor).
-    void (*addModelTraits)(const InstrumentState&, struct ModelTraits& traits) = nullptr;
+    void (*addModelTraits)(const InstrumentState&, ModelTraits& traits) = nullptr;
 
     // The marker reading's offset to dBuV for this identification.
     double PlacedMarkerDbuvOffset(const InstrumentState& state) const {
         return markerDbuvOffset ? markerDbuvOffset(state) : 0;
     }
-};
-
-// A mode switch of SelectAnalyzerSpectrumMode: the wanted mode and the reply tag of its query.
-struct ModeSwitch {
-    const char* wanted;
-    QLatin1String tag;
-};
-
-// Rows that test a model or sub-model code alone, without the family: the identification clears
-// every code when it runs, but the receiver's link sets the family and keeps the codes of the
-// analyzer identified before it, so these rows still apply then.
-struct ModelTraits {
-    std::vector<ModeSwitch> spectrumModes;                     // SelectAnalyzerSpectrumMode, in this order
-    const char* spanWords = nullptr;                           // SetAnalyzerSpan after the family's command
-    const TrackingGeneratorForm* trackingGenerator = nullptr;  // before the family's commands
 };
 
 // The profile of a family; an empty profile for a family without one (none, or a number no

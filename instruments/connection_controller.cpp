@@ -9,6 +9,7 @@
 #include "core/utils_script.h"
 #include "core/utils_waits.h"
 #include "instruments/analyzer_io_guard.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/families.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -377,8 +378,9 @@ void ConnectionController::ConnectDsa() {
     QString reply;
     {
         ScopedAnalyzerIo busy(sessions_);
-        if (IsOwonFamily(state_.InstrumentFamily)) {
-            // An OWON answers the identity query reliably only after a reset.
+        if (ProfileFor(state_).resetBeforeIdentityQuery) {
+            // The family identified before (the OWON) answers the identity query reliably only
+            // after a reset.
             io_.WriteAnalyzerText(WithDelimiter(QStringLiteral("*RST")));
             DelayMs(2000, false);
         }

@@ -20,10 +20,6 @@ inline constexpr int kFamilyOwonHsa = 7;        // OWON HSA and its labels
 inline constexpr int kFamilyUniT = 9;           // UNI-T UTS
 inline constexpr int kFamilyVoskReceiver = 20;  // the maker's receiver, over its UDP link
 
-// Both OWON families: paced after every write, reset before a new identity query.
-inline constexpr bool IsOwonFamily(int family) {
-    return family == kFamilyOwonXsa || family == kFamilyOwonHsa;
-}
 // Both R&S families.
 inline constexpr bool IsRsFamily(int family) {
     return family == kFamilyRsFpc || family == kFamilyRsFph;

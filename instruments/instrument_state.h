@@ -48,4 +48,9 @@ struct InstrumentState {
     GeneratorLimitsRec GeneratorLimits;
 };
 
+// An analyzer (or the receiver) has been identified: its family is known.
+inline bool AnalyzerIdentified(const InstrumentState& state) {
+    return state.InstrumentFamily != kFamilyNone;
+}
+
 }  // namespace quorvel

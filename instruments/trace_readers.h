@@ -116,6 +116,9 @@ DecodedTrace DecodeRigolBlock(const QByteArray& reply, const TraceReaderContext&
 // the click-rate frame). Byte order: the RSA big-endian; otherwise Invert_IEEE negative follows
 // RigolBigEndianBlock, 0 little-endian, positive big-endian.
 bool BlockIsBigEndian(const TraceReaderContext& context);
+// The length of a block of `sweepPoints` floats as the analyzer sends it, header and terminator
+// included: points x 4 + 12 (the Rigol RSA's: + 9).
+qint64 BlockReplyBytes(int sweepPoints, int instrumentModel);
 // The float of the 4 bytes at p in that order.
 float BlockFloatAt(const char* p, bool bigEndian);
 // dB added to every value: 106.9897 for Sweep_Add_107dB, and for the RSA once more for ADD107 "1"

@@ -303,11 +303,12 @@ void SegmentLoop::RunSegmentLoop(const SetBundle& b) {
             }
         }
         c.InitAnalyzerMeasurement(0);
-        if (in.state.InstrumentModel == kModelDsa1030) DelayMs(1000, false);
+        if (const quint32 settle = ModelTraitsFor(in.state).setUpSettleMs) DelayMs(settle, false);
         m_.sequences.SetTrackingGenerator();
 
         ctx.firstSegmentOfPass = true;
-        bool siglentRan = false;
+        // Until a sequence ran in this pass, or the unknown firmware was reported once.
+        bool sequenceRan = false;
         const int walked = std::min(count, kMaxSegments);
         for (int n = 1; n <= walked; ++n) {
             ProcessMessages();
@@ -328,11 +329,11 @@ void SegmentLoop::RunSegmentLoop(const SetBundle& b) {
             const SequencePlan* sequence = ChooseSequence(ChoiceFor(is, s.Ena_RTSA, s.Ena_Trace2));
             // A receiver segment that reports an error is measured once more, only once.
             if (sequence && !m_.sequences.Run(*sequence, ctx)) m_.sequences.Run(*sequence, ctx);
-            if (is.InstrumentFamily == kFamilySiglent) {
-                if (sequence) siglentRan = true;
-                if (!siglentRan) {
+            if (ProfileFor(is).unknownFirmwareBox) {
+                if (sequence) sequenceRan = true;
+                if (!sequenceRan) {
                     ErrorBox(MessageText(kUnknownFirmwareBox) + Num(is.FirmwareVersion) + QLatin1Char(' '));
-                    siglentRan = true;
+                    sequenceRan = true;
                 }
             }
             AfterSegment(

@@ -122,6 +122,17 @@ AnalyzerProfile Common() {
     p.querySweepTime = QuerySweepTime;
     p.markerDbuvOffset = MarkerDbuvOffset;
     p.trackingGenerator = &kTrackingGenerator;
+    p.segmentLoop = SegmentLoopKind::Sequences;
+    p.estimateZeroSpan = "emi_fix";
+    p.estimateSweep = "emi_scan";
+    p.remeasureMethod = 5;
+    p.remeasureDriftMethod = 6;
+    p.sweepTimeReplyInMs = true;
+    p.zeroSpanBeforeTrackingStep = true;
+    // An OWON loses commands that follow each other too closely, and answers the identity query
+    // reliably only after a reset.
+    p.writePacingMs = 500;
+    p.resetBeforeIdentityQuery = true;
     return p;
 }
 

@@ -149,9 +149,25 @@ void QuerySweepTime(CommandPort& c, QString& reply) {
     reply = c.Read(c.State().InstrumentModel == kModelRsa ? QString(kReplyTagWhole) : QString());
 }
 
+constexpr ReferenceLevelStepForm kDsaReferenceLevelStep{"DISP:WIN:TRAC:Y:RLEV"};
+constexpr ReferenceLevelStepForm kRsaReferenceLevelStep{
+    "", "", ":INST:SEL?", "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV", "DISP:WIND:TRAC:Y:RLEV"};
+
 void AddModelTraits(const InstrumentState& s, ModelTraits& traits) {
-    // The RSA's row has no family test.
-    if (s.InstrumentModel == kModelRsa) traits.spectrumModes.push_back({"SA", kReplyTagWhole});
+    // The RSA's and the DSA1030's rows have no family test.
+    if (s.InstrumentModel == kModelRsa) {
+        traits.spectrumModes.push_back({"SA", kReplyTagWhole});
+        traits.trackingGeneratorLastLevel = "-40";
+        traits.continuousCoverageReading = true;
+    }
+    if (s.InstrumentModel == kModelDsa1030) traits.setUpSettleMs = 1000;
+    if (s.InstrumentFamily != kFamilyRigol) return;
+    if (s.InstrumentModel == kModelRsa) {
+        traits.referenceLevelFromHigh = true;
+        // Its level command depends on its instrument mode.
+        traits.referenceLevelStep = &kRsaReferenceLevelStep;
+    }
+    if (s.InstrumentModel == kModelDsa832) traits.zeroSpanPacingMs = 200;
 }
 
 constexpr DetectorColumn kMainDetectors = {{{"NEG"},
@@ -318,7 +334,16 @@ const AnalyzerProfile& Build() {
         p.querySweepTime = QuerySweepTime;
         p.markerDbuvOffset = MarkerDbuvOffset;
         p.trackingGenerator = &kTrackingGenerator;
+        p.referenceLevelStep = &kDsaReferenceLevelStep;
         p.chooseSequence = ChooseSequence;
+        p.segmentLoop = SegmentLoopKind::Sequences;
+        p.estimateZeroSpan = "emi";
+        p.estimateSweep = "sweep";
+        p.emiEstimateFactor = 2.72;
+        p.remeasureMethod = 5;
+        p.remeasureDriftMethod = 6;
+        p.markerBeforeCoverageSweep = true;
+        p.sweepTimeAfterTrackingStep = "100";
         p.addModelTraits = AddModelTraits;
         return p;
     }();

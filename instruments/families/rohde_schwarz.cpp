@@ -150,8 +150,16 @@ AnalyzerProfile Common() {
     p.clearMarkers = ":CALC:MARK1:AOFF";
     p.marker1 = &kMarker1;
     p.querySweepTime = QuerySweepTime;
+    p.segmentLoop = SegmentLoopKind::Scan;
+    p.estimateZeroSpan = "emi_fix";
+    p.estimateSweep = "emi_scan";
+    p.remeasureMethod = 3;
+    p.remeasureDriftMethod = 7;
+    p.polledLevelReading = true;
     return p;
 }
+
+constexpr ReferenceLevelStepForm kFpcReferenceLevelStep{"DISP:WIND:TRAC:Y:RLEV"};
 
 const AnalyzerProfile& BuildFpc() {
     static const TrackingGeneratorForm kTrackingGenerator{{":SOUR:TG:FREQ:AUTO ON", ":SOUR:TG ON"},
@@ -171,6 +179,8 @@ const AnalyzerProfile& BuildFpc() {
         p.readLevel = FpcReadLevel;
         p.trackingGenerator = &kTrackingGenerator;
         p.scanSegment = &kFpcScanSegment;
+        p.referenceLevelStep = &kFpcReferenceLevelStep;
+        p.trackingGeneratorSettleMs = 400;
         return p;
     }();
     return profile;

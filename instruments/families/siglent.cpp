@@ -169,6 +169,7 @@ void AddModelTraits(const InstrumentState& s, ModelTraits& traits) {
     // The sub-models with a mode menu; these rows have no family test.
     if (IsSiglentSweptModeModel(s.SiglentSubModel)) traits.spectrumModes.push_back({"SA", QLatin1String("")});
     if (s.SiglentSubModel == kSiglentSsa5000) traits.spectrumModes.push_back({"GPSA", QLatin1String("")});
+    if (s.SiglentSubModel == kSiglentSsaR) traits.immunityAttenuation = "30";
 }
 
 // The same cell for trace 0 and traces 1, 2.
@@ -387,6 +388,8 @@ const SequencePlan* ChooseSequence(const SequenceChoice& c) {
     return nullptr;
 }
 
+constexpr ReferenceLevelStepForm kReferenceLevelStep{"DISP:WIND:TRAC:Y:RLEV", " DBM"};
+
 const AnalyzerProfile& Build() {
     static const TraceRequestForm kTraceRequest{{":TRAC1:MODE VIEW"}, ":TRACe:DATA? 1"};
     static const Marker1Form kMarker1{{":CALC:MARK1:STAT ON", ":CALC:MARK1:MODE POS", ":CALC:MARK1:TRAC 1"}};
@@ -426,7 +429,19 @@ const AnalyzerProfile& Build() {
         p.querySweepTime = QuerySweepTime;
         p.markerDbuvOffset = MarkerDbuvOffset;
         p.trackingGenerator = &kTrackingGenerator;
+        p.referenceLevelStep = &kReferenceLevelStep;
         p.chooseSequence = ChooseSequence;
+        p.unknownFirmwareBox = true;
+        p.segmentLoop = SegmentLoopKind::Sequences;
+        p.estimateZeroSpan = "emi";
+        p.estimateSweep = "sweep";
+        p.emiEstimateFactor = 1.1;
+        p.remeasureMethod = 5;
+        p.remeasureDriftMethod = 6;
+        p.markerBeforeZeroSpanSweep = true;
+        p.markerSweepWaitMs = 10000;
+        p.markerBeforeCoverageSweep = true;
+        p.coverageSettleMs = 500;
         p.addModelTraits = AddModelTraits;
         return p;
     }();

@@ -214,6 +214,10 @@ const AnalyzerProfile& Build() {
         p.querySweepTime = QuerySweepTime;
         p.meterLevel = MeterLevel;
         p.chooseSequence = ChooseSequence;
+        p.segmentLoop = SegmentLoopKind::Sequences;
+        p.remeasureMethod = 10;
+        p.remeasureDriftMethod = 11;
+        p.continuousForTrackingGenerator = true;
         p.addModelTraits = AddModelTraits;
         return p;
     }();

@@ -92,6 +92,9 @@ const AnalyzerProfile& Build() {
         p.querySweepTime = QuerySweepTime;
         p.trackingGenerator = &kTrackingGenerator;
         p.chooseSequence = ChooseSequence;
+        p.segmentLoop = SegmentLoopKind::Sequences;
+        p.remeasureMethod = 8;
+        p.remeasureDriftMethod = 9;
         return p;
     }();
     return profile;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/utils_numbers.h"
+#include "instruments/analyzer_profile.h"
 #include "measurement/remeasure.h"
 #include "peak_fixture.h"
 #include "sequence_fixture.h"
@@ -57,8 +58,8 @@ TEST(RemeasureMethodFor, FamiliesAndTheirMethods) {
         {kFamilyHameg, 0, 0}, {kFamilyNone, 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RemeasureMethodFor(c.family, true), c.drift) << c.family;
-        EXPECT_EQ(RemeasureMethodFor(c.family, false), c.noDrift) << c.family;
+        EXPECT_EQ(RemeasureMethodFor(ProfileFor(c.family), true), c.drift) << c.family;
+        EXPECT_EQ(RemeasureMethodFor(ProfileFor(c.family), false), c.noDrift) << c.family;
     }
 }
 
