@@ -191,7 +191,6 @@ enum class SegmentLoopKind { None, Sequences, Scan };
 
 struct AnalyzerProfile {
     int family = kFamilyNone;
-    const char* name = "";
     // The commands go over the receiver's link, not the analyzer session.
     bool viaReceiverLink = false;
 

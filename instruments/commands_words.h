@@ -2,51 +2,17 @@
 
 // The word rules of the analyzer command layer, free of any instrument: which bandwidth texts
 // select an EMI (CISPR) filter, the video bandwidth for a resolution bandwidth, the preamplifier
-// word normalisation and the detector vocabulary per analyzer family.
+// word normalisation, and the detector vocabulary with the rule that picks a family's detector
+// command from its profile's columns.
 
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
 #include <array>
-#include <initializer_list>
-#include <utility>
-#include <vector>
 
 #include "instruments/families.h"
 
 namespace quorvel {
-
-// Whether a family is one of a row's families.
-inline bool FamilyIn(int family, std::initializer_list<int> families) {
-    return std::find(families.begin(), families.end(), family) != families.end();
-}
-
-// A table keyed by analyzer family. Each row names the families it serves, so families whose
-// commands differ only in spelling share one row instead of copied branches.
-template <typename T>
-class FamilyTable {
-  public:
-    struct Row {
-        std::vector<int> families;
-        T value;
-    };
-    FamilyTable(std::initializer_list<Row> rows) {
-        for (const Row& row : rows) {
-            for (int family : row.families) entries_.emplace_back(family, row.value);
-        }
-    }
-    // The value of the family's row; nullptr when no row names the family.
-    const T* Find(int family) const {
-        for (const auto& [f, value] : entries_) {
-            if (f == family) return &value;
-        }
-        return nullptr;
-    }
-
-  private:
-    std::vector<std::pair<int, T>> entries_;
-};
 
 // The two sets of bandwidth texts that select the EMI filter (exact, case-sensitive): the short
 // set "9000", "9kHz", "120000", "120kHz", "200"; the long set adds "1000000" and "1Mhz".

@@ -32,7 +32,8 @@ enum class Step {
     OtherSetDetector,  // the other set's detector on trace `arg` in mode `text`
     ContinuousOff,
     ContinuousOn,
-    SweepTime,  // the segment's sweep time scaled by `arg` (SweepScale)
+    SweepTime,     // the segment's sweep time scaled by `arg` (SweepScale)
+    SweepTimeEmi,  // the segment's sweep time in the EMI final-scan mode
     SingleSweep,
     PauseSweep,
     BlankTrace1,
@@ -40,11 +41,10 @@ enum class Step {
     DisableScanTables,  // the UNI-T's EMI scan tables 1 to 10 off
     EnableScanTable1,   // its scan table 1 on, 2 to 10 off
     // Waits and texts.
-    Pause,         // 500 ms without dispatching
-    Delay,         // `arg` ms without dispatching
-    Wait,          // `arg` ms dispatching, ended early by Stop
-    Write,         // the command `text`
-    SweepTimeEmi,  // the segment's sweep time in the EMI final-scan mode
+    Pause,  // 500 ms without dispatching
+    Delay,  // `arg` ms without dispatching
+    Wait,   // `arg` ms dispatching, ended early by Stop
+    Write,  // the command `text`
     // The scan range of the analyzers with a scan mode.
     ScanStart,
     ScanStop,
@@ -130,8 +130,8 @@ enum class SecondTraceRule {
     WithTrace2Option,  // the second-trace option is on (a quasi-peak detector may go on it)
 };
 
-// One sequence: the routine it stands for (the name the program's documents give it), its rows
-// and its trace plan's rule.
+// One sequence: the routine it stands for (MeasureSegmentRigolDsa, ...: the name the program's
+// documents know it by), its rows and its trace plan's rule.
 struct SequencePlan {
     const char* routine = "";
     std::vector<SequenceStep> steps;

@@ -49,7 +49,6 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilyHameg;
-        p.name = "Hameg HMS";
         p.presetScript = {{":SYST:PRES"}};
         p.measurementSetUp = {{"*CLS"}, {":AMPL:UNIT dBuV"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL REC"}};
         p.spectrumSetUp = {{"*CLS"}, {":AMPL:UNIT dBm"}, {":SWE:TIME:AUTO OFF"}};

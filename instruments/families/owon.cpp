@@ -140,7 +140,6 @@ const AnalyzerProfile& BuildXsa() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyOwonXsa;
-        p.name = "OWON XSA and NSA";
         p.chooseSequence = ChooseXsaSequence;
         return p;
     }();
@@ -151,7 +150,6 @@ const AnalyzerProfile& BuildHsa() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyOwonHsa;
-        p.name = "OWON HSA";
         p.chooseSequence = ChooseHsaSequence;
         return p;
     }();

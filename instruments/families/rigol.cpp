@@ -295,7 +295,6 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilyRigol;
-        p.name = "Rigol DSA and RSA";
         p.preset = Preset;
         p.initMeasurement = InitMeasurement;
         // The scale command ends in a semicolon.

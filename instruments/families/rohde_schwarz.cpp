@@ -170,7 +170,6 @@ const AnalyzerProfile& BuildFpc() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyRsFpc;
-        p.name = "Rohde & Schwarz FPC";
         p.spectrumSetUp = {
             {"*CLS", 800}, {":UNIT:POW DBM"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL SAN"}, {":INST:SEL SPEC"}};
         p.rbw = FpcRbw;
@@ -190,7 +189,6 @@ const AnalyzerProfile& BuildFph() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyRsFph;
-        p.name = "Rohde & Schwarz FPH";
         p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL SPECTRUM"}};
         p.rbw = FphRbw;
         p.readLevel = FphReadLevel;

@@ -398,7 +398,6 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilySiglent;
-        p.name = "Siglent and its relabels";
         p.preset = Preset;
         p.initMeasurement = InitMeasurement;
         p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SENS:CAL:STAT OFF"}, {":SENSe:MODE SWEep"}};

@@ -188,7 +188,6 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilyUniT;
-        p.name = "UNI-T UTS";
         p.preset = Preset;
         p.initMeasurement = InitMeasurement;
         p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SENS:SWE:TIME:AUTO OFF"}};

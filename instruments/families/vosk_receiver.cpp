@@ -70,7 +70,6 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilyVoskReceiver;
-        p.name = "the maker's receiver";
         p.viaReceiverLink = true;
         p.preset = Preset;
         p.measurementSetUp = {{":UNIT:POW DBUV"}};
