@@ -16,9 +16,12 @@
 //      from every other family, its sequences as rows with the choice among them, and its model
 //      rows. Declare the profile in families/family_profiles.h and return it from ProfileFor
 //      (analyzer_profile.cpp).
-//   3. A dialect for the simulated analyzer (tools/analyzer_sim/sim_profile.cpp) with its identity
+//   3. A reply form no reader knows: a TraceReaderKind (trace_readers.h) with its decoding
+//      (trace_ascii.cpp or trace_block.cpp), named by the family's Read steps, and its byte
+//      fixtures in tests/instruments/trace_readers_test.cpp.
+//   4. A dialect for the simulated analyzer (tools/analyzer_sim/sim_profile.cpp) with its identity
 //      reply, replies and trace form.
-//   4. Golden logs: a device row in tests/instruments/commands_fixture.h with its cases in
+//   5. Golden logs: a device row in tests/instruments/commands_fixture.h with its cases in
 //      tests/instruments/commands_*_test.cpp (every operation the family answers), and its
 //      sequences in tests/measurement/sequence_logs_test.cpp (the logs are written once with
 //      QV_WRITE_GOLDEN=1 and reviewed line by line).
