@@ -151,6 +151,16 @@ struct Marker1Form {
     const char* atUnit = "";
 };
 
+// A query of the connection window's "Get Info" after the identity, and how its reply goes into
+// the memo: whole after "Option: ", or split at `separator` into lines (allButLast: only with more
+// than two parts, the last one dropped and "|" read as a blank).
+struct OptionQuery {
+    const char* query;
+    char separator = '\n';
+    bool allButLast = false;
+    bool whole = false;
+};
+
 // A mode switch of SelectAnalyzerSpectrumMode: the wanted mode and the reply tag of its query.
 struct ModeSwitch {
     const char* wanted;
@@ -185,6 +195,7 @@ struct ModelTraits {
     bool referenceLevelFromHigh = false;  // re-measurement sets the reference level to "High[dBuV]"
     quint32 zeroSpanPacingMs = 0;         // between the settings of the zero-span reading
     const ReferenceLevelStepForm* referenceLevelStep = nullptr;
+    std::vector<OptionQuery> optionQueries;  // "Get Info"
 };
 
 // Which segment loop measures a set: the family's sequences, or the scan mode's segment steps.

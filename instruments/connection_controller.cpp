@@ -261,14 +261,12 @@ void ConnectionController::GetInfo() {
         return ReadRaw(sessions_.AnalyzerSession, kOptionReadBytes, answer);
     };
     QString answer;
-    const int family = state_.InstrumentFamily;
-    if (family == kFamilyRigol) {
-        if (query("SYST:OPT?", answer)) AddOptionLines(answer, QLatin1Char('\n'), true);
-    } else if (family == kFamilySiglent && state_.SiglentSubModel == kSiglentSsa) {
-        if (query("SYST:OPT?", answer)) panel_.memo << QStringLiteral("Option: ") + answer;
-        if (query(":SYSTem:CONFigure:SYSTem?", answer)) AddOptionLines(answer, QLatin1Char(','), true);
-    } else if (IsRsFamily(family)) {
-        if (query("*OPT?", answer)) AddOptionLines(answer, QLatin1Char('\n'), false);
+    for (const OptionQuery& option : ModelTraitsFor(state_).optionQueries) {
+        if (!query(option.query, answer)) continue;
+        if (option.whole)
+            panel_.memo << QStringLiteral("Option: ") + answer;
+        else
+            AddOptionLines(answer, QLatin1Char(option.separator), option.allButLast);
     }
     Changed();
 }

@@ -21,11 +21,6 @@ inline constexpr int kFamilyOwonHsa = 7;        // OWON HSA and its labels
 inline constexpr int kFamilyUniT = 9;           // UNI-T UTS
 inline constexpr int kFamilyVoskReceiver = 20;  // the maker's receiver, over its UDP link
 
-// Both R&S families.
-inline constexpr bool IsRsFamily(int family) {
-    return family == kFamilyRsFpc || family == kFamilyRsFph;
-}
-
 // ---- InstrumentModel (Rigol) --------------------------------------------------------------------
 inline constexpr int kModelNone = 0;
 inline constexpr int kModelDsa700 = 700;  // DSA705 and DSA710

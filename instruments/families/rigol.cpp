@@ -162,6 +162,7 @@ void AddModelTraits(const InstrumentState& s, ModelTraits& traits) {
     }
     if (s.InstrumentModel == kModelDsa1030) traits.setUpSettleMs = 1000;
     if (s.InstrumentFamily != kFamilyRigol) return;
+    traits.optionQueries.push_back({"SYST:OPT?", '\n', true});
     if (s.InstrumentModel == kModelRsa) {
         traits.referenceLevelFromHigh = true;
         // Its level command depends on its instrument mode.

@@ -119,6 +119,19 @@ const SequencePlan kFphScanSegment{
      ScanStart, ScanStop, ScanStep, ScanStop, Detector(), Write("*ESE 1"), SingleSweep, ScanPoll,
      UnlessStopped(RequestScanTrace), UnlessStopped(Read(K::Fpc))}};
 
+// "Get Info": the options, one per line.
+void AddOptionQuery(ModelTraits& traits) {
+    traits.optionQueries.push_back({"*OPT?", '\n', false});
+}
+
+void FpcModelTraits(const InstrumentState& s, ModelTraits& traits) {
+    if (s.InstrumentFamily == kFamilyRsFpc) AddOptionQuery(traits);
+}
+
+void FphModelTraits(const InstrumentState& s, ModelTraits& traits) {
+    if (s.InstrumentFamily == kFamilyRsFph) AddOptionQuery(traits);
+}
+
 // What both have.
 AnalyzerProfile Common() {
     static const TraceRequestForm kTraceRequest{{":FORM:DATA REAL,32"}, ":TRAC:DATA? TRACE1"};
@@ -178,6 +191,7 @@ const AnalyzerProfile& BuildFpc() {
         p.readLevel = FpcReadLevel;
         p.trackingGenerator = &kTrackingGenerator;
         p.scanSegment = &kFpcScanSegment;
+        p.addModelTraits = FpcModelTraits;
         p.referenceLevelStep = &kFpcReferenceLevelStep;
         p.trackingGeneratorSettleMs = 400;
         return p;
@@ -193,6 +207,7 @@ const AnalyzerProfile& BuildFph() {
         p.rbw = FphRbw;
         p.readLevel = FphReadLevel;
         p.scanSegment = &kFphScanSegment;
+        p.addModelTraits = FphModelTraits;
         return p;
     }();
     return profile;

@@ -170,6 +170,11 @@ void AddModelTraits(const InstrumentState& s, ModelTraits& traits) {
     if (IsSiglentSweptModeModel(s.SiglentSubModel)) traits.spectrumModes.push_back({"SA", QLatin1String("")});
     if (s.SiglentSubModel == kSiglentSsa5000) traits.spectrumModes.push_back({"GPSA", QLatin1String("")});
     if (s.SiglentSubModel == kSiglentSsaR) traits.immunityAttenuation = "30";
+    // The SSA3000X's options.
+    if (s.InstrumentFamily == kFamilySiglent && s.SiglentSubModel == kSiglentSsa) {
+        traits.optionQueries.push_back({"SYST:OPT?", '\n', false, true});
+        traits.optionQueries.push_back({":SYSTem:CONFigure:SYSTem?", ',', true});
+    }
 }
 
 // The same cell for trace 0 and traces 1, 2.
