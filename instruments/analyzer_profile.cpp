@@ -1,6 +1,5 @@
 #include "instruments/analyzer_profile.h"
 
-#include "instruments/families/family_profiles.h"
 #include "instruments/instrument_state.h"
 
 namespace quorvel {
@@ -12,32 +11,6 @@ constexpr int kFamilies[] = {kFamilyRigol,   kFamilySiglent, kFamilyHameg, kFami
                              kFamilyOwonXsa, kFamilyOwonHsa, kFamilyUniT,  kFamilyVoskReceiver};
 
 }  // namespace
-
-const AnalyzerProfile& ProfileFor(int family) {
-    static const AnalyzerProfile kNone;
-    switch (family) {
-        case kFamilyRigol:
-            return RigolProfile();
-        case kFamilySiglent:
-            return SiglentProfile();
-        case kFamilyHameg:
-            return HamegProfile();
-        case kFamilyRsFpc:
-            return RsFpcProfile();
-        case kFamilyRsFph:
-            return RsFphProfile();
-        case kFamilyOwonXsa:
-            return OwonXsaProfile();
-        case kFamilyOwonHsa:
-            return OwonHsaProfile();
-        case kFamilyUniT:
-            return UniTProfile();
-        case kFamilyVoskReceiver:
-            return VoskReceiverProfile();
-        default:
-            return kNone;
-    }
-}
 
 const AnalyzerProfile& ProfileFor(const InstrumentState& state) {
     return ProfileFor(state.InstrumentFamily);

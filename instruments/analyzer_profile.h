@@ -14,7 +14,8 @@
 //   2. instruments/families/<maker>.cpp with its profile: the spellings it has (a field left empty
 //      means the family gets nothing for that operation), a hook where an operation's steps differ
 //      from every other family, its sequences as rows with the choice among them, and its model
-//      rows. Declare the profile in families/family_profiles.h and return it from ProfileFor
+//      rows. Declare the profile in families/family_profiles.h, return it from ProfileFor
+//      (families/family_profiles.cpp) and add the family to ModelTraitsFor's list
 //      (analyzer_profile.cpp).
 //   3. A reply form no reader knows: a TraceReaderKind (trace_readers.h) with its decoding
 //      (trace_ascii.cpp or trace_block.cpp), named by the family's Read steps, and its byte
