@@ -52,7 +52,7 @@ class SegmentSequences {
     // The trace plan of the two-trace sequences for the measured set: 19 (28) when the other set's
     // table holds a segment and its set detector is neither empty nor "QPEAK", else 17 (20).
     int TwoTracePlan(int set) const;
-    // The trace plan by a sequence's rule.
+    // The trace plan by a sequence's rule for the second trace (SecondTraceRule).
     int TracePlanFor(int set, SecondTraceRule rule) const;
     // The other set's detector word (the second trace's).
     QString OtherSetDetector(int set) const;
@@ -74,9 +74,9 @@ class SegmentSequences {
     struct Walk;
     void RunStep(const SequenceStep& step, Walk& walk);
 
-    // Pause p: 500 ms without dispatching.
+    // The pause: 500 ms without dispatching.
     void Pause();
-    // The sweep time in seconds as float text; false when not sent.
+    // The sweep time in seconds as float text.
     void SweepTime(double seconds);
     void SweepTimeEmi(double seconds);
     // The VBW rule of the newer sequences.
