@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "instruments/families.h"
-
 namespace quorvel {
 
 qint64 ClickFrameExpectedBytes(int sweepPoints, int instrumentModel) {
-    return qint64(sweepPoints) * 4 + (instrumentModel == kModelRsa ? 9 : 12);
+    return BlockReplyBytes(sweepPoints, instrumentModel);
 }
 
 qint64 ClickFrameReadBytes(int sweepPoints, int instrumentModel) {

@@ -14,7 +14,8 @@
 #include "core/path_rules.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
-#include "instruments/families.h"
+#include "instruments/analyzer_profile.h"
+#include "instruments/instrument_state.h"
 #include "measurement/series_value.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -265,7 +266,10 @@ void CoverageMode::Button16Click() {
         AddMemoLine(Now() + QStringLiteral("Warning!!!, out of points "));
         return;
     }
-    const bool rsa = sa.Model() == kModelRsa;
+    // The model's rows test its model code alone.
+    InstrumentState model;
+    model.InstrumentModel = sa.Model();
+    const bool rsa = ModelTraitsFor(model).continuousCoverageReading;
     for (int i = 0; i < 3; ++i) {
         const auto k = static_cast<size_t>(i);
         if (rsa) DelayMs(1000, false);
@@ -273,7 +277,7 @@ void CoverageMode::Button16Click() {
         if (!RowNumber(kFreqRows[i], f)) continue;
         const QString fText = rows_.Value(kFreqRows[i]);
         sa.SetAnalyzerCenterFrequency(fText);
-        if (sa.Family() == kFamilyRigol || sa.Family() == kFamilySiglent) sa.SetAnalyzerMarker1(fText);
+        if (ProfileFor(sa.Family()).markerBeforeCoverageSweep) sa.SetAnalyzerMarker1(fText);
         if (rsa) sa.SetAnalyzerContinuousOn();
         sa.StartAnalyzerSingleSweep();
 
@@ -284,7 +288,7 @@ void CoverageMode::Button16Click() {
             if (seconds > 0) WaitMs(static_cast<quint32>(seconds) * 1000u, true, core_.runFlags);
         }
         DelayMs(50, false);
-        if (sa.Family() == kFamilySiglent) DelayMs(500, false);
+        if (const quint32 settleMs = ProfileFor(sa.Family()).coverageSettleMs) DelayMs(settleMs, false);
         if (rsa) {
             DelayMs(2000, false);
             sa.SetAnalyzerMarker1(QString());

@@ -9,8 +9,8 @@
 #include "core/utils_freq.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/commands_analyzer.h"
-#include "instruments/families.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
@@ -312,15 +312,16 @@ void GeneratorPanel::RunFixedFrequency(int n) {
     if (f > limits.MaxFreqHz) AddMessage(MessageText(kMaxFreqReached));
 
     AnalyzerCommands& c = source_.Commands();
-    const int family = source_.Family();
-    if (IsOwonFamily(family)) c.SetAnalyzerSpan(QStringLiteral("0"));
+    const AnalyzerProfile& profile = source_.Profile();
+    if (profile.zeroSpanBeforeTrackingStep) c.SetAnalyzerSpan(QStringLiteral("0"));
     if (source_.UsesGenerator()) {
         c.SetGeneratorFrequency(hz);
         c.SetGeneratorLevel(Whole(level), 1);
     } else {
         c.SetAnalyzerCenterFrequency(hz);
         c.SetTrackingGeneratorLevel(Whole(level));
-        if (family == kFamilyRigol) (void)c.SetAnalyzerSweepTime(QStringLiteral("100"));
+        if (const char* sweep = profile.sweepTimeAfterTrackingStep)
+            (void)c.SetAnalyzerSweepTime(QLatin1String(sweep));
     }
     SetText(Name(kMarkerFreqBox), InsertThousandDots(hz));
     SetText(Name(kMarkerLevelBox), Whole(level));
@@ -392,7 +393,8 @@ void GeneratorPanel::RunFrequencySweep(int n) {
     }
 
     AnalyzerCommands& c = source_.Commands();
-    const int family = source_.Family();
+    const AnalyzerProfile& profile = source_.Profile();
+    const quint32 settleMs = profile.trackingGeneratorSettleMs;
     bool first = true;
     for (qint64 f = start; f <= stop;) {
         SetText(Name(kMarkerLevelBox), Whole(level));
@@ -401,11 +403,12 @@ void GeneratorPanel::RunFrequencySweep(int n) {
             c.SetGeneratorFrequency(Whole(f));
         } else {
             if (first) c.SetTrackingGeneratorLevel(Whole(level));
-            if (family == kFamilyRsFpc) DelayMs(400, false);
-            if (IsOwonFamily(family)) c.SetAnalyzerSpan(QStringLiteral("0"));
+            if (settleMs > 0) DelayMs(settleMs, false);
+            if (profile.zeroSpanBeforeTrackingStep) c.SetAnalyzerSpan(QStringLiteral("0"));
             c.SetAnalyzerCenterFrequency(Whole(f));
-            if (family == kFamilyRigol) (void)c.SetAnalyzerSweepTime(QStringLiteral("100"));
-            if (family == kFamilyRsFpc) DelayMs(400, false);
+            if (const char* sweep = profile.sweepTimeAfterTrackingStep)
+                (void)c.SetAnalyzerSweepTime(QLatin1String(sweep));
+            if (settleMs > 0) DelayMs(settleMs, false);
         }
         first = false;
         SetText(Name(kMarkerFreqBox), InsertThousandDots(Whole(f)));
@@ -433,8 +436,9 @@ void GeneratorPanel::WindDownSweep() {
         return;
     }
     c.SetTrackingGeneratorLevel(QStringLiteral("-20"));
-    if (source_.Family() == kFamilyRsFpc) DelayMs(400, false);
-    if (source_.Model() == kModelRsa) c.SetTrackingGeneratorLevel(QStringLiteral("-40"));
+    if (const quint32 settleMs = source_.Profile().trackingGeneratorSettleMs) DelayMs(settleMs, false);
+    if (const char* level = source_.Traits().trackingGeneratorLastLevel)
+        c.SetTrackingGeneratorLevel(QLatin1String(level));
     c.SetTrackingGeneratorOff();
 }
 

@@ -9,8 +9,8 @@
 #include "core/utils_freq.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/commands_analyzer.h"
-#include "instruments/families.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
@@ -87,13 +87,14 @@ void GeneratorPanel::RunPowerPulse() {
     }
 
     AnalyzerCommands& c = source_.Commands();
-    const int family = source_.Family();
-    if (IsOwonFamily(family)) c.SetAnalyzerSpan(QStringLiteral("0"));
+    const AnalyzerProfile& profile = source_.Profile();
+    if (profile.zeroSpanBeforeTrackingStep) c.SetAnalyzerSpan(QStringLiteral("0"));
     if (source_.UsesGenerator())
         c.SetGeneratorFrequency(hz);
     else
         c.SetAnalyzerCenterFrequency(hz);
-    if (family == kFamilyRigol) (void)c.SetAnalyzerSweepTime(QStringLiteral("100"));
+    if (const char* sweep = profile.sweepTimeAfterTrackingStep)
+        (void)c.SetAnalyzerSweepTime(QLatin1String(sweep));
 
     // Only this button's stop click ends the pulse (GeneratorRunning may belong to a later action).
     const auto active = [this] { return GeneratorButtonState[kPowerPulseButton] == 1; };
@@ -206,7 +207,8 @@ void GeneratorPanel::SpeedButton20Click() {
         c.SetAnalyzerSpan(QStringLiteral("0"));
         c.SetTrackingGeneratorLevel(TrackingLevelText(*level));
         c.SetAnalyzerCenterFrequency(freq);
-        if (source_.Family() == kFamilyRigol) (void)c.SetAnalyzerSweepTime(QStringLiteral("100"));
+        if (const char* sweep = source_.Profile().sweepTimeAfterTrackingStep)
+            (void)c.SetAnalyzerSweepTime(QLatin1String(sweep));
     }
 }
 

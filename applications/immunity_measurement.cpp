@@ -7,8 +7,8 @@
 #include "core/message_catalogue.h"
 #include "core/number_format.h"
 #include "core/utils_waits.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/commands_analyzer.h"
-#include "instruments/families.h"
 #include "instruments/instrument_state.h"
 #include "measurement/remeasure.h"
 #include "platform/dialogs/dialogs.h"
@@ -50,7 +50,8 @@ void CommandImmunityMeasurements::SwitchSourceOff(bool generator, int minLevel) 
 void CommandImmunityMeasurements::SetUpAnalyzer(double target, int minLevel) {
     AnalyzerCommands& c = links_.commands;
     const QString reference = Wire(target - minLevel);
-    if (IsRsFamily(links_.state.InstrumentFamily)) {
+    // Where the reading is polled, the analyzer stays in its spectrum mode.
+    if (ProfileFor(links_.state).polledLevelReading) {
         c.PresetAnalyzer(QStringLiteral("SA"));
         c.InitAnalyzerSpectrum();
         c.SetAnalyzerPreamp(QStringLiteral("0"));
@@ -65,8 +66,7 @@ void CommandImmunityMeasurements::SetUpAnalyzer(double target, int minLevel) {
     c.PresetAnalyzer(QStringLiteral("SA"));
     c.InitAnalyzerMeasurement(1);
     c.SetAnalyzerPreamp(QStringLiteral("0"));
-    c.SetAnalyzerAttenuation(links_.state.SiglentSubModel == kSiglentSsaR ? QStringLiteral("30")
-                                                                          : QStringLiteral("Auto"));
+    c.SetAnalyzerAttenuation(QLatin1String(ModelTraitsFor(links_.state).immunityAttenuation));
     c.SetAnalyzerUnitDbm();
     c.SetAnalyzerReferenceLevelDbm(reference);
 }
@@ -125,14 +125,14 @@ frepow CommandImmunityMeasurements::MeasureImmunityPoint(int variant, qint64 fre
     }
     DelayMs(kSettleMs, false);
 
-    const int family = links_.state.InstrumentFamily;
-    const int method = IsRsFamily(family) ? 30 + (variant == 1 ? 1 : 0) : 50 + (variant == 1 ? 1 : 0);
+    const int method = ProfileFor(links_.state).polledLevelReading ? 30 + (variant == 1 ? 1 : 0)
+                                                                   : 50 + (variant == 1 ? 1 : 0);
     frepow reading;
     links_.remeasure.RemeasurePeak(1, method, reading, frequencyHz);
     QString readingText = reading.p;
     std::optional<double> value = ReadingValue(readingText);
     // The marker read delivers dBuV on some analyzers; the regulation works in dBm.
-    const double dbuvOffset = PlacedMarkerDbuvOffset(links_.state);
+    const double dbuvOffset = ProfileFor(links_.state).PlacedMarkerDbuvOffset(links_.state);
     if (value && dbuvOffset != 0) {
         *value -= dbuvOffset;
         readingText = FormatGeneral(*value);

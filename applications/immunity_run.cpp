@@ -32,7 +32,6 @@ constexpr int kPauseSliceMs = 100;  // the pause waits in pumping slices, never 
 constexpr int kSpanSettleMs = 50;
 constexpr int kForwardPowerSettleMs = 200;
 constexpr int kMaxCorrections = 10;
-constexpr int kUniTFamily = 9;
 constexpr int kImageUpward = 8;
 constexpr int kImageDownward = 7;
 
@@ -67,8 +66,8 @@ double Log10(double x) {
 
 // ---- Commands over the signal source ------------------------------------------------------------
 
-int SignalSourceRunCommands::InstrumentFamily() const {
-    return source_.Family();
+const AnalyzerProfile& SignalSourceRunCommands::Profile() const {
+    return source_.Profile();
 }
 bool SignalSourceRunCommands::GeneratorAmEnabled() const {
     return source_.GeneratorAmEnabled;
@@ -459,7 +458,7 @@ void ImmunityRun::ApplyCalibratedLevel(qint64 f, const QString& level, bool firs
             DelayMs(kSpanSettleMs, false);
         }
         c.SetAnalyzerCenterFrequency(QString::number(f));
-        if (c.InstrumentFamily() == kUniTFamily) c.SetAnalyzerContinuousOn();
+        if (c.Profile().continuousForTrackingGenerator) c.SetAnalyzerContinuousOn();
         c.SetTrackingGeneratorLevel(level);
     } else {
         if (first) c.GeneratorAmEnabled() ? c.SetGeneratorAmOn() : c.SetGeneratorAmOff();

@@ -13,6 +13,7 @@
 #include "applications/immunity_calibration.h"
 #include "applications/immunity_measurement.h"
 #include "applications/immunity_tables.h"
+#include "instruments/analyzer_profile.h"
 
 namespace quorvel {
 
@@ -33,7 +34,8 @@ inline constexpr int kRowNotWhole = 399;
 class ImmunityRunCommands {
   public:
     virtual ~ImmunityRunCommands() = default;
-    virtual int InstrumentFamily() const = 0;
+    // The connected analyzer's profile (its tracking generator's quirks).
+    virtual const AnalyzerProfile& Profile() const = 0;
     virtual bool GeneratorAmEnabled() const = 0;
     virtual void SetAnalyzerSpan(const QString& span) = 0;
     virtual void SetAnalyzerCenterFrequency(const QString& hz) = 0;
@@ -53,7 +55,7 @@ class ImmunityRunCommands {
 class SignalSourceRunCommands : public ImmunityRunCommands {
   public:
     explicit SignalSourceRunCommands(SignalSource& source) : source_(source) {}
-    int InstrumentFamily() const override;
+    const AnalyzerProfile& Profile() const override;
     bool GeneratorAmEnabled() const override;
     void SetAnalyzerSpan(const QString& span) override;
     void SetAnalyzerCenterFrequency(const QString& hz) override;

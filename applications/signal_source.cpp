@@ -2,6 +2,7 @@
 
 #include "core/run_flags.h"
 #include "core/utils_waits.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/instrument_state.h"
 #include "instruments/sessions.h"
@@ -25,17 +26,17 @@ bool SignalSource::GeneratorConnected() const {
 bool SignalSource::ReceiverConnected() const {
     return links_.sessions.ReceiverConnected;
 }
-int SignalSource::Family() const {
-    return links_.state.InstrumentFamily;
+const AnalyzerProfile& SignalSource::Profile() const {
+    return ProfileFor(links_.state);
+}
+ModelTraits SignalSource::Traits() const {
+    return ModelTraitsFor(links_.state);
 }
 int SignalSource::MinLevel() const {
     return RoundHalfAway(SourceLimits.MinLevelDbm);
 }
 int SignalSource::MaxLevel() const {
     return RoundHalfAway(SourceLimits.MaxLevelDbm);
-}
-int SignalSource::Model() const {
-    return links_.state.InstrumentModel;
 }
 
 void SignalSource::CopyLimits() {

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include "core/app_state.h"
+#include "instruments/analyzer_profile.h"
 
 namespace quorvel {
 
@@ -40,11 +41,12 @@ class SignalSource {
     bool AnalyzerConnected() const;
     bool GeneratorConnected() const;
     bool ReceiverConnected() const;
-    int Family() const;
+    // The connected analyzer's profile and model rows (the tracking generator's quirks).
+    const AnalyzerProfile& Profile() const;
+    ModelTraits Traits() const;
     // The level limits as whole dBm.
     int MinLevel() const;
     int MaxLevel() const;
-    int Model() const;
 
     // The level and frequency limits of the source in use, and the ramp range 3 to 30.
     void CopyLimits();

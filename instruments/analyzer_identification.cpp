@@ -66,7 +66,7 @@ IdentificationResult Identification::Run() {
     S().OwonSubModel = kOwonNone;
     S().InstrumentModel = kModelNone;
     S().SiglentSubModel = kSiglentNone;
-    S().UnitSubModel = kUnitNone;
+    S().UnitSubModel = kUniTNone;
     // Fields before any row split them.
     r_.fields = IdentityFields{};
 
@@ -116,7 +116,7 @@ void Identification::VendorDispatch() {
     if (HasAny(t, {"MP700506"})) row(kFamilyOwonHsa, 601, kRigolFirmwareDefault);
     if (HasAny(t, {"MP700507"})) row(kFamilyOwonHsa, 601, kRigolFirmwareDefault);
     if (HasAny(t, {"Rigol"})) row(kFamilyRigol, 601, kRigolFirmwareDefault);
-    if (HasAny(t, {"UNI-T"})) row(kFamilyUnit, 601, kRigolFirmwareDefault);
+    if (HasAny(t, {"UNI-T"})) row(kFamilyUniT, 601, kRigolFirmwareDefault);
     for (const char* label : {"Siglent", "Vendor", "SPA", "Precision", "LeCroy"}) {
         if (t.contains(QLatin1String(label))) row(kFamilySiglent, 751, kSiglentFirmwareDefault);
     }
@@ -318,11 +318,11 @@ void Identification::IdentifySiglentModel(const QString& model) {
 void Identification::CompleteFamily() {
     const QString& fw = r_.fields.firmware;
     switch (S().InstrumentFamily) {
-        case kFamilyUnit:
+        case kFamilyUniT:
             S().ModelSweepDelayMs = 4000;
             for (const auto& [name, sub] :
-                 {std::pair{"UTS3036", kUnitUts3000}, std::pair{"UTS3021", kUnitUts3000},
-                  std::pair{"UTS1032", kUnitUts1000}, std::pair{"UTS1015", kUnitUts1000}}) {
+                 {std::pair{"UTS3036", kUniTUts3000}, std::pair{"UTS3021", kUniTUts3000},
+                  std::pair{"UTS1032", kUniTUts1000}, std::pair{"UTS1015", kUniTUts1000}}) {
                 if (!reply_.contains(QLatin1String(name))) continue;
                 r_.panelText = QLatin1String(name) + QLatin1Char(' ') + fw;
                 S().UnitSubModel = sub;

@@ -6,7 +6,7 @@
 #include "core/message_panel.h"
 #include "core/settings.h"
 #include "core/utils_waits.h"
-#include "instruments/families.h"
+#include "instruments/analyzer_profile.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
@@ -134,9 +134,10 @@ ViStatus InstrumentIo::WriteCommand(Target target, const QByteArray& command) {
     const ViStatus status = Write(session, bytes);
     std::optional<ViSession>& quietFailure = quietFailureReported_[analyzer ? 0 : 1];
 
-    // OWON analyzers lose commands that follow each other too closely; the pause follows every
-    // write, failed ones too (the generator's writes are paced by the analyzer's family as well).
-    if (IsOwonFamily(state_.InstrumentFamily)) DelayMs(kOwonWriteDelayMs, false);
+    // Some analyzers (the OWON) lose commands that follow each other too closely: the profile's
+    // pause follows every write, failed ones too (the generator's writes are paced by the
+    // analyzer's family as well).
+    if (const quint32 pacingMs = ProfileFor(state_).writePacingMs) DelayMs(pacingMs, false);
 
     if (status == VI_SUCCESS) {
         quietFailure.reset();
@@ -199,7 +200,7 @@ QString InstrumentIo::ReadAnalyzerReply(const QString& tag) {
     qsizetype n = reply.size();
     if (tag.isEmpty())
         n -= 1;
-    else if (tag == kReplyTagOwon || tag == kReplyTagUnit)
+    else if (tag == kReplyTagOwon || tag == kReplyTagUniT)
         n -= 2;
     return BytesToText(reply, n);
 }

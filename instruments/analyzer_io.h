@@ -40,8 +40,6 @@ inline constexpr ViUInt32 kReadBufferBytes = 2048;
 inline constexpr int kMaxGpsBodyLength = 124;
 // The red panel line of a write that fails while "Show visa errors" is off.
 inline constexpr int kWriteFailedQuietlyMessage = 373;
-// Pacing after every write to an OWON analyzer (IsOwonFamily), in ms.
-inline constexpr quint32 kOwonWriteDelayMs = 500;
 
 // "0000ABCD": a status as eight upper-case hexadecimal digits.
 QString StatusHex(ViStatus status);
@@ -70,7 +68,7 @@ class InstrumentIo {
 
     // ---- Command writers ------------------------------------------------------------------------
     // Nothing is written while AnalyzerConnected is false. A line feed is appended when
-    // AddDelimiter is on; OWON analyzers are paced by 500 ms after every write. A failure shows
+    // AddDelimiter is on; every write is followed by the family's pacing (the OWON's 500 ms). A failure shows
     // the Abort/Ignore box when "Show visa errors" is on; with it off, the first failure after a
     // success (or on a new session) adds one red panel line (message kWriteFailedQuietlyMessage)
     // and the failures after it stay silent until a write succeeds.

@@ -1,12 +1,11 @@
 #pragma once
 
-// The analyzer command layer: one operation per analyzer function. Each tests the connected
-// family (and where needed a model or sub-model) row by row, puts the value texts it is given
-// unchanged after the command words, writes through WriteAnalyzer or, for the receiver
-// (kFamilyVoskReceiver), WriteReceiver, and remembers the value in LastAnalyzerSettings. A family
-// without a row gets nothing. No operation reports a status; the readers report a reply that is not
-// a number. Families, models and sub-models: instruments/families.h. Where families differ only in
-// the spelling of a command, a FamilyTable (commands_words.h) holds one row per spelling.
+// The analyzer command layer: one operation per analyzer function. Each reads the connected
+// family's profile (analyzer_profile.h: its spellings, or its hook where the steps differ), puts
+// the value texts it is given unchanged after the command words, writes to the analyzer or, for a
+// family whose profile says so (the receiver), to the receiver's link, and remembers the value in
+// LastAnalyzerSettings. A family whose profile has nothing for an operation gets nothing. No
+// operation reports a status; the readers report a reply that is not a number.
 //
 // Mode arguments: "emi" selects the EMI final-scan commands of the Rigol RSA and the UNI-T; any
 // other text is the plain behaviour. Every wait goes through the Waits service.
@@ -16,6 +15,7 @@
 #include "core/run_flags.h"
 #include "core/wired.h"
 #include "instruments/analyzer_settings.h"
+#include "instruments/command_port.h"
 #include "instruments/receiver_writer.h"
 
 namespace quorvel {
@@ -24,34 +24,7 @@ class InstrumentIo;
 struct InstrumentState;
 struct Settings;
 
-// The main window's measurement switches the command layer reads.
-struct MeasurementSwitches {
-    bool PreampRadioOn = false;       // preamplifier radio "on" chosen
-    bool PreampFollowSegment = true;  // preamplifier radio "seg" chosen (the start-up state)
-    bool VbwAutoOverride = false;     // VBW radio "auto" chosen
-};
-
-// What the command layer asks of the program around it (the composition root implements it; the
-// project grid and the Options window answer). The default has no project and no window.
-class AnalyzerCommandHost {
-  public:
-    virtual ~AnalyzerCommandHost() = default;
-    // The project grid's "Imp [OHM]" value, read by InitAnalyzerMeasurement's impedance step.
-    virtual QString ProjectImpedance() = 0;
-    // The set-up switched the second-trace option off (Ena_Trace2 is already cleared); the
-    // Options window unticks its box.
-    virtual void Trace2OptionCleared() = 0;
-};
-
-class NoAnalyzerCommandHost : public AnalyzerCommandHost {
-  public:
-    QString ProjectImpedance() override { return {}; }
-    void Trace2OptionCleared() override {}
-};
-
-// Mode switches are followed by this dispatching wait (UNI-T: kUnitModeSwitchWaitMs).
-inline constexpr quint32 kModeSwitchWaitMs = 8000;
-inline constexpr quint32 kUnitModeSwitchWaitMs = 3000;
+struct AnalyzerProfile;
 
 class AnalyzerCommands {
   public:
@@ -71,6 +44,7 @@ class AnalyzerCommands {
     // kind 0: set-up for a segment sweep; 1: for single-frequency (zero span) measurements.
     void InitAnalyzerMeasurement(int kind);
     void InitAnalyzerSpectrum();
+    // "Unit" is the power unit: dBm.
     void SetAnalyzerUnitDbm();
     void SetAnalyzerCalibrationOff();
     void SetAnalyzerImpedance(const QString& ohms);
@@ -82,6 +56,7 @@ class AnalyzerCommands {
     void StartAnalyzerSingleSweep();
     void PauseAnalyzerSweep();
     void BlankAnalyzerTrace1();
+    // "Unit" is UNI-T: its EMI scan tables.
     void DisableUnitScanTables();
     void EnableUnitScanTable1();
 
@@ -147,29 +122,14 @@ class AnalyzerCommands {
     void SetGeneratorAmOff();
 
   private:
-    int Family() const;
-    void Analyzer(const QString& command);
-    void Receiver(const QString& command);
+    const AnalyzerProfile& Profile() const;
+    void Analyzer(const QString& command) { port_.Analyzer(command); }
     void Generator(const QString& command);
-    // To the receiver's link for the receiver family, else to the analyzer.
-    void Send(const QString& command);
-    QString Read(const QString& tag);
-    // A marker or level reading: as Read, but empty when nothing was read.
-    QString Reading(const QString& tag);
-    // Sends ":INST:SEL?", waits queryWaitMs, reads with `tag` and, unless the reply is `wanted`,
-    // sends ":INST:SEL " + wanted and waits switchWaitMs dispatching.
-    void SwitchModeUnless(const QString& wanted, const QString& tag, quint32 queryWaitMs,
-                          quint32 switchWaitMs = kModeSwitchWaitMs, int announceMessage = 0);
-    void InitRigol(int kind);
-    void InitSiglent(int kind);
-    void InitUnit(int kind);
-    void InitRohde(int kind);
+    void Send(const QString& command) { port_.Send(command); }
     void SendRbw(const QString& b, bool emiMode);
     void SendAttenuation(const QString& a, bool emiMode);
     void SendPreamp(const QString& w, bool emiMode);
     bool SendSweepTime(const QString& s, bool emiVariant, bool emiMode);
-    // Sends the Siglent detector query and tells whether the analyzer detects quasi-peak.
-    bool SiglentDetectorIsQuasiPeak();
     bool ReadLevel(qint64 f, bool placeMarker, QString& level);
 
     InstrumentIo& io_;
@@ -178,14 +138,8 @@ class AnalyzerCommands {
     AnalyzerCommandMemory& memory_;
     MeasurementSwitches& switches_;
     RunFlags& flags_;
-    ReceiverLink& receiver_;
     Wired<AnalyzerCommandHost, NoAnalyzerCommandHost> host_;
+    CommandPort port_;
 };
-
-// The dB that ReadAnalyzerMarkerLevelAt adds to this analyzer's dBm reading, so that it delivers
-// dBuV: 106.9897 on the Rigol RSA, the OWON families and SSA3000X firmware below 1.3.9.5, whose
-// placed marker answers in dBm; 0 where the reading is passed on as the analyzer gives it. Callers
-// that need dBm subtract it.
-double PlacedMarkerDbuvOffset(const InstrumentState& state);
 
 }  // namespace quorvel

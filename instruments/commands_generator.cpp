@@ -1,81 +1,48 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_io.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/commands_analyzer.h"
-#include "instruments/commands_words.h"
-#include "instruments/families.h"
 #include "instruments/instrument_state.h"
 
 namespace quorvel {
 
 namespace {
 
-// The tracking generator commands of the analyzer families that have one built in: switching it on
-// and off, and setting its level (the words before the level, the unit after it, then the commands
-// that follow).
-struct TrackingGeneratorForm {
-    QStringList on;
-    QStringList off;
-    const char* level;
-    const char* levelUnit;
-    QStringList afterLevel;
-};
+void SwitchOn(CommandPort& port, const TrackingGeneratorForm& form) {
+    for (const QString& command : form.on) port.Send(command);
+}
 
-const TrackingGeneratorForm* TrackingGeneratorFormOf(int family) {
-    static const FamilyTable<TrackingGeneratorForm> kForms = {
-        {{kFamilyRigol, kFamilySiglent},
-         {{":OUTP 1"}, {":OUTP 0"}, ":SOUR:POW:LEV:IMM:AMPL ", "", {":OUTP 1"}}},
-        {{kFamilyRsFpc},
-         {{":SOUR:TG:FREQ:AUTO ON", ":SOUR:TG ON"},
-          {":SOUR:TG OFF"},
-          ":SOUR:TG:POW ",
-          "DBM",
-          {":SOUR:TG:FREQ:AUTO ON", ":SOUR:TG ON"}}},
-        {{kFamilyOwonXsa, kFamilyOwonHsa},
-         {{":OUTP:TRAC ON"}, {":OUTP:TRAC OFF"}, ":SOUR:POW:TRAC ", "", {":OUTP:TRAC ON"}}},
-    };
-    return kForms.Find(family);
+void SwitchOff(CommandPort& port, const TrackingGeneratorForm& form) {
+    if (form.pauseBeforeOffMs > 0) DelayMs(form.pauseBeforeOffMs, false);
+    for (const QString& command : form.off) port.Send(command);
+}
+
+void SetLevel(CommandPort& port, const TrackingGeneratorForm& form, const QString& v) {
+    port.Send(QLatin1String(form.level) + v + QLatin1String(form.levelUnit));
+    if (form.pauseAfterLevelMs > 0) DelayMs(form.pauseAfterLevelMs, false);
+    for (const QString& command : form.afterLevel) port.Send(command);
 }
 
 }  // namespace
 
 // ---- Tracking generator of the analyzer ---------------------------------------------------------
-// Rows: the table above, the UNI-T model with a tracking generator (kUnitUts3000, tested without
-// the family) and the receiver. Hameg, FPH and the other UNI-T models have none.
+// The model rows (a model with a tracking generator whose rows test its sub-model alone) come
+// before the family's commands; a family without either has no tracking generator.
 
 void AnalyzerCommands::SetTrackingGeneratorOn() {
-    if (const auto* form = TrackingGeneratorFormOf(Family())) {
-        for (const QString& command : form->on) Analyzer(command);
-    }
-    if (state_.UnitSubModel == kUnitUts3000) Analyzer(QStringLiteral(":OUTP ON"));
-    if (Family() == kFamilyVoskReceiver) Receiver(QStringLiteral(":TG:ON"));
+    if (const TrackingGeneratorForm* form = ModelTraitsFor(state_).trackingGenerator) SwitchOn(port_, *form);
+    if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SwitchOn(port_, *form);
 }
 
 void AnalyzerCommands::SetTrackingGeneratorOff() {
-    if (const auto* form = TrackingGeneratorFormOf(Family())) {
-        for (const QString& command : form->off) Analyzer(command);
-    }
-    if (state_.UnitSubModel == kUnitUts3000) Analyzer(QStringLiteral(":OUTP OFF"));
-    if (Family() == kFamilyVoskReceiver) {
-        DelayMs(100, false);
-        Receiver(QStringLiteral(":TG:OFF"));
-    }
+    if (const TrackingGeneratorForm* form = ModelTraitsFor(state_).trackingGenerator) SwitchOff(port_, *form);
+    if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SwitchOff(port_, *form);
 }
 
 void AnalyzerCommands::SetTrackingGeneratorLevel(const QString& v) {
-    if (const auto* form = TrackingGeneratorFormOf(Family())) {
-        Analyzer(QLatin1String(form->level) + v + QLatin1String(form->levelUnit));
-        for (const QString& command : form->afterLevel) Analyzer(command);
-    }
-    if (state_.UnitSubModel == kUnitUts3000) {
-        Analyzer(QStringLiteral(":SOUR:POW ") + v);
-        Analyzer(QStringLiteral(":OUTP ON"));
-        Analyzer(QStringLiteral(":SWE:TIME 1"));
-    }
-    if (Family() == kFamilyVoskReceiver) {
-        Receiver(QStringLiteral(":TG:POW ") + v);
-        DelayMs(100, false);
-        Receiver(QStringLiteral(":TG:ON"));
-    }
+    if (const TrackingGeneratorForm* form = ModelTraitsFor(state_).trackingGenerator)
+        SetLevel(port_, *form, v);
+    if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SetLevel(port_, *form, v);
 }
 
 // ---- External signal generator ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/number_format.h"
+#include "instruments/analyzer_profile.h"
 
 namespace quorvel {
 
@@ -32,100 +33,6 @@ constexpr VbwStep kVbwSteps[] = {
 
 constexpr std::array<const char*, 11> kDetectorWords = {"NEG",    "NORM",    "POS", "RMS", "SAMP", "VAV",
                                                         "AVGRMS", "AVGSCAL", "CAV", "RAV", "QPEAK"};
-
-// Detector cell: the analyzer's name for the word, an optional command sent before it, and the
-// prefix letter when the cell uses another prefix than its column's.
-struct Cell {
-    const char* name;
-    const char* before = nullptr;
-    char prefix = 0;  // 0: the column's prefix; 'F' or 'L'
-};
-
-// Rigol and UNI-T columns: Rigol n = 0 (A), n > 0 (B), n > 0 emi (F); UNI-T n = 0 (U),
-// n > 0 (B), n > 0 emi (F). The Rigol A cells' first commands go to the RSA only.
-struct RigolUnitRow {
-    Cell rigolMain, rigolTrace, rigolEmi, unitMain, unitTrace, unitEmi;
-};
-const RigolUnitRow kRigolUnit[] = {
-    /* NEG */ {{"NEG"}, {"NEG"}, {"NEG"}, {"NEG"}, {"NEG"}, {"NEG"}},
-    /* NORM */ {{"NORM"}, {"NORM"}, {"POS"}, {"NORM"}, {"NORM"}, {"POS"}},
-    /* POS */ {{"POS"}, {"POS"}, {"POS"}, {"POS"}, {"POS"}, {"POS"}},
-    /* RMS */ {{"RMS"}, {"RMS"}, {"RAV"}, {"AVER"}, {"AVER"}, {"AVER"}},
-    /* SAMP */ {{"SAMP"}, {"SAMP"}, {"AVER"}, {"POS"}, {"SAMP"}, {"POS"}},
-    /* VAV */ {{"VAV", ":SENS:AVERage:TYPE LOG"}, {"AVER"}, {"AVER"}, {"AVER"}, {"AVER"}, {"AVER"}},
-    /* AVGRMS */
-    {{"VAV", ":SENS:AVERage:TYPE RMS"},
-     {"AVER", nullptr, 'F'},
-     {"AVER"},
-     {"AVER"},
-     {"AVER", nullptr, 'F'},
-     {"AVER"}},
-    /* AVGSCAL */
-    {{"VAV", ":SENS:AVERage:TYPE SCAL"},
-     {"AVER", nullptr, 'F'},
-     {"AVER"},
-     {"AVER"},
-     {"AVER", nullptr, 'F'},
-     {"AVER"}},
-    /* CAV */
-    {{"VAV", ":SENS:AVERage:TYPE LOG"},
-     {"AVER", nullptr, 'F'},
-     {"CAV"},
-     {"AVER"},
-     {"AVER", nullptr, 'F'},
-     {"CAV"}},
-    /* RAV */
-    {{"RMS"}, {"RMS", nullptr, 'F'}, {"RAV"}, {"AVER"}, {"AVER", nullptr, 'F'}, {"AVER", nullptr, 'L'}},
-    /* QPEAK */ {{"QPE"}, {"QPE"}, {"QPE"}, {"POS"}, {"QPE"}, {"QPE", nullptr, 'L'}},
-};
-
-// Siglent (the same cell for trace 0 and traces 1, 2), R&S FPC/FPH (likewise), OWON and the
-// receiver (trace 0 only).
-struct OtherRow {
-    Cell siglent, rs, owon, receiver;
-};
-constexpr const char* kVolt = ":SENS:AVER:TYPE VOLT";
-constexpr const char* kPow = ":SENS:AVER:TYPE POW";
-const OtherRow kOther[] = {
-    /* NEG */ {{"NEG"}, {"NEG"}, {"NEG"}, {"NEG"}},
-    /* NORM */ {{"NORMAL"}, {"POS"}, {"NORM"}, {"POS"}},
-    /* POS */ {{"POS"}, {"POS"}, {"POS"}, {"POS"}},
-    /* RMS */ {{"AVER", kVolt}, {"RMS"}, {"RMS"}, {"RMS"}},
-    /* SAMP */ {{"SAMP"}, {"SAMP"}, {"SAMP"}, {"POS"}},
-    /* VAV */ {{"AVER", kVolt}, {"AVER"}, {"VAV"}, {"AVER"}},
-    /* AVGRMS */ {{"AVER", kPow}, {"RMS"}, {"RMS"}, {"RMS"}},
-    /* AVGSCAL */ {{"AVER", kVolt}, {"AVER"}, {"VAV"}, {"AVER"}},
-    /* CAV */ {{"AVER", kVolt}, {"AVER"}, {"VAV"}, {"AVEMI"}},
-    /* RAV */ {{"AVER", kPow}, {"RMS"}, {"RMS"}, {"RMS"}},
-    /* QPEAK */ {{"QUAS"}, {"QPE"}, {"QPE"}, {"QUAS"}},
-};
-
-QString TracePrefix(const char* head, int trace, const char* tail) {
-    return QLatin1String(head) + QString::number(trace) + QLatin1String(tail);
-}
-
-QString LetterPrefix(char letter, int trace) {
-    switch (letter) {
-        case 'A':
-            return QStringLiteral(":SENS:DET:FUNC ");
-        case 'B':
-            return TracePrefix(":SENS:DET:TRAC", trace, " ");
-        case 'F':
-            return TracePrefix(":SENS:FSC:DET:TRAC", trace, " ");
-        case 'L':
-            return TracePrefix(":SENS:FSC:FINAL:DET", trace, " ");
-        case 'U':
-            return QStringLiteral(":SENS:DET:TRAC1 ");
-    }
-    return {};
-}
-
-QStringList Build(const Cell& cell, const QString& prefix, bool withBefore) {
-    QStringList out;
-    if (withBefore && cell.before) out << QLatin1String(cell.before);
-    out << prefix + QLatin1String(cell.name);
-    return out;
-}
 
 }  // namespace
 
@@ -172,38 +79,19 @@ bool ParseDetectorWord(const QString& word, DetectorWord& out) {
 }
 
 QStringList DetectorCommands(const DetectorTarget& target, DetectorWord word, int trace, bool emiMode) {
-    const auto index = static_cast<size_t>(word);
-    const RigolUnitRow& ru = kRigolUnit[index];
-    const OtherRow& other = kOther[index];
-    const auto cellWith = [trace](const Cell& cell, char columnLetter, bool withBefore) {
-        return Build(cell, LetterPrefix(cell.prefix ? cell.prefix : columnLetter, trace), withBefore);
-    };
-    switch (target.family) {
-        case kFamilyRigol:
-            if (emiMode) return trace > 0 ? cellWith(ru.rigolEmi, 'F', false) : QStringList();
-            return trace == 0 ? cellWith(ru.rigolMain, 'A', target.model == kModelRsa)
-                              : cellWith(ru.rigolTrace, 'B', false);
-        case kFamilyUnit:
-            if (emiMode) return trace > 0 ? cellWith(ru.unitEmi, 'F', false) : QStringList();
-            return trace == 0 ? cellWith(ru.unitMain, 'U', false) : cellWith(ru.unitTrace, 'B', false);
-        case kFamilySiglent:
-            if (emiMode) return {};
-            return Build(other.siglent, TracePrefix(":SENS:DET:TRAC", trace == 0 ? 1 : trace, " "), true);
-        case kFamilyRsFpc:
-        case kFamilyRsFph:
-            if (trace > 0 && (target.family == kFamilyRsFpc || !emiMode))
-                return Build(other.rs, TracePrefix(":SENS:DET", trace, ":FUNC "), false);
-            if (emiMode || trace > 0) return {};
-            return Build(other.rs, QStringLiteral(":SENS:DET:FUNC "), false);
-        case kFamilyOwonXsa:
-        case kFamilyOwonHsa:
-            if (emiMode || trace > 0) return {};
-            return Build(other.owon, QStringLiteral(":DET "), false);
-        case kFamilyVoskReceiver:
-            if (emiMode || trace > 0) return {};
-            return Build(other.receiver, QStringLiteral(":SENS:DET:FUNC "), false);
-    }
-    return {};
+    const DetectorForms& forms = ProfileFor(target.family).detectors;
+    if (emiMode && trace == 0) return {};
+    const DetectorForm& form = emiMode ? forms.emiTrace : trace == 0 ? forms.main : forms.trace;
+    if (!form.column) return {};
+    const DetectorCell& cell = (*form.column)[static_cast<size_t>(word)];
+    const bool withBefore =
+        form.withBefore && (form.beforeOnlyForModel == 0 || target.model == form.beforeOnlyForModel);
+    QStringList out;
+    if (withBefore && cell.before) out << QLatin1String(cell.before);
+    QString prefix = QLatin1String(cell.prefix ? cell.prefix : form.prefix);
+    prefix.replace(QLatin1String("%1"), QString::number(trace));
+    out << prefix + QLatin1String(cell.name);
+    return out;
 }
 
 QString RealtimeDetectorName(DetectorWord word) {

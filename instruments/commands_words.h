@@ -2,50 +2,17 @@
 
 // The word rules of the analyzer command layer, free of any instrument: which bandwidth texts
 // select an EMI (CISPR) filter, the video bandwidth for a resolution bandwidth, the preamplifier
-// word normalisation and the detector vocabulary per analyzer family.
+// word normalisation, and the detector vocabulary with the rule that picks a family's detector
+// command from its profile's columns.
 
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
-#include <initializer_list>
-#include <utility>
-#include <vector>
+#include <array>
 
 #include "instruments/families.h"
 
 namespace quorvel {
-
-// Whether a family is one of a row's families.
-inline bool FamilyIn(int family, std::initializer_list<int> families) {
-    return std::find(families.begin(), families.end(), family) != families.end();
-}
-
-// A table keyed by analyzer family. Each row names the families it serves, so families whose
-// commands differ only in spelling share one row instead of copied branches.
-template <typename T>
-class FamilyTable {
-  public:
-    struct Row {
-        std::vector<int> families;
-        T value;
-    };
-    FamilyTable(std::initializer_list<Row> rows) {
-        for (const Row& row : rows) {
-            for (int family : row.families) entries_.emplace_back(family, row.value);
-        }
-    }
-    // The value of the family's row; nullptr when no row names the family.
-    const T* Find(int family) const {
-        for (const auto& [f, value] : entries_) {
-            if (f == family) return &value;
-        }
-        return nullptr;
-    }
-
-  private:
-    std::vector<std::pair<int, T>> entries_;
-};
 
 // The two sets of bandwidth texts that select the EMI filter (exact, case-sensitive): the short
 // set "9000", "9kHz", "120000", "120kHz", "200"; the long set adds "1000000" and "1Mhz".
@@ -66,6 +33,34 @@ enum class DetectorWord { NEG, NORM, POS, RMS, SAMP, VAV, AVGRMS, AVGSCAL, CAV, 
 // Compared after upper-casing; false for any other word.
 bool ParseDetectorWord(const QString& word, DetectorWord& out);
 
+// One cell of a family's detector column: the analyzer's name for a detector word, a command sent
+// before it, and the prefix of a cell that uses another than its column's ("%1": the trace).
+struct DetectorCell {
+    const char* name;
+    const char* before = nullptr;
+    const char* prefix = nullptr;
+};
+// A family's names for the detector words, in the order of DetectorWord.
+using DetectorColumn = std::array<DetectorCell, 11>;
+
+// The detector commands for one kind of trace: the column, the prefix ("%1": the trace number),
+// and whether the cells' commands before the name go out (only to model `beforeOnlyForModel`
+// when that is not 0).
+struct DetectorForm {
+    const DetectorColumn* column = nullptr;  // nullptr: the family has no command for it
+    const char* prefix = "";
+    bool withBefore = false;
+    int beforeOnlyForModel = 0;
+};
+
+// A family's detector commands: the main detector (trace 0), traces 1 and 2, and traces 1 and 2
+// in the EMI final-scan mode (trace 0 has none in that mode).
+struct DetectorForms {
+    DetectorForm main;
+    DetectorForm trace;
+    DetectorForm emiTrace;
+};
+
 // Who the detector command goes to: the analyzer family and its model codes.
 struct DetectorTarget {
     int family = kFamilyNone;
@@ -73,8 +68,9 @@ struct DetectorTarget {
 };
 
 // The commands that choose `word` as the main detector (trace 0) or the detector of trace 1 or 2,
-// in the plain ("notemi") or EMI final-scan ("emi") mode; empty when the family has no command
-// for that combination. The receiver's (kFamilyVoskReceiver) texts go over its link.
+// in the plain ("notemi") or EMI final-scan ("emi") mode, from the family's profile; empty when
+// the family has no command for that combination. The receiver's (kFamilyVoskReceiver) texts go
+// over its link.
 QStringList DetectorCommands(const DetectorTarget& target, DetectorWord word, int trace, bool emiMode);
 
 // The detector name the real-time sequences use for a word (NEG, SAMP, POS or AVER).

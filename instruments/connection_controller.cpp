@@ -10,6 +10,7 @@
 #include "core/utils_script.h"
 #include "core/utils_waits.h"
 #include "instruments/analyzer_io_guard.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/families.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -259,14 +260,12 @@ void ConnectionController::GetInfo() {
         return ReadRaw(sessions_.AnalyzerSession, kOptionReadBytes, answer);
     };
     QString answer;
-    const int family = state_.InstrumentFamily;
-    if (family == kFamilyRigol) {
-        if (query("SYST:OPT?", answer)) AddOptionLines(answer, QLatin1Char('\n'), true);
-    } else if (family == kFamilySiglent && state_.SiglentSubModel == kSiglentSsa) {
-        if (query("SYST:OPT?", answer)) panel_.memo << QStringLiteral("Option: ") + answer;
-        if (query(":SYSTem:CONFigure:SYSTem?", answer)) AddOptionLines(answer, QLatin1Char(','), true);
-    } else if (IsRsFamily(family)) {
-        if (query("*OPT?", answer)) AddOptionLines(answer, QLatin1Char('\n'), false);
+    for (const OptionQuery& option : ModelTraitsFor(state_).optionQueries) {
+        if (!query(option.query, answer)) continue;
+        if (option.whole)
+            panel_.memo << QStringLiteral("Option: ") + answer;
+        else
+            AddOptionLines(answer, QLatin1Char(option.separator), option.allButLast);
     }
     Changed();
 }
@@ -371,8 +370,9 @@ void ConnectionController::ConnectDsa() {
     QString reply;
     {
         ScopedAnalyzerIo busy(sessions_);
-        if (IsOwonFamily(state_.InstrumentFamily)) {
-            // An OWON answers the identity query reliably only after a reset.
+        if (ProfileFor(state_).resetBeforeIdentityQuery) {
+            // The family identified before (the OWON) answers the identity query reliably only
+            // after a reset.
             io_.WriteAnalyzerText(WithDelimiter(QStringLiteral("*RST")));
             DelayMs(2000, false);
         }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The analyzer families and model codes the identification sets and every command builder, reader
-// and sequence tests. The numbers are the ones the settings files store (InstrumentFamily) and
-// must not change.
+// The analyzer families and model codes the identification sets. A family number is mapped to its
+// profile in one place (ProfileFor, analyzer_profile.h); the family files and the readers test the
+// model codes. The numbers are the ones the settings files store (InstrumentFamily) and must not
+// change.
 
 #include <QString>
 
@@ -17,17 +18,8 @@ inline constexpr int kFamilyRsFpc = 4;          // Rohde & Schwarz FPC
 inline constexpr int kFamilyRsFph = 5;          // Rohde & Schwarz FPH
 inline constexpr int kFamilyOwonXsa = 6;        // OWON XSA/NSA and their labels
 inline constexpr int kFamilyOwonHsa = 7;        // OWON HSA and its labels
-inline constexpr int kFamilyUnit = 9;           // UNI-T UTS
+inline constexpr int kFamilyUniT = 9;           // UNI-T UTS
 inline constexpr int kFamilyVoskReceiver = 20;  // the maker's receiver, over its UDP link
-
-// Both OWON families: paced after every write, reset before a new identity query.
-inline constexpr bool IsOwonFamily(int family) {
-    return family == kFamilyOwonXsa || family == kFamilyOwonHsa;
-}
-// Both R&S families.
-inline constexpr bool IsRsFamily(int family) {
-    return family == kFamilyRsFpc || family == kFamilyRsFph;
-}
 
 // ---- InstrumentModel (Rigol) --------------------------------------------------------------------
 inline constexpr int kModelNone = 0;
@@ -53,10 +45,10 @@ inline constexpr bool IsSiglentModel(int sub) {
     return sub >= kSiglentSsa && sub <= kSiglentSsa5000;
 }
 
-// ---- UnitSubModel -------------------------------------------------------------------------------
-inline constexpr int kUnitNone = 0;
-inline constexpr int kUnitUts1000 = 1;  // UTS1032, UTS1015
-inline constexpr int kUnitUts3000 = 2;  // UTS3036, UTS3021: the models with a tracking generator
+// ---- UnitSubModel (the UNI-T sub-model) ----------------------------------------------------------
+inline constexpr int kUniTNone = 0;
+inline constexpr int kUniTUts1000 = 1;  // UTS1032, UTS1015
+inline constexpr int kUniTUts3000 = 2;  // UTS3036, UTS3021: the models with a tracking generator
 
 // ---- OwonSubModel -------------------------------------------------------------------------------
 inline constexpr int kOwonNone = 0;
@@ -71,6 +63,6 @@ inline constexpr int kGeneratorSiglentSsg = 2;  // the only kind that gets comma
 // "5000" (named after the RSA's model code) keeps every byte; "OWON" and "UNIT" drop the CR LF.
 inline constexpr QLatin1String kReplyTagWhole{"5000"};
 inline constexpr QLatin1String kReplyTagOwon{"OWON"};
-inline constexpr QLatin1String kReplyTagUnit{"UNIT"};
+inline constexpr QLatin1String kReplyTagUniT{"UNIT"};
 
 }  // namespace quorvel

@@ -31,7 +31,7 @@ struct InstrumentState {
     int InstrumentFamily = kFamilyNone;  // kFamily... (families.h)
     int InstrumentModel = kModelNone;    // kModel...: the Rigol model
     int SiglentSubModel = kSiglentNone;
-    int UnitSubModel = kUnitNone;
+    int UnitSubModel = kUniTNone;  // "Unit" is UNI-T here (kUniT...), not a power unit
     int OwonSubModel = kOwonNone;
     QString RigolModelText;      // RSA model ("3030E"); left alone for other models
     qint64 FirmwareVersion = 0;  // Siglent family only
@@ -47,5 +47,10 @@ struct InstrumentState {
     int GeneratorFamily = kGeneratorNone;  // kGeneratorSiglentSsg or none
     GeneratorLimitsRec GeneratorLimits;
 };
+
+// An analyzer (or the receiver) has been identified: its family is known.
+inline bool AnalyzerIdentified(const InstrumentState& state) {
+    return state.InstrumentFamily != kFamilyNone;
+}
 
 }  // namespace quorvel

@@ -30,8 +30,8 @@ struct AsciiForm {
 
 const AsciiForm& FormOf(TraceReaderKind kind) {
     using K = TraceReaderKind;
-    static const AsciiForm kUnit{15000, 6, LevelRule::AddAlways, BadValue::Caught, LengthCheck::None};
-    static const AsciiForm kUnitEmi{15000, 6, LevelRule::AddAlways, BadValue::CaughtCut20, LengthCheck::None};
+    static const AsciiForm kUniT{15000, 6, LevelRule::AddAlways, BadValue::Caught, LengthCheck::None};
+    static const AsciiForm kUniTEmi{15000, 6, LevelRule::AddAlways, BadValue::CaughtCut20, LengthCheck::None};
     static const AsciiForm kRigolRt{15000, 0, LevelRule::AddWhenSweepAdd, BadValue::Caught,
                                     LengthCheck::None};
     static const AsciiForm kRigolEmi{15000, 0, LevelRule::AddWhenSweepAdd, BadValue::CaughtCut20,
@@ -49,10 +49,10 @@ const AsciiForm& FormOf(TraceReaderKind kind) {
     static const AsciiForm kSigRt{12800, 0, LevelRule::None, BadValue::NotCaught,
                                   LengthCheck::SiglentRealtimeBytes};
     switch (kind) {
-        case K::Unit:
-            return kUnit;
-        case K::UnitEmi:
-            return kUnitEmi;
+        case K::UniT:
+            return kUniT;
+        case K::UniTEmi:
+            return kUniTEmi;
         case K::RigolRealtime:
             return kRigolRt;
         case K::RigolEmi:
@@ -75,7 +75,7 @@ const AsciiForm& FormOf(TraceReaderKind kind) {
         case K::Rigol:
             break;
     }
-    return kUnit;  // not reached for an ASCII kind
+    return kUniT;  // not reached for an ASCII kind
 }
 
 // Sub-model 2 (kSiglentSva) firmware up to 2.1.1.1.12 sends 13-character values without a final ",".

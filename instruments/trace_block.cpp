@@ -52,11 +52,14 @@ int BlockValueMessage(float value) {
     return 0;
 }
 
+qint64 BlockReplyBytes(int sweepPoints, int instrumentModel) {
+    return qint64(sweepPoints) * 4 + (instrumentModel == kModelRsa ? 9 : 12);
+}
+
 DecodedTrace DecodeRigolBlock(const QByteArray& reply, const TraceReaderContext& context) {
     DecodedTrace trace;
     const qsizetype size = reply.size();
-    const qsizetype expected =
-        qsizetype(context.SweepPoints) * 4 + (context.InstrumentModel == kModelRsa ? 9 : 12);
+    const qsizetype expected = BlockReplyBytes(context.SweepPoints, context.InstrumentModel);
     if (size != expected) AddSizeMessage(trace);
     if (size == 0) return trace;
 

@@ -27,8 +27,8 @@ inline constexpr double kDbmToDbuv = 106.9897;
 // One reader per reply form; the names follow the reader routines.
 enum class TraceReaderKind {
     Rigol,            // IEEE 488.2 block, Rigol DSA and RSA swept modes
-    Unit,             // UNI-T
-    UnitEmi,          // UNI-T EMI traces
+    UniT,             // UNI-T
+    UniTEmi,          // UNI-T EMI traces
     RigolRealtime,    // Rigol RSA real-time
     RigolEmi,         // Rigol RSA EMI mode
     Fpc,              // R&S FPC and FPH
@@ -116,6 +116,9 @@ DecodedTrace DecodeRigolBlock(const QByteArray& reply, const TraceReaderContext&
 // the click-rate frame). Byte order: the RSA big-endian; otherwise Invert_IEEE negative follows
 // RigolBigEndianBlock, 0 little-endian, positive big-endian.
 bool BlockIsBigEndian(const TraceReaderContext& context);
+// The length of a block of `sweepPoints` floats as the analyzer sends it, header and terminator
+// included: points x 4 + 12 (the Rigol RSA's: + 9).
+qint64 BlockReplyBytes(int sweepPoints, int instrumentModel);
 // The float of the 4 bytes at p in that order.
 float BlockFloatAt(const char* p, bool bigEndian);
 // dB added to every value: 106.9897 for Sweep_Add_107dB, and for the RSA once more for ADD107 "1"

@@ -61,11 +61,11 @@ TraceReadResult TraceReaders::ReadAnalyzerTraceRigol(ChartSeries& s, const QColo
 }
 TraceReadResult TraceReaders::ReadAnalyzerTraceUnit(ChartSeries& s, const QColor& c, qint64 start,
                                                     qint64 stop) {
-    return Read(TraceReaderKind::Unit, s, c, start, stop);
+    return Read(TraceReaderKind::UniT, s, c, start, stop);
 }
 TraceReadResult TraceReaders::ReadAnalyzerTraceUnitEmi(ChartSeries& s, const QColor& c, qint64 start,
                                                        qint64 stop) {
-    return Read(TraceReaderKind::UnitEmi, s, c, start, stop);
+    return Read(TraceReaderKind::UniTEmi, s, c, start, stop);
 }
 TraceReadResult TraceReaders::ReadAnalyzerTraceRigolRealtime(ChartSeries& s, const QColor& c, qint64 start,
                                                              qint64 stop) {

@@ -32,6 +32,7 @@ class TraceReaders {
     // the caller that a reader without a caught conversion stopped at a value that is not a number.
     TraceReadResult ReadAnalyzerTraceRigol(ChartSeries& series, const QColor& colour, qint64 start,
                                            qint64 stop);
+    // "Unit" is UNI-T in these two.
     TraceReadResult ReadAnalyzerTraceUnit(ChartSeries& series, const QColor& colour, qint64 start,
                                           qint64 stop);
     TraceReadResult ReadAnalyzerTraceUnitEmi(ChartSeries& series, const QColor& colour, qint64 start,

@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/instrument_context.h"
 #include "instruments/trace_readers.h"
 #include "measurement/measurement_context.h"
@@ -43,31 +44,27 @@ void MeasurementControls::StepReferenceLevel(double step) {
     InstrumentContext& in = m_.instruments;
     Settings& s = m_.core.settings;
     if (!in.sessions.AnalyzerConnected) return;
-    const int family = in.state.InstrumentFamily;
-    if (family == kFamilyRigol || family == kFamilySiglent || family == kFamilyRsFpc) {
+    const ReferenceLevelStepForm* form = ModelTraitsFor(in.state).referenceLevelStep;
+    if (!form) form = ProfileFor(in.state).referenceLevelStep;
+    if (form) {
         InstrumentIo& io = in.io;
         io.WriteAnalyzer(":UNIT:POW DBM");
-        QString header;
-        if (family == kFamilyRigol && in.state.InstrumentModel == kModelRsa) {
-            // The RSA's level command depends on its instrument mode.
-            io.WriteAnalyzer(":INST:SEL?");
+        QString header = QLatin1String(form->header);
+        if (form->modeQuery) {
+            io.WriteAnalyzer(form->modeQuery);
             const QString mode = io.ReadAnalyzerReply(QString()).trimmed().toUpper();
             if (mode == QLatin1String("EMI"))
-                header = QStringLiteral("DISP:FSC:VIEW:WIND:TRAC:Y:RLEV");
+                header = QLatin1String(form->emiHeader);
             else if (mode == QLatin1String("SA") || mode == QLatin1String("RTSA"))
-                header = QStringLiteral("DISP:WIND:TRAC:Y:RLEV");
-        } else {
-            header = family == kFamilyRigol ? QStringLiteral("DISP:WIN:TRAC:Y:RLEV")
-                                            : QStringLiteral("DISP:WIND:TRAC:Y:RLEV");
+                header = QLatin1String(form->sweptHeader);
         }
         if (!header.isEmpty()) {
             const QString query = header + QLatin1Char('?');
             io.WriteAnalyzer(query);
             if (const std::optional<double> level = Number(io.ReadAnalyzerReply(QString()))) {
                 const double wanted = *level + step;
-                const QString unit = family == kFamilySiglent ? QStringLiteral(" DBM") : QString();
                 io.WriteAnalyzer(header + QLatin1Char(' ') + FormatGeneral(wanted, 15, QLatin1Char('.')) +
-                                 unit);
+                                 QLatin1String(form->unit));
                 s.RefLeveldBm = RoundHalfAway(wanted);
                 io.WriteAnalyzer(query);
                 if (const std::optional<double> now = Number(io.ReadAnalyzerReply(QString())))

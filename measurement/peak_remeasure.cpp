@@ -6,6 +6,7 @@
 #include "core/message_panel.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/families.h"
 #include "instruments/instrument_context.h"
 #include "measurement/correction.h"
@@ -42,13 +43,14 @@ QString Dashed(bool ok, double value) {
 
 void PeakListsImpl::Measure(bool drift) {
     InstrumentContext& in = m_.instruments;
-    const int family = in.state.InstrumentFamily;
-    const bool receiver = family == kFamilyVoskReceiver;
+    const AnalyzerProfile& profile = ProfileFor(in.state);
+    // The receiver answers over its own link.
+    const bool receiver = profile.viaReceiverLink;
     if ((!receiver && !in.sessions.AnalyzerConnected) || (receiver && !in.sessions.ReceiverConnected)) {
         ErrorBox(kNoDeviceBox);
         return;
     }
-    const int method = RemeasureMethodFor(family, drift);
+    const int method = RemeasureMethodFor(profile, drift);
     if (method == 0) {
         // A family without a way to take a single reading: nothing is cleared.
         ErrorBox(kNotSupportedBox);

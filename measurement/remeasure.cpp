@@ -11,7 +11,7 @@
 #include "core/number_format.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
-#include "instruments/families.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/instrument_context.h"
 #include "measurement/correction.h"
 #include "measurement/measurement_context.h"
@@ -83,29 +83,14 @@ DriftGeometry DriftGeometryFor(qint64 f, qint64 rbw, qint64 n) {
     return g;
 }
 
-int RemeasureMethodFor(int family, bool drift) {
-    switch (family) {
-        case kFamilyRigol:
-        case kFamilySiglent:
-        case kFamilyOwonXsa:
-        case kFamilyOwonHsa:
-            return drift ? 6 : 5;
-        case kFamilyRsFpc:
-        case kFamilyRsFph:
-            return drift ? 7 : 3;
-        case kFamilyVoskReceiver:
-            return drift ? 9 : 8;
-        case kFamilyUnit:
-            return drift ? 11 : 10;
-        default:
-            return 0;
-    }
+int RemeasureMethodFor(const AnalyzerProfile& profile, bool drift) {
+    return drift ? profile.remeasureDriftMethod : profile.remeasureMethod;
 }
 
 Remeasurement::Remeasurement(MeasurementContext& m) : m_(m) {}
 
-int Remeasurement::Family() const {
-    return m_.instruments.state.InstrumentFamily;
+const AnalyzerProfile& Remeasurement::Profile() const {
+    return ProfileFor(m_.instruments.state);
 }
 
 QString Remeasurement::ProjectRow(const QString& key) const {
@@ -131,7 +116,7 @@ void Remeasurement::SweepTimeWait() {
     m_.instruments.commands.QueryAnalyzerSweepTime(reply);
     double seconds = 0;
     if (!IsNumber(reply.trimmed(), seconds)) return;
-    if (IsOwonFamily(Family())) seconds /= 1000.0;
+    if (Profile().sweepTimeReplyInMs) seconds /= 1000.0;
     if (!(seconds > 0 && seconds <= 1000)) return;
     const qint64 r = RoundHalfEven64(seconds);
     Line(kMessageBlack,
@@ -172,8 +157,7 @@ bool Remeasurement::HighLevelSet() {
         return false;
     }
     double level = 0;
-    if (IsNumber(high, level) && Family() == kFamilyRigol &&
-        m_.instruments.state.InstrumentModel == kModelRsa)
+    if (IsNumber(high, level) && ModelTraitsFor(m_.instruments.state).referenceLevelFromHigh)
         m_.instruments.commands.SetAnalyzerReferenceLevel(high);
     return true;
 }
@@ -241,10 +225,10 @@ void Remeasurement::Method5(int set, frepow& out, qint64 f) {
     c.SetAnalyzerRbwVbw(rbw);
     m_.instruments.io.WriteAnalyzer(":UNIT:POW DBUV");
     if (!HighLevelSet()) return;
-    const bool siglent = Family() == kFamilySiglent;
-    if (siglent) c.SetAnalyzerMarker1(fText);
+    const AnalyzerProfile& profile = Profile();
+    if (profile.markerBeforeZeroSpanSweep) c.SetAnalyzerMarker1(fText);
     c.StartAnalyzerSingleSweep();
-    if (siglent) WaitMs(10000, true, m_.core.runFlags);
+    if (profile.markerSweepWaitMs > 0) WaitMs(profile.markerSweepWaitMs, true, m_.core.runFlags);
     DwellWait();
     QString level;
     (void)c.ReadAnalyzerMarkerLevelAt(-1, level);
@@ -257,21 +241,21 @@ void Remeasurement::MeasureAtFrequencyMarker(const QString& att, const QString& 
                                              frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
-    const bool siglent = Family() == kFamilySiglent;
+    const AnalyzerProfile& profile = Profile();
     c.SetAnalyzerRbwVbw(rbw);
     c.SetAnalyzerCenterFrequency(fText);
     c.SetAnalyzerSpan(QStringLiteral("0"));
     c.SetAnalyzerDetector(QStringLiteral("QPEAK"), 0, QStringLiteral("notemi"));
     c.SetAnalyzerPreamp(preamp);
     c.SetAnalyzerAttenuation(att);
-    if (siglent) c.SetAnalyzerMarker1(fText);
+    if (profile.markerBeforeZeroSpanSweep) c.SetAnalyzerMarker1(fText);
     c.SetAnalyzerQpDwellTime(Dwell(), true);
     c.SetAnalyzerRbwVbw(rbw);
     m_.instruments.io.WriteAnalyzer(":UNIT:POW DBUV");
     if (!HighLevelSet()) return;
     c.StartAnalyzerSingleSweep();
     DwellWait();
-    if (siglent) WaitMs(10000, true, m_.core.runFlags);
+    if (profile.markerSweepWaitMs > 0) WaitMs(profile.markerSweepWaitMs, true, m_.core.runFlags);
     BeepDone();
     QString level;
     (void)c.ReadAnalyzerMarkerLevelAt(-1, level);
@@ -606,9 +590,9 @@ void Remeasurement::CdnPoll(int method, frepow& out, qint64 f) {
 void Remeasurement::CdnZeroSpan(int method, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
-    const bool dsa832 = Family() == kFamilyRigol && m_.instruments.state.InstrumentModel == kModelDsa832;
-    const auto pace = [&] {
-        if (dsa832) DelayMs(200, false);
+    const quint32 pacingMs = ModelTraitsFor(m_.instruments.state).zeroSpanPacingMs;
+    const auto pace = [pacingMs] {
+        if (pacingMs > 0) DelayMs(pacingMs, false);
     };
     c.SetAnalyzerContinuousOff();
     DelayMs(500, false);
@@ -625,7 +609,7 @@ void Remeasurement::CdnZeroSpan(int method, frepow& out, qint64 f) {
     pace();
     c.SetAnalyzerRbwVbw(QStringLiteral("1000"));
     pace();
-    if (Family() == kFamilySiglent) c.SetAnalyzerMarker1(fText);
+    if (Profile().markerBeforeZeroSpanSweep) c.SetAnalyzerMarker1(fText);
     c.StartAnalyzerSingleSweep();
     WaitMs(3000, true, m_.core.runFlags);
     QString level;

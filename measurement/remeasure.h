@@ -11,6 +11,7 @@
 
 namespace quorvel {
 
+struct AnalyzerProfile;
 struct MeasurementContext;
 
 // One reading: the frequency in Hz as a decimal integer text and the level text. The immunity
@@ -47,8 +48,8 @@ struct DriftGeometry {
 };
 DriftGeometry DriftGeometryFor(qint64 f, qint64 rbw, qint64 n);
 
-// The method of a family for the two menu entries; 0 for a family without one.
-int RemeasureMethodFor(int family, bool drift);
+// The method of a family (its profile) for the two menu entries; 0 for a family without one.
+int RemeasureMethodFor(const AnalyzerProfile& profile, bool drift);
 
 class Remeasurement {
   public:
@@ -83,7 +84,7 @@ class Remeasurement {
     void RestoreReceiverMode();
     void CdnPoll(int method, frepow& out, qint64 f);
     void CdnZeroSpan(int method, frepow& out, qint64 f);
-    int Family() const;
+    const AnalyzerProfile& Profile() const;
 
     MeasurementContext& m_;
     QString lastBandwidth_;  // the scan's segment bandwidth (receiver)

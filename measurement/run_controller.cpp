@@ -15,6 +15,7 @@
 #include "core/settings_files.h"
 #include "core/utils_waits.h"
 #include "datafiles/editor_state.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/instrument_context.h"
 #include "measurement/measurement_context.h"
 #include "measurement/run_time.h"
@@ -124,8 +125,9 @@ void RunController::Play(bool shiftDown) {
 
     // 7. A usable link.
     const InstrumentSessions& sessions = in.sessions;
-    const int family = in.state.InstrumentFamily;
-    if (!(family != kFamilyNone && (sessions.AnalyzerConnected || sessions.ReceiverConnected))) {
+    const bool identified = AnalyzerIdentified(in.state);
+    const SegmentLoopKind loop = ProfileFor(in.state).segmentLoop;
+    if (!(identified && (sessions.AnalyzerConnected || sessions.ReceiverConnected))) {
         Line(kMessageRed, MessageText(kNoDeviceLine));
         AppDialogs().MessageDlg(MessageText(kNoDeviceBox), DialogKind::Error, buttons::kOk);
         // Nothing can be measured: going on to "Run both sets" would show the box again and
@@ -136,7 +138,7 @@ void RunController::Play(bool shiftDown) {
         return;
     }
     // 8. Real time on an analyzer without it.
-    if (family != kFamilyNone && s.Ena_RTSA && !in.state.RealTimeCapable) {
+    if (identified && s.Ena_RTSA && !in.state.RealTimeCapable) {
         AppDialogs().MessageDlg(
             MessageText(kRealTimeUnsupported) + QStringLiteral("\r\n") + MessageText(kDisableRealTime),
             DialogKind::Error, buttons::kOk);
@@ -164,13 +166,8 @@ void RunController::Play(bool shiftDown) {
     const bool zeroSpan = view.ZeroSpanTicked();
     flags.RunActive = true;
     try {
-        switch (family) {
-            case kFamilyRigol:
-            case kFamilySiglent:
-            case kFamilyOwonXsa:
-            case kFamilyOwonHsa:
-            case kFamilyUnit:
-            case kFamilyVoskReceiver: {
+        switch (loop) {
+            case SegmentLoopKind::Sequences: {
                 const SegTable& table = *bundle.table;
                 if (table.Count >= 1 && table.Count <= kMaxSegments)
                     Line(kMessageBlack, MessageText(kMeasurementSet) + QLatin1Char(' ') +
@@ -180,11 +177,10 @@ void RunController::Play(bool shiftDown) {
                 if (!zeroSpan) m_.loop.RunSegmentLoop(bundle);
                 break;
             }
-            case kFamilyRsFpc:
-            case kFamilyRsFph:
+            case SegmentLoopKind::Scan:
                 if (!zeroSpan) m_.loop.RunSegmentLoopFpc(bundle);
                 break;
-            default:
+            case SegmentLoopKind::None:
                 break;
         }
     } catch (const std::exception& error) {
@@ -321,7 +317,7 @@ void RunController::LockProjectGrid(bool unlock) {
 
 int RunController::EstimateMeasureTime(const SegTable& table, const QString& mode) {
     const InstrumentState& is = m_.instruments.state;
-    const int seconds = EstimateMeasureSeconds(table, mode, is.InstrumentFamily, is.SweepPoints);
+    const int seconds = EstimateMeasureSeconds(table, mode, ProfileFor(is).emiEstimateFactor, is.SweepPoints);
     const bool fits = table.Count >= 1 && table.Count <= kMaxSegments;
     m_.view->SetEstimatedTimeText(fits ? EstimateTimeText(seconds) : QString());
     return seconds;
@@ -330,20 +326,9 @@ int RunController::EstimateMeasureTime(const SegTable& table, const QString& mod
 void RunController::UpdateEstimatedTime() {
     const SegTable& table = m_.tables.Working(m_.state.ChosenSet);
     const bool zeroSpan = m_.view->ZeroSpanTicked();
-    switch (m_.instruments.state.InstrumentFamily) {
-        case kFamilyRigol:
-        case kFamilySiglent:
-            EstimateMeasureTime(table, zeroSpan ? QStringLiteral("emi") : QStringLiteral("sweep"));
-            break;
-        case kFamilyRsFpc:
-        case kFamilyRsFph:
-        case kFamilyOwonXsa:
-        case kFamilyOwonHsa:
-            EstimateMeasureTime(table, zeroSpan ? QStringLiteral("emi_fix") : QStringLiteral("emi_scan"));
-            break;
-        default:
-            break;
-    }
+    const AnalyzerProfile& profile = ProfileFor(m_.instruments.state);
+    if (const char* mode = zeroSpan ? profile.estimateZeroSpan : profile.estimateSweep)
+        EstimateMeasureTime(table, QLatin1String(mode));
 }
 
 void RunController::MailRunAlert(int segment, int count) {

@@ -1,15 +1,14 @@
 #include "measurement/run_time.h"
 
 #include "core/utils_waits.h"
-#include "instruments/families.h"
 #include "measurement/segment_tables.h"
 
 namespace quorvel {
 
-int EstimateMeasureSeconds(const SegTable& table, const QString& mode, int family, int sweepPoints) {
+int EstimateMeasureSeconds(const SegTable& table, const QString& mode, double emiFactor, int sweepPoints) {
     const int count = table.Count;
     if (count < 1 || count > kMaxSegments) return 0;
-    const double f = family == kFamilyRigol ? 2.72 : family == kFamilySiglent ? 1.1 : 1.8;
+    const double f = emiFactor;
     const bool qpeak = table.SetDetector() == QLatin1String("QPEAK");
     const double cp = static_cast<double>(count) * sweepPoints;
     if (mode == QLatin1String("sweep"))

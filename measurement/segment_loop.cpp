@@ -12,6 +12,7 @@
 #include "core/utils_numbers.h"
 #include "core/utils_script.h"
 #include "core/utils_waits.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/instrument_context.h"
 #include "measurement/measurement_context.h"
 #include "measurement/run_time.h"
@@ -27,9 +28,6 @@ constexpr int kNoDeviceBox = 9;          // "No device selected"
 constexpr int kNoSegmentsBox = 10;       // "No project or segfile loaded, segcount:"
 constexpr int kTooManySegmentsBox = 11;  // "Seg Count>>:"
 constexpr int kUnknownFirmwareBox = 12;  // "Unknown dsa firmware:"
-constexpr int kBadBandwidth = 79;        // "Warning: format error bw:"
-constexpr int kReadingSegment = 86;      // "Info: reading seg"
-constexpr int kStillWaiting = 88;        // "Info: still waiting for data"
 constexpr int kListIndexError = 90;      // "Error: CLB Index error"
 constexpr int kPausedAt = 91;            // "Info: measurement pause at seg"
 constexpr int kPausedAndStopped = 92;    // "Info: measurement paused & stopped"
@@ -45,7 +43,6 @@ constexpr int kReceiverNotReady = 363;   // "Error: vosk not ready"
 constexpr int kReceiverWaiting = 364;    // "Info: waiting for vosk ready"
 constexpr int kReceiverReady = 365;      // "Info: vosk ready"
 
-constexpr int kFpcPollLimit = 1000;
 constexpr int kReceiverReadyRounds = 40;
 
 void Line(int colour, const QString& text) {
@@ -306,11 +303,12 @@ void SegmentLoop::RunSegmentLoop(const SetBundle& b) {
             }
         }
         c.InitAnalyzerMeasurement(0);
-        if (in.state.InstrumentModel == kModelDsa1030) DelayMs(1000, false);
+        if (const quint32 settle = ModelTraitsFor(in.state).setUpSettleMs) DelayMs(settle, false);
         m_.sequences.SetTrackingGenerator();
 
         ctx.firstSegmentOfPass = true;
-        bool siglentRan = false;
+        // Until a sequence ran in this pass, or the unknown firmware was reported once.
+        bool sequenceRan = false;
         const int walked = std::min(count, kMaxSegments);
         for (int n = 1; n <= walked; ++n) {
             ProcessMessages();
@@ -328,17 +326,14 @@ void SegmentLoop::RunSegmentLoop(const SetBundle& b) {
             SendRelayScript(seg.SCPI_A);
 
             const InstrumentState& is = in.state;
-            const SegmentSequence sequence = SegmentSequenceFor(
-                {is.InstrumentFamily, is.InstrumentModel, is.SiglentSubModel, is.UnitSubModel,
-                 is.OwonSubModel, is.FirmwareVersion, s.Ena_RTSA, s.Ena_Trace2});
+            const SequencePlan* sequence = ChooseSequence(ChoiceFor(is, s.Ena_RTSA, s.Ena_Trace2));
             // A receiver segment that reports an error is measured once more, only once.
-            if (!m_.sequences.Run(sequence, ctx) && sequence == SegmentSequence::Vosk)
-                m_.sequences.Run(sequence, ctx);
-            if (is.InstrumentFamily == kFamilySiglent) {
-                if (IsSiglentSequence(sequence)) siglentRan = true;
-                if (!siglentRan) {
+            if (sequence && !m_.sequences.Run(*sequence, ctx)) m_.sequences.Run(*sequence, ctx);
+            if (ProfileFor(is).unknownFirmwareBox) {
+                if (sequence) sequenceRan = true;
+                if (!sequenceRan) {
                     ErrorBox(MessageText(kUnknownFirmwareBox) + Num(is.FirmwareVersion) + QLatin1Char(' '));
-                    siglentRan = true;
+                    sequenceRan = true;
                 }
             }
             AfterSegment(
@@ -356,23 +351,6 @@ void SegmentLoop::RunSegmentLoop(const SetBundle& b) {
     }
 }
 
-qint64 SegmentLoop::FpcScanStep(qint64 start, qint64 stop, int points) {
-    if (points == 0) return 0;
-    return static_cast<qint64>(std::trunc(static_cast<double>(stop - start) / points + 1.0));
-}
-
-int SegmentLoop::FpcStatusValue(const QString& reply) {
-    const QString text = reply.isEmpty() ? QStringLiteral("0") : reply.left(2);
-    return ParsePlainInt(text.trimmed()).value_or(0);
-}
-
-int SegmentLoop::FpcTracePlan(int set) {
-    const SegTable& other = m_.tables.Working(set == 1 ? 2 : 1);
-    const bool second = m_.core.settings.Ena_Trace2 && !other.SetDetector().isEmpty() && other.Count >= 1;
-    if (set == 1) return second ? TracePlan::kSet1TwoTraces : TracePlan::kSet1OneTrace;
-    return second ? TracePlan::kSet2TwoTraces : TracePlan::kSet2OneTrace;
-}
-
 void SegmentLoop::RunSegmentLoopFpc(const SetBundle& b) {
     CoreContext& core = m_.core;
     InstrumentContext& in = m_.instruments;
@@ -380,9 +358,13 @@ void SegmentLoop::RunSegmentLoopFpc(const SetBundle& b) {
     RunView& view = *m_.view;
     const Settings& s = core.settings;
     AnalyzerCommands& c = in.commands;
-    const bool fph = in.state.InstrumentFamily == kFamilyRsFph;
 
-    SegTable copy = *b.table;
+    SegmentRunContext ctx;
+    ctx.set = b.set;
+    ctx.segments = *b.table;
+    ctx.raw = b.raw;
+    ctx.rawColour = b.rawColour;
+    const SegTable& copy = ctx.segments;
     if (!StartLoop(false)) return;
     b.corrected->Clear();
 
@@ -414,103 +396,18 @@ void SegmentLoop::RunSegmentLoopFpc(const SetBundle& b) {
             if (!b.checkList->Ticked(n)) continue;
             ++ticked;
             if (PauseOrStop(n)) break;
-            const Seg seg = copy.At(n);
+            ctx.n = n;
+            const Seg seg = ctx.Segment();
             // In this loop the script goes out before the start line.
             SendRelayScript(seg.SCPI_A);
             Line(kMessageBlack, MessageText(kStartSegment) + QLatin1Char(' ') + Num(n) +
                                     QStringLiteral(" / ") + Num(count) + QLatin1Char(' ') +
                                     MessageText(kWaitingForData));
 
-            // 1. Sweep, attenuation, preamplifier (FPH: the detector).
-            SetDecimalSeparator(QLatin1Char('.'));
-            c.SetAnalyzerContinuousOff();
-            (void)c.SetAnalyzerSweepTime(FormatGeneral(seg.Sweep / 1000.0 / 600.0, 15, QLatin1Char('.')));
-            c.SetAnalyzerAttenuation(Num(seg.Att));
-            c.SetAnalyzerPreamp(seg.PreAmp.toUpper());
-            const QString notEmi = QStringLiteral("notemi");
-            if (fph) c.SetAnalyzerDetector(seg.Det, 0, notEmi);
+            // The segment's steps in the analyzer's scan mode, its traces read unless stopped.
+            if (const SequencePlan* steps = ProfileFor(in.state).scanSegment) m_.sequences.Run(*steps, ctx);
 
-            // 2. FPC: the trace plan.
-            int plan = b.set == 1 ? TracePlan::kSet1OneTrace : TracePlan::kSet2OneTrace;
-            const QString otherDetector = m_.tables.Working(b.set == 1 ? 2 : 1).SetDetector();
-            if (!fph) {
-                plan = FpcTracePlan(b.set);
-                c.SetAnalyzerDetector(seg.Det, 1, notEmi);
-                if (plan == TracePlan::kSet1TwoTraces || plan == TracePlan::kSet2TwoTraces) {
-                    c.SetAnalyzerDetector(otherDetector, 2, notEmi);
-                    in.io.WriteAnalyzer("DISP:TRAC2 ON");
-                } else {
-                    in.io.WriteAnalyzer("DISP:TRAC2 OFF");
-                }
-            }
-
-            // 3. Resolution and video bandwidth.
-            c.SetAnalyzerRbw(seg.bw);
-            if (s.VBWBox && !in.switches.VbwAutoOverride) {
-                double rbw = 0;
-                if (TryStrToFloatDotComma(seg.bw, rbw)) {
-                    c.SetAnalyzerVbwAuto(QStringLiteral("OFF"));
-                    c.SetAnalyzerVbw(seg.bw == QLatin1String("200")
-                                         ? QStringLiteral("1000")
-                                         : FormatGeneral(3 * rbw, 15, QLatin1Char('.')));
-                } else {
-                    Line(kMessageRed, MessageText(kBadBandwidth) + seg.bw);
-                }
-            } else {
-                c.SetAnalyzerVbwAuto(QStringLiteral("ON"));
-            }
-
-            // 4. The scan range.
-            c.SetAnalyzerScanStart(Num(seg.Start));
-            c.SetAnalyzerScanStop(Num(seg.Stop));
-            c.SetAnalyzerScanStep(Num(FpcScanStep(seg.Start, seg.Stop, in.state.SweepPoints)));
-            c.SetAnalyzerScanStop(Num(seg.Stop));
-            if (fph) c.SetAnalyzerDetector(seg.Det, 0, notEmi);
-
-            // 5. The sweep, and the first status read dropped.
-            in.io.WriteAnalyzer("*ESE 1");
-            c.StartAnalyzerSingleSweep();
-            in.io.WriteAnalyzer("*ESR?");
-            DelayMs(1000, false);
-            (void)in.io.ReadAnalyzerReplyUnchecked();
-
-            // 6. Until the operation-complete bit: no time-out, a line after every 1001 polls.
-            int polls = 0;
-            for (;;) {
-                ProcessMessages();
-                if (flags.StopRequested) break;
-                in.io.WriteAnalyzer("*OPC;*ESR?");
-                DelayMs(1000, false);
-                const int status = FpcStatusValue(in.io.ReadAnalyzerReplyUnchecked());
-                if (++polls > kFpcPollLimit) {
-                    Line(kMessageBlack, MessageText(kStillWaiting));
-                    polls = 0;
-                }
-                if (status & 1) break;
-            }
-
-            // 7. The traces.
-            if (!flags.StopRequested) {
-                if (!fph) {
-                    for (const TracePlan::Reading& r : TracePlan::Readings(plan)) {
-                        const QString detector = r.secondTrace ? otherDetector : seg.Det;
-                        Line(kMessageBlack, MessageText(kReadingSegment) + QLatin1Char(' ') + Num(n) +
-                                                QLatin1Char(' ') + detector);
-                        in.io.WriteAnalyzer(r.secondTrace ? " trace2:data?" : " trace1:data?");
-                        DelayMs(1000, false);
-                        const SetBundle target = r.set == b.set ? b : Bundle(r.set);
-                        (void)m_.traces.ReadAnalyzerTraceFpc(*target.raw, target.rawColour, seg.Start,
-                                                             seg.Stop);
-                        m_.peaks->EvaluatePeaks(r.set);
-                    }
-                } else {
-                    c.RequestAnalyzerScanTrace();
-                    (void)m_.traces.ReadAnalyzerTraceFpc(*b.raw, b.rawColour, seg.Start, seg.Stop);
-                    m_.peaks->DisplayPeaks();
-                }
-            }
-
-            // 8. Progress, mail, beep, the script after.
+            // Progress, mail, beep, the script after.
             AfterSegment(MessageText(kFpcSegmentDone) + QLatin1Char(' ') + Num(ticked) +
                              QStringLiteral(" / ") + Num(count),
                          n, count, seg);

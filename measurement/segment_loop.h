@@ -1,9 +1,9 @@
 #pragma once
 
 // The segment loops: RunSegmentLoop measures one set with the family's segment sequence for
-// every analyzer but the R&S FPC and FPH; RunSegmentLoopFpc carries those two analyzers' segment
-// steps itself, in their scan mode. Both run inside Play's handler; their waits dispatch events,
-// so Stop, Pause, Play (resume), "S" and "M" act during a run.
+// every analyzer but the R&S FPC and FPH; RunSegmentLoopFpc runs those two analyzers' segment
+// steps (their profile's scanSegment rows) in their scan mode. Both run inside Play's handler; their waits
+// dispatch events, so Stop, Pause, Play (resume), "S" and "M" act during a run.
 
 #include <QColor>
 #include <QString>
@@ -43,14 +43,6 @@ class SegmentLoop {
     // A relay script to the relay box while it is connected: each item's bytes, then its pause
     // (1 .. 9999 ms, without dispatching events).
     void SendRelayScript(const QString& script);
-
-    // The FPC scan step: Trunc((stop - start) / points + 1) Hz.
-    static qint64 FpcScanStep(qint64 start, qint64 stop, int points);
-    // The FPC status poll's value: the number its first two characters write; an empty reply
-    // counts as "0", and so does a reply that is no number.
-    static int FpcStatusValue(const QString& reply);
-    // The FPC loop's trace plan for a set (a quasi-peak detector may go on the second trace).
-    int FpcTracePlan(int set);
 
   private:
     bool LinkUp(bool receiverCounts) const;

@@ -1,9 +1,9 @@
 #pragma once
 
-// The segment sequences: which routine measures a segment on the connected analyzer (a pure
-// choice over family, model, sub-model, firmware and the two run modes), the routines of every
-// family (Rigol, UNI-T, OWON in sequences_families.cpp, Siglent in sequences_siglent.cpp, the
-// blocks they share in sequence_blocks.cpp) and the tracking-generator set-up before a pass.
+// The segment sequences: a family's profile chooses the sequence for a segment
+// (instruments/analyzer_profile.h, ChooseSequence) and holds it as rows of steps; Run walks the
+// rows (sequence_runner.cpp) with the blocks the sequences share (sequence_blocks.cpp). Also the
+// tracking-generator set-up before a pass.
 
 #include <QColor>
 #include <QString>
@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "instruments/sequence_steps.h"
 #include "instruments/trace_readers.h"
 
 namespace quorvel {
@@ -18,56 +19,6 @@ namespace quorvel {
 struct MeasurementContext;
 struct SegmentRunContext;
 struct Seg;
-
-enum class SegmentSequence {
-    None,  // the family has no sequence: the segment passes with its messages only
-    RigolDsa,
-    RigolDsa1030,
-    RigolRsa,
-    RigolRsaEmi,
-    RigolRsaRealtime,
-    Unit,
-    UnitTwoTraces,
-    Vosk,
-    Owon,
-    OwonPoints,
-    // Siglent (family 2), by sub-model and firmware.
-    SsaEarly,
-    SsaPolled,
-    SsaDbuv,
-    SsaDbuvTwoTraces,
-    SsaTimeout,
-    SsaTimeoutTwoTraces,
-    SiglentPolled,
-    SiglentPolledPlus,
-    SiglentNormal,
-    Siglent,
-    SiglentTwoTraces,
-    SiglentRealtime,
-    SiglentRealtimeContinuous,
-    // Family 2 with a sub-model and firmware no row names.
-    SiglentUnknownFirmware,
-};
-
-// What the choice looks at: the identification and the two run-mode options.
-struct SequenceChoice {
-    int family = 0;
-    int model = 0;           // InstrumentModel (Rigol)
-    int siglentSub = 0;      // SiglentSubModel
-    int unitSub = 0;         // UnitSubModel
-    int owonSub = 0;         // OwonSubModel
-    qint64 firmware = 0;     // FirmwareVersion (Siglent): VersionToInt for sub-model 1, else VersionToInt5
-    bool realTime = false;   // Ena_RTSA
-    bool twoTraces = false;  // Ena_Trace2
-};
-
-// The sequence for a segment: the family dispatch of the segment loop and the Siglent table.
-SegmentSequence SegmentSequenceFor(const SequenceChoice& choice);
-// Its routine's name ("MeasureSegmentRigolDsa", "VoskMeasureSegment", ...); empty for None and
-// SiglentUnknownFirmware.
-QString SegmentSequenceName(SegmentSequence sequence);
-// The Siglent rows (they tell the loop that a Siglent sequence ran).
-bool IsSiglentSequence(SegmentSequence sequence);
 
 class ChartSeries;
 enum class TraceReaderKind;
@@ -84,50 +35,13 @@ inline constexpr int kStillWaiting = 88;     // "Info: still waiting for data"
 inline constexpr int kTimeoutReached = 89;   // "Info: timeout reached"
 }  // namespace sequence_text
 
-// The Siglent orderings are rows of steps (sequences_siglent.cpp).
-struct SiglentStep;
-
 class SegmentSequences {
   public:
     explicit SegmentSequences(MeasurementContext& m) : m_(m) {}
 
-    // Measures segment ctx.n with the sequence's routine. False only when the receiver asks for the
+    // Measures segment ctx.n with the sequence's rows. False only when the receiver asks for the
     // segment once more.
-    bool Run(SegmentSequence sequence, SegmentRunContext& ctx);
-
-    // ---- Rigol, UNI-T, OWON ---------------------------------------------------------------------
-    // Rigol DSA705/710, DSA815, DSA832, DSA875: the common shape, the sweep paused after the wait,
-    // the block reader, "Displ. Peaks".
-    void MeasureSegmentRigolDsa(SegmentRunContext& ctx);
-    // DSA1030: 500 ms pauses around the first settings and a second single sweep.
-    void MeasureSegmentRigolDsa1030(SegmentRunContext& ctx);
-    // RSA swept: a fixed wait up to 6000 ms of sweep, a first-character status poll beyond.
-    // Continuous sweep is switched on again at the end, also after Stop.
-    void MeasureSegmentRigolRsa(SegmentRunContext& ctx);
-    // RSA EMI final scan with the two-trace plan.
-    void MeasureSegmentRigolRsaEmi(SegmentRunContext& ctx);
-    // RSA real time.
-    void MeasureSegmentRigolRsaRealtime(SegmentRunContext& ctx);
-    void MeasureSegmentUnit(SegmentRunContext& ctx);
-    void MeasureSegmentUnitTwoTraces(SegmentRunContext& ctx);
-    void MeasureSegmentOwon(SegmentRunContext& ctx);
-    // The 375-point OWON models: the point count is read back and kept in SweepPoints.
-    void MeasureSegmentOwonPoints(SegmentRunContext& ctx);
-
-    // ---- Siglent (each returns true) ----------------------------------------------------------
-    bool MeasureSegmentSsaEarly(SegmentRunContext& ctx);
-    bool MeasureSegmentSsaPolled(SegmentRunContext& ctx);
-    bool MeasureSegmentSsaDbuv(SegmentRunContext& ctx);
-    bool MeasureSegmentSsaDbuvTwoTraces(SegmentRunContext& ctx);
-    bool MeasureSegmentSsaTimeout(SegmentRunContext& ctx);
-    bool MeasureSegmentSsaTimeoutTwoTraces(SegmentRunContext& ctx);
-    // plus: the SSA3000X Plus form (":SWEep:MODE SWEep" before the sweep time).
-    bool MeasureSegmentSiglentPolled(SegmentRunContext& ctx, bool plus = false);
-    bool MeasureSegmentSiglentNormal(SegmentRunContext& ctx);
-    bool MeasureSegmentSiglent(SegmentRunContext& ctx);
-    bool MeasureSegmentSiglentTwoTraces(SegmentRunContext& ctx);
-    bool MeasureSegmentSiglentRealtime(SegmentRunContext& ctx);
-    bool MeasureSegmentSiglentRealtimeContinuous(SegmentRunContext& ctx);
+    bool Run(const SequencePlan& plan, SegmentRunContext& ctx);
 
     // Before a pass: with "Tracking Gen" ticked, the level of Edit5 (an integer; otherwise the
     // source's minimum level, shown in Edit5) clamped to [minimum, 0] dBm, written back, Edit5
@@ -138,6 +52,8 @@ class SegmentSequences {
     // The trace plan of the two-trace sequences for the measured set: 19 (28) when the other set's
     // table holds a segment and its set detector is neither empty nor "QPEAK", else 17 (20).
     int TwoTracePlan(int set) const;
+    // The trace plan by a sequence's rule for the second trace (SecondTraceRule).
+    int TracePlanFor(int set, SecondTraceRule rule) const;
     // The other set's detector word (the second trace's).
     QString OtherSetDetector(int set) const;
     // The value of a status reply: the number its first two characters write; empty or not a
@@ -146,15 +62,21 @@ class SegmentSequences {
     // The real-time RBW selection for a span and an RBW text: 1 .. 6, or 0 when no divisor
     // qualifies (nothing is then sent).
     static int RealtimeRbwChoice(qint64 span, const QString& bw);
+    // The scan step: Trunc((stop - start) / points + 1) Hz.
+    static qint64 ScanStepHz(qint64 start, qint64 stop, int points);
+    // The scan poll's status value: the number its first two characters write; an empty reply
+    // counts as "0", and so does a reply that is no number.
+    static int ScanStatusValue(const QString& reply);
     // A text as a number with "." or ","; `fallback` when it is not one.
     static double NumberOr(const QString& text, double fallback);
 
   private:
-    bool RunSiglent(const std::vector<SiglentStep>& steps, SegmentRunContext& ctx);
+    struct Walk;
+    void RunStep(const SequenceStep& step, Walk& walk);
 
-    // Pause p: 500 ms without dispatching.
+    // The pause: 500 ms without dispatching.
     void Pause();
-    // The sweep time in seconds as float text; false when not sent.
+    // The sweep time in seconds as float text.
     void SweepTime(double seconds);
     void SweepTimeEmi(double seconds);
     // The VBW rule of the newer sequences.
@@ -163,13 +85,28 @@ class SegmentSequences {
     void RsaVbw(const QString& bw);
     // RBW again, with 100 kHz for a 120 kHz quasi-peak when Skip120kHz asks for it.
     void RsaRbwAgain(const Seg& s);
-    // Common shape steps 1 to 3, step 4's sweep time, step 5's wait.
-    void CommonSettings(const Seg& s);
+    // The sweep time is given for 601 points; the analyzer's point count scales it.
     double CommonSweepSeconds(const Seg& s) const;
     void FixedWait(const Seg& s);
     // The untimed "*ESR?" poll (message 88 after every 1001 polls); timedLimit >= 0: the poll
     // after that many ends it with message 89, and the segment counts as complete.
     void EsrPoll(int timedLimit = -1);
+    // The scan mode's VBW: with the VBW box on, automatic off and 3 x RBW (1000 for 200; a text
+    // that is no number gives message 79 and nothing is sent), else automatic.
+    void ScanVbw(const QString& bw);
+    // The scan mode's completion: the first status read and dropped, then "*OPC;*ESR?" until the
+    // operation-complete bit, without a time-out (message 88 after every 1001 polls).
+    void ScanPoll();
+    // The analyzer's point count from its reply to `query` into SweepPoints; a reply that is no
+    // number gives message 84 and `fallback`.
+    void ReadPointCount(const QString& query, int fallback);
+    // The RSA's wait for its sweep: the fixed wait up to 6000 ms of sweep, beyond it "*CLS;*OPC"
+    // and a first-character status poll (message 85 when it gives up after the sweep time x
+    // TimeOutMultiply polls).
+    void RsaSweepWait(const Seg& s);
+    // The EMI final scan's first-character status poll, given up after the sweep time in seconds
+    // plus 30 polls below 200 kHz, 4 above.
+    void FinalScanPoll(const Seg& s);
     // The completion of the newer swept sequences: "*OPC" and the poll with ENA_OPC, else a wait.
     void SiglentCompletion(const Seg& s);
     // The reader of `kind`, whatever the stop flag says.
@@ -184,15 +121,12 @@ class SegmentSequences {
     void DropTraceReply(TraceReaderKind kind, const Seg& s);
     // Unless stopped: the reader into the set's raw series and "Displ. Peaks".
     void ReadAndDisplay(SegmentRunContext& ctx, TraceReaderKind kind, int lengthFlag = 0);
-    // The two-trace steps of the Siglent sequences.
-    void TwoTraceDetectors(const SegmentRunContext& ctx, int plan);
-    void TwoTraceStart(int plan);
     // Unless stopped, each reading step of the plan: message 86, the query, the reader into the
-    // receiving set's raw series, EvaluatePeaks of that set. query(second) gives the query text.
+    // receiving set's raw series, EvaluatePeaks of that set. The line names the other set's
+    // detector as `otherDetector` gives it, or as the table holds it now.
     void TwoTraceReading(SegmentRunContext& ctx, int plan, const char* firstQuery, const char* secondQuery,
-                         TraceReaderKind kind, int lengthFlag = 0, quint32 delayBeforeRead = 0);
-    // The trace display steps of the RSA EMI and UNI-T two-trace sequences (detectors in "emi").
-    void EmiTraceDisplay(const SegmentRunContext& ctx, int plan);
+                         TraceReaderKind kind, int lengthFlag = 0, quint32 delayBeforeRead = 0,
+                         const QString* otherDetector = nullptr);
     // Real-time start read-back: the actual start (ties to even), message 87 when it moved.
     qint64 RealtimeActualStart(const Seg& s, const QString& tag);
     // RT_AQT x 1000 (ties to even) + 2000 ms; 0 for an acquisition time that is not a number.

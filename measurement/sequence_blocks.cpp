@@ -2,6 +2,7 @@
 // the trace plan's steps and the trace reads.
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/core_context.h"
@@ -23,6 +24,8 @@ namespace quorvel {
 namespace {
 
 constexpr quint32 kPauseMs = 500;
+constexpr int kRsaFixedWaitUpToMs = 6000;
+constexpr quint32 kRsaPollStartMs = 5000;
 constexpr quint32 kPollDelayMs = 1000;
 constexpr int kUntimedPollLine = 1000;  // message 88 after every 1001 polls
 
@@ -99,16 +102,6 @@ void SegmentSequences::RsaRbwAgain(const Seg& s) {
     m_.instruments.commands.SetAnalyzerRbw(skip ? QStringLiteral("100000") : s.bw);
 }
 
-void SegmentSequences::CommonSettings(const Seg& s) {
-    AnalyzerCommands& c = m_.instruments.commands;
-    c.SetAnalyzerStartFrequency(QString::number(s.Start));
-    c.SetAnalyzerStopFrequency(QString::number(s.Stop));
-    c.SetAnalyzerRbwVbw(s.bw);
-    c.SetAnalyzerAttenuation(QString::number(s.Att));
-    c.SetAnalyzerPreamp(s.PreAmp.toUpper());
-    c.SetAnalyzerDetector(s.Det, 0, QStringLiteral("notemi"));
-}
-
 double SegmentSequences::CommonSweepSeconds(const Seg& s) const {
     // The sweep time is given for 601 points; the analyzer's point count scales it.
     return s.Sweep / 1000.0 / 601.0 * m_.instruments.state.SweepPoints;
@@ -146,6 +139,51 @@ void SegmentSequences::EsrPoll(int timedLimit) {
     }
 }
 
+void SegmentSequences::RsaSweepWait(const Seg& s) {
+    if (s.Sweep <= kRsaFixedWaitUpToMs) {
+        FixedWait(s);
+        return;
+    }
+    const RunFlags& flags = m_.core.runFlags;
+    InstrumentIo& io = m_.instruments.io;
+    DelayMs(kRsaPollStartMs, false);
+    int polls = 0;
+    io.WriteAnalyzer("*CLS;*OPC");
+    const double limit = s.Sweep / 1000.0 * m_.core.settings.TimeOutMultiply;
+    for (;;) {
+        ProcessMessages();
+        if (flags.StopRequested) break;
+        io.WriteAnalyzer("*ESR?");
+        DelayMs(kPollDelayMs, false);
+        QString reply = io.ReadAnalyzerFirstChar();
+        ++polls;
+        if (polls > limit) {
+            reply = QStringLiteral("1");
+            Line(kMessageRed, MessageText(sequence_text::kTimeoutWaiting));
+        }
+        if (StatusValue(reply) & 1) break;
+    }
+}
+
+void SegmentSequences::FinalScanPoll(const Seg& s) {
+    const RunFlags& flags = m_.core.runFlags;
+    InstrumentIo& io = m_.instruments.io;
+    // The low band's narrow filters take longer than the sweep time says.
+    const double extraPolls = s.Stop < 200000 ? 30 : 4;
+    int polls = 0;
+    const double limit = s.Sweep / 1000.0 + extraPolls;
+    for (;;) {
+        ProcessMessages();
+        if (flags.StopRequested) break;
+        io.WriteAnalyzer("*ESR?");
+        QString reply = io.ReadAnalyzerFirstChar();
+        DelayMs(kPollDelayMs, false);
+        ++polls;
+        if (polls > limit) reply = QStringLiteral("1");
+        if (StatusValue(reply) & 1) break;
+    }
+}
+
 void SegmentSequences::SiglentCompletion(const Seg& s) {
     const Settings& st = m_.core.settings;
     if (st.ENA_OPC) {
@@ -162,6 +200,70 @@ void SegmentSequences::SiglentCompletion(const Seg& s) {
     WaitMs(NonNegative(RoundHalfAway64(ms) + is.ModelSweepDelayMs), true, m_.core.runFlags);
 }
 
+void SegmentSequences::ScanVbw(const QString& bw) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    if (!m_.core.settings.VBWBox || m_.instruments.switches.VbwAutoOverride) {
+        c.SetAnalyzerVbwAuto(QStringLiteral("ON"));
+        return;
+    }
+    double rbw = 0;
+    if (!TryStrToFloatDotComma(bw, rbw)) {
+        Line(kMessageRed, MessageText(sequence_text::kBadBandwidth) + bw);
+        return;
+    }
+    c.SetAnalyzerVbwAuto(QStringLiteral("OFF"));
+    c.SetAnalyzerVbw(bw == QLatin1String("200") ? QStringLiteral("1000")
+                                                : FormatGeneral(3 * rbw, 15, QLatin1Char('.')));
+}
+
+void SegmentSequences::ScanPoll() {
+    const RunFlags& flags = m_.core.runFlags;
+    InstrumentIo& io = m_.instruments.io;
+    // The first status after the sweep is read and dropped.
+    io.WriteAnalyzer("*ESR?");
+    DelayMs(kPollDelayMs, false);
+    (void)io.ReadAnalyzerReplyUnchecked();
+    // Until the operation-complete bit: no time-out, a line after every 1001 polls.
+    int polls = 0;
+    for (;;) {
+        ProcessMessages();
+        if (flags.StopRequested) break;
+        io.WriteAnalyzer("*OPC;*ESR?");
+        DelayMs(kPollDelayMs, false);
+        const int status = ScanStatusValue(io.ReadAnalyzerReplyUnchecked());
+        if (++polls > kUntimedPollLine) {
+            Line(kMessageBlack, MessageText(sequence_text::kStillWaiting));
+            polls = 0;
+        }
+        if (status & 1) break;
+    }
+}
+
+void SegmentSequences::ReadPointCount(const QString& query, int fallback) {
+    InstrumentState& is = m_.instruments.state;
+    Write(query);
+    QString reply = m_.instruments.io.ReadAnalyzerReplyBasic(QStringLiteral("5000"));
+    reply.remove(QLatin1Char('\r'));
+    reply.remove(QLatin1Char('\n'));
+    const std::optional<int> points = ParsePlainInt(reply);
+    if (points) {
+        is.SweepPoints = *points;
+    } else {
+        Line(kMessageRed, MessageText(sequence_text::kOwonPointsError));
+        is.SweepPoints = fallback;
+    }
+}
+
+qint64 SegmentSequences::ScanStepHz(qint64 start, qint64 stop, int points) {
+    if (points == 0) return 0;
+    return static_cast<qint64>(std::trunc(static_cast<double>(stop - start) / points + 1.0));
+}
+
+int SegmentSequences::ScanStatusValue(const QString& reply) {
+    const QString text = reply.isEmpty() ? QStringLiteral("0") : reply.left(2);
+    return ParsePlainInt(text.trimmed()).value_or(0);
+}
+
 TraceReadResult SegmentSequences::RunReader(TraceReaderKind kind, int lengthFlag, ChartSeries& series,
                                             const QColor& colour, qint64 start, qint64 stop) {
     TraceReaders& r = m_.traces;
@@ -170,10 +272,10 @@ TraceReadResult SegmentSequences::RunReader(TraceReaderKind kind, int lengthFlag
         case TraceReaderKind::Rigol:
             result = r.ReadAnalyzerTraceRigol(series, colour, start, stop);
             break;
-        case TraceReaderKind::Unit:
+        case TraceReaderKind::UniT:
             result = r.ReadAnalyzerTraceUnit(series, colour, start, stop);
             break;
-        case TraceReaderKind::UnitEmi:
+        case TraceReaderKind::UniTEmi:
             result = r.ReadAnalyzerTraceUnitEmi(series, colour, start, stop);
             break;
         case TraceReaderKind::RigolRealtime:
@@ -243,46 +345,29 @@ QString SegmentSequences::OtherSetDetector(int set) const {
 }
 
 int SegmentSequences::TwoTracePlan(int set) const {
+    return TracePlanFor(set, SecondTraceRule::NotQuasiPeak);
+}
+
+int SegmentSequences::TracePlanFor(int set, SecondTraceRule rule) const {
     const SegTable& other = m_.tables.Working(set == 1 ? 2 : 1);
     const QString& detector = other.SetDetector();
-    // A quasi-peak detector is never put on the second trace.
-    const bool second = !detector.isEmpty() && other.Count >= 1 && detector != QLatin1String("QPEAK");
+    bool second = !detector.isEmpty() && other.Count >= 1;
+    if (rule == SecondTraceRule::NotQuasiPeak)
+        second = second && detector != QLatin1String("QPEAK");
+    else
+        second = second && m_.core.settings.Ena_Trace2;
     if (set == 1) return second ? TracePlan::kSet1TwoTraces : TracePlan::kSet1OneTrace;
     return second ? TracePlan::kSet2TwoTraces : TracePlan::kSet2OneTrace;
 }
 
-namespace {
-bool HasSecondTrace(int plan) {
-    return plan == TracePlan::kSet1TwoTraces || plan == TracePlan::kSet2TwoTraces;
-}
-}  // namespace
-
-void SegmentSequences::TwoTraceDetectors(const SegmentRunContext& ctx, int plan) {
-    AnalyzerCommands& c = m_.instruments.commands;
-    const QString notEmi = QStringLiteral("notemi");
-    c.SetAnalyzerDetector(ctx.Segment().Det, 1, notEmi);
-    Write(QStringLiteral(":TRAC1:MODE VIEW"));
-    if (HasSecondTrace(plan)) {
-        c.SetAnalyzerDetector(OtherSetDetector(ctx.set), 2, notEmi);
-        Write(QStringLiteral(":TRAC2:MODE VIEW"));
-    } else {
-        Write(QStringLiteral(":TRAC2:MODE BLAN"));
-    }
-}
-
-void SegmentSequences::TwoTraceStart(int plan) {
-    Write(QStringLiteral(":TRAC1:MODE WRIT"));
-    if (HasSecondTrace(plan)) Write(QStringLiteral(":TRAC2:MODE WRIT"));
-    Write(QStringLiteral(":INIT:IMM"));
-}
-
 void SegmentSequences::TwoTraceReading(SegmentRunContext& ctx, int plan, const char* firstQuery,
                                        const char* secondQuery, TraceReaderKind kind, int lengthFlag,
-                                       quint32 delayBeforeRead) {
+                                       quint32 delayBeforeRead, const QString* otherDetector) {
     const Seg& s = ctx.Segment();
     for (const TracePlan::Reading& r : TracePlan::Readings(plan)) {
         if (m_.core.runFlags.StopRequested) return;
-        const QString detector = r.secondTrace ? OtherSetDetector(ctx.set) : s.Det;
+        const QString detector =
+            r.secondTrace ? (otherDetector ? *otherDetector : OtherSetDetector(ctx.set)) : s.Det;
         Line(kMessageBlack, MessageText(sequence_text::kReadingSegment) + QLatin1Char(' ') +
                                 QString::number(ctx.n) + QLatin1Char(' ') + detector);
         Write(QLatin1String(r.secondTrace ? secondQuery : firstQuery));
@@ -296,27 +381,6 @@ void SegmentSequences::TwoTraceReading(SegmentRunContext& ctx, int plan, const c
         }
         (void)ReadTrace(kind, lengthFlag, *series, colour, s.Start, s.Stop);
         m_.peaks->EvaluatePeaks(r.set);
-    }
-}
-
-void SegmentSequences::EmiTraceDisplay(const SegmentRunContext& ctx, int plan) {
-    AnalyzerCommands& c = m_.instruments.commands;
-    const QString emi = QStringLiteral("emi");
-    const QString trace1On = QStringLiteral(":TRAC1:DISP:STAT ON");
-    const QString trace2On = QStringLiteral(":TRAC2:DISP:STAT ON");
-    c.SetAnalyzerDetector(ctx.Segment().Det, 1, emi);
-    if (HasSecondTrace(plan)) {
-        c.SetAnalyzerDetector(OtherSetDetector(ctx.set), 2, emi);
-        // The trace that feeds the measured set comes on last.
-        DelayMs(1000, false);
-        Write(plan == TracePlan::kSet1TwoTraces ? trace2On : trace1On);
-        DelayMs(1000, false);
-        Write(plan == TracePlan::kSet1TwoTraces ? trace1On : trace2On);
-    } else {
-        DelayMs(1000, false);
-        Write(trace1On);
-        DelayMs(1000, false);
-        Write(QStringLiteral(":TRAC2:DISP:STAT OFF"));
     }
 }
 

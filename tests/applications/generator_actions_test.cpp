@@ -194,6 +194,100 @@ TEST_F(GeneratorSim, SweepGoldenLogsPerFamilyWithTheStopClickWindDown) {
     }
 }
 
+// The tracking generators' own steps in a sweep: the FPC settles 400 ms before and after each
+// frequency and after the wind-down's level, the RSA's generator goes to -40 before it is
+// switched off, the OWON is set to zero span before each frequency (its writes paced).
+struct FamilySweepCase {
+    Device device;
+    quint32 clickMs;   // the stop click, in the second dwell
+    const char* from;  // the log from the first command that starts so
+    Log expected;
+};
+
+TEST_F(GeneratorSim, SweepStepsOfEachTrackingGeneratorFamily) {
+    const FamilySweepCase cases[] = {
+        {dev::Fpc,
+         3000,
+         ":SOUR:TG:POW",
+         {":SOUR:TG:POW -20DBM",
+          ":SOUR:TG:FREQ:AUTO ON",
+          ":SOUR:TG ON",
+          "wait 400",
+          ":SENS:FREQ:CENT 100000 Hz",
+          "wait 400",
+          "wait 1000 pump stop",
+          "wait 400",
+          ":SENS:FREQ:CENT 110000 Hz",
+          "wait 400",
+          "wait 1000 pump stop",
+          ":SOUR:TG:POW -20DBM",
+          ":SOUR:TG:FREQ:AUTO ON",
+          ":SOUR:TG ON",
+          ":SOUR:TG OFF",
+          ":SOUR:TG:POW -20DBM",
+          ":SOUR:TG:FREQ:AUTO ON",
+          ":SOUR:TG ON",
+          "wait 400",
+          ":SOUR:TG OFF",
+          ":SOUR:TG:POW -20DBM",
+          ":SOUR:TG:FREQ:AUTO ON",
+          ":SOUR:TG ON",
+          ":SOUR:TG OFF"}},
+        {dev::Rsa,
+         2500,
+         kRigolLevel,
+         {":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":SENS:FREQ:CENT 100000", ":SENS:SWE:TIME 100",
+          "wait 1000 pump stop", ":SENS:FREQ:CENT 110000", ":SENS:SWE:TIME 100", "wait 1000 pump stop",
+          ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0", ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1",
+          ":SOUR:POW:LEV:IMM:AMPL -40", ":OUTP 1", ":OUTP 0", ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1",
+          ":OUTP 0"}},
+        {dev::Xsa,
+         5500,
+         ":SOUR:POW:TRAC",
+         {":SOUR:POW:TRAC -20",
+          "wait 500",
+          ":OUTP:TRAC ON",
+          "wait 500",
+          ":FREQ:SPAN 0",
+          "wait 500",
+          ":FREQ:CENT 100000",
+          "wait 500",
+          "wait 1000 pump stop",
+          ":FREQ:SPAN 0",
+          "wait 500",
+          ":FREQ:CENT 110000",
+          "wait 500",
+          "wait 1000 pump stop",
+          ":SOUR:POW:TRAC -20",
+          "wait 500",
+          ":OUTP:TRAC ON",
+          "wait 500",
+          ":OUTP:TRAC OFF",
+          "wait 500",
+          ":SOUR:POW:TRAC -20",
+          "wait 500",
+          ":OUTP:TRAC ON",
+          "wait 500",
+          ":OUTP:TRAC OFF",
+          "wait 500",
+          ":SOUR:POW:TRAC -20",
+          "wait 500",
+          ":OUTP:TRAC ON",
+          "wait 500",
+          ":OUTP:TRAC OFF",
+          "wait 500"}},
+    };
+    for (const FamilySweepCase& c : cases) {
+        UseAnalyzer(c.device);
+        Set("Edit5", "100.000");
+        Set("Edit9", "200.000");
+        Set("Edit26", "10.000");
+        ClickAt(clock_.TickMs() + c.clickMs, 13);
+        panel.GeneratorButtonClick(13);
+        EXPECT_EQ(LogFrom(c.from), c.expected) << c.device.name;
+    }
+}
+
 // A stop click and a start click on a fixed frequency, both inside one dwell: the start click sets
 // GeneratorRunning again, yet only the fixed frequency goes on and keeps the source.
 TEST_F(GeneratorSim, StartingAFixedFrequencyInsideAStoppedSweepsDwellLeavesTheSweepEnded) {

@@ -75,7 +75,7 @@ class ScriptedMeasurements : public ImmunityMeasurements {
 // Every command as one text, e.g. "TG level -10" or "SG level -10.50 on".
 class LoggingCommands : public ImmunityRunCommands {
   public:
-    int InstrumentFamily() const override { return family; }
+    const AnalyzerProfile& Profile() const override { return ProfileFor(family); }
     bool GeneratorAmEnabled() const override { return am; }
     void SetAnalyzerSpan(const QString& s) override { Log("span " + s); }
     void SetAnalyzerCenterFrequency(const QString& f) override {

@@ -100,9 +100,9 @@ constexpr const char* kDsaTrace = ":TRAC:DATA? TRACE1";
 constexpr const char* kSsaProfile = "siglent-ssa3021x-fw2111";
 constexpr const char* kSsaStart = ":TRAC1:MODE BLAN";
 constexpr const char* kSsaTrace = ":TRACe:DATA? 1";
-constexpr const char* kUnitProfile = "unit-uts3036b";
-constexpr const char* kUnitStart = ":SENS:FSC:SCAN1:STAR";
-constexpr const char* kUnitTrace = ":FETCh:EMI1?";
+constexpr const char* kUniTProfile = "unit-uts3036b";
+constexpr const char* kUniTStart = ":SENS:FSC:SCAN1:STAR";
+constexpr const char* kUniTTrace = ":FETCh:EMI1?";
 constexpr const char* kFpcProfile = "rs-fpc1500";
 constexpr const char* kFpcStart = ":SENS:SCAN:STAR";
 constexpr const char* kFpcTrace = " trace1:data?";
@@ -321,14 +321,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {A, P, N},
                 {{kWriteFailed, 1}, {kTimeoutReached, 1}}},
         RunCase{
-            "UnitTraceNoReply", kUnitProfile, 601, kUnitTrace, 2, NoReply(), kUnitStart, 3, {A, N, A}, {}},
+            "UnitTraceNoReply", kUniTProfile, 601, kUniTTrace, 2, NoReply(), kUniTStart, 3, {A, N, A}, {}},
         RunCase{"UnitTraceGarbage",
-                kUnitProfile,
+                kUniTProfile,
                 601,
-                kUnitTrace,
+                kUniTTrace,
                 2,
                 GarbageReply(),
-                kUnitStart,
+                kUniTStart,
                 3,
                 {A, N, A},
                 {{kValueRead, 1}}},
@@ -354,9 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {A, N, N},
                 {{kWriteFailed, 1}, {kReplySize, 2}}},
         RunCase{"UnitLinkLostBetweenSegments",
-                kUnitProfile,
+                kUniTProfile,
                 601,
-                kUnitStart,
+                kUniTStart,
                 2,
                 LinkLost(),
                 nullptr,

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dialogs.ClearRecords();
 
     static const TraceReaderKind kKinds[] = {
-        TraceReaderKind::Unit,           TraceReaderKind::UnitEmi,     TraceReaderKind::RigolRealtime,
+        TraceReaderKind::UniT,           TraceReaderKind::UniTEmi,     TraceReaderKind::RigolRealtime,
         TraceReaderKind::RigolEmi,       TraceReaderKind::Fpc,         TraceReaderKind::SiglentSsaDbm,
         TraceReaderKind::SiglentSsaDbuv, TraceReaderKind::Owon,        TraceReaderKind::OwonPoints,
         TraceReaderKind::SiglentDbm,     TraceReaderKind::SiglentDbuv, TraceReaderKind::SiglentRealtime,

@@ -24,7 +24,7 @@ struct Device {
     int family;
     int model;
     int siglentSub;
-    int unitSub;
+    int uniTSub;
     const char* resource;
 };
 
@@ -91,7 +91,7 @@ class CommandsTest : public SimVisaTest {
         state.InstrumentFamily = device.family;
         state.InstrumentModel = device.model;
         state.SiglentSubModel = device.siglentSub;
-        state.UnitSubModel = device.unitSub;
+        state.UnitSubModel = device.uniTSub;
         state.FirmwareVersion = flags.firmware;
         state.RigolModelText = QString::fromLatin1(flags.modelText);
         state.GeneratorFamily = flags.generator ? 2 : 0;

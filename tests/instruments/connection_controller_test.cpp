@@ -195,6 +195,36 @@ TEST_F(ConnectionControllerTest, GetInfoAndResetDevice) {
     EXPECT_EQ(Raw(kAnalyzerResource).back(), "*RST\n");
 }
 
+// The option queries of "Get Info" per family, and how their replies go into the memo (after the
+// identity reply).
+TEST_F(ConnectionControllerTest, GetInfoAsksEachFamilyForItsOptions) {
+    struct Case {
+        const char* profile;
+        std::vector<std::string> sent;
+        QStringList memo;
+    } const cases[] = {
+        {"rigol-dsa815", {"*IDN?", "SYST:OPT?"}, {}},
+        // Only the SSA3000X among the Siglent sub-models.
+        {"siglent-ssa3021x", {"*IDN?", "SYST:OPT?", ":SYSTem:CONFigure:SYSTem?"}, {}},
+        {"siglent-ssa3021x-plus", {"*IDN?"}, {}},
+        {"rs-fpc1500", {"*IDN?", "*OPT?"}, {"0", ""}},
+        {"rs-fph", {"*IDN?", "*OPT?"}, {"0", ""}},
+        {"owon-xsa1036", {"*IDN?"}, {}},
+    };
+    settings.AddDelimiter = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        ConnectOverLan(c.profile);
+        const std::string resource = std::string("TCPIP0::") + c.profile + "::INSTR";
+        Sim(resource.c_str()).ClearCommandLog();
+        controller.MutablePanel().memo.clear();
+        controller.GetInfo();
+        EXPECT_EQ(Sim(resource.c_str()).CommandLog(), c.sent);
+        EXPECT_EQ(controller.Panel().memo.mid(1), c.memo);
+        controller.Disconnect();
+    }
+}
+
 // What each kind's Disconnect closes; the others stay open, also after an analyzer disconnect
 // forgot the resource manager.
 TEST_F(ConnectionControllerTest, DisconnectPerKind) {

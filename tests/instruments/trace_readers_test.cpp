@@ -247,7 +247,7 @@ TEST_F(TraceReaderTest, ListWithSurplusValuesStopsAtTheStopFrequency) {
         TraceReaderArgs args;
     } cases[] = {
         {"Fpc", K::Fpc, "-50.5,-60.25,-70,-80,-90\n", {}},
-        {"Unit", K::Unit, "#40024-50.5,-60.25,-70,-80,-90\r\n", {}},
+        {"Unit", K::UniT, "#40024-50.5,-60.25,-70,-80,-90\r\n", {}},
         {"OwonValueCountAlsoWrong", K::Owon, "#9000000025-50.50,-60.25,-70.00,-80.00,-90.00\r\n", {}},
         {"OwonPoints", K::OwonPoints, "#9000000025-50.50,-60.25,-70.00,-80.00,-90.00\r\n", {0, 3}},
         {"RigolRealtimeBadValue", K::RigolRealtime, "-50.5,x,-70,-80,-90\n", {}},
@@ -338,9 +338,9 @@ constexpr double A = kDbmToDbuv;
 
 const std::vector<AsciiCase>& AsciiCases() {
     static const std::vector<AsciiCase> cases = {
-        {"Unit", K::Unit, "#40018-50.5,-60.25,-70\r\n", 3, {}, {-50.5 + A, -60.25 + A, -70 + A}, 3, false},
+        {"Unit", K::UniT, "#40018-50.5,-60.25,-70\r\n", 3, {}, {-50.5 + A, -60.25 + A, -70 + A}, 3, false},
         {"UnitEmi",
-         K::UnitEmi,
+         K::UniTEmi,
          "#40018-50.5,-60.25,-70\r\n",
          3,
          {},
@@ -470,7 +470,7 @@ TEST_F(TraceReaderTest, SiglentSsaShortFormOfOldSubModel2Firmware) {
 
 TEST_F(TraceReaderTest, CaughtBadValuesBecomeGapsWithOneMessage) {
     context.SweepPoints = 4;
-    const TraceReadResult result = Apply(K::Unit, "#40000-50.5,abc,-70,x1\r\n");
+    const TraceReadResult result = Apply(K::UniT, "#40000-50.5,abc,-70,x1\r\n");
     EXPECT_EQ(result.count, 4);
     ExpectLevels(Levels(), {-50.5 + A, kNaN, -70 + A, kNaN});
     EXPECT_EQ(RedTexts(), QStringList{MessageText(73) + " abc"});
@@ -507,7 +507,7 @@ TEST_F(TraceReaderTest, NumbersParseWithBlanksExponentsAndSign) {
 }
 
 TEST_F(TraceReaderTest, EmptyOrTinyRepliesWriteNoPoints) {
-    const K kinds[] = {K::Rigol,      K::Unit,          K::UnitEmi,        K::RigolRealtime, K::RigolEmi,
+    const K kinds[] = {K::Rigol,      K::UniT,          K::UniTEmi,        K::RigolRealtime, K::RigolEmi,
                        K::Fpc,        K::SiglentSsaDbm, K::SiglentSsaDbuv, K::Owon,          K::OwonPoints,
                        K::SiglentDbm, K::SiglentDbuv,   K::SiglentRealtime};
     for (const QByteArray& reply : {QByteArray(), QByteArray("\n"), QByteArray("\r\n"), QByteArray(",")}) {

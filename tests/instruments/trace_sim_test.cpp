@@ -42,7 +42,7 @@ const FamilyCase kFamilies[] = {
      kDbmToDbuv},
     {"RsFpc", "TCPIP0::rs-fpc1500::INSTR", ":TRAC:DATA? TRACE1", K::Fpc, 4, 0, 600, false, 0, 0},
     {"Owon", "TCPIP0::owon-xsa1036::INSTR", ":TRAC:DATA? TRACE1", K::Owon, 6, 0, 601, false, 0, kDbmToDbuv},
-    {"Unit", "TCPIP0::unit-uts3036b::INSTR", ":FETCh:EMI1?", K::Unit, 9, 0, 601, false, 0, kDbmToDbuv},
+    {"Unit", "TCPIP0::unit-uts3036b::INSTR", ":FETCh:EMI1?", K::UniT, 9, 0, 601, false, 0, kDbmToDbuv},
 };
 
 class SimTraceTest : public SimVisaTest, public ::testing::WithParamInterface<FamilyCase> {
@@ -68,7 +68,7 @@ class SimTraceTest : public SimVisaTest, public ::testing::WithParamInterface<Fa
                 return readers.ReadAnalyzerTraceFpc(raw, colour, kStart, kStop);
             case K::Owon:
                 return readers.ReadAnalyzerTraceOwon(raw, colour, kStart, kStop);
-            case K::Unit:
+            case K::UniT:
                 return readers.ReadAnalyzerTraceUnit(raw, colour, kStart, kStop);
             default:
                 return {};
@@ -131,7 +131,7 @@ TEST_F(SimTraceTest, ModeListsArriveInTheRawSeries) {
         {"RigolEmi", "TCPIP0::rigol-rsa3030e::INSTR", "EMI", ":TRAC:DATA? TRACE1", K::RigolEmi, 801},
         {"SiglentRealtime", "TCPIP0::siglent-ssa3021x::INSTR", "RTSA", ":TRACe:DATA? 1", K::SiglentRealtime,
          800},
-        {"UnitEmi", "TCPIP0::unit-uts3036b::INSTR", nullptr, ":FETCh:EMI1?", K::UnitEmi, 601},
+        {"UnitEmi", "TCPIP0::unit-uts3036b::INSTR", nullptr, ":FETCh:EMI1?", K::UniTEmi, 601},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +148,7 @@ TEST_F(SimTraceTest, ModeListsArriveInTheRawSeries) {
         if (c.kind == K::RigolEmi) result = readers.ReadAnalyzerTraceRigolEmi(raw, colour, kStart, kStop);
         if (c.kind == K::SiglentRealtime)
             result = readers.ReadAnalyzerTraceSiglentRealtime(raw, colour, kStart, kStop);
-        if (c.kind == K::UnitEmi) result = readers.ReadAnalyzerTraceUnitEmi(raw, colour, kStart, kStop);
+        if (c.kind == K::UniTEmi) result = readers.ReadAnalyzerTraceUnitEmi(raw, colour, kStart, kStop);
         EXPECT_EQ(result.count, c.points);
         ASSERT_EQ(raw.Count(), c.points);
         EXPECT_NEAR(raw.XValue(c.points - 1), 30000.0, 1e-6);

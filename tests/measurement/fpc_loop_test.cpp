@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "measurement/segment_loop.h"
+#include "measurement/segment_sequences.h"
 #include "run_fixture.h"
 
 using namespace quorvel;
@@ -22,15 +23,16 @@ class FpcLoop : public RunFixture {
 };
 
 TEST(FpcLoopRules, ScanStep) {
-    EXPECT_EQ(SegmentLoop::FpcScanStep(9000, 30000000, 600), 49986);
-    EXPECT_EQ(SegmentLoop::FpcScanStep(150000, 150000, 600), 1);
-    EXPECT_EQ(SegmentLoop::FpcScanStep(0, 1000, 0), 0);
+    EXPECT_EQ(SegmentSequences::ScanStepHz(9000, 30000000, 600), 49986);
+    EXPECT_EQ(SegmentSequences::ScanStepHz(150000, 150000, 600), 1);
+    EXPECT_EQ(SegmentSequences::ScanStepHz(0, 1000, 0), 0);
 }
 
 TEST(FpcLoopRules, StatusValue) {
     const std::pair<const char*, int> cases[] = {{"1", 1},  {"33", 33},  {"0", 0},   {"", 0},
                                                  {"+1", 1}, {"129", 12}, {"abc", 0}, {"1;", 0}};
-    for (const auto& [reply, value] : cases) EXPECT_EQ(SegmentLoop::FpcStatusValue(reply), value) << reply;
+    for (const auto& [reply, value] : cases)
+        EXPECT_EQ(SegmentSequences::ScanStatusValue(reply), value) << reply;
 }
 
 TEST_F(FpcLoop, OneSegmentInScanMode) {

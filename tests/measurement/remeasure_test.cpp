@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/utils_numbers.h"
+#include "instruments/analyzer_profile.h"
 #include "measurement/remeasure.h"
 #include "peak_fixture.h"
 #include "sequence_fixture.h"
@@ -53,12 +54,12 @@ TEST(RemeasureMethodFor, FamiliesAndTheirMethods) {
         int family, drift, noDrift;
     } cases[] = {
         {kFamilyRigol, 6, 5}, {kFamilySiglent, 6, 5}, {kFamilyOwonXsa, 6, 5},      {kFamilyOwonHsa, 6, 5},
-        {kFamilyRsFpc, 7, 3}, {kFamilyRsFph, 7, 3},   {kFamilyVoskReceiver, 9, 8}, {kFamilyUnit, 11, 10},
+        {kFamilyRsFpc, 7, 3}, {kFamilyRsFph, 7, 3},   {kFamilyVoskReceiver, 9, 8}, {kFamilyUniT, 11, 10},
         {kFamilyHameg, 0, 0}, {kFamilyNone, 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RemeasureMethodFor(c.family, true), c.drift) << c.family;
-        EXPECT_EQ(RemeasureMethodFor(c.family, false), c.noDrift) << c.family;
+        EXPECT_EQ(RemeasureMethodFor(ProfileFor(c.family), true), c.drift) << c.family;
+        EXPECT_EQ(RemeasureMethodFor(ProfileFor(c.family), false), c.noDrift) << c.family;
     }
 }
 
@@ -274,7 +275,9 @@ INSTANTIATE_TEST_SUITE_P(Methods, RemeasureMethodLogs,
                                            LogCase{"Method30Rigol", "rigol-dsa815", 30, 2000000},
                                            LogCase{"Method31Rigol", "rigol-dsa815", 31, 2000000},
                                            LogCase{"Method50Siglent", "siglent-ssa3021x", 50, 2000000},
-                                           LogCase{"Method51Rigol", "rigol-dsa815", 51, 2000000}),
+                                           LogCase{"Method51Rigol", "rigol-dsa815", 51, 2000000},
+                                           LogCase{"Method5Rsa", "rigol-rsa3030e", 5, 1000000},
+                                           LogCase{"Method51Dsa832", "rigol-dsa832", 51, 2000000}),
                          [](const ::testing::TestParamInfo<LogCase>& info) { return info.param.name; });
 
 }  // namespace
@@ -531,6 +534,74 @@ std::vector<std::string> Golden(const std::string& name) {
              ":CALCulate:MARK1:STAT ON",
              ":CALCulate:MARK1:X 1",
              ":CALC:MARK1:Y?",
+         }},
+        {"Method51Dsa832",
+         {
+             ":INIT:CONT 0",
+             "wait 500",
+             ":SENS:BAND:EMIF:STAT?",
+             ":SENS:BAND:RES 1000",
+             ":SENS:BAND:VID:AUTO OFF",
+             ":SENS:BAND:VID 3000",
+             "wait 200",
+             ":SENS:FREQ:CENT 2000000",
+             "wait 200",
+             ":SENS:FREQ:SPAN 0",
+             "wait 200",
+             ":SENS:DET:FUNC VAV",
+             "wait 200",
+             ":SENS:SWE:TIME:AUTO OFF",
+             ":SENS:SWE:TIME 2",
+             "wait 200",
+             ":SENS:BAND:EMIF:STAT?",
+             ":SENS:BAND:RES 1000",
+             ":SENS:BAND:VID:AUTO OFF",
+             ":SENS:BAND:VID 3000",
+             "wait 200",
+             ":INIT:IMM",
+             "wait 3000 pump stop",
+             ":CALCulate:MARK1:STAT ON",
+             ":CALCulate:MARK1:X 1",
+             ":CALC:MARK1:Y?",
+         }},
+        {"Method5Rsa",
+         {
+             ":CALC:MARK1:STAT OFF",
+             ":CAL:AUTO OFF",
+             ":INIT:CONT 0",
+             ":CAL:AUTO OFF",
+             "*CLS",
+             ":INST:SEL?",
+             ":UNIT:POW DBM",
+             "DISP:WIND:TRAC:Y:RLEV -20",
+             ":UNIT:POW DBUV",
+             ":UNIT:POW DBUV",
+             ":CAL:AUTO OFF",
+             ":SENS:SWE:TIME:AUTO OFF",
+             "wait 1000",
+             ":SENS:BAND:EMIF:STAT ON",
+             ":SENS:BAND:RES 9000",
+             ":SENS:BAND:VID:AUTO OFF",
+             ":SENS:BAND:VID 30000",
+             ":SENS:FREQ:CENT 1000000",
+             ":SENS:FREQ:SPAN 0",
+             ":SENS:DET:FUNC QPE",
+             ":SENS:POW:GAIN OFF",
+             ":SENS:POW:RF:ATT 10",
+             ":SENS:SWE:TIME:AUTO OFF",
+             ":SENS:SWE:TIME 1",
+             ":SENS:BAND:EMIF:STAT ON",
+             ":SENS:BAND:RES 9000",
+             ":SENS:BAND:VID:AUTO OFF",
+             ":SENS:BAND:VID 30000",
+             ":UNIT:POW DBUV",
+             ":DISPlay:WINDow:TRACe:Y:RLEVel 80",
+             ":INIT:IMM",
+             "wait 3000 pump stop",
+             ":CALCulate:MARK1:STAT ON",
+             ":CALC:MARK1:MAX",
+             ":CALC:MARK1:Y?",
+             "wait 100",
          }},
         {"Method5Rigol",
          {

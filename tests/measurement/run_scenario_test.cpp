@@ -360,4 +360,29 @@ INSTANTIATE_TEST_SUITE_P(KeepMaxHoldTrace2, ClearingTest,
                                            ClearCase{false, true, false, true, true, true, true},
                                            ClearCase{true, true, true, true, true, true, true}));
 
+// The DSA1030 set up for a pass: its own pauses in the set-up, 1000 ms more before the tracking
+// generator and the first segment, then its sequence's pauses; none of them dispatches events.
+class RunDsa1030 : public RunFixture {
+  protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        ConnectDsa("TCPIP0::rigol-dsa1030::INSTR", kFamilyRigol, kModelDsa1030);
+    }
+};
+
+TEST_F(RunDsa1030, SettlesAfterThePassSetUp) {
+    LoadSet(1, {{150000, 30000000, "9000", 100}});
+    time.pump.ClearLog();
+    m.run.Play(false);
+    std::vector<std::pair<quint32, bool>> waits;
+    for (const WaitRecord& w : time.pump.Log()) waits.emplace_back(w.ms, w.pump);
+    // The preset, the set-up (1000 after "*CLS", 500 after each of four steps), the settling, the
+    // sequence's pauses (one of them the RBW's), then the segment's sweep and model delay.
+    const std::vector<std::pair<quint32, bool>> expected = {
+        {2000, false}, {2000, false}, {1000, false}, {500, false}, {500, false},
+        {500, false},  {500, false},  {1000, false}, {500, false}, {500, false},
+        {500, false},  {500, false},  {500, false},  {500, false}, {3100, true}};
+    EXPECT_EQ(waits, expected);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "instruments/analyzer_profile.h"
 #include "measurement/run_time.h"
 #include "measurement/segment_tables.h"
 #include "qstring_printer.h"
@@ -33,7 +34,8 @@ class EstimateTest : public ::testing::TestWithParam<EstimateCase> {};
 
 TEST_P(EstimateTest, Seconds) {
     const EstimateCase& c = GetParam();
-    EXPECT_EQ(EstimateMeasureSeconds(Table(c.count, c.detector, c.totalMs), c.mode, c.family, c.points),
+    EXPECT_EQ(EstimateMeasureSeconds(Table(c.count, c.detector, c.totalMs), c.mode,
+                                     ProfileFor(c.family).emiEstimateFactor, c.points),
               c.seconds);
 }
 
@@ -88,7 +90,7 @@ TEST_F(EstimateLabel, UpdateFollowsFamilyZeroSpanAndChosenSet) {
     view.zeroSpan = false;
     m.run.UpdateEstimatedTime();
     EXPECT_EQ(view.estimated, "00:01:00");    // 600 x 0.1
-    in.state.InstrumentFamily = kFamilyUnit;  // no rule: the label stays
+    in.state.InstrumentFamily = kFamilyUniT;  // no rule: the label stays
     m.run.UpdateEstimatedTime();
     EXPECT_EQ(view.estimated, "00:01:00");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/utils_numbers.h"
+#include "instruments/analyzer_profile.h"
 #include "measurement/segment_sequences.h"
 #include "run_fixture.h"
 
@@ -26,11 +27,11 @@ struct ChoiceCase {
 class SequenceChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(SequenceChoiceTest, Name) {
-    EXPECT_EQ(SegmentSequenceName(SegmentSequenceFor(GetParam().choice)),
-              QString::fromLatin1(GetParam().name));
+    const SequencePlan* plan = ChooseSequence(GetParam().choice);
+    EXPECT_EQ(std::string(plan ? plan->routine : ""), GetParam().name);
 }
 
-// {family, model, siglentSub, unitSub, owonSub, firmware, realTime, twoTraces}
+// {family, model, siglentSub, uniTSub, owonSub, firmware, realTime, twoTraces}
 INSTANTIATE_TEST_SUITE_P(
     Families, SequenceChoiceTest,
     ::testing::Values(ChoiceCase{{1, 700}, "MeasureSegmentRigolDsa"},

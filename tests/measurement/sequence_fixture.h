@@ -13,6 +13,7 @@
 
 #include "core/settings_files.h"
 #include "instruments/analyzer_identification.h"
+#include "instruments/analyzer_profile.h"
 #include "run_fixture.h"
 
 namespace quorvel {
@@ -94,11 +95,14 @@ class SequenceFixture : public RunFixture {
         notes_.clear();
     }
 
-    SegmentSequence Chosen() const {
-        const InstrumentState& is = in.state;
-        return SegmentSequenceFor({is.InstrumentFamily, is.InstrumentModel, is.SiglentSubModel,
-                                   is.UnitSubModel, is.OwonSubModel, is.FirmwareVersion,
-                                   core.settings.Ena_RTSA, core.settings.Ena_Trace2});
+    // The sequence the analyzer's profile chooses; nullptr when it has none.
+    const SequencePlan* Chosen() const {
+        return ChooseSequence(ChoiceFor(in.state, core.settings.Ena_RTSA, core.settings.Ena_Trace2));
+    }
+    // Its routine's name; empty without a sequence.
+    std::string ChosenName() const {
+        const SequencePlan* plan = Chosen();
+        return plan ? plan->routine : "";
     }
 
     // The other set's working table: one segment with this set detector (empty: no segment).
@@ -122,7 +126,8 @@ class SequenceFixture : public RunFixture {
         ChartModel& c = chart;
         ctx.raw = &c.Series(set == 1 ? ChartRole::Raw1 : ChartRole::Raw2);
         ctx.rawColour = set == 1 ? c.Colours().Raw1 : c.Colours().Raw2;
-        return m.sequences.Run(Chosen(), ctx);
+        const SequencePlan* plan = Chosen();
+        return plan ? m.sequences.Run(*plan, ctx) : true;
     }
 
     std::vector<std::string> GoldenLog() {

@@ -168,7 +168,7 @@ class SequenceLogTest : public SequenceFixture, public ::testing::WithParamInter
         // Every reply asked for was read: the next query gets its own answer.
         EXPECT_FALSE(Peer().HasPendingReply()) << c.title;
         std::vector<std::string> lines;
-        lines.push_back("sequence " + SegmentSequenceName(Chosen()).toStdString());
+        lines.push_back("sequence " + ChosenName());
         for (const std::string& l : GoldenLog()) lines.push_back(Escaped(l));
         lines.push_back("-- panel");
         for (const std::string& l : PanelTexts()) lines.push_back(Escaped(l));

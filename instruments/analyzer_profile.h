@@ -1,0 +1,339 @@
+#pragma once
+
+// One profile per analyzer family: what the program does differently for a family, in one place.
+// A family's file under instruments/families/ fills its profile (AnalyzerProfile) with the command
+// spellings, the hooks for the operations whose steps really differ, the segment sequences as step
+// rows (sequence_steps.h) and its model rows (ModelTraits); ProfileFor looks the profile up from
+// the identified family. The command layer (AnalyzerCommands) reads the profile instead of testing
+// the family, and code above instruments/ asks the profile; nothing outside instruments/ tests a
+// family number.
+//
+// Adding a family:
+//   1. A family number in families.h (the settings files store it: never renumber) and the rule
+//      that sets it from the "*IDN?" reply in analyzer_identification.cpp.
+//   2. instruments/families/<maker>.cpp with its profile: the spellings it has (a field left empty
+//      means the family gets nothing for that operation), a hook where an operation's steps differ
+//      from every other family, its sequences as rows with the choice among them, and its model
+//      rows. Declare the profile in families/family_profiles.h, return it from ProfileFor
+//      (families/family_profiles.cpp) and add the family to ModelTraitsFor's list
+//      (analyzer_profile.cpp).
+//   3. A reply form no reader knows: a TraceReaderKind (trace_readers.h) with its decoding
+//      (trace_ascii.cpp or trace_block.cpp), named by the family's Read steps, and its byte
+//      fixtures in tests/instruments/trace_readers_test.cpp.
+//   4. A dialect for the simulated analyzer (tools/analyzer_sim/sim_profile.cpp) with its identity
+//      reply, replies and trace form.
+//   5. Golden logs: a device row in tests/instruments/commands_fixture.h with its cases in
+//      tests/instruments/commands_*_test.cpp (every operation the family answers), and its
+//      sequences in tests/measurement/sequence_logs_test.cpp (the logs are written once with
+//      QV_WRITE_GOLDEN=1 and reviewed line by line).
+// A firmware or model quirk: a model row or a branch of the family's hook on the identification
+// (InstrumentModel, the sub-model codes, FirmwareVersion), a sequence row of its own where the
+// order of steps differs; the golden log of the operation or sequence with that model's device
+// row proves it (add a row where none shows the quirk).
+
+#include <QLatin1String>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <vector>
+
+#include "instruments/commands_words.h"
+#include "instruments/families.h"
+#include "instruments/sequence_steps.h"
+
+namespace quorvel {
+
+class CommandPort;
+struct InstrumentState;
+
+// A command and the pause after it, without dispatching events.
+struct ScriptLine {
+    const char* text;
+    quint32 pauseMs = 0;
+};
+using CommandScript = std::vector<ScriptLine>;
+
+// ---- Spellings: the words before a value and the unit after it ---------------------------------
+
+struct FrequencyForm {
+    const char* start;
+    const char* startUnit;
+    const char* stop;
+    const char* stopUnit;
+    const char* center;
+    const char* centerUnit;
+};
+
+// The span; some analyzers have their own command for a zero span.
+struct SpanForm {
+    const char* words;
+    const char* unit;
+    const char* zeroSpan = nullptr;
+};
+
+// The scan range of the analyzers with a scan mode; each value is followed by "Hz".
+struct ScanRangeForm {
+    const char* start;
+    const char* stop;
+    const char* step;
+};
+
+// The video bandwidth and its automatic switch ("ON"/"OFF" follows the words).
+struct VbwForm {
+    const char* automatic;
+    const char* value;
+};
+
+// SetAnalyzerRbwVbw: the video bandwidth for the 120 kHz filter, the unit after every video
+// bandwidth, and whether the bandwidth goes automatic when the VBW box is off.
+struct RbwVbwForm {
+    const char* vbwAt120k = "1000000";
+    const char* vbwUnit = "";
+    bool autoWhenBoxOff = false;
+};
+
+// The attenuation: automatic, and the words before a value, in the plain and the EMI final-scan
+// mode.
+struct AttenuationForm {
+    const char* automatic;
+    const char* value;
+    const char* emiAutomatic;
+    const char* emiValue;
+};
+
+// The preamplifier words for the segment's word, for the main window's switch, and for the
+// segment's word in the EMI final-scan mode (nullptr: as in the plain mode).
+struct GainForm {
+    const char* fromSegment;
+    const char* fromSwitch;
+    const char* emiFromSegment = nullptr;
+};
+
+struct ReferenceLevelForm {
+    const char* words;
+    const char* unit;
+};
+
+// SetAnalyzerSweepTimeText: automatic on, automatic off (nullptr: not sent), the words before the
+// value and the unit after it. Without an automatic command the value words go out with the text
+// as given, "AUTO" included.
+struct SweepTimeTextForm {
+    const char* automaticOn;
+    const char* automaticOff;
+    const char* value;
+    const char* unit;
+};
+
+// The trace request: the format commands, the query, and whether QueryAnalyzerTrace sends the
+// query on its own.
+struct TraceRequestForm {
+    QStringList format;
+    QString query;
+    bool queryInQueryTrace = true;
+};
+
+// A tracking generator: switching it on and off, and setting its level (the words before the
+// level, the unit after it, then the commands that follow), with the pauses some need.
+struct TrackingGeneratorForm {
+    QStringList on;
+    QStringList off;
+    const char* level;
+    const char* levelUnit = "";
+    QStringList afterLevel;
+    quint32 pauseBeforeOffMs = 0;
+    quint32 pauseAfterLevelMs = 0;
+};
+
+// SetAnalyzerMarker1: the commands, or the words before the frequency and the unit after it.
+struct Marker1Form {
+    QStringList commands;
+    const char* atWords = nullptr;
+    const char* atUnit = "";
+};
+
+// A query of the connection window's "Get Info" after the identity, and how its reply goes into
+// the memo: whole after "Option: ", or split at `separator` into lines (allButLast: only with more
+// than two parts, the last one dropped and "|" read as a blank).
+struct OptionQuery {
+    const char* query;
+    char separator = '\n';
+    bool allButLast = false;
+    bool whole = false;
+};
+
+// A mode switch of SelectAnalyzerSpectrumMode: the wanted mode and the reply tag of its query.
+struct ModeSwitch {
+    const char* wanted;
+    QLatin1String tag;
+};
+
+// The reference level's 5 dB steps of the main window: the level read back with the header's query
+// (header + "?") and set in dBm (header + " " + level + unit) between the two unit commands.
+struct ReferenceLevelStepForm {
+    const char* header;
+    const char* unit = "";
+    // Where the header depends on the analyzer's mode: the query of the mode, and the headers of
+    // the modes "EMI" and "SA" or "RTSA" (no step in any other mode).
+    const char* modeQuery = nullptr;
+    const char* emiHeader = nullptr;
+    const char* sweptHeader = nullptr;
+};
+
+// What the identified model adds to its family's profile (ModelTraitsFor).
+struct ModelTraits {
+    // Rows that test a model or sub-model code alone, without the family: the identification clears
+    // every code when it runs, but the receiver's link sets the family and keeps the codes of the
+    // analyzer identified before it, so these rows still apply then.
+    std::vector<ModeSwitch> spectrumModes;                     // SelectAnalyzerSpectrumMode, in this order
+    const char* spanWords = nullptr;                           // SetAnalyzerSpan after the family's command
+    const TrackingGeneratorForm* trackingGenerator = nullptr;  // before the family's commands
+    quint32 setUpSettleMs = 0;                                 // after the run's InitAnalyzerMeasurement
+    const char* trackingGeneratorLastLevel = nullptr;          // the generator panel's level before "off"
+    bool continuousCoverageReading = false;    // RF coverage: continuous sweep, marker placed anew
+    const char* immunityAttenuation = "Auto";  // the immunity reading's attenuation
+    // Facts of a model within its family.
+    bool referenceLevelFromHigh = false;  // re-measurement sets the reference level to "High[dBuV]"
+    quint32 zeroSpanPacingMs = 0;         // between the settings of the zero-span reading
+    const ReferenceLevelStepForm* referenceLevelStep = nullptr;
+    std::vector<OptionQuery> optionQueries;  // "Get Info"
+};
+
+// Which segment loop measures a set: the family's sequences, or the scan mode's segment steps.
+enum class SegmentLoopKind { None, Sequences, Scan };
+
+// ---- The profile ---------------------------------------------------------------------------------
+
+struct AnalyzerProfile {
+    int family = kFamilyNone;
+    // The commands go over the receiver's link, not the analyzer session.
+    bool viaReceiverLink = false;
+
+    // ---- Set-up
+    void (*preset)(CommandPort&, const QString& mode) = nullptr;
+    CommandScript presetScript;  // without a preset hook
+    // InitAnalyzerMeasurement after the calibration switch, before the impedance.
+    void (*initMeasurement)(CommandPort&, int kind) = nullptr;
+    CommandScript measurementSetUp;  // without an initMeasurement hook
+    CommandScript spectrumSetUp;     // InitAnalyzerSpectrum
+    const char* unitDbm = nullptr;
+    const char* calibrationOff = nullptr;
+    const char* impedance = nullptr;  // the words before the ohms
+    QStringList scanMode;
+    const char* fixedMode = nullptr;
+    const char* asciiFormat = nullptr;
+    const char* continuousOff = nullptr;
+    const char* continuousOn = nullptr;
+    QStringList singleSweep;
+    const char* pauseSweep = nullptr;
+    const char* blankTrace1 = nullptr;
+
+    // ---- Frequency and bandwidth
+    const FrequencyForm* frequency = nullptr;
+    const SpanForm* span = nullptr;
+    const ScanRangeForm* scanRange = nullptr;
+    void (*rbw)(CommandPort&, const QString& b, bool emiMode) = nullptr;
+    const RbwVbwForm* rbwVbw = nullptr;  // nullptr: SetAnalyzerRbwVbw does nothing
+    const VbwForm* vbw = nullptr;
+
+    // ---- Level
+    const AttenuationForm* attenuation = nullptr;
+    void (*attenuate)(CommandPort&, const QString& a, bool automatic) = nullptr;  // without a form
+    const GainForm* gain = nullptr;
+    // The segment's preamplifier word as given (the receiver's attenuator steps stand in for it).
+    void (*preampFromSegment)(CommandPort&, const QString& asGiven) = nullptr;
+    const char* referenceLevel = nullptr;
+    const ReferenceLevelForm* referenceLevelDbm = nullptr;
+    // The main window's reference level steps (a model row may give its own).
+    const ReferenceLevelStepForm* referenceLevelStep = nullptr;
+
+    // ---- Detector, sweep time, trace
+    DetectorForms detectors;
+    const char* realtimeDetectorSeparator = nullptr;  // between the trace number and the name
+    // The sweep time (s as given, seconds its value; emiVariant: SetAnalyzerSweepTimeEmi).
+    void (*sweepTime)(CommandPort&, const QString& s, double seconds, bool emiVariant,
+                      bool emiMode) = nullptr;
+    const SweepTimeTextForm* sweepTimeText = nullptr;
+    void (*sweepTimeTextHook)(CommandPort&, const QString& t, bool automatic) = nullptr;  // wins
+    // SetAnalyzerQpDwellTime; without it the text goes to SetAnalyzerSweepTimeText.
+    void (*qpDwellTime)(CommandPort&, const QString& t, bool warn) = nullptr;
+    const TraceRequestForm* traceRequest = nullptr;
+    const char* scanTraceRequest = nullptr;
+
+    // ---- Markers and readings
+    const char* clearMarkers = nullptr;
+    const Marker1Form* marker1 = nullptr;
+    // The level reading (see AnalyzerCommands::ReadAnalyzerMarkerLevelAt); level is empty on entry.
+    bool (*readLevel)(CommandPort&, qint64 f, bool placeMarker, QString& level) = nullptr;
+    void (*querySweepTime)(CommandPort&, QString& reply) = nullptr;
+    void (*meterLevel)(CommandPort&, int field, QString& level) = nullptr;
+    // The dB the placed marker's reading needs to be dBuV (0: it is already, or it is passed on).
+    double (*markerDbuvOffset)(const InstrumentState&) = nullptr;
+
+    // ---- Tracking generator
+    const TrackingGeneratorForm* trackingGenerator = nullptr;
+
+    // ---- Segment sequences
+    // The sequence for a segment; nullptr: the segment passes with its messages only.
+    const SequencePlan* (*chooseSequence)(const SequenceChoice&) = nullptr;
+    // The rows the scan-mode loop (RunSegmentLoopFpc) runs for each segment.
+    const SequencePlan* scanSegment = nullptr;
+
+    // Shown once per pass when the choice finds no sequence for the firmware.
+    bool unknownFirmwareBox = false;
+
+    // ---- What the program around the command layer asks
+    SegmentLoopKind segmentLoop = SegmentLoopKind::None;
+    // The "estimated Time" modes with and without "EMI(ZeroSpan)" (nullptr: no estimate), and the
+    // factor of the "emi" estimate.
+    const char* estimateZeroSpan = nullptr;
+    const char* estimateSweep = nullptr;
+    double emiEstimateFactor = 1.8;
+    // The re-measurement methods of the two menu entries (0: none).
+    int remeasureMethod = 0;
+    int remeasureDriftMethod = 0;
+    // The zero-span readings place marker 1 at the frequency before their sweep, and wait this
+    // long after the single sweep of the re-measurement.
+    bool markerBeforeZeroSpanSweep = false;
+    quint32 markerSweepWaitMs = 0;
+    bool sweepTimeReplyInMs = false;  // the sweep-time query answers in ms
+    // The immunity and CDN readings are polled in the spectrum mode (methods 30, 31) rather than
+    // taken in zero span (50, 51).
+    bool polledLevelReading = false;
+    // The RF coverage reading places marker 1 at the frequency before its sweep, and waits this
+    // long after it.
+    bool markerBeforeCoverageSweep = false;
+    quint32 coverageSettleMs = 0;
+    // Tracking generator steps (generator panel, immunity): span 0 before each frequency, the sweep
+    // time after it, the continuous sweep before the level, and the settling around it.
+    bool zeroSpanBeforeTrackingStep = false;
+    const char* sweepTimeAfterTrackingStep = nullptr;
+    bool continuousForTrackingGenerator = false;
+    quint32 trackingGeneratorSettleMs = 0;
+    // Pacing after every write, also the generator's (the analyzer loses commands that follow
+    // each other too closely), and a reset before the identity query of a reconnection.
+    quint32 writePacingMs = 0;
+    bool resetBeforeIdentityQuery = false;
+
+    // ---- Model rows
+    // Adds the family's model rows for the identification to `traits` (ModelTraitsFor).
+    void (*addModelTraits)(const InstrumentState&, ModelTraits& traits) = nullptr;
+
+    // The marker reading's offset to dBuV for this identification.
+    double PlacedMarkerDbuvOffset(const InstrumentState& state) const {
+        return markerDbuvOffset ? markerDbuvOffset(state) : 0;
+    }
+};
+
+// The profile of a family; an empty profile for a family without one (none, or a number no
+// identification sets).
+const AnalyzerProfile& ProfileFor(int family);
+const AnalyzerProfile& ProfileFor(const InstrumentState& state);
+// Every family's model rows for this identification, in family order.
+ModelTraits ModelTraitsFor(const InstrumentState& state);
+
+// The sequence for a segment (the family's choice), nullptr when there is none.
+const SequencePlan* ChooseSequence(const SequenceChoice& choice);
+SequenceChoice ChoiceFor(const InstrumentState& state, bool realTime, bool twoTraces);
+
+}  // namespace quorvel

@@ -1,0 +1,359 @@
+// The Rigol DSA and RSA analyzers: commands, sequences and model rows.
+
+#include <optional>
+
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/number_format.h"
+#include "core/settings.h"
+#include "core/utils_waits.h"
+#include "instruments/analyzer_profile.h"
+#include "instruments/command_port.h"
+#include "instruments/families/family_profiles.h"
+#include "instruments/families/family_texts.h"
+#include "instruments/families/shared_rows.h"
+#include "instruments/instrument_state.h"
+#include "instruments/trace_readers.h"
+
+namespace quorvel {
+
+namespace {
+
+using namespace family;
+
+bool IsDsaWithPlainReply(int model) {
+    return model == kModelDsa700 || model == kModelDsa815 || model == kModelDsa832 || model == kModelDsa875;
+}
+
+void Preset(CommandPort& c, const QString& mode) {
+    InstrumentState& s = c.State();
+    const Settings& st = c.Setup();
+    c.Analyzer(QStringLiteral(":SYST:PRES:TYPE FACT"));
+    DelayMs(2000, false);
+    c.Analyzer(QStringLiteral(":SYSTem:PRESet"));
+    DelayMs(2000, false);
+    if (s.InstrumentModel != kModelRsa) return;
+    c.SwitchModeUnless(mode, kReplyTagWhole, 2000, kModeSwitchWaitMs, 76);
+    if (!s.RigolModelText.contains(QLatin1Char('N'))) c.Analyzer(QStringLiteral(":CONF:SAN"));
+    if (!st.Ena_RTSA) {
+        c.Analyzer(QStringLiteral(":SENS:SWE:POIN ") + QString::number(st.RSA5000_Samples));
+        s.SweepPoints = st.RSA5000_Samples;
+    } else {
+        s.SweepPoints = 801;
+    }
+}
+
+void InitMeasurement(CommandPort& c, int kind) {
+    const InstrumentState& s = c.State();
+    Settings& st = c.Setup();
+    const bool dsa1030 = s.InstrumentModel == kModelDsa1030;
+    const bool rsa = s.InstrumentModel == kModelRsa;
+    c.Analyzer(QStringLiteral("*CLS"));
+    if (dsa1030) DelayMs(1000, false);
+    if (rsa && kind == 0) {
+        const bool realtime = st.Ena_RTSA;
+        if (realtime && st.Ena_Trace2) {
+            AddMessage(kMessageBlue, MessageText(77));
+            st.Ena_Trace2 = false;
+            c.Host().Trace2OptionCleared();
+        }
+        if (realtime) {
+            c.SwitchModeUnless(QStringLiteral("RTSA"), kReplyTagWhole, 0);
+            c.Analyzer(st.RTSA_Density ? QStringLiteral(":CONF:DENS") : QStringLiteral(":CONF:NORM"));
+        } else if (st.Ena_Trace2) {
+            c.SwitchModeUnless(QStringLiteral("EMI"), kReplyTagWhole, 0);
+            c.Analyzer(QStringLiteral(":SYSTem:SCPI:DISPlay ON"));
+            c.Analyzer(QStringLiteral(":DISP:FSC:VIEW:MET OFF"));
+            for (int table = 1; table <= 10; ++table)
+                c.Analyzer(QStringLiteral(":SENS:FSCan:SCAN%1:STAT OFF").arg(table));
+        } else {
+            c.SwitchModeUnless(QStringLiteral("SA"), kReplyTagWhole, 0);
+        }
+    } else if (rsa) {
+        c.SwitchModeUnless(QStringLiteral("SA"), kReplyTagWhole, 0);
+    }
+    if (rsa) {
+        c.Analyzer(QStringLiteral(":UNIT:POW DBM"));
+        c.Analyzer(QStringLiteral("DISP:WIND:TRAC:Y:RLEV ") + LevelText(st.RefLeveldBm));
+        c.Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+    }
+    // The DSA1030 needs 500 ms after each of these four steps, the skipped one included.
+    const auto pause = [dsa1030] {
+        if (dsa1030) DelayMs(500, false);
+    };
+    c.Analyzer(QStringLiteral(":UNIT:POW DBUV"));
+    pause();
+    if (kind == 0) c.Analyzer(QStringLiteral(":DISP:WIN:TRAC:X:SCAL:SPAC LIN"));
+    pause();
+    c.Analyzer(QStringLiteral(":CAL:AUTO OFF"));
+    pause();
+    c.Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO OFF"));
+    pause();
+}
+
+void SendRbw(CommandPort& c, const QString& b, bool emiMode) {
+    const int model = c.State().InstrumentModel;
+    if (model == kModelRsa) {
+        const bool emi = IsEmiBandwidthWord(b, EmiWordSet::Long);
+        c.Analyzer(emi ? QStringLiteral(":SENS:BAND:EMIF:STAT ON")
+                       : QStringLiteral(":SENS:BAND:EMIF:STAT OFF"));
+        c.Analyzer(
+            (emiMode ? QStringLiteral(":SENS:FSCan:SCAN1:BAND:RES ") : QStringLiteral(":SENS:BAND:RES ")) +
+            b);
+        return;
+    }
+    // The DSA's filter switch is only sent when the analyzer reports the other state.
+    c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT?"));
+    if (model == kModelDsa1030) DelayMs(500, false);
+    const QString reply = c.Read(QString());
+    if (reply.isEmpty()) return;
+    const bool emi = IsEmiBandwidthWord(b, EmiWordSet::Short);
+    if (emi && reply.startsWith(QLatin1Char('0'))) c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT ON"));
+    if (!emi && reply.startsWith(QLatin1Char('1'))) c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT OFF"));
+    c.Analyzer(QStringLiteral(":SENS:BAND:RES ") + b);
+}
+
+void SendSweepTime(CommandPort& c, const QString& s, double, bool, bool emiMode) {
+    c.Analyzer((emiMode ? QStringLiteral(":SENS:FSC:SCAN1:TIME ") : QStringLiteral(":SENS:SWE:TIME ")) + s);
+}
+
+double MarkerDbuvOffset(const InstrumentState& s) {
+    return s.InstrumentModel == kModelRsa ? kDbmToDbuv : 0;
+}
+
+bool ReadLevel(CommandPort& c, qint64 f, bool placeMarker, QString& level) {
+    const int model = c.State().InstrumentModel;
+    if (placeMarker) {
+        c.Analyzer(QStringLiteral(":CALCulate:MARK1:STAT ON"));
+        if (f == kPeakSearch)
+            c.Analyzer(model == kModelRsa ? QStringLiteral(":CALC:MARK1:MAX")
+                                          : QStringLiteral(":CALC:MARK1:MAX:MAX"));
+        else if (f >= 0)
+            c.Analyzer(QStringLiteral(":CALCulate:MARK1:X ") + QString::number(f));
+    }
+    c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
+    if (IsDsaWithPlainReply(model)) {
+        level = c.Reading(QString());
+    } else if (model == kModelDsa1030) {
+        return Take(level, Reformat(c.Reading(QString())));
+    } else if (model == kModelRsa) {
+        DelayMs(100, false);
+        return Take(level,
+                    Reformat(c.Reading(kReplyTagWhole), placeMarker ? MarkerDbuvOffset(c.State()) : 0));
+    }
+    return true;
+}
+
+void QuerySweepTime(CommandPort& c, QString& reply) {
+    c.Analyzer(QStringLiteral(":SENS:SWE:TIME?"));
+    reply = c.Read(c.State().InstrumentModel == kModelRsa ? QString(kReplyTagWhole) : QString());
+}
+
+constexpr ReferenceLevelStepForm kDsaReferenceLevelStep{"DISP:WIN:TRAC:Y:RLEV"};
+constexpr ReferenceLevelStepForm kRsaReferenceLevelStep{
+    "", "", ":INST:SEL?", "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV", "DISP:WIND:TRAC:Y:RLEV"};
+
+void AddModelTraits(const InstrumentState& s, ModelTraits& traits) {
+    // The RSA's and the DSA1030's rows have no family test.
+    if (s.InstrumentModel == kModelRsa) {
+        traits.spectrumModes.push_back({"SA", kReplyTagWhole});
+        traits.trackingGeneratorLastLevel = "-40";
+        traits.continuousCoverageReading = true;
+    }
+    if (s.InstrumentModel == kModelDsa1030) traits.setUpSettleMs = 1000;
+    if (s.InstrumentFamily != kFamilyRigol) return;
+    traits.optionQueries.push_back({"SYST:OPT?", '\n', true});
+    if (s.InstrumentModel == kModelRsa) {
+        traits.referenceLevelFromHigh = true;
+        // Its level command depends on its instrument mode.
+        traits.referenceLevelStep = &kRsaReferenceLevelStep;
+    }
+    if (s.InstrumentModel == kModelDsa832) traits.zeroSpanPacingMs = 200;
+}
+
+constexpr DetectorColumn kMainDetectors = {{{"NEG"},
+                                            {"NORM"},
+                                            {"POS"},
+                                            {"RMS"},
+                                            {"SAMP"},
+                                            {"VAV", ":SENS:AVERage:TYPE LOG"},
+                                            {"VAV", ":SENS:AVERage:TYPE RMS"},
+                                            {"VAV", ":SENS:AVERage:TYPE SCAL"},
+                                            {"VAV", ":SENS:AVERage:TYPE LOG"},
+                                            {"RMS"},
+                                            {"QPE"}}};
+constexpr const char* kFinalScanTrace = ":SENS:FSC:DET:TRAC%1 ";
+constexpr DetectorColumn kTraceDetectors = {{{"NEG"},
+                                             {"NORM"},
+                                             {"POS"},
+                                             {"RMS"},
+                                             {"SAMP"},
+                                             {"AVER"},
+                                             {"AVER", nullptr, kFinalScanTrace},
+                                             {"AVER", nullptr, kFinalScanTrace},
+                                             {"AVER", nullptr, kFinalScanTrace},
+                                             {"RMS", nullptr, kFinalScanTrace},
+                                             {"QPE"}}};
+constexpr DetectorColumn kEmiDetectors = {
+    {{"NEG"}, {"POS"}, {"POS"}, {"RAV"}, {"AVER"}, {"AVER"}, {"AVER"}, {"AVER"}, {"CAV"}, {"RAV"}, {"QPE"}}};
+
+constexpr FrequencyForm kFrequency{":SENS:FREQ:STAR ", "", ":SENS:FREQ:STOP ", "", ":SENS:FREQ:CENT ", ""};
+constexpr SpanForm kSpan{":SENS:FREQ:SPAN ", ""};
+constexpr RbwVbwForm kRbwVbw{};
+constexpr VbwForm kVbw{":SENS:BAND:VID:AUTO ", ":SENS:BAND:VID "};
+constexpr AttenuationForm kAttenuation{":SENS:POW:RF:ATT:AUTO ON", ":SENS:POW:RF:ATT ",
+                                       ":SENS:FSCan:SCAN1:INP:ATT:AUTO ON", ":SENS:FSCan:SCAN1:INP:ATT "};
+constexpr GainForm kGain{":SENS:POW:GAIN ", ":SENS:POW:GAIN ", ":SENS:FSCan:SCAN1:POW:GAIN "};
+constexpr ReferenceLevelForm kReferenceLevelDbm{":DISPlay:WINDow:TRACe:Y:RLEVel ", ""};
+constexpr SweepTimeTextForm kSweepTimeText{":SENS:SWE:TIME:AUTO ON", ":SENS:SWE:TIME:AUTO OFF",
+                                           ":SENS:SWE:TIME ", ""};
+
+// ---- Segment sequences --------------------------------------------------------------------------
+
+using namespace rows;
+using K = TraceReaderKind;
+
+// DSA705/710, DSA815, DSA832, DSA875: the common shape, the sweep paused after the wait.
+const SequencePlan kDsa{
+    "MeasureSegmentRigolDsa",
+    {DecimalDot, StartFrequency, StopFrequency, RbwVbw, Attenuation, Preamp, Detector(), ContinuousOff,
+     SweepTime(kSweepPerPoints), SingleSweep, FixedWait, PauseSweep, RequestTrace, Read(K::Rigol)}};
+
+// The DSA1030 loses settings that follow each other too quickly; its sweep is started twice.
+const SequencePlan kDsa1030{"MeasureSegmentRigolDsa1030",
+                            {DecimalDot,
+                             Delay(500),
+                             StartFrequency,
+                             Delay(500),
+                             StopFrequency,
+                             Delay(500),
+                             RbwVbw,
+                             Delay(500),
+                             Attenuation,
+                             Preamp,
+                             Detector(),
+                             ContinuousOff,
+                             SweepTime(kSweepPerPoints),
+                             SingleSweep,
+                             Delay(500),
+                             SingleSweep,
+                             FixedWait,
+                             PauseSweep,
+                             RequestTrace,
+                             Read(K::Rigol)}};
+
+// RSA swept; left in continuous sweep at the end, also after Stop, so the screen goes on showing
+// the input.
+const SequencePlan kRsa{"MeasureSegmentRigolRsa",
+                        {DecimalDot, StartFrequency, StopFrequency, Rbw, VbwTriple, Preamp, Attenuation,
+                         Detector(), RbwAgain, ContinuousOff, SweepTime(), SingleSweep, RsaSweepWait,
+                         PauseSweep, RequestTrace, Read(K::Rigol), ContinuousOn}};
+
+// RSA EMI final scan with the two-trace plan.
+const SequencePlan kRsaEmi{
+    "MeasureSegmentRigolRsaEmi",
+    Join({{DecimalDot, WriteSweepPoints(":SENSe:FSCan:SCAN1:POINT "), WriteStart(":SENSe:FSCan:SCAN1:STAR "),
+           WriteStop(":SENSe:FSCan:SCAN1:STOP "), RbwEmi, VbwTriple, PreampEmi, AttenuationEmi,
+           WriteReferenceLevelEmi("DISP:FSC:VIEW:WIND:TRAC:Y:RLEV "), Write(":TRAC1:DISP:STAT ON"),
+           Write(":TRAC2:DISP:STAT OFF"), Write(":TRAC2:DISP:STAT OFF")},
+          EmiTraceDisplayRows(),
+          {RbwAgain, SweepTimeEmi, Delay(100), Write(":SENS:FSC:SEQ SCAN"),
+           Write(":SENSe:FSCan:SCAN1:STAT ON"), Write(":INIT2:CONT 0"), Write("*CLS"), Write("*ESE 1"),
+           Write(":INIT2:IMM;*OPC"), Delay(5000), FinalScanPoll,
+           ReadTraces(":TRAC:DATA? TRACE1", ":TRAC:DATA? TRACE2", K::RigolEmi)}})};
+
+// RSA real time.
+const SequencePlan kRsaRealtime{
+    "MeasureSegmentRigolRsaRealtime",
+    {DecimalDot, StartFrequency, StopFrequency, RealtimeStart("5000"), RealtimeWindow(":SENSe:BAND:SHAP "),
+     RealtimeAcquisition(":SENSe:ACQ:TIME "), RealtimeBandSelect(":BAND:SEL "), Preamp, Attenuation,
+     RealtimeDetector, ContinuousOff, SingleSweep, RealtimeWait, PauseSweep,
+     RealtimeRead(":TRAC:DATA? TRACE1", K::RigolRealtime), ContinuousOn}};
+
+const SequencePlan* ChooseSequence(const SequenceChoice& c) {
+    switch (c.model) {
+        case kModelDsa700:
+        case kModelDsa815:
+        case kModelDsa832:
+        case kModelDsa875:
+            return &kDsa;
+        case kModelDsa1030:
+            return &kDsa1030;
+        case kModelRsa:
+            if (c.realTime) return &kRsaRealtime;
+            return c.twoTraces ? &kRsaEmi : &kRsa;
+        default:
+            return nullptr;
+    }
+}
+
+const AnalyzerProfile& Build() {
+    static const TraceRequestForm kTraceRequest{{":FORM:BORD NORM", ":FORM:TRACE:DATA REAL,32"},
+                                                ":TRAC:DATA? TRACE1"};
+    static const Marker1Form kMarker1{{":CALC:MARK1:STAT OFF", ":CALC:MARK1:STAT ON"}};
+    static const TrackingGeneratorForm kTrackingGenerator{
+        {":OUTP 1"}, {":OUTP 0"}, ":SOUR:POW:LEV:IMM:AMPL ", "", {":OUTP 1"}};
+    static const AnalyzerProfile profile = [] {
+        AnalyzerProfile p;
+        p.family = kFamilyRigol;
+        p.preset = Preset;
+        p.initMeasurement = InitMeasurement;
+        // The scale command ends in a semicolon.
+        p.spectrumSetUp = {{"*CLS"},
+                           {":UNIT:POW DBM"},
+                           {":DISP:WIN:TRAC:X:SCAL:SPAC LIN;"},
+                           {":CAL:AUTO OFF"},
+                           {":SENS:SWE:TIME:AUTO OFF"}};
+        p.unitDbm = ":UNIT:POW DBM";
+        p.calibrationOff = ":CAL:AUTO OFF";
+        p.impedance = ":INP:IMP ";
+        p.continuousOff = ":INIT:CONT 0";
+        p.continuousOn = ":INIT:CONT 1";
+        p.singleSweep = {QStringLiteral(":INIT:IMM")};
+        p.pauseSweep = ":INIT:PAU";
+        p.frequency = &kFrequency;
+        p.span = &kSpan;
+        p.rbw = SendRbw;
+        p.rbwVbw = &kRbwVbw;
+        p.vbw = &kVbw;
+        p.attenuation = &kAttenuation;
+        p.gain = &kGain;
+        p.referenceLevel = ":DISPlay:WINDow:TRACe:Y:RLEVel ";
+        p.referenceLevelDbm = &kReferenceLevelDbm;
+        // The commands before a main detector name go to the RSA only.
+        p.detectors = {{&kMainDetectors, ":SENS:DET:FUNC ", true, kModelRsa},
+                       {&kTraceDetectors, ":SENS:DET:TRAC%1 "},
+                       {&kEmiDetectors, kFinalScanTrace}};
+        p.realtimeDetectorSeparator = " ";
+        p.sweepTime = SendSweepTime;
+        p.sweepTimeText = &kSweepTimeText;
+        p.traceRequest = &kTraceRequest;
+        p.clearMarkers = ":CALC:MARK1:STAT OFF";
+        p.marker1 = &kMarker1;
+        p.readLevel = ReadLevel;
+        p.querySweepTime = QuerySweepTime;
+        p.markerDbuvOffset = MarkerDbuvOffset;
+        p.trackingGenerator = &kTrackingGenerator;
+        p.referenceLevelStep = &kDsaReferenceLevelStep;
+        p.chooseSequence = ChooseSequence;
+        p.segmentLoop = SegmentLoopKind::Sequences;
+        p.estimateZeroSpan = "emi";
+        p.estimateSweep = "sweep";
+        p.emiEstimateFactor = 2.72;
+        p.remeasureMethod = 5;
+        p.remeasureDriftMethod = 6;
+        p.markerBeforeCoverageSweep = true;
+        p.sweepTimeAfterTrackingStep = "100";
+        p.addModelTraits = AddModelTraits;
+        return p;
+    }();
+    return profile;
+}
+
+}  // namespace
+
+const AnalyzerProfile& RigolProfile() {
+    return Build();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,108 @@
+// The maker's receiver, over its UDP link: its commands and its segment.
+
+#include "core/settings.h"
+#include "instruments/analyzer_profile.h"
+#include "instruments/command_port.h"
+#include "instruments/families/family_profiles.h"
+#include "instruments/instrument_state.h"
+
+namespace quorvel {
+
+namespace {
+
+void Preset(CommandPort& c, const QString&) {
+    static const char* const kModes[] = {":MODE:SWP", ":MODE:FFT", ":MODE:PAR", ":MODE:FFT"};
+    const int voskMode = c.Setup().VOSK_MODE;
+    if (voskMode >= 1 && voskMode <= 4) c.Receiver(QLatin1String(kModes[voskMode - 1]));
+    c.Receiver(QStringLiteral(":SENS:PNTS ") + QString::number(c.State().SweepPoints));
+}
+
+void SendRbw(CommandPort& c, const QString& b, bool) {
+    c.Receiver(QStringLiteral(":BAND:BWID ") + b + QStringLiteral("Hz"));
+}
+
+void Attenuate(CommandPort& c, const QString& a, bool) {
+    c.Receiver(QStringLiteral(":POW:ATT ") + a + QStringLiteral("DB"));
+}
+
+// The receiver has no preamplifier; its input attenuator steps stand in for it.
+void PreampFromSegment(CommandPort& c, const QString& asGiven) {
+    const QString step = asGiven.toUpper();
+    if (step == QLatin1String("ON") || step == QLatin1String("ON1"))
+        c.Receiver(QStringLiteral(":POW:ATT:-10DB "));
+    else if (step == QLatin1String("ON2"))
+        c.Receiver(QStringLiteral(":POW:ATT:-20DB "));
+    else if (step == QLatin1String("ON3"))
+        c.Receiver(QStringLiteral(":POW:ATT:-30DB "));
+    else if (step == QLatin1String("OFF"))
+        c.Receiver(QStringLiteral(":POW:ATT:0DB "));
+}
+
+void SendSweepTime(CommandPort& c, const QString& s, double, bool, bool) {
+    c.Receiver(QStringLiteral(":SWE:TIME:AUTO OFF"));
+    c.Receiver(QStringLiteral(":SWE:TIME ") + s + QLatin1Char('s'));
+}
+
+void QuerySweepTime(CommandPort&, QString& reply) {
+    reply.clear();
+}
+
+constexpr DetectorColumn kDetectors = {
+    {{"NEG"}, {"POS"}, {"POS"}, {"RMS"}, {"POS"}, {"AVER"}, {"RMS"}, {"AVER"}, {"AVEMI"}, {"RMS"}, {"QUAS"}}};
+
+constexpr FrequencyForm kFrequency{":FREQ:STAR ", "Hz", ":FREQ:STOP ", "Hz", ":FREQ:CENT ", "Hz"};
+constexpr SpanForm kSpan{":SENS:FREQ:SPAN ", "Hz"};
+constexpr RbwVbwForm kRbwVbw{"500000", "Hz", true};
+constexpr VbwForm kVbw{":BAND:VID:AUTO ", ":BAND:VID "};
+constexpr GainForm kGain{nullptr, ":POW:RF:GAIN "};
+constexpr SweepTimeTextForm kSweepTimeText{":SWE:TIME:AUTO ON", ":SWE:TIME:AUTO OFF", ":SWE:TIME ", "s"};
+
+// Its segment is measured over the link by the receiver segment (measurement/receiver_segment.h).
+const SequencePlan kSegment{"VoskMeasureSegment", {rows::ReceiverSegment}};
+
+const SequencePlan* ChooseSequence(const SequenceChoice&) {
+    return &kSegment;
+}
+
+const AnalyzerProfile& Build() {
+    static const TrackingGeneratorForm kTrackingGenerator{{":TG:ON"}, {":TG:OFF"}, ":TG:POW ", "",
+                                                          {":TG:ON"}, 100,         100};
+    static const AnalyzerProfile profile = [] {
+        AnalyzerProfile p;
+        p.family = kFamilyVoskReceiver;
+        p.viaReceiverLink = true;
+        p.preset = Preset;
+        p.measurementSetUp = {{":UNIT:POW DBUV"}};
+        p.unitDbm = ":UNIT:POW DBM";
+        p.continuousOff = ":INIT:CONT 0";
+        p.continuousOn = ":INIT:CONT 1";
+        p.singleSweep = {QStringLiteral(":INIT:IMM")};
+        p.frequency = &kFrequency;
+        p.span = &kSpan;
+        p.rbw = SendRbw;
+        p.rbwVbw = &kRbwVbw;
+        p.vbw = &kVbw;
+        p.attenuate = Attenuate;
+        p.gain = &kGain;
+        p.preampFromSegment = PreampFromSegment;
+        p.detectors = {{&kDetectors, ":SENS:DET:FUNC "}, {}, {}};
+        p.sweepTime = SendSweepTime;
+        p.sweepTimeText = &kSweepTimeText;
+        p.querySweepTime = QuerySweepTime;
+        p.trackingGenerator = &kTrackingGenerator;
+        p.chooseSequence = ChooseSequence;
+        p.segmentLoop = SegmentLoopKind::Sequences;
+        p.remeasureMethod = 8;
+        p.remeasureDriftMethod = 9;
+        return p;
+    }();
+    return profile;
+}
+
+}  // namespace
+
+const AnalyzerProfile& VoskReceiverProfile() {
+    return Build();
+}
+
+}  // namespace quorvel
