@@ -34,7 +34,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 
 namespace quorvel {
@@ -46,6 +46,7 @@ class MessagePanel;
 class MessagePanelWidget;
 class PanelOverhang;
 class ScrollContent;
+class StringGridModel;
 class ValueListEditor;
 struct CoreContext;
 
@@ -202,8 +203,10 @@ struct MainWindowControls {
     QCheckBox* selectMaxPeaks2 = nullptr;       // CheckBox19
     QToolButton* peakCountUp = nullptr;         // SpinButton2Up
     QToolButton* peakCountDown = nullptr;       // SpinButton2Down
-    QTableWidget* printGridView1 = nullptr;     // StringGrid1
-    QTableWidget* printGridView2 = nullptr;     // StringGrid2
+    QTableView* printGridView1 = nullptr;       // StringGrid1
+    QTableView* printGridView2 = nullptr;       // StringGrid2
+    StringGridModel* printGridModel1 = nullptr;  // what StringGrid1 shows
+    StringGridModel* printGridModel2 = nullptr;  // what StringGrid2 shows
     std::array<QLabel*, 10> statusPanels{};     // StatusPanel0 .. StatusPanel9
 };
 

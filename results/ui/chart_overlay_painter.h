@@ -56,10 +56,26 @@ class ChartOverlayPainter : public QObject, public ChartMarkDrawing {
     int TransientMarkCount() const { return int(transient_.size()); }
 
     OverlayScene Scene() const;
+    // Draws the peak marks of the pass under way that wait for their turn (the pass draws them with
+    // what follows them, so a crowd of marks is drawn as one).
+    void FlushPeakMarks();
 
   private:
     friend class ChartOverlayLayer;
+    // A peak mark waiting in the pass; the marks of one row share their look (pendingLook_).
+    struct PendingPeakMark {
+        double khz;
+        double level;
+        int number;
+    };
+    struct PeakMarkLook {
+        QColor colour;
+        QColor back;
+        bool numbers = false;
+        bool operator==(const PeakMarkLook&) const = default;
+    };
     void PaintPass(QCPPainter* painter, int pass);
+    void DrawCrowdedPeakMarks(const std::vector<PendingPeakMark>& marks, const PeakMarkLook& look);
     void AddTransient(std::function<void(OverlayCanvas&, const PixelMapping&)> mark);
 
     ChartWidget& plot_;
@@ -74,6 +90,9 @@ class ChartOverlayPainter : public QObject, public ChartMarkDrawing {
     // The canvas of the pass under way, so peak marks drawn from it land in it.
     OverlayCanvas* activeCanvas_ = nullptr;
     PixelMapping activeMap_;
+    QCPPainter* activePainter_ = nullptr;
+    std::vector<PendingPeakMark> pendingPeaks_;
+    PeakMarkLook pendingLook_;
     std::vector<std::function<void(OverlayCanvas&, const PixelMapping&)>> transient_;
 };
 
