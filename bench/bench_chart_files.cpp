@@ -2,14 +2,16 @@
 // 58 MB). Goals: under 0.5 s each way; the peak memory a save or load adds stays below twice the
 // file's size (counter "peak_growth_per_file_size", from the process's peak resident size).
 // BM_LoadAgainstSave saves and loads in turns in one run and reports the load's time over the
-// save's ("load_over_save"; goal: at most 2) and the load's time per MB of file, at a quarter of
-// the points and at all of them (the load's cost grows linearly with the file).
+// save's, as waited for ("load_over_save") and in processor time ("load_over_save_cpu": the save's
+// wait for the disk left out); goal: at most 2. Also the load's time per MB of file, at a quarter
+// of the points and at all of them (the load's cost grows linearly with the file).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +39,12 @@ QCoreApplication& App() {
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     return app;
+}
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 double PeakRssBytes() {
@@ -101,16 +109,19 @@ BENCHMARK(BM_LoadChartFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_LoadAgainstSave(benchmark::State& state) {
     Charts charts(static_cast<int>(state.range(0)));
     const QString path = charts.root.path() + "/big.drw";
-    double saveSeconds = 0;
-    double loadSeconds = 0;
+    double saveSeconds = 0, loadSeconds = 0, saveCpu = 0, loadCpu = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        double cpu = CpuSeconds();
         charts.files->SaveChartFile(path, 2);
         const double save = double(timer.nsecsElapsed()) / 1e9;
+        saveCpu += CpuSeconds() - cpu;
         timer.restart();
+        cpu = CpuSeconds();
         charts.files->LoadChartFile(path);
         const double load = double(timer.nsecsElapsed()) / 1e9;
+        loadCpu += CpuSeconds() - cpu;
         saveSeconds += save;
         loadSeconds += load;
         state.SetIterationTime(load);
@@ -121,6 +132,7 @@ void BM_LoadAgainstSave(benchmark::State& state) {
     state.counters["save_ms"] = saveSeconds * 1000 / n;
     state.counters["load_ms_per_MB"] = loadSeconds * 1000 / n / megabytes;
     state.counters["load_over_save"] = loadSeconds / saveSeconds;
+    state.counters["load_over_save_cpu"] = loadCpu / saveCpu;
 }
 BENCHMARK(BM_LoadAgainstSave)
     ->Arg(150000)

@@ -31,8 +31,8 @@ Decimal ToDecimal(double value, int precision, int decimals) {
     Decimal d;
     if (value == 0.0) return d;
     char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, kMaxDigits - 1);
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific,
+                                   kMaxDigits - 1);
     *res.ptr = '\0';  // "d.dddddddddddddddde+XX"
     const char* ePos = std::find(buf, res.ptr, 'e');
     char digits[kMaxDigits + 2];

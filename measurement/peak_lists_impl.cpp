@@ -260,9 +260,10 @@ void PeakListsImpl::ReportPeak(Report& report, double f, double level, double li
     // The count (" [n]") and the caption follow at the next pump: nothing can read them before.
     captionPending_ = true;
     pendingCount_ = n;
-    r.peakTexts << QString(number % QLatin1Char(';') % fText % QLatin1Char(';') % levelText % QLatin1Char(';') %
-                           marginText % QLatin1Char(';') % report.LimText(lim) % QLatin1Char(';') %
-                           report.DlimText(dlim) % QLatin1Char(';') % report.det % QLatin1Char(';'));
+    r.peakTexts << QString(number % QLatin1Char(';') % fText % QLatin1Char(';') % levelText %
+                           QLatin1Char(';') % marginText % QLatin1Char(';') % report.LimText(lim) %
+                           QLatin1Char(';') % report.DlimText(dlim) % QLatin1Char(';') % report.det %
+                           QLatin1Char(';'));
     // Row n + 1 of the print grid: the evaluation's rows, unless the grid was changed meanwhile
     // (cleared from a pumped event): then as texts, where the grid stands.
     const int row = n + 1;

@@ -30,7 +30,8 @@ namespace {
 // The view reads the grid through its model; the peak lists show theirs in it later.
 void ShowGrid(QTableView* view, StringGridModel* model) {
     view->setModel(model);
-    for (int col = 0; col < model->columnCount(); ++col) view->setColumnWidth(col, kPrintGridColumnWidths[col]);
+    for (int col = 0; col < model->columnCount(); ++col)
+        view->setColumnWidth(col, kPrintGridColumnWidths[col]);
     view->verticalHeader()->setDefaultSectionSize(24);
     for (int row = 0; row < model->rowCount(); ++row) view->setRowHeight(row, 17);
 }

@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QItemSelection>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QItemSelection>
 
 #include <exception>
 
@@ -250,7 +250,8 @@ void PeakListWindow::ShowPeakResults(int set) {
         Fill(*quasi, r.qpLines);
     }
     // The print grid's view reads the grid when it is shown.
-    if (StringGridModel* grid = set == 1 ? window_.Controls().printGridModel1 : window_.Controls().printGridModel2) {
+    if (StringGridModel* grid =
+            set == 1 ? window_.Controls().printGridModel1 : window_.Controls().printGridModel2) {
         if (grid->Grid() == &r.printGrid)
             grid->Reset();
         else

@@ -187,19 +187,21 @@ void ChartOverlayPainter::FlushPeakMarks() {
     // More marks than the plot has pixel columns: they stand in crowds (a trace where every point is
     // a peak), so each is drawn on the whole pixel nearest its centre, and of the marks on one
     // pixel only the last, which would cover the others (drawing them all took seconds).
-    const bool raster = activePainter_ != nullptr && !activePainter_->modes().testFlag(QCPPainter::pmVectorized) &&
-                        activePainter_->device() != nullptr && activePainter_->device()->devicePixelRatioF() == 1.0;
+    const bool raster =
+        activePainter_ != nullptr && !activePainter_->modes().testFlag(QCPPainter::pmVectorized) &&
+        activePainter_->device() != nullptr && activePainter_->device()->devicePixelRatioF() == 1.0;
     if (raster && double(marks.size()) > activeMap_.plot.width()) {
         DrawCrowdedPeakMarks(marks, pendingLook_);
         return;
     }
     const PeakMarkLook& look = pendingLook_;
     for (const PendingPeakMark& p : marks)
-        quorvel::DrawPeakMark(*activeCanvas_, activeMap_, p.number, look.colour, look.back, look.numbers, p.khz,
-                              p.level);
+        quorvel::DrawPeakMark(*activeCanvas_, activeMap_, p.number, look.colour, look.back, look.numbers,
+                              p.khz, p.level);
 }
 
-void ChartOverlayPainter::DrawCrowdedPeakMarks(const std::vector<PendingPeakMark>& marks, const PeakMarkLook& look) {
+void ChartOverlayPainter::DrawCrowdedPeakMarks(const std::vector<PendingPeakMark>& marks,
+                                               const PeakMarkLook& look) {
     std::vector<QPoint> at(marks.size());
     std::unordered_map<std::uint64_t, std::size_t> lastOnPixel;
     lastOnPixel.reserve(marks.size() / 4);
@@ -215,11 +217,13 @@ void ChartOverlayPainter::DrawCrowdedPeakMarks(const std::vector<PendingPeakMark
     const QImage stamp = PeakMarkStamp(look.colour, look.back);
     for (std::size_t k = 0; k < marks.size(); ++k) {
         if (at[k].x() == INT_MIN) continue;
-        const auto last = lastOnPixel.find((std::uint64_t(std::uint32_t(at[k].x())) << 32) | std::uint32_t(at[k].y()));
+        const auto last =
+            lastOnPixel.find((std::uint64_t(std::uint32_t(at[k].x())) << 32) | std::uint32_t(at[k].y()));
         if (last->second != k) continue;
         activePainter_->drawImage(at[k] - QPoint(kStampReach, kStampReach), stamp);
         if (look.numbers)
-            activeCanvas_->Text(QPointF(at[k].x(), at[k].y() - 15), QString::number(marks[k].number), look.colour, 10);
+            activeCanvas_->Text(QPointF(at[k].x(), at[k].y() - 15), QString::number(marks[k].number),
+                                look.colour, 10);
     }
 }
 
