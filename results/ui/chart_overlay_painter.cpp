@@ -235,7 +235,9 @@ void ChartOverlayPainter::AddTransient(std::function<void(OverlayCanvas&, const 
         return;
     }
     transient_.push_back(std::move(mark));
-    plot_.layer(QStringLiteral("marksBetween"))->replot();
+    // A chart not on screen has no buffers to draw into; the repaint it gets when it is shown would
+    // erase the mark anyway, as every repaint does.
+    if (plot_.isVisible()) plot_.layer(QStringLiteral("marksBetween"))->replot();
 }
 
 void ChartOverlayPainter::DrawPeakMark(int number, const QColor& colour, double khz, double level) {

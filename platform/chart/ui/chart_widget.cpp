@@ -6,7 +6,7 @@
 namespace quorvel {
 
 ChartWidget::ChartWidget(ChartModel& model, QWidget* parent)
-    : QCustomPlot(parent),
+    : ScreenPlot(parent),
       model_(model),
       shown_(ChartModel::kSeriesCount + 1),
       marks_(ChartModel::kSeriesCount + 1, nullptr),
