@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/chart/ui/chart_layer_keys.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "results/ui/chart_tickers.h"
 
@@ -93,6 +94,50 @@ class FlushingCanvas : public OverlayCanvas {
     ChartOverlayPainter& owner_;
 };
 
+// A pass drawn into a key instead of pixels: the same calls give the same key.
+class HashingCanvas : public OverlayCanvas {
+  public:
+    void Line(QPointF from, QPointF to, const QColor& colour, Qt::PenStyle style, int width) override {
+        key.Add(1);
+        key.Add(from);
+        key.Add(to);
+        key.Add(colour);
+        key.Add(int(style));
+        key.Add(width);
+    }
+    void Circle(QPointF centre, double radius, const QColor& pen, int width, const QColor& fill) override {
+        key.Add(2);
+        key.Add(centre);
+        key.Add(radius);
+        key.Add(pen);
+        key.Add(width);
+        key.Add(fill);
+    }
+    void Polygon(const std::vector<QPointF>& points, const QColor& colour, Qt::PenStyle style,
+                 int width) override {
+        key.Add(3);
+        for (const QPointF& p : points) key.Add(p);
+        key.Add(colour);
+        key.Add(int(style));
+        key.Add(width);
+    }
+    void Text(QPointF topLeft, const QString& text, const QColor& colour, int pointSize) override {
+        key.Add(4);
+        key.Add(topLeft);
+        key.Add(text);
+        key.Add(colour);
+        key.Add(pointSize);
+    }
+    void CentredText(QPointF topCentre, const QString& text, const QColor& colour, int pointSize) override {
+        key.Add(5);
+        key.Add(topCentre);
+        key.Add(text);
+        key.Add(colour);
+        key.Add(pointSize);
+    }
+    ContentKey key;
+};
+
 // A peak mark's circle drawn once into an image (the same strokes as Circle, on whole pixels), to
 // be copied where a crowd of marks stands.
 constexpr int kStampReach = 6;  // a mark paints nothing farther from its centre
@@ -110,10 +155,11 @@ QImage PeakMarkStamp(const QColor& colour, const QColor& back) {
 
 // One overlay pass on a layer of its own: 0 beneath the traces, 1 above them, 2 the marks drawn
 // between repaints.
-class ChartOverlayLayer : public QCPLayerable {
+class ChartOverlayLayer : public QCPLayerable, public ChartContentKey {
   public:
     ChartOverlayLayer(ChartOverlayPainter& owner, QCustomPlot* plot, const QString& layer, int pass)
         : QCPLayerable(plot, layer), owner_(owner), pass_(pass) {}
+    quint64 ContentKey() const override { return owner_.PassKey(pass_); }
 
   protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(false); }
@@ -132,13 +178,19 @@ ChartOverlayPainter::ChartOverlayPainter(ChartWidget& plot, const ChartModel& ch
     plot_.addLayer(QStringLiteral("marksAbove"), plot_.layer(QStringLiteral("main")), QCustomPlot::limAbove);
     plot_.addLayer(QStringLiteral("marksBetween"), plot_.layer(QStringLiteral("marksAbove")),
                    QCustomPlot::limAbove);
-    // Marks drawn between repaints repaint only their own layer.
+    // The marks over the traces and those drawn between repaints each have a buffer of their own:
+    // a repaint that changes only marks draws the traces beneath them no more.
+    plot_.layer(QStringLiteral("marksAbove"))->setMode(QCPLayer::lmBuffered);
     plot_.layer(QStringLiteral("marksBetween"))->setMode(QCPLayer::lmBuffered);
     new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksBeneath"), 0);
     new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksAbove"), 1);
     new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksBetween"), 2);
     // A full repaint erases the marks drawn since the last one.
-    connect(&plot_, &QCustomPlot::beforeReplot, this, [this] { transient_.clear(); });
+    connect(&plot_, &QCustomPlot::beforeReplot, this, [this] {
+        if (transient_.empty()) return;
+        transient_.clear();
+        ++transientGeneration_;
+    });
 }
 
 OverlayScene ChartOverlayPainter::Scene() const {
@@ -180,10 +232,43 @@ void ChartOverlayPainter::PaintPass(QCPPainter* painter, int pass) {
     activePainter_ = nullptr;
 }
 
+quint64 ChartOverlayPainter::PassKey(int pass) {
+    if (pass == 2) return transientGeneration_;
+    // The pass run into a key: it draws from the marks, the peak lists, the boxes and the axes.
+    HashingCanvas hashing;
+    FlushingCanvas passCanvas(hashing, *this);
+    const OverlayScene scene = Scene();
+    activeCanvas_ = &hashing;
+    activeMap_ = scene.map;
+    hashingKey_ = &hashing.key;
+    hashing.key.Add(QRectF(plot_.axisRect()->rect()));
+    if (pass == 0)
+        DrawBeforeSeries(passCanvas, scene, *peaks_);
+    else
+        DrawAfterSeries(passCanvas, scene, *peaks_);
+    FlushPeakMarks();
+    hashingKey_ = nullptr;
+    activeCanvas_ = nullptr;
+    return hashing.key.Value();
+}
+
 void ChartOverlayPainter::FlushPeakMarks() {
     if (pendingPeaks_.empty() || activeCanvas_ == nullptr) return;
     std::vector<PendingPeakMark> marks;
     marks.swap(pendingPeaks_);
+    if (hashingKey_ != nullptr) {
+        // A key of the pass: the marks and their look are what they would draw.
+        hashingKey_->Add(6);
+        hashingKey_->Add(pendingLook_.colour);
+        hashingKey_->Add(pendingLook_.back);
+        hashingKey_->Add(pendingLook_.numbers);
+        for (const PendingPeakMark& p : marks) {
+            hashingKey_->Add(p.khz);
+            hashingKey_->Add(p.level);
+            hashingKey_->Add(p.number);
+        }
+        return;
+    }
     // More marks than the plot has pixel columns: they stand in crowds (a trace where every point is
     // a peak), so each is drawn on the whole pixel nearest its centre, and of the marks on one
     // pixel only the last, which would cover the others (drawing them all took seconds).
@@ -235,6 +320,7 @@ void ChartOverlayPainter::AddTransient(std::function<void(OverlayCanvas&, const 
         return;
     }
     transient_.push_back(std::move(mark));
+    ++transientGeneration_;
     // A chart not on screen has no buffers to draw into; the repaint it gets when it is shown would
     // erase the mark anyway, as every repaint does.
     if (plot_.isVisible()) plot_.layer(QStringLiteral("marksBetween"))->replot();

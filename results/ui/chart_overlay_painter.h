@@ -17,6 +17,7 @@ class QCPPainter;
 
 namespace quorvel {
 
+class ContentKey;
 class ChartWidget;
 class FrequencyTicker;
 
@@ -56,6 +57,9 @@ class ChartOverlayPainter : public QObject, public ChartMarkDrawing {
     int TransientMarkCount() const { return int(transient_.size()); }
 
     OverlayScene Scene() const;
+    // What a pass (0 beneath the traces, 1 above, 2 the marks drawn between repaints) would draw
+    // now, as a key: the chart draws a pass's layer again only when its key changed.
+    quint64 PassKey(int pass);
     // Draws the peak marks of the pass under way that wait for their turn (the pass draws them with
     // what follows them, so a crowd of marks is drawn as one).
     void FlushPeakMarks();
@@ -91,6 +95,8 @@ class ChartOverlayPainter : public QObject, public ChartMarkDrawing {
     OverlayCanvas* activeCanvas_ = nullptr;
     PixelMapping activeMap_;
     QCPPainter* activePainter_ = nullptr;
+    ContentKey* hashingKey_ = nullptr;  // while a pass runs into a key
+    quint64 transientGeneration_ = 0;
     std::vector<PendingPeakMark> pendingPeaks_;
     PeakMarkLook pendingLook_;
     std::vector<std::function<void(OverlayCanvas&, const PixelMapping&)>> transient_;
