@@ -3,7 +3,11 @@
 // limit lines and segment marks) and a busy overlay (50 markers per set, 50 chart labels,
 // 7 harmonic lines, 100 peak and 100 re-measurement marks per set). Each case is timed until the
 // events it leaves are handled, as a user waits for it:
-// - BM_MainChartRepaint: F5, the whole chart drawn again. Goal: under 8 ms.
+// - BM_MainChartRepaint: F5 with nothing changed. Goal: under 8 ms.
+// - BM_MainChartMarksChanged: a peak mark of Set1 moved, then the repaint (the marks over the
+//   traces change, the traces do not). Goal: under 8 ms.
+// - BM_MainChartAfterSegment: one segment of Set1 measured again (601 points), then the repaint:
+//   the traces change, so every graph is drawn again. No goal; for comparison.
 // - BM_MainChartCursorLine: a mouse move with the vertical line ("V Line") on. Goal: under 2 ms.
 // - BM_MainChartReadOut: a mouse move with the read-out and the segment info. Goal: under 2 ms.
 // Counter "ms_per_goal": the mean time over its goal (at most 1 meets it).
@@ -162,6 +166,31 @@ void BM_MainChartRepaint(benchmark::State& state) {
     state.counters["graphs"] = p.Chart().ShownGraphCount();
 }
 BENCHMARK(BM_MainChartRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MainChartMarksChanged(benchmark::State& state) {
+    Program p;
+    QStringList& levels = p.app.measurement->peakResults.Set(1).peakLevels;
+    int step = 0;
+    Timed(state, 8, [&] {
+        levels[10] = QString::number(45 + ++step % 10);
+        p.windows->mainChart->RepaintChart();
+        QCoreApplication::processEvents();
+    });
+}
+BENCHMARK(BM_MainChartMarksChanged)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MainChartAfterSegment(benchmark::State& state) {
+    Program p;
+    ChartSeries& set1 = p.app.chart.Series(Role::Set1);
+    double level = 0;
+    Timed(state, 8, [&] {
+        for (int i = 0; i < 601; ++i) set1.SetYValue(i * 1000, level);
+        level += 0.5;
+        p.windows->mainChart->RepaintChart();
+        QCoreApplication::processEvents();
+    });
+}
+BENCHMARK(BM_MainChartAfterSegment)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MainChartCursorLine(benchmark::State& state) {
     Program p;

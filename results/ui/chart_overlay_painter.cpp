@@ -178,8 +178,9 @@ ChartOverlayPainter::ChartOverlayPainter(ChartWidget& plot, const ChartModel& ch
     plot_.addLayer(QStringLiteral("marksAbove"), plot_.layer(QStringLiteral("main")), QCustomPlot::limAbove);
     plot_.addLayer(QStringLiteral("marksBetween"), plot_.layer(QStringLiteral("marksAbove")),
                    QCustomPlot::limAbove);
-    // The marks over the traces and those drawn between repaints each have a buffer of their own:
-    // a repaint that changes only marks draws the traces beneath them no more.
+    // The marks beneath the traces, those over them and those drawn between repaints each have a
+    // buffer of their own: a repaint that changes only marks draws the traces no more.
+    plot_.layer(QStringLiteral("marksBeneath"))->setMode(QCPLayer::lmBuffered);
     plot_.layer(QStringLiteral("marksAbove"))->setMode(QCPLayer::lmBuffered);
     plot_.layer(QStringLiteral("marksBetween"))->setMode(QCPLayer::lmBuffered);
     new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksBeneath"), 0);
