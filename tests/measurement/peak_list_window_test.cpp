@@ -204,6 +204,13 @@ TEST_F(PeakListWindowTest, ListsAndPrintGridShowTheResultsRows) {
     EXPECT_EQ(selected, recorded);
     EXPECT_EQ(selected.size(), 3u);
 
+    const QString shot = qEnvironmentVariable("QV_EVERY_PEAK_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        windows_->mainWindow->resize(1600, 900);
+        windows_->mainWindow->show();
+        windows_->mainWindow->grab().save(shot);
+    }
+
     r.peakLines[5] = QStringLiteral("changed");
     EXPECT_EQ(peaks->item(5)->text(), QStringLiteral("changed"));
     Find<QPushButton>("Button6")->click();  // "Clr Peaks"
