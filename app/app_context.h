@@ -16,9 +16,9 @@
 // state, the data files' environment), MeasurementContext (measurement/measurement_context.h:
 // segment tables, run control, segment loops, measurement controls), ResultsContext
 // (results/results_context.h: the mail), ApplicationsContext
-// (applications/applications_context.h: the click list, the click-rate mode); the layers still to
-// come add theirs here. Upward interfaces are set where their layer keeps them (Wired slots on its
-// context, or a setter on its object), all in app/quorvel_app.cpp.
+// (applications/applications_context.h: the click list, the click-rate mode). Upward interfaces
+// are set where their layer keeps them (Wired slots on its context, or a setter on its object),
+// and the windows' signals connected, all in app/quorvel_app.cpp.
 
 #include <memory>
 

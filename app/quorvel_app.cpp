@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <functional>
 
-#include "app/editor_links.h"
+#include "app/main_window_editor_links.h"
 #include "applications/coverage_links.h"
 #include "applications/ui/calc_window.h"
 #include "applications/ui/click_rate_window.h"
@@ -51,9 +51,9 @@
 #include "results/ui/chart_pictures.h"
 #include "results/ui/csv_export_window.h"
 #include "results/ui/mail_setup_window.h"
+#include "results/ui/main_chart.h"
 #include "results/ui/report_printer.h"
 #include "results/ui/report_window.h"
-#include "results/ui/main_chart.h"
 #include "results/ui/result_exports_panel.h"
 
 namespace quorvel {
@@ -62,37 +62,37 @@ namespace {
 
 struct WindowSpec {
     const char* name;
-    const char* caption;
-    bool insideMainWindow;  // placed in the main window's client area, shown by its work mode
+    const char* caption;  // the caption of a window made as a PlaceholderWindow
 };
 
-// The windows after the main window, in creation order.
+// The windows after the main window, in creation order. Form26, Form28 and Form31 lie in the main
+// window's client area, shown by its work mode.
 constexpr WindowSpec kWindowOrder[] = {
-    {"Form2", "Logger", false},
-    {"Form25", "Install", false},
-    {"Form3", "Edit Lim", false},
-    {"Form4", "Connect VISA USB", false},
-    {"Form6", "About", false},
-    {"Form8", "Report", false},
-    {"Form9", "Set Colors", false},
-    {"Form10", "Save as CSV File", false},
-    {"Form11", "Connect TCP", false},
-    {"Form12", "Whats New", false},
-    {"Form15", "Function Matrix", false},
-    {"Form17", "Setup mail", false},
-    {"Form21", "Options", false},
-    {"CalcForm", "dB Calculator", false},
-    {"Form22", "EN 61000-4-20 Mode", false},
-    {"Form23", "Vosk", false},
-    {"Form24", "Chart Meta Data", false},
-    {"Form26", "CDN Calibration EN61000-4-6", true},
-    {"Form28", "ClickRate", true},
-    {"Form30", "ISO 11452-4-Chart", false},
-    {"Form31", "Signal Generator", true},
-    {"Form32", "Form32", false},
+    {"Form2", "Logger"},
+    {"Form25", "Install"},
+    {"Form3", "Edit Lim"},
+    {"Form4", "Connect VISA USB"},
+    {"Form6", "About"},
+    {"Form8", "Report"},
+    {"Form9", "Set Colors"},
+    {"Form10", "Save as CSV File"},
+    {"Form11", "Connect TCP"},
+    {"Form12", "Whats New"},
+    {"Form15", "Function Matrix"},
+    {"Form17", "Setup mail"},
+    {"Form21", "Options"},
+    {"CalcForm", "dB Calculator"},
+    {"Form22", "EN 61000-4-20 Mode"},
+    {"Form23", "Vosk"},
+    {"Form24", "Chart Meta Data"},
+    {"Form26", "CDN Calibration EN61000-4-6"},
+    {"Form28", "ClickRate"},
+    {"Form30", "ISO 11452-4-Chart"},
+    {"Form31", "Signal Generator"},
+    {"Form32", "Form32"},
 };
 
-// What the creation of a window does for the rest of the start-up, until its own window arrives.
+// What the creation of a window does to the main window.
 void RunCreationEffects(const QString& name, MainWindow& mainWindow) {
     const MainWindowControls& c = mainWindow.Controls();
     if (name == QLatin1String("Form4")) {
@@ -109,17 +109,21 @@ void RunCreationEffects(const QString& name, MainWindow& mainWindow) {
     }
 }
 
-// The windows of the start-up order that have arrived, made in their place; nullptr for the
-// others. About writes status panel 6 and the colours window applies the stored colours, both
-// before the main window is shown.
+// The plain windows of the start-up order, made in their place; nullptr for the others. About
+// writes status panel 6 and the colours window applies the stored colours, both before the main
+// window is shown; the colours window's label colours reach the chart's labels.
 std::unique_ptr<QWidget> MakeWindow(const QString& name, AppContext& app, MainWindow& main,
+                                    ChartMarksPanel& chartMarks,
                                     std::unique_ptr<MainWindowColourTargets>& colourTargets) {
     if (name == QLatin1String("Form6"))
         return std::make_unique<AboutWindow>(app.core.state, *main.Controls().statusPanels[6],
                                              QStringLiteral(QV_UPDATE_HOST));
     if (name == QLatin1String("Form9")) {
         colourTargets = std::make_unique<MainWindowColourTargets>(main);
-        return std::make_unique<ColoursWindow>(app.core, app.chart, *colourTargets);
+        auto colours = std::make_unique<ColoursWindow>(app.core, app.chart, *colourTargets);
+        QObject::connect(colours.get(), &ColoursWindow::LabelColoursChanged, &chartMarks,
+                         &ChartMarksPanel::RecolourChartLabels);
+        return colours;
     }
     if (name == QLatin1String("Form12"))
         return std::make_unique<WhatsNewWindow>(QStringLiteral(QV_TUTORIAL_URL),
@@ -152,7 +156,6 @@ void WireLayers(AppContext& app) {
     // A closing program lets a mail under way end first: it wraps whatever exit was there.
     core.exit.Set(&app.results->exitAfterMail);
     SetUnlessSet(core.segments, &app.measurement->segmentOps);
-    SetUnlessSet(core.traceReadout, &app.measurement->traceReadout);
     // The run's mail notices go out through the mail window's settings and alert boxes.
     SetUnlessSet(app.measurement->mail, &app.results->mail);
     // Receiver segments go over the receiver link.
@@ -162,9 +165,13 @@ void WireLayers(AppContext& app) {
     // Evaluation, peak lists and re-measurement; the receiver's single readings over its link.
     SetUnlessSet(app.measurement->peaks, &app.measurement->peakLists);
     SetUnlessSet(app.measurement->remeasureReceiver, &app.measurement->voskRemeasure);
-    // The first tick's loads and the Options window's calls reach the project code.
+    // The first tick's loads and the Options window's calls reach the project code; files saved
+    // in the table editor can be picked in the project grid once it closes.
     SetUnlessSet(core.projects, app.projects.get());
     SetUnlessSet(core.projectFiles, app.projects.get());
+    SetUnlessSet(app.datafiles->projectPickLists, app.projects.get());
+    // "Clr Zero" rebuilds the caption with the project's stamp.
+    app.measurement->controls.SetProjectState(&app.projects->state);
     // The project's coverage items fill the store the RF coverage frame's Chart3 draws.
     app.projects->SetCoverageChart(app.applications->coverage.LevelChart());
     // The immunity tests measure over the command layer and the re-measurement (the calibration
@@ -247,14 +254,28 @@ void WireConnectionWindow(InstrumentContext& in, MainWindow& main, ConnectionWin
     in.connection.SetCoverageFrame(&coverage);
 }
 
-// The Options window answers what core asks of it (the values of a full save, the run-mode
-// boxes) and follows the instrument writers' "Show visa errors" and the set-up's second trace.
+// The Options window answers what core asks of it (the values of a full save) and follows the
+// instrument writers' "Show visa errors" and the set-up's second trace.
 void WireOptionsWindow(AppContext& app, OptionsWindow& options, OptionsWindowIoEvents& events,
                        OptionsWindowCommandHost& commandHost) {
     app.core.optionsWindow.Set(&options);
-    app.core.runModeBoxes.Set(&options);
     app.instruments->io.SetEvents(&events);
     app.instruments->commands.SetHost(&commandHost);
+}
+
+// What the Options window and the windows around it only tell each other: its "Draw labels
+// transparent" reaches the chart labels and its read-out box the trace readers; the run modes
+// Shift+Play changed and the folders the chart files remembered reach its boxes and label. Qt
+// drops each connection with the window at either end.
+void ConnectOptionsWindow(OptionsWindow& options, MeasurementContext& m, MeasurementWindow& measurement,
+                          ChartMarksPanel& marks, ChartFilesPanel& files) {
+    QObject::connect(&options, &OptionsWindow::LabelsTransparentChanged, &marks,
+                     &ChartMarksPanel::SetLabelsTransparent);
+    QObject::connect(&options, &OptionsWindow::ShowReadoutValuesChanged, &options,
+                     [&traces = m.traces](bool on) { traces.ShowReadoutValues = on; });
+    QObject::connect(&measurement, &MeasurementWindow::RunModesChanged, &options,
+                     &OptionsWindow::ShowRunModeBoxes);
+    QObject::connect(&files, &ChartFilesPanel::LastOutPathChanged, &options, &OptionsWindow::ShowLastOutPath);
 }
 
 // Closing the EN 61000-4-20 window gives the main window's Play button back and takes the chart's
@@ -265,13 +286,9 @@ void WireEn61000Window(TemWindow& window, MainWindow& main, MainChart& chart) {
 }
 
 // The Setup menu's six editor entries open the table editor for their kind; the editor reaches
-// the main window through its links and rebuilds the project grid's pick lists at closing.
-void WireTableEditor(AppContext& app, MainWindow& main, TableEditorWindow& editor,
-                     MainWindowEditorLinks& links, StartupPickListRebuild& pickLists) {
+// the main window through its links.
+void WireTableEditor(MainWindow& main, TableEditorWindow& editor, MainWindowEditorLinks& links) {
     editor.SetMainWindow(&links);
-    // Files saved in the editor can be picked in the project grid once it closes.
-    app.datafiles->projectPickLists.Set(app.projects ? static_cast<ProjectPickLists*>(app.projects.get())
-                                                     : &pickLists);
     for (int kind = 1; kind <= 6; ++kind)
         if (QAction* entry = main.MenuAction(QString::fromLatin1(SetupEntryOfKind(kind))))
             QObject::connect(entry, &QAction::triggered, &editor,
@@ -288,8 +305,8 @@ QWidget* CreateClickRateWindow(AppContext& app, MainWindow& main, MessagePanel& 
     return window;
 }
 
-// The generator panel inside the main window: the frame's arrow keys, AM box and timer, the
-// Options window's "%" box and the Mode entries go through it.
+// The generator panel inside the main window: the frame's arrow keys, AM box and timer and the
+// Mode entries go through it.
 GeneratorWindow* CreateGeneratorWindow(AppContext& app, MainWindow& main,
                                        std::unique_ptr<MainWindowModeEntries>& entries) {
     auto* window =
@@ -299,7 +316,6 @@ GeneratorWindow* CreateGeneratorWindow(AppContext& app, MainWindow& main,
     entries = std::make_unique<MainWindowModeEntries>(main);
     app.applications->generatorPanel.SetModeMenu(entries.get());
     SetUnlessSet(app.core.generatorPanel, window);
-    SetUnlessSet(app.core.generatorPercent, window);
     return window;
 }
 
@@ -383,8 +399,8 @@ void MainWindowCoverageTimer::Stop() {
 
 namespace {
 
-// The RF coverage mode ticks with the main window's Timer3, loads its correction tables through
-// the table editor's grid and answers the GPS fix query as the coverage frame.
+// The RF coverage mode ticks with the main window's Timer3, loads its correction tables into a
+// table of their own and answers the GPS fix query as the coverage frame.
 void WireCoverageMode(AppContext& app, MainWindow& main, MainWindowCoverageTimer& timer,
                       TableCoverageCorrections& corrections) {
     CoverageMode& mode = app.applications->coverage;
@@ -442,7 +458,6 @@ AppWindows::~AppWindows() {
         app_.instruments->io.SetEvents(nullptr);
         app_.instruments->commands.SetHost(nullptr);
     }
-    if (app_.datafiles) app_.datafiles->projectPickLists.Set(nullptr);
     if (app_.projects) {
         app_.projects->SetGrids(app_.projects->OwnGrid(), app_.projects->OwnCoverageGrid());
         app_.projects->generator.Set(nullptr);
@@ -458,9 +473,7 @@ AppWindows::~AppWindows() {
     }
     app_.core.language.Set(nullptr);
     app_.core.optionsWindow.Set(nullptr);
-    app_.core.runModeBoxes.Set(nullptr);
     app_.core.generatorPanel.Set(nullptr);
-    app_.core.generatorPercent.Set(nullptr);
     if (app_.applications) app_.applications->generatorPanel.SetModeMenu(nullptr);
     if (app_.immunityMeasurements) {
         app_.immunityMeasurements->SetView(nullptr);
@@ -527,11 +540,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->userOpLog_ = std::make_unique<UserOpLogFilter>(messages, app.core.state.LogUserOperation);
     windows->userOpLog_->Install();
     windows->coverageTimer_ = std::make_unique<MainWindowCoverageTimer>(main.Timer3());
-    windows->coverageCorrections_ =
-        std::make_unique<TableCoverageCorrections>(app.datafiles->editorTable, app.datafiles->env);
+    windows->coverageCorrections_ = std::make_unique<TableCoverageCorrections>(app.datafiles->env);
     WireCoverageMode(app, main, *windows->coverageTimer_, *windows->coverageCorrections_);
     windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, app.chartDisplay);
-    windows->pickLists_ = std::make_unique<StartupPickListRebuild>(app.core, main);
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
     // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
     windows->mainChart = new MainChart(MainChartContext{
@@ -545,7 +556,6 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->chartMarks = new ChartMarksPanel(
         ChartMarksContext{main, *windows->mainChart, app.core, app.chart, app.results->chartMarks,
                           app.measurement->tables, app.measurement->peakResults});
-    SetUnlessSet(app.core.chartLabels, windows->chartMarks);
     windows->markerPeakDisplay_ = std::make_unique<PeakListMarkerDisplay>(*app.measurement);
     windows->chartMarks->SetPeakDisplay(windows->markerPeakDisplay_.get());
     windows->projectMarkers_ = std::make_unique<ChartProjectMarkers>(app.results->chartMarks);
@@ -582,7 +592,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->tableEditor = owned.get();
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
-            WireTableEditor(app, main, *windows->tableEditor, *windows->editorLinks_, *windows->pickLists_);
+            WireTableEditor(main, *windows->tableEditor, *windows->editorLinks_);
         } else if (name == QLatin1String("Form2")) {
             auto logger = std::make_unique<LoggerWindow>(app.core, *windows->language);
             logger->SetWindows(windows.get());
@@ -604,7 +614,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
                 std::make_unique<OptionsWindowCommandHost>(*windows->optionsWindow, main.ProjectRows());
             WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_,
                               *windows->optionsCommandHost_);
-            windows->chartFilesPanel->SetOptionsWindow(windows->optionsWindow);
+            ConnectOptionsWindow(*windows->optionsWindow, *app.measurement, *windows->measurementWindow_,
+                                 *windows->chartMarks, *windows->chartFilesPanel);
         } else if (name == QLatin1String("Form23")) {
             // The receiver's remote window writes panels 0 and 3 of the main window's status bar.
             auto statusPanel = [&main](int panel, const QString& text) {
@@ -657,6 +668,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
                 std::make_unique<GeneratorPackageWindow>(app.applications->generatorPanel);
             app.projects->generator.Set(windows->generatorPackage_.get());
             window = windows->generatorWindow;
+            if (windows->optionsWindow)
+                QObject::connect(windows->optionsWindow, &OptionsWindow::SweepPercentChanged,
+                                 windows->generatorWindow, &GeneratorWindow::ShowPercentBox);
             if (windows->immunityWindow && app.core.generatorPanel.IsSet() &&
                 &app.core.generatorPanel.Get() ==
                     static_cast<GeneratorPanelLink*>(windows->generatorWindow)) {
@@ -669,17 +683,16 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = windows->immunityWindow;
         } else if (name == QLatin1String("Form30")) {
             auto owned = std::make_unique<IsoChartWindow>(app.applications->isoChart, app.core);
+            if (windows->optionsWindow)
+                QObject::connect(owned.get(), &IsoChartWindow::LastOutPathChanged, windows->optionsWindow,
+                                 &OptionsWindow::ShowLastOutPath);
             windows->isoChartWindow = owned.get();
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
             if (windows->immunityWindow) windows->immunityWindow->SetIsoChartWindow(windows->isoChartWindow);
-        } else if (auto made = MakeWindow(name, app, main, windows->colourTargets_)) {
+        } else if (auto made = MakeWindow(name, app, main, *windows->chartMarks, windows->colourTargets_)) {
             window = made.get();
             windows->owned_.push_back(std::move(made));
-        } else if (entry.insideMainWindow) {
-            window = new PlaceholderWindow(name, QString::fromLatin1(entry.caption), main.centralWidget());
-            window->setGeometry(main.centralWidget()->rect());
-            window->hide();
         } else {
             auto owned = std::make_unique<PlaceholderWindow>(name, QString::fromLatin1(entry.caption));
             window = owned.get();

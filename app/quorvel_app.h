@@ -53,7 +53,6 @@ class ProjectGridBinding;
 class ValueListModel;
 class UserOpLogFilter;
 class MainWindowEditorLinks;
-class StartupPickListRebuild;
 class TableEditorWindow;
 class TemWindow;
 
@@ -99,7 +98,8 @@ class MainWindowCoverageTimer : public CoverageTimer {
 };
 
 // What the analyzer command layer asks of the windows: the Options window's second-trace box
-// follows a set-up that switched the option off. The project grid's impedance has no answer yet.
+// follows a set-up that switched the option off; the impedance is the project grid's
+// "Impedance" row.
 class OptionsWindowCommandHost : public NoAnalyzerCommandHost {
   public:
     OptionsWindowCommandHost(OptionsWindow& options, ValueListModel& projectGrid)
@@ -203,7 +203,6 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<MainWindowCoverageTimer> coverageTimer_;
     std::unique_ptr<TableCoverageCorrections> coverageCorrections_;
     std::unique_ptr<MainWindowEditorLinks> editorLinks_;
-    std::unique_ptr<StartupPickListRebuild> pickLists_;
     std::unique_ptr<OptionsWindowIoEvents> optionsIoEvents_;
     std::unique_ptr<OptionsWindowCommandHost> optionsCommandHost_;
     std::unique_ptr<MainWindowModeEntries> generatorModeEntries_;

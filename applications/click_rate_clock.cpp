@@ -1,8 +1,9 @@
 #include "applications/click_rate_clock.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTime>
+
+#include "core/date_time_texts.h"
 
 namespace quorvel {
 
@@ -16,12 +17,9 @@ QString SystemShortDateFormat() {
     return QLocale::system().dateFormat(QLocale::ShortFormat);
 }
 
-QString SystemLongTimeFormat() {
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    // The zone ("t") belongs to no list line; the user reads local time.
-    static const QRegularExpression kZone(QStringLiteral("(^t+\\s*)|(\\s*t+$)"));
-    format.remove(kZone);
-    return format.trimmed();
+QString SystemLongTimeFormat(const QLocale& locale) {
+    // The zone belongs to no list line; the user reads local time.
+    return LongTimeFormatWithoutZone(locale);
 }
 
 ClickRateClock::ClickRateClock()

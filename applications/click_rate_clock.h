@@ -5,6 +5,7 @@
 // long time format (the time zone left out).
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -36,6 +37,6 @@ class ClickRateClock {
 
 // The platform's formats (QLocale::system()), the time zone taken out of the time format.
 QString SystemShortDateFormat();
-QString SystemLongTimeFormat();
+QString SystemLongTimeFormat(const QLocale& locale = QLocale::system());
 
 }  // namespace quorvel

@@ -2,16 +2,16 @@
 
 // The coverage mode's production partners: the analyzer through the command layer, the GPS
 // module through the connection's fix query, the correction tables through the data-file
-// readers and the plotting of the table editor's grid.
+// readers and the table plotting, on a table of the reader's own.
 
 #include "applications/coverage_mode.h"
+#include "datafiles/table_document.h"
 
 namespace quorvel {
 
 class AnalyzerCommands;
 class ConnectionController;
 class InstrumentSessions;
-class TableDocument;
 struct DataFileEnv;
 struct InstrumentState;
 
@@ -56,15 +56,16 @@ class ConnectionCoverageGps : public CoverageGps {
     InstrumentSessions& sessions_;
 };
 
-// Reads the file into the table editor's grid without asking, then draws the grid in white
-// without rescaling.
+// Reads the file without asking into a table of its own, then draws it in white without
+// rescaling. Not the table editor's grid: a correction picked here must not replace (and lose)
+// the table open in the editor, nor be drawn with the editor's Reduction.
 class TableCoverageCorrections : public CoverageCorrections {
   public:
-    TableCoverageCorrections(TableDocument& table, const DataFileEnv& env) : table_(table), env_(env) {}
+    explicit TableCoverageCorrections(const DataFileEnv& env) : env_(env) {}
     bool Load(int kind, const QString& path, ChartSeries& series) override;
 
   private:
-    TableDocument& table_;
+    TableDocument table_;
     const DataFileEnv& env_;
 };
 

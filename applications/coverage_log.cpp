@@ -3,14 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/path_rules.h"
 #include "core/utils_os.h"
 
 namespace quorvel {
 
 QString CoverageLogPath(const QString& dataRoot) {
-    QString root = dataRoot;
-    if (!root.isEmpty() && !root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
-    return root + QStringLiteral("out/coverage.txt");
+    return WithTrailingSlash(dataRoot) + QStringLiteral("out/coverage.txt");
 }
 
 bool AppendCoverageLog(const QString& path, const QString& line, QString& error) {

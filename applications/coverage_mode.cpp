@@ -11,6 +11,7 @@
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
 #include "core/number_format.h"
+#include "core/path_rules.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
 #include "instruments/families.h"
@@ -93,7 +94,12 @@ void CoverageMode::Frame141Button14Click() {
         return;
     }
     const std::optional<int> interval = ParsePlainInt(run_.interval.trimmed());
-    if (!interval || *interval <= 0) return;
+    if (!interval || *interval <= 0) {
+        // A timer needs a whole number of milliseconds above 0; "1500.0" or "0" would not tick.
+        AppDialogs().MessageDlg(MessageText(kCoverageBadIntervalMessage) + QLatin1Char(' ') + run_.interval,
+                                DialogKind::Error, buttons::kOk);
+        return;
+    }
     logErrorShown_ = false;
     timer_->Start(*interval);
     CoverageTickCount = 0;
@@ -182,11 +188,6 @@ void CoverageMode::RunTick() {
         CoverageTickBusy = false;
         return;
     }
-    // No position (no fix, or a damaged sentence): nothing to log or to draw.
-    if (boxes_.latDec.isEmpty() && boxes_.lonDec.isEmpty()) {
-        CoverageTickBusy = false;
-        return;
-    }
     // A failed write leaves the busy flag set: the next tick counts it.
     if (!AppendLog(line)) return;
     AddKmlPoints();
@@ -228,6 +229,9 @@ void CoverageMode::AddKmlPoints() {
             KmlBeginPlacemark(lists_.Track(i), boxes_.freq[static_cast<size_t>(i)] + QStringLiteral("Hz"));
         }
     }
+    // A tick without a position (no fix, or a damaged sentence) is logged with empty Lat and Long;
+    // a track point needs both.
+    if (boxes_.latDec.isEmpty() || boxes_.lonDec.isEmpty()) return;
     for (int i = 0; i < 3; ++i) {
         double f = 0;
         // A frequency whose reading gave no number has no height for this point.
@@ -240,9 +244,8 @@ void CoverageMode::WriteKml() {
     SetDateSeparator(QLatin1Char('.'));
     SetTimeSeparator(QLatin1Char(':'));
     const QString stamp = KmlStamp(DateTimeText(*dateTime_, dateTime_->Now()));
-    QString root = core_.paths.DataRoot;
-    if (!root.isEmpty() && !root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
-    const QString path = root + QStringLiteral("out/out_") + stamp + QStringLiteral(".kml");
+    const QString path =
+        WithTrailingSlash(core_.paths.DataRoot) + QStringLiteral("out/out_") + stamp + QStringLiteral(".kml");
     if (lists_.KmlTrackA.isEmpty()) return;
     QString error;
     if (!WriteKmlFile(lists_, stamp, path, error)) {
@@ -397,9 +400,8 @@ void CoverageMode::Frame141ValueListEditor2Validate(int row) {
         series.Clear();
         const QString name = rows_.Value(row);
         if (name != QLatin1String("none") && !name.isEmpty()) {
-            QString folder = core_.paths.DataRoot;
-            if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-            corrections_->Load(kind, folder + QStringLiteral("src/") + name, series);
+            corrections_->Load(kind, WithTrailingSlash(core_.paths.DataRoot) + QStringLiteral("src/") + name,
+                               series);
         }
         view_->ChartsChanged();
     }

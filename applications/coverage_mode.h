@@ -34,6 +34,8 @@ inline constexpr int kCoverageNoGpsMessage = 8;       // "No GPS device found"
 inline constexpr int kCoverageDeleteLogMessage = 30;  // "Delete master log file"
 // A log write that failed again in the same run: a line in memo2 instead of another box.
 inline constexpr int kCoverageLogNotWrittenMessage = 386;
+// Start with an interval that is no whole number of milliseconds above 0.
+inline constexpr int kCoverageBadIntervalMessage = 401;
 
 // Rows of the settings grid (ValueListEditor2): `CoverageRow` of the project code.
 

@@ -220,7 +220,7 @@ void GeneratorPanel::RunGeneratorAction(int n, bool on) {
         RunFixedFrequency(n);
     } else if (n >= 13 && n <= 18) {
         RunFrequencySweep(n);
-        SwitchSourceOff();
+        if (!OtherActionActive(n)) SwitchSourceOff();
     } else if (n == kPowerPulseButton) {
         RunPowerPulse();
     }
@@ -262,7 +262,16 @@ void GeneratorPanel::SetGeneratorButtonsEnabled(bool enabled) {
     view_->ButtonsChanged();
 }
 
+bool GeneratorPanel::OtherActionActive(int n) const {
+    for (int k = 1; k <= kPowerPulseButton; ++k)
+        if (k != n && GeneratorButtonState[static_cast<size_t>(k)] == 1) return true;
+    return false;
+}
+
 void GeneratorPanel::EndAction(int n) {
+    // A button its stop click has already returned to idle stays idle; the flag and the Mode
+    // entries may belong to an action started since.
+    if (n < 1 || n > kGeneratorButtons || GeneratorButtonState[static_cast<size_t>(n)] == 0) return;
     ToggleGeneratorButton(n);
     GeneratorRunning = false;
     SetModeMenuEnabled(true);
@@ -406,8 +415,10 @@ void GeneratorPanel::RunFrequencySweep(int n) {
         else
             f += step;
         Wait(static_cast<quint32>(dwell), true);
-        if (!GeneratorRunning) {
-            WindDownSweep();
+        // Only this button's stop click ends the sweep; an action started after it inside the
+        // wait owns the source, which the wind-down then leaves alone.
+        if (GeneratorButtonState[static_cast<size_t>(n)] == 0) {
+            if (!OtherActionActive(n)) WindDownSweep();
             return;
         }
     }

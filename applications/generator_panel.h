@@ -5,7 +5,9 @@
 // (fixed frequencies, sweeps, the power pulse, manual stepping), the dBm read-out and the marks.
 // The window shows this state through GeneratorPanelView and passes the user's edits and clicks
 // in. Everything runs on the GUI thread; the sweep and the pulse wait with event dispatch, so a
-// stop click runs nested inside them and they notice it after that wait.
+// stop click runs nested inside them and they notice it after that wait. Each action ends when
+// its own button was stopped; GeneratorRunning, which a start click inside that wait sets again,
+// never revives it.
 
 #include <QHash>
 #include <QString>
@@ -160,6 +162,9 @@ class GeneratorPanel {
 
   private:
     bool AnyLink() const;
+    // An action button other than n (manual stepping aside) is active: it was started inside one
+    // of n's waits after n's own stop click, and it drives the source now.
+    bool OtherActionActive(int n) const;
     void EndAction(int n);
     void SetRed(const QString& name, bool red);
     void SetReadOnly(const QString& name, bool readOnly);

@@ -95,16 +95,20 @@ void GeneratorPanel::RunPowerPulse() {
         c.SetAnalyzerCenterFrequency(hz);
     if (family == kFamilyRigol) (void)c.SetAnalyzerSweepTime(QStringLiteral("100"));
 
+    // Only this button's stop click ends the pulse (GeneratorRunning may belong to a later action).
+    const auto active = [this] { return GeneratorButtonState[kPowerPulseButton] == 1; };
     if (periodic_) {
         do {
             RunPowerPulseCycle(*low, *high);
             // With a ramp-down time of 0 no wait dispatches events: take the stop click in here.
-            if (GeneratorRunning) ProcessMessages();
-        } while (GeneratorRunning);
+            if (active()) ProcessMessages();
+        } while (active());
     } else {
         RunPowerPulseCycle(*low, *high);
     }
-    if (GeneratorRunning) EndAction(kPowerPulseButton);
+    if (active()) EndAction(kPowerPulseButton);
+    // An action started after the stop click drives the source now.
+    if (OtherActionActive(kPowerPulseButton)) return;
     GeneratorRunning = false;
     SwitchSourceOff();
 }
@@ -145,6 +149,8 @@ void GeneratorPanel::RunPowerPulseCycle(int low, int high) {
     for (int i = 0; i < stepDown; ++i) {
         // Only the ramp down lets the window react (a stop click of a periodic pulse lands here).
         Wait(static_cast<quint32>(RoundHalfAway(static_cast<double>(t3) / stepDown)), true);
+        // An action started after a stop click in that wait drives the source now.
+        if (OtherActionActive(kPowerPulseButton)) return;
         level -= down;
         send(level);
     }

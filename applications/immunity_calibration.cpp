@@ -60,22 +60,14 @@ void ImmunityCalibration::SourceOff() {
 }
 
 void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationInputs& inputs) {
-    // A second run must not start inside this one's event dispatch.
-    if (running_) return;
+    // No run starts inside another one's event dispatch.
+    if (busy_.Busy()) return;
     if (!source_.AnalyzerOrReceiverConnected()) {
         dialogs_.MessageDlg(MessageText(9), DialogKind::Error, buttons::kOk);
         return;
     }
     const bool rampOn = ramp == QLatin1String("ramp=on");
-    running_ = true;
-    host_.SetCalibrateEnabled(false);
-    struct Finish {
-        ImmunityCalibration& run;
-        ~Finish() {
-            run.running_ = false;
-            run.host_.SetCalibrateEnabled(true);
-        }
-    } finish{*this};
+    const ImmunityBusy::Guard busy(busy_, ImmunityWork::Calibration);
 
     host_.SetModeEntriesEnabled(false);
     host_.SetSaveEnabled(false);
@@ -190,7 +182,7 @@ void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationI
             host_.AddMemoLine(head + table_[i].p);
         }
         table_[0].f = QString::number(i);
-        table_[0].p = host_.CalibrationLevelText();
+        table_[0].p = inputs.level;
     }
     SourceOff();
     host_.AddMemoLine(MessageText(errors ? 251 : 252));

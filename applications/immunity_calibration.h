@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "applications/immunity_busy.h"
 #include "applications/immunity_tables.h"
 
 namespace quorvel {
@@ -73,16 +74,14 @@ class ImmunityCalibrationHost {
     virtual int MemoLineCount() const = 0;
     virtual void RemoveMemoLine(int index) = 0;
     virtual void ClearMemo() = 0;
-    // The current text of "Calibration Level [dBm]".
-    virtual QString CalibrationLevelText() const = 0;
     // The Mode menu's first five entries.
     virtual void SetModeEntriesEnabled(bool enabled) = 0;
-    virtual void SetSaveEnabled(bool enabled) = 0;       // "Save Calibration File"
-    virtual void SetCalibrateEnabled(bool enabled) = 0;  // "Calibrate"
+    virtual void SetSaveEnabled(bool enabled) = 0;  // "Save Calibration File"
     virtual void SetCaption(const QString& caption) = 0;
 };
 
-// The rows the run reads at its start.
+// The rows the run reads at its start. The level text is also the table's (and the file's) Level,
+// whatever the row shows by the time a point ends.
 struct CalibrationInputs {
     QString step;   // "Freq Step[%]"
     QString level;  // "Calibration Level [dBm]"
@@ -94,15 +93,21 @@ inline const QString kCalibrationCaption = QStringLiteral("CDN Calibration EN610
 
 class ImmunityCalibration {
   public:
+    // `busy` is the window's one run at a time, shared with its tests and forward-power run.
     ImmunityCalibration(FrepowTable& table, ImmunitySource& source, ImmunityMeasurements& measurements,
-                        ImmunityCalibrationHost& host, Dialogs& dialogs)
-        : table_(table), source_(source), measurements_(measurements), host_(host), dialogs_(dialogs) {}
+                        ImmunityCalibrationHost& host, Dialogs& dialogs, ImmunityBusy& busy)
+        : table_(table),
+          source_(source),
+          measurements_(measurements),
+          host_(host),
+          dialogs_(dialogs),
+          busy_(busy) {}
 
     // "ramp=on" profiles the target over frequency (ISO 11452-4); anything else keeps the level.
+    // Nothing starts while the window is busy (another calibration, a test, the forward-power run).
     void RunCalibration(const QString& ramp, const CalibrationInputs& inputs);
     // "Abort Calibration".
     void Abort();
-    bool Running() const { return running_; }
     bool CalibrationAbortRequested = false;
 
   private:
@@ -114,7 +119,7 @@ class ImmunityCalibration {
     ImmunityMeasurements& measurements_;
     ImmunityCalibrationHost& host_;
     Dialogs& dialogs_;
-    bool running_ = false;
+    ImmunityBusy& busy_;
 };
 
 }  // namespace quorvel

@@ -18,8 +18,6 @@ namespace quorvel {
 namespace {
 
 constexpr quint32 kSettleMs = 400;
-// The Rigol RSA's zero-span marker reads dBuV whatever the unit.
-constexpr double kDbuvPerDbm = 106.9897;
 
 // Numbers on the wire always carry ".", whatever the program's separator.
 QString Wire(double value) {
@@ -133,8 +131,10 @@ frepow CommandImmunityMeasurements::MeasureImmunityPoint(int variant, qint64 fre
     links_.remeasure.RemeasurePeak(1, method, reading, frequencyHz);
     QString readingText = reading.p;
     std::optional<double> value = ReadingValue(readingText);
-    if (value && family == kFamilyRigol && links_.state.InstrumentModel == kModelRsa) {
-        *value -= kDbuvPerDbm;
+    // The marker read delivers dBuV on some analyzers; the regulation works in dBm.
+    const double dbuvOffset = PlacedMarkerDbuvOffset(links_.state);
+    if (value && dbuvOffset != 0) {
+        *value -= dbuvOffset;
         readingText = FormatGeneral(*value);
     }
     ProcessMessages();

@@ -216,9 +216,10 @@ void ImmunityRun::BitBtn1Click() {
         SetButtons(false, true, true, false);
         return;
     }
-    // Run is disabled while a test runs; a press that still arrives (Stop has just enabled it
-    // while the stopped sweep is still unwinding) must not start a second test inside the first.
-    if (testRunning_) return;
+    // One run at a time: no test starts inside a calibration, the forward-power run or another
+    // test (Stop enables Run while a stopped sweep is still unwinding).
+    const ImmunityBusy::Guard busy(links_.busy, ImmunityWork::Test);
+    if (!busy.Held()) return;
     links_.host.SetLabel1(QString());
     links_.host.AddMemoLine(MessageText(314));
     links_.host.SetModeEntriesEnabled(false);
@@ -238,9 +239,7 @@ void ImmunityRun::BitBtn1Click() {
         }
         LoadCalibrationFile(links_.tables.CalibrationTable, *path);
     }
-    testRunning_ = true;
     DispatchTest();
-    testRunning_ = false;
     links_.host.SetModeEntriesEnabled(true);
 }
 
@@ -433,6 +432,14 @@ void ImmunityRun::EndOfRegulatedTest(double level, const QString& labelPrefix) {
     ResetImmunityButtons();
 }
 
+void ImmunityRun::RefuseRow(int row) {
+    const ImmunityRowRule* rule = FindImmunityRowRule(2, row);
+    links_.host.AddMemoLine(MessageText(immunity_run_text::kRowNotWhole) + QLatin1Char(' ') +
+                            QString::fromLatin1(rule != nullptr ? rule->key : "") + QStringLiteral(": ") +
+                            links_.host.TestValue(row));
+    ResetImmunityButtons();
+}
+
 bool ImmunityRun::ReadLevelMa(double& levelMa) {
     const QString text = links_.host.TestValue(r::kLevelMa);
     if (TryStrToFloatDotComma(text, levelMa)) return true;
@@ -521,9 +528,16 @@ QString SweepVerdict(int e) {
 }  // namespace
 
 void ImmunityRun::RunRegulatedCurrentPoint() {
-    const std::optional<int> f = ParsePlainInt(links_.host.TestValue(r::kConstant));
+    const std::optional<qint64> f = ParsePlainInt64(links_.host.TestValue(r::kConstant));
+    if (!f) {
+        RefuseRow(r::kConstant);
+        return;
+    }
     const std::optional<int> dwellS = ParsePlainInt(links_.host.TestValue(r::kDwell));
-    if (!f || !dwellS) return;
+    if (!dwellS) {
+        RefuseRow(r::kDwell);
+        return;
+    }
     double levelMa = 0;
     if (!ReadLevelMa(levelMa)) return;
     double level = 0;
@@ -545,9 +559,16 @@ void ImmunityRun::RunRegulatedCurrentPoint() {
 }
 
 void ImmunityRun::RunRegulatedForwardPowerPoint() {
-    const std::optional<int> f = ParsePlainInt(links_.host.TestValue(r::kConstant));
+    const std::optional<qint64> f = ParsePlainInt64(links_.host.TestValue(r::kConstant));
+    if (!f) {
+        RefuseRow(r::kConstant);
+        return;
+    }
     const std::optional<int> dwellS = ParsePlainInt(links_.host.TestValue(r::kDwell));
-    if (!f || !dwellS) return;
+    if (!dwellS) {
+        RefuseRow(r::kDwell);
+        return;
+    }
     double level = 0;
     FirstMeasurementSetUp(level);
     const QString forward = InterpolateForwardPower(QString::number(*f));
@@ -613,11 +634,26 @@ void ImmunityRun::RunSweep(Sweep sweep, bool monitoring) {
     }
     if (regulated) links_.isoChart.Series(kIsoMeasuredSeries).Clear();
     SweepState s;
-    const std::optional<int> start = ParsePlainInt(links_.host.TestValue(r::kStartSweep));
-    const std::optional<int> stop = ParsePlainInt(links_.host.TestValue(r::kStopSweep));
+    const std::optional<qint64> start = ParsePlainInt64(links_.host.TestValue(r::kStartSweep));
+    if (!start) {
+        RefuseRow(r::kStartSweep);
+        return;
+    }
+    const std::optional<qint64> stop = ParsePlainInt64(links_.host.TestValue(r::kStopSweep));
+    if (!stop) {
+        RefuseRow(r::kStopSweep);
+        return;
+    }
     const std::optional<int> step = ReadStep(links_.host.TestValue(r::kStepSweep));
+    if (!step) {
+        RefuseRow(r::kStepSweep);
+        return;
+    }
     const std::optional<int> dwell = ParsePlainInt(links_.host.TestValue(r::kDwell));
-    if (!start || !stop || !step || !dwell) return;
+    if (!dwell) {
+        RefuseRow(r::kDwell);
+        return;
+    }
     if (sweep == Sweep::RegulatedCurrent && !ReadLevelMa(s.levelMa)) return;
     s.start = *start;
     s.stop = *stop;
@@ -717,7 +753,8 @@ bool ImmunityRun::SweepStep(Sweep sweep, bool monitoring, SweepState& s, bool& e
         forward = InterpolateForwardPower(fText);
         if (forward == kError) {
             links_.dialogs.MessageDlg(MessageText(350), DialogKind::Error, buttons::kOk);
-            endSteps = false;
+            // The source must not keep driving the amplifier after the box: the end steps.
+            endSteps = true;
             return false;
         }
         const QString couplingText = InterpolateBridgeCoupling(fText);
@@ -771,10 +808,12 @@ void ImmunityRun::SweepEndSteps(Sweep sweep, const SweepState& s) {
 // ---- Forward-power run --------------------------------------------------------------------------
 
 void ImmunityRun::MeasureForwardPower() {
+    if (links_.busy.Busy()) return;
     if (!Connected()) {
         links_.dialogs.MessageDlg(MessageText(9), DialogKind::Error, buttons::kOk);
         return;
     }
+    const ImmunityBusy::Guard busy(links_.busy, ImmunityWork::ForwardPower);
     bool& abort = links_.calibrationAbortRequested;
     abort = false;
     links_.host.AddMemoLine(MessageText(250));

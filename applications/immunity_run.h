@@ -24,6 +24,8 @@ class SignalSource;
 namespace immunity_run_text {
 // "Error: Level [mA] is no number:" and the row's text.
 inline constexpr int kLevelNotNumber = 395;
+// "Error: the test did not start, a row is no whole number:" and the row's key and text.
+inline constexpr int kRowNotWhole = 399;
 }  // namespace immunity_run_text
 
 // The source commands of the tests. TG commands go to the analyzer, SG commands to the external
@@ -116,6 +118,7 @@ struct ImmunityRunLinks {
     const ChartModel& mainChart;  // Series70, the current probe
     ChartModel& isoChart;         // Series2 gets the measured currents
     bool& calibrationAbortRequested;
+    ImmunityBusy& busy;  // the window's one run at a time, shared with the calibration
 };
 
 // The three calibration look-ups share one procedure.
@@ -125,7 +128,8 @@ class ImmunityRun : public ForwardPowerRun {
   public:
     explicit ImmunityRun(ImmunityRunLinks links);
 
-    // The four buttons.
+    // The four buttons. Run starts a test only while the window is not busy; while a test is
+    // paused it resumes it.
     void BitBtn1Click();  // Run
     void BitBtn2Click();  // Pause
     void BitBtn3Click();  // Stop
@@ -153,7 +157,8 @@ class ImmunityRun : public ForwardPowerRun {
     void RunCurrentProfileSweep();
     void RunRegulatedCurrentSweep();
     void RunRegulatedForwardPowerSweep();
-    // The forward-power run over the calibration's points into ForwardPowerTable.
+    // The forward-power run over the calibration's points into ForwardPowerTable; nothing while the
+    // window is busy.
     void MeasureForwardPower() override;
 
     // The time of day as the message lines show it; the platform's long time by default.
@@ -163,8 +168,6 @@ class ImmunityRun : public ForwardPowerRun {
     bool ImmunityPaused = false;
     bool SweepUpward = true;
     bool AppliedSweepDirection = true;
-    // A test routine is on the stack (a Run press that is no resume is ignored meanwhile).
-    bool TestRunning() const { return testRunning_; }
 
   private:
     enum class Sweep { CalibratedLevel, CurrentProfile, RegulatedCurrent, RegulatedForwardPower };
@@ -196,6 +199,8 @@ class ImmunityRun : public ForwardPowerRun {
     double ProbeLevel(qint64 f) const;
     // "Level [mA]" read; false (box shown, buttons and Mode entries reset) when it is no number.
     bool ReadLevelMa(double& levelMa);
+    // A set-up row that is no whole number ends the test before it starts: a line, idle buttons.
+    void RefuseRow(int row);
     void ApplyCalibratedLevel(qint64 f, const QString& level, bool first, bool outputOn);
     QString ActualValueText(const QString& mark, qint64 f) const;
     QString TimeOfDay() const;
@@ -203,7 +208,6 @@ class ImmunityRun : public ForwardPowerRun {
     ImmunityRunLinks links_;
     std::function<QString()> timeOfDay_;
     int callKind_ = 0;  // of MeasureImmunityPoint: 0 for the test's first measurement
-    bool testRunning_ = false;
 };
 
 // The ISO 11452-4 target at the analyzer for a current: 20 lg(I mA) + 60 + Z - 10 lg 50 - 90 dBm.

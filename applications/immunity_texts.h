@@ -14,5 +14,8 @@ inline constexpr int kCalibrationNotSaved = 390;
 inline constexpr int kIsoCurveNotDrawn = 391;
 // "Error: file not saved:" and the path and reason (messages file, ISO chart exports).
 inline constexpr int kFileNotSaved = 392;
+// "Error: the file is outside the row's folder, not taken:" and the file, for a file picked with a
+// row's "..." button outside the folder its pick list names files from.
+inline constexpr int kFileOutsideFolder = 400;
 
 }  // namespace quorvel::immunity_text

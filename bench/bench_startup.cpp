@@ -4,9 +4,15 @@
 // (QUORVEL_EXIT_AFTER_SHOW). The time of a run is process start to "shown"; the main window is
 // shown on the first tick of the one-second timer, so that includes the wait for it.
 // "work_ms" is process start to "created": the work before the first tick (loading, every window,
-// the settings, the first "quorvel.ini").
-// "cpu_ms" is the processor time the process used from its start to "shown" (every thread's run
-// time, read from /proc when the line arrives), which the wait for the tick does not blur.
+// the settings, the first "quorvel.ini"). "peak_mb" is the process's peak resident memory up to
+// "shown" (VmHWM). "cpu_ms" is the processor time the process used from its start to "shown"
+// (every thread's run time, read from /proc when the line arrives), which the wait for the tick
+// does not blur.
+//
+// BM_StartWithProject starts on a data root whose remembered project draws six tables (two limits
+// with their margins, cable, amplifier, antenna, LISN), each of two rows: argument 0 from 150 kHz
+// to 30 MHz, 1 from 9 kHz to 1 GHz, 2 from 9 kHz to 50 GHz (12.5 million points a series at the
+// 4 kHz steps).
 //
 // BM_StartupCpuAgainstMinimal runs quorvel and startup_minimal (a Qt Widgets program with one
 // QCustomPlot, built beside this benchmark) in turns and compares their processor time to
@@ -37,7 +43,16 @@ QString MinimalPath() {
     return SelfFolder() + QStringLiteral("/startup_minimal");
 }
 
-// The run time of every thread of a process, from /proc/<pid>/task/*/schedstat (nanoseconds).
+// The peak resident memory of a running process in MB, or -1 when it cannot be read.
+double PeakMb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+// The run time of every thread of a process, from /proc/<pid>/task/*/schedstat (ms).
 double CpuMs(qint64 pid) {
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
     double ns = 0;
@@ -48,11 +63,18 @@ double CpuMs(qint64 pid) {
     return ns / 1e6;
 }
 
+void WriteFile(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+}
+
 struct Run {
     bool ok = false;
     double createdMs = -1;
     double shownMs = -1;
     double cpuMs = 0;
+    double peakMb = -1;
 };
 
 // Starts the program and follows its report lines until "shown".
@@ -68,8 +90,15 @@ Run RunOnce(const QString& program) {
     QElapsedTimer timer;
     timer.start();
     process.start();
+    // The time each report line arrives; the memory's high-water mark while waiting.
     QByteArray output;
-    while (run.shownMs < 0 && process.waitForReadyRead(30000)) {
+    while (run.shownMs < 0 && timer.elapsed() < 120000) {
+        const bool ready = process.waitForReadyRead(50);
+        run.peakMb = std::max(run.peakMb, PeakMb(process.processId()));
+        if (!ready) {
+            if (process.state() == QProcess::NotRunning) break;
+            continue;
+        }
         output += process.readAllStandardOutput();
         const double now = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         if (run.createdMs < 0 && output.contains("created\n")) run.createdMs = now;
@@ -87,50 +116,84 @@ Run RunOnce(const QString& program) {
     return run;
 }
 
-// A fresh copy of quorvel in a temporary folder, so that every run is a first start.
-struct QuorvelCopy {
-    QTemporaryDir folder;
-    QString program = folder.path() + QStringLiteral("/quorvel");
-    bool ok = QFile::copy(QuorvelPath(), program);
-    void FirstStart() { QFile::remove(folder.path() + QStringLiteral("/quorvel.ini")); }
-};
-
-void BM_StartToMainWindowShown(benchmark::State& state) {
-    QuorvelCopy copy;
-    if (!copy.ok) {
+// Runs the copy of quorvel in `folder` to its first show, as often as the state asks.
+void TimeStarts(benchmark::State& state, const QString& folder) {
+    const QString program = folder + QStringLiteral("/quorvel");
+    if (!QFile::copy(QuorvelPath(), program)) {
         state.SkipWithError("quorvel not built");
         return;
     }
     double workMs = 0;
     double cpuMs = 0;
+    double peakMb = 0;
     for (auto _ : state) {
-        copy.FirstStart();
-        const Run run = RunOnce(copy.program);
+        QFile::remove(folder + QStringLiteral("/quorvel.ini"));  // every run a first start
+        const Run run = RunOnce(program);
         if (!run.ok) {
             state.SkipWithError("quorvel did not show its window and end cleanly");
             return;
         }
         workMs += run.createdMs;
         cpuMs += run.cpuMs;
+        peakMb = std::max(peakMb, run.peakMb);
         state.SetIterationTime(run.shownMs / 1000.0);
     }
     state.counters["work_ms"] = workMs / static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
+    state.counters["peak_mb"] = peakMb;
+}
+
+void BM_StartToMainWindowShown(benchmark::State& state) {
+    QTemporaryDir folder;
+    TimeStarts(state, folder.path());
 }
 
 BENCHMARK(BM_StartToMainWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void BM_StartWithProject(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString root = folder.path() + QStringLiteral("/");
+    const char* from[] = {"150000", "9000", "9000"};
+    const char* to[] = {"30000000", "1000000000", "50000000000"};
+    const auto table = [&](const char* mode, const char* extra, const char* l1, const char* l2) {
+        return QByteArray(
+                   "[Application]\r\nSoftware=Halvek QN-X47-F28\r\n[General]\r\nLevel_Interplot_Mode=") +
+               mode + "\r\n" + extra + "[Data]\r\nFreq1=" + from[state.range(0)] + "\r\nLev1=" + l1 +
+               "\r\nFreq2=" + to[state.range(0)] + "\r\nLev2=" + l2 + "\r\n";
+    };
+    WriteFile(root + "src/a.lim", table("log", "", "60", "40"));
+    WriteFile(root + "src/b.lim", table("lin", "", "50", "30"));
+    WriteFile(root + "src/c.cac", table("lin", "", "1", "5"));
+    WriteFile(root + "src/d.amp", table("log", "", "20", "30"));
+    WriteFile(root + "src/e.ant", table("log", "", "10", "40"));
+    WriteFile(root + "src/f.lsc", table("lin", "[I2E]\r\nLength=0\r\nDistance=0\r\n", "0", "1"));
+    WriteFile(root + "src/p.prj",
+              "[SetUp]\r\nGAP1=6\r\nGAP2=6\r\nLIM1=a.lim\r\nLIM2=b.lim\r\nCABLE=c.cac\r\nAMP=d.amp\r\n"
+              "ANT=e.ant\r\nLISN=f.lsc\r\n");
+    WriteFile(root + "emc_prj.ini", "[Files]\r\npackage=\r\nproj=p.prj\r\n");
+    TimeStarts(state, folder.path());
+}
+
+BENCHMARK(BM_StartWithProject)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 void BM_StartupCpuAgainstMinimal(benchmark::State& state) {
-    QuorvelCopy copy;
-    if (!copy.ok || !QFileInfo::exists(MinimalPath())) {
+    QTemporaryDir folder;
+    const QString program = folder.path() + QStringLiteral("/quorvel");
+    if (!QFile::copy(QuorvelPath(), program) || !QFileInfo::exists(MinimalPath())) {
         state.SkipWithError("quorvel or startup_minimal not built");
         return;
     }
     double quorvelMs = 0;
     double minimalMs = 0;
     for (auto _ : state) {
-        copy.FirstStart();
-        const Run q = RunOnce(copy.program);
+        QFile::remove(folder.path() + QStringLiteral("/quorvel.ini"));  // every run a first start
+        const Run q = RunOnce(program);
         const Run m = RunOnce(MinimalPath());
         if (!q.ok || !m.ok) {
             state.SkipWithError("a program did not show its window and end cleanly");

@@ -1,6 +1,6 @@
 #pragma once
 
-// The state that start-up sets once and that the main window and the later subsystems read:
+// The state that start-up sets once and that the main window and the layers above read:
 // edition, platform checks, pick lists, start values of the source state, the one-shot flags of
 // the first timer tick, and the shared lists made at start-up. Part of the CoreContext
 // (core/core_context.h); tests build one without any window.

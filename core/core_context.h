@@ -5,16 +5,16 @@
 // hands it by reference to whoever needs it; tests build their own. GUI thread only.
 //
 // The upward calls are Wired slots: each holds the implementation the root set, or the
-// interface's do-nothing default. A new interface core declares gets its slot here.
+// interface's do-nothing default. A new interface core declares gets its slot here. What a window
+// of core only tells the windows above (the Options and colours windows' switches) goes out as
+// its Qt signals, which the root connects (docs/conventions.md).
 
 #include "core/app_state.h"
 #include "core/calculator_launcher.h"
 #include "core/chart_cursor.h"
-#include "core/chart_labels.h"
 #include "core/data_paths.h"
 #include "core/frame_tick.h"
 #include "core/generator_panel_link.h"
-#include "core/generator_percent_box.h"
 #include "core/instrument_link.h"
 #include "core/language_engine.h"
 #include "core/options_window_link.h"
@@ -26,7 +26,6 @@
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "core/started_process.h"
-#include "core/trace_readout.h"
 #include "core/wired.h"
 
 namespace quorvel {
@@ -55,18 +54,14 @@ struct CoreContext {
     // ---- Calls to the layers above (interface: implementer) ----------------------------------------
     Wired<InstrumentLink, NoInstrumentLink> instruments;             // instruments/ InstrumentFrameLink
     Wired<VisaShutdown, NoVisaShutdown> visaShutdown;                // instruments/ SessionsVisaShutdown
-    Wired<ProjectLoads, NoProjectLoads> projects;                    // measurement/ (to come)
+    Wired<ProjectLoads, NoProjectLoads> projects;                    // measurement/ Projects
     Wired<LanguageEngine, NoLanguageEngine> language;                // core/ui WindowLanguageEngine
-    Wired<GeneratorPanelLink, NoGeneratorPanelLink> generatorPanel;  // applications/ (to come)
-    Wired<ChartCursor, NoChartCursor> chartCursor;                   // results/ (to come)
+    Wired<GeneratorPanelLink, NoGeneratorPanelLink> generatorPanel;  // applications/ui GeneratorWindow
+    Wired<ChartCursor, NoChartCursor> chartCursor;                   // results/ (not built: the default)
     Wired<OptionsWindowLink, NoOptionsWindowLink> optionsWindow;     // core/ui OptionsWindow
     Wired<SegmentOperations, NoSegmentOperations> segments;          // measurement/ SegmentOperationsImpl
-    Wired<RunModeBoxes, NoRunModeBoxes> runModeBoxes;                // core/ui OptionsWindow
-    // What the Options window asks of the layers above.
-    Wired<ProjectFilesLink, NoProjectFilesLink> projectFiles;            // measurement/ (to come)
-    Wired<ChartLabels, NoChartLabels> chartLabels;                       // results/ (to come)
-    Wired<GeneratorPercentBox, NoGeneratorPercentBox> generatorPercent;  // applications/ (to come)
-    Wired<TraceReadout, NoTraceReadout> traceReadout;                    // instruments/ TraceReadoutLink
+    // What the Options window asks of the project code.
+    Wired<ProjectFilesLink, NoProjectFilesLink> projectFiles;  // measurement/ Projects
 };
 
 }  // namespace quorvel

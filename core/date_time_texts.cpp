@@ -21,20 +21,47 @@ QString WithPlaceholders(QString pattern, const QString& separators, QChar place
 
 }  // namespace
 
+QString WithoutZoneName(const QString& format) {
+    QString out;
+    bool quoted = false;  // text in single quotes is literal
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted || c != QLatin1Char('t')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        while (i < format.size() && format[i] == QLatin1Char('t')) ++i;
+        // "(t)" goes whole; so do the blanks that separated the zone from the time.
+        if (out.endsWith(QLatin1Char('(')) && i < format.size() && format[i] == QLatin1Char(')')) {
+            out.chop(1);
+            ++i;
+        }
+        while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
+        if (out.isEmpty())
+            while (i < format.size() && format[i].isSpace()) ++i;
+    }
+    return out;
+}
+
+QString LongTimeFormatWithoutZone(const QLocale& locale) {
+    return WithoutZoneName(locale.timeFormat(QLocale::LongFormat));
+}
+
+SystemDateTimeTexts::SystemDateTimeTexts(const QLocale& locale) : locale_(locale) {}
+
 QDateTime SystemDateTimeTexts::Now() {
     return QDateTime::currentDateTime();
 }
 
 QString SystemDateTimeTexts::ShortDateFormat() {
-    return WithPlaceholders(QLocale::system().dateFormat(QLocale::ShortFormat), QStringLiteral("./-"),
+    return WithPlaceholders(locale_.dateFormat(QLocale::ShortFormat), QStringLiteral("./-"),
                             QLatin1Char('/'));
 }
 
 QString SystemDateTimeTexts::LongTimeFormat() {
-    // Qt's long form ends with the time zone, which the platform's long time does not have.
-    QString pattern = QLocale::system().timeFormat(QLocale::LongFormat);
-    pattern.remove(QLatin1Char('t'));
-    return WithPlaceholders(pattern.trimmed(), QStringLiteral(":."), QLatin1Char(':'));
+    return WithPlaceholders(LongTimeFormatWithoutZone(locale_), QStringLiteral(":."), QLatin1Char(':'));
 }
 
 QString FormatDateTimePattern(const QDateTime& moment, const QString& pattern, QChar dateSeparator,

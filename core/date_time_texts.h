@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 namespace quorvel {
@@ -20,12 +21,23 @@ class DateTimeTexts {
     virtual QString LongTimeFormat() = 0;
 };
 
-// The local clock and the system locale's forms.
+// A QLocale time format without its zone field ("t", "tttt") and the blanks or brackets around
+// it ("H:mm:ss (t)" gives "H:mm:ss"); quoted text stays.
+QString WithoutZoneName(const QString& format);
+// The locale's long time format without the zone field Qt's long format adds and the platform's
+// long time does not have. The one rule for every time text the program writes.
+QString LongTimeFormatWithoutZone(const QLocale& locale);
+
+// The local clock and the forms of a locale, the system's by default.
 class SystemDateTimeTexts : public DateTimeTexts {
   public:
+    explicit SystemDateTimeTexts(const QLocale& locale = QLocale::system());
     QDateTime Now() override;
     QString ShortDateFormat() override;
     QString LongTimeFormat() override;
+
+  private:
+    QLocale locale_;
 };
 
 // A pattern of DateTimeTexts with its separators put in; independent of the user's locale.

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "core/date_time_texts.h"
+
 class QLocale;
 class QTime;
 
@@ -19,8 +21,6 @@ inline constexpr const char* kEventLogFileName = "log_event.txt";
 QString LongTimeNow();
 // A time in the locale's long time format, without the zone name Qt's long format adds.
 QString LongTimeText(const QLocale& locale, const QTime& time);
-// A QLocale time format without its zone token ("t") and the blanks or brackets around it.
-QString WithoutZoneName(const QString& format);
 
 class EventLogFile {
   public:

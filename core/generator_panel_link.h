@@ -1,8 +1,8 @@
 #pragma once
 
-// What the main window's frame asks of the signal generator panel (Form31, applications/, to
-// come): the generator link's boxes, the cursor-key steps and its timer. Core declares it, the
-// panel implements it, the composition root sets it on the CoreContext. The default has no panel.
+// What the main window's frame asks of the signal generator panel (Form31, applications/ui): the
+// generator link's boxes, the cursor-key steps and its timer. Core declares it, the panel
+// implements it, the composition root sets it on the CoreContext. The default has no panel.
 
 #include "core/frame_keys.h"
 

@@ -13,7 +13,7 @@ const std::vector<MenuEntrySpec>& MainMenuEntries() {
         {"Utilities1", "ImportCSV1", "Import CSV", false, false, false},
         {"Utilities1", "Chart2", "Print Report"},
         {"Utilities1", "LoadCompensation1", "Load Zero Compensation"},
-        {"Utilities1", "SaveasZero1", "Save Zero Compensation"},
+        {"Utilities1", "SaveasZero1", "Save as Zero Compensation"},
         {"Utilities1", "LoadGeneratorSettings1", "Load Generator Settings"},
         {"Utilities1", "SaveGenratorSettings1", "Save Generator Settings"},
         {"Utilities1", "LoadEN61000Settings1", "Load EN 61000-4-20 Settings"},

@@ -2,7 +2,7 @@
 
 // The main menu as data: every entry with its name (the objectName of its action or menu), its
 // caption, its parent and its start state. The main window builds its menu bar from this table;
-// the handlers are connected by name as their features arrive.
+// the code behind an entry connects its handler to the action of that name (MenuAction).
 
 #include <vector>
 

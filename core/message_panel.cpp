@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include "platform/dialogs/dialogs.h"
+
 namespace quorvel {
 
 namespace {
@@ -13,7 +15,7 @@ const QString kCaption = QStringLiteral("Messages");
 MessagePanel::MessagePanel(QObject* parent) : QObject(parent), caption_(kCaption) {}
 
 void MessagePanel::Append(int colour, const QString& text) {
-    lines_.append(MessageLine{text, colour});
+    lines_.append(MessageLine{ReadableText(text), colour});
     emit LineInserted(MessageCount() - 1);
 }
 
@@ -41,14 +43,14 @@ void MessagePanel::AddMessageTo(int target, int colour, const QString& text) {
 
 bool MessagePanel::InsertMessage(int index, int colour, const QString& text) {
     if (index < 0 || index > MessageCount()) return false;
-    lines_.insert(index, MessageLine{text, colour});
+    lines_.insert(index, MessageLine{ReadableText(text), colour});
     emit LineInserted(index);
     return true;
 }
 
 int MessagePanel::SetMessage(int colour, int index, const QString& text) {
     if (index >= 0 && index < MessageCount()) {
-        lines_[index].text = text;
+        lines_[index].text = ReadableText(text);
         emit LineChanged(index);
         return index;
     }

@@ -21,6 +21,8 @@ struct MessageLine {
 
 // The "Messages" box as a list of coloured lines: the program's user-visible log. Headless; a
 // widget follows it through the signals. Also used for the smaller message boxes of other windows.
+// A line longer than kReadableTextLength characters is kept cut, as ReadableText shows it
+// (platform/dialogs/dialogs.h).
 class MessagePanel : public QObject {
     Q_OBJECT
   public:

@@ -55,7 +55,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /*  44 */ u"A measurement is in progress, do you want to close Quorvel ?",
         /*  45 */ u"TEM settings not found",
         /*  46 */ u"Fixed Freq Setup Error: data conversion error",
-        /*  47 */ u"I2E distance error in lsc file:",
+        /*  47 */ u"I2E length error in lsc file:",
         /*  48 */ u"-I2E length",
         /*  49 */ u"I2E distance error in lsc file:",
         /*  50 */ u"-I2E distance",
@@ -407,6 +407,9 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 396 */ u"Error: the analyzer reading is no number, point failed:",
         /* 397 */ u"Error: report not printed:",
         /* 398 */ u"Save svg file",
+        /* 399 */ u"Error: the test did not start, a row is no whole number:",
+        /* 400 */ u"Error: the file is outside the row's folder, not taken:",
+        /* 401 */ u"Error: coverage not started, the interval [ms] is no whole number above 0:",
     };
     // clang-format on
     return kTexts;

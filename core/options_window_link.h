@@ -1,6 +1,6 @@
 #pragma once
 
-// What core asks of the Options window (Form21, to come): the values a full settings save takes
+// What core asks of the Options window (Form21, core/ui): the values a full settings save takes
 // from it. The window implements it, the composition root sets it on the CoreContext. The default
 // is "no Options window", so the saved values and the calculator's style come from Settings.
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the Options window asks of the project code (the project grid, the project files and the
-// last-project memory; measurement/, to come): the segment files again after the real-time
+// last-project memory; measurement/'s Projects): the segment files again after the real-time
 // analyzer type changed, the real-time file names remembered per type, and the editors of the
 // grid's file rows. Core declares it, the project code implements it, the composition root sets
 // it on the CoreContext. The default has no project: nothing loaded, every name "none".

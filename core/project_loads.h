@@ -1,6 +1,6 @@
 #pragma once
 
-// What the frame's first tick asks of the project code (measurement/, to come): load the last
+// What the frame's first tick asks of the project code (measurement/'s Projects): load the last
 // project and packages, then make the working segment tables. Core declares it, the project code
 // implements it, the composition root sets it on the CoreContext. The default loads nothing.
 

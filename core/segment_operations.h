@@ -1,10 +1,9 @@
 #pragma once
 
-// What the windows of core (the Options window) ask of the measurement engine's segment tables,
-// and what the engine tells the Options window back. Core names the tables; measurement/
-// implements SegmentOperations (SegmentOperationsImpl) and the Options window implements
-// RunModeBoxes; the composition root sets both on the CoreContext. The defaults do nothing.
-// docs/run-control.md describes the calls.
+// What the windows of core (the Options window) ask of the measurement engine's segment tables.
+// Core names the tables; measurement/ implements SegmentOperations (SegmentOperationsImpl) and the
+// composition root sets it on the CoreContext. The default does nothing. docs/run-control.md
+// describes the calls.
 
 namespace quorvel {
 
@@ -55,19 +54,6 @@ class NoSegmentOperations : public SegmentOperations {
     void ApplyRealTimeMode(bool, bool) override {}
     void ApplySecondTrace(bool) override {}
     void UpdatePlayButtonHint() override {}
-};
-
-// Shift+Play and Play changed Ena_Trace2 and Ena_RTSA through SegmentOperations: the Options
-// window shows its two boxes as the settings now say, without running their handlers again.
-class RunModeBoxes {
-  public:
-    virtual ~RunModeBoxes() = default;
-    virtual void ShowRunModeBoxes() = 0;
-};
-
-class NoRunModeBoxes : public RunModeBoxes {
-  public:
-    void ShowRunModeBoxes() override {}
 };
 
 }  // namespace quorvel

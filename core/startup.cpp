@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <dlfcn.h>
+#include <algorithm>
 #include <cmath>
 
 #include "core/core_context.h"
@@ -66,6 +67,19 @@ std::optional<QSize> MinimumWindowSize(int monitorWidth) {
     return std::nullopt;
 }
 
+QStringList BuildFilePickList(const DataPaths& paths, const QString& mask) {
+    QStringList list{QStringLiteral("none")};
+    const QString folder = paths.FolderOfMask(mask);
+    if (folder.isEmpty()) return list;
+    QStringList found;
+    ListFilesRecursive(folder, folder + mask, found);
+    // One order for the whole tree: a sub-folder's files sort in among the folder's own.
+    std::stable_sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return list + found;
+}
+
 FilePickLists BuildFilePickLists(const DataPaths& paths) {
     FilePickLists lists;
     const struct {
@@ -76,15 +90,7 @@ FilePickLists BuildFilePickLists(const DataPaths& paths) {
         {"*.lsc", &lists.LscFileList}, {"*.seg", &lists.SegFileList}, {"*.seg_rt*", &lists.SegRtFileList},
         {"*.rep", &lists.RepFileList}, {"*.ant", &lists.AntFileList},
     };
-    for (const auto& row : rows) {
-        const QString mask = QString::fromLatin1(row.mask);
-        const QString folder = paths.FolderOfMask(mask);
-        *row.list = QStringList{QStringLiteral("none")};
-        if (folder.isEmpty()) continue;
-        QStringList found;
-        ListFilesRecursive(folder, folder + mask, found);
-        *row.list += found;
-    }
+    for (const auto& row : rows) *row.list = BuildFilePickList(paths, QString::fromLatin1(row.mask));
     return lists;
 }
 

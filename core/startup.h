@@ -36,9 +36,13 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments);
 // 1800 x 900 from 1900; nothing for a narrower monitor.
 std::optional<QSize> MinimumWindowSize(int monitorWidth);
 
-// The eight pick lists from the data-file folders of the paths: "none", then every matching file
-// below the mask's folder (sub-folders too), relative to it. Masks in the order
-// *.lim, *.cac, *.amp, *.lsc, *.seg, *.seg_rt*, *.rep, *.ant.
+// One pick list: "none", then every file matching `mask` below the mask's folder of the paths
+// (sub-folders too), relative to that folder, in alphabetical order ignoring case. Only "none"
+// when the paths hold no folder for the mask. The start-up and the project grid's rebuild
+// (FillProjectPickLists) both build their lists with it.
+QStringList BuildFilePickList(const DataPaths& paths, const QString& mask);
+// The eight pick lists, masks in the order *.lim, *.cac, *.amp, *.lsc, *.seg, *.seg_rt*, *.rep,
+// *.ant.
 FilePickLists BuildFilePickLists(const DataPaths& paths);
 
 // The Play button after Ena_Trace2 and Ena_RTSA.

@@ -99,6 +99,32 @@ bool SystemVersion(int& major, int& minor) {
     return true;
 }
 
+// A file name against a mask as the file search of Windows compares them: "*" stands for any run
+// of characters, "?" for any one, everything else for itself in either case ("[" too). Nothing
+// is compiled: a mask as long as a damaged project value costs a walk over it, no more. The one
+// backtracking point makes the walk linear in the name for each "*".
+bool MatchesMask(QStringView name, QStringView mask) {
+    qsizetype n = 0, m = 0;
+    qsizetype starMask = -1, starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == u'*') {
+            starMask = m++;
+            starName = n;
+        } else if (m < mask.size() && (mask[m] == u'?' || mask.sliced(m, 1).compare(
+                                                              name.sliced(n, 1), Qt::CaseInsensitive) == 0)) {
+            ++m;
+            ++n;
+        } else if (starMask >= 0) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == u'*') ++m;
+    return m == mask.size();
+}
+
 }  // namespace
 
 int WindowsVersionCode() {
@@ -141,9 +167,11 @@ void ListFilesRecursive(const QString& root, const QString& pattern, QStringList
 
     QString relativeFolder = folder;
     if (!normalizedRoot.isEmpty()) relativeFolder.remove(normalizedRoot, Qt::CaseSensitive);
-    const QStringList files =
-        dir.entryList(QStringList{mask}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QString& file : files) list.append(relativeFolder + file);
+    // Compared by our own matcher, not as a name filter: the mask is often a plain file name
+    // from a project, which Qt would compile as a pattern (and warn about in full when it cannot).
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QString& file : files)
+        if (MatchesMask(file, mask)) list.append(relativeFolder + file);
 
     // Symbolic links to folders are not followed: a link back up the tree would never end.
     const QStringList subFolders = dir.entryList(

@@ -24,7 +24,9 @@ inline constexpr const char* kIsWindows64Error = "IsWindows64: bad process handl
 bool KillProcessByName(const QString& name);
 bool IsProcessRunning(const QString& name);
 // Appends every file matching `pattern` (folder + mask) in the folder and in its sub-folders not
-// beginning with ".", each as its folder with `root` removed plus the file name.
+// beginning with ".", each as its folder with `root` removed plus the file name. The mask matches
+// as on Windows: "*" any run of characters, "?" any one, every other character itself in either
+// case.
 void ListFilesRecursive(const QString& root, const QString& pattern, QStringList& list);
 // Clears `list` and fills it with the machine's IPv4 addresses (loopback excluded).
 bool GetLocalIpAddresses(QStringList& list);

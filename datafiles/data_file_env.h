@@ -16,7 +16,7 @@ class MessagePanel;
 namespace datafile_text {
 inline constexpr int kSegmentCount = 11;               // "Seg Count>>:"
 inline constexpr int kSegmentFileError = 19;           // "Segment File Error Seg:"
-inline constexpr int kI2ELengthError = 47;             // bad [Option I2E] Length
+inline constexpr int kI2ELengthError = 47;             // "I2E length error in lsc file:"
 inline constexpr int kI2ELength = 48;                  // "-I2E length"
 inline constexpr int kI2EDistanceError = 49;           // "I2E distance error in lsc file:"
 inline constexpr int kI2EDistance = 50;                // "-I2E distance"
@@ -32,6 +32,7 @@ inline constexpr int kSaveFile = 285;                  // "Save file"
 inline constexpr int kLimitPointSkipped = 371;         // a further limit line's point that is no number
 inline constexpr int kFileNotSaved = 372;              // a failed write; the old file is kept
 inline constexpr int kDecimalFrequencyNotSaved = 376;  // a save refused: a frequency with a decimal point
+inline constexpr int kNotSavedNoFolder = 392;          // "Error: file not saved:" (no folder to save in)
 }  // namespace datafile_text
 
 struct DataFileEnv {

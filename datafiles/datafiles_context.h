@@ -31,7 +31,7 @@ struct DatafilesContext {
     DataFileEnv env;
 
     // ---- Calls to the layers above (interface: implementer) ----------------------------------------
-    Wired<ProjectPickLists, NoProjectPickLists> projectPickLists;  // the project grid (to come)
+    Wired<ProjectPickLists, NoProjectPickLists> projectPickLists;  // measurement/ Projects
 };
 
 }  // namespace quorvel

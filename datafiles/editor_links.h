@@ -8,7 +8,7 @@
 namespace quorvel {
 
 // Rebuilding the project grid's pick lists of data files, so that files saved in the editor can
-// be picked (the project code, to come; until then the root rebuilds the start-up lists).
+// be picked (measurement/'s Projects implements it).
 class ProjectPickLists {
   public:
     virtual ~ProjectPickLists() = default;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/path_rules.h"
 #include "core/utils_os.h"
 #include "datafiles/table_document.h"
 #include "platform/chart/chart_model.h"
@@ -26,7 +27,7 @@ void LogChartSeriesList(const EditorState& editor, ChartModel& chart) {
     const int stored = static_cast<int>(editor.SavedSeriesActive.size());
     for (int n = 1; n <= std::min(stored, chart.SeriesCount()); ++n)
         chart.Series(n).SetActive(editor.SavedSeriesActive[static_cast<size_t>(n - 1)]);
-    chart.Series(ChartRole::Edit).SetLinePenVisible(false);
+    // The edit series keeps its line pen: a line series without point marks always shows its line.
 }
 
 void StoreAxisRange(EditorState& editor, const ChartModel& chart) {
@@ -152,8 +153,7 @@ int PickListOfColumn(int column, bool receiverEdition) {
 
 QStringList ListEditorFiles(const QString& dataFileFolder, const QString& mask) {
     QStringList files;
-    QString folder = QDir::fromNativeSeparators(dataFileFolder);
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    const QString folder = WithTrailingSlash(QDir::fromNativeSeparators(dataFileFolder));
     if (folder.isEmpty() || !QDir(folder).exists()) return files;
     ListFilesRecursive(folder, folder + mask, files);
     std::stable_sort(files.begin(), files.end(), [](const QString& a, const QString& b) {

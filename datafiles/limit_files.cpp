@@ -40,7 +40,7 @@ void ReportSkippedPoint(const DataFileEnv& env, const QString& fileName, const Q
 
 QString LimitUnitsText(const IniFile& ini) {
     const QString units = ini.ReadString(table_file::kGeneral, kUnits, QString());
-    if (ini.Encoding() == IniTextEncoding::Windows1252)
+    if (ini.ValueEncoding(table_file::kGeneral, kUnits) == IniTextEncoding::Windows1252)
         return QString::fromUtf8(ini::EncodeWindows1252(units));
     return units;
 }
@@ -146,8 +146,13 @@ bool LoadLimFile(TableDocument& table, const DataFileEnv& env, ChartModel& chart
     const QString fileName = FileNameOf(path);
     env.AddMessage(kMessageBlack, env.Text(datafile_text::kLoadLim) + QLatin1Char(' ') + fileName);
     ReadGeneralSection(table, *ini, path, true);
-    table.Units = LimitUnitsText(*ini);
-    ResetLevelUnitDisplay(display, chart.LeftAxis(), table.Units);
+    // A save writes back the text as shown, unless showing it replaced bytes that are no UTF-8 (a
+    // µ stored as a code-page byte): then the text as read, so the µ stays a µ.
+    const QString shown = LimitUnitsText(*ini);
+    const QString read = ini->ReadString(table_file::kGeneral, kUnits, QString());
+    const QChar replaced = QChar::ReplacementCharacter;
+    table.Units = shown.contains(replaced) && !read.contains(replaced) ? read : shown;
+    ResetLevelUnitDisplay(display, chart.LeftAxis(), shown);
     table.EmptyCells(1, 2, table.RowCount());
 
     const SectionSnapshot data(*ini, table_file::kData);

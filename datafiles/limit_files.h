@@ -38,7 +38,7 @@ void KeepExtraLimitLine(TableDocument& table, const IniFile& ini, const QString&
 void PlotExtraLimitLine(const IniFile& ini, const QString& section, int seriesNumber, ChartSeries& series,
                         ChartDisplayState& display, const DataFileEnv& env, const QString& fileName);
 
-// [General] Units as the program understands it: taken as read from a UTF-8 file; from a file
+// [General] Units as the program understands it: taken as read from a UTF-8 line; from a line
 // read as Windows-1252 turned back into those bytes and read as UTF-8 (invalid bytes become
 // U+FFFD). Empty when the key is missing or empty.
 QString LimitUnitsText(const IniFile& ini);

@@ -31,7 +31,8 @@ const SegColumn kReceiverColumns[] = {
 };
 constexpr int kReceiverFilterColumn = 8;
 
-// A run of values into its column, up to the first missing or empty value and the last row.
+// A run of required values into its column, up to the first missing or empty value and the last
+// row.
 void ReadColumnRun(TableDocument& table, const SectionSnapshot& data, const SegColumn& c) {
     const SectionSnapshot::Run run = data.Numbers(c.prefix);
     for (int n = 1; n < table.RowCount(); ++n) {
@@ -46,6 +47,15 @@ void ReadColumnRun(TableDocument& table, const SectionSnapshot& data, const SegC
                 value = QStringLiteral("NEG");
         }
         table.SetCell(c.column, n, value);
+    }
+}
+
+// The optional keys (real-time settings, relay scripts) number by number over the segments read:
+// an empty value leaves only its own cell empty.
+void ReadColumnEach(TableDocument& table, const SectionSnapshot& data, const SegColumn& c, int count) {
+    for (int n = 1; n <= count && n < table.RowCount(); ++n) {
+        const QString value = data.Numbered(c.prefix, n);
+        if (!value.isEmpty()) table.SetCell(c.column, n, value);
     }
 }
 
@@ -82,13 +92,10 @@ bool LoadSegFile(TableDocument& table, const DataFileEnv& env, const QString& pa
     }
     for (const SegColumn& c : kCommonColumns) ReadColumnRun(table, data, c);
     if (env.ReceiverEdition) {
-        for (int n = 1; n <= count; ++n) {
-            const QString value = data.Numbered(kFilterBandwidth, n);
-            if (!value.isEmpty()) table.SetCell(kReceiverFilterColumn, n, value);
-        }
-        for (const SegColumn& c : kReceiverColumns) ReadColumnRun(table, data, c);
+        ReadColumnEach(table, data, {kFilterBandwidth, kReceiverFilterColumn}, count);
+        for (const SegColumn& c : kReceiverColumns) ReadColumnEach(table, data, c, count);
     } else {
-        for (const SegColumn& c : kGeneralColumns) ReadColumnRun(table, data, c);
+        for (const SegColumn& c : kGeneralColumns) ReadColumnEach(table, data, c, count);
     }
     return true;
 }

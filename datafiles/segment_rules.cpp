@@ -127,32 +127,25 @@ SegmentFileReading ApplySegmentRules(const IniFile& file, const MessageCatalogue
     });
     if (runFailed(end, " BW____")) return fail(addition);
 
-    // 6.-8. Real-time settings; values the analyzers do not know are left empty.
-    WalkRun(data, kRtBandwidth, [&](int n, const QString& value) {
-        static const QStringList kWords{"RBW1", "RBW2", "RBW3", "RBW4", "RBW5", "RBW6"};
-        if (n <= count) seg(n).RT_BW = kWords.contains(value) ? value : QString();
-        return true;
-    });
-    WalkRun(data, kRtAcquisition, [&](int n, const QString& value) {
-        const std::optional<int> ms = ParsePlainInt(value);
-        if (n <= count)
-            seg(n).RT_AQT = ms ? FormatGeneral(*ms / 1000.0, 15, QLatin1Char('.')) : QStringLiteral("0.032");
-        return true;
-    });
-    WalkRun(data, kRtWindow, [&](int n, const QString& value) {
-        static const QStringList kWords{"GAUS", "FLAT", "BHAR", "RECT", "HANN", "KAIS"};
-        const QString upper = value.toUpper();
-        if (n <= count) seg(n).RT_Win = kWords.contains(upper) ? upper : QString();
-        return true;
-    });
-
-    // 9. Receiver filter, number by number.
+    // 6.-9. Real-time settings and the receiver filter, number by number: an empty value leaves
+    // only its own segment without one. Values the analyzers do not know are left empty.
     for (int n = 1; n <= count; ++n) {
-        const QString value = data.Numbered(kFilterBandwidth, n);
-        if (value.isEmpty()) continue;
-        const bool known = value.compare(QLatin1String("3dB"), Qt::CaseInsensitive) == 0 ||
-                           value.compare(QLatin1String("6dB"), Qt::CaseInsensitive) == 0;
-        seg(n).Flt = known ? value : QStringLiteral("6dB");
+        static const QStringList kBandwidths{"RBW1", "RBW2", "RBW3", "RBW4", "RBW5", "RBW6"};
+        static const QStringList kWindows{"GAUS", "FLAT", "BHAR", "RECT", "HANN", "KAIS"};
+        Seg& g = seg(n);
+        if (const QString value = data.Numbered(kRtBandwidth, n); !value.isEmpty())
+            g.RT_BW = kBandwidths.contains(value) ? value : QString();
+        if (const QString value = data.Numbered(kRtAcquisition, n); !value.isEmpty()) {
+            const std::optional<int> ms = ParsePlainInt(value);
+            g.RT_AQT = ms ? FormatGeneral(*ms / 1000.0, 15, QLatin1Char('.')) : QStringLiteral("0.032");
+        }
+        if (const QString value = data.Numbered(kRtWindow, n).toUpper(); !value.isEmpty())
+            g.RT_Win = kWindows.contains(value) ? value : QString();
+        if (const QString value = data.Numbered(kFilterBandwidth, n); !value.isEmpty()) {
+            const bool known = value.compare(QLatin1String("3dB"), Qt::CaseInsensitive) == 0 ||
+                               value.compare(QLatin1String("6dB"), Qt::CaseInsensitive) == 0;
+            g.Flt = known ? value : QStringLiteral("6dB");
+        }
     }
 
     // 10. Sweep times, summed.
@@ -210,15 +203,12 @@ SegmentFileReading ApplySegmentRules(const IniFile& file, const MessageCatalogue
     });
     if (runFailed(end, " Detector")) return fail(addition);
 
-    // 14. Relay scripts, as written.
-    WalkRun(data, kScriptBefore, [&](int n, const QString& value) {
-        if (n <= count) seg(n).SCPI_A = value;
-        return true;
-    });
-    WalkRun(data, kScriptAfter, [&](int n, const QString& value) {
-        if (n <= count) seg(n).SCPI_B = value;
-        return true;
-    });
+    // 14. Relay scripts, as written, number by number: a script typed for one segment alone is
+    // read although the segments before it have none.
+    for (int n = 1; n <= count; ++n) {
+        seg(n).SCPI_A = data.Numbered(kScriptBefore, n);
+        seg(n).SCPI_B = data.Numbered(kScriptAfter, n);
+    }
     return r;
 }
 

@@ -177,8 +177,15 @@ std::optional<SaveProposal> ProposeSavePath(const TableDocument& table, const Da
         }
         // The table's file or folder has gone since it was read: start in the default folder.
     }
-    const QString folder = env.ResolvePath(defaultFolder);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return std::nullopt;
+    // A default folder that is not there (not made yet, or removed): the dialog opens in the
+    // nearest folder above it that is.
+    QString folder = env.ResolvePath(defaultFolder);
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString clean = QDir::cleanPath(folder);
+        const QString parent = QFileInfo(clean).path();
+        folder = parent == clean ? QString() : parent;
+    }
+    if (folder.isEmpty()) return std::nullopt;
     return SaveProposal{QDir::cleanPath(folder), QString()};
 }
 
@@ -186,7 +193,11 @@ std::optional<QString> AskSavePath(const TableDocument& table, const DataFileEnv
                                    const QString& defaultFolder, const QString& filter,
                                    const QString& extension) {
     const std::optional<SaveProposal> proposal = ProposeSavePath(table, env, defaultFolder);
-    if (!proposal) return std::nullopt;
+    if (!proposal) {
+        env.AddMessage(kMessageRed,
+                       env.Text(datafile_text::kNotSavedNoFolder) + QLatin1Char(' ') + defaultFolder);
+        return std::nullopt;
+    }
     FileDialogRequest request;
     request.title = env.Text(datafile_text::kSaveFile);
     request.folder = proposal->folder;

@@ -101,7 +101,8 @@ void ReadLevelRun(TableDocument& table, const SectionSnapshot& data, bool pollCa
                   bool focus);
 
 // Where a save starts: Edit3's folder and name when that file (or folder) still exists, else the
-// default folder with no name. Nothing when the default folder does not exist either.
+// default folder with no name, or the nearest folder above it that exists. Nothing only without
+// any folder (an empty default).
 struct SaveProposal {
     QString folder;
     QString fileName;
@@ -110,7 +111,8 @@ std::optional<SaveProposal> ProposeSavePath(const TableDocument& table, const Da
                                             const QString& defaultFolder);
 
 // The save dialog for a proposal: title "Save file", the filter and default extension given,
-// overwrite question on. The chosen path, or nothing when there is no proposal or the user cancels.
+// overwrite question on. The chosen path, or nothing when the user cancels; without a proposal a
+// red line (message 392 and the default folder) says why nothing was saved.
 std::optional<QString> AskSavePath(const TableDocument& table, const DataFileEnv& env,
                                    const QString& defaultFolder, const QString& filter,
                                    const QString& extension);

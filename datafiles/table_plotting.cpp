@@ -1,14 +1,16 @@
 #include "datafiles/table_plotting.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
-#include <vector>
+#include <utility>
 
 #include "core/number_format.h"
 #include "core/utils_waits.h"
 #include "datafiles/table_document.h"
 #include "datafiles/table_file_io.h"
 #include "platform/chart/chart_model.h"
+#include "platform/chart/table_points.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
@@ -16,6 +18,9 @@ namespace quorvel {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// Frequencies from here on are no 64-bit whole number of Hz, which every other reader of a
+// frequency refuses; they would also be so large that adding 4 kHz no longer moves x.
+constexpr double kBeyondHz = 9223372036854775808.0;  // 2^63
 
 struct Extremes {
     double fMin, fMax, lMin, lMax;
@@ -31,6 +36,12 @@ struct Extremes {
         }
     }
 };
+
+// Hz to whole kHz, rounded half away from zero. In 64 bits: a table above 2.1 THz would put its
+// points at the 32-bit rounding's largest value.
+double WholeKhz(double hz) {
+    return static_cast<double>(RoundHalfAway64(hz / 1000));
+}
 
 double ParseOrNaN(const QString& text) {
     const std::optional<double> v = ParsePlainReal(text);
@@ -66,7 +77,8 @@ Pair ReadPair(const TableDocument& table, int r, bool commaLevels, Extremes& ext
     return p;
 }
 
-// The guarded slope step: fails for equal frequencies and for frequencies of 0 Hz or below.
+// The guarded slope step: fails for equal frequencies, for frequencies of 0 Hz or below and for
+// frequencies beyond 64-bit Hz.
 struct Slopes {
     double s = 0;  // level per kHz
     double g = 0;  // level per decade
@@ -74,6 +86,7 @@ struct Slopes {
 };
 std::optional<Slopes> SlopesOf(const Pair& p) {
     if (!(p.f1 > 0) || !(p.f2 > 0)) return std::nullopt;
+    if (!(p.f1 < kBeyondHz) || !(p.f2 < kBeyondHz)) return std::nullopt;
     const double dx = p.f2 / 1000 - p.f1 / 1000;
     const double dlog = std::log10(p.f2 / 1000) - std::log10(p.f1 / 1000);
     if (dx == 0 || dlog == 0) return std::nullopt;
@@ -85,29 +98,36 @@ std::optional<Slopes> SlopesOf(const Pair& p) {
     return sl;
 }
 
-// Points of one target series, added in one go at the end.
-struct Points {
-    std::vector<double> xs, ys;
-    void Add(double x, double y) {
-        xs.push_back(x);
-        ys.push_back(y);
+// The level rules of a stepped pair: "lin" from the pair's start x0, "log" over log10(x).
+TableRun LevelRule(bool linear, double x0, double l1, const Slopes& sl) {
+    TableRun rule;
+    if (linear) {
+        rule.rule = TableLevelRule::Linear;
+        rule.p = x0;
+        rule.q = sl.s;
+        rule.r = l1;
+    } else {
+        rule.rule = TableLevelRule::Log;
+        rule.q = sl.g;
+        rule.r = sl.b;
     }
-    long long Count() const { return static_cast<long long>(xs.size()); }
-    void Flush(ChartSeries& series, const QColor& colour) {
-        series.AddPoints(xs, ys, colour);
-        xs.clear();
-        ys.clear();
-    }
-};
+    return rule;
+}
 
-// Steps from x0 while x < x1, x growing by 4.0 each time (accumulated). False when the steps
-// would pass the point cap; nothing is added then.
-template <class Add>
-bool Step(double x0, double x1, long long already, Add&& add) {
+// Steps from x0 while x < x1, x growing by 4.0 each time (accumulated), into each target with
+// its levels lowered by the target's amount. False when the steps would pass the point cap or
+// cannot be taken exactly; nothing is added then.
+bool Step(double x0, double x1, const TableRun& rule, bool skipNonPositive,
+          std::initializer_list<std::pair<TablePointsBuilder*, double>> targets) {
     if (!(x1 > x0)) return true;
     const double steps = std::ceil((x1 - x0) / kPlotStepKhz);
+    const auto already = static_cast<double>(targets.begin()->first->Count());
     if (!std::isfinite(steps) || already + steps > static_cast<double>(kMaxPlotPoints)) return false;
-    for (double x = x0; x < x1; x += kPlotStepKhz) add(x);
+    for (const auto& [points, lowered] : targets) {
+        TableRun lowering = rule;
+        lowering.lowered = lowered;
+        if (!points->AddSteps(x0, x1, kPlotStepKhz, lowering, skipNonPositive)) return false;
+    }
     return true;
 }
 
@@ -124,12 +144,12 @@ QString IntegerText(double v) {
 // extreme that is no finite number (the block stops there, as a failed conversion would).
 std::optional<RangeEditTexts> Autoscale(const TablePlotEnv& env, const Extremes& e, bool evenEdits) {
     if (!std::isfinite(e.fMin) || !std::isfinite(e.fMax)) return std::nullopt;
-    if (env.Chart)
-        env.Chart->BottomAxis().SetMinMax(RoundHalfAway(e.fMin / 1000), RoundHalfAway(e.fMax / 1000));
+    if (env.Chart) env.Chart->BottomAxis().SetMinMax(WholeKhz(e.fMin), WholeKhz(e.fMax));
     if (!std::isfinite(e.lMin) || !std::isfinite(e.lMax)) return std::nullopt;
     if (env.Chart) env.Chart->LeftAxis().SetMinMax(RoundHalfAway(e.lMin), RoundHalfAway(e.lMax));
     const auto text = [evenEdits](double v) {
-        return evenEdits ? IntegerText(static_cast<double>(RoundHalfEven64(v))) : IntegerText(RoundHalfAway64(v));
+        return evenEdits ? IntegerText(static_cast<double>(RoundHalfEven64(v)))
+                         : IntegerText(RoundHalfAway64(v));
     };
     return RangeEditTexts{text(e.fMin), text(e.fMax), text(e.lMin), text(e.lMax)};
 }
@@ -145,7 +165,7 @@ std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, co
     Extremes extremes{10000, 0, 0, 0};
     const bool linear = table.CheckBox2;
     const bool withMargin = margin != 0.0;
-    Points limit, lowered;
+    TablePointsBuilder limit, lowered;
     bool failed = false;
     const int rows = table.RowCount();
     for (int r = 1; r <= rows && !failed; ++r) {
@@ -156,28 +176,21 @@ std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, co
             failed = true;
             break;
         }
-        const double x0 = env.HighResLimFile ? p.f1 / 1000 : RoundHalfAway(p.f1 / 1000);
-        const double x1 = env.HighResLimFile ? p.f2 / 1000 : RoundHalfAway(p.f2 / 1000);
+        const double x0 = env.HighResLimFile ? p.f1 / 1000 : WholeKhz(p.f1);
+        const double x1 = env.HighResLimFile ? p.f2 / 1000 : WholeKhz(p.f2);
         if (sl->s == 0) {
-            limit.Add(x0, p.l1);
-            limit.Add(x1, p.l2);
+            limit.AddPoint(x0, p.l1);
+            limit.AddPoint(x1, p.l2);
             if (withMargin) {
-                lowered.Add(x0, p.l1 - margin);
-                lowered.Add(x1, p.l2 - margin);
+                lowered.AddPoint(x0, p.l1, margin);
+                lowered.AddPoint(x1, p.l2, margin);
             }
             continue;
         }
-        const bool fits = Step(x0, x1, limit.Count(), [&](double x) {
-            double y;
-            if (linear) {
-                y = (x - x0) * sl->s + p.l1;
-            } else {
-                if (!(x > 0)) return;  // no logarithm: the whole-kHz start of a row below 0.5 kHz
-                y = std::log10(x) * sl->g + sl->b;
-            }
-            limit.Add(x, y);
-            if (withMargin) lowered.Add(x, y - margin);
-        });
+        // No logarithm at x = 0: the whole-kHz start of a row below 0.5 kHz has no point.
+        const TableRun rule = LevelRule(linear, x0, p.l1, *sl);
+        const bool fits = withMargin ? Step(x0, x1, rule, !linear, {{&limit, 0.0}, {&lowered, margin}})
+                                     : Step(x0, x1, rule, !linear, {{&limit, 0.0}});
         if (!fits) failed = true;
     }
     limit.Flush(limitSeries, limitColour);
@@ -197,7 +210,7 @@ std::optional<RangeEditTexts> PlotGridTable(const TableDocument& table, const Ta
     const bool linear = table.CheckBox2;
     const bool reduction = table.CheckBox1;
     const int step = env.EditorActive && reduction ? table.ReductionStep() : 1;
-    Points points;
+    TablePointsBuilder points;
     int lastVisited = 0;
     bool seenPair = false;
     const int rows = table.RowCount();
@@ -207,15 +220,13 @@ std::optional<RangeEditTexts> PlotGridTable(const TableDocument& table, const Ta
         if (p.present) seenPair = true;
         if (!p.parsed) continue;
         if (reduction) {
-            points.Add(RoundHalfAway(p.f1 / 1000), p.l1);
+            points.AddPoint(WholeKhz(p.f1), p.l1);
             continue;
         }
         const std::optional<Slopes> sl = SlopesOf(p);
         const double x0 = p.f1 / 1000;
         const double x1 = p.f2 / 1000;
-        const bool fits = sl && Step(x0, x1, points.Count(), [&](double x) {
-                              points.Add(x, linear ? (x - x0) * sl->s + p.l1 : std::log10(x) * sl->g + sl->b);
-                          });
+        const bool fits = sl && Step(x0, x1, LevelRule(linear, x0, p.l1, *sl), false, {{&points, 0.0}});
         if (!fits) {
             points.Flush(series, colour);
             ShowError(env, QStringLiteral("error in data definition: ") + QString::number(r + 1) +
@@ -230,7 +241,7 @@ std::optional<RangeEditTexts> PlotGridTable(const TableDocument& table, const Ta
         level.replace(QLatin1Char(','), QLatin1Char('.'));
         const std::optional<double> f = ParsePlainReal(WithoutDots(table.Cell(1, lastVisited)));
         const std::optional<double> l = ParsePlainReal(level);
-        if (f && l) points.Add(RoundHalfAway(*f / 1000), *l);
+        if (f && l) points.AddPoint(WholeKhz(*f), *l);
     }
     points.Flush(series, colour);
     if (autoscale != 1 || !seenPair || extremes.fMin == kInf) return std::nullopt;

@@ -2,7 +2,8 @@
 // series: between two rows a point every 4 kHz, the level interpolated linearly over frequency
 // ("lin", CheckBox2 ticked) or over the decimal logarithm of frequency ("log"). These series are
 // the working copies of the limit and correction tables: the correction and peak search read them
-// between their points.
+// between their points. The series keep the steps as runs (platform/chart/table_points.h), so a
+// table over the whole frequency range costs a few runs, not millions of points in memory.
 #pragma once
 
 #include <QColor>
@@ -18,7 +19,7 @@ class TableDocument;
 
 // A stepped pair that would take a series past this many points is refused with the error box:
 // room for a table from 0 Hz to 50 GHz at 4 kHz steps, while a mistyped frequency of a few THz
-// cannot fill the memory.
+// does not hand the readers that list every point (exports, chart files) billions of them.
 inline constexpr long long kMaxPlotPoints = 12'600'000;
 inline constexpr double kPlotStepKhz = 4.0;
 
@@ -46,8 +47,8 @@ struct RangeEditTexts {
 // A limit line and, when margin is not 0, the same line lowered by margin into the margin series.
 // Flat pairs give their two end points only; end points are rounded to whole kHz unless
 // HighResLimFile. Levels take "." only. With autoscale 1 the chart's axes are fitted and the edit
-// texts returned. A pair that cannot be drawn (equal frequencies, a frequency of 0 Hz or below,
-// too many points) shows "error in data definition" and ends the drawing.
+// texts returned. A pair that cannot be drawn (equal frequencies, a frequency of 0 Hz or below or
+// of 2^63 Hz or more, too many points) shows "error in data definition" and ends the drawing.
 std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, const TablePlotEnv& env,
                                                   ChartSeries& limitSeries, ChartSeries& marginSeries,
                                                   const QColor& limitColour, const QColor& marginColour,

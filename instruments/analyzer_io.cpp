@@ -172,10 +172,19 @@ ViStatus InstrumentIo::WriteCommand(Target target, const QByteArray& command) {
 }
 
 ViStatus InstrumentIo::WriteSerialDevice(const QByteArray& data) {
-    const ViStatus status = Write(sessions_.SerialSession, data);
-    if (status != VI_SUCCESS)
-        AddMessage(kMessageRed,
-                   MessageText(6) + QString::fromLatin1(data) + QLatin1Char(' ') + StatusHex(status));
+    const ViSession session = sessions_.SerialSession;
+    const ViStatus status = Write(session, data);
+    std::optional<ViSession>& quietFailure = quietFailureReported_[2];
+    if (status == VI_SUCCESS) {
+        quietFailure.reset();
+        return status;
+    }
+    // A lost relay box is seen once, not with every string of every segment's scripts.
+    if (quietFailure != session) {
+        quietFailure = session;
+        AddMessage(kMessageRed, MessageText(kWriteFailedQuietlyMessage) + QLatin1Char(' ') +
+                                    QString::fromLatin1(data) + QLatin1Char(' ') + StatusHex(status));
+    }
     return status;
 }
 

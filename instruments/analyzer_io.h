@@ -81,7 +81,9 @@ class InstrumentIo {
     ViStatus WriteGenerator(const QByteArray& command);
     ViStatus WriteGenerator(const QString& command) { return WriteGenerator(command.toLatin1()); }
     ViStatus WriteGenerator(const char* command) { return WriteGenerator(QByteArray(command)); }
-    // Raw bytes on the relay box's serial session.
+    // Raw bytes on the relay box's serial session, no box: the first failure after a success (or
+    // on a new session) adds one red panel line (message kWriteFailedQuietlyMessage), the failures
+    // after it stay silent until a write succeeds.
     ViStatus WriteSerialDevice(const QByteArray& data);
     // A GPS fix could not be read: the coverage run stops (as after a failed GPS write).
     void StopCoverageTimer() { events_->StopCoverageTimer(); }
@@ -125,9 +127,9 @@ class InstrumentIo {
     InstrumentState& state_;
     Settings& settings_;
     bool lastAnalyzerReadFailed_ = false;
-    // Per writer, the session whose failed write was reported while the error box is off; reset by
-    // a successful write.
-    std::optional<ViSession> quietFailureReported_[2];
+    // Per writer (analyzer, generator, relay box), the session whose failed write was reported
+    // without a box; reset by a successful write.
+    std::optional<ViSession> quietFailureReported_[3];
     Wired<InstrumentIoEvents, NoInstrumentIoEvents> events_;
 };
 

@@ -124,7 +124,8 @@ class AnalyzerCommands {
     void ClearAnalyzerMarkers();
     void SetAnalyzerMarker1(const QString& f);
     // f in Hz, or -1 for a peak search. The level text (empty when the model gives none); false
-    // when the reply had to be converted and was not a number (level then empty).
+    // when the reply had to be converted and was not a number (level then empty). The level is in
+    // dBuV where PlacedMarkerDbuvOffset is not 0 (the analyzer's dBm reading plus that offset).
     [[nodiscard]] bool ReadAnalyzerMarkerLevelAt(qint64 f, QString& level);
     [[nodiscard]] bool ReadAnalyzerMarkerLevel(QString& level);
     void QueryAnalyzerSweepTime(QString& reply);
@@ -180,5 +181,11 @@ class AnalyzerCommands {
     ReceiverLink& receiver_;
     Wired<AnalyzerCommandHost, NoAnalyzerCommandHost> host_;
 };
+
+// The dB that ReadAnalyzerMarkerLevelAt adds to this analyzer's dBm reading, so that it delivers
+// dBuV: 106.9897 on the Rigol RSA, the OWON families and SSA3000X firmware below 1.3.9.5, whose
+// placed marker answers in dBm; 0 where the reading is passed on as the analyzer gives it. Callers
+// that need dBm subtract it.
+double PlacedMarkerDbuvOffset(const InstrumentState& state);
 
 }  // namespace quorvel

@@ -33,6 +33,24 @@ bool IsDsaWithPlainReply(int model) {
 
 }  // namespace
 
+double PlacedMarkerDbuvOffset(const InstrumentState& state) {
+    switch (state.InstrumentFamily) {
+        case kFamilyRigol:
+            return state.InstrumentModel == kModelRsa ? kDbmToDbuv : 0;
+        case kFamilySiglent:
+            // Older SSA3000X firmware answers in dBm.
+            return state.SiglentSubModel == kSiglentSsa &&
+                           state.FirmwareVersion < VersionToInt(QStringLiteral("1.3.9.5")).value_or(0)
+                       ? kDbmToDbuv
+                       : 0;
+        case kFamilyOwonXsa:
+        case kFamilyOwonHsa:
+            return kDbmToDbuv;
+        default:
+            return 0;
+    }
+}
+
 void AnalyzerCommands::ClearAnalyzerMarkers() {
     static const FamilyTable<const char*> kCommands = {
         {{kFamilyRigol, kFamilySiglent}, ":CALC:MARK1:STAT OFF"},
@@ -104,7 +122,8 @@ bool AnalyzerCommands::ReadLevel(qint64 f, bool placeMarker, QString& level) {
                 return take(Reformat(Reading(QString())));
             } else if (model == kModelRsa) {
                 DelayMs(100, false);
-                return take(Reformat(Reading(kReplyTagWhole), placeMarker ? kDbmToDbuv : 0));
+                return take(
+                    Reformat(Reading(kReplyTagWhole), placeMarker ? PlacedMarkerDbuvOffset(state_) : 0));
             }
             return true;
         }
@@ -121,10 +140,7 @@ bool AnalyzerCommands::ReadLevel(qint64 f, bool placeMarker, QString& level) {
             }
             Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
             if (!IsSiglentModel(sub)) return true;
-            // Older SSA3000X firmware answers in dBm.
-            const bool addDbuv = placeMarker && sub == kSiglentSsa &&
-                                 state_.FirmwareVersion < VersionToInt(QStringLiteral("1.3.9.5")).value_or(0);
-            return take(Reformat(Reading(QString()), addDbuv ? kDbmToDbuv : 0));
+            return take(Reformat(Reading(QString()), placeMarker ? PlacedMarkerDbuvOffset(state_) : 0));
         }
         case kFamilyHameg:
             Analyzer(QStringLiteral(":MARK1:LEV?"));
@@ -151,7 +167,8 @@ bool AnalyzerCommands::ReadLevel(qint64 f, bool placeMarker, QString& level) {
             if (placeMarker && Family() == kFamilyOwonHsa) return true;
             Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
             DelayMs(500, false);
-            return take(Reformat(io_.ReadAnalyzerReplyChecked(), placeMarker ? kDbmToDbuv : 0));
+            return take(
+                Reformat(io_.ReadAnalyzerReplyChecked(), placeMarker ? PlacedMarkerDbuvOffset(state_) : 0));
         case kFamilyUnit:
             if (!placeMarker) return true;
             if (f < kPeakSearch) return true;

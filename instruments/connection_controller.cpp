@@ -4,6 +4,7 @@
 
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "core/path_rules.h"
 #include "core/settings.h"
 #include "core/utils_os.h"
 #include "core/utils_script.h"
@@ -42,7 +43,7 @@ ConnectionController::ConnectionController(InstrumentSessions& sessions, Instrum
       dataRoot_(dataRoot) {
     localAddress = FirstLocalAddress;
     random = [](int n) { return n > 0 ? static_cast<int>(QRandomGenerator::global()->bounded(n)) : 0; };
-    if (!dataRoot_.isEmpty() && !dataRoot_.endsWith(QLatin1Char('/'))) dataRoot_ += QLatin1Char('/');
+    dataRoot_ = WithTrailingSlash(dataRoot_);
     panel_.statusPanel0 =
         QLatin1String(kQuorvelVersionText) + QStringLiteral(" #") + QLatin1String(kQuorvelBuildNumber);
     panel_.statusPanel1 = QStringLiteral("Visa: ") + sessions_.Visa().VersionText();
@@ -155,9 +156,7 @@ void ConnectionController::Search() {
     if (kind_ != kAnalyzerUsb && kind_ != kGeneratorUsb) return;
     ClearLists();
     Changed();
-    if (!sessions_.Visa().LoadVisaLibrary()) return;
-    panel_.statusPanel1 = QStringLiteral("Visa: ") + sessions_.Visa().VersionText();
-    if (!sessions_.OpenResourceManager()) return;
+    if (!PrepareVisa()) return;
 
     const auto& api = sessions_.Api();
     ViFindList list = 0;
@@ -348,12 +347,7 @@ void ConnectionController::ConnectDsa() {
 
     if (kind_ == kAnalyzerLan) {
         ClearLists();
-        if (!sessions_.Visa().LoadVisaLibrary()) {
-            Changed();
-            return;
-        }
-        panel_.statusPanel1 = QStringLiteral("Visa: ") + sessions_.Visa().VersionText();
-        if (!sessions_.OpenResourceManager()) {
+        if (!PrepareVisa()) {
             Changed();
             return;
         }

@@ -191,9 +191,13 @@ class ConnectionController {
     // One read of at most maxBytes on a session; false on a failed read.
     bool ReadRaw(ViSession session, ViUInt32 maxBytes, QString& text);
     void AddOptionLines(const QString& reply, QChar separator, bool allButLast);
-    // The resource of the port list's chosen entry; empty when there is none.
-    QString ChosenSerialResource() const;
-    // Loads the library and opens the resource manager (its own messages on failure).
+    // Opens the port list's chosen entry with `open` (the GPS or the relay session) and puts the
+    // name that was tried last into the resource field: the port by its device name first, and
+    // by its number (ASRL<n>) only where the library refuses that name or (not our own library)
+    // finds nothing under it.
+    ViStatus OpenChosenSerial(ViStatus (InstrumentSessions::*open)(const QString&));
+    // Loads the library, shows its version ("Visa: ...") and opens the resource manager (their own
+    // messages on failure). Every connect and search that needs the manager starts with it.
     bool PrepareVisa();
     void FailGpsConnect();
     void ShowFix(const struct gps& fix, bool positionRead, double longitude, double latitude);

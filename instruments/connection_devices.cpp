@@ -44,10 +44,25 @@ bool ConnectionController::PrepareVisa() {
     return sessions_.OpenResourceManager();
 }
 
-QString ConnectionController::ChosenSerialResource() const {
+ViStatus ConnectionController::OpenChosenSerial(ViStatus (InstrumentSessions::*open)(const QString&)) {
+    panel_.resourceField.clear();
     const int index = panel_.serialIndexes.Com;
-    if (index < 0 || index >= panel_.portItems.size()) return {};
-    return SerialResourceName(panel_.portItems[index]);
+    if (index < 0 || index >= panel_.portItems.size()) return VI_ERROR_RSRC_NFOUND;
+    const QString& entry = panel_.portItems[index];
+    const QString device = SerialDeviceResourceName(entry);
+    if (!device.isEmpty()) {
+        panel_.resourceField = device;
+        const ViStatus status = (sessions_.*open)(device);
+        // A library that refuses the name, or finds nothing under it, may know its ports by number
+        // only. Our own library takes the form: a device it does not find is not there, and is
+        // not looked for under a number that may name another port.
+        const bool refused = status == VI_ERROR_INV_RSRC_NAME ||
+                             (status == VI_ERROR_RSRC_NFOUND && !sessions_.Visa().IsOwnLibraryLoaded());
+        if (!refused) return status;
+    }
+    panel_.resourceField = SerialResourceName(entry);
+    if (panel_.resourceField.isEmpty()) return VI_ERROR_RSRC_NFOUND;
+    return (sessions_.*open)(panel_.resourceField);
 }
 
 // ---- Connect GPS --------------------------------------------------------------------------------------
@@ -63,19 +78,13 @@ void ConnectionController::ConnectGps() {
     panel_.gpsConnectedPicture = false;
     sessions_.GpsConnected = false;
     ClearLists();
-    if (!sessions_.Visa().LoadVisaLibrary()) {
-        Changed();
-        return;
-    }
-    panel_.statusPanel1 = QStringLiteral("Visa: ") + sessions_.Visa().VersionText();
     // An earlier attempt that failed may still hold the port.
     sessions_.CloseGpsSession();
-    if (!sessions_.OpenResourceManager()) {
+    if (!PrepareVisa()) {
         Changed();
         return;
     }
-    panel_.resourceField = ChosenSerialResource();
-    if (panel_.resourceField.isEmpty() || sessions_.OpenGpsSession(panel_.resourceField) != VI_SUCCESS) {
+    if (OpenChosenSerial(&InstrumentSessions::OpenGpsSession) != VI_SUCCESS) {
         Changed();
         return;
     }
@@ -223,8 +232,7 @@ void ConnectionController::ConnectRelay() {
         Changed();
         return;
     }
-    panel_.resourceField = ChosenSerialResource();
-    if (panel_.resourceField.isEmpty() || sessions_.OpenSerialSession(panel_.resourceField) != VI_SUCCESS) {
+    if (OpenChosenSerial(&InstrumentSessions::OpenSerialSession) != VI_SUCCESS) {
         Changed();
         return;
     }

@@ -50,8 +50,10 @@ const QStringList& FlowItems();    // "none", "XON-XOF", "RTS-CTS", "DTR-DSR"
 
 // The port list: the serial devices present, numbered as our VISA library numbers ASRL<n>
 // (on-board UARTs, then ttyUSB, then ttyACM): item i is "COM<i+1> (/dev/<tty>)", so the stored
-// index i keeps naming the (i+1)-th port and SerialResourceName gives ASRL<i+1>::INSTR. The
-// sysfs and /dev roots follow QV_VISA_SYSFS_ROOT and QV_VISA_DEV_ROOT as in the VISA library.
+// index i keeps naming the (i+1)-th port. The port is opened by its device name
+// (SerialDeviceResourceName, "ASRL/dev/<tty>::INSTR"), by ASRL<i+1>::INSTR (SerialResourceName)
+// only where the library refuses that form. The sysfs and /dev roots follow QV_VISA_SYSFS_ROOT
+// and QV_VISA_DEV_ROOT as in the VISA library.
 QStringList SerialPortItems();
 
 // VISA attribute values of the list texts. Mapped by text: the parity list's order (none, even,

@@ -29,6 +29,8 @@ constexpr int kQueryReplyMs = 200;
 constexpr int kBetweenQueriesMs = 1000;
 constexpr const char* kHost = "127.0.0.1";
 constexpr int kFileNotFoundCode = 2;
+// How long the start of the receiver application may take to be known (exec succeeds or fails).
+constexpr int kStartCheckMs = 5000;
 
 }  // namespace
 
@@ -293,6 +295,13 @@ void VoskReceiverLink::StartReceiverApp(bool showWindow) {
     process->setProgram(path);
     process->setArguments({QLatin1String(kReceiverAppArgument)});
     process->start();
+    // The start is known at once: the program runs, or its exec failed (not a program, no
+    // permission, a missing interpreter). Only a started program is ended at the close.
+    if (!process->waitForStarted(kStartCheckMs)) {
+        AddLog(MessageText(kReceiverAppStartFailed) + QStringLiteral(": ") + process->errorString());
+        delete process;
+        return;
+    }
     delete process_.data();
     process_ = process;
     ReceiverAppStarted = true;

@@ -23,6 +23,13 @@ QString SerialResourceName(const QString& portEntry) {
     return QStringLiteral("ASRL") + QString::number(n) + QStringLiteral("::INSTR");
 }
 
+QString SerialDeviceResourceName(const QString& portEntry) {
+    static const QRegularExpression device(QStringLiteral("\\((/[^()\\s]+)\\)\\s*$"));
+    const auto match = device.match(portEntry);
+    if (!match.hasMatch()) return {};
+    return QStringLiteral("ASRL") + match.captured(1) + QStringLiteral("::INSTR");
+}
+
 bool InstrumentSessions::OpenResourceManager() {
     if (ResourceManagerSession != 0) return true;
     const auto& api = Api();
@@ -92,41 +99,43 @@ ViStatus InstrumentSessions::ApplySerialSettings(ViSession session, const Serial
     return first;
 }
 
-void InstrumentSessions::CloseHandle(ViSession& session) {
+std::optional<ViStatus> InstrumentSessions::CloseHandle(ViSession& session) {
+    if (session == 0) return std::nullopt;
     const auto& api = Api();
-    if (session != 0 && api.viClose) api.viClose(session);
+    const ViStatus status = api.viClose ? api.viClose(session) : VI_SUCCESS;
     session = 0;
+    return status;
 }
 
-void InstrumentSessions::CloseAnalyzerSession() {
-    CloseHandle(AnalyzerSession);
+std::optional<ViStatus> InstrumentSessions::CloseAnalyzerSession() {
     AnalyzerConnected = false;
+    return CloseHandle(AnalyzerSession);
 }
 
-void InstrumentSessions::CloseGeneratorSession() {
-    CloseHandle(GeneratorSession);
+std::optional<ViStatus> InstrumentSessions::CloseGeneratorSession() {
     GeneratorConnected = false;
     GeneratorSessionOpen = false;
+    return CloseHandle(GeneratorSession);
 }
 
-void InstrumentSessions::CloseGpsSession() {
-    CloseHandle(GpsSession);
+std::optional<ViStatus> InstrumentSessions::CloseGpsSession() {
     GpsConnected = false;
+    return CloseHandle(GpsSession);
 }
 
-void InstrumentSessions::CloseSerialSession() {
-    CloseHandle(SerialSession);
+std::optional<ViStatus> InstrumentSessions::CloseSerialSession() {
     RelayConnected = false;
+    return CloseHandle(SerialSession);
 }
 
-void InstrumentSessions::CloseResourceManager() {
-    // The sessions end with their resource manager; closing them first is harmless and spares a
-    // VISA that does not close children from leaking them.
-    CloseAnalyzerSession();
-    CloseGeneratorSession();
-    CloseGpsSession();
-    CloseSerialSession();
-    CloseHandle(ResourceManagerSession);
+std::optional<ViStatus> InstrumentSessions::CloseResourceManager() {
+    const std::optional<ViStatus> status = CloseHandle(ResourceManagerSession);
+    if (!status) return status;
+    // Every session opened through the manager is gone with it.
+    AnalyzerSession = GeneratorSession = GpsSession = SerialSession = 0;
+    AnalyzerConnected = GeneratorConnected = GeneratorSessionOpen = false;
+    GpsConnected = RelayConnected = false;
+    return status;
 }
 
 }  // namespace quorvel

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "instruments/visa_binding.h"
 
 namespace quorvel {
@@ -27,6 +29,10 @@ struct SerialSettings {
 QString LanResourceName(const QString& address);
 // "COM12" -> "ASRL12::INSTR"; empty when the entry holds no port number after "COM".
 QString SerialResourceName(const QString& portEntry);
+// The port by its device: "COM1 (/dev/ttyUSB0)" -> "ASRL/dev/ttyUSB0::INSTR"; empty when the entry
+// names no device path. A system VISA library numbers its ports its own way, so ASRL<n> may be
+// another port there; the device name is the same port in every library that takes the form.
+QString SerialDeviceResourceName(const QString& portEntry);
 
 class InstrumentSessions {
   public:
@@ -56,14 +62,16 @@ class InstrumentSessions {
     ViStatus ApplySerialSettings(ViSession session, const SerialSettings& settings);
 
     // Closing a session sets its handle to 0 and clears its link flags, so that nothing writes
-    // to a closed session and the next connect opens a fresh one.
-    void CloseAnalyzerSession();
-    void CloseGeneratorSession();
-    void CloseGpsSession();
-    void CloseSerialSession();
-    // Closing the resource manager ends every session opened through it: all handles become 0
-    // and all link flags are cleared.
-    void CloseResourceManager();
+    // to a closed session and the next connect opens a fresh one. Each gives the status of
+    // viClose, or nothing when the session was not open.
+    std::optional<ViStatus> CloseAnalyzerSession();
+    std::optional<ViStatus> CloseGeneratorSession();
+    std::optional<ViStatus> CloseGpsSession();
+    std::optional<ViStatus> CloseSerialSession();
+    // Closes the resource manager, which ends every session opened through it (VISA closes them
+    // with it; they are not closed one by one): all handles become 0 and all link flags are
+    // cleared. Nothing happens, and nothing is given, when no manager is open.
+    std::optional<ViStatus> CloseResourceManager();
     // Forgets the resource manager without closing it (the next connect opens a new one).
     void ForgetResourceManager() { ResourceManagerSession = 0; }
 
@@ -89,7 +97,7 @@ class InstrumentSessions {
     int AnalyzerIoDepth = 0;
 
   private:
-    void CloseHandle(ViSession& session);
+    std::optional<ViStatus> CloseHandle(ViSession& session);
 
     VisaLibrary& visa_;
 };

@@ -191,6 +191,10 @@ void VisaLibrary::UnloadVisaLibrary() {
     loadedPath_.clear();
 }
 
+bool VisaLibrary::IsOwnLibraryLoaded() const {
+    return VisaLibraryHandle && dlsym(VisaLibraryHandle, "qvVisaVersion");
+}
+
 QString VisaLibrary::VersionText() const {
     if (!VisaLibraryHandle) return LibraryFileVersion(ResolveLibraryPath());
     return VersionFromHandle(VisaLibraryHandle, loadedPath_);

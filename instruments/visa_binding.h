@@ -51,6 +51,9 @@ class VisaLibrary {
     void UnloadVisaLibrary();
 
     bool IsLoaded() const { return VisaLibraryHandle != nullptr; }
+    // Our own VISA library is loaded (it exports qvVisaVersion): it takes a serial port by its
+    // device name ("ASRL/dev/ttyUSB0::INSTR"), so a port it does not find there is not there.
+    bool IsOwnLibraryLoaded() const;
     const VisaEntryPoints& Api() const { return api_; }
     // The file the loader resolved for the loaded library; empty when none is loaded.
     QString LoadedPath() const { return loadedPath_; }

@@ -40,6 +40,9 @@ inline qint64 RoundHalfAwayKhz(double x) {
 
 // SeriesValueAt for ascending arguments: a forward-only walk that gives the bisection's values
 // (the first point at a vertical step, Y[lo] for equal neighbours) in one pass over the series.
+// A series drawn from a table is walked run by run, the two points around each argument computed
+// from their run; where the arguments lie close together a logarithmic table's levels come from
+// the table's cache, so a long table costs no more than walking its points would.
 class SeriesCursor {
   public:
     explicit SeriesCursor(const ChartSeries& series) : series_(series) { Load(); }
@@ -50,6 +53,11 @@ class SeriesCursor {
         // again; otherwise the table's bounds and storage are the ones taken before.
         if (series_.DataRevision() != revision_) Load();
         const double at = static_cast<double>(x);
+        if (table_) {
+            double value = 0;
+            SampleBlock(&at, 1, &value, &inRange);
+            return value;
+        }
         inRange = -1;
         if (count_ == 0 || at < first_ || at > last_) return 0;
         if (next_ >= count_ || (next_ > 0 && xs_[next_ - 1] >= at)) next_ = 0;
@@ -95,6 +103,10 @@ class SeriesCursor {
             for (std::size_t i = end; i < n; ++i) inRange[i] = -1;
         }
         if (begin == end) return;
+        if (table_) {
+            SampleTableBlock(at, begin, end, values);
+            return;
+        }
         const double* const xs = xs_;
         const double* const ys = ys_;
         const std::size_t count = count_;
@@ -130,6 +142,18 @@ class SeriesCursor {
 
   private:
     void Load() {
+        revision_ = series_.DataRevision();
+        next_ = 0;
+        slopeHi_ = 0;
+        tableRun_ = 0;
+        table_ = series_.Table();
+        if (table_) {
+            xs_ = ys_ = nullptr;
+            count_ = static_cast<std::size_t>(table_->Count());
+            first_ = table_->X(0);
+            last_ = table_->X(table_->Count() - 1);
+            return;
+        }
         const std::vector<double>& xs = series_.XValues();
         const std::vector<double>& ys = series_.YValues();
         xs_ = xs.data();
@@ -137,13 +161,14 @@ class SeriesCursor {
         count_ = std::min(xs.size(), ys.size());
         first_ = count_ > 0 ? xs.front() : 0;
         last_ = count_ > 0 ? xs[count_ - 1] : 0;
-        revision_ = series_.DataRevision();
-        next_ = 0;
-        slopeHi_ = 0;
     }
+    // The covered arguments [begin, end) of a block over a table's runs.
+    void SampleTableBlock(const double* at, std::size_t begin, std::size_t end, double* values);
 
     const ChartSeries& series_;
-    const double* xs_ = nullptr;  // the table as Load took it (valid while its revision holds)
+    const TablePoints* table_ = nullptr;  // the series' table as Load took it, or nullptr
+    std::size_t tableRun_ = 0;            // the run the table walk is in
+    const double* xs_ = nullptr;          // the table as Load took it (valid while its revision holds)
     const double* ys_ = nullptr;
     std::size_t count_ = 0;
     double first_ = 0, last_ = 0;

@@ -18,7 +18,6 @@
 #include <array>
 
 #include "core/wired.h"
-#include "instruments/trace_readout_link.h"
 #include "instruments/trace_session.h"
 #include "measurement/beeper.h"
 #include "measurement/chart_fades.h"
@@ -71,8 +70,9 @@ struct MeasurementContext {
     SegmentTables tables;
     std::array<SegmentCheckList, 2> checkLists;  // CheckListBox1, CheckListBox2
     MeasurementState state;
-    TraceReaders traces;  // ShowReadoutValues: the Options box "Show readout measurement values ..."
-    TraceReadoutLink traceReadout{traces};  // core's view of that switch
+    // ShowReadoutValues follows the Options box "Show readout measurement values ..." (the root
+    // connects the box's signal).
+    TraceReaders traces;
     // The peak and quasi-peak lists of both sets, the margins and the current-probe geometry.
     PeakResults peakResults;
 

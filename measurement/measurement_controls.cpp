@@ -11,6 +11,7 @@
 #include "instruments/instrument_context.h"
 #include "instruments/trace_readers.h"
 #include "measurement/measurement_context.h"
+#include "measurement/project_state.h"
 #include "platform/chart/chart_model.h"
 
 namespace quorvel {
@@ -174,8 +175,11 @@ void MeasurementControls::FaderCompensationClicked(bool ticked) {
 void MeasurementControls::ClearZero() {
     MeasurementState& st = m_.state;
     st.ZeroCompensationCaption.clear();
-    // The caption without the compensation's name.
-    m_.view->SetWindowCaption(QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix);
+    // The caption without the compensation's name; the project's stays.
+    QString caption = QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix;
+    if (project_ && !project_->ProjectStampText.isEmpty())
+        caption += QLatin1Char(' ') + project_->ProjectStampText + QLatin1Char(' ');
+    m_.view->SetWindowCaption(caption);
     st.ZeroCompensationLoaded = false;
     m_.view->SetFaderCompensation(false, false);
     for (int n :

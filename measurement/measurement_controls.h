@@ -9,10 +9,15 @@
 namespace quorvel {
 
 struct MeasurementContext;
+struct ProjectState;
 
 class MeasurementControls {
   public:
     explicit MeasurementControls(MeasurementContext& m) : m_(m) {}
+
+    // The project state whose stamp the window caption carries (not owned; the root sets it once
+    // the project code exists). Without it the caption is the program's name alone.
+    void SetProjectState(const ProjectState* project) { project_ = project; }
 
     // "RefLev" (SpinButton1): the down arrow raises the analyzer's reference level by 5 dB, the up
     // arrow lowers it; then the message line 166 and RefLeveldBm saved. Nothing without an analyzer.
@@ -46,6 +51,7 @@ class MeasurementControls {
     void StepReferenceLevel(double step);
 
     MeasurementContext& m_;
+    const ProjectState* project_ = nullptr;
 };
 
 }  // namespace quorvel

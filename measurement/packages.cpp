@@ -151,8 +151,9 @@ void Projects::LoadPackage(PackageKind kind) {
         if (kind != PackageKind::Tem) {
             SetCaption(layout.modeIndex, QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix +
                                              QStringLiteral("  ") + state.ProjectStampText);
-        } else if (dialog) {
-            AddMessage(kMessageBlack, MessageText(project_text::kTemLoaded));
+        } else {
+            // The start-up load names its file in the caption as the dialog's does, without the line.
+            if (dialog) AddMessage(kMessageBlack, MessageText(project_text::kTemLoaded));
             tem->SetCaption(QStringLiteral("EN 61000-4-20 Mode ") + state.ProjectStampText);
         }
     };

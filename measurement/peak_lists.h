@@ -3,15 +3,16 @@
 // The peak lists as run control and the segment loops drive them: clearing, evaluating, the
 // "Displ. Peaks" button, the "select N maxpeaks" boxes and the peak lists' "Measure" entries.
 // The correction, peak lists and re-measurement code implements it; the composition root sets it
-// on the MeasurementContext. Until then nothing is evaluated, selected or measured.
+// on the MeasurementContext. With the default nothing is evaluated, selected or measured.
 
 namespace quorvel {
 
 class PeakLists {
   public:
     virtual ~PeakLists() = default;
-    // Before a pass: the set's peak list (ClearPeakList), its quasi-peak list and its four hidden
-    // lists emptied, its print grid back to two rows.
+    // Where a new trace starts (a pass, a chart load, the clear buttons): the set's peak list
+    // (ClearPeakList), its quasi-peak list with its text list, its four hidden lists emptied, its
+    // print grid back to two rows. A re-evaluation of the same trace keeps the quasi-peak texts.
     virtual void ClearPeakList(int set) = 0;
     // EvaluatePeaks of one set (after a reading of a two-trace plan).
     virtual void EvaluatePeaks(int set) = 0;

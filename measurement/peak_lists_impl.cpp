@@ -104,8 +104,15 @@ void PeakListsImpl::RefreshCaption() {
 }
 
 void PeakListsImpl::ClearPeakList(int set) {
-    // Before a pass: the peak list with its text list and count, the quasi-peak list, the hidden
-    // lists and the print grid.
+    // A new trace starts (a pass, a chart load, a clear button): the quasi-peak texts of the old
+    // one would be paired with the new peaks in the chart file, the print grid and the CSV.
+    m_.peakResults.Set(set).qpTexts.clear();
+    ClearEvaluatedLists(set);
+}
+
+void PeakListsImpl::ClearEvaluatedLists(int set) {
+    // The peak list with its text list and count, the quasi-peak list, the hidden lists and the
+    // print grid.
     PeakSetResults& r = m_.peakResults.Set(set);
     captionPending_ = false;  // a count not yet shown goes with the list
     r.ClearPeakLines();
@@ -122,11 +129,7 @@ void PeakListsImpl::ClearPeakList(int set) {
 }
 
 void PeakListsImpl::ClearAllPeaks() {
-    for (int set : {1, 2}) {
-        // Everything the pass clears, and the quasi-peak texts too.
-        m_.peakResults.Set(set).qpTexts.clear();
-        ClearPeakList(set);
-    }
+    for (int set : {1, 2}) ClearPeakList(set);
     m_.peakView->SetBusyCursor(true);
     m_.view->RepaintChart();
     m_.peakView->SetBusyCursor(false);
@@ -300,7 +303,7 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     // 1. The corrected series and the set's lists emptied; the quasi-peak texts stay.
     ChartSeries& corrected = chart.Series(q.correctedRole);
     corrected.Clear();
-    ClearPeakList(q.set);
+    ClearEvaluatedLists(q.set);
     const QString det = m_.tables.Working(q.set).SetDetector();
     const auto gridRows = std::make_shared<EvaluatedGridRows>(det);
     r.printGrid.AppendSourceRows(gridRows);

@@ -89,6 +89,9 @@ class PeakListsImpl : public PeakLists, public PeakNumbers {
     // last shown a while ago.
     void RefreshPendingCaption(PeakSetResults& r, bool now);
     void ResetPrintGrid(PeakSetResults& r);
+    // What the evaluation empties before it fills a set again: ClearPeakList without the
+    // quasi-peak texts, which belong to the same trace.
+    void ClearEvaluatedLists(int set);
     void Measure(bool drift);
 
     // One selected peak measured again: its quasi-peak line, text, grid row and hidden entries.

@@ -10,6 +10,7 @@
 #include "core/message_panel.h"
 #include "core/number_format.h"
 #include "core/path_rules.h"
+#include "core/startup.h"
 #include "core/utils_freq.h"
 #include "core/utils_numbers.h"
 #include "core/utils_os.h"
@@ -157,13 +158,7 @@ void Projects::FillProjectPickLists() {
         {"*.ant", &files.AntFileList, {ProjectRow::Ant}},
     };
     for (const auto& kind : kinds) {
-        const QString mask = QString::fromLatin1(kind.mask);
-        QString folder = m_.core.paths.FolderOfMask(mask);
-        if (folder.isEmpty()) folder = mask == QLatin1String("*.rep") ? RepFolder() : SrcFolder();
-        QStringList found;
-        ListFilesRecursive(folder, folder + mask, found);
-        SortIgnoringCase(found);
-        *kind.list = QStringList{kNone} + found;
+        *kind.list = BuildFilePickList(m_.core.paths, QString::fromLatin1(kind.mask));
         for (int row : kind.rows) grid_->SetPickList(row, *kind.list);
     }
     // The coverage grid's correction rows share the lists.
@@ -207,8 +202,9 @@ void Projects::ApplyLimit(int which, bool resetAxes) {
     TablePlotEnv plot;
     plot.Chart = &chart;
     plot.HighResLimFile = m_.core.settings.ENA_HIGH_RES_LIMFILE;
+    // The margin line is drawn in its limit's colour.
     const QColor colour = which == 1 ? chart.Colours().Lim1 : chart.Colours().Lim2;
-    PlotLimitWithMargin(readerTable, plot, limit, margin, colour, margin.Colour(), 0,
+    PlotLimitWithMargin(readerTable, plot, limit, margin, colour, colour, 0,
                         which == 1 ? state.Gap1 : state.Gap2);
 }
 
@@ -229,7 +225,12 @@ void Projects::ApplyCorrection(int row, int series, const QString& word, int kin
     if (!read) return;
     TablePlotEnv plot;
     plot.Chart = &m_.chart;
-    PlotGridTable(readerTable, plot, target, target.Colour(), 0);
+    // The role's current colour: the colours window changes it without the series' own colour.
+    const ChartColours& colours = m_.chart.Colours();
+    const QColor colour = series == ChartRole::Cable ? colours.Cable
+                          : series == ChartRole::Amp ? colours.Amp
+                                                     : colours.Ant;
+    PlotGridTable(readerTable, plot, target, colour, 0);
 }
 
 // The peak evaluation and re-measurement read the margins and the current-probe geometry from
@@ -442,8 +443,8 @@ void Projects::ReloadLimitForMargin(int which) {
     plot.HighResLimFile = m_.core.settings.ENA_HIGH_RES_LIMFILE;
     ChartSeries& limit = chart.Series(which == 1 ? ChartRole::Lim1 : ChartRole::Lim2);
     ChartSeries& margin = chart.Series(which == 1 ? ChartRole::Margin1 : ChartRole::Margin2);
-    PlotLimitWithMargin(readerTable, plot, limit, margin,
-                        which == 1 ? chart.Colours().Lim1 : chart.Colours().Lim2, margin.Colour(), 0,
+    const QColor colour = which == 1 ? chart.Colours().Lim1 : chart.Colours().Lim2;
+    PlotLimitWithMargin(readerTable, plot, limit, margin, colour, colour, 0,
                         which == 1 ? state.Gap1 : state.Gap2);
 }
 
@@ -677,8 +678,12 @@ void Projects::EditButtonClick(int row) {
         const QString chosen = ChooseProjectFile(
             MessageText(choice.title), QString::fromLatin1(choice.extension),
             QString::fromLatin1(choice.subFolder), root + QString::fromLatin1(choice.initial));
-        grid_->SetValue(row, ConfirmKeepFile(row, chosen));
+        const QString value = ConfirmKeepFile(row, chosen);
+        grid_->SetValue(row, value);
         if (*choice.item != '\0') ApplyProjectItem(QString::fromLatin1(choice.item));
+        // The project file names the real-time files it was given, as a typed name is.
+        if (row == ProjectRow::Seg1RealTime || row == ProjectRow::Seg2RealTime)
+            RememberRealTime(row == ProjectRow::Seg1RealTime ? 1 : 2, value);
         return;
     }
 }

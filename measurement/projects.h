@@ -62,8 +62,8 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     void SetCoverageChart(ChartModel& chart) { coverageChart_ = &chart; }
     // The readers' own table: never the editor's.
     TableDocument readerTable;
-    // The other windows, until they arrive: the report form does nothing, the packages' windows
-    // are in-memory stores.
+    // The other windows, set by the root; the defaults (tests, or before the windows are made):
+    // the report form does nothing, the packages' windows are in-memory stores.
     Wired<ReportTemplates, NoReportTemplates> reports;
     Wired<PackageControls, MemoryPackageControls> generator;
     Wired<PackageControls, MemoryPackageControls> tem;

@@ -2,8 +2,9 @@
 
 // The receiver segment (family 20, the maker's receiver over its UDP link) as the segment loop
 // calls it. The receiver segments (instruments' receiver link with measurement's receiver
-// sequence) implement it; the composition root sets it on the MeasurementContext. Until then a
-// receiver segment measures nothing and counts as done, and the receiver reports itself ready.
+// sequence) implement it; the composition root sets it on the MeasurementContext. With the
+// default a receiver segment measures nothing and counts as done, and the receiver reports itself
+// ready.
 
 namespace quorvel {
 

@@ -91,7 +91,7 @@ void RunController::Play(bool shiftDown) {
     // 3. Real time and a second trace exclude each other.
     if (s.Ena_RTSA && s.Ena_Trace2) {
         m_.segmentOps.ApplySecondTrace(false);
-        core.runModeBoxes->ShowRunModeBoxes();
+        view.ShowRunModes();
     }
     // 4.
     if (m_.editor.EditorOpen) {
@@ -128,10 +128,12 @@ void RunController::Play(bool shiftDown) {
     if (!(family != kFamilyNone && (sessions.AnalyzerConnected || sessions.ReceiverConnected))) {
         Line(kMessageRed, MessageText(kNoDeviceLine));
         AppDialogs().MessageDlg(MessageText(kNoDeviceBox), DialogKind::Error, buttons::kOk);
-        view.SetPlayEnabled(true);
-        view.SetStopEnabled(false);
-        view.SetPauseEnabled(false);
-        view.SetSetChoiceEnabled(true);
+        // Nothing can be measured: going on to "Run both sets" would show the box again and
+        // switch the chosen set with nothing measured.
+        RestoreWindow(true);
+        view.SetProjectGridEnabled(true);
+        LockProjectGrid(true);
+        return;
     }
     // 8. Real time on an analyzer without it.
     if (family != kFamilyNone && s.Ena_RTSA && !in.state.RealTimeCapable) {
@@ -295,7 +297,7 @@ bool RunController::CycleRunMode(bool shiftDown) {
     // As the Options window's boxes: a box's handler runs only when its state changes.
     if (s.Ena_Trace2 != twoTraces) m_.segmentOps.ApplySecondTrace(twoTraces);
     if (s.Ena_RTSA != realTime) m_.segmentOps.ApplyRealTimeMode(realTime, true);
-    core.runModeBoxes->ShowRunModeBoxes();
+    m_.view->ShowRunModes();
     SaveAllOptions(core);
     return true;
 }
@@ -307,7 +309,7 @@ bool RunController::CycleVoskMode(bool shiftDown) {
     m_.state.VoskModeCounter = (m_.state.VoskModeCounter + 1) % 4;
     core.settings.VOSK_MODE = kModes[m_.state.VoskModeCounter];
     m_.segmentOps.UpdatePlayButtonHint();
-    core.runModeBoxes->ShowRunModeBoxes();
+    m_.view->ShowRunModes();
     SaveAllOptions(core);
     return true;
 }

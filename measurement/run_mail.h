@@ -2,7 +2,8 @@
 
 // The run's mail notice as the measurement engine sees it: the boxes of the mail set-up window
 // ("Setup mail", Form17) and the sender. The mail alerts (results/) implement it; the composition
-// root sets it on the MeasurementContext. Until then no mail goes out: every box reads unticked.
+// root sets it on the MeasurementContext. With the default no mail goes out: every box reads
+// unticked.
 
 #include <QString>
 

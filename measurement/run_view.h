@@ -45,6 +45,9 @@ class RunView {
     virtual bool ZeroSpanTicked() = 0;            // CheckBox21 "EMI(ZeroSpan)"
     // The radio buttons "Set1" and "Set2".
     virtual void ShowChosenSet(int set) = 0;
+    // Shift+Play or Play changed Ena_Trace2, Ena_RTSA or VOSK_MODE behind the Options window's
+    // boxes: the window shows them as the settings now say.
+    virtual void ShowRunModes() = 0;
 
     // ---- Time and progress ------------------------------------------------------------------------
     virtual void SetPassCounterText(const QString& text) = 0;    // Label3
@@ -101,6 +104,7 @@ class NoRunView : public RunView {
     bool RemeasureDriftTicked() override { return false; }
     bool ZeroSpanTicked() override { return false; }
     void ShowChosenSet(int) override {}
+    void ShowRunModes() override {}
     void SetPassCounterText(const QString&) override {}
     void SetEstimatedTimeText(const QString&) override {}
     void SetTimeLeftText(const QString&) override {}

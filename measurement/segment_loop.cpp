@@ -116,7 +116,9 @@ void SegmentLoop::ClearSeries(const SetBundle& b, bool corrected) {
     if (s.Keep_Old_Segments || m_.core.runFlags.MaxHoldOn) return;
     ChartModel& chart = m_.chart;
     if (!s.Ena_Trace2) {
-        (corrected ? *b.corrected : *b.raw).Clear();
+        // Before the first pass both of the set's traces go; before each pass its raw trace.
+        if (corrected) b.corrected->Clear();
+        b.raw->Clear();
         return;
     }
     // With a second trace both sets receive points.

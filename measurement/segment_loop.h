@@ -55,7 +55,9 @@ class SegmentLoop {
   private:
     bool LinkUp(bool receiverCounts) const;
     bool StartLoop(bool receiverCounts);
-    // Clears what a run starts without, unless old segments are kept or max hold is on.
+    // Clears what a run starts without, unless old segments are kept or max hold is on: before
+    // the first pass (corrected) the corrected traces and, with one trace, the set's raw trace;
+    // before each pass the raw traces.
     void ClearSeries(const SetBundle& b, bool corrected);
     // The estimate, labels and progress bar at the start of a pass.
     void ShowPassEstimate(int seconds, int count, const SegTable& table);

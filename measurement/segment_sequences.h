@@ -11,6 +11,8 @@
 
 #include <vector>
 
+#include "instruments/trace_readers.h"
+
 namespace quorvel {
 
 struct MeasurementContext;
@@ -170,10 +172,16 @@ class SegmentSequences {
     void EsrPoll(int timedLimit = -1);
     // The completion of the newer swept sequences: "*OPC" and the poll with ENA_OPC, else a wait.
     void SiglentCompletion(const Seg& s);
+    // The reader of `kind`, whatever the stop flag says.
+    TraceReadResult RunReader(TraceReaderKind kind, int lengthFlag, ChartSeries& series, const QColor& colour,
+                              qint64 start, qint64 stop);
     // Reads one trace with `kind` into `series` unless stopped; a value that is no number gives
     // message 73 and the points before it stay. True when a read ran.
     bool ReadTrace(TraceReaderKind kind, int lengthFlag, ChartSeries& series, const QColor& colour,
                    qint64 start, qint64 stop);
+    // Reads the trace reply the analyzer holds and drops it, Stop or not: it must not be taken
+    // for the answer to a later query.
+    void DropTraceReply(TraceReaderKind kind, const Seg& s);
     // Unless stopped: the reader into the set's raw series and "Displ. Peaks".
     void ReadAndDisplay(SegmentRunContext& ctx, TraceReaderKind kind, int lengthFlag = 0);
     // The two-trace steps of the Siglent sequences.

@@ -162,14 +162,8 @@ void SegmentSequences::SiglentCompletion(const Seg& s) {
     WaitMs(NonNegative(RoundHalfAway64(ms) + is.ModelSweepDelayMs), true, m_.core.runFlags);
 }
 
-bool SegmentSequences::ReadTrace(TraceReaderKind kind, int lengthFlag, ChartSeries& into,
-                                 const QColor& colour, qint64 start, qint64 stop) {
-    // Stop came after the trace was asked for: its reply is still read, into a series nobody
-    // sees, so that it is not taken for the answer to a later query (the next run's).
-    const bool stopped = m_.core.runFlags.StopRequested;
-    std::optional<ChartModel> discarded;
-    if (stopped) discarded.emplace();
-    ChartSeries& series = stopped ? discarded->Series(ChartRole::Raw1) : into;
+TraceReadResult SegmentSequences::RunReader(TraceReaderKind kind, int lengthFlag, ChartSeries& series,
+                                            const QColor& colour, qint64 start, qint64 stop) {
     TraceReaders& r = m_.traces;
     TraceReadResult result;
     switch (kind) {
@@ -214,11 +208,28 @@ bool SegmentSequences::ReadTrace(TraceReaderKind kind, int lengthFlag, ChartSeri
             result = r.ReadAnalyzerTraceSiglentRealtime(series, colour, start, stop);
             break;
     }
-    if (stopped) return false;
+    return result;
+}
+
+bool SegmentSequences::ReadTrace(TraceReaderKind kind, int lengthFlag, ChartSeries& into,
+                                 const QColor& colour, qint64 start, qint64 stop) {
+    // Stop came after the trace was asked for: its reply is still read, into a series nobody
+    // sees, so that it is not taken for the answer to a later query (the next run's).
+    if (m_.core.runFlags.StopRequested) {
+        ChartModel discarded;
+        (void)RunReader(kind, lengthFlag, discarded.Series(ChartRole::Raw1), colour, start, stop);
+        return false;
+    }
+    const TraceReadResult result = RunReader(kind, lengthFlag, into, colour, start, stop);
     // A value that is no number ends the reading; the points before it stay, the run goes on.
     if (result.conversionError)
         Line(kMessageRed, MessageText(sequence_text::kBadValue) + QLatin1Char(' ') + result.badValueText);
     return true;
+}
+
+void SegmentSequences::DropTraceReply(TraceReaderKind kind, const Seg& s) {
+    ChartModel discarded;
+    (void)RunReader(kind, 0, discarded.Series(ChartRole::Raw1), QColor(), s.Start, s.Stop);
 }
 
 void SegmentSequences::ReadAndDisplay(SegmentRunContext& ctx, TraceReaderKind kind, int lengthFlag) {

@@ -251,6 +251,8 @@ void SegmentSequences::MeasureSegmentUnitTwoTraces(SegmentRunContext& ctx) {
     c.StartAnalyzerSingleSweep();
     FixedWait(s);
     c.RequestAnalyzerTrace();
+    // The request is a query of trace 1 itself; each reading below asks again.
+    DropTraceReply(TraceReaderKind::UnitEmi, s);
     TwoTraceReading(ctx, plan, ":FETC:EMI1?", ":FETC:EMI2?", TraceReaderKind::UnitEmi);
 }
 

@@ -91,12 +91,12 @@ void ChartRecordWriter::WriteStringListRecords(int tag, const QStringList& lines
 }
 
 void ChartRecordWriter::WritePoints(int tag, const ChartSeries& series) {
-    const std::vector<double>& xs = series.XValues();
-    const std::vector<double>& ys = series.YValues();
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) continue;
-        Write({tag, std::int32_t(i), xs[i], ys[i]});
-    }
+    // Point by point: a series drawn from a table is never laid out in memory for this.
+    std::int32_t i = 0;
+    series.ForEachPoint([&](double x, double y) {
+        if (std::isfinite(x) && std::isfinite(y)) Write({tag, i, x, y});
+        ++i;
+    });
 }
 
 bool ChartRecordWriter::Finish() {

@@ -29,6 +29,16 @@ QString BottomAxisLabelText(double khz, bool khzMhz) {
     return khzMhz ? FormatFreqKhz(plain) : FormatFreqKhzOnly(plain);
 }
 
+double LevelLabelStep(double span, double axisPixels, double labelPixels) {
+    double step = 10;
+    if (!(span > 0) || !(axisPixels > 0) || !(labelPixels > 0) || !std::isfinite(span)) return step;
+    const double room = axisPixels / (labelPixels * 1.1);
+    // 10, 20, 50, 100, 200, 500, ...: the steps of a 1-2-5 scale.
+    const double factors[3] = {2, 2.5, 2};
+    for (int i = 0; span / step > room && step < span; ++i) step *= factors[i % 3];
+    return step;
+}
+
 DecadeLabels DecadeLabelsFor(double min, double max) {
     double base = min;
     if (min < 1e10) {

@@ -55,6 +55,11 @@ QString LeftAxisLabelText(const QString& label, double unitOffset);
 // A bottom-axis label of a value in kHz: kHz, MHz or GHz with "kHz/MHz" ticked, whole kHz without.
 QString BottomAxisLabelText(double khz, bool khzMhz);
 
+// The level axis's label step in dB: 10, or the first of 20, 50, 100, 200, 500, ... at which the
+// labels no longer crowd the axis (each needs its height and a tenth of it). `axisPixels` is the
+// axis's length, `labelPixels` a label's height; without a length yet the step is 10.
+double LevelLabelStep(double span, double axisPixels, double labelPixels);
+
 // The labels of a logarithmic bottom axis: the powers of ten strictly between the base value
 // (the largest power of ten not above min; 1 below 1; min itself from 1e10) and max, from ten
 // times the base up. No label at all means the axis must fall back to linear.

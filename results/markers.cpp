@@ -174,6 +174,13 @@ void DrawMarginLines(ChartModel& chart, double gap1, double gap2) {
         ChartSeries& margin = chart.Series(l.margin);
         margin.Clear();
         margin.SetColour(l.colour);
+        // A limit drawn from a table gives a margin drawn from it: the same runs, lowered.
+        if (const TablePoints* table = limit.Table()) {
+            if (std::shared_ptr<const TablePoints> lowered = table->Lowered(l.gap)) {
+                margin.SetTablePoints(std::move(lowered), l.colour);
+                continue;
+            }
+        }
         std::vector<double> ys = limit.YValues();
         for (double& y : ys) y -= l.gap;
         margin.AddPoints(limit.XValues(), ys, l.colour);

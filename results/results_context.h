@@ -5,7 +5,7 @@
 // the mail code. The composition root owns the
 // one instance in its AppContext; tests build their own.
 
-#include "results/chart_fades.h"
+#include "results/chart_fade_store.h"
 #include "results/chart_file_format.h"
 #include "results/chart_overlay.h"
 #include "results/chart_view.h"

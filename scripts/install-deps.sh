@@ -19,6 +19,7 @@ PACKAGES=(
   gdal-bin
   fonts-liberation2
   poppler-utils
+  strace desktop-file-utils
 )
 
 missing=()

@@ -4,8 +4,8 @@
 // in the main window's client area and shows the headless GeneratorPanel: the fixed-frequency and
 // sweep rows with their play/pause buttons, the power pulse with its timing diagram, manual
 // stepping with spin buttons, the dBm read-out, the marks and the messages. It is the panel the
-// main window's frame talks to (arrow keys, the generator link's AM box, the timer) and the "%"
-// box the Options window shows and hides.
+// main window's frame talks to (arrow keys, the generator link's AM box, the timer); its "%" box
+// follows the Options window's SweepPercentChanged.
 
 #include <QHash>
 #include <QIcon>
@@ -16,7 +16,6 @@
 
 #include "applications/generator_panel.h"
 #include "core/generator_panel_link.h"
-#include "core/generator_percent_box.h"
 
 class QCheckBox;
 class QLabel;
@@ -40,10 +39,7 @@ class PulseDiagram : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 };
 
-class GeneratorWindow : public QWidget,
-                        public GeneratorPanelLink,
-                        public GeneratorPercentBox,
-                        private GeneratorPanelView {
+class GeneratorWindow : public QWidget, public GeneratorPanelLink, private GeneratorPanelView {
     Q_OBJECT
   public:
     // Sets itself as the panel's view for its lifetime. `mainLogo`, when given, is the main
@@ -59,8 +55,8 @@ class GeneratorWindow : public QWidget,
     bool StepKeysTicked() override;
     void Step(FrameKeyAction action) override;
     void StopTimer() override { timer_.stop(); }
-    // GeneratorPercentBox
-    void ShowPercentBox(bool visible) override;
+    // The Options box "Enable sweep step size in %" shows or hides the "%" box.
+    void ShowPercentBox(bool visible);
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -89,12 +89,14 @@ ImmunityWindow::ImmunityWindow(ImmunityWindowContext ctx, const QLabel* mainLogo
     : QWidget(parent),
       ctx_(ctx),
       mainLogo_(mainLogo),
-      calibration_(ctx.tables.CalibrationTable, ctx.immunitySource, ctx.measurements, *this, AppDialogs()),
+      calibration_(ctx.tables.CalibrationTable, ctx.immunitySource, ctx.measurements, *this, AppDialogs(),
+                   busy_),
       runCommands_(ctx.source),
       run_(ImmunityRunLinks{ctx.tables, ctx.immunitySource, runCommands_, ctx.measurements, *this,
-                            AppDialogs(), ctx.mainChart, ctx.isoChart,
-                            calibration_.CalibrationAbortRequested}) {
+                            AppDialogs(), ctx.mainChart, ctx.isoChart, calibration_.CalibrationAbortRequested,
+                            busy_}) {
     setObjectName(QStringLiteral("Form26"));
+    busy_.SetView(this);
     logo_ = MakeNamed<QLabel>(this, "SVGIconImage1");
     logo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -150,8 +152,8 @@ void ImmunityWindow::FinishCreation() {
     // 8. The last package, without a dialog.
     if (ctx_.core.settings.LoadLastProj) links_->LoadImmunityPackageSilently();
     // 9. The data the restored rows name.
-    if (Value2(r::kCalibration) != kNone) LoadCalibrationRow(false);
-    if (Value1(r::kVswrBridge) != kNone) LoadBridgeRow(false);
+    if (Value2(r::kCalibration) != kNone) LoadCalibrationRow(RowLoad::Restore);
+    if (Value1(r::kVswrBridge) != kNone) LoadBridgeRow(RowLoad::Restore);
     if (Value2(r::kCurrentProbe) != kNone) LoadProbeRow(QStringLiteral(" "));
 }
 
@@ -248,6 +250,12 @@ QWidget* ImmunityWindow::BuildCalculatorGroup() {
     layout->addWidget(pages_);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == page_ || page < 0) return;
+        if (busy_.Busy()) {
+            // A run reads this page's rows and calculator: the page stays.
+            const QSignalBlocker quiet(pages_);
+            pages_->setCurrentIndex(page_);
+            return;
+        }
         StoreRanges(page_);
         page_ = page;
         ShowPage(page);
@@ -315,7 +323,13 @@ QWidget* ImmunityWindow::BuildCdnPage(int page) {
     p.ownLevel->setVisible(false);
     p.ownLabel->setVisible(false);
     auto calc = [this, bci] { bci ? CalculateBci() : CalculateCdn(); };
-    connect(p.level, &QComboBox::currentIndexChanged, this, calc);
+    // A level change puts the level's voltage into the spin edit ("Level x" its start value 1),
+    // which the calculation then takes.
+    connect(p.level, &QComboBox::currentIndexChanged, this, [this, page, calc](int item) {
+        const QSignalBlocker quiet(en_[page].ownLevel);
+        en_[page].ownLevel->SetValue(kImmunityLevelTable[std::clamp(item, 0, 3)]);
+        calc();
+    });
     for (SpinEdit* spin : {p.ownLevel, p.inputAtt, p.loss, p.analyzerAtt})
         connect(spin, &QSpinBox::valueChanged, this, calc);
     return sheet;
@@ -503,8 +517,9 @@ void ImmunityWindow::OnList1Committed(int row) {
     const QString key = list1_.Key(row);
     for (int base = r::kFreqStart; base <= r::kVswrBridge; ++base) {
         if (key != Key(1, base)) continue;
+        if (RunRowLocked(1, base)) return;
         if (base == r::kVswrBridge) {
-            LoadBridgeRow(true);
+            LoadBridgeRow(RowLoad::Validated);
         } else {
             list1_.SetValue(row, ValidateImmunityRow(1, base, list1_.Value(row)));
         }
@@ -516,8 +531,9 @@ void ImmunityWindow::OnList2Committed(int row) {
     const QString key = list2_.Key(row);
     for (int base = r::kCalibration; base <= r::kCurrentProbe; ++base) {
         if (key != Key(2, base)) continue;
+        if (RunRowLocked(2, base)) return;
         if (base == r::kCalibration) {
-            LoadCalibrationRow(true);
+            LoadCalibrationRow(RowLoad::Validated);
         } else if (base == r::kCurrentProbe) {
             LoadProbeRow(QStringLiteral(": "));
         } else {
@@ -685,10 +701,6 @@ void ImmunityWindow::RemoveMemoLine(int index) {
     memo_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-QString ImmunityWindow::CalibrationLevelText() const {
-    return Value1(r::kCalibrationLevel);
-}
-
 void ImmunityWindow::SetModeEntriesEnabled(bool enabled) {
     links_->SetModeEntriesEnabled(enabled);
 }
@@ -697,8 +709,64 @@ void ImmunityWindow::SetSaveEnabled(bool enabled) {
     button3_->setEnabled(enabled);
 }
 
-void ImmunityWindow::SetCalibrateEnabled(bool enabled) {
-    button1_->setEnabled(enabled);
+// ---- One run at a time ------------------------------------------------------------------------
+
+namespace {
+// The rows a running calibration or test reads (at every point or step, or as the table it fills).
+constexpr std::pair<int, int> kRunRows[] = {{1, r::kCalibrationLevel},
+                                            {1, r::kVswrBridge},
+                                            {2, r::kCalibration},
+                                            {2, r::kLevelMa},
+                                            {2, r::kCurrentProbe}};
+}  // namespace
+
+void ImmunityWindow::BusyChanged(ImmunityWork work) {
+    const bool busy = work != ImmunityWork::None;
+    button1_->setEnabled(!busy);
+    pages_->setEnabled(!busy);
+    LockRunRows(busy);
+    ApplyRunButtons();
+}
+
+void ImmunityWindow::LockRunRows(bool locked) {
+    if (!locked) {
+        for (const LockedRow& l : lockedRows_) {
+            ValueListModel& list = l.list == 1 ? list1_ : list2_;
+            list.SetStyle(l.modelRow, l.style);
+            list.SetReadOnly(l.modelRow, l.readOnly);
+        }
+        lockedRows_.clear();
+        return;
+    }
+    lockedRows_.clear();
+    for (const auto& [listNumber, base] : kRunRows) {
+        ValueListModel& list = listNumber == 1 ? list1_ : list2_;
+        const int row = listNumber == 1 ? Row1(base) : Row2(base);
+        if (row < 0) continue;
+        lockedRows_.push_back({listNumber, base, row, list.Style(row), list.ReadOnly(row), list.Value(row)});
+        // A plain read-only row takes no typing, no list and no "..." button.
+        list.SetStyle(row, EditStyle::Simple);
+        list.SetReadOnly(row, true);
+    }
+}
+
+bool ImmunityWindow::RunRowLocked(int list, int row) {
+    for (const LockedRow& l : lockedRows_) {
+        if (l.list != list || l.row != row) continue;
+        // An editor opened before the run began may still commit: its value does not count.
+        (list == 1 ? list1_ : list2_).SetValue(l.modelRow, l.value);
+        return true;
+    }
+    return false;
+}
+
+void ImmunityWindow::ApplyRunButtons() {
+    // Run resumes a paused test; it starts nothing inside a calibration or the forward-power run.
+    const ImmunityWork work = busy_.Work();
+    bitBtn_[0]->setEnabled(runButtons_.run && (work == ImmunityWork::None || work == ImmunityWork::Test));
+    bitBtn_[1]->setEnabled(runButtons_.pause);
+    bitBtn_[2]->setEnabled(runButtons_.stop);
+    bitBtn_[3]->setEnabled(runButtons_.changeDirection);
 }
 
 // ---- Test runs --------------------------------------------------------------------------------
@@ -712,10 +780,8 @@ void ImmunityWindow::SetLabel2(const QString& text) {
 }
 
 void ImmunityWindow::SetRunButtons(const ImmunityButtonStates& states) {
-    bitBtn_[0]->setEnabled(states.run);
-    bitBtn_[1]->setEnabled(states.pause);
-    bitBtn_[2]->setEnabled(states.stop);
-    bitBtn_[3]->setEnabled(states.changeDirection);
+    runButtons_ = states;
+    ApplyRunButtons();
 }
 
 void ImmunityWindow::SetDirectionImage(int image) {

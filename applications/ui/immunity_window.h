@@ -9,9 +9,10 @@
 
 #include <QWidget>
 
+#include "applications/immunity_busy.h"
 #include "applications/immunity_calibration.h"
-#include "applications/immunity_run.h"
 #include "applications/immunity_measurement.h"
+#include "applications/immunity_run.h"
 #include "applications/immunity_tables.h"
 #include "measurement/package_controls.h"
 #include "platform/widgets/value_list_model.h"
@@ -72,7 +73,8 @@ class ImmunityWindow : public QWidget,
                        public ImmunityPackageControls,
                        public ImmunityPointView,
                        private ImmunityCalibrationHost,
-                       private ImmunityRunHost {
+                       private ImmunityRunHost,
+                       private ImmunityBusyView {
     Q_OBJECT
   public:
     // Creation steps 1 to 7; FinishCreation runs the package load and the restore (8 and 9) once
@@ -87,6 +89,8 @@ class ImmunityWindow : public QWidget,
     ValueListModel& CalibrationRows() { return list1_; }
     ValueListModel& TestRows() { return list2_; }
     ImmunityCalibration& Calibration() { return calibration_; }
+    // One run at a time: the calibration, the forward-power run and the tests hold it.
+    const ImmunityBusy& Busy() const { return busy_; }
     // The tests behind Run, Pause, Stop and Change Direction, and the forward-power run.
     ImmunityRun& Run() { return run_; }
     int Page() const override { return page_; }
@@ -123,10 +127,15 @@ class ImmunityWindow : public QWidget,
     // ImmunityCalibrationHost
     int MemoLineCount() const override;
     void RemoveMemoLine(int index) override;
-    QString CalibrationLevelText() const override;
     void SetModeEntriesEnabled(bool enabled) override;
     void SetSaveEnabled(bool enabled) override;
-    void SetCalibrateEnabled(bool enabled) override;
+    // ImmunityBusyView: while a run is on the stack, "Calibrate", the calculator pages (the page
+    // change included), Run (but to resume a paused test) and the rows a run reads are locked.
+    void BusyChanged(ImmunityWork work) override;
+    void LockRunRows(bool locked);
+    // A locked row keeps the value it had when the run began; true when it was locked.
+    bool RunRowLocked(int list, int row);
+    void ApplyRunButtons();
     // ImmunityRunHost
     void SetLabel1(const QString& text) override;
     void SetLabel2(const QString& text) override;
@@ -169,9 +178,20 @@ class ImmunityWindow : public QWidget,
     // File rows.
     QString SrcFolder() const;
     QString ImmunityFolder() const;
-    std::optional<QString> PickDataFile(int title, const QString& extension, const QString& folder);
-    void LoadBridgeRow(bool withLine);
-    void LoadCalibrationRow(bool withLine);
+    // The picked file's path relative to rowFolder (the folder the row's pick list names files
+    // from); nothing when cancelled; refused (with a line) for a file outside rowFolder.
+    struct PickedFile {
+        bool cancelled = false;
+        bool refused = false;
+        QString value;
+    };
+    PickedFile PickDataFile(int title, const QString& extension, const QString& initialFolder,
+                            const QString& rowFolder);
+    // How a file row is loaded: silently at creation, with its lines after the user typed or
+    // picked a value, or after a pick with only the missing-file line.
+    enum class RowLoad { Restore, Validated, Picked };
+    void LoadBridgeRow(RowLoad load);
+    void LoadCalibrationRow(RowLoad load);
     void LoadProbeRow(const QString& separator);
     void MissingFileLine(const QString& name);
     void TruncatedLine(const QString& name);
@@ -198,6 +218,7 @@ class ImmunityWindow : public QWidget,
     IsoChartWindow* isoChart_ = nullptr;
     ValueListModel list1_;
     ValueListModel list2_;
+    ImmunityBusy busy_;
     ImmunityCalibration calibration_;
     SignalSourceRunCommands runCommands_;
     ImmunityRun run_;
@@ -206,6 +227,17 @@ class ImmunityWindow : public QWidget,
     bool currentMonitoring_ = false;
     QString pageCaption_;
     bool calculating_ = false;
+    ImmunityButtonStates runButtons_;
+    // The rows a run reads, as they were when it began: style, read-only flag, value.
+    struct LockedRow {
+        int list;
+        int row;       // immunity_row number
+        int modelRow;  // the list's row (a language change renames keys, never moves rows)
+        EditStyle style;
+        bool readOnly;
+        QString value;
+    };
+    std::vector<LockedRow> lockedRows_;
 
     QLabel* logo_ = nullptr;
     QGroupBox* groupBox1_ = nullptr;

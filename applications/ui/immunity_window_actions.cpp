@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,16 +58,25 @@ QString ImmunityWindow::ImmunityFolder() const {
     return SrcFolder() + QStringLiteral("immunity/");
 }
 
-std::optional<QString> ImmunityWindow::PickDataFile(int title, const QString& extension,
-                                                    const QString& folder) {
+ImmunityWindow::PickedFile ImmunityWindow::PickDataFile(int title, const QString& extension,
+                                                        const QString& initialFolder,
+                                                        const QString& rowFolder) {
     FileDialogRequest request;
     request.title = MessageText(title);
-    request.folder = folder;
+    request.folder = initialFolder;
     request.filter = extension + QStringLiteral("|*.") + extension;
     request.defaultExtension = extension;
     const std::optional<QString> chosen = AppDialogs().OpenFileName(request);
-    if (!chosen) return std::nullopt;
-    return QFileInfo(*chosen).fileName();
+    if (!chosen) return {true, false, kNone};
+    // The cell names the file as the pick list does, relative to the row's folder, so that a file
+    // in a sub-folder is the one loaded; the rows load nothing from elsewhere.
+    const QString path = QDir::cleanPath(ToForwardSlashes(*chosen));
+    const QString relative = QDir(rowFolder).relativeFilePath(path);
+    if (!IsPathUnderRoot(path, rowFolder) || !IsSafeRowFileName(relative)) {
+        AddMemoLine(MessageText(immunity_text::kFileOutsideFolder) + QLatin1Char(' ') + path);
+        return {false, true, {}};
+    }
+    return {false, false, relative};
 }
 
 void ImmunityWindow::MissingFileLine(const QString& name) {
@@ -77,7 +87,7 @@ void ImmunityWindow::TruncatedLine(const QString& name) {
     AddMemoLine(MessageText(immunity_text::kTooManyPoints) + QLatin1Char(' ') + name);
 }
 
-void ImmunityWindow::LoadBridgeRow(bool withLine) {
+void ImmunityWindow::LoadBridgeRow(RowLoad load) {
     const QString name = Value1(r::kVswrBridge);
     if (name == kNone) {
         ctx_.tables.VswrBridgeTable.SetCount(0);
@@ -85,14 +95,14 @@ void ImmunityWindow::LoadBridgeRow(bool withLine) {
     }
     const auto path = ResolveImmunityFile({SrcFolder(), SrcFolder() + kAmplifierFolder}, name);
     if (!path) {
-        if (withLine) MissingFileLine(name);
+        if (load != RowLoad::Restore) MissingFileLine(name);
         return;
     }
     if (LoadBridgeFile(ctx_.tables.VswrBridgeTable, *path).truncated) TruncatedLine(name);
-    if (withLine) AddMemoLine(MessageText(352) + QStringLiteral(": ") + name);
+    if (load == RowLoad::Validated) AddMemoLine(MessageText(352) + QStringLiteral(": ") + name);
 }
 
-void ImmunityWindow::LoadCalibrationRow(bool withLine) {
+void ImmunityWindow::LoadCalibrationRow(RowLoad load) {
     const QString name = Value2(r::kCalibration);
     if (name == kNone) {
         ctx_.tables.CalibrationTable.SetCount(0);
@@ -100,11 +110,11 @@ void ImmunityWindow::LoadCalibrationRow(bool withLine) {
     }
     const auto path = ResolveImmunityFile({ImmunityFolder()}, name);
     if (!path) {
-        if (withLine) MissingFileLine(name);
+        if (load != RowLoad::Restore) MissingFileLine(name);
         return;
     }
     if (LoadCalibrationFile(ctx_.tables.CalibrationTable, *path).truncated) TruncatedLine(name);
-    if (withLine) AddMemoLine(MessageText(227) + QStringLiteral(": ") + name);
+    if (load == RowLoad::Validated) AddMemoLine(MessageText(227) + QStringLiteral(": ") + name);
 }
 
 void ImmunityWindow::LoadProbeRow(const QString& separator) {
@@ -113,39 +123,49 @@ void ImmunityWindow::LoadProbeRow(const QString& separator) {
     const QString name = Value2(r::kCurrentProbe);
     if (name == kNone) return;
     const auto path = ResolveImmunityFile({SrcFolder(), SrcFolder() + kProbeFolder}, name);
-    if (path && LoadLscFile(ctx_.probeTable, ctx_.env, *path, QLatin1Char('n')))
+    // "loaded" only for a table that was read: without one the closed-loop tests take the probe
+    // as 0 dB, and the missing-file line says so.
+    if (path && LoadLscFile(ctx_.probeTable, ctx_.env, *path, QLatin1Char('n'))) {
         PlotGridTable(ctx_.probeTable, TablePlotEnv{}, series, QColor(0, 128, 0), 0);
-    else if (!path)
+        AddMemoLine(MessageText(228) + separator + name);
+    } else {
         MissingFileLine(name);
-    AddMemoLine(MessageText(228) + separator + name);
+    }
     // The closed-loop test reads it; only developers see it on the chart.
     series.SetActive(ctx_.core.state.DeveloperMode);
 }
 
 void ImmunityWindow::OnEllipsis(int list, int row) {
+    // The file rows are locked while a run reads them.
+    if (busy_.Busy()) return;
     const QString key = (list == 1 ? list1_ : list2_).Key(row);
     int base = 0;
     for (int candidate : {r::kVswrBridge, r::kCalibration, r::kCurrentProbe})
         if (key == Key(list, candidate) && FindImmunityRowRule(list, candidate) != nullptr) base = candidate;
     if (base == 0 || (list == 1) != (base == r::kVswrBridge)) return;
 
+    // The dialog opens in the row's fixed folder; the value is relative to the folder its pick
+    // list names files from (src/ for the bridge and the probe, src/immunity/ for calibrations).
     struct Pick {
         int title;
         const char* extension;
         QString folder;
+        QString rowFolder;
     };
-    const Pick pick = base == r::kVswrBridge    ? Pick{341, "Amp", SrcFolder() + kAmplifierFolder}
-                      : base == r::kCalibration ? Pick{348, "ICL", ImmunityFolder()}
-                                                : Pick{349, "LSC", SrcFolder() + kProbeFolder};
+    const Pick pick = base == r::kVswrBridge ? Pick{341, "Amp", SrcFolder() + kAmplifierFolder, SrcFolder()}
+                      : base == r::kCalibration ? Pick{348, "ICL", ImmunityFolder(), ImmunityFolder()}
+                                                : Pick{349, "LSC", SrcFolder() + kProbeFolder, SrcFolder()};
     ValueListModel& rows = list == 1 ? list1_ : list2_;
     const QString cell = rows.Value(row);
-    const QString picked =
-        PickDataFile(pick.title, QString::fromLatin1(pick.extension), pick.folder).value_or(kNone);
-    rows.SetValue(row, ConfirmKeepFile(picked, cell, AppDialogs()));
+    const PickedFile picked =
+        PickDataFile(pick.title, QString::fromLatin1(pick.extension), pick.folder, pick.rowFolder);
+    // A refused file changes neither the cell nor the table in use.
+    if (picked.refused) return;
+    rows.SetValue(row, ConfirmKeepFile(picked.value, cell, AppDialogs()));
     if (base == r::kVswrBridge) {
-        LoadBridgeRow(false);
+        LoadBridgeRow(RowLoad::Picked);
     } else if (base == r::kCalibration) {
-        LoadCalibrationRow(false);
+        LoadCalibrationRow(RowLoad::Picked);
     } else if (rows.Value(row) == kNone) {
         ctx_.mainChart.Series(ChartRole::CurrentProbe).Clear();
     } else {
@@ -156,6 +176,9 @@ void ImmunityWindow::OnEllipsis(int list, int row) {
 // ---- Buttons ------------------------------------------------------------------------------------
 
 void ImmunityWindow::OnCalibrate() {
+    // No calibration or forward-power run inside another run (the forward-power mode would reload
+    // the calibration table first).
+    if (busy_.Busy()) return;
     switch (CalibrateActionFor(page_, comboBox1_->currentIndex())) {
         case CalibrateAction::RampOff:
         case CalibrateAction::RampOn: {

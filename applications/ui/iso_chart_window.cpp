@@ -45,7 +45,10 @@ IsoChartWindow::IsoChartWindow(ChartModel& chart, CoreContext& core, QWidget* pa
 }
 
 QString IsoChartWindow::AskFile(int title, const QString& extension) {
+    const QString before = core_.paths.OutPath;
     if (!CheckOutPath(core_, AppDialogs())) return {};
+    // "OK" in the missing-folder box made DataRoot/out the remembered folder.
+    if (core_.paths.OutPath != before) emit LastOutPathChanged(core_.settings.Path_Out_Last);
     FileDialogRequest request;
     request.title = MessageText(title);
     request.folder = core_.paths.OutPath;
@@ -71,7 +74,12 @@ void IsoChartWindow::SavePng() {
                                 DialogKind::Error, buttons::kOk);
         return;
     }
+    Remember(path);
+}
+
+void IsoChartWindow::Remember(const QString& path) {
     RememberOutFolder(core_, path);
+    if (core_.settings.LoadLastOutPath) emit LastOutPathChanged(core_.settings.Path_Out_Last);
 }
 
 void IsoChartWindow::SaveCsv() {
@@ -85,7 +93,7 @@ void IsoChartWindow::SaveCsv() {
                                 DialogKind::Error, buttons::kOk);
         return;
     }
-    RememberOutFolder(core_, path);
+    Remember(path);
 }
 
 }  // namespace quorvel

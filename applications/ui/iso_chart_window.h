@@ -25,9 +25,16 @@ class IsoChartWindow : public QWidget {
     void SavePng();
     void SaveCsv();
 
+  signals:
+    // A save remembered its folder (Path_Out_Last); the Options window's "last folder" label
+    // shows it.
+    void LastOutPathChanged(const QString& folder);
+
   private:
     // The save dialog in OutPath after the folder check; empty when cancelled.
     QString AskFile(int title, const QString& extension);
+    // After a save: the output folder rules, and the folder remembered goes out.
+    void Remember(const QString& path);
 
     ChartModel& model_;
     CoreContext& core_;

@@ -222,8 +222,8 @@ void ColoursWindow::ShowSetColours() {
 }
 
 void ColoursWindow::RecolourLabels() {
-    core_.chartLabels->RecolourChartLabels(At(colours_, ColourPanel::LabelsText),
-                                           At(colours_, ColourPanel::LabelsBG), core_.settings.Transparent);
+    emit LabelColoursChanged(At(colours_, ColourPanel::LabelsText), At(colours_, ColourPanel::LabelsBG),
+                             core_.settings.Transparent);
 }
 
 void ColoursWindow::SetToDefault() {

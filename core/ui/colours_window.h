@@ -4,7 +4,8 @@
 // creation reads "emc_color.ini" and applies the colours, so they are in force before the main
 // window is shown; a panel's colour applies at once; every close writes the file. The rules and
 // the file are core/colour_settings.h; this window shows the panels and reaches the main
-// window's controls through ColourWindowTargets.
+// window's controls through ColourWindowTargets (in its constructor: the creation applies the
+// colours before anything could be connected); the chart labels follow its LabelColoursChanged.
 
 #include <QAbstractButton>
 #include <QColor>
@@ -100,6 +101,11 @@ class ColoursWindow : public QWidget {
 
     ColourPanelBox* Panel(ColourPanel panel) const { return panels_[static_cast<size_t>(panel)]; }
     const ColourPanelValues& Colours() const { return colours_; }
+
+  signals:
+    // "Labels Text", "Labels BG" or "Set to Default" changed the label colours: every chart label
+    // takes them, drawn transparent when `transparent` (the [Labels] Transparent option).
+    void LabelColoursChanged(const QColor& text, const QColor& background, bool transparent);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -185,6 +185,7 @@ void LoggerWindow::ChangeDialogTexts() {
     };
     for (const auto& [name, text] : kCroatian)
         SetDialogText(QString::fromLatin1(name), QString::fromLatin1(text));
+    SetClipboardErrorText(QStringLiteral("Ne mogu otvoriti medjuspremnik"));
 }
 
 void LoggerWindow::DeleteReceiverFiles() {

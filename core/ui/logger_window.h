@@ -39,7 +39,8 @@ class LoggerWindow : public QWidget {
     void UpdateResources();
     // The language buttons: apply the column and set the language setting (not stored).
     void ChooseLanguage(int column, const QString& code);
-    // "Change RCstring": the standard dialog texts in Croatian, a test of the dialog-text patching.
+    // "Change RCstring": the standard dialog texts and the clipboard's error text in Croatian, a
+    // test of the dialog-text patching.
     void ChangeDialogTexts();
     // "Del .\res\src_vosk": deletes that folder beside the program after confirmation.
     void DeleteReceiverFiles();

@@ -61,7 +61,7 @@ struct MainWindowContext {
 
 // The controls the program's logic reaches, by role, each with its objectName beside it (the
 // translation table and the tests find them by that name). Filled where the controls are made;
-// nullptr for a control that does not exist yet.
+// a control the window of this layout does not make stays nullptr.
 struct MainWindowControls {
     // ---- Top strip (main_window_top.cpp) ---------------------------------------------------------
     QLabel* logo = nullptr;                  // SVGIconImage1
@@ -119,6 +119,7 @@ struct MainWindowControls {
     QPushButton* displayPeaks = nullptr;    // Button8
     QPushButton* clearPeaks = nullptr;      // Button6
     QPushButton* clearHarmonics = nullptr;  // Button25
+    QPushButton* restoreGrid = nullptr;     // Button7 "restore printgrid", developer mode only
     QCheckBox* segInfo = nullptr;           // CheckBox51
     QCheckBox* snap = nullptr;              // CheckBox53
     QCheckBox* legend = nullptr;            // CheckBox43

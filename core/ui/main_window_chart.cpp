@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "core/core_context.h"
 #include "core/ui/main_window.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/make_named.h"
@@ -149,14 +150,16 @@ QWidget* MainWindow::BuildChartPanel() {
         {&MainWindowControls::displayPeaks, "Button8", "Displ. Peaks"},
         {&MainWindowControls::clearPeaks, "Button6", "Clr Peaks"},
         {&MainWindowControls::clearHarmonics, "Button25", "Clr Harm."},
+        {&MainWindowControls::restoreGrid, "Button7", "restore printgrid"},
     };
     for (const auto& b : kButtons) {
         c_.*b.control = MakeNamed<QPushButton>(nullptr, b.name, QString::fromLatin1(b.caption));
         buttons->addWidget(c_.*b.control);
     }
+    c_.restoreGrid->setVisible(ctx_.core.state.DeveloperMode);
     buttons->addSpacing(20);
     const struct {
-        QCheckBox* MainWindowControls::*control;  // nullptr: no logic reaches the box yet
+        QCheckBox* MainWindowControls::*control;
         const char* name;
         const char* caption;
     } kBoxes[] = {
@@ -171,9 +174,8 @@ QWidget* MainWindow::BuildChartPanel() {
         {&MainWindowControls::legend, "CheckBox43", "Legend"},
     };
     for (const auto& b : kBoxes) {
-        QCheckBox* box = MakeNamed<QCheckBox>(nullptr, b.name, QString::fromLatin1(b.caption));
-        if (b.control != nullptr) c_.*b.control = box;
-        buttons->addWidget(box);
+        c_.*b.control = MakeNamed<QCheckBox>(nullptr, b.name, QString::fromLatin1(b.caption));
+        buttons->addWidget(c_.*b.control);
     }
     buttons->addStretch(1);
     column->addLayout(buttons);

@@ -3,8 +3,8 @@
 // The main window's frame behaviour, attached to a MainWindow: the one-second tick, the work
 // modes, the window openers, the calculator start, the keys, the small controls of the frame
 // and the close. The rules live in the headless core (frame_tick, app_mode, shutdown, ...); this
-// object applies them to the widgets. What later subsystems add comes in through the
-// CoreContext's interfaces (core/core_context.h), the other windows through FrameWindows.
+// object applies them to the widgets. The layers above come in through the CoreContext's
+// interfaces (core/core_context.h), the other windows through FrameWindows.
 
 #include <QObject>
 

@@ -280,7 +280,7 @@ QWidget* MainWindow::BuildRightPanel() {
         QWidget* markerTab = c_.pageControl1->widget(0);
         connect(c_.set2Radio, &QRadioButton::toggled, markerTab, [markerTab] { markerTab->update(); });
     }
-    c_.pageControl1->addTab(BuildFadeTab(c_), QStringLiteral("Fade"));
+    c_.pageControl1->addTab(BuildFadeTab(c_), QStringLiteral("Fader"));
     c_.calculate = MakeButton("Button24", QStringLiteral("Calculate"));
     c_.pageControl1->addTab(BuildTemTab(c_.calculate), QStringLiteral("EN 61000-4-20"));
     c_.pageControl1->addTab(BuildMathTab(c_), QStringLiteral("Math"));

@@ -184,7 +184,9 @@ QWidget* MainWindow::BuildTopStrip() {
     runRow->addWidget(c_.remeasureNoDrift);
     runRow->addWidget(c_.remeasureDrift);
     c_.repeatRun = MakeBox("CheckBox45", QStringLiteral("S"));
+    c_.repeatRun->setToolTip(QStringLiteral("Repeat measurement"));
     c_.maxHold = MakeBox("CheckBox46", QStringLiteral("M"));
+    c_.maxHold->setToolTip(QStringLiteral("MaxHold"));
     runRow->addWidget(c_.repeatRun);
     runRow->addWidget(c_.maxHold);
     c_.zeroSpan = MakeBox("CheckBox21", QStringLiteral("EMI(ZeroSpan)"));

@@ -19,7 +19,7 @@ class MessagePanelWidget : public QGroupBox {
     explicit MessagePanelWidget(MessagePanel& panel, QWidget* parent = nullptr);
 
     QTextEdit* TextView() const { return richEdit1_; }
-    // The pop-up menu of the text view; later entries are added here.
+    // The pop-up menu of the text view; the layers above add their entries to it ("Save to File").
     QMenu* PopupMenu() const { return popupMenu_; }
 
     // Platform colour value (red in the low byte) to a Qt colour.

@@ -509,7 +509,7 @@ void OptionsWindow::OnBoxToggled(int number, bool on) {
             break;
         case 4:  // the generator panel's "%" box
             s.SweepPercent = on;
-            ctx_.core.generatorPercent->ShowPercentBox(on);
+            emit SweepPercentChanged(on);
             break;
         case 5:
             s.PrintMarkedPeaksOnly = on;
@@ -533,13 +533,13 @@ void OptionsWindow::OnBoxToggled(int number, bool on) {
             break;
         case 11:  // every chart label at once, and the new ones
             s.Transparent = on;
-            ctx_.core.chartLabels->SetLabelsTransparent(on);
+            emit LabelsTransparentChanged(on);
             break;
         case 12:
             s.UpdateStamp = on;
             break;
         case 13:  // not stored: the trace readers' read-out lines
-            ctx_.core.traceReadout->SetShowReadoutValues(on);
+            emit ShowReadoutValuesChanged(on);
             break;
         case 14:  // the "M" and "S" run boxes
             s.MaxHold = on;

@@ -7,19 +7,18 @@
 // once at start-up after the main window, whose settings it shows; its creation applies the
 // stored style and writes a fresh "quorvel.ini" on a first start.
 //
-// What it changes in the layers above goes through the CoreContext's interfaces: the real-time
-// and second-trace boxes and the Play hint through SegmentOperations (the run control's
-// CycleRunMode shares those routines), the segment files and grid editors through
-// ProjectFilesLink, the labels through ChartLabels, the generator's "%" box through
-// GeneratorPercentBox, the read-out lines through TraceReadout. It answers OptionsWindowLink (the
-// values a full save and the calculator take from it) and RunModeBoxes. docs/options-window.md.
+// What it asks of the layers above goes through the CoreContext's interfaces: the real-time and
+// second-trace boxes and the Play hint through SegmentOperations (the run control's CycleRunMode
+// shares those routines), the segment files and grid editors through ProjectFilesLink. What it
+// only tells others (the labels' transparency, the generator's "%" box, the read-out lines) goes
+// out as its signals, which the composition root connects. It answers OptionsWindowLink (the
+// values a full save and the calculator take from it). docs/options-window.md.
 
 #include <QWidget>
 
 #include <array>
 
 #include "core/options_window_link.h"
-#include "core/segment_operations.h"
 
 class QCheckBox;
 class QComboBox;
@@ -46,7 +45,7 @@ struct OptionsWindowContext {
     ChartModel& chart;
 };
 
-class OptionsWindow : public QWidget, public OptionsWindowLink, public RunModeBoxes {
+class OptionsWindow : public QWidget, public OptionsWindowLink {
     Q_OBJECT
   public:
     // Builds the window and runs its creation (the stored values into the controls with their
@@ -56,14 +55,24 @@ class OptionsWindow : public QWidget, public OptionsWindowLink, public RunModeBo
 
     // OptionsWindowLink: the output-folder edit's text and the style list's index (-1: none).
     std::optional<OptionsWindowValues> WindowValues() override;
-    // RunModeBoxes: the real-time and second-trace boxes as the settings say, without their
-    // handlers.
-    void ShowRunModeBoxes() override;
+    // Shift+Play, Play or an analyzer set-up changed Ena_Trace2 or Ena_RTSA: the real-time and
+    // second-trace boxes show the settings, without their handlers.
+    void ShowRunModeBoxes();
     // A failed instrument write switched "Show visa errors" off or back on; the box follows
     // without its handler.
     void ShowErrorBoxFollows(bool on);
     // A save or load remembered its folder: the "last folder" label shows it.
     void ShowLastOutPath(const QString& folder);
+
+  signals:
+    // The boxes whose effect lies in the windows above: "Enable sweep step size in %"
+    // (SweepPercent, the generator panel's "%" box), "Draw labels transparent" (every chart
+    // label) and "Show readout measurement values in messages box" (the trace readers). Emitted
+    // whenever the box's handler runs; at creation nothing is connected yet, and the windows made
+    // later read the settings themselves.
+    void SweepPercentChanged(bool on);
+    void LabelsTransparentChanged(bool on);
+    void ShowReadoutValuesChanged(bool on);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

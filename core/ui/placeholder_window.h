@@ -1,8 +1,8 @@
 #pragma once
 
-// A window of the start-up order whose own features come later: it exists with its name and
-// caption from start-up on, is never shown by start-up, and is replaced by its real window as
-// that arrives. What its real window's close does for the rest of the program hangs on Closed.
+// A window of the start-up order with no contents of its own: the installer window (Form25, never
+// shown) and the function matrix (Form15, whose picture is not built). It exists with its name
+// and caption from start-up on and is never shown by start-up.
 
 #include <QWidget>
 

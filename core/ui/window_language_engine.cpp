@@ -212,7 +212,9 @@ void WindowLanguageEngine::ApplyLanguageToComponents(int column, QWidget* owner)
                     if (i == 0) {
                         QStringList titles;
                         SplitAtChar(QLatin1Char('%'), *text, titles);
-                        rows.SetTitles(titles[0], titles[1]);
+                        // A text ending in "%" splits into one field: it titles both columns.
+                        const QString key = titles.value(0);
+                        rows.SetTitles(key, titles.size() > 1 ? titles[1] : key);
                     } else {
                         rows.SetKey(i, *text);
                     }

@@ -3,8 +3,9 @@
 // The main window's measurement controls bound to the engine: Play, Pause, Stop and the run
 // boxes, the set choice, the pre-scan group, the segment check lists and the measurement
 // controls beside the chart forward their clicks to the MeasurementContext's handlers; the
-// engine's RunView calls land on the controls. The composition root makes one for the main window
-// and sets it as the context's view and beeper.
+// engine's RunView calls land on the controls, or go out as its signals where they concern
+// another window. The composition root makes one for the main window and sets it as the
+// context's view and beeper.
 
 #include <QObject>
 
@@ -50,6 +51,7 @@ class MeasurementWindow : public QObject, public RunView {
     bool RemeasureDriftTicked() override;
     bool ZeroSpanTicked() override;
     void ShowChosenSet(int set) override;
+    void ShowRunModes() override { emit RunModesChanged(); }
     void SetPassCounterText(const QString& text) override;
     void SetEstimatedTimeText(const QString& text) override;
     void SetTimeLeftText(const QString& text) override;
@@ -70,6 +72,11 @@ class MeasurementWindow : public QObject, public RunView {
     void SetClearFadeTicked(bool ticked) override;
     void SetFaderCompensation(bool ticked, bool enabled) override;
     void SetWindowCaption(const QString& caption) override;
+
+  signals:
+    // The engine changed Ena_Trace2, Ena_RTSA or VOSK_MODE behind the Options window's boxes; the
+    // root connects it to OptionsWindow::ShowRunModeBoxes.
+    void RunModesChanged();
 
   private:
     void ConnectRunControls();

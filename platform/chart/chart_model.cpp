@@ -160,9 +160,12 @@ ChartSeries& ChartModel::Series(int number) {
     s.active_ = false;
     s.penWidth_ = 1;
     s.penStyle_ = Qt::SolidLine;
-    s.linePenVisible_ = true;
     s.xs_.clear();
     s.ys_.clear();
+    s.table_.reset();
+    s.laidXs_ = {};
+    s.laidYs_ = {};
+    s.laidOut_ = false;
     ++s.dataRevision_;
     return s;
 }

@@ -25,6 +25,61 @@ void ChartSeries::DataChanged() {
     if (owner_) owner_->MarkChanged();
 }
 
+void ChartSeries::HoldPoints() {
+    if (!table_) return;
+    if (laidOut_) {
+        xs_.swap(laidXs_);
+        ys_.swap(laidYs_);
+    } else {
+        xs_.clear();
+        ys_.clear();
+        xs_.reserve(static_cast<std::size_t>(table_->Count()));
+        ys_.reserve(static_cast<std::size_t>(table_->Count()));
+        table_->ForEach([this](double x, double y) {
+            xs_.push_back(x);
+            ys_.push_back(y);
+        });
+    }
+    table_.reset();
+    laidXs_ = {};
+    laidYs_ = {};
+    laidOut_ = false;
+}
+
+void ChartSeries::SetTablePoints(std::shared_ptr<const TablePoints> table, const QColor& colour) {
+    if (!table || table->Count() == 0) return;
+    TakeColour(colour);
+    xs_.clear();
+    ys_.clear();
+    laidXs_ = {};
+    laidYs_ = {};
+    laidOut_ = false;
+    table_ = std::move(table);
+    DataChanged();
+}
+
+const std::vector<double>& ChartSeries::XValues() const {
+    if (!table_) return xs_;
+    if (!laidOut_) {
+        laidXs_.clear();
+        laidYs_.clear();
+        laidXs_.reserve(static_cast<std::size_t>(table_->Count()));
+        laidYs_.reserve(static_cast<std::size_t>(table_->Count()));
+        table_->ForEach([this](double x, double y) {
+            laidXs_.push_back(x);
+            laidYs_.push_back(y);
+        });
+        laidOut_ = true;
+    }
+    return laidXs_;
+}
+
+const std::vector<double>& ChartSeries::YValues() const {
+    if (!table_) return ys_;
+    XValues();
+    return laidYs_;
+}
+
 void ChartSeries::TakeColour(const QColor& colour) {
     if (colour.isValid() && colour != pointColour_) pointColour_ = colour;
 }
@@ -65,12 +120,6 @@ void ChartSeries::SetPenStyle(Qt::PenStyle style) {
     LookChanged();
 }
 
-void ChartSeries::SetLinePenVisible(bool visible) {
-    if (visible == linePenVisible_) return;
-    linePenVisible_ = visible;
-    LookChanged();
-}
-
 void ChartSeries::SetMarks(const SeriesMarks& marks) {
     if (marks == marks_) return;
     marks_ = marks;
@@ -78,19 +127,22 @@ void ChartSeries::SetMarks(const SeriesMarks& marks) {
 }
 
 double ChartSeries::XValue(int index) const {
-    return index >= 0 && index < Count() ? xs_[index] : kNaN;
+    if (index < 0 || index >= Count()) return kNaN;
+    return table_ ? table_->X(index) : xs_[index];
 }
 
 double ChartSeries::YValue(int index) const {
-    return index >= 0 && index < Count() ? ys_[index] : kNaN;
+    if (index < 0 || index >= Count()) return kNaN;
+    return table_ ? table_->Y(index) : ys_[index];
 }
 
 bool ChartSeries::IsNull(int index) const {
-    return index >= 0 && index < Count() && std::isnan(ys_[index]);
+    return index >= 0 && index < Count() && std::isnan(YValue(index));
 }
 
 int ChartSeries::AddXY(double x, double y, const QColor& colour) {
     if (std::isnan(x)) return -1;
+    HoldPoints();
     TakeColour(colour);
     int index;
     if (xs_.empty() || x >= xs_.back()) {
@@ -115,6 +167,7 @@ int ChartSeries::AddNullXY(double x, const QColor& colour) {
 void ChartSeries::AddPoints(std::span<const double> xs, std::span<const double> ys, const QColor& colour) {
     const std::size_t n = std::min(xs.size(), ys.size());
     if (n == 0) return;
+    HoldPoints();
     TakeColour(colour);
 
     // The common case (a trace read in rising frequency, no NaN x, after the points there): a plain
@@ -181,7 +234,7 @@ void ChartSeries::AddPoints(std::span<const double> xs, std::span<const double> 
 
 void ChartSeries::TakePoints(std::vector<double>& xs, std::vector<double>& ys, const QColor& colour) {
     const std::size_t n = std::min(xs.size(), ys.size());
-    bool ascending = xs_.empty() && n > 0 && !std::isnan(xs[0]);
+    bool ascending = !table_ && xs_.empty() && n > 0 && !std::isnan(xs[0]);
     for (std::size_t i = 1; i < n; ++i) ascending &= xs[i - 1] <= xs[i];  // false for NaN
     if (!ascending) {
         AddPoints(std::span<const double>(xs.data(), n), std::span<const double>(ys.data(), n), colour);
@@ -199,16 +252,18 @@ void ChartSeries::TakePoints(std::vector<double>& xs, std::vector<double>& ys, c
 
 void ChartSeries::SetYValue(int index, double y) {
     if (index < 0 || index >= Count()) return;
+    HoldPoints();
     ys_[index] = y;
     DataChanged();
 }
 
 int ChartSeries::IndexOfX(double x) const {
     const int i = LowerBound(x);
-    return i < Count() && xs_[i] == x ? i : -1;
+    return i < Count() && XValue(i) == x ? i : -1;
 }
 
 int ChartSeries::LowerBound(double x) const {
+    if (table_) return static_cast<int>(table_->LowerBound(x));
     return static_cast<int>(std::lower_bound(xs_.begin(), xs_.end(), x) - xs_.begin());
 }
 
@@ -218,6 +273,7 @@ void ChartSeries::Delete(int index) {
 
 void ChartSeries::Delete(int start, int count) {
     if (start < 0 || count <= 0 || start >= Count()) return;
+    HoldPoints();
     const int end = std::min(Count(), start + count);
     xs_.erase(xs_.begin() + start, xs_.begin() + end);
     ys_.erase(ys_.begin() + start, ys_.begin() + end);
@@ -225,9 +281,13 @@ void ChartSeries::Delete(int start, int count) {
 }
 
 void ChartSeries::Clear() {
-    if (xs_.empty()) return;
+    if (IsEmpty()) return;
     xs_.clear();
     ys_.clear();
+    table_.reset();
+    laidXs_ = {};
+    laidYs_ = {};
+    laidOut_ = false;
     DataChanged();
 }
 

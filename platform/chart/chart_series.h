@@ -3,13 +3,18 @@
 // which equal-x points were added (a break point stays right after the point it breaks).
 // x is frequency in kHz, y level in dBuV; a NaN y is a null point: not drawn and not joined to
 // its neighbours, so the line breaks there.
+// A series drawn from a table keeps the table's runs instead (platform/chart/table_points.h): its
+// points are computed when read, and every reader below sees the same points either way.
 #pragma once
 
 #include <QColor>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
+
+#include "platform/chart/table_points.h"
 
 namespace quorvel {
 
@@ -58,21 +63,37 @@ class ChartSeries {
     void SetPenWidth(int width);
     Qt::PenStyle PenStyle() const { return penStyle_; }
     void SetPenStyle(Qt::PenStyle style);
-    // Kept for callers that hide the line pen; a line series without point marks is still drawn
-    // with its line, so the display does not read it.
-    bool LinePenVisible() const { return linePenVisible_; }
-    void SetLinePenVisible(bool visible);
     const SeriesMarks& Marks() const { return marks_; }
     void SetMarks(const SeriesMarks& marks);
 
-    int Count() const { return static_cast<int>(xs_.size()); }
-    bool IsEmpty() const { return xs_.empty(); }
+    int Count() const { return table_ ? static_cast<int>(table_->Count()) : static_cast<int>(xs_.size()); }
+    bool IsEmpty() const { return Count() == 0; }
     // NaN for an index outside the series.
     double XValue(int index) const;
     double YValue(int index) const;
     bool IsNull(int index) const;
-    const std::vector<double>& XValues() const { return xs_; }
-    const std::vector<double>& YValues() const { return ys_; }
+    // The points as two vectors. A series drawn from a table lays them out on the first call and
+    // keeps them until its points change (the memory the table saves): readers that can walk a
+    // long table use ForEachPoint, XValue/YValue or Table() instead.
+    const std::vector<double>& XValues() const;
+    const std::vector<double>& YValues() const;
+    // Every point in order, as f(x, y).
+    template <class F>
+    void ForEachPoint(F&& f) const {
+        if (table_) {
+            table_->ForEach(f);
+            return;
+        }
+        for (std::size_t i = 0; i < xs_.size(); ++i) f(xs_[i], ys_[i]);
+    }
+
+    // The table the points are drawn from, or nullptr for a series that holds its points one by
+    // one. Any change of the points but Clear() turns the series into one that holds them.
+    const TablePoints* Table() const { return table_.get(); }
+    std::shared_ptr<const TablePoints> SharedTable() const { return table_; }
+    // Replaces the points with a table's (nothing changes for an empty one); the colour as for
+    // AddPoints.
+    void SetTablePoints(std::shared_ptr<const TablePoints> table, const QColor& colour = QColor());
 
     // Adds one point in x order and returns its index; -1 (nothing added) for a NaN x.
     // An invalid colour keeps the current point colour.
@@ -104,6 +125,8 @@ class ChartSeries {
     void LookChanged();
     void DataChanged();
     void TakeColour(const QColor& colour);
+    // Before a change of single points: a table's points become the series' own.
+    void HoldPoints();
 
     ChartModel* owner_;
     int number_;
@@ -114,10 +137,14 @@ class ChartSeries {
     bool active_ = true;
     int penWidth_ = 1;
     Qt::PenStyle penStyle_ = Qt::SolidLine;
-    bool linePenVisible_ = true;
     SeriesMarks marks_;
     std::vector<double> xs_;
     std::vector<double> ys_;
+    std::shared_ptr<const TablePoints> table_;
+    // A table's points laid out for XValues()/YValues(), made on demand.
+    mutable std::vector<double> laidXs_;
+    mutable std::vector<double> laidYs_;
+    mutable bool laidOut_ = false;
     std::uint64_t dataRevision_ = 0;
 };
 

@@ -43,6 +43,13 @@ QHash<QString, QString>& Texts() {
     return texts;
 }
 
+const char* const kClipboardErrorEnglish = "Cannot open clipboard";
+
+QString& ClipboardError() {
+    static QString text = QString::fromLatin1(kClipboardErrorEnglish);
+    return text;
+}
+
 Dialogs*& Installed() {
     static Dialogs* installed = nullptr;
     return installed;
@@ -50,11 +57,18 @@ Dialogs*& Installed() {
 
 }  // namespace
 
+QString ReadableText(const QString& text) {
+    if (text.size() <= kReadableTextLength) return text;
+    qsizetype keep = kReadableTextLength - 1;
+    if (text.at(keep - 1).isHighSurrogate()) --keep;  // never half a character
+    return text.left(keep) + QChar(0x2026);
+}
+
 ResolvedMessageBox Resolve(const MessageBoxRequest& request) {
     ResolvedMessageBox box;
     box.kind = request.kind;
-    box.caption = request.caption.isEmpty() ? DialogKindCaption(request.kind) : request.caption;
-    box.text = request.text;
+    box.caption = request.caption.isEmpty() ? DialogKindCaption(request.kind) : ReadableText(request.caption);
+    box.text = ReadableText(request.text);
     box.buttons = request.buttons.isEmpty() ? buttons::kOk : request.buttons;
     auto has = [&](DialogButton b) { return box.buttons.contains(b); };
 
@@ -151,6 +165,15 @@ QString DialogText(const QString& name) {
 void ResetDialogTexts() {
     for (const auto& [name, text] : kEnglishTexts)
         Texts()[QString::fromLatin1(name)] = QString::fromUtf8(text);
+    ClipboardError() = QString::fromLatin1(kClipboardErrorEnglish);
+}
+
+QString ClipboardErrorText() {
+    return ClipboardError();
+}
+
+void SetClipboardErrorText(const QString& text) {
+    ClipboardError() = text;
 }
 
 QString DialogButtonText(DialogButton button) {

@@ -29,6 +29,13 @@ inline const QList<DialogButton> kAbortRetryIgnore{DialogButton::Abort, DialogBu
 inline const QList<DialogButton> kAbortIgnore{DialogButton::Abort, DialogButton::Ignore};
 }  // namespace buttons
 
+// Texts put into a box or a message line are cut after this many characters, ending in "…":
+// a value of a damaged file (a megabyte-long name) then neither fills the screen nor takes
+// seconds to lay out, and every real text is shorter.
+inline constexpr qsizetype kReadableTextLength = 1024;
+// The text as shown: unchanged up to kReadableTextLength characters, else its start and "…".
+QString ReadableText(const QString& text);
+
 struct MessageBoxRequest {
     DialogKind kind = DialogKind::Plain;
     QString caption;  // empty: the kind's caption (the application name for a plain box)
@@ -37,7 +44,8 @@ struct MessageBoxRequest {
     DialogButton defaultButton = DialogButton::None;  // None: OK, else Yes, else Retry, else the first
 };
 
-// A request with every blank filled in: caption, buttons, default and escape button. The escape
+// A request with every blank filled in: caption, buttons, default and escape button, the text as
+// ReadableText shows it. The escape
 // button (Esc or the close box) is Cancel, else No, else OK; None when the box has none of them,
 // and then the box cannot be closed without choosing.
 struct ResolvedMessageBox {
@@ -126,7 +134,11 @@ QStringList DialogTextNames();
 // False (and nothing changed) for a name not in the list.
 bool SetDialogText(const QString& name, const QString& text);
 QString DialogText(const QString& name);  // empty for an unknown name
-void ResetDialogTexts();                  // back to English
+void ResetDialogTexts();                  // back to English, the clipboard's error text too
+// The error text of a copy the clipboard did not take ("Cannot open clipboard"), a platform text
+// beside the box texts; the table does not translate it.
+QString ClipboardErrorText();
+void SetClipboardErrorText(const QString& text);
 QString DialogButtonText(DialogButton button);
 QString DialogKindCaption(DialogKind kind);
 // A stable name per button ("OK", "Cancel", "Yes", "NoToAll", ...), used as the objectName of the

@@ -97,42 +97,57 @@ void IniFile::Load() const {
         sections_.emplace_back();
         return;
     }
-    bool windows1252 = false;
-    const QString text = ini::DecodeText(bytes, &windows1252);
-    if (windows1252) encoding_ = IniTextEncoding::Windows1252;
-    Parse(text);
-}
-
-void IniFile::Parse(const QString& text) const {
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
     sections_.emplace_back();  // lines before the first section
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0) end = text.size();
-        QString raw = text.mid(start, end - start);
-        if (raw.endsWith(u'\r')) raw.chop(1);
-        start = end + 1;
-
-        const QString t = raw.trimmed();
-        if (t.startsWith(u'[')) {
-            Section s;
-            const qsizetype close = t.indexOf(u']');
-            s.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
-            s.lines.push_back(Line{raw, {}, {}});
-            sections_.push_back(std::move(s));
-            continue;
+    bool windows1252 = false;
+    const QString text = ini::DecodeLine(view, &windows1252);
+    if (!windows1252) {
+        qsizetype start = 0;
+        while (start < text.size()) {
+            qsizetype end = text.indexOf(u'\n', start);
+            if (end < 0) end = text.size();
+            ParseLine(text.mid(start, end - start), false);
+            start = end + 1;
         }
-        Line line{raw, {}, {}};
-        if (!t.isEmpty() && t.front() != u';') {
-            const qsizetype eq = raw.indexOf(u'=');
-            if (eq > 0) {
-                line.key = raw.left(eq).trimmed();
-                if (!line.key.isEmpty()) line.value = Unquote(raw.mid(eq + 1).trimmed());
-            }
+    } else {
+        // Not UTF-8 as a whole: each line is decoded on its own. A file written here in UTF-8 may
+        // have got one line in the code page (a comment typed on Windows); read whole as the code
+        // page, its other lines would come out garbled and a rewrite would keep them so.
+        encoding_ = IniTextEncoding::Windows1252;
+        qsizetype start = 0;
+        while (start < view.size()) {
+            qsizetype end = view.indexOf('\n', start);
+            if (end < 0) end = view.size();
+            bool lineWindows1252 = false;
+            QString raw = ini::DecodeLine(view.sliced(start, end - start), &lineWindows1252);
+            ParseLine(std::move(raw), lineWindows1252);
+            start = end + 1;
         }
-        sections_.back().lines.push_back(std::move(line));
     }
     IndexSections();
+}
+
+void IniFile::ParseLine(QString raw, bool windows1252) const {
+    if (raw.endsWith(u'\r')) raw.chop(1);
+    const QString t = raw.trimmed();
+    if (t.startsWith(u'[')) {
+        Section s;
+        const qsizetype close = t.indexOf(u']');
+        s.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+        s.lines.push_back(Line{raw, {}, {}, windows1252});
+        sections_.push_back(std::move(s));
+        return;
+    }
+    Line line{raw, {}, {}, windows1252};
+    if (!t.isEmpty() && t.front() != u';') {
+        const qsizetype eq = raw.indexOf(u'=');
+        if (eq > 0) {
+            line.key = raw.left(eq).trimmed();
+            if (!line.key.isEmpty()) line.value = Unquote(raw.mid(eq + 1).trimmed());
+        }
+    }
+    sections_.back().lines.push_back(std::move(line));
 }
 
 void IniFile::IndexSection(Section& s) {
@@ -179,6 +194,11 @@ const IniFile::Line* IniFile::FindLine(const QString& section, const QString& ke
 IniTextEncoding IniFile::Encoding() const {
     SyncWithDisk();
     return encoding_;
+}
+
+IniTextEncoding IniFile::ValueEncoding(const QString& section, const QString& key) const {
+    const Line* line = FindLine(section, key);
+    return line && line->windows1252 ? IniTextEncoding::Windows1252 : IniTextEncoding::Utf8;
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
@@ -259,7 +279,7 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
         if (!last.lines.empty() && !last.lines.back().raw.trimmed().isEmpty()) last.lines.push_back(Line{});
         Section s;
         s.name = sectionName;
-        s.lines.push_back(Line{u'[' + sectionName + u']', {}, {}});
+        s.lines.push_back(Line{u'[' + sectionName + u']', {}, {}, false});
         sections_.push_back(std::move(s));
         si = static_cast<int>(sections_.size()) - 1;
         sectionIndex_.insert(Fold(sectionName), si);
@@ -271,6 +291,7 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
         if (line.value == value) return true;
         line.raw = line.key + u'=' + StoredForm(value);  // the key keeps its first spelling
         line.value = value;
+        line.windows1252 = false;
         return Changed();
     }
     // A new key follows the section's last key line (or, in a section without keys, its last
@@ -286,7 +307,7 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
         }
     }
     ++pos;
-    s.lines.insert(s.lines.begin() + pos, Line{keyName + u'=' + StoredForm(value), keyName, value});
+    s.lines.insert(s.lines.begin() + pos, Line{keyName + u'=' + StoredForm(value), keyName, value, false});
     s.keys.insert(Fold(keyName), pos);
     s.lastKeyLine = pos;
     return Changed();

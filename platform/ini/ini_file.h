@@ -27,7 +27,11 @@ class IniFile {
     QString FileName() const { return path_; }
     // What the file read last was decoded from: UTF-8, or Windows-1252 for a file that is not
     // valid UTF-8 (written on Windows in the code page). UTF-8 for a missing or empty file.
+    // A file that is not UTF-8 as a whole is decoded line by line: a line that is valid UTF-8 is
+    // read as UTF-8, any other in the code page.
     IniTextEncoding Encoding() const;
+    // What the line of that key was decoded from (UTF-8 for a missing key or a line written here).
+    IniTextEncoding ValueEncoding(const QString& section, const QString& key) const;
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     // Decimal, or hexadecimal with "$" or "0x"; anything else (or out of range) gives def.
@@ -68,9 +72,10 @@ class IniFile {
 
   private:
     struct Line {
-        QString raw;    // the line as read (or as last written), without its line end
-        QString key;    // trimmed key name; empty when the line is not a key line
-        QString value;  // trimmed value with one pair of enclosing quotes removed
+        QString raw;               // the line as read (or as last written), without its line end
+        QString key;               // trimmed key name; empty when the line is not a key line
+        QString value;             // trimmed value with one pair of enclosing quotes removed
+        bool windows1252 = false;  // read in the code page (every line is written as UTF-8)
     };
     struct Section {
         QString name;              // as first spelled; empty for the lines before any section
@@ -85,7 +90,7 @@ class IniFile {
     };
 
     void Load() const;
-    void Parse(const QString& text) const;
+    void ParseLine(QString raw, bool windows1252) const;
     static void IndexSection(Section& s);
     void IndexSections() const;
     // Re-reads the file when it changed on disk since we read or wrote it, unless changes of

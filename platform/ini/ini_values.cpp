@@ -128,9 +128,7 @@ QString FormatFloat(double value, QChar decimalSeparator) {
     return s;
 }
 
-QString DecodeText(const QByteArray& bytes, bool* windows1252) {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+QString DecodeLine(QByteArrayView view, bool* windows1252) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(view);
     if (windows1252) *windows1252 = utf8.hasError();
@@ -143,6 +141,12 @@ QString DecodeText(const QByteArray& bytes, bool* windows1252) {
         text += QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
     }
     return text;
+}
+
+QString DecodeText(const QByteArray& bytes, bool* windows1252) {
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+    return DecodeLine(view, windows1252);
 }
 
 QByteArray EncodeWindows1252(QStringView text) {

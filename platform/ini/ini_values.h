@@ -26,6 +26,9 @@ QString FormatFloat(double value, QChar decimalSeparator);
 // windows1252, when given, tells which of the two was used.
 QString DecodeText(const QByteArray& bytes, bool* windows1252 = nullptr);
 
+// One line (no BOM handling): UTF-8 when it is valid UTF-8, else Windows-1252.
+QString DecodeLine(QByteArrayView bytes, bool* windows1252 = nullptr);
+
 // The Windows-1252 bytes of a text (the inverse of the fallback above); a character the code
 // page lacks becomes "?".
 QByteArray EncodeWindows1252(QStringView text);

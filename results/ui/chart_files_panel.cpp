@@ -13,7 +13,6 @@
 #include <QUrl>
 
 #include "core/ui/main_window.h"
-#include "core/ui/options_window.h"
 #include "results/ui/main_chart.h"
 
 namespace quorvel {
@@ -122,7 +121,7 @@ void ChartFilesPanel::Repaint() {
 }
 
 void ChartFilesPanel::ShowLastOutPath(const QString& folder) {
-    if (optionsWindow_ != nullptr) optionsWindow_->ShowLastOutPath(folder);
+    emit LastOutPathChanged(folder);
 }
 
 bool ChartFilesPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -19,7 +19,6 @@ namespace quorvel {
 
 class MainChart;
 class MainWindow;
-class OptionsWindow;
 
 class ChartFilesPanel : public QObject, public ChartFilesView {
     Q_OBJECT
@@ -29,8 +28,6 @@ class ChartFilesPanel : public QObject, public ChartFilesView {
 
     // The meta data window (Form24) the right button on "Chart:" opens.
     void SetMetaDataWindow(QWidget* window) { metaWindow_ = window; }
-    // The Options window (Form21), whose "last folder" label follows the remembered folder.
-    void SetOptionsWindow(OptionsWindow* window) { optionsWindow_ = window; }
 
     // ChartFilesView
     QString WindowCaption() override;
@@ -43,7 +40,12 @@ class ChartFilesPanel : public QObject, public ChartFilesView {
     QSize LabelTextSize(const QString& text, int fontSize) override;
     void OpenMetaDataWindow() override;
     void Repaint() override;
+    // Emits LastOutPathChanged.
     void ShowLastOutPath(const QString& folder) override;
+
+  signals:
+    // A save or load remembered its folder; the Options window's "last folder" label shows it.
+    void LastOutPathChanged(const QString& folder);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,7 +60,6 @@ class ChartFilesPanel : public QObject, public ChartFilesView {
     // is being destroyed, when its controls can no longer be asked for.
     std::array<QObject*, 4> watchedLabels_{};
     QWidget* metaWindow_ = nullptr;
-    OptionsWindow* optionsWindow_ = nullptr;
     int busy_ = 0;
 };
 

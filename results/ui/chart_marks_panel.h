@@ -14,7 +14,6 @@
 #include <array>
 #include <functional>
 
-#include "core/chart_labels.h"
 #include "results/label_slots.h"
 #include "results/markers.h"
 #include "results/ui/main_chart.h"
@@ -42,7 +41,7 @@ struct ChartMarksContext {
     const PeakResults& peakResults;  // the sets' margins (GAP1, GAP2) for Ctrl+L
 };
 
-class ChartMarksPanel : public QObject, public ChartMouseHook, public ChartLabels {
+class ChartMarksPanel : public QObject, public ChartMouseHook {
   public:
     explicit ChartMarksPanel(ChartMarksContext context);
     ~ChartMarksPanel() override;
@@ -58,9 +57,13 @@ class ChartMarksPanel : public QObject, public ChartMouseHook, public ChartLabel
     bool ChartMouseMove(QMouseEvent* event) override;
     bool ChartMouseRelease(QMouseEvent* event) override;
 
-    // ChartLabels: the colours window and the Options box "Draw labels transparent".
-    void RecolourChartLabels(const QColor& text, const QColor& background, bool transparent) override;
-    void SetLabelsTransparent(bool on) override;
+    // Every label of the label table (entries 1 to 50 that hold one): box colour `background`,
+    // text and frame colour `text`, 25 % transparency, rectangle shape, drawn transparent when
+    // `transparent`; the colours window's LabelColoursChanged reaches it.
+    void RecolourChartLabels(const QColor& text, const QColor& background, bool transparent);
+    // The Options box "Draw labels transparent" (OptionsWindow::LabelsTransparentChanged) on every
+    // label, in the chart's label colours.
+    void SetLabelsTransparent(bool on);
     // Every label takes the label colours of the chart and the [Labels] Transparent option.
     void RestyleAllLabels();
     // The time-stamp refresh of "Copy Clipbd" ([Labels] UpdateStamp).

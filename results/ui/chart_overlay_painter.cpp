@@ -220,8 +220,10 @@ void ChartOverlayPainter::PaintPass(QCPPainter* painter, int pass) {
     activeCanvas_ = &canvas;
     activePainter_ = painter;
     activeMap_ = scene.map;
-    // The plot and, for the edge labels, the band of the frequency axis's labels.
-    painter->setClipRect(plot_.axisRect()->rect().adjusted(-80, 0, 80, 40));
+    // The plot, the band of the frequency axis's labels for the edge labels, and everything above
+    // the plot for the labels of marks near its top.
+    const QRect plot = plot_.axisRect()->rect();
+    painter->setClipRect(plot.adjusted(-80, -plot.top(), 80, 40));
     if (pass == 0)
         DrawBeforeSeries(passCanvas, scene, *peaks_);
     else if (pass == 1)

@@ -10,6 +10,7 @@
 #include <QSvgGenerator>
 
 #include "platform/chart/ui/chart_widget.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/widgets/ui/wait_cursor.h"
 #include "results/text_reports.h"
 
@@ -74,7 +75,11 @@ void ChartPictures::CopyToClipboard() {
     auto* data = new QMimeData;
     data->setImageData(PngImage());
     data->setData(QStringLiteral("image/svg+xml"), SvgBytes());
-    QGuiApplication::clipboard()->setMimeData(data);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(data);
+    // A clipboard held by no one (the system refused the selection) hands back other data.
+    if (clipboard->mimeData() != data)
+        AppDialogs().MessageDlg(ClipboardErrorText(), DialogKind::Error, buttons::kOk);
 }
 
 }  // namespace quorvel

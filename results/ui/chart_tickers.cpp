@@ -1,5 +1,7 @@
 #include "results/ui/chart_tickers.h"
 
+#include <QFontMetrics>
+
 #include <cmath>
 
 #include "core/number_format.h"
@@ -46,6 +48,12 @@ QVector<double> FrequencyTicker::createSubTickVector(int subTickCount, const QVe
     for (double decade = ticks.first() / 10; decade <= ticks.last(); decade *= 10)
         for (int k = 2; k <= 9; ++k) sub.append(decade * k);
     return sub;
+}
+
+double LevelTicker::getTickStep(const QCPRange& range) {
+    if (axis_ == nullptr || axis_->axisRect() == nullptr) return LevelLabelStep(range.size(), 0, 0);
+    return LevelLabelStep(range.size(), axis_->axisRect()->height(),
+                          QFontMetrics(axis_->tickLabelFont()).height());
 }
 
 QString LevelTicker::getTickLabel(double tick, const QLocale&, QChar, int) {

@@ -32,17 +32,22 @@ class FrequencyTicker : public QCPAxisTicker {
     std::vector<double> lastTicks_;
 };
 
-// The level axis: the number plus the unit offset.
+// The level axis: labels every 10 dB with 4 minor ticks between, a coarser step only where the
+// labels would crowd the axis (LevelLabelStep); the number plus the unit offset.
 class LevelTicker : public QCPAxisTicker {
   public:
     explicit LevelTicker(const ChartDisplayState& display) : display_(display) {}
+    // The axis whose length and label font decide when labels crowd; nullptr: every 10 dB.
+    void SetAxis(const QCPAxis* axis) { axis_ = axis; }
 
   protected:
+    double getTickStep(const QCPRange& range) override;
     int getSubTickCount(double) override { return 4; }
     QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override;
 
   private:
     const ChartDisplayState& display_;
+    const QCPAxis* axis_ = nullptr;
 };
 
 }  // namespace quorvel

@@ -17,6 +17,7 @@
 #include <QRubberBand>
 #include <QShortcut>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <algorithm>
@@ -94,6 +95,7 @@ MainChart::MainChart(MainChartContext context) : QObject(context.window.Chart())
     plot_ = ctx_.window.Chart();
     frequencyTicker_.reset(new FrequencyTicker(ctx_.view));
     levelTicker_.reset(new LevelTicker(ctx_.display));
+    levelTicker_->SetAxis(plot_->yAxis);
     frequencyTicker_->SetLogarithmic(ctx_.chart.BottomAxis().Logarithmic());
     plot_->SetAxisTickers(frequencyTicker_, levelTicker_);
     // Axis limits are set by code only.
@@ -114,7 +116,13 @@ MainChart::MainChart(MainChartContext context) : QObject(context.window.Chart())
     // A range set elsewhere (chart files, the editor) is checked for its decades once it settles.
     connect(&ctx_.chart, &ChartModel::Changed, this, [this] {
         QMetaObject::invokeMethod(
-            this, [this] { AfterRangeChange(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                AfterRangeChange();
+                // A limit file read resets the unit (and may hide the boxes) without a click.
+                ShowUnitState();
+            },
+            Qt::QueuedConnection);
     });
     plot_->setMouseTracking(true);
     Refresh();
@@ -153,6 +161,18 @@ void MainChart::UnitBoxClicked(int which, bool ticked) {
     Refresh();
 }
 
+void MainChart::ShowUnitState() {
+    const MainWindowControls& c = ctx_.window.Controls();
+    const std::pair<QCheckBox*, bool> boxes[3] = {{c.unitDbuv, ctx_.display.CheckBox29},
+                                                  {c.unitDbpw, ctx_.display.CheckBox30},
+                                                  {c.unitDbm, ctx_.display.CheckBox31}};
+    for (const auto& [box, ticked] : boxes) {
+        const QSignalBlocker block(box);
+        box->setChecked(ticked);
+        box->setVisible(ctx_.display.UnitBoxesVisible);
+    }
+}
+
 void MainChart::ConnectAxisBoxes() {
     const MainWindowControls& c = ctx_.window.Controls();
     SetLogBox(ctx_.view.LogTicked);
@@ -179,7 +199,8 @@ void MainChart::ConnectAxisBoxes() {
     });
     connect(c.magnify, &QCheckBox::toggled, this, [this](bool ticked) {
         const MainWindowControls& c = ctx_.window.Controls();
-        for (QWidget* w : std::initializer_list<QWidget*>{c.harmonics, c.deltaMove})
+        // Clicks under the lens set no marks.
+        for (QWidget* w : std::initializer_list<QWidget*>{c.harmonics, c.markerA, c.markerB, c.deltaMove})
             if (w) w->setEnabled(!ticked);
         lens_->setVisible(ticked);
         if (ticked) static_cast<quorvel::Lens*>(lens_.data())->TakeSource();
@@ -188,7 +209,18 @@ void MainChart::ConnectAxisBoxes() {
     c.harmonics->installEventFilter(this);
     harmonicsBox_ = c.harmonics;
     connect(c.harmonics, &QCheckBox::toggled, this, [this](bool ticked) {
-        if (ticked && ctx_.window.Controls().deltaMove) ctx_.window.Controls().deltaMove->setChecked(false);
+        if (!ticked) return;
+        const MainWindowControls& c = ctx_.window.Controls();
+        for (QCheckBox* box : {c.markerA, c.markerB, c.deltaMove})
+            if (box) box->setChecked(false);
+    });
+    // Another tool page: the click modes end, and the marker page's frame is drawn anew in the
+    // chosen set's colour.
+    connect(c.pageControl1, &QTabWidget::currentChanged, this, [this] {
+        const MainWindowControls& c = ctx_.window.Controls();
+        if (c.markerTab) c.markerTab->update();
+        for (QCheckBox* box : {c.harmonics, c.markerA, c.markerB, c.deltaMove, c.markerNumbers})
+            if (box) box->setChecked(false);
     });
 }
 
@@ -226,6 +258,7 @@ void MainChart::HideEn61000Annotation() {
 }
 
 void MainChart::Refresh() {
+    ShowUnitState();
     frequencyTicker_->SetLogarithmic(ctx_.chart.BottomAxis().Logarithmic());
     plot_->Refresh();
 }
@@ -247,10 +280,11 @@ void MainChart::UndoZoomClicked() {
     // So the undo that follows does not bring back a fade's view.
     c.fade->setChecked(false);
     const ValueListModel& rows = ctx_.window.ProjectRows();
-    ApplyUndoZoomRows(
-        ctx_.chart.LeftAxis(), ctx_.chart.BottomAxis(),
-        {rows.ValueOf(QStringLiteral("High[dBuV]")), rows.ValueOf(QStringLiteral("Low[dBuV]")),
-         rows.ValueOf(QStringLiteral("Chart Start[Hz]")), rows.ValueOf(QStringLiteral("Chart Stop[Hz]"))});
+    // By the keys as the grid shows them: a language translates them.
+    const ProjectRowKeys& keys = ctx_.core.rowKeys;
+    ApplyUndoZoomRows(ctx_.chart.LeftAxis(), ctx_.chart.BottomAxis(),
+                      {rows.ValueOf(keys.High), rows.ValueOf(keys.Low), rows.ValueOf(keys.ChartStart),
+                       rows.ValueOf(keys.ChartStop)});
     if (ctx_.view.LogModeSuspended) {
         TickLogBox(ctx_.view, ctx_.chart.BottomAxis());
         SetLogBox(ctx_.view.LogTicked);
@@ -264,6 +298,9 @@ void MainChart::ConnectClearCommands() {
     connect(c.clearChart, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearChart(); }); });
     connect(c.clearTraces, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearTraces(); }); });
     connect(c.clearAll, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearAll(); }); });
+    // The developer's "restore printgrid": both print grids anew from the peak lists.
+    connect(c.restoreGrid, &QPushButton::clicked, this,
+            [this] { ctx_.measurement.peakLists.RebuildPrintGrid(); });
 }
 
 namespace {
@@ -301,11 +338,13 @@ void MainChart::ClearAll() {
     const char* captions[4] = {"Chart:", "Trace1:", "Trace2:", "Trace3:"};
     for (int i = 0; i < 4; ++i) ResetFileLabel(labels[size_t(i)], captions[i]);
     ValueListModel& rows = ctx_.window.ProjectRows();
-    for (const char* key : {"Limit1", "Limit2", "Cable Cor", "Lisn/Att Cor", "Amp Cor", "Ant Cor",
-                            "Seg-Set1 Sweep", "Seg-Set2 Sweep", "Seg-Set1 RealTime", "Seg-Set2 RealTime"})
-        rows.SetValueOf(QString::fromLatin1(key), QStringLiteral("none"));
-    rows.SetValueOf(QStringLiteral("Margin1[dB]"), QStringLiteral("0"));
-    rows.SetValueOf(QStringLiteral("Margin2[dB]"), QStringLiteral("0"));
+    const ProjectRowKeys& keys = ctx_.core.rowKeys;
+    for (const QString* key :
+         {&keys.Limit1, &keys.Limit2, &keys.CableCor, &keys.LisnCor, &keys.AmpCor, &keys.AntCor,
+          &keys.Seg1Sweep, &keys.Seg2Sweep, &keys.Seg1RealTime, &keys.Seg2RealTime})
+        rows.SetValueOf(*key, QStringLiteral("none"));
+    rows.SetValueOf(keys.Margin1, QStringLiteral("0"));
+    rows.SetValueOf(keys.Margin2, QStringLiteral("0"));
     ClearSeries(ctx_.chart, ClearAllSeries());
     ClearPeakDisplay();
     ClearAllMarks(ctx_.marks);
@@ -395,8 +434,13 @@ void MainChart::MakeTools() {
     chartTool6_->setObjectName(QStringLiteral("ChartTool6"));
     chartTool6_->position->setType(QCPItemPosition::ptAbsolute);
     chartTool6_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
-    chartTool6_->setPen(QPen(Qt::black));
-    chartTool6_->setBrush(QBrush(Qt::white));
+    // Red text 12 px high straight on the chart: no box, no frame.
+    chartTool6_->setColor(Qt::red);
+    QFont deltaFont = chartTool6_->font();
+    deltaFont.setPixelSize(12);
+    chartTool6_->setFont(deltaFont);
+    chartTool6_->setPen(Qt::NoPen);
+    chartTool6_->setBrush(Qt::NoBrush);
     chartTool6_->setPadding(QMargins(3, 2, 3, 2));
     chartTool6_->setText(QString());
     chartTool6_->setVisible(false);

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "results/chart_fades.h"
+#include "results/chart_fade_store.h"
 #include "results/chart_overlay.h"
 #include "results/chart_view.h"
 #include "results/ui/chart_overlay_painter.h"
@@ -109,6 +109,8 @@ class MainChart : public QObject, public OverlayBoxes {
     void ConnectKeys();
     void MakeTools();
     void UnitBoxClicked(int which, bool ticked);
+    // The unit boxes show the unit state: which one is ticked, and whether they are shown.
+    void ShowUnitState();
     void LogBoxClicked(bool ticked);
     void SetLogBox(bool ticked);
     void AfterRangeChange();

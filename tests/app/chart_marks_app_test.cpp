@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include <qcustomplot.h>
 #include <QAction>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,7 +28,9 @@
 #include "core/main_window_rows.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "core/ui/colours_window.h"
 #include "core/ui/main_window.h"
+#include "core/ui/options_window.h"
 #include "core/utils_waits.h"
 #include "measurement/measurement_context.h"
 #include "measurement/projects.h"
@@ -184,6 +189,49 @@ TEST_F(ChartMarksApp, ModeBoxesUntickEachOther) {
     Box("CheckBox49")->setChecked(false);
     EXPECT_FALSE(Box("CheckBox47")->isChecked() || Box("CheckBox48")->isChecked() ||
                  Box("CheckBox32")->isChecked());
+}
+
+// What each action does to the click-mode boxes "Harm." (CheckBox20), "M#" (32), "Mkr A" (47),
+// "Mkr B" (48) and "Move" (49). Each case starts with all five enabled and ticked (without their
+// handlers), but for the box it ticks.
+TEST_F(ChartMarksApp, ModeBoxActionsTickAndEnable) {
+    const char* const kBoxes[5] = {"CheckBox20", "CheckBox32", "CheckBox47", "CheckBox48", "CheckBox49"};
+    auto* tabs = Find<QTabWidget>("PageControl1");
+    const auto click = [this](const char* name) { return [this, name] { Box(name)->click(); }; };
+    const auto tab = [tabs](int index) { return [tabs, index] { tabs->setCurrentIndex(index); }; };
+    struct Case {
+        const char* action;
+        std::function<void()> act;
+        int startsUnticked;  // index into kBoxes, -1: none
+        std::array<bool, 5> ticked;
+        std::array<bool, 5> enabled;
+    };
+    const std::array<bool, 5> all{true, true, true, true, true};
+    const std::array<bool, 5> none{false, false, false, false, false};
+    const Case cases[] = {
+        {"tick Harm.", click("CheckBox20"), 0, {true, true, false, false, false}, all},
+        {"tick M#", click("CheckBox32"), 1, {false, true, false, false, false}, all},
+        {"tick Mkr A", click("CheckBox47"), 2, {false, false, true, false, false}, all},
+        {"tick Mkr B", click("CheckBox48"), 3, {false, false, false, true, false}, all},
+        {"tick Move", click("CheckBox49"), 4, {false, true, false, false, true}, all},
+        {"tick Magnify", click("CheckBox23"), -1, all, {false, true, false, false, false}},
+        {"untick Magnify", click("CheckBox23"), -1, all, all},
+        {"to the Fader tab", tab(1), -1, none, all},
+        {"back to the Marker tab", tab(0), -1, none, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        for (int i = 0; i < 5; ++i) {
+            const QSignalBlocker block(Box(kBoxes[i]));
+            Box(kBoxes[i])->setChecked(i != c.startsUnticked);
+        }
+        c.act();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Box(kBoxes[i])->isChecked(), c.ticked[size_t(i)]) << kBoxes[i];
+            EXPECT_EQ(Box(kBoxes[i])->isEnabled(), c.enabled[size_t(i)]) << kBoxes[i];
+        }
+    }
+    EXPECT_EQ(tabs->tabText(1), "Fader");
 }
 
 TEST_F(ChartMarksApp, DeltaMarkersFillTheBox) {
@@ -409,11 +457,21 @@ TEST_F(ChartMarksApp, LabelsAreDraggedHeldEditedAndDeleted) {
     EXPECT_EQ(FreeLabelSlot(Marks()), 1);
 }
 
+// The colours window's "Labels Text" and the Options box "Draw labels transparent" reach the
+// labels through the root's connections.
 TEST_F(ChartMarksApp, RestyleReachesTheLabels) {
     Find<QPushButton>("Button17")->click();
-    app_->core.chartLabels->RecolourChartLabels(Qt::blue, Qt::white, false);
+    struct Blue : ColourDialog {
+        std::optional<QColor> Choose(const QColor&) override { return QColor(Qt::blue); }
+    } blue;
+    auto* colours = qobject_cast<ColoursWindow*>(windows_->Window("Form9"));
+    ASSERT_NE(colours, nullptr);
+    colours->SetColourDialog(&blue);
+    colours->findChild<QAbstractButton*>("Panel25")->click();  // "Labels Text"
+    colours->SetColourDialog(nullptr);
     EXPECT_EQ(Marks().ChartLabelSlots[1].textColour, QColor(Qt::blue));
-    app_->core.chartLabels->SetLabelsTransparent(true);
+    EXPECT_FALSE(Marks().ChartLabelSlots[1].transparent);
+    windows_->optionsWindow->findChild<QCheckBox*>("CheckBox11")->click();
     EXPECT_TRUE(Marks().ChartLabelSlots[1].transparent);
     EXPECT_EQ(Marks().ChartLabelSlots[1].background, Model().LabelColours().Background);
 }
@@ -474,9 +532,8 @@ TEST_F(ChartMarksApp, TourOfEveryMark) {
     Box("CheckBox48")->click();
     Click(At(650));
     EXPECT_NEAR(Marks().MarkerBFreq, 650, 3);
-    // "Harm." leaves "Mkr B" ticked, which would take the next click too.
-    Box("CheckBox48")->setChecked(false);
     Box("CheckBox20")->click();
+    EXPECT_FALSE(Box("CheckBox48")->isChecked());  // "Harm." ends the B clicks
     Click(At(150));
     ASSERT_FALSE(Marks().HarmonicMarks.isEmpty());
     EXPECT_NEAR(Marks().HarmonicMarks[1].section('=', 1).toDouble(), 300, 3);

@@ -1,6 +1,6 @@
 // A whole RF coverage run inside the program on virtual time: the simulated analyzer over VISA
 // (its marker levels change from sweep to sweep) and the GPS module's "drive" route behind a
-// serial port; Init SA, Start, 25 logged ticks with a latch every 10, Stop.
+// serial port; Init SA, Start, 25 logged ticks (with and without a fix) with a latch every 10, Stop.
 
 #include <gtest/gtest.h>
 
@@ -151,13 +151,26 @@ TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
         const QByteArray kml = f.readAll();
         points.push_back(static_cast<int>(kml.count(",48.")) / 3);
     }
-    EXPECT_EQ(points, (std::vector<int>{10, 10, 5}));
+    // Every tick is logged; a tick where the route has no fix has empty Lat and Long and no track
+    // point. Latches come after 10 logged ticks.
+    QFile logFile(log);
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QList<QByteArray> logLines = logFile.readAll().split('\n').mid(1, 25);
+    std::vector<int> positioned{0, 0, 0};
+    int withoutFix = 0;
+    for (int i = 0; i < int(logLines.size()); ++i) {
+        const bool hasPosition = !logLines[i].split(';').value(4).isEmpty();
+        if (hasPosition) ++positioned[size_t(std::min(i / 10, 2))];
+        if (logLines[i].split(';').value(1) == "nofix") ++withoutFix;
+    }
+    EXPECT_GT(withoutFix, 0);
+    EXPECT_EQ(points, positioned);
     EXPECT_EQ(InFrame<LabeledEdit>("LabeledEdit15")->Text(),
               QDir::cleanPath(folder_.path() + "/out/" + files.last()));
     // The levels follow the analyzer from sweep to sweep and the map holds the fixes.
     EXPECT_GE(mode.LevelChart().Series(17).Count(), 25);
     EXPECT_NE(mode.LevelChart().Series(17).YValue(0), mode.LevelChart().Series(17).YValue(1));
-    EXPECT_GE(mode.MapChart().Series(1).Count(), 25);
+    EXPECT_GE(mode.MapChart().Series(1).Count(), positioned[0] + positioned[1] + positioned[2]);
     EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join(" | ").toStdString();
 
     // For a look at the run by a person: QV_COVERAGE_SHOTS names a folder for a picture of the

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <qcustomplot.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,10 +22,15 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "core/language_table.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
+#include "core/ui/window_language_engine.h"
 #include "measurement/measurement_context.h"
+#include "measurement/peak_results.h"
+#include "measurement/project_state.h"
+#include "measurement/projects.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qstring_printer.h"
 #include "results/results_context.h"
@@ -44,6 +53,7 @@ class MainChartApp : public ::testing::Test {
         Chart().Refresh();
     }
     void WriteFile(const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(folder_.path() + "/" + name).path());
         QFile f(folder_.path() + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -82,6 +92,40 @@ class MainChartApp : public ::testing::Test {
     std::unique_ptr<AppWindows> windows_;
 };
 
+TEST_F(MainChartApp, AProjectOfTablesOverTheWholeRangeIsDrawnFromRuns) {
+    // The remembered project's limits and corrections each go from 9 kHz to 50 GHz: 12.5 million
+    // points a series, held as runs; the chart gets what its columns show.
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("src"));
+    const QString fixtures = QStringLiteral(QV_SOURCE_DIR "/tests/fixtures/datafiles/extreme/");
+    for (const auto& [from, to] :
+         {std::pair{"wide.lim", "a.lim"}, std::pair{"wide.lim", "b.lim"}, std::pair{"wide.cac", "c.cac"},
+          std::pair{"wide.cac", "d.amp"}, std::pair{"wide.cac", "e.ant"}, std::pair{"wide.cac", "f.lsc"}})
+        ASSERT_TRUE(QFile::copy(fixtures + from, folder_.path() + "/src/" + to));
+    WriteFile("src/p.prj",
+              "[SetUp]\r\nGAP1=6\r\nGAP2=6\r\nLIM1=a.lim\r\nLIM2=b.lim\r\nCABLE=c.cac\r\nAMP=d.amp\r\n"
+              "ANT=e.ant\r\nLISN=f.lsc\r\nStart_Hz=9000\r\nStop_Hz=50000000000\r\n");
+    WriteFile("emc_prj.ini", "[Files]\r\npackage=\r\nproj=p.prj\r\n");
+    Start();
+    app_->core.frame.AutoLoadActive = true;
+    app_->projects->LoadLastProject();
+    app_->core.frame.AutoLoadActive = false;
+    for (const int role : {ChartRole::Lim1, ChartRole::Lim2, ChartRole::Margin1, ChartRole::Margin2,
+                           ChartRole::Cable, ChartRole::Amp, ChartRole::Ant, ChartRole::Lisn}) {
+        const ChartSeries& s = Model().Series(role);
+        ASSERT_NE(s.Table(), nullptr) << role;
+        EXPECT_GE(s.Count(), 12'499'998) << role;
+    }
+    Model().Series(ChartRole::Cable).SetActive(true);
+    Model().BottomAxis().SetMinMax(9, 50'000'000);
+    Chart().Refresh();
+    for (const int role : {ChartRole::Lim1, ChartRole::Margin1, ChartRole::Cable}) {
+        const QCPGraph* g = Chart().GraphOf(role);
+        ASSERT_NE(g, nullptr) << role;
+        EXPECT_LE(g->dataCount(), 4 * Chart().width() + 2) << role;
+    }
+    EXPECT_TRUE(app_->projects->state.ProjectLoaded);
+}
+
 TEST_F(MainChartApp, UnitBoxesActAsARadioGroup) {
     Start();
     auto* dbuv = Find<QCheckBox>("CheckBox29");
@@ -106,6 +150,88 @@ TEST_F(MainChartApp, UnitBoxesActAsARadioGroup) {
     Chart().Refresh();
     const QVector<QString> labels = Chart().yAxis->tickVectorLabels();
     EXPECT_TRUE(labels.contains("83")) << labels.join(' ').toStdString();
+}
+
+// A limit file read resets the unit to dBuV and, for a field-strength or current unit, hides the
+// unit boxes: the boxes show it, and the marker labels take the unit they show.
+TEST_F(MainChartApp, UnitBoxesFollowTheUnitALimitFileSets) {
+    WriteFile("src/plain.lim", "[Data]\r\nFreq1=150000\r\nLev1=40\r\nFreq2=30000000\r\nLev2=40\r\n");
+    WriteFile(
+        "src/field.lim",
+        "[General]\r\nUnits=dBuV/m\r\n[Data]\r\nFreq1=150000\r\nLev1=40\r\nFreq2=30000000\r\nLev2=40\r\n");
+    Start();
+    auto* dbuv = Find<QCheckBox>("CheckBox29");
+    auto* dbm = Find<QCheckBox>("CheckBox31");
+    auto* dbpw = Find<QCheckBox>("CheckBox30");
+    ValueListModel& rows = Main().ProjectRows();
+    const struct {
+        const char* limit;
+        bool boxesShown;
+    } cases[] = {{"plain.lim", true}, {"field.lim", false}, {"plain.lim", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        dbm->click();
+        ASSERT_TRUE(dbm->isChecked());
+        rows.SetValue(ProjectRow::Limit1, c.limit);
+        Find<QPushButton>("Button18")->click();  // "Reload Project Files"
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(app_->chartDisplay.ChartUnitOffset, 0.0);
+        EXPECT_TRUE(dbuv->isChecked());
+        EXPECT_FALSE(dbm->isChecked());
+        EXPECT_FALSE(dbpw->isChecked());
+        for (QCheckBox* box : {dbuv, dbm, dbpw}) EXPECT_EQ(box->isVisibleTo(&Main()), c.boxesShown);
+        EXPECT_EQ(Binding().Overlay().Scene().unitTicked, (std::array<bool, 3>{true, false, false}));
+    }
+}
+
+// The level axis: a label every 10 dB with 4 minor ticks between, on screen and on the printed
+// chart (drawn from the same chart); a span too wide for that many labels steps by 20 or more.
+TEST_F(MainChartApp, LevelAxisStepsByTenUnlessItsLabelsWouldCrowd) {
+    Start();
+    Model().LeftAxis().SetMinMax(0, 100);
+    Chart().Refresh();
+    const auto steps = [this] {
+        const QVector<double> ticks = Chart().yAxis->tickVector();
+        std::set<double> found;
+        for (int i = 1; i < ticks.size(); ++i) found.insert(ticks[i] - ticks[i - 1]);
+        return found;
+    };
+    EXPECT_EQ(steps(), std::set<double>{10});
+    EXPECT_EQ(Chart().yAxis->tickVector().front(), 0);
+    EXPECT_EQ(Chart().yAxis->tickVector().back(), 100);
+    QVector<double> ticks, minor;
+    Chart().yAxis->ticker()->generate(Chart().yAxis->range(), QLocale::c(), 'g', 10, ticks, &minor, nullptr);
+    EXPECT_EQ(minor.size(), 10 * 4);
+    // What the report prints: the chart drawn at its own size.
+    (void)Chart().toPixmap(Chart().width(), Chart().height());
+    EXPECT_EQ(steps(), std::set<double>{10});
+
+    // 400 dB on the same height: labels every 10 dB would overlap.
+    Model().LeftAxis().SetMinMax(-150, 250);
+    Chart().Refresh();
+    const std::set<double> low = steps();
+    ASSERT_EQ(low.size(), 1u);
+    EXPECT_GT(*low.begin(), 10);
+    const double spacing = Chart().yAxis->coordToPixel(0) - Chart().yAxis->coordToPixel(*low.begin());
+    EXPECT_GE(spacing, QFontMetrics(Chart().yAxis->tickLabelFont()).height());
+}
+
+// The developer's "restore printgrid": hidden unless in developer mode; it builds both print
+// grids anew from the peak lists.
+TEST_F(MainChartApp, RestorePrintGridRebuildsThePrintGrids) {
+    Start();
+    auto* restore = Find<QPushButton>("Button7");
+    ASSERT_NE(restore, nullptr);
+    EXPECT_EQ(restore->text(), "restore printgrid");
+    EXPECT_FALSE(restore->isVisibleTo(&Main()));
+    PeakSetResults& set1 = app_->measurement->peakResults.Set(1);
+    set1.peakTexts = QStringList{"1;150.50;52.35;-2.35;50.00;50.00;QPEAK;"};
+    set1.peakFreqs = QStringList{"150.50"};
+    set1.peakLevels = QStringList{"52.35"};
+    ASSERT_EQ(set1.printGrid.RowCount(), 2);
+    restore->click();
+    ASSERT_EQ(set1.printGrid.RowCount(), 3);
+    EXPECT_EQ(set1.printGrid.Cell(2, 2), "150.50");
 }
 
 TEST_F(MainChartApp, SegmentListsFollowSegmAndAll) {
@@ -238,6 +364,11 @@ TEST_F(MainChartApp, ToolsAreInactiveAtStartAndFollowTheirSwitches) {
     Start();
     EXPECT_FALSE(Binding().AxisArrow(0)->isVisible());
     EXPECT_FALSE(Binding().DeltaBox()->visible());
+    // The delta box: red text 12 px high, transparent, no frame.
+    EXPECT_EQ(Binding().DeltaBox()->color(), QColor(Qt::red));
+    EXPECT_EQ(Binding().DeltaBox()->font().pixelSize(), 12);
+    EXPECT_EQ(Binding().DeltaBox()->brush().style(), Qt::NoBrush);
+    EXPECT_EQ(Binding().DeltaBox()->pen().style(), Qt::NoPen);
     EXPECT_FALSE(Binding().En61000Annotation()->visible());
     EXPECT_FALSE(Binding().CursorLine()->visible());
     EXPECT_FALSE(Binding().Lens()->isVisible());
@@ -313,6 +444,41 @@ TEST_F(MainChartApp, CtrlJAndClrAll) {
     EXPECT_EQ(Main().ProjectRows().ValueOf("Limit1"), "none");
     EXPECT_EQ(Main().ProjectRows().ValueOf("Margin2[dB]"), "0");
     EXPECT_EQ(app_->results->chartFades.Set1FadeList().size(), 1u);
+}
+
+// The grid's keys are translated by the language; "Clr All" and "Undo Zoom" find their rows
+// under every language as they do in English.
+TEST_F(MainChartApp, ClrAllAndUndoZoomFindTheirRowsUnderEveryLanguage) {
+    Start();
+    ValueListModel& rows = Main().ProjectRows();
+    const int fileRows[] = {ProjectRow::Limit1,      ProjectRow::Limit2,    ProjectRow::Cable,
+                            ProjectRow::Lisn,        ProjectRow::Amp,       ProjectRow::Ant,
+                            ProjectRow::Seg1Sweep,   ProjectRow::Seg2Sweep, ProjectRow::Seg1RealTime,
+                            ProjectRow::Seg2RealTime};
+    for (int column : {kColumnDE, kColumnCN, kColumnIT, kColumnFR, kColumnEN}) {
+        windows_->language->ApplyLanguage(column);
+        SCOPED_TRACE(column);
+        ASSERT_EQ(rows.Key(ProjectRow::Limit1), app_->core.rowKeys.Limit1);
+        for (int row : fileRows) rows.SetValue(row, "x.lim");
+        rows.SetValue(ProjectRow::Margin1, "6");
+        rows.SetValue(ProjectRow::Margin2, "3");
+        Find<QPushButton>("Button4")->click();  // "Clr All"
+        for (int row : fileRows) EXPECT_EQ(rows.Value(row), "none") << rows.Key(row).toStdString();
+        EXPECT_EQ(rows.Value(ProjectRow::Margin1), "0");
+        EXPECT_EQ(rows.Value(ProjectRow::Margin2), "0");
+
+        rows.SetValue(ProjectRow::ChartStart, "150000");
+        rows.SetValue(ProjectRow::ChartStop, "30000000");
+        rows.SetValue(ProjectRow::High, "90");
+        rows.SetValue(ProjectRow::Low, "-10");
+        Model().BottomAxis().SetMinMax(1000, 2000);
+        Model().LeftAxis().SetMinMax(0, 100);
+        Find<QPushButton>("Button3")->click();  // "Undo Zoom"
+        EXPECT_EQ(Model().BottomAxis().Minimum(), 150);
+        EXPECT_EQ(Model().BottomAxis().Maximum(), 30000);
+        EXPECT_EQ(Model().LeftAxis().Minimum(), -10);
+        EXPECT_EQ(Model().LeftAxis().Maximum(), 90);
+    }
 }
 
 }  // namespace

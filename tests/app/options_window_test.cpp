@@ -24,6 +24,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "applications/ui/iso_chart_window.h"
 #include "core/calculator_launcher.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
@@ -37,6 +38,7 @@
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/ui/spin_edit.h"
 #include "qstring_printer.h"
+#include "results/chart_files.h"
 
 using namespace quorvel;
 
@@ -89,16 +91,18 @@ class ProjectFileCalls : public ProjectFilesLink {
     QStringList calls;
 };
 
-class OtherCalls : public ChartLabels,
-                   public GeneratorPercentBox,
-                   public TraceReadout,
-                   public LanguageEngine {
+// The language engine's calls, and what the window's signals tell the windows above.
+class OtherCalls : public LanguageEngine {
   public:
-    void RecolourChartLabels(const QColor&, const QColor&, bool) override {}
-    void SetLabelsTransparent(bool on) override { calls << QStringLiteral("Transparent %1").arg(on); }
-    void ShowPercentBox(bool on) override { calls << QStringLiteral("Percent %1").arg(on); }
-    void SetShowReadoutValues(bool on) override { calls << QStringLiteral("Readout %1").arg(on); }
     void ApplyLanguage(int column) override { calls << QStringLiteral("Language %1").arg(column); }
+    void Listen(OptionsWindow& window) {
+        const auto record = [this](const char* what) {
+            return [this, what](bool on) { calls << QStringLiteral("%1 %2").arg(what).arg(on); };
+        };
+        QObject::connect(&window, &OptionsWindow::LabelsTransparentChanged, &window, record("Transparent"));
+        QObject::connect(&window, &OptionsWindow::SweepPercentChanged, &window, record("Percent"));
+        QObject::connect(&window, &OptionsWindow::ShowReadoutValuesChanged, &window, record("Readout"));
+    }
     QStringList calls;
 };
 
@@ -183,10 +187,8 @@ class OptionsFixture : public ::testing::Test {
         segments_.settings = &app_.core.settings;
         app_.core.segments.Set(&segments_);
         app_.core.projectFiles.Set(&projectFiles_);
-        app_.core.chartLabels.Set(&others_);
-        app_.core.generatorPercent.Set(&others_);
-        app_.core.traceReadout.Set(&others_);
         windows_ = CreateAppWindows(app_, Root(), {});
+        others_.Listen(Options());
         // The root sets the language engine and the launcher; these stand in for them.
         app_.core.language.Set(&others_);
         app_.core.launcher.Set(&launcher_);
@@ -328,7 +330,11 @@ TEST_F(OptionsFixture, StoredSettingsThatAreOnRunTheirEffectsAtCreation) {
     EXPECT_FALSE(C().repeatRun->isHidden());
     EXPECT_FALSE(C().runBothSets->isHidden());
     EXPECT_EQ(Main().FileLabelPlace(3).row, 3);
-    EXPECT_EQ(others_.calls, (QStringList{"Percent 1", "Transparent 1"}));
+    // The generator panel, made after this window, shows its "%" box; a label set now is drawn
+    // transparent.
+    EXPECT_TRUE(app_.applications->generatorPanel.PercentVisible());
+    C().setLabel->click();
+    EXPECT_TRUE(app_.results->chartMarks.ChartLabelSlots[1].transparent);
     EXPECT_TRUE(projectFiles_.calls.contains("FileDialogs 1"));
     EXPECT_EQ(app_.core.paths.OutPath, "/tmp/last");
     EXPECT_EQ(Find<QLabel>("Label3")->text(), "/tmp/last");
@@ -339,7 +345,9 @@ TEST_F(OptionsFixture, SettingsThatAreOffLeaveTheMainWindowAsItWasExceptRunBothS
     EXPECT_TRUE(C().runBothSets->isHidden());  // follows the setting either way
     EXPECT_TRUE(C().trackingGroup->isHidden());
     EXPECT_TRUE(C().maxHold->isHidden());
-    EXPECT_TRUE(others_.calls.isEmpty());
+    EXPECT_FALSE(app_.applications->generatorPanel.PercentVisible());
+    C().setLabel->click();
+    EXPECT_FALSE(app_.results->chartMarks.ChartLabelSlots[1].transparent);
     EXPECT_FALSE(projectFiles_.calls.contains("FileDialogs 0"));
     const RealtimeRowIndex rt = Main().RealtimeRows();
     EXPECT_TRUE(Main().ProjectRows().Hidden(rt.set1Row));
@@ -379,6 +387,15 @@ TEST_F(OptionsFixture, BoxesWithoutAWindowOfTheirOwnReachTheLayersAbove) {
     for (int box : {11, 4, 13}) Box(box)->click();
     EXPECT_EQ(others_.calls, (QStringList{"Transparent 1", "Percent 1", "Readout 1", "Transparent 0",
                                           "Percent 0", "Readout 0"}));
+    // The root connected them: the generator panel and the trace readers follow.
+    Box(4)->click();
+    Box(13)->click();
+    EXPECT_TRUE(app_.applications->generatorPanel.PercentVisible());
+    EXPECT_TRUE(app_.measurement->traces.Context().ShowReadoutValues);
+    Box(4)->click();
+    Box(13)->click();
+    EXPECT_FALSE(app_.applications->generatorPanel.PercentVisible());
+    EXPECT_FALSE(app_.measurement->traces.Context().ShowReadoutValues);
     Box(24)->click();
     EXPECT_EQ(projectFiles_.calls, QStringList{"FileDialogs 1"});
     EXPECT_TRUE(app_.core.settings.Ena_FileDialog);
@@ -462,12 +479,12 @@ TEST_F(OptionsFixture, TickingRealTimeWarnsAndTakesTheSecondTraceOffUntickingGoe
 TEST_F(OptionsFixture, RunModeBoxesShowTheSettingsWithoutRunningTheirHandlers) {
     Start();
     segments_.calls.clear();
-    app_.core.settings.Ena_Trace2 = true;  // as Shift+Play leaves them
-    app_.core.runModeBoxes->ShowRunModeBoxes();
+    app_.core.settings.Ena_Trace2 = true;    // as Shift+Play leaves them
+    app_.measurement->view->ShowRunModes();  // as Shift+Play tells it
     EXPECT_TRUE(Box(18)->isChecked());
     app_.core.settings.Ena_Trace2 = false;
     app_.core.settings.Ena_RTSA = true;
-    app_.core.runModeBoxes->ShowRunModeBoxes();
+    app_.measurement->view->ShowRunModes();  // as Shift+Play tells it
     EXPECT_TRUE(Box(15)->isChecked());
     EXPECT_FALSE(Box(18)->isChecked());
     EXPECT_TRUE(segments_.calls.isEmpty());
@@ -696,6 +713,40 @@ TEST_F(OptionsFixture, RememberedPathTakesTheLastFolderAndGivesTheEditBack) {
     EXPECT_EQ(app_.core.paths.OutPath, "/tmp/typed");
 }
 
+// The ISO 11452-4 chart's saves move the remembered folder, and the Options window shows it: the
+// fallback folder after "OK" in the missing-folder box, then the folder of the saved file.
+TEST_F(OptionsFixture, IsoChartSavesShowTheRememberedFolder) {
+    Start();
+    Box(20)->click();
+    app_.core.paths.OutPath = Root() + "missing";
+    QDir(Root()).mkpath("charts");
+    dialogs_.QueueAnswer(DialogButton::Ok);
+    dialogs_.QueueFileName(Root() + "charts/iso.csv");
+    windows_->isoChartWindow->SaveCsv();
+    EXPECT_TRUE(QFile::exists(Root() + "charts/iso.csv"));
+    EXPECT_EQ(dialogs_.Records()[1].file.folder, Root() + "out");
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), Root() + "charts");
+    EXPECT_EQ(app_.core.settings.Path_Out_Last, Root() + "charts");
+
+    // Cancelled in the file dialog: the fallback folder stays, and is what the window shows.
+    app_.core.paths.OutPath = Root() + "missing";
+    dialogs_.QueueAnswer(DialogButton::Ok);
+    dialogs_.QueueFileName(std::nullopt);
+    windows_->isoChartWindow->SavePng();
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), Root() + "out");
+}
+
+// A chart file saved in another folder, with the folder remembered: the Options window shows it.
+TEST_F(OptionsFixture, ChartFileSavesShowTheRememberedFolder) {
+    Start();
+    Box(20)->click();
+    QDir(Root()).mkpath("charts");
+    dialogs_.QueueFileName(Root() + "charts/a.drw");
+    windows_->chartFiles->SaveChartClicked(1);
+    EXPECT_TRUE(QFile::exists(Root() + "charts/a.drw"));
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), Root() + "charts");
+}
+
 // ---- Apply, Exit, style, language ------------------------------------------------------------
 
 TEST_F(OptionsFixture, ApplyRewritesTheWholeFileFromTheSettingsAndTheWindow) {
@@ -785,7 +836,7 @@ TEST_F(OptionsFixture, TheSecondTraceBoxFollowsASetUpThatSwitchedTheOptionOff) {
     // trace off.
     app_.core.settings.Ena_RTSA = true;
     app_.core.settings.Ena_Trace2 = true;
-    app_.core.runModeBoxes->ShowRunModeBoxes();
+    app_.measurement->view->ShowRunModes();  // as Shift+Play tells it
     ASSERT_TRUE(Box(18)->isChecked());
     segments_.calls.clear();
     app_.instruments->state.InstrumentFamily = kFamilyRigol;

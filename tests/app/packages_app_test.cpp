@@ -178,3 +178,31 @@ TEST_F(PackagesAppTest, ProjectCoverageItemsDrawOnTheCoverageFramesChart) {
     EXPECT_GT(chart3->Model().Series(CoverageSeries::Cable).Count(), 0);
     EXPECT_DOUBLE_EQ(chart3->Model().LeftAxis().Maximum(), -20);
 }
+
+namespace {
+
+// The packages remembered in "emc_prj.ini" are there before the program starts.
+class RememberedPackagesAppTest : public PackagesAppTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(Src()));
+        WriteText(Src() + "site.tem", "[Setup]\r\nDistEutAnt=10\r\n");
+        WriteText(folder_.path() + "/emc_prj.ini", "[Files]\r\ntempackage=\r\ntem=site.tem\r\n");
+        PackagesAppTest::SetUp();
+    }
+    static void WriteText(const QString& path, const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+};
+
+}  // namespace
+
+TEST_F(RememberedPackagesAppTest, TheStartUpLoadNamesTheTemFileInTheEn61000Caption) {
+    EXPECT_EQ(Edit("Form22", "Edit3")->text(), "10");
+    EXPECT_EQ(Window("Form22").windowTitle(), "EN 61000-4-20 Mode [ site.tem]");
+    QStringList lines;
+    for (const MessageLine& line : MainMessagePanel().Lines()) lines << line.text;
+    EXPECT_FALSE(lines.contains("Info: tem settings loaded")) << lines.join('|').toStdString();
+}

@@ -256,6 +256,22 @@ TEST_F(ShippedTableTest, GermanReachesLabeledEditsColourPanelsAndTheProgramsOwnE
     EXPECT_EQ(windows_->Window("Form9")->findChild<QAbstractButton*>("Panel1")->text(), "原始数据 Set1");
 }
 
+TEST_F(ShippedTableTest, TheZeroCompensationSaveEntrySaysSaveAsInEveryLanguage) {
+    Start();
+    const std::pair<int, const char*> texts[] = {
+        {kColumnCN, "零点补偿另存为"},
+        {kColumnDE, "Als Nullkompensation speichern"},
+        {kColumnIT, "Salva come compensazione zero"},
+        {kColumnFR, "Enregistrer comme compensation zéro"},
+        {kColumnEN, "Save as Zero Compensation"},
+    };
+    EXPECT_EQ(Main().MenuAction("SaveasZero1")->text(), "Save as Zero Compensation");
+    for (const auto& [column, text] : texts) {
+        Apply(column);
+        EXPECT_EQ(Main().MenuAction("SaveasZero1")->text(), QString::fromUtf8(text)) << column;
+    }
+}
+
 TEST_F(ShippedTableTest, ChineseFromTheLanguageBoxAndBackToEnglish) {
     Start();
     Main().OnTimer1Tick();

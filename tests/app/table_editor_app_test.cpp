@@ -13,12 +13,16 @@
 #include <QTemporaryDir>
 
 #include "app/app_context.h"
-#include "app/editor_links.h"
+#include "app/main_window_editor_links.h"
 #include "app/quorvel_app.h"
+#include "applications/applications_context.h"
+#include "applications/coverage_mode.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
+#include "datafiles/datafiles_context.h"
 #include "datafiles/ui/table_editor_window.h"
 #include "platform/chart/chart_model.h"
+#include "platform/dialogs/scripted_dialogs.h"
 #include "qstring_printer.h"
 
 using namespace quorvel;
@@ -87,6 +91,44 @@ TEST_F(TableEditorAppTest, EditCableOpensTheEditorAndCloseGivesTheMainWindowBack
     EXPECT_TRUE(app_->chart.LeftAxis().TitleVisible());
     EXPECT_EQ(CablePickList(), (QStringList{"none", "comp/others/a.cac", "comp/others/b.cac"}));
     EXPECT_EQ(app_->core.state.Files.CacFileList, CablePickList());
+}
+
+// A cable table picked in the RF coverage frame is read into a table of the coverage's own: the
+// table open in the editor keeps its rows, its name and its unsaved edits, and the editor's
+// Reduction does not thin the coverage's correction line.
+TEST_F(TableEditorAppTest, ACoverageCorrectionLeavesTheTableOpenInTheEditor) {
+    Put("src/comp/others/b.cac",
+        "[Data]\r\nFreq1=150000\r\nLev1=5\r\nFreq2=1000000\r\nLev2=6\r\n"
+        "Freq3=30000000\r\nLev3=7\r\n");
+    ScriptedDialogs boxes;
+    const ScopedAppDialogs scoped(boxes);
+    boxes.QueueAnswer(DialogButton::Yes);
+    Entry("EditCable1")->trigger();
+    auto* list = Editor()->findChild<QListWidget*>("FileListBox1");
+    ASSERT_EQ(list->item(0)->text(), "comp/others/a.cac");
+    list->setCurrentRow(0);
+    emit list->itemDoubleClicked(list->item(0));
+    TableDocument& open = app_->datafiles->editorTable;
+    ASSERT_EQ(open.Cell(2, 1), "1");
+    const QString openName = open.Edit3;
+    ASSERT_TRUE(openName.endsWith("a.cac"));
+    open.SetCell(2, 1, "1.5");  // an edit not saved yet
+    open.CheckBox1 = true;      // Reduction, every second row
+    open.SpinEdit1 = 2;
+
+    CoverageMode& coverage = app_->applications->coverage;
+    coverage.Rows().SetValue(CoverageRow::Cable, "comp/others/b.cac");
+    coverage.Frame141ValueListEditor2Validate(CoverageRow::Cable);
+
+    EXPECT_EQ(open.Edit3, openName);
+    EXPECT_EQ(open.Cell(1, 1), "150000");
+    EXPECT_EQ(open.Cell(2, 1), "1.5");
+    EXPECT_EQ(open.RowCount(), 2);
+    // b.cac drawn as a line stepped between its rows, not one point per row.
+    const ChartSeries& cable = coverage.LevelChart().Series(kCoverageCableSeries);
+    EXPECT_GT(cable.Count(), 3);
+    EXPECT_EQ(cable.YValue(0), 5);
+    EXPECT_EQ(cable.YValue(cable.Count() - 1), 7);
 }
 
 TEST_F(TableEditorAppTest, EveryEditorEntryOpensItsKind) {

@@ -1,6 +1,7 @@
 // The click list: its operations, and a list that cannot grow stopping the run.
 #include <gtest/gtest.h>
 
+#include "applications/click_rate_clock.h"
 #include "click_fixture.h"
 #include "core/message_catalogue.h"
 #include "qstring_printer.h"
@@ -73,6 +74,30 @@ TEST_F(ClickListFull, ListThatCannotGrowGivesMessage64StopsAndKeepsItsClicks) {
     // The frame in hand is finished: the second click is still counted and logged.
     EXPECT_EQ(mode.ClickRateState.k10cnt, 2);
     EXPECT_EQ(view.lines.size(), 2);
+}
+
+// The list's times are local times in the locale's long format without its zone field, also
+// where that field stands in brackets ("H:mm:ss (t)" in Spain and Iran).
+TEST(ClickRateClock, TimesLeaveOutTheZoneOfTheLocaleFormat) {
+    const struct {
+        QLocale locale;
+        const char* format;
+        const char* time;
+    } cases[] = {
+        {QLocale(QLocale::Spanish, QLocale::Spain), "H:mm:ss", "5:10:44"},
+        {QLocale(QLocale::Catalan, QLocale::Spain), "H:mm:ss", "5:10:44"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "h:mm:ss AP", "5:10:44 AM"},
+        {QLocale(QLocale::German, QLocale::Germany), "HH:mm:ss", "05:10:44"},
+        {QLocale(QLocale::Chinese, QLocale::China), "HH:mm:ss", "05:10:44"},
+    };
+    for (const auto& c : cases) {
+        ClickRateClock clock;
+        clock.SetFormats(QStringLiteral("dd.MM.yyyy"), SystemLongTimeFormat(c.locale));
+        EXPECT_EQ(clock.TimeFormat(), QString::fromLatin1(c.format)) << c.locale.name().toStdString();
+        EXPECT_EQ(clock.DateTimeText(QDateTime(QDate(2026, 12, 13), QTime(5, 10, 44))),
+                  QStringLiteral("13.12.2026 ") + QString::fromLatin1(c.time))
+            << c.locale.name().toStdString();
+    }
 }
 
 }  // namespace

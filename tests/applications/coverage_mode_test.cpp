@@ -163,6 +163,19 @@ TEST_F(CoverageFixture, StartNeedsTheGpsModule) {
     EXPECT_EQ(mode.CoverageTickCount, 0);
 }
 
+TEST_F(CoverageFixture, StartWithAnIntervalThatIsNoWholeNumberSaysWhy) {
+    for (const char* interval : {"0", "1500.0", "abc", "-2000", ""}) {
+        dialogs.ClearRecords();
+        mode.Run().interval = QString::fromLatin1(interval);
+        mode.Frame141Button14Click();
+        EXPECT_FALSE(timer.enabled) << interval;
+        EXPECT_EQ(dialogs.Texts(),
+                  QStringList{MessageText(kCoverageBadIntervalMessage) + " " + QString::fromLatin1(interval)})
+            << interval;
+        EXPECT_EQ(dialogs.Records().value(0).kind, DialogKind::Error) << interval;
+    }
+}
+
 TEST_F(CoverageFixture, StopBeepsAndWritesTheFile) {
     mode.Frame141Button18Click();
     mode.Frame141Button14Click();
@@ -177,6 +190,24 @@ TEST_F(CoverageFixture, StopBeepsAndWritesTheFile) {
     EXPECT_EQ(TimeSeparator(), QLatin1Char(':'));
     EXPECT_TRUE(mode.Lists().KmlDocumentLines.isEmpty());
     EXPECT_TRUE(mode.Lists().KmlTrackC.isEmpty());
+}
+
+// Locales whose long time format carries the zone ("H:mm:ss (t)" in Spain) give times without it:
+// no "()" in the memo's times or the KML file's name.
+TEST_F(CoverageFixture, TimesLeaveOutTheZoneOfTheLocaleFormat) {
+    struct Spanish : SystemDateTimeTexts {
+        Spanish() : SystemDateTimeTexts(QLocale(QLocale::Spanish, QLocale::Spain)) {}
+        QDateTime Now() override { return QDateTime(QDate(2026, 12, 13), QTime(5, 10, 44)); }
+    } spanish;
+    mode.SetDateTimeTexts(&spanish);
+    mode.Frame141Button18Click();
+    mode.Frame141Button14Click();
+    Ticks(1);
+    mode.Frame141Button15Click();
+    EXPECT_EQ(KmlFiles(), QStringList{QStringLiteral("out_131226_51044.kml")});
+    ASSERT_FALSE(mode.Memo().isEmpty());
+    EXPECT_TRUE(mode.Memo().back().startsWith(QStringLiteral("5:10:44: A ")))
+        << mode.Memo().back().toStdString();
 }
 
 // ---- Latch ----------------------------------------------------------------------------------------
@@ -243,14 +274,23 @@ TEST_F(CoverageFixture, SkipNonMovingLogsNothingAndPlotsNoLevel) {
     EXPECT_EQ(mode.Boxes().level[0], QStringLiteral("-50.00"));
 }
 
-TEST_F(CoverageFixture, TickWithoutPositionLogsNothing) {
+// Every tick's boxes are logged, "nofix" and empty Lat and Long included; only the track points,
+// which need a position, are left out.
+TEST_F(CoverageFixture, TickWithoutPositionIsLoggedWithoutTrackPoint) {
     mode.Frame141Button18Click();
-    gps.fixes = {{"", "", ""}};
+    gps.fixes = {{"", "", "", false}, {"48.1", "11.5", "12"}};
     Ticks(2);
-    EXPECT_FALSE(QFile::exists(Out(QStringLiteral("coverage.txt"))));
-    EXPECT_TRUE(mode.Lists().KmlDocumentLines.isEmpty());
-    EXPECT_EQ(mode.CoverageTickCount, 0);
+    const QList<QByteArray> lines = ReadOut(QStringLiteral("coverage.txt")).split('\n');
+    ASSERT_EQ(lines.size(), 4);  // header, two ticks, the end
+    EXPECT_EQ(lines[1],
+              "0;nofix;131226;051044.00;;N;;E;;140000000;-50.00;146000000;-50.00;148000000;-50.00\r");
+    EXPECT_TRUE(lines[2].startsWith("1;fix;131226;051044.00;48.1;N;11.5;E;12;"));
+    EXPECT_EQ(mode.CoverageTickCount, 2);
     EXPECT_FALSE(mode.CoverageTickBusy);
+    // One coordinate line per track: the tick with a position.
+    for (int t = 0; t < 3; ++t)
+        EXPECT_EQ(mode.Lists().Track(t).filter(QStringLiteral("11.5,48.1,")).size(), 1);
+    EXPECT_TRUE(mode.Lists().KmlTrackA.filter(QStringLiteral(",,")).isEmpty());
 }
 
 // ---- Overruns ---------------------------------------------------------------------------------------

@@ -194,6 +194,37 @@ TEST_F(GeneratorSim, SweepGoldenLogsPerFamilyWithTheStopClickWindDown) {
     }
 }
 
+// A stop click and a start click on a fixed frequency, both inside one dwell: the start click sets
+// GeneratorRunning again, yet only the fixed frequency goes on and keeps the source.
+TEST_F(GeneratorSim, StartingAFixedFrequencyInsideAStoppedSweepsDwellLeavesTheSweepEnded) {
+    UseAnalyzer(dev::Dsa815);
+    Set("Edit5", "100.000");
+    Set("Edit9", "200.000");
+    Set("Edit26", "10.000");
+    Set("Edit6", "1.000.000");
+    const quint32 start = clock_.TickMs();
+    pump_.At(start + 1500, [this] { panel.GeneratorButtonClick(13); });  // half-way into the 2nd dwell
+    pump_.At(start + 1600, [this] { panel.GeneratorButtonClick(1); });
+    panel.GeneratorButtonClick(13);
+    EXPECT_EQ(Sent(":SENS:FREQ:CENT "), (Log{"100000", "110000", "1000000"}));
+    // The fixed frequency's commands are the last: nothing of the sweep switches its source off.
+    EXPECT_EQ(
+        LogFrom(":SENS:FREQ:CENT 1000000"),
+        (Log{":SENS:FREQ:CENT 1000000", ":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":SENS:SWE:TIME 100"}));
+    EXPECT_EQ(panel.GeneratorButtonState[13], 0);
+    EXPECT_EQ(panel.GeneratorButtonState[1], 1);
+    EXPECT_TRUE(panel.GeneratorRunning);
+    EXPECT_TRUE(panel.ButtonEnabled(1));
+    EXPECT_FALSE(panel.ButtonEnabled(13));
+    EXPECT_EQ(Box("Edit55"), "1.000.000");
+    EXPECT_EQ(menu.calls, (std::vector<bool>{false, true, false}));
+
+    panel.GeneratorButtonClick(1);
+    EXPECT_EQ(panel.GeneratorButtonState[1], 0);
+    EXPECT_FALSE(panel.GeneratorRunning);
+    EXPECT_EQ(GoldenLog().back(), ":OUTP 0");
+}
+
 // ---- fixed frequencies ------------------------------------------------------------------------
 
 TEST_F(GeneratorSim, FixedFrequencyBelowTheMinimumIsRefusedAboveTheMaximumSent) {
@@ -452,6 +483,27 @@ TEST_F(GeneratorSim, PeriodicPulseStoppedDuringT2EndsAfterThatCycleThenSwitchesO
     EXPECT_EQ(panel.GeneratorButtonState[19], 0);
     EXPECT_FALSE(panel.GeneratorRunning);
     EXPECT_EQ(menu.calls, (std::vector<bool>{false, true}));
+}
+
+// The same for the periodic pulse: stopped and a fixed frequency started in one ramp-down wait,
+// the pulse sends no further level and the fixed frequency is the only action left.
+TEST_F(GeneratorSim, StartingAFixedFrequencyInsideAStoppedPulsesRampDownEndsThePulse) {
+    UseAnalyzer(dev::Ssa);
+    panel.SetPulsePeriodic(true);
+    Set("Edit20", "-12");
+    const quint32 start = clock_.TickMs();
+    ClickAt(start + 1500, 19);  // inside T2; taken in at the first ramp-down wait
+    ClickAt(start + 1501, 1);
+    // Should the pulse go on, this stops the fixed frequency so that it ends at all.
+    ClickAt(start + 60000, 1);
+    panel.GeneratorButtonClick(19);
+    // The ramp up, the stop's switch-off, then only the fixed frequency's level.
+    EXPECT_EQ(Sent(kRigolLevel), (Log{"-15", "-11", "-7", "-3", "-20", "-12"}));
+    EXPECT_EQ(GoldenLog().back(), ":OUTP 1");
+    EXPECT_EQ(panel.GeneratorButtonState[19], 0);
+    EXPECT_EQ(panel.GeneratorButtonState[1], 1);
+    EXPECT_TRUE(panel.GeneratorRunning);
+    EXPECT_EQ(menu.calls, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(GeneratorSim, PeriodicPulseWithoutRampDownTimeStillTakesTheStopClick) {

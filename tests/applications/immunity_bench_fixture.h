@@ -39,13 +39,10 @@ class MemoHost : public ImmunityCalibrationHost {
         if (index >= 0 && index < memo.size()) memo.removeAt(index);
     }
     void ClearMemo() override { memo.clear(); }
-    QString CalibrationLevelText() const override { return level; }
     void SetModeEntriesEnabled(bool) override {}
     void SetSaveEnabled(bool enabled) override { save = enabled; }
-    void SetCalibrateEnabled(bool) override {}
     void SetCaption(const QString&) override {}
     QStringList memo;
-    QString level = QStringLiteral("-30");
     bool save = false;
 };
 

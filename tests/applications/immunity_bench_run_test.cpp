@@ -53,7 +53,7 @@ class ImmunityBenchRun : public ImmunityPoint, public ::testing::WithParamInterf
     // row's file and leaves the run's own table empty, so only Run's reload can fill it.
     void CalibrateAndSave() {
         MemoHost calibrationHost;
-        ImmunityCalibration calibration(calibrated, immunitySource, measure, calibrationHost, dialogs);
+        ImmunityCalibration calibration(calibrated, immunitySource, measure, calibrationHost, dialogs, busy);
         calibration.RunCalibration(QStringLiteral("ramp=off"),
                                    {QStringLiteral("10"), QStringLiteral("-30"), QStringLiteral("150000"),
                                     QStringLiteral("1000000")});
@@ -126,8 +126,9 @@ class ImmunityBenchRun : public ImmunityPoint, public ::testing::WithParamInterf
     ChartModel mainChart;
     ChartModel isoChart;
     bool abortRequested = false;
-    ImmunityRun run{
-        {tables, immunitySource, commands, measure, host, dialogs, mainChart, isoChart, abortRequested}};
+    ImmunityBusy busy;
+    ImmunityRun run{{tables, immunitySource, commands, measure, host, dialogs, mainChart, isoChart,
+                     abortRequested, busy}};
 };
 
 // Run on the CDN page reloads the saved file and sets the calibrated level at the constant

@@ -76,25 +76,31 @@ class RecordingHost : public ImmunityCalibrationHost {
         if (index >= 0 && index < memo.size()) memo.removeAt(index);
     }
     void ClearMemo() override { memo.clear(); }
-    QString CalibrationLevelText() const override { return levelText; }
     void SetModeEntriesEnabled(bool enabled) override { modeEntries.push_back(enabled); }
     void SetSaveEnabled(bool enabled) override { save = enabled; }
-    void SetCalibrateEnabled(bool enabled) override { calibrate.push_back(enabled); }
     void SetCaption(const QString& text) override { caption = text; }
 
     QStringList memo;
-    QString levelText = QStringLiteral("-27.45");
     std::vector<bool> modeEntries;
-    std::vector<bool> calibrate;
     bool save = true;
     QString caption;
 };
+
+// The window's busy state as the run takes and gives it back.
+class RecordingBusyView : public ImmunityBusyView {
+  public:
+    void BusyChanged(ImmunityWork work) override { changes.push_back(work); }
+    std::vector<ImmunityWork> changes;
+};
+
+const std::vector<ImmunityWork> kCalibrationHeld{ImmunityWork::Calibration, ImmunityWork::None};
 
 class CalibrationRun : public ::testing::Test {
   protected:
     void SetUp() override {
         BuildMessageCatalogue();
         SetDecimalSeparator(QLatin1Char('.'));
+        busy.SetView(&busyView);
     }
     void Run(const char* step, const char* start, const char* stop, const char* ramp = "ramp=off",
              const char* level = "-27.45") {
@@ -109,7 +115,9 @@ class CalibrationRun : public ::testing::Test {
     ScriptedMeasurements measure;
     RecordingHost host;
     ScriptedDialogs dialogs;
-    ImmunityCalibration run{table, source, measure, host, dialogs};
+    ImmunityBusy busy;
+    RecordingBusyView busyView;
+    ImmunityCalibration run{table, source, measure, host, dialogs, busy};
 };
 
 TEST_F(CalibrationRun, WithoutAnAnalyzerNothingStarts) {
@@ -139,12 +147,13 @@ TEST_F(CalibrationRun, BadParametersAreRefusedBeforeAnyMeasurement) {
     };
     for (const Case& c : cases) {
         host = RecordingHost{};
+        busyView.changes.clear();
         table.SetCount(3);
         Run(c.step, c.start, c.stop);
         EXPECT_EQ(host.memo, QStringList{QString::fromLatin1(c.line)}) << c.step << " " << c.start;
         EXPECT_EQ(table.Count(), 0) << c.start;
         EXPECT_EQ(host.modeEntries, (std::vector<bool>{false, true})) << c.start;
-        EXPECT_EQ(host.calibrate, (std::vector<bool>{false, true}));
+        EXPECT_EQ(busyView.changes, kCalibrationHeld) << c.start;
         EXPECT_FALSE(host.save);
     }
     EXPECT_TRUE(measure.calls.empty());
@@ -269,7 +278,7 @@ TEST_F(CalibrationRun, AbortBetweenPointsKeepsTheDonePointsAndSwitchesTheSourceO
     EXPECT_EQ(host.memo.mid(1), (QStringList{"1/67 Freq: 150.000Hz  TG: -40.00", "Calibration canceled",
                                              "2/67 Freq: 165.000Hz  TG: -40.00"}));
     EXPECT_EQ(host.modeEntries, (std::vector<bool>{false, true}));  // given back by the abort
-    EXPECT_EQ(host.calibrate.back(), true);
+    EXPECT_EQ(busyView.changes, kCalibrationHeld);
 }
 
 TEST_F(CalibrationRun, AbortDuringRegulationEndsAfterThatMeasurement) {
@@ -297,7 +306,18 @@ TEST_F(CalibrationRun, CalibrateDuringARunDoesNothing) {
     Run("50", "1000000", "1200000");
     EXPECT_EQ(table.Count(), 2);
     EXPECT_EQ(measure.calls.size(), 3u);
-    EXPECT_EQ(host.calibrate, (std::vector<bool>{false, true}));
+    EXPECT_EQ(busyView.changes, kCalibrationHeld);
+}
+
+TEST_F(CalibrationRun, NothingStartsWhileATestHoldsTheWindow) {
+    const ImmunityBusy::Guard test(busy, ImmunityWork::Test);
+    table.SetCount(3);
+    Run("50", "1000000", "1200000");
+    EXPECT_TRUE(measure.calls.empty());
+    EXPECT_EQ(table.Count(), 3);
+    EXPECT_TRUE(host.memo.isEmpty());
+    EXPECT_TRUE(host.modeEntries.empty());
+    EXPECT_EQ(busy.Work(), ImmunityWork::Test);
 }
 
 TEST_F(CalibrationRun, AbortWithoutAnAnalyzerDoesNothing) {

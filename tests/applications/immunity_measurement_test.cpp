@@ -13,6 +13,7 @@
 
 #include "applications/immunity_files.h"
 #include "core/message_catalogue.h"
+#include "core/utils_numbers.h"
 #include "immunity_bench_fixture.h"
 #include "qstring_printer.h"
 
@@ -171,6 +172,9 @@ struct LogCase {
     int kind;
     bool generator;
     bool am;
+    // With a reading: the marker's reply and, after the log, the point's result.
+    const char* reading = nullptr;
+    const char* firmware = nullptr;  // instead of the profile's
 };
 
 class ImmunityPointLogs : public ImmunityPoint, public ::testing::WithParamInterface<LogCase> {};
@@ -183,13 +187,18 @@ QString GoldenPath(const char* name) {
 TEST_P(ImmunityPointLogs, SendsTheFamilysCommands) {
     const LogCase& c = GetParam();
     Connect(c.profile);
+    if (c.firmware) in.state.FirmwareVersion = VersionToInt(QString::fromLatin1(c.firmware)).value_or(0);
     if (c.generator) ConnectGenerator();
+    if (c.reading) Reading(c.reading);
     source.GeneratorAmEnabled = c.am;
     ClearLogs();
-    measure.MeasureImmunityPoint(0, 1000000, c.kind, -30, c.kind == -1 ? -40 : -15.5);
+    const frepow r = measure.MeasureImmunityPoint(0, 1000000, c.kind, -30, c.kind == -1 ? -40 : -15.5);
     const std::vector<std::string> actual = BenchLog();
     QString text;
     for (const auto& line : actual) text += QString::fromStdString(line) + QLatin1Char('\n');
+    if (c.reading)
+        text +=
+            QStringLiteral("= mark %1 di %2 dv %3 p %4 e %5\n").arg(r.mark, r.di).arg(r.dv).arg(r.p).arg(r.e);
     const QString path = GoldenPath(c.name);
     if (qEnvironmentVariableIsSet("QV_UPDATE_GOLDEN")) {
         QDir().mkpath(QFileInfo(path).path());
@@ -202,32 +211,37 @@ TEST_P(ImmunityPointLogs, SendsTheFamilysCommands) {
     EXPECT_EQ(text, QString::fromUtf8(in.readAll())) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ImmunityPointLogs,
-                         ::testing::Values(LogCase{"dsa_tg_first", "rigol-dsa815", 0, false, false},
-                                           LogCase{"dsa_tg_off", "rigol-dsa815", -1, false, false},
-                                           LogCase{"dsa_sg_first_am", "rigol-dsa815", 0, true, true},
-                                           LogCase{"dsa_sg_first", "rigol-dsa815", 0, true, false},
-                                           LogCase{"dsa_sg_off", "rigol-dsa815", -1, true, false},
-                                           LogCase{"rsa_tg_first", "rigol-rsa3030e", 0, false, false},
-                                           LogCase{"rsa_tg_off", "rigol-rsa3030e", -1, false, false},
-                                           LogCase{"rsa_sg_first_am", "rigol-rsa3030e", 0, true, true},
-                                           LogCase{"ssa_r_tg_first", "siglent-ssa3032x-r", 0, false, false},
-                                           LogCase{"ssa_r_tg_off", "siglent-ssa3032x-r", -1, false, false},
-                                           LogCase{"ssa_r_sg_first", "siglent-ssa3032x-r", 0, true, false},
-                                           LogCase{"fpc_tg_first", "rs-fpc1500", 0, false, false},
-                                           LogCase{"fpc_tg_off", "rs-fpc1500", -1, false, false},
-                                           LogCase{"fpc_sg_first_am", "rs-fpc1500", 0, true, true},
-                                           LogCase{"fpc_sg_off", "rs-fpc1500", -1, true, false},
-                                           LogCase{"fph_tg_first", "rs-fph", 0, false, false},
-                                           LogCase{"owon_tg_first", "owon-xsa1036", 0, false, false},
-                                           LogCase{"owon_tg_off", "owon-xsa1036", -1, false, false},
-                                           LogCase{"owon_sg_first", "owon-xsa1036", 0, true, false},
-                                           LogCase{"unit_tg_first", "unit-uts3036b", 0, false, false},
-                                           LogCase{"unit_tg_off", "unit-uts3036b", -1, false, false},
-                                           LogCase{"unit_sg_first_am", "unit-uts3036b", 0, true, true}),
-                         [](const ::testing::TestParamInfo<LogCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Families, ImmunityPointLogs,
+    ::testing::Values(LogCase{"dsa_tg_first", "rigol-dsa815", 0, false, false},
+                      LogCase{"dsa_tg_off", "rigol-dsa815", -1, false, false},
+                      LogCase{"dsa_sg_first_am", "rigol-dsa815", 0, true, true},
+                      LogCase{"dsa_sg_first", "rigol-dsa815", 0, true, false},
+                      LogCase{"dsa_sg_off", "rigol-dsa815", -1, true, false},
+                      LogCase{"rsa_tg_first", "rigol-rsa3030e", 0, false, false},
+                      LogCase{"rsa_tg_off", "rigol-rsa3030e", -1, false, false},
+                      LogCase{"rsa_sg_first_am", "rigol-rsa3030e", 0, true, true},
+                      LogCase{"ssa_r_tg_first", "siglent-ssa3032x-r", 0, false, false},
+                      LogCase{"ssa_r_tg_off", "siglent-ssa3032x-r", -1, false, false},
+                      LogCase{"ssa_r_sg_first", "siglent-ssa3032x-r", 0, true, false},
+                      LogCase{"fpc_tg_first", "rs-fpc1500", 0, false, false},
+                      LogCase{"fpc_tg_off", "rs-fpc1500", -1, false, false},
+                      LogCase{"fpc_sg_first_am", "rs-fpc1500", 0, true, true},
+                      LogCase{"fpc_sg_off", "rs-fpc1500", -1, true, false},
+                      LogCase{"fph_tg_first", "rs-fph", 0, false, false},
+                      LogCase{"owon_tg_first", "owon-xsa1036", 0, false, false},
+                      LogCase{"owon_tg_off", "owon-xsa1036", -1, false, false},
+                      LogCase{"owon_sg_first", "owon-xsa1036", 0, true, false},
+                      LogCase{"unit_tg_first", "unit-uts3036b", 0, false, false},
+                      LogCase{"unit_tg_off", "unit-uts3036b", -1, false, false},
+                      LogCase{"unit_sg_first_am", "unit-uts3036b", 0, true, true},
+                      // Marker reads that come in dBuV are taken back to dBm.
+                      LogCase{"owon_tg_reading", "owon-xsa1036", 0, false, false, "-30.4"},
+                      LogCase{"ssa_1394_tg_reading", "siglent-ssa3032x", 0, false, false, "-30.4", "1.3.9.4"},
+                      LogCase{"ssa_1395_tg_reading", "siglent-ssa3032x", 0, false, false, "-30.4", "1.3.9.5"},
+                      LogCase{"rsa_tg_reading", "rigol-rsa3030e", 0, false, false, "-30.4"},
+                      LogCase{"dsa_tg_reading", "rigol-dsa815", 0, false, false, "-30.4"}),
+    [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 // ---- The simulated bench ----------------------------------------------------------------------------
 
@@ -284,18 +298,28 @@ INSTANTIATE_TEST_SUITE_P(Models, ImmunityRsBench, ::testing::Values("rs-fpc1500"
                                                                         : std::string("Fpc");
                          });
 
-class ImmunityBench : public ImmunityPoint, public ::testing::WithParamInterface<bool> {};
+struct BenchCase {
+    const char* name;
+    const char* profile;
+    bool generator;
+    // The analyzer's tracking-generator output switch and its value when off.
+    const char* outputSetting;
+    const char* off;
+};
+
+class ImmunityBench : public ImmunityPoint, public ::testing::WithParamInterface<BenchCase> {};
 
 // A CDN calibration 150 kHz to 1 MHz at 10 % through the calibration run: every point meets the
 // level, the table is saved and read back as it was.
 TEST_P(ImmunityBench, CdnCalibrationConvergesAndIsSavedAndReloaded) {
-    const bool generator = GetParam();
-    Connect("rigol-dsa815");
+    const bool generator = GetParam().generator;
+    Connect(GetParam().profile);
     if (generator) ConnectGenerator();
     FrepowTable table;
     SignalSourceImmunity immunitySource(source);
     MemoHost host;
-    ImmunityCalibration run(table, immunitySource, measure, host, dialogs);
+    ImmunityBusy busy;
+    ImmunityCalibration run(table, immunitySource, measure, host, dialogs, busy);
     run.RunCalibration(QStringLiteral("ramp=off"), {QStringLiteral("10"), QStringLiteral("-30"),
                                                     QStringLiteral("150000"), QStringLiteral("1000000")});
     ASSERT_EQ(table.Count(), 21) << host.memo.join('\n').toStdString();
@@ -315,7 +339,7 @@ TEST_P(ImmunityBench, CdnCalibrationConvergesAndIsSavedAndReloaded) {
     if (generator)
         EXPECT_EQ(Sim(kSsg).Setting(":OUTP"), "0");
     else
-        EXPECT_EQ(Peer().Setting(":OUTP"), "0");
+        EXPECT_EQ(Peer().Setting(GetParam().outputSetting), GetParam().off);
 
     const QString path = root.path() + "/cdn.icl";
     ASSERT_TRUE(WriteCalibrationFile(table, path, QStringLiteral("date")));
@@ -327,10 +351,13 @@ TEST_P(ImmunityBench, CdnCalibrationConvergesAndIsSavedAndReloaded) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, ImmunityBench, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Generator" : "TrackingGenerator");
-                         });
+// The OWON's marker reads dBuV: the calibration meets the level only once that is taken back.
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ImmunityBench,
+    ::testing::Values(BenchCase{"TrackingGenerator", "rigol-dsa815", false, ":OUTP", "0"},
+                      BenchCase{"Generator", "rigol-dsa815", true, ":OUTP", "0"},
+                      BenchCase{"OwonTrackingGenerator", "owon-xsa1036", false, ":OUTP:TRAC", "OFF"}),
+    [](const ::testing::TestParamInfo<BenchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvel

@@ -159,7 +159,9 @@ class ImmunityRunTest : public ::testing::Test {
     ChartModel mainChart;
     ChartModel isoChart;
     bool abortRequested = false;
-    ImmunityRun run{{tables, source, commands, measure, host, dialogs, mainChart, isoChart, abortRequested}};
+    ImmunityBusy busy;
+    ImmunityRun run{
+        {tables, source, commands, measure, host, dialogs, mainChart, isoChart, abortRequested, busy}};
 };
 
 // ---- Calibration look-ups -----------------------------------------------------------------------
@@ -616,18 +618,91 @@ TEST_F(ImmunityRunTest, ChangingDirectionAtTheFirstStepEndsBelowTheStart) {
     EXPECT_EQ(host.memo.back(), "Info: generator stopped");
 }
 
+// A row that is no usable whole number ends the sweep before it starts, with a line and idle
+// buttons (not the running buttons until Stop).
 TEST_F(ImmunityRunTest, SweepWithoutCalibrationOrWithBadRowsReturns) {
     run.RunCalibratedLevelSweep(false);
     EXPECT_EQ(host.memo, QStringList{"Error: no calibration found"});
     Calibrate({{150000, "-10", ""}, {80000000, "-10", ""}});
     for (const char* step : {"x", "0"}) {
         host.memo.clear();
+        host.buttons = kRunning;
         host.rows[r::kStepSweep] = step;
         run.RunCalibratedLevelSweep(false);
-        EXPECT_TRUE(host.memo.isEmpty()) << step;
+        EXPECT_EQ(host.memo, QStringList{"Error: the test did not start, a row is no whole number: Freq Step "
+                                         "Sweep[%]: " +
+                                         QString::fromLatin1(step)})
+            << step;
+        EXPECT_EQ(host.buttons, kIdle) << step;
         EXPECT_TRUE(commands.log.isEmpty()) << step;
     }
 }
+
+// Frequency rows take up to 7.5 GHz; Run reads them in 64 bits. A row that is no number ends the
+// test before anything is sent, with a line and idle buttons.
+struct FrequencyRowCase {
+    const char* title;
+    int page;
+    const char* mode;
+    int row;
+    const char* value;
+    std::vector<qint64> measured;  // the frequencies sent (sweeps) or measured (regulated point)
+};
+
+void PrintTo(const FrequencyRowCase& c, std::ostream* os) {
+    *os << c.title;
+}
+
+class ImmunityFrequencyRows : public ImmunityRunTest,
+                              public ::testing::WithParamInterface<FrequencyRowCase> {};
+
+TEST_P(ImmunityFrequencyRows, RunReadsThemIn64Bits) {
+    const FrequencyRowCase& c = GetParam();
+    Calibrate({{1000000000, "-10", ""}, {7500000000, "-12", ""}});
+    host.page = c.page;
+    host.rows[r::kMode] = QString::fromLatin1(c.mode);
+    host.rows[r::kStepSweep] = "10";
+    host.rows[r::kStartSweep] = c.row == r::kStartSweep ? QString::fromLatin1(c.value) : "2900000000";
+    host.rows[r::kStopSweep] = c.row == r::kStopSweep ? QString::fromLatin1(c.value) : "3000000000";
+    if (c.row == r::kConstant) host.rows[r::kConstant] = QString::fromLatin1(c.value);
+    run.BitBtn1Click();
+    std::vector<qint64> sent;
+    if (c.page == kPageIsoCl) {
+        for (const Call& call : measure.calls) sent.push_back(call.f);
+    } else {
+        for (const QString& f : commands.Matching("centre ")) sent.push_back(f.toLongLong());
+    }
+    EXPECT_EQ(sent, c.measured);
+    EXPECT_EQ(host.buttons, kIdle);
+    EXPECT_EQ(host.modeEntries, (std::vector<bool>{false, true}));
+    if (c.measured.empty()) {
+        const ImmunityRowRule* rule = FindImmunityRowRule(2, c.row);
+        EXPECT_EQ(host.memo.back(), "Error: the test did not start, a row is no whole number: " +
+                                        QString::fromLatin1(rule->key) + ": " + QString::fromLatin1(c.value));
+        EXPECT_TRUE(commands.Matching("TG level").isEmpty());
+    } else {
+        EXPECT_EQ(host.memo.back(), "Info: generator stopped");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ImmunityFrequencyRows,
+    ::testing::Values(
+        FrequencyRowCase{
+            "BciSweepTo3GHz", kPageBci, "sweep", r::kStopSweep, "3000000000", {2900000000, 3000000000}},
+        FrequencyRowCase{"BciSweepTo7G5Hz",
+                         kPageBci,
+                         "sweep",
+                         r::kStopSweep,
+                         "7500000000",
+                         {2900000000, 3190000000, 3509000000, 3859900000, 4245890000, 4670479000, 5137526900,
+                          5651279590, 6216407549, 6838048304, 7500000000}},
+        FrequencyRowCase{"BciSweepStopNoNumber", kPageBci, "sweep", r::kStopSweep, "abc", {}},
+        FrequencyRowCase{"ClSweepAt3GHz", kPageIsoCl, "sweep", r::kStartSweep, "3000000000", {3000000000}},
+        FrequencyRowCase{"ClPointAt3GHz", kPageIsoCl, "constant", r::kConstant, "3000000000", {3000000000}},
+        FrequencyRowCase{"ClPointAt7G5Hz", kPageIsoCl, "constant", r::kConstant, "7500000000", {7500000000}},
+        FrequencyRowCase{"ClPointNoNumber", kPageIsoCl, "constant", r::kConstant, "abc", {}}),
+    [](const ::testing::TestParamInfo<FrequencyRowCase>& info) { return std::string(info.param.title); });
 
 TEST_F(ImmunityRunTest, StepAndDwellAreReadAgainAtEveryStep) {
     host.rows[r::kStopSweep] = "200000";
@@ -712,6 +787,27 @@ TEST_F(ImmunityRunTest, ForwardPowerSweepContinuesAfterAPause) {
     for (const Call& c : measure.calls) fs.push_back(c.f);
     EXPECT_EQ(fs, (std::vector<qint64>{150000, 151500, 153015}));
     EXPECT_TRUE(host.memo.contains("Info: generator paused, TG off"));
+}
+
+// Box 350 in the SM forward-power sweep: the source, on at the previous step's level, goes off
+// and the buttons are idle again.
+TEST_F(ImmunityRunTest, ForwardPowerSweepLeavingTheCalibrationSwitchesTheSourceOffAfterBox350) {
+    host.page = kPageIsoSm;
+    host.smItem = 1;
+    host.rows[r::kMode] = "sweep";
+    host.rows[r::kStopSweep] = "160000";
+    // Run reloads the row's file on this page.
+    WriteIcl("fwd.icl",
+             "[Data]\r\nFreq1=150000\r\nTG1=-10\r\nFWD1=5\r\nFreq2=152000\r\nTG2=-10\r\nFWD2=5\r\n");
+    host.rows[r::kCalibration] = "fwd.icl";
+    run.BitBtn1Click();
+    std::vector<qint64> fs;
+    for (const Call& c : measure.calls) fs.push_back(c.f);
+    EXPECT_EQ(fs, (std::vector<qint64>{150000, 151500}));
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Calibration out of range"});
+    EXPECT_EQ(commands.log.back(), "TG off");
+    EXPECT_EQ(host.memo.back(), "Info: generator stopped");
+    EXPECT_EQ(host.buttons, kIdle);
 }
 
 TEST_F(ImmunityRunTest, StopDuringTheRegulationOfASweepReturnsAtOnce) {

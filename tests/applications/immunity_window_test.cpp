@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "applications/immunity_calibration.h"
 #include "applications/immunity_files.h"
 #include "applications/iso_chart.h"
@@ -52,13 +54,23 @@ class FakeMeasurements : public ImmunityMeasurements {
     frepow MeasureImmunityPoint(int, qint64 f, int kind, double target, double level) override {
         frepow r;
         if (kind == -1) return r;
+        ++points;
         r.f = QString::number(f);
         r.p = QString::number(level, 'f', 2);
         r.mark = QString::number(target, 'f', 2);  // the analyzer sees the target
+        // The real measurement lets events run here: the user's clicks arrive inside it.
+        if (onMeasure) onMeasure(points);
         return r;
     }
-    void MeasureForwardPower() override { ++forwardRuns; }
+    // As the root wires it: "Calibrate" in the forward-power mode reaches the window's run.
+    void MeasureForwardPower() override {
+        ++forwardRuns;
+        if (forwardRun != nullptr) forwardRun->MeasureForwardPower();
+    }
     int forwardRuns = 0;
+    int points = 0;
+    std::function<void(int)> onMeasure;
+    ForwardPowerRun* forwardRun = nullptr;
 };
 
 class RecordingLinks : public ImmunityWindowLinks {
@@ -113,6 +125,15 @@ class ImmunityWindowTest : public ::testing::Test {
         ValueListModel& rows = list == 1 ? List1() : List2();
         emit Find<ValueListEditor>(list == 1 ? "ValueListEditor1" : "ValueListEditor2")
             ->EditButtonClicked(rows.FindRow(QString::fromLatin1(key)));
+    }
+    // A click that arrives although the button is disabled (queued before it was): the handler
+    // itself must refuse what it cannot do now.
+    void ForceClick(const char* button) {
+        auto* b = Find<QPushButton>(button);
+        const bool enabled = b->isEnabled();
+        b->setEnabled(true);
+        b->click();
+        b->setEnabled(enabled);
     }
     bool RowShown(int list, const char* key) {
         ValueListModel& rows = list == 1 ? List1() : List2();
@@ -263,11 +284,12 @@ TEST_F(ImmunityWindowTest, CurrentProbeDrawsIntoAHiddenSeries70) {
     dialogs.QueueFileName(core.paths.DataFileFolder + "comp/current probes/p.lsc");
     Ellipsis(2, "Current Probe");
     const ChartSeries& probe = mainChart.Series(ChartRole::CurrentProbe);
-    EXPECT_EQ(List2().ValueOf("Current Probe"), "p.lsc");
+    // Named as the row's pick list names it, relative to src/.
+    EXPECT_EQ(List2().ValueOf("Current Probe"), "comp/current probes/p.lsc");
     EXPECT_GT(probe.Count(), 2);
     EXPECT_EQ(probe.DrawColour(), QColor(0, 128, 0));
     EXPECT_FALSE(probe.Active());
-    EXPECT_EQ(window->MemoLines().last(), "Info: Current Probe loaded: p.lsc");
+    EXPECT_EQ(window->MemoLines().last(), "Info: Current Probe loaded: comp/current probes/p.lsc");
     Type(2, "Current Probe", "none");
     EXPECT_TRUE(probe.IsEmpty());
 }
@@ -463,6 +485,210 @@ TEST_F(ImmunityWindowTest, StopEndsAConstantTestThatHoldsTheSource) {
     EXPECT_TRUE(Find<QPushButton>("BitBtn1")->isEnabled());
     EXPECT_EQ(window->MemoLines().mid(window->MemoLines().size() - 2),
               (QStringList{"Info: starting generator 150.000Hz -10dBm", "Info: stopping generator"}));
+}
+
+// ---- One run at a time ---------------------------------------------------------------------------
+
+struct BusyCase {
+    const char* name;
+    int page;
+    int smMode;  // ComboBox6: 0 "SM current calibration", 1 "SM FWD PWR Measurement"
+    ImmunityWork work;
+    int points;  // the measurements the run makes
+};
+
+void PrintTo(const BusyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ImmunityBusyTest : public ImmunityWindowTest, public ::testing::WithParamInterface<BusyCase> {};
+
+// Run, Calibrate, a page change and the file rows, clicked from inside the measurement's event
+// dispatch of a calibration, the forward-power run or a test: nothing starts, nothing is reloaded,
+// and the table and the saved file are those of the one run. With QV_SCREENSHOT_DIR set, the
+// locked window is saved there as immunity_busy_<case>.png.
+TEST_P(ImmunityBusyTest, ClicksInsideARunStartNothing) {
+    const BusyCase& c = GetParam();
+    measurements.forwardRun = &window->Run();
+    WriteFile(core.paths.DataFileFolder + "immunity/other.icl",
+              "[Data]\r\nLevel=5\r\nFreq1=5000\r\nTG1=-1\r\n");
+    WriteFile(core.paths.DataFileFolder + "immunity/default.icc",
+              "[Data]\r\nLevel=-7.45\r\nFreq1=1000000\r\nTG1=-10\r\nFreq2=1200000\r\nTG2=-11\r\n");
+    window->SetPage(c.page);
+    Find<QComboBox>("ComboBox6")->setCurrentIndex(c.smMode);
+    Type(1, "Freq Start[Hz]", "1000000");
+    Type(1, "Freq Stop[Hz]", "1200000");
+    Type(1, "Freq Step[%]", "50");
+    const QString level = List1().ValueOf("Calibration Level [dBm]");
+    if (c.work == ImmunityWork::Test) {
+        FrepowTable& t = tables.CalibrationTable;
+        t[1] = {"1000000", "-10"};
+        t[2] = {"1200000", "-12"};
+        t.SetCount(2);
+        Find<QCheckBox>("CheckBox4")->setChecked(true);  // current monitoring: the sweep measures
+        Type(2, "Mode", "sweep");
+        Type(2, "Freq Start Sweep[Hz]", "1000000");
+        Type(2, "Freq Stop Sweep[Hz]", "1200000");
+        Type(2, "Freq Step Sweep[%]", "10");
+    }
+
+    QStringList seen;
+    measurements.onMeasure = [&](int n) {
+        if (n != 1) return;
+        EXPECT_EQ(window->Busy().Work(), c.work);
+        if (qEnvironmentVariableIsSet("QV_SCREENSHOT_DIR")) {
+            window->resize(1600, 900);
+            window->show();
+            window->grab().save(qEnvironmentVariable("QV_SCREENSHOT_DIR") +
+                                QStringLiteral("/immunity_busy_") + QString::fromLatin1(c.name) +
+                                QStringLiteral(".png"));
+        }
+        seen << QString::fromLatin1("calibrate %1 run %2 pages %3")
+                    .arg(Find<QPushButton>("Button1")->isEnabled())
+                    .arg(Find<QPushButton>("BitBtn1")->isEnabled())
+                    .arg(Find<QTabWidget>("PageControl1")->isEnabled());
+        ForceClick("BitBtn1");
+        ForceClick("Button1");
+        window->SetPage(c.page == 0 ? 1 : 0);
+        Type(2, "Calibration", "other.icl");
+        Type(2, "Level [mA]", "200");
+        Ellipsis(2, "Calibration");
+        seen << QString::fromLatin1("page %1 calibration %2 level %3")
+                    .arg(window->Page())
+                    .arg(List2().ValueOf("Calibration"), List2().ValueOf("Level [mA]"));
+    };
+    ForceClick(c.work == ImmunityWork::Test ? "BitBtn1" : "Button1");
+
+    EXPECT_EQ(seen, (QStringList{"calibrate 0 run 0 pages 0",
+                                 QString::fromLatin1("page %1 calibration none level 60").arg(c.page)}));
+    EXPECT_EQ(measurements.points, c.points);
+    EXPECT_TRUE(dialogs.Records().isEmpty()) << dialogs.Texts().join('|').toStdString();
+    // The forward-power run leaves the Mode entries alone.
+    const std::vector<bool> modeEntries =
+        c.work == ImmunityWork::ForwardPower ? std::vector<bool>{} : std::vector<bool>{false, true};
+    EXPECT_EQ(links.modeEntries, modeEntries);
+    EXPECT_EQ(window->Page(), c.page);
+    EXPECT_FALSE(window->Busy().Busy());
+    // Unlocked again, the file rows with their "..." button.
+    EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());
+    EXPECT_TRUE(Find<QTabWidget>("PageControl1")->isEnabled());
+    EXPECT_EQ(List2().Style(List2().FindRow("Calibration")), EditStyle::Ellipsis);
+    EXPECT_FALSE(List2().ReadOnly(List2().FindRow("Level [mA]")));
+
+    const FrepowTable& table =
+        c.work == ImmunityWork::ForwardPower ? tables.ForwardPowerTable : tables.CalibrationTable;
+    ASSERT_EQ(table.Count(), 2);
+    EXPECT_EQ(table[1].f, "1000000");
+    EXPECT_EQ(table[2].f, "1200000");
+    if (c.work == ImmunityWork::Calibration) {
+        EXPECT_EQ(table[0].p, level);
+        const QString saved = core.paths.DataFileFolder + "immunity/saved.icl";
+        dialogs.QueueFileName(saved);
+        Find<QPushButton>("Button3")->click();
+        const QString path =
+            c.page == kPageIsoSm ? core.paths.DataFileFolder + "immunity/default.icc" : saved;
+        FrepowTable read;
+        ASSERT_EQ(LoadCalibrationFile(read, path).points, 2);
+        EXPECT_EQ(read[0].p, level);
+        EXPECT_EQ(read[2].f, "1200000");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ImmunityBusyTest,
+    ::testing::Values(BusyCase{"CdnCalibration", kPageCdn, 0, ImmunityWork::Calibration, 2},
+                      BusyCase{"SmCalibration", kPageIsoSm, 0, ImmunityWork::Calibration, 2},
+                      BusyCase{"ForwardPowerRun", kPageIsoSm, 1, ImmunityWork::ForwardPower, 2},
+                      BusyCase{"BciSweep", kPageBci, 0, ImmunityWork::Test, 3}),
+    [](const ::testing::TestParamInfo<BusyCase>& info) { return std::string(info.param.name); });
+
+// The calibration's Level is the level it was started with, whatever the row says by its end.
+TEST_F(ImmunityWindowTest, CalibrationKeepsTheLevelItStartedWith) {
+    Type(1, "Freq Start[Hz]", "1000000");
+    Type(1, "Freq Stop[Hz]", "1200000");
+    Type(1, "Freq Step[%]", "50");
+    measurements.onMeasure = [&](int) { List1().SetValueOf("Calibration Level [dBm]", "-17.91"); };
+    Find<QPushButton>("Button1")->click();
+    ASSERT_EQ(tables.CalibrationTable.Count(), 2);
+    EXPECT_EQ(tables.CalibrationTable[0].p, "-27.45");
+    const QString saved = root.filePath("level.icl");
+    dialogs.QueueFileName(saved);
+    Find<QPushButton>("Button3")->click();
+    FrepowTable read;
+    LoadCalibrationFile(read, saved);
+    EXPECT_EQ(read[0].p, "-27.45");
+}
+
+// "Level x" computes with the spin edit the level box has set: 1 V, whatever it held before.
+TEST_F(ImmunityWindowTest, LevelBoxesSetTheSpinEditTheCalculationTakes) {
+    struct Case {
+        int page;
+        int level;
+        int volts;
+        const char* calibration;
+        const char* power;
+    };
+    const Case cases[] = {
+        {1, 3, 1, "-27.45", "24.55 dBm  =  0.28 W"},  // BCI opened on "Level 2" (3 V), then "Level x"
+        {1, 2, 10, "-7.45", "44.55 dBm  =  28.49 W"}, {1, 1, 3, "-17.91", "34.09 dBm  =  2.56 W"},
+        {1, 0, 1, "-27.45", "24.55 dBm  =  0.28 W"},  {0, 2, 10, "-7.45", "38.55 dBm  =  7.16 W"},
+        {0, 3, 1, "-27.45", "18.55 dBm  =  0.07 W"},  // from "Level 3" (10 V)
+        {0, 1, 3, "-17.91", "28.09 dBm  =  0.64 W"},  {0, 0, 1, "-27.45", "18.55 dBm  =  0.07 W"},
+    };
+    for (const Case& c : cases) {
+        window->SetPage(c.page);
+        Find<QComboBox>(c.page == 1 ? "ComboBox3" : "ComboBox2")->setCurrentIndex(c.level);
+        auto* spin = Find<SpinEdit>(c.page == 1 ? "SpinEdit2" : "SpinEdit5");
+        EXPECT_EQ(spin->Value(), c.volts) << c.page << " " << c.level;
+        EXPECT_EQ(spin->isHidden(), c.level != 3) << c.page << " " << c.level;
+        EXPECT_EQ(Edit(c.page == 1 ? "Edit3" : "Edit1"), c.calibration) << c.page << " " << c.level;
+        EXPECT_EQ(Edit(c.page == 1 ? "Edit5" : "Edit2"), c.power) << c.page << " " << c.level;
+        EXPECT_EQ(List1().ValueOf("Calibration Level [dBm]"), c.calibration) << c.page << " " << c.level;
+    }
+    // The user's own level counts once typed.
+    Find<QComboBox>("ComboBox2")->setCurrentIndex(3);
+    Find<SpinEdit>("SpinEdit5")->SetValue(3);
+    EXPECT_EQ(Edit("Edit1"), "-17.91");
+}
+
+// "loaded" only after a probe table was read; a missing file says so and nothing else.
+TEST_F(ImmunityWindowTest, CurrentProbeThatIsMissingIsNotReportedLoaded) {
+    window->SetPage(3);
+    Type(2, "Current Probe", "gone.lsc");
+    EXPECT_EQ(window->MemoLines(), QStringList{"Error: file not found: gone.lsc"});
+    EXPECT_TRUE(mainChart.Series(ChartRole::CurrentProbe).IsEmpty());
+}
+
+// A file picked with "..." is named relative to the row's folder, so the file in a sub-folder is
+// the one loaded; a file outside that folder is refused with a line and changes nothing.
+TEST_F(ImmunityWindowTest, PickedFilesAreNamedRelativeToTheRowsFolder) {
+    WriteFile(core.paths.DataFileFolder + "immunity/cal.icl", "[Data]\r\nFreq1=1000\r\nTG1=-5\r\n");
+    WriteFile(core.paths.DataFileFolder + "immunity/sub/cal.icl",
+              "[Data]\r\nFreq1=1000\r\nTG1=-7\r\nFreq2=2000\r\nTG2=-8\r\n");
+    WriteFile(root.filePath("elsewhere/x.icl"), "[Data]\r\nFreq1=1\r\nFreq2=2\r\nFreq3=3\r\n");
+    WriteFile(core.paths.DataFileFolder + "comp/amplifiers/sub/b.amp", "[Data]\r\nFreq1=5\r\nLev1=2\r\n");
+    Type(2, "Calibration", "cal.icl");
+    ASSERT_EQ(tables.CalibrationTable.Count(), 1);
+
+    dialogs.QueueFileName(core.paths.DataFileFolder + "immunity/sub/cal.icl");
+    Ellipsis(2, "Calibration");
+    EXPECT_EQ(List2().ValueOf("Calibration"), "sub/cal.icl");
+    EXPECT_EQ(tables.CalibrationTable.Count(), 2);
+    EXPECT_EQ(tables.CalibrationTable[1].p, "-7");
+
+    window->AddMemoLine("-");
+    dialogs.QueueFileName(root.filePath("elsewhere/x.icl"));
+    Ellipsis(2, "Calibration");
+    EXPECT_EQ(List2().ValueOf("Calibration"), "sub/cal.icl");
+    EXPECT_EQ(tables.CalibrationTable.Count(), 2);
+    EXPECT_EQ(window->MemoLines().last(),
+              "Error: the file is outside the row's folder, not taken: " + root.filePath("elsewhere/x.icl"));
+
+    window->SetPage(2);
+    dialogs.QueueFileName(core.paths.DataFileFolder + "comp/amplifiers/sub/b.amp");
+    Ellipsis(1, "VSWR Bridge");
+    EXPECT_EQ(List1().ValueOf("VSWR Bridge"), "comp/amplifiers/sub/b.amp");
+    EXPECT_EQ(tables.VswrBridgeTable.Count(), 1);
 }
 
 }  // namespace

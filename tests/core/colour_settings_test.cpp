@@ -160,17 +160,16 @@ TEST_F(ChartColourTest, EachPanelRecoloursItsRole) {
     }
 }
 
-TEST_F(ChartColourTest, AntCorRecoloursPointsAlreadyThereAndTheNextTable) {
+// The next antenna table takes the new colour from the project loader, which draws with the
+// role colour (ProjectGridTest.LimitsMarginsAndCorrectionsTakeTheCurrentRoleColour).
+TEST_F(ChartColourTest, AntCorRecoloursPointsAlreadyThereAndTheRoleColour) {
     Fill(ChartRole::Ant);
     const QColor own = chart_.Series(ChartRole::Ant).Colour();
     ApplyPanelColour(ColourPanel::AntCor, pick_, chart_);
     ChartSeries& ant = chart_.Series(ChartRole::Ant);
     EXPECT_EQ(ant.DrawColour(), pick_);
     EXPECT_EQ(ant.Colour(), own);  // follows at the next start
-    // A newly loaded table is drawn with the role colour its writer passes.
-    ant.Clear();
-    ant.AddXY(5, 1, chart_.Colours().Ant);
-    EXPECT_EQ(ant.DrawColour(), pick_);
+    EXPECT_EQ(chart_.Colours().Ant, pick_);
 }
 
 TEST_F(ChartColourTest, ChartPanelsReachBackgroundGridLabelsAndMarks) {

@@ -42,14 +42,17 @@ struct RecordingTargets : ColourWindowTargets {
     int tabFrames = 0, gridRepaints = 0, chartRepaints = 0, vLines = 0;
 };
 
-struct RecordingLabels : ChartLabels {
-    void RecolourChartLabels(const QColor& t, const QColor& b, bool tr) override {
-        ++calls;
-        text = t;
-        background = b;
-        transparent = tr;
+// What the window's LabelColoursChanged told the chart labels.
+struct RecordingLabels {
+    void Listen(ColoursWindow& window) {
+        QObject::connect(&window, &ColoursWindow::LabelColoursChanged, &window,
+                         [this](const QColor& t, const QColor& b, bool tr) {
+                             ++calls;
+                             text = t;
+                             background = b;
+                             transparent = tr;
+                         });
     }
-    void SetLabelsTransparent(bool) override {}
     int calls = 0;
     QColor text, background;
     bool transparent = false;
@@ -62,11 +65,11 @@ class ColoursWindowTest : public ::testing::Test {
     void SetUp() override {
         BuildMessageCatalogue();
         core_.paths.ColourSettingsPath = dir_.path() + "/emc_color.ini";
-        core_.chartLabels.Set(&labels_);
     }
     void Make() {
         window_ = std::make_unique<ColoursWindow>(core_, chart_, targets_);
         window_->SetColourDialog(&dialog_);
+        labels_.Listen(*window_);
     }
     ColourPanelBox* Panel(int n) {
         return window_->findChild<ColourPanelBox*>(QStringLiteral("Panel%1").arg(n));

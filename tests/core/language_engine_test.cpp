@@ -271,6 +271,28 @@ TEST_F(LanguageEngineTest, ATitleWithoutPercentSetsBothTitlesAndBreakMarksBreakL
     EXPECT_EQ(windows_.projectRows.ValueTitle(), "数值");
 }
 
+// A title text ending in "%", or only "%", has no value title of its own: the key title stands
+// for both. Such a row once read past the split and crashed every start with that language.
+TEST_F(LanguageEngineTest, ATitleEndingInPercentGivesTheKeyTitleToBoth) {
+    const struct {
+        int column;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {kColumnDE, "Schl\u00FCssel", "Schl\u00FCssel"},
+        {kColumnIT, "", ""},
+        {kColumnFR, "Cl\u00E9", "Valeur"},
+    };
+    QStringList rows = kFixtureRows;
+    rows << "Form1\tValueListEditor1.Item0\tKey%Value\t\tSchl\u00FCssel%\t%\tCl\u00E9%Valeur\t";
+    WriteTable(rows);
+    for (const auto& c : cases) {
+        engine_.ApplyLanguage(c.column);
+        EXPECT_EQ(windows_.projectRows.KeyTitle(), QString::fromUtf8(c.key)) << c.column;
+        EXPECT_EQ(windows_.projectRows.ValueTitle(), QString::fromUtf8(c.value)) << c.column;
+    }
+}
+
 TEST_F(LanguageEngineTest, FramesAndModeWindowsInsideAWindowHaveRowsOfTheirOwn) {
     engine_.ApplyLanguage(kColumnCN);
     FixtureWindows& w = windows_;

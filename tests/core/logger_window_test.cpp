@@ -157,6 +157,10 @@ TEST_F(LoggerWindowTest, ChangeRcStringPutsTheDialogTextsIntoCroatian) {
     EXPECT_EQ(DialogButtonText(DialogButton::Cancel), "Odustani");
     for (const QString& name : DialogTextNames())
         EXPECT_FALSE(DialogText(name).isEmpty()) << name.toStdString();
+    // The clipboard's error text is one of the platform's texts too.
+    EXPECT_EQ(ClipboardErrorText(), "Ne mogu otvoriti medjuspremnik");
+    ResetDialogTexts();
+    EXPECT_EQ(ClipboardErrorText(), "Cannot open clipboard");
 }
 
 TEST_F(LoggerWindowTest, TheReceiverFolderIsDeletedOnlyAfterConfirmation) {

@@ -9,8 +9,8 @@ namespace {
 
 TEST(MessageCatalogue, HoldsTheNumberedEntriesAndOurOwnAfterThem) {
     MessageCatalogue catalogue;
-    EXPECT_EQ(catalogue.Count(), 399);
-    EXPECT_EQ(MessageCatalogue::kSize, 399);
+    EXPECT_EQ(catalogue.Count(), 402);
+    EXPECT_EQ(MessageCatalogue::kSize, 402);
 }
 
 TEST(MessageCatalogue, EmptyEntriesAreExactlyTheUnusedOnes) {
@@ -36,7 +36,7 @@ const GoldenText kGolden[] = {
     {40, "Sweep Setup Error start<1Hz "},
     {41, "Sweep Setup Error step <1Hz "},
     {44, "A measurement is in progress, do you want to close Quorvel ?"},
-    {47, "I2E distance error in lsc file:"},
+    {47, "I2E length error in lsc file:"},
     {49, "I2E distance error in lsc file:"},
     {96, "Info: measurement done  seg"},
     {112, "Warning: no rt seg file set1 found,taking sweep seg file set1"},
@@ -62,22 +62,22 @@ TEST(MessageCatalogue, BuiltInTextsAreVerbatim) {
 
 TEST(MessageCatalogue, OutOfRangeNumbersGiveEmptyText) {
     MessageCatalogue catalogue;
-    for (int n : {-1, 399, 100000}) EXPECT_TRUE(catalogue.Text(n).isEmpty()) << n;
+    for (int n : {-1, 402, 100000}) EXPECT_TRUE(catalogue.Text(n).isEmpty()) << n;
 }
 
 TEST(MessageCatalogue, SetTextReplacesOneEntryAndResetRestoresEnglish) {
     MessageCatalogue catalogue;
     catalogue.SetText(1, QString::fromUtf8("Quorvel schließen ?"));
-    catalogue.SetText(399, "ignored");
+    catalogue.SetText(401, "ignored");
     catalogue.SetText(-1, "ignored");
     EXPECT_EQ(catalogue.Text(1), QString::fromUtf8("Quorvel schließen ?"));
     EXPECT_EQ(catalogue.Text(0), "Dummy");
     EXPECT_EQ(catalogue.Text(2), "FTDI LoadLibrary FAILED!");
-    EXPECT_EQ(catalogue.Count(), 399);
+    EXPECT_EQ(catalogue.Count(), 402);
 
     catalogue.ResetToEnglish();
     EXPECT_EQ(catalogue.Text(1), "Close Quorvel ?");
-    EXPECT_EQ(catalogue.Count(), 399);
+    EXPECT_EQ(catalogue.Count(), 402);
 }
 
 TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
@@ -85,7 +85,7 @@ TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
     EXPECT_EQ(MessageText(44), "changed");
     BuildMessageCatalogue();
     EXPECT_EQ(MessageText(44), "A measurement is in progress, do you want to close Quorvel ?");
-    EXPECT_EQ(TheMessageCatalogue().Count(), 399);
+    EXPECT_EQ(TheMessageCatalogue().Count(), 402);
 }
 
 }  // namespace

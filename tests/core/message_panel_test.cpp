@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/message_panel.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
 namespace {
@@ -54,6 +55,18 @@ TEST(MessagePanel, AddMessageKeepsTextAndColour) {
     EXPECT_EQ(panel.Line(0).text, "Info: play");
     EXPECT_EQ(panel.Line(0).colour, 16711680);
     EXPECT_EQ(panel.Line(1).colour, 255);
+}
+
+TEST(MessagePanel, ALongLineIsKeptCut) {
+    MessagePanel panel;
+    const QString megabyte = "File not found: " + QString(1 << 20, 'A');
+    const QString cut = megabyte.left(kReadableTextLength - 1) + QChar(0x2026);
+    panel.AddMessage(kMessageRed, megabyte);
+    panel.InsertMessage(0, kMessageBlack, megabyte);
+    panel.AddMessage(kMessageBlack, "short");
+    panel.SetMessage(kMessageBlack, 2, megabyte);
+    ASSERT_EQ(panel.MessageCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(panel.Line(i).text, cut) << i;
 }
 
 TEST(MessagePanel, AddMessageToTargets) {

@@ -148,6 +148,31 @@ TEST(Startup, PickListsFindFilesInSubFoldersByMask) {
     EXPECT_EQ(lists.AmpFileList, QStringList{"none"});
 }
 
+// One order for the whole tree: a sub-folder's files sort in among the folder's own, as the
+// project grid's rebuild lists them.
+TEST(Startup, PickListsSortTheWholeTreeIgnoringCase) {
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + "/";
+    Touch(root + "src/z.lim");
+    Touch(root + "src/A.lim");
+    Touch(root + "src/emc/b.lim");
+    const DataPaths paths = BuildDataPaths(root, root);
+    const QStringList expected{"none", "A.lim", "emc/b.lim", "z.lim"};
+    EXPECT_EQ(BuildFilePickLists(paths).LimFileList, expected);
+    EXPECT_EQ(BuildFilePickList(paths, "*.lim"), expected);
+}
+
+// Paths without a folder for the mask list nothing, not the current folder.
+TEST(Startup, PickListWithoutAFolderForTheMaskHoldsOnlyNone) {
+    QTemporaryDir tmp;
+    Touch(tmp.path() + "/here.lim");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+    const QStringList list = BuildFilePickList(DataPaths{}, "*.lim");
+    QDir::setCurrent(previous);
+    EXPECT_EQ(list, QStringList{"none"});
+}
+
 TEST(Startup, LineWidthsReachTheirSeries) {
     ChartModel chart;
     Settings s;

@@ -63,6 +63,52 @@ TEST(UtilsOs, ListFilesRecursiveSkipsDotFoldersAndStripsTheRoot) {
     EXPECT_EQ(backslashed, (QStringList{"sub/c.lim", "sub/deeper/e.lim"}));
 }
 
+// Qt's warnings while a test runs.
+int warnings = 0;
+void CountWarnings(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtDebugMsg && type != QtInfoMsg) ++warnings;
+}
+
+TEST(UtilsOs, ListFilesRecursiveMatchesAFileNameAsANameAndMasksAsOnWindows) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = tmp.path() + "/src/";
+    QDir().mkpath(root + "comp/others");
+    for (const char* name : {"Cable_5m.cac", "comp/others/cable_5M.CAC", "comp/Limit[1].lim",
+                             "comp/Limit1.lim", "comp/others/a.b.lim", "x.seg_rtr25"})
+        Touch(root + name);
+    const struct {
+        QString mask;
+        QStringList found;
+    } cases[] = {
+        // A project's file name: itself in any letter case, in every folder.
+        {"CABLE_5M.cac", {"Cable_5m.cac", "comp/others/cable_5M.CAC"}},
+        // "[" and "]" are characters of a name, not a set.
+        {"Limit[1].lim", {"comp/Limit[1].lim"}},
+        {"Limit?.lim", {"comp/Limit1.lim"}},
+        {"*.lim", {"comp/Limit1.lim", "comp/Limit[1].lim", "comp/others/a.b.lim"}},
+        {"*.seg_rt*", {"x.seg_rtr25"}},
+        {"*b*.*", {"Cable_5m.cac", "comp/others/a.b.lim", "comp/others/cable_5M.CAC"}},
+        {"a.b.lim*", {"comp/others/a.b.lim"}},
+        {"*",
+         {"Cable_5m.cac", "x.seg_rtr25", "comp/Limit1.lim", "comp/Limit[1].lim", "comp/others/a.b.lim",
+          "comp/others/cable_5M.CAC"}},
+        {"nothing.lim", {}},
+        // A damaged project's megabyte-long value: no match, and nothing for Qt to compile.
+        {QString(1 << 20, 'A') + ".lim", {}},
+        {"*" + QString(1 << 20, '[') + "*", {}},
+    };
+    const QtMessageHandler previous = qInstallMessageHandler(CountWarnings);
+    warnings = 0;
+    for (const auto& c : cases) {
+        QStringList list;
+        ListFilesRecursive(root, root + c.mask, list);
+        EXPECT_EQ(list, c.found) << c.mask.left(40).toStdString();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, 0);
+}
+
 TEST(UtilsOs, ProcessesAreFoundAndEndedByName) {
     // A copy of sleep under a name no other process has, so nothing else is touched.
     QTemporaryDir tmp;

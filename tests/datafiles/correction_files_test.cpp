@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "datafile_fixture.h"
+#include "datafiles/segment_files.h"
 #include "datafiles/table_file_io.h"
 #include "platform/ini/ini_file.h"
 
@@ -346,12 +347,29 @@ TEST_F(CorrectionFilesTest, AStaleNameFieldFallsBackToTheDefaultFolderWithTheDia
     boxes.QueueFileName(std::nullopt);
     SaveCableFile(t, env);
     EXPECT_EQ(boxes.Records().back().file.folder, Path("src/comp"));
-    // Without a default folder there is nowhere to start: nothing is shown or written.
+    // A default folder that is not there: the dialog opens in the nearest folder above it.
     boxes.ClearRecords();
     t.Edit3.clear();
     QDir(Path("src/comp/antennas")).removeRecursively();
+    boxes.QueueFileName(Path("src/comp/new.ant"));
+    EXPECT_TRUE(SaveAntFile(t, env));
+    ASSERT_EQ(boxes.Records().size(), 1);
+    EXPECT_EQ(boxes.Records().back().file.folder, Path("src/comp"));
+    EXPECT_NE(Get("src/comp/new.ant"), "<missing>");
+    QDir(Path("src")).removeRecursively();
+    boxes.QueueFileName(std::nullopt);
     EXPECT_FALSE(SaveAntFile(t, env));
+    EXPECT_EQ(boxes.Records().back().file.folder, QDir::cleanPath(dir.path()));
+}
+
+// Without any folder to start in, nothing is saved, and a red line says so.
+TEST_F(CorrectionFilesTest, NoFolderToSaveInIsReported) {
+    TableDocument t = Filled(1, 2);
+    env.DataFileFolder.clear();
+    panel.ClearMessages();
+    EXPECT_FALSE(SaveSegFile(t, env));
     EXPECT_TRUE(boxes.Records().isEmpty());
+    EXPECT_EQ(Lines(), QStringList{"255:Error: file not saved: "});
 }
 
 TEST_F(CorrectionFilesTest, AFailedWriteIsReportedAndKeepsTheOldFile) {

@@ -245,7 +245,6 @@ TEST(EditSeries, StatesAreStoredAtTheFirstOpeningAndRestoredAtClosing) {
     chart.Series(ChartRole::Set1).SetActive(true);
     LogChartSeriesList(editor, chart);
     for (int n = 1; n <= chart.SeriesCount(); ++n) EXPECT_EQ(chart.Series(n).Active(), before[n - 1]) << n;
-    EXPECT_FALSE(chart.Series(ChartRole::Edit).LinePenVisible());
 }
 
 TEST(EditSeries, AxisRangesComeBackWhateverTheZoom) {

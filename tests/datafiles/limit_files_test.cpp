@@ -187,7 +187,8 @@ TEST_F(LimitFilesTest, UnitsSetTheAxisTitleAndTheUnitWord) {
             EXPECT_TRUE(display.CheckBox29);
             EXPECT_FALSE(display.CheckBox30);
             EXPECT_FALSE(display.CheckBox31);
-            if (c.units.size() > 6) {
+            // What a save writes back: the title, but never a replacement character.
+            if (c.units.size() > 6 && !c.title.contains(QChar::ReplacementCharacter)) {
                 EXPECT_EQ(table.Units, c.title);
             }
         }
@@ -335,6 +336,35 @@ TEST_F(LimitFilesTest, UnitsOfACodePageFileAreWrittenBackAsTheyWereShown) {
     const IniFile written(Path("src/utf8.lim"));
     EXPECT_EQ(written.Encoding(), IniTextEncoding::Utf8);
     EXPECT_EQ(written.ReadString("General", "Units", ""), U("dB\u00B5V/m"));
+}
+
+// Saving writes the units as shown, except that a µ the display cannot decode (one code-page
+// byte) is written as the µ it was, never as a replacement character.
+TEST_F(LimitFilesTest, AMicroOfAnyEncodingSurvivesASave) {
+    struct Case {
+        const char* name;
+        QByteArray general;  // the [General] lines
+        QString written;
+    };
+    const Case cases[] = {
+        {"micro as a code-page byte", "Units=dB\xB5V/m\n", U("dB\u00B5V/m")},
+        {"micro as a code-page byte beside another",
+         "Units=dB\xB5"
+         "A\nNote=\xB0\n",
+         U("dB\u00B5A")},
+        {"micro in UTF-8", "Units=dB\xC2\xB5V/m\n", U("dB\u00B5V/m")},
+        {"UTF-8 micro in a code-page file", "Units=dB\xC2\xB5V/m\nNote=\xB0\n", U("dB\u00B5V/m")},
+        {"u form", "Units=dBuV/m\n", "dBuV/m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("src/in.lim", "[General]\n" + c.general + "[Data]\nFreq1=1\nLev1=2\n");
+        TableDocument table;
+        ASSERT_TRUE(Load(table, 0, "src/in.lim"));
+        boxes.QueueFileName(Path("src/out.lim"));
+        ASSERT_TRUE(SaveLimFile(table, env));
+        EXPECT_EQ(IniFile(Path("src/out.lim")).ReadString("General", "Units", ""), c.written);
+    }
 }
 
 TEST_F(LimitFilesTest, TheFurtherLinesBelongToTheEditorsTableAlone) {

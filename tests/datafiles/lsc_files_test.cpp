@@ -57,9 +57,8 @@ TEST_F(LscFilesTest, ReadsTheI2EValuesWithTheTable) {
          0.5,
          "none",
          "0.5",
-         {"0:Load lsc file", "255:I2E distance error in lsc file:", "0:-I2E length 0m",
-          "0:-I2E distance 0.5m"},
-         {"I2E distance error in lsc file:2,5"}},
+         {"0:Load lsc file", "255:I2E length error in lsc file:", "0:-I2E length 0m", "0:-I2E distance 0.5m"},
+         {"I2E length error in lsc file:2,5"}},
         {"letters in the distance",
          "[Option I2E]\nLength=1\nDistance=abc\n",
          1,
@@ -74,8 +73,8 @@ TEST_F(LscFilesTest, ReadsTheI2EValuesWithTheTable) {
          0,
          "none",
          "none",
-         {"0:Load lsc file", "255:I2E distance error in lsc file:", "0:-I2E length 0m", "0:-I2E distance 0m"},
-         {"I2E distance error in lsc file:None"}},
+         {"0:Load lsc file", "255:I2E length error in lsc file:", "0:-I2E length 0m", "0:-I2E distance 0m"},
+         {"I2E length error in lsc file:None"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -95,6 +95,59 @@ TEST_F(SegmentFilesTest, TheEngineTakesEverySettingOfAnAcceptedFile) {
     EXPECT_EQ(r.TotalSweepMs, 300);
 }
 
+// The optional keys after a segment without one (empty or missing): both readers still take the
+// value of the segment that has it, as the editor wrote it.
+TEST_F(SegmentFilesTest, OptionalKeysAfterASegmentWithoutOneAreRead) {
+    struct Case {
+        const char* key;
+        const char* value;
+        QString Seg::*field;
+        QString engine;     // what the measurement reader keeps
+        int generalColumn;  // the grid's column in the general edition (0: none)
+        int receiverColumn;
+    };
+    const Case cases[] = {
+        {"SCPI_A_", "/$FF/$01/$01/d1000", &Seg::SCPI_A, "/$FF/$01/$01/d1000", 11, 9},
+        {"SCPI_B_", "/$FF/$01/$00", &Seg::SCPI_B, "/$FF/$01/$00", 12, 10},
+        {"RT__BW", "RBW3", &Seg::RT_BW, "RBW3", 8, 0},
+        {"RT_AQT", "100", &Seg::RT_AQT, "0.1", 9, 0},
+        {"RT_WIN", "kais", &Seg::RT_Win, "KAIS", 10, 0},
+        {"FLT_BW", "3dB", &Seg::Flt, "3dB", 0, 8},
+    };
+    for (const bool missing : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.key) + (missing ? " missing" : " empty"));
+            SegText text = TwoSegments();
+            for (const char* k : {"RT__BW", "RT_AQT", "RT_WIN", "FLT_BW", "SCPI_A_", "SCPI_B_"})
+                text.Remove(QString::fromLatin1(k) + "1").Remove(QString::fromLatin1(k) + "2");
+            text.Set("FRQa__3", "1000000000").Set("FRQb__3", "2000000000").Set("BW____3", "120000");
+            text.Set("Sweep_3", "100").Set("Att___3", "0").Set("PreAmp3", "off").Set("Detector3", "POS");
+            const QString key = QString::fromLatin1(c.key);
+            if (!missing) text.Set(key + "2", "");
+            text.Set(key + "3", QString::fromLatin1(c.value));
+
+            const SegmentFileReading r = Rules(text);
+            ASSERT_TRUE(r.Accepted()) << r.Error.toStdString();
+            ASSERT_EQ(r.Segments.size(), 3u);
+            EXPECT_EQ(r.Segments[0].*c.field, "");
+            EXPECT_EQ(r.Segments[1].*c.field, "");
+            EXPECT_EQ(r.Segments[2].*c.field, c.engine);
+
+            for (const bool receiver : {false, true}) {
+                const int column = receiver ? c.receiverColumn : c.generalColumn;
+                if (column == 0) continue;
+                env.ReceiverEdition = receiver;
+                TableDocument table;
+                boxes.QueueAnswer(DialogButton::Yes);
+                ASSERT_TRUE(LoadSegFile(table, env, Path("src/t.seg")));
+                EXPECT_EQ(table.Cell(column, 2), "") << receiver;
+                EXPECT_EQ(table.Cell(column, 3), QString::fromLatin1(c.value)) << receiver;
+            }
+            env.ReceiverEdition = false;
+        }
+    }
+}
+
 TEST_F(SegmentFilesTest, EachRuleRefusesWithItsExactText) {
     struct Case {
         const char* name;
@@ -197,7 +250,7 @@ TEST_F(SegmentFilesTest, AFileOfMoreSegmentsThanTheTablesHoldIsRefusedWithTheCou
 TEST_F(SegmentFilesTest, GridReaderShowsWhatTheFileHolds) {
     SegText text = TwoSegments();
     text.Set("FRQb__3", "surplus")
-        .Set("SCPI_A_3", "never read")
+        .Set("SCPI_A_3", "segment 3 before")
         .Set("FLT_BW2", "")
         .Set("Detector2", "NEGPEAK");
     text.Set("Sweep_1", "1.5");
@@ -229,7 +282,7 @@ TEST_F(SegmentFilesTest, GridReaderShowsWhatTheFileHolds) {
               (QStringList{
                   "SEG1|150000|30000000|9000|1.5|auto|off|normal|3dB|/$FF/$01/$01/d1000|/$FF/$01/$00/d1000||",
                   "SEG2|30000000|1000000000|120000|200|10|on1|NEG|||after||",
-                  "SEG3|1000000000|2000000000||||||6dB||||"}));
+                  "SEG3|1000000000|2000000000||||||6dB|segment 3 before|||"}));
 }
 
 TEST_F(SegmentFilesTest, GridReaderAlwaysAsksAndStopsAtAbortOrAMissingFile) {

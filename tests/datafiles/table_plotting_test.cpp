@@ -284,6 +284,24 @@ TEST_F(TablePlottingTest, PairBeyondThePointCapIsRefusedWithTheErrorBox) {
     static_assert(kMaxPlotPoints >= 50'000'000'000LL / 4000 + 1);
 }
 
+TEST_F(TablePlottingTest, FrequenciesUpTo64BitHzAreSteppedAndBeyondRefused) {
+    // Just below 2^63 Hz the steps are still exact: 8 kHz apart, two steps and the closing point.
+    Fill({{"9223372036854000000", "1"}, {"9223372036854008000", "2"}}, 0, true);
+    Grid();
+    EXPECT_EQ(Xs(Edit()), (std::vector<double>{9223372036854000, 9223372036854004, 9223372036854008}));
+    EXPECT_TRUE(boxes.Records().isEmpty());
+    // 2^63 Hz is no 64-bit whole number of Hz: refused as a pair that cannot be drawn.
+    Fill({{"9223372036854000000", "1"}, {"9223372036854775808", "2"}}, 0, true);
+    Grid();
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{"error in data definition: 2 9.223372036854E18 9.22337203685478E18 1 2"});
+    boxes.ClearRecords();
+    env.HighResLimFile = true;
+    Lim(6);
+    EXPECT_EQ(boxes.Texts(), QStringList{"error in data definition"});
+    EXPECT_TRUE(Limit().IsEmpty());
+}
+
 TEST_F(TablePlottingTest, AutoscaleFitsTheAxesAndGivesTheEditTexts) {
     chart.BottomAxis().SetMinMax(9, 30000);
     chart.LeftAxis().SetMinMax(-11, 120);

@@ -95,7 +95,7 @@ const TreeFile kTree[] = {
      },
      [](TableDocument& t, const DataFileEnv& e) { return SaveLimFile(t, e); },
      4,
-     {"General/Units=dB\uFFFDV/m", "Data/Freq3=230000001", "Data_Limit1/Caption=Klasse B 3 m (\u00B5)",
+     {"General/Units=dB\u00B5V/m", "Data/Freq3=230000001", "Data_Limit1/Caption=Klasse B 3 m (\u00B5)",
       "Data_Limit1/Freq4=1.000.000.000", "Data_Limit1/Break2=1", "Data_Limit2/Style=pssolid"}},
     {"src\\Comp\\Others\\cable_5m.cac",
      "Cable_5m.cac",

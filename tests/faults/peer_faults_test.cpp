@@ -171,7 +171,8 @@ TEST_F(PeerFaultsTest, RelayFaultsWhileConnectingSendingAndSwitchingInARun) {
         EXPECT_TRUE(dialogs.Texts().isEmpty());
         if (c.redLines > 0) {
             const int last = MainMessagePanel().MessageCount() - 1;
-            EXPECT_TRUE(MainMessagePanel().Line(last).text.startsWith(MessageText(6)));
+            EXPECT_TRUE(
+                MainMessagePanel().Line(last).text.startsWith(MessageText(kWriteFailedQuietlyMessage)));
         }
         // The SEND button shows its box instead.
         controller.MutablePanel().commandText = QStringLiteral("/$FF/$01/$01");

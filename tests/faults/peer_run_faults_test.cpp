@@ -21,7 +21,7 @@ namespace {
 struct RelayRunCase {
     const char* name;
     SerialFaults faults;
-    int redLines;  // one per string the run could not write
+    int redLines;  // one for the first string the run could not write, none for the rest
     const char* boxGot;
 };
 
@@ -46,7 +46,7 @@ class RelayRunFaults : public SequenceFixture {
 
 TEST_F(RelayRunFaults, TheRunMeasuresEverySegmentAndTheNextRunSwitchesAgain) {
     const RelayRunCase cases[] = {
-        {"gone", {.gone = true}, 2, ""},
+        {"gone", {.gone = true}, 1, ""},
         // The box answers nothing: the program cannot tell a silent or garbling box from a good one.
         {"silent", {.silent = true}, 0, ""},
         {"garbled", {.garbled = true}, 0, "\x01\x02"},
@@ -67,8 +67,9 @@ TEST_F(RelayRunFaults, TheRunMeasuresEverySegmentAndTheNextRunSwitchesAgain) {
         EXPECT_GT(chart.Series(ChartRole::Raw1).Count(), 0);
         EXPECT_EQ(peaks.Count("display"), 2);
         EXPECT_TRUE(view.play && !view.stop);
-        EXPECT_EQ(LinesOf(6).size(), c.redLines);
-        for (const QString& line : LinesOf(6)) EXPECT_EQ(ColourOf(line), kMessageRed);
+        EXPECT_EQ(LinesOf(kWriteFailedQuietlyMessage).size(), c.redLines);
+        for (const QString& line : LinesOf(kWriteFailedQuietlyMessage))
+            EXPECT_EQ(ColourOf(line), kMessageRed);
         EXPECT_TRUE(dialogs.Texts().isEmpty());
         EXPECT_EQ(Switched(box), c.boxGot);
 
@@ -78,7 +79,7 @@ TEST_F(RelayRunFaults, TheRunMeasuresEverySegmentAndTheNextRunSwitchesAgain) {
         MainMessagePanel().ClearMessages();
         m.run.Play(false);
         EXPECT_EQ(Switched(box), before + "\x01\x02");
-        EXPECT_TRUE(LinesOf(6).isEmpty());
+        EXPECT_TRUE(LinesOf(kWriteFailedQuietlyMessage).isEmpty());
         in.sessions.CloseSerialSession();
         in.sessions.CloseAnalyzerSession();
         peaks.calls.clear();

@@ -62,7 +62,7 @@ class ImmunityBench : public ImmunityPoint {
     // Calibrates 150 kHz to 1 MHz at 10 % to -30 dBm, saved as the "Calibration" row's file.
     void CalibrateAndSave() {
         MemoHost calibrationHost;
-        ImmunityCalibration calibration(calibrated, immunitySource, measure, calibrationHost, dialogs);
+        ImmunityCalibration calibration(calibrated, immunitySource, measure, calibrationHost, dialogs, busy);
         calibration.RunCalibration(QStringLiteral("ramp=off"),
                                    {QStringLiteral("10"), QStringLiteral("-30"), QStringLiteral("150000"),
                                     QStringLiteral("1000000")});
@@ -87,8 +87,9 @@ class ImmunityBench : public ImmunityPoint {
     ChartModel mainChart;
     ChartModel isoChart;
     bool abortRequested = false;
-    ImmunityRun run{
-        {tables, immunitySource, commands, measure, host, dialogs, mainChart, isoChart, abortRequested}};
+    ImmunityBusy busy;
+    ImmunityRun run{{tables, immunitySource, commands, measure, host, dialogs, mainChart, isoChart,
+                     abortRequested, busy}};
 };
 
 class UserStopImmunity : public ImmunityBench, public ::testing::WithParamInterface<ImmunityCase> {};
@@ -159,7 +160,7 @@ using UserAbortCalibration = ImmunityBench;
 
 TEST_F(UserAbortCalibration, AbortKeepsThePointsDoneAndTheNextCalibrationRuns) {
     MemoHost calibrationHost;
-    ImmunityCalibration calibration(calibrated, immunitySource, measure, calibrationHost, dialogs);
+    ImmunityCalibration calibration(calibrated, immunitySource, measure, calibrationHost, dialogs, busy);
     pump_.At(clock_.TickMs() + 12000, [&] { calibration.Abort(); });
     calibration.RunCalibration(
         QStringLiteral("ramp=off"),

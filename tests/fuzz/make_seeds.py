@@ -226,3 +226,28 @@ put("report_template", "full", crlf("[Data]\n" + "".join(
     "Cap%d=Item %d\nText%d=a=b;c\n" % (n, n, n) for n in range(1, 15))))
 put("report_template", "gap", crlf("[Data]\nCap1=Title\nText1=x\nCap2=\nCap3=Later\n"))
 put("report_template", "other", crlf("[Other]\nCap1=x\n[Data\nCap1"))
+
+# ---- Translation tables: a slice of the shipped table, and value-list titles without a value -----
+shipped = (ROOT / "resources" / "app_string.csv").read_bytes().split(b"\r\n")
+keep = (b"Form1\tMainMenu1-", b"Form1\tValueListEditor1.", b"Form1\tButton3.", b"Form1\tLabel1.",
+        b"Form1\tTabSheet1.", b"Frame141\t", b"Form21\tForm21.", b"DLG-String\t")
+rows = [shipped[0]] + [r for r in shipped[1:] if r.startswith(keep)]
+rows += [r for r in shipped if r.startswith(b"GP-String\t")][:20]
+put("language_table", "shipped-slice", b"\r\n".join(rows) + b"\r\n")
+head = "\ufeffForm\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\n"
+put("language_table", "titles", crlf(head +
+    "Form1\tValueListEditor1.Item0\tKey%Value\t%\tSchl\u00fcssel%\tChiave%Valore%x\t\n"
+    "Frame141\tValueListEditor2.Item0\tKey%\t\t%%\t\n"
+    "Form1\tValueListEditor1.Item6\tLimit1\t\u9650\u503c1\tGrenzwert1\n"
+    "Form1\tValueListEditor1.Item7\tLimit2\t\tGrenzwert1\t\n"
+    "GP-String\t1\tClose Quorvel ?\t\tQuorvel schlie\u00dfen ?\t\n"
+    "DLG-String\tSMsgDlgYes\tYes\t\tJa\t\n"))
+put("language_table", "menu-paths", crlf(head +
+    "Form1\tMainMenu1-\tx\ty\tz\t\n"
+    "Form1\tMainMenu1-0\tx\n"
+    "Form1\tMainMenu1-01020304050607\tdeep\t\t\n"
+    "Form1\tMainMenu1-0x\thex\t\t\n"
+    "Form1\tTabSheet1.Caption\n"
+    "GP-String\t-1\tneg\n"
+    "GP-String\t99999999999\tbig\n"
+    "DLG-String\t\tno name\tx\n"))

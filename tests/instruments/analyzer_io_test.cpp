@@ -441,5 +441,31 @@ TEST_F(GpsTest, FailedGpsAndSerialWritesStopCoverageAndShow292) {
     EXPECT_EQ(RedLines(), 1);
 }
 
+// A relay box lost during a run is reported once, as the analyzer's writes are: every string of
+// every segment's scripts after the first failure stays silent until a write succeeds again, and
+// a new session counts on its own.
+TEST_F(GpsTest, RelayWriteFailuresAreReportedOnceUntilAWriteSucceeds) {
+    ConnectAll();
+    EXPECT_EQ(io.WriteSerialDevice(QByteArray("R1")), VI_SUCCESS);
+    Fault(kSerialResource, "write_failure", 1);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(io.WriteSerialDevice(QByteArray("R2")), VI_ERROR_IO);
+    ASSERT_EQ(RedLines(), 1);
+    EXPECT_EQ(MainMessagePanel().Line(0).text,
+              MessageText(kWriteFailedQuietlyMessage) + QStringLiteral(" R2 BFFF003E"));
+
+    Fault(kSerialResource, "write_failure", 0);
+    EXPECT_EQ(io.WriteSerialDevice(QByteArray("R1")), VI_SUCCESS);
+    Fault(kSerialResource, "write_failure", 1);
+    io.WriteSerialDevice(QByteArray("R2"));
+    io.WriteSerialDevice(QByteArray("R2"));
+    EXPECT_EQ(RedLines(), 2);
+
+    sessions.CloseSerialSession();
+    ASSERT_EQ(sessions.OpenSerialSession(QString::fromLatin1(kSerialResource)), VI_SUCCESS);
+    io.WriteSerialDevice(QByteArray("R2"));
+    EXPECT_EQ(RedLines(), 3);
+    EXPECT_TRUE(dialogs.Records().isEmpty());
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -338,6 +338,38 @@ TEST_F(ReceiverLinkTest, StartedApplicationIsHandedToTheShutDown) {
     link.startedProcess = nullptr;
 }
 
+// An executable file that cannot run: the start is reported as failed, nothing is handed to the
+// shut-down, and the link does not count the application as started.
+TEST_F(ReceiverLinkTest, AnExecutableThatCannotRunIsReportedAndNotCountedAsStarted) {
+    const char* const contents[] = {
+        "not a program at all\n",                // no header the system can execute
+        "#!/nonexistent/interpreter\nexit 0\n",  // an interpreter that is not there
+    };
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        QTemporaryDir folder;
+        link.programFilesFolder = folder.path();
+        ASSERT_TRUE(QDir().mkpath(folder.path() + "/Halvek/Vosk-R7 Measurement Receiver"));
+        QFile program(link.ReceiverAppPath());
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write(content);
+        program.close();
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        link.isProcessRunning = [](const QString&) { return false; };
+        StartedReceiverProcess started;
+        link.startedProcess = &started;
+        link.ReceiverAppStarted = false;
+        link.StartReceiverApp(false);
+        ASSERT_EQ(link.Log().size(), 2);
+        EXPECT_EQ(link.Log()[0], MessageText(kReceiverAppStarting));
+        EXPECT_TRUE(link.Log()[1].startsWith(MessageText(kReceiverAppStartFailed) + ": "))
+            << link.Log()[1].toStdString();
+        EXPECT_FALSE(link.ReceiverAppStarted);
+        EXPECT_FALSE(started.StartedAndRunning());
+        link.startedProcess = nullptr;
+    }
+}
+
 TEST_F(ReceiverLinkTest, AppPathLiesUnderTheProgramFilesFolder) {
     EXPECT_EQ(link.ReceiverAppPath(), "/opt/Halvek/Vosk-R7 Measurement Receiver/Vosk-R7.exe");
 }

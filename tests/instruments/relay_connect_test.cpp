@@ -92,6 +92,39 @@ TEST_F(RelayConnectTest, TheSixListIndexesGoToAslrIni) {
     EXPECT_EQ(controller.Panel().serialTexts.flow, "XON-XOF");
 }
 
+// The port is opened by its device name where the library takes that form: under its number a
+// system VISA library may have another port. Where it refuses the form, the number is used (the
+// cases above).
+TEST_F(RelayConnectTest, ThePortIsOpenedByItsDeviceNameWhereTheLibraryTakesIt) {
+    RelayBox& byDevice = Relay("ASRL/dev/ttyUSB3::INSTR");
+    RelayBox& byNumber = Relay(kRelayPort);
+    ChooseSerialKind(kRelaySerial, "COM4 (/dev/ttyUSB3)");
+    controller.ConnectRelay();
+    ASSERT_TRUE(sessions.RelayConnected);
+    EXPECT_EQ(controller.Panel().resourceField, "ASRL/dev/ttyUSB3::INSTR");
+    EXPECT_EQ(io.WriteSerialDevice(QByteArray("\x01", 1)), VI_SUCCESS);
+    EXPECT_EQ(Writes(byDevice).size(), 1u);
+    EXPECT_TRUE(Writes(byNumber).empty());
+    controller.Disconnect();
+}
+
+TEST(SerialDeviceResourceNameTest, ThePortEntrysDevice) {
+    struct Case {
+        const char* entry;
+        const char* expected;
+    } const cases[] = {
+        {"COM1 (/dev/ttyUSB0)", "ASRL/dev/ttyUSB0::INSTR"},
+        {"COM12 (/dev/ttyACM3)", "ASRL/dev/ttyACM3::INSTR"},
+        {"COM2 (/dev/pts/7)", "ASRL/dev/pts/7::INSTR"},
+        {"COM3", ""},
+        {"COM4 (ttyUSB3)", ""},
+        {"not a port", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SerialDeviceResourceName(QString::fromLatin1(c.entry)), QString::fromLatin1(c.expected))
+            << c.entry;
+}
+
 TEST_F(RelayConnectTest, AFailedOpenConnectsNothingAndWritesNoFile) {
     ChooseSerialKind(kRelaySerial, "not a port");
     controller.ConnectRelay();
@@ -197,6 +230,30 @@ TEST_F(RelayOnPseudoTerminal, TheBoxSeesTheLineSettingsQuorvelSets) {
                         "line baud=19200 stop=2 flow=RTS/CTS (the box expects baud=19200 data=8 parity=none "
                         "stop=1 flow=none)"),
               report.end());
+}
+
+// Our own library takes a port by its device name: the entry's number names no port here, its
+// device does.
+TEST_F(RelayOnPseudoTerminal, ThePortIsReachedByItsDeviceWhateverItsNumber) {
+    controller.MutablePanel().portItems =
+        QStringList{"COM9 (" + QString::fromStdString(port.SlavePath()) + ")"};
+    controller.MutablePanel().serialIndexes.Com = 0;
+    Connect("19200", "8", "none", "1", "none");
+    ASSERT_TRUE(sessions.RelayConnected);
+    EXPECT_EQ(controller.Panel().resourceField,
+              "ASRL" + QString::fromStdString(port.SlavePath()) + "::INSTR");
+    EXPECT_EQ(io.WriteSerialDevice(QByteArray("\x05", 1)), VI_SUCCESS);
+    EXPECT_TRUE(Eventually([&] { return !box.Strings().empty(); }));
+}
+
+// A device our library does not find is not there: it is not looked for under the entry's number,
+// which here names the box's port.
+TEST_F(RelayOnPseudoTerminal, AMissingDeviceIsNotLookedForUnderItsNumber) {
+    controller.MutablePanel().portItems = QStringList{"COM1 (/dev/pts/no-such-terminal)"};
+    controller.MutablePanel().serialIndexes.Com = 0;
+    Connect("19200", "8", "none", "1", "none");
+    EXPECT_FALSE(sessions.RelayConnected);
+    EXPECT_EQ(controller.Panel().resourceField, "ASRL/dev/pts/no-such-terminal::INSTR");
 }
 
 TEST_F(RelayOnPseudoTerminal, SettingsThePortRefusesGiveRedLinesAndTheConnectionGoesOn) {

@@ -100,5 +100,20 @@ TEST_F(SessionsTest, ClosingZeroesTheHandleAndClearsTheFlags) {
     EXPECT_NE(sessions.Api().viWrite(analyzer, reinterpret_cast<ViConstBuf>("*CLS"), 4, &count), VI_SUCCESS);
 }
 
+// The close reports each session's status once: a session or manager that is not open gives
+// nothing, and the shut-down reports nothing for it.
+TEST_F(SessionsTest, ClosingGivesTheStatusOnlyOfWhatWasOpen) {
+    ConnectAll();
+    EXPECT_EQ(sessions.CloseSerialSession(), std::optional<ViStatus>(VI_SUCCESS));
+    EXPECT_EQ(sessions.CloseSerialSession(), std::nullopt);
+    const ViSession gps = sessions.GpsSession;
+    EXPECT_EQ(sessions.CloseResourceManager(), std::optional<ViStatus>(VI_SUCCESS));
+    EXPECT_EQ(sessions.CloseResourceManager(), std::nullopt);
+    EXPECT_EQ(sessions.CloseAnalyzerSession(), std::nullopt);
+    // The GPS session went with its manager.
+    ViUInt32 count = 0;
+    EXPECT_NE(sessions.Api().viWrite(gps, reinterpret_cast<ViConstBuf>("x"), 1, &count), VI_SUCCESS);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -7,7 +7,6 @@
 #include "core/message_catalogue.h"
 #include "core/run_flags.h"
 #include "core/virtual_clock.h"
-#include "instruments/trace_readout_link.h"
 #include "instruments/trace_session.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
@@ -225,21 +224,6 @@ TEST_F(SimTraceTest, ListNaNBecomesAGap) {
     EXPECT_FALSE(result.conversionError);
     ASSERT_EQ(chart.Series(ChartRole::Raw1).Count(), 601);
     EXPECT_TRUE(chart.Series(ChartRole::Raw1).IsNull(300));
-}
-
-TEST(TraceReadoutLinkTest, TheOptionsBoxSwitchesTheReadersReadOut) {
-    VisaLibrary visa;
-    InstrumentSessions sessions(visa);
-    InstrumentState state;
-    Settings settings;
-    RunFlags flags;
-    TraceReaders readers(sessions, state, settings, flags);
-    TraceReadoutLink link(readers);
-    TraceReadout& options = link;  // as core reaches it
-    options.SetShowReadoutValues(true);
-    EXPECT_TRUE(readers.Context().ShowReadoutValues);
-    options.SetShowReadoutValues(false);
-    EXPECT_FALSE(readers.Context().ShowReadoutValues);
 }
 
 }  // namespace

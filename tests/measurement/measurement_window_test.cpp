@@ -22,8 +22,11 @@
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "core/virtual_clock.h"
+#include "measurement/project_state.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "qstring_printer.h"
+#include "results/chart_files.h"
+#include "results/csv_export.h"
 #include "sim_instrument.h"
 #include "tools/analyzer_sim/qvsim_api.h"
 
@@ -200,6 +203,77 @@ TEST_F(MeasurementWindowTest, TheChartPictureIsAJpegOf800By300) {
     process.start(identify, {"-format", "%m %w %h", path});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(QString::fromLatin1(process.readAllStandardOutput()).trimmed(), "JPEG 800 300");
+}
+
+// Quasi-peak results belong to the trace they were measured on: a new run and the clear buttons
+// empty them, so the chart file, its reload and the CSV export never pair them with new peaks; a
+// re-evaluation of the same trace keeps them.
+struct QuasiPeakCase {
+    const char* title;
+    const char* button;  // clicked after the re-measurement
+    bool kept;
+};
+
+class QuasiPeakAfterRemeasure : public MeasurementWindowTest,
+                                public ::testing::WithParamInterface<QuasiPeakCase> {};
+
+TEST_P(QuasiPeakAfterRemeasure, ChartFileReloadAndCsvHoldOnlyTheTracesOwn) {
+    const QuasiPeakCase& c = GetParam();
+    LoadPlan();
+    // A limit every level lies above: each segment gives peaks.
+    ChartSeries& limit = app_.chart.Series(ChartRole::Lim1);
+    limit.AddXY(150, -50);
+    limit.AddXY(300000, -50);
+    Find<QPushButton>("BitBtn1")->click();
+    PeakSetResults& set1 = app_.measurement->peakResults.Set(1);
+    ASSERT_FALSE(set1.peakTexts.isEmpty());
+    PeakListsImpl& peaks = app_.measurement->peakLists;
+    peaks.SetSelectBoxTicked(1, true);
+    peaks.MeasureIgnoreDrift();
+    ASSERT_FALSE(set1.qpTexts.isEmpty());
+
+    Find<QPushButton>(c.button)->click();
+    EXPECT_EQ(!set1.qpTexts.isEmpty(), c.kept);
+    if (c.kept) {
+        EXPECT_FALSE(set1.peakTexts.isEmpty());
+    } else if (std::string(c.button) == "BitBtn1") {
+        ASSERT_FALSE(set1.peakTexts.isEmpty());  // the new run's peaks
+    }
+
+    CsvChoices choices;
+    choices.blocks[size_t(CsvBlock::PeaksSet1)] = true;
+    EXPECT_EQ(CsvExportBytes(app_.chart, app_.measurement->peakResults, choices).contains("\"QP\""), c.kept);
+
+    const QString path = folder_.path() + "/after.drw";
+    ChartFiles& files = *windows_->chartFiles;
+    ASSERT_TRUE(files.SaveChartFile(path, 0));
+    set1.qpTexts = QStringList{"9;9000;1.00;1.00;1.00;"};  // the reload replaces what is there
+    ASSERT_TRUE(files.LoadAllData(path));
+    EXPECT_EQ(!set1.qpTexts.isEmpty(), c.kept);
+    EXPECT_EQ(!set1.qpLines.isEmpty(), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, QuasiPeakAfterRemeasure,
+                         ::testing::Values(QuasiPeakCase{"NewRun", "BitBtn1", false},
+                                           QuasiPeakCase{"ClrChart", "Button12", false},
+                                           QuasiPeakCase{"ClrAll", "Button4", false},
+                                           QuasiPeakCase{"DisplPeaks", "Button8", true}),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+// "Clr Zero" takes the compensation's name out of the caption and leaves the project's.
+TEST_F(MeasurementWindowTest, ClrZeroKeepsTheProjectInTheCaption) {
+    app_.projects->state.ProjectStampText = "[Emc\\ p.prj]";
+    app_.measurement->state.ZeroCompensationCaption = "[z.cmp]";
+    windows_->mainWindow->setWindowTitle("Quorvel [Emc\\ p.prj] [z.cmp]");
+    Find<QPushButton>("Button23")->click();
+    EXPECT_EQ(windows_->mainWindow->windowTitle(), "Quorvel [Emc\\ p.prj] ");
+    EXPECT_TRUE(app_.measurement->state.ZeroCompensationCaption.isEmpty());
+}
+
+// The run boxes "S" and "M" say what they do.
+TEST_F(MeasurementWindowTest, RepeatAndMaxHoldBoxesHaveTheirHints) {
+    EXPECT_EQ(Find<QCheckBox>("CheckBox45")->toolTip(), "Repeat measurement");
+    EXPECT_EQ(Find<QCheckBox>("CheckBox46")->toolTip(), "MaxHold");
 }
 
 }  // namespace

@@ -193,11 +193,36 @@ TEST_F(PackagesTest, TheStartUpLoadsPackagesBeforeTheProjectWithoutDialogs) {
     EXPECT_EQ(generator.Text("LabeledEdit1"), "9");
     EXPECT_EQ(immunity.Setup(0).Start, "7");
     EXPECT_EQ(tem.Text("Edit3"), "10");
-    EXPECT_EQ(tem.caption, "");  // no caption and no message on the start-up load
+    // The caption names the file as after the dialog; no "tem settings loaded" line.
+    EXPECT_EQ(tem.caption, "EN 61000-4-20 Mode [ t.tem]");
+    EXPECT_TRUE(LinesOf(124).isEmpty());
     // The project comes last: its coverage rows win over the package's.
     EXPECT_EQ(coverage.Value(CoverageRow::FreqA), "2");
     EXPECT_EQ(projects->state.ProjectStampText, "[ p.prj]");
     EXPECT_EQ(core.frame.ModeCaptionTexts[2], "Quorvel  [Generator\\ g.gen]");
+}
+
+TEST_F(PackagesTest, TheMemoryRewriteKeepsTheRememberedProjectsName) {
+    // "emc_prj.ini" as this program writes it (UTF-8) naming "Pr\u00FCfung.prj", with one
+    // Windows-1252 byte in a comment line and no immpackage key: the immunity package's load
+    // adds the key, and the project's name must come through the rewrite as it was.
+    Write(QString::fromUtf8("src/Pr\u00FCfung.prj"), "[SetUp]\nLIM1=none\n");
+    Write("src/Immunity/i.imm", "[SetUp0]\nStart_Hz=7\n");
+    {
+        QFile memory(core.paths.LastProjectPath);
+        ASSERT_TRUE(memory.open(QIODevice::WriteOnly));
+        memory.write(
+            "[Files]\r\n; Pr\xFC"
+            "fstand B\r\npackage=\r\nproj=Pr\xC3\xBC"
+            "fung.prj\r\n");
+    }
+    dialogs.QueueFileName(root.path() + "/src/Immunity/i.imm");
+    projects->LoadPackage(PackageKind::Immunity);
+    EXPECT_EQ(Memory("imm"), "i.imm");
+    EXPECT_EQ(Memory("proj"), QString::fromUtf8("Pr\u00FCfung.prj"));
+    core.frame.AutoLoadActive = true;
+    projects->LoadLastProject();
+    EXPECT_EQ(projects->state.ProjectStampText, QString::fromUtf8("[ Pr\u00FCfung.prj]"));
 }
 
 TEST_F(PackagesTest, AFailedPackageSaveKeepsTheOldFile) {

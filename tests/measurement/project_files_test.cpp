@@ -129,6 +129,27 @@ TEST_F(ProjectFilesTest, OneMissingLimitGivesOneRedLineAndOneDeferredBox) {
     EXPECT_TRUE(dialogs.Records().isEmpty());
 }
 
+TEST_F(ProjectFilesTest, AMegabyteFileNameIsLookedUpAsANameAndReportedCut) {
+    // A damaged project: its LIM1, CABLE and SEG1 values are one megabyte long.
+    WriteWindowsTree();
+    const QString huge(1 << 20, 'A');
+    Write("src/Emc/Proj1.prj", "[SetUp]\nLIM1=" + huge + ".lim\nCABLE=" + huge + "\nSEG1=" + huge + "\n");
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg) ADD_FAILURE() << text.left(80).toStdString();
+        });
+    core.frame.AutoLoadActive = true;
+    projects->LoadProjectFile();
+    qInstallMessageHandler(previous);
+    const QStringList red = LinesOf(20);
+    ASSERT_FALSE(red.isEmpty());
+    for (const QString& line : red) {
+        EXPECT_EQ(line.size(), kReadableTextLength);
+        EXPECT_TRUE(line.startsWith(MessageText(20) + "AAAA"));
+    }
+    EXPECT_EQ(grid.Value(ProjectRow::Limit1), "none");
+}
+
 TEST_F(ProjectFilesTest, SaveWritesEveryKeyErasesSetUpAndKeepsOtherSections) {
     WriteWindowsTree();
     core.frame.AutoLoadActive = true;

@@ -261,6 +261,49 @@ TEST_F(ProjectGridTest, ALimitWithExtraLinesDrawsThemAndTheMarginFromTheGrid) {
     EXPECT_DOUBLE_EQ(projects->state.Gap1, 9.5);
 }
 
+// Lines are drawn in their role's colour as it is now: a margin line in its limit's colour (the
+// colours window's "Limit Set1"/"Limit Set2" reach both), a correction table in the colour its
+// panel was last given, also when the series' own colour is still the start colour.
+TEST_F(ProjectGridTest, LimitsMarginsAndCorrectionsTakeTheCurrentRoleColour) {
+    Write("src/l.lim", LimitText());
+    Write("src/comp/others/c.cac", CableText());
+    ChartColours& colours = chart.Colours();
+    colours.Lim1 = QColor(1, 2, 3);
+    colours.Lim2 = QColor(4, 5, 6);
+    colours.Cable = QColor(7, 8, 9);
+    colours.Amp = QColor(10, 11, 12);
+    colours.Ant = QColor(13, 14, 15);
+    grid.SetValue(ProjectRow::Limit1, "l.lim");
+    grid.SetValue(ProjectRow::Limit2, "l.lim");
+    grid.SetValue(ProjectRow::Margin1, "6");
+    grid.SetValue(ProjectRow::Margin2, "3");
+    for (int row : {ProjectRow::Cable, ProjectRow::Amp, ProjectRow::Ant})
+        grid.SetValue(row, "comp/others/c.cac");
+    projects->ApplyProjectItem("GAP1");
+    projects->ApplyProjectItem("GAP2");
+    const struct {
+        const char* item;
+        int series;
+        QColor colour;
+    } cases[] = {
+        {"LIM1", ChartRole::Lim1, colours.Lim1},    {"LIM1", ChartRole::Margin1, colours.Lim1},
+        {"LIM2", ChartRole::Lim2, colours.Lim2},    {"LIM2", ChartRole::Margin2, colours.Lim2},
+        {"CABLE", ChartRole::Cable, colours.Cable}, {"AMPL", ChartRole::Amp, colours.Amp},
+        {"ANT", ChartRole::Ant, colours.Ant},
+    };
+    for (const auto& c : cases) {
+        projects->ApplyProjectItem(c.item);
+        const ChartSeries& series = chart.Series(c.series);
+        ASSERT_GT(series.Count(), 0) << c.item << " " << c.series;
+        EXPECT_EQ(series.DrawColour(), c.colour) << c.item << " " << c.series;
+    }
+    // A margin edit redraws limit and margin, both in the limit's colour.
+    colours.Lim1 = QColor(16, 17, 18);
+    projects->ValidateEdit(ProjectRow::Margin1, "9.5", false);
+    EXPECT_EQ(chart.Series(ChartRole::Lim1).DrawColour(), colours.Lim1);
+    EXPECT_EQ(chart.Series(ChartRole::Margin1).DrawColour(), colours.Lim1);
+}
+
 TEST_F(ProjectGridTest, TheLisnTableGivesTheProbeGeometry) {
     Write("src/comp/lisn/p.lsc", CableText() + "[Option I2E]\nLength=2.5\nDistance=3\n");
     grid.SetValue(ProjectRow::Lisn, "comp/lisn/p.lsc");
@@ -315,6 +358,30 @@ TEST_F(ProjectGridTest, AnEmptyRealTimeFileFallsBackToTheSweepTableWithAWarning)
     EXPECT_EQ(LinesOf(112).size(), 2);
     EXPECT_EQ(projects->state.RtSegFileNamesS[0], "empty.seg_rt");
     EXPECT_EQ(projects->state.RtSegFileNamesR[0], "none");
+}
+
+// A real-time file chosen with the file button is what "Save Emc Proj" writes, as a typed one is.
+TEST_F(ProjectGridTest, ARealTimeFileFromTheFileButtonIsSavedWithTheProject) {
+    core.settings.Ena_FileDialog = true;
+    core.settings.Ena_RTSA = true;
+    struct Case {
+        const char* type;
+        int row;
+        const char* key;
+    } cases[] = {{"R", ProjectRow::Seg1RealTime, "SEG1_RTR"}, {"S", ProjectRow::Seg2RealTime, "SEG2_RTS"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        core.settings.Ena_RTSA_Type = c.type;
+        Write("src/rt/chosen.seg_rt", SegText(30000000, 60000000));
+        dialogs.QueueFileName(root.path() + "/src/rt/chosen.seg_rt");
+        projects->EditButtonClick(c.row);
+        EXPECT_EQ(grid.Value(c.row), "rt/chosen.seg_rt");
+
+        const QString path = root.path() + "/src/p.prj";
+        dialogs.QueueFileName(path);
+        projects->SaveProjectFile();
+        EXPECT_EQ(IniFile(path).ReadString("SetUp", c.key, "missing"), "chosen.seg_rt");
+    }
 }
 
 TEST_F(ProjectGridTest, TheFileButtonAsksAndAppliesTheRowsItem) {

@@ -41,6 +41,7 @@ class FakeRunView : public RunView {
     bool runBoxes = true, setChoice = true, menus = true, grid = true, realtimeRows = false;
     bool runBothSets = false, repeat = false, noDrift = false, drift = false, zeroSpan = false;
     int chosenShown = 0;
+    int runModesShown = 0;  // ShowRunModes calls
     QString playHint;
     int playImage = -1;
     QString passCounter, estimated, timeLeft;
@@ -79,6 +80,7 @@ class FakeRunView : public RunView {
     bool RemeasureDriftTicked() override { return drift; }
     bool ZeroSpanTicked() override { return zeroSpan; }
     void ShowChosenSet(int set) override { chosenShown = set; }
+    void ShowRunModes() override { ++runModesShown; }
     void SetPassCounterText(const QString& t) override { passCounter = t; }
     void SetEstimatedTimeText(const QString& t) override { estimated = t; }
     void SetTimeLeftText(const QString& t) override { timeLeft = t; }

@@ -70,14 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                          {"Please close Setup menue before measurement"},
                          {},
                          false},
-        // The family of an earlier connection: the loop starts and refuses with its own box.
+        // The family of an earlier connection: Play stops at the link check, no loop starts.
         PreconditionCase{"NoLink",
                          1,
                          false,
                          false,
                          false,
                          false,
-                         {"No device selected or device not supported", "No device selected"},
+                         {"No device selected or device not supported"},
                          {"Error: no device selected"},
                          false},
         PreconditionCase{
@@ -94,6 +94,22 @@ INSTANTIATE_TEST_SUITE_P(
         PreconditionCase{"RealTime", 1, false, true, true, true, {}, {}, true},
         PreconditionCase{"Measures", 1, false, true, false, false, {}, {}, true}),
     [](const auto& info) { return std::string(info.param.title); });
+
+TEST_F(RunModes, AFailedLinkCheckWithBothSetsShowsOneBoxAndKeepsTheChosenSet) {
+    in.state.InstrumentFamily = kFamilyRigol;  // left from an earlier connection
+    in.state.InstrumentModel = kModelDsa815;
+    LoadSet(1, {{150000, 1000000}});
+    LoadSet(2, {{150000, 1000000}});
+    MainMessagePanel().ClearMessages();
+    core.runFlags.RunBothSets = view.runBothSets = true;
+    m.run.Play(false);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"No device selected or device not supported"});
+    EXPECT_EQ(m.state.ChosenSet, 1);
+    EXPECT_TRUE(LinesOf(94).isEmpty());
+    EXPECT_TRUE(core.runFlags.RunBothSets);  // still ticked for the next Play
+    EXPECT_TRUE(view.play && view.runBoxes && view.setChoice && view.menus && view.grid);
+    EXPECT_FALSE(view.stop || view.pause);
+}
 
 TEST_F(RunModes, EditorOpenChangesNothingElse) {
     ConnectDsa();
@@ -136,11 +152,6 @@ TEST_F(RunModes, ShiftPlayCyclesTheModesAndSavesEachTime) {
     m.tables.Set1RtSegments.Count = 2;
     m.tables.Set1RtSegments.At(1) = m.tables.Set1Segments.At(1);
     m.tables.Set1RtSegments.At(2) = m.tables.Set1Segments.At(1);
-    struct Boxes : RunModeBoxes {
-        int shown = 0;
-        void ShowRunModeBoxes() override { ++shown; }
-    } boxes;
-    core.runModeBoxes.Set(&boxes);
     view.prescan = true;
     view.prescanRate = "x";
     const QString ini = core.paths.UserSettingsPath;
@@ -171,7 +182,7 @@ TEST_F(RunModes, ShiftPlayCyclesTheModesAndSavesEachTime) {
         EXPECT_EQ(file.ReadString("Option", "Ena_Trace2", "?"), s.trace2 ? "1" : "0");
         EXPECT_EQ(file.ReadString("Option", "Ena_RTSA", "?"), s.rtsa ? "1" : "0");
     }
-    EXPECT_EQ(boxes.shown, 3);
+    EXPECT_EQ(view.runModesShown, 3);
     // Nothing was measured; real time warned about set 2's missing table and took "Prescan" off.
     EXPECT_TRUE(LinesOf(108).isEmpty());
     EXPECT_EQ(LinesOf(207).size(), 0);

@@ -161,6 +161,20 @@ TEST_F(RunScenario, StopDuringAPauseEndsTheRun) {
     EXPECT_EQ(core.frame.RemainingSeconds, 0);
 }
 
+// A table of more than 1000 segments ends the loop before the pass clears its raw trace; the run's
+// start has cleared the set's old traces already (one trace: corrected and raw).
+TEST_F(RunScenario, ARefusedTableLeavesNoOldTraceOfTheSet) {
+    LoadThree();
+    for (int n : {ChartRole::Raw1, ChartRole::Set1, ChartRole::Raw2}) chart.Series(n).AddXY(150, 40);
+    m.tables.Set1Segments.Count = kMaxSegments + 1;
+    m.run.Play(false);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Seg Count>>:1001"});
+    EXPECT_TRUE(chart.Series(ChartRole::Raw1).IsEmpty());
+    EXPECT_TRUE(chart.Series(ChartRole::Set1).IsEmpty());
+    EXPECT_EQ(chart.Series(ChartRole::Raw2).Count(), 1);  // the other set's trace stays
+    EXPECT_TRUE(StartLines().isEmpty());
+}
+
 TEST_F(RunScenario, RepeatRunsPassAfterPassUntilStop) {
     LoadThree();
     core.runFlags.RepeatRun = view.repeat = true;

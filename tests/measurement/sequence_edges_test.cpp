@@ -376,6 +376,8 @@ TEST_P(StopTest, StopEndsTheWaitAndNothingIsRead) {
     EXPECT_TRUE(peaks.calls.empty());
     EXPECT_EQ(Raw(1).Count(), 0);
     EXPECT_EQ(Raw(2).Count(), 0);
+    // Every reply asked for was read: the next query gets its own answer.
+    EXPECT_FALSE(Peer().HasPendingReply());
     // No wait ran its whole length after the Stop.
     const auto log = GoldenLog();
     const bool rsa = std::string(c.profile).find("rsa") != std::string::npos;

@@ -165,6 +165,8 @@ class SequenceLogTest : public SequenceFixture, public ::testing::WithParamInter
         Connect(c.profile, c.realTime, c.twoTraces);
         OtherSet(c.set, c.otherDetector);
         EXPECT_TRUE(Measure(c.seg, c.set));
+        // Every reply asked for was read: the next query gets its own answer.
+        EXPECT_FALSE(Peer().HasPendingReply()) << c.title;
         std::vector<std::string> lines;
         lines.push_back("sequence " + SegmentSequenceName(Chosen()).toStdString());
         for (const std::string& l : GoldenLog()) lines.push_back(Escaped(l));

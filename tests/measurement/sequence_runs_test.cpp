@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Families, SequenceRunTest,
                                            RunCase{"siglent-ssa3021x", false},
                                            RunCase{"siglent-sva1032x-fw22127", false},
                                            RunCase{"siglent-ssa3032x-r", true},
-                                           RunCase{"unit-uts3036b", false}, RunCase{"owon-xsa1036", false}),
+                                           RunCase{"unit-uts3036b", false}, RunCase{"unit-uts3036b", true},
+                                           RunCase{"owon-xsa1036", false}),
                          [](const ::testing::TestParamInfo<RunCase>& info) {
                              std::string name = info.param.profile;
                              std::replace(name.begin(), name.end(), '-', '_');

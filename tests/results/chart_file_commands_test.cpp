@@ -80,8 +80,9 @@ TEST_F(ChartCommands, OneFileThroughTheThreeReaders) {
     EXPECT_EQ(meta.seg1_rt, QString("f%1").arg(ProjectRow::Seg1RealTime));
     EXPECT_EQ(grid.Value(ProjectRow::Seg1RealTime), "none");
     EXPECT_EQ(view.labels[1], "Trace1: t1.drw");
-    // The quasi-peak texts are the caller's to empty: the file's lines come after them.
-    EXPECT_EQ(m.peakResults.Set(1).qpTexts, QStringList{"1;2;3;4;5;"});
+    // A load starts a new trace: no quasi-peak text of the old one stays beside the file's lines
+    // (this file holds none).
+    EXPECT_TRUE(m.peakResults.Set(1).qpTexts.isEmpty());
     EXPECT_EQ(m.peakResults.Set(2).peakTexts, QStringList{"1;150.00;9.00;1.00;8.00;0.00;POS;"});
 }
 

@@ -50,6 +50,35 @@ TEST_F(ChartFileTest, LineListsNumberTheirLinesAndSkipEmptyOnes) {
                            {-31, 1, 'a', 1}, {-31, 2, 'b', -1}, {-31, 3, 'c', -3}, {-13, 1, 'x', 32}}));
 }
 
+TEST_F(ChartFileTest, ASeriesDrawnFromTableRowsIsWrittenPointByPoint) {
+    // Runs of 4 kHz steps (lin) and single points, against the same points held one by one.
+    ChartModel chart;
+    TablePointsBuilder builder;
+    TableRun rule;
+    rule.rule = TableLevelRule::Linear;
+    rule.p = 9.5;
+    rule.q = 0.01;
+    rule.r = 40;
+    builder.AddPoint(9.5, 40);
+    ASSERT_TRUE(builder.AddSteps(9.5, 3000, 4.0, rule, false));
+    builder.AddPoint(3000, 70.25, 6);
+    builder.Flush(chart.Series(ChartRole::Lim1), QColor());
+    ASSERT_NE(chart.Series(ChartRole::Lim1).Table(), nullptr);
+    std::vector<double> xs = chart.Series(ChartRole::Lim1).XValues(),
+                        ys = chart.Series(ChartRole::Lim1).YValues();
+    chart.Series(ChartRole::Lim2).AddPoints(xs, ys);
+    QByteArray runs, points;
+    for (auto [bytes, role] : {std::pair{&runs, ChartRole::Lim1}, std::pair{&points, ChartRole::Lim2}}) {
+        QBuffer buffer(bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ChartRecordWriter writer(buffer);
+        writer.WritePoints(2, chart.Series(role));
+        ASSERT_TRUE(writer.Finish());
+    }
+    EXPECT_EQ(runs.size(), 750 * kChartRecordSize);
+    EXPECT_EQ(runs, points);
+}
+
 TEST_F(ChartFileTest, SaveEqualsTheHandMadeFilesByteForByte) {
     GoldenState();
     const struct {

@@ -88,6 +88,29 @@ TEST_F(OverlayPainterTest, AMarkerOutsideTheViewDrawsNothing) {
     EXPECT_NE(Picture(), empty);
 }
 
+// A marker near the top of the plot has its label above the plot's edge: the label is drawn
+// there, not cut off at the edge.
+TEST_F(OverlayPainterTest, AMarkerLabelAboveThePlotIsDrawnWhole) {
+    chart_.Series(ChartRole::Set1).Clear();
+    chart_.Colours().Set1 = QColor(0, 0, 255);
+    marks_.Set1Markers.SetCount(1);
+    marks_.Set1Markers.entries[1].x = 500;
+    marks_.Set1Markers.entries[1].y = 99;
+    marks_.Set1Markers.entries[1].s_dbuV = "1 500.000 kHz 99.00 dBuV";
+    widget_->Refresh();
+    const QImage picture = Picture();
+    const int plotTop = widget_->axisRect()->rect().top();
+    const int px = At(500, 99).x();
+    ASSERT_GT(plotTop, 12);
+    int above = 0;
+    for (int y = 0; y < plotTop; ++y)
+        for (int x = px; x < px + 150; ++x) {
+            const QColor c(picture.pixel(x, y));
+            above += c.blue() > 150 && c.red() < 120 && c.green() < 120 ? 1 : 0;
+        }
+    EXPECT_GT(above, 10);
+}
+
 TEST_F(OverlayPainterTest, MarksBetweenRepaintsStayUntilTheNextOne) {
     // Pixels of the cross-hair's colour in the column of its vertical line (a dashed line).
     const auto crossPixels = [this] {

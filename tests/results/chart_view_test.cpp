@@ -44,6 +44,27 @@ TEST_F(ChartViewTest, AxisLabelTextsFollowUnitAndFrequencyStyle) {
     for (const Bottom& c : bottom) EXPECT_EQ(BottomAxisLabelText(c.khz, c.khzMhz), c.text) << c.khz;
 }
 
+// The level axis steps by 10 dB; only labels that would not fit (a label's height and a tenth of
+// it each) make it step by 20, 50, 100, ...
+TEST(LevelLabelStep, TenUnlessTheLabelsWouldCrowd) {
+    const struct {
+        double span, axisPixels, labelPixels, step;
+    } cases[] = {
+        {100, 400, 14, 10},                      // 10 labels in room for 25
+        {130, 201, 14, 10},                      // 13 labels in room for 13.05: just fits
+        {130, 200, 14, 20},                      // room for 12.99: they do not
+        {100, 100, 14, 20},                      // room for 6
+        {200, 100, 14, 50},                      // 20 gives 10 labels: still too many
+        {1000, 50, 14, 500},                     // room for 3: 500 gives 2
+        {5, 400, 14, 10},                        // a narrow span keeps the step
+        {100, 0, 14, 10},                        // no length yet
+        {0, 400, 14, 10},    {100, 5, 14, 100},  // not even room for one label: one step over the span
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(LevelLabelStep(c.span, c.axisPixels, c.labelPixels), c.step)
+            << c.span << " dB over " << c.axisPixels << " px";
+}
+
 TEST_F(ChartViewTest, DecadeLabellerGivesThePowersOfTenAboveTheBase) {
     struct Case {
         double min, max;

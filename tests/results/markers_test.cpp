@@ -226,5 +226,29 @@ TEST_F(MarkersTest, MarginLinesFollowTheLimitsPointByPoint) {
     EXPECT_EQ(m2.DrawColour(), chart.Colours().Lim2);
 }
 
+TEST_F(MarkersTest, MarginLinesOfALimitDrawnFromRowsAreItsRunsLowered) {
+    // A limit drawn from table rows (runs of 4 kHz steps) and the same points held one by one.
+    ChartModel runs, points;
+    TablePointsBuilder builder;
+    TableRun rule;
+    rule.rule = TableLevelRule::Log;
+    rule.q = -19.1249;
+    rule.r = 107.6;
+    ASSERT_TRUE(builder.AddSteps(150.2, 30000, 4.0, rule, false));
+    builder.AddPoint(30000, 50);
+    builder.Flush(runs.Series(ChartRole::Lim1), QColor());
+    ASSERT_NE(runs.Series(ChartRole::Lim1).Table(), nullptr);
+    std::vector<double> xs = runs.Series(ChartRole::Lim1).XValues(),
+                        ys = runs.Series(ChartRole::Lim1).YValues();
+    points.Series(ChartRole::Lim1).AddPoints(xs, ys);
+    DrawMarginLines(runs, 6, 3.5);
+    DrawMarginLines(points, 6, 3.5);
+    const ChartSeries& margin = runs.Series(ChartRole::Margin1);
+    EXPECT_NE(margin.Table(), nullptr);
+    EXPECT_EQ(margin.XValues(), points.Series(ChartRole::Margin1).XValues());
+    EXPECT_EQ(margin.YValues(), points.Series(ChartRole::Margin1).YValues());
+    EXPECT_EQ(margin.DrawColour(), runs.Colours().Lim1);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -22,14 +22,14 @@ void qvsim_set_usb_resources(const char* names);
 void qvsim_reset(void);
 
 /* Sets one fault switch of a resource's instrument: "no_reply", "write_failure", "truncated_block",
-   "link_closed", "nan_value", "bad_value" (the middle value of a list trace is "ERR"), "repeat_frame" (0 or 1; the next zero-span click frame repeats the
-   last one), "reply_delay_ms", "overlong_reply" (bytes),
+   "link_closed", "nan_value", "bad_value" (the middle value of a list trace is "ERR"), "repeat_frame" (0 or
+   1; the next zero-span click frame repeats the last one), "reply_delay_ms", "overlong_reply" (bytes),
    "garbage_reply" (0 or 1; every reply is replaced by as many bytes that are no number, "#?xxx...",
    before its terminator), "close_after_commands" (n > 0: the link closes at the n-th command from
    now, which is still received; only the first half of its reply arrives, then writes and reads
-   fail as with "link_closed"; 0 takes the count away), "esr_incomplete_polls" (so many "*ESR?" replies with bit 0 clear; -1 for ever), and
-   "exception" (0 or 1): calls on its sessions throw a C++ exception inside the library, which
-   its C boundary turns into VI_ERROR_SYSTEM_ERROR. Returns 0, or -1 for an unknown resource or
+   fail as with "link_closed"; 0 takes the count away), "esr_incomplete_polls" (so many "*ESR?" replies with
+   bit 0 clear; -1 for ever), and "exception" (0 or 1): calls on its sessions throw a C++ exception inside the
+   library, which its C boundary turns into VI_ERROR_SYSTEM_ERROR. Returns 0, or -1 for an unknown resource or
    switch. */
 int qvsim_set_fault(const char* resource, const char* fault, long value);
 
@@ -44,7 +44,10 @@ int qvsim_set_address_profile(const char* address, const char* profile);
    length, or -1 for an unknown resource. */
 long qvsim_command_log(const char* resource, char* buffer, size_t size, int clear);
 
-/* Puts a simulated device behind a serial resource ("ASRL3::INSTR"): device "gps:<profile>" (a
+/* Puts a simulated device behind a serial resource ("ASRL3::INSTR", or a port by its device name,
+   "ASRL/dev/ttyUSB2::INSTR"; viOpen finds a device name only while a device is behind it, and
+   answers VI_ERROR_RSRC_NFOUND otherwise, as a library that knows its ports by number only):
+   device "gps:<profile>" (a
    GPS module, tools/gps_sim) or "relay:<profile>" (a relay box, tools/relay_sim); NULL or ""
    takes it away again (the plain logging peer answers). baud is the rate the port's
    configuration gives a new session (0: 9600). Sessions opened before keep what they had. The

@@ -369,6 +369,14 @@ ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 ti
                               {VI_ATTR_INTF_NUM, 0}};
         if (resolved.serial) {
             ReadSerialDevicesLocked(registry);
+            // A port named by its device ("ASRL/dev/ttyUSB0") is found only where a device was put
+            // behind that name; otherwise nothing is there, as in a library that knows its ports
+            // by number only, and the program names the port by number.
+            const bool numbered =
+                resolved.key.size() > 4 && std::all_of(resolved.key.begin() + 4, resolved.key.end(),
+                                                       [](char c) { return c >= '0' && c <= '9'; });
+            if (!numbered && registry.serialDevices.find(resolved.key) == registry.serialDevices.end())
+                return VI_ERROR_RSRC_NFOUND;
             ViUInt32 baud = 9600;
             const auto device = registry.serialDevices.find(resolved.key);
             if (device != registry.serialDevices.end()) {

@@ -97,11 +97,13 @@ void ChartWidget::SyncAxes() {
     yAxis->setLabel(left.TitleVisible() ? left.Title() : QString());
 
     axisRect()->setBackground(QBrush(model_.BackColour()));
+    // The grid colour is the frequency axis's grid and minor grid; the level axis keeps its grey.
     const QPen gridPen(model_.GridColour(), 0, Qt::DotLine);
-    for (QCPAxis* axis : {xAxis, yAxis}) {
-        axis->grid()->setPen(gridPen);
-        axis->grid()->setSubGridPen(gridPen);
-    }
+    xAxis->grid()->setPen(gridPen);
+    xAxis->grid()->setSubGridPen(gridPen);
+    const QPen levelGridPen(QColor(128, 128, 128), 0, Qt::DotLine);
+    yAxis->grid()->setPen(levelGridPen);
+    yAxis->grid()->setSubGridPen(levelGridPen);
 }
 
 void ChartWidget::SyncSeries(const ChartSeries& series) {
@@ -201,6 +203,10 @@ void ChartWidget::UpdateGraphData() {
 }
 
 void ChartWidget::FillGraph(const ChartSeries& series, QCPGraph* graph, int columns) const {
+    if (series.Table()) {
+        FillTableGraph(*series.Table(), graph, columns);
+        return;
+    }
     const auto& xs = series.XValues();
     const auto& ys = series.YValues();
     const int count = series.Count();
@@ -276,6 +282,32 @@ QCPGraph* ChartWidget::GraphOf(int seriesNumber) const {
 
 int ChartWidget::ShownGraphCount() const {
     return graphCount();
+}
+
+// A table's points are computed, never laid out: a long one hands the graph only the points its
+// pixel columns show.
+void ChartWidget::FillTableGraph(const TablePoints& table, QCPGraph* graph, int columns) const {
+    QVector<QCPGraphData> data;
+    const std::int64_t count = table.Count();
+    graph->setAntialiased(count <= 4 * columns);
+    if (count <= 4 * columns) {
+        data.reserve(static_cast<int>(count));
+        table.ForEach([&](double x, double y) { data.append(QCPGraphData(x, y)); });
+        graph->data()->set(data, true);
+        return;
+    }
+    const QCPRange range = xAxis->range();
+    const bool logarithmic = xAxis->scaleType() == QCPAxis::stLogarithmic && range.lower > 0;
+    std::vector<double> bounds(static_cast<std::size_t>(columns) + 1);
+    for (int c = 0; c <= columns; ++c) {
+        const double t = static_cast<double>(c) / columns;
+        bounds[static_cast<std::size_t>(c)] = logarithmic
+                                                  ? range.lower * std::pow(range.upper / range.lower, t)
+                                                  : range.lower + (range.upper - range.lower) * t;
+    }
+    for (const std::int64_t i : table.ColumnPicks(range.lower, range.upper, bounds))
+        data.append(QCPGraphData(table.X(i), table.Y(i)));
+    graph->data()->set(data, true);
 }
 
 }  // namespace quorvel

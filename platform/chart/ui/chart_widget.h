@@ -3,7 +3,8 @@
 // refresh, however many points arrive before the event loop runs.
 // A series with many more points than the plot has pixel columns is handed to its graph reduced
 // to the first, lowest, highest and last point of each column of the visible range (gaps kept),
-// which looks the same and keeps a repaint of several 600,000-point traces fast.
+// which looks the same and keeps a repaint of several 600,000-point traces fast. A series drawn
+// from a table gives those points from its runs without computing the others.
 // With a display state set, a series whose marks are visible shows its first point's mark text
 // (the caption of an extra limit line) beside that point.
 #pragma once
@@ -51,6 +52,7 @@ class ChartWidget : public ScreenPlot {
     void SyncMark(const ChartSeries& series);
     void UpdateGraphData();
     void FillGraph(const ChartSeries& series, QCPGraph* graph, int columns) const;
+    void FillTableGraph(const TablePoints& table, QCPGraph* graph, int columns) const;
 
     struct Shown {
         QCPGraph* graph = nullptr;

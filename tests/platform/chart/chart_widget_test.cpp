@@ -66,6 +66,16 @@ TEST_F(ChartWidgetTest, AxesFollowTheStore) {
     EXPECT_EQ(chart.yAxis->range(), QCPRange(0, 100));
 }
 
+// The grid colour is the frequency axis's grid; the level axis keeps its own grey grid.
+TEST_F(ChartWidgetTest, TheGridColourReachesTheFrequencyGridOnly) {
+    model.SetGridColour(QColor(200, 0, 0));
+    Settle();
+    EXPECT_EQ(chart.xAxis->grid()->pen().color(), QColor(200, 0, 0));
+    EXPECT_EQ(chart.xAxis->grid()->subGridPen().color(), QColor(200, 0, 0));
+    EXPECT_EQ(chart.yAxis->grid()->pen().color(), QColor(128, 128, 128));
+    EXPECT_EQ(chart.yAxis->grid()->pen().style(), Qt::DotLine);
+}
+
 TEST_F(ChartWidgetTest, KeepsNullPointsAsGapsAndEqualXOrder) {
     ChartSeries& s = model.Series(ChartRole::ExtraLimit1First);
     s.AddXY(150, 40);
@@ -145,6 +155,58 @@ TEST_F(ChartWidgetTest, DenseTracesKeepPeaksAndGapsOfEveryColumn) {
     Settle();
     EXPECT_GE(g->dataCount(), 333);
     EXPECT_LE(g->dataCount(), 340);
+}
+
+// A limit drawn from table rows: 4 kHz steps in "log" from 150.2 kHz up to x1, then the closing
+// point.
+void DrawTable(ChartSeries& series, double x1) {
+    TablePointsBuilder builder;
+    TableRun rule;
+    rule.rule = TableLevelRule::Log;
+    rule.q = -19.1249;
+    rule.r = 107.6;
+    ASSERT_TRUE(builder.AddSteps(150.2, x1, 4.0, rule, false));
+    builder.AddPoint(x1, 40);
+    builder.Flush(series, QColor());
+    ASSERT_NE(series.Table(), nullptr);
+}
+
+std::vector<std::pair<double, double>> Data(const QCPGraph* g) {
+    std::vector<std::pair<double, double>> data;
+    for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it)
+        data.emplace_back(it->key, it->value);
+    return data;
+}
+
+TEST_F(ChartWidgetTest, ATableIsDrawnAsItsPointsWouldBe) {
+    // The same 7,464 points as runs (LIM1) and held one by one (Lim2), more than the plot's
+    // columns can show: both give the graph the same points.
+    DrawTable(model.Series(ChartRole::Lim1), 30000);
+    const ChartSeries& table = model.Series(ChartRole::Lim1);
+    std::vector<double> xs = table.XValues(), ys = table.YValues();
+    model.Series(ChartRole::Lim2).AddPoints(xs, ys);
+    for (const auto& [lower, upper] : {std::pair{150.0, 29999.3}, std::pair{1000.5, 2000.5}}) {
+        model.BottomAxis().SetMinMax(lower, upper);
+        Settle();
+        const QCPGraph* runs = chart.GraphOf(ChartRole::Lim1);
+        ASSERT_NE(runs, nullptr);
+        EXPECT_EQ(Data(runs), Data(chart.GraphOf(ChartRole::Lim2))) << lower;
+    }
+    // Zoomed in, every visible point as it is.
+    model.BottomAxis().SetMinMax(10000, 10100);
+    Settle();
+    EXPECT_EQ(Data(chart.GraphOf(ChartRole::Lim1)), Data(chart.GraphOf(ChartRole::Lim2)));
+}
+
+TEST_F(ChartWidgetTest, ATableOverTheWholeRangeHandsTheGraphOnlyWhatItsColumnsShow) {
+    DrawTable(model.Series(ChartRole::Lim1), 50'000'000);  // 12.5 million points
+    model.BottomAxis().SetMinMax(9, 50'000'000);
+    Settle();
+    const QCPGraph* g = chart.GraphOf(ChartRole::Lim1);
+    ASSERT_NE(g, nullptr);
+    EXPECT_LE(g->dataCount(), 4 * 800 + 2);
+    EXPECT_EQ(g->data()->constBegin()->key, 150.2);
+    EXPECT_EQ((g->data()->constEnd() - 1)->key, 50'000'000);
 }
 
 TEST_F(ChartWidgetTest, ShowsTheCaptionBesideTheFirstPointOfASeriesWithMarks) {

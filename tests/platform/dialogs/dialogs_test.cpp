@@ -60,6 +60,28 @@ TEST(DialogsResolve, CaptionComesFromTheKindUnlessGiven) {
     }
 }
 
+TEST(ReadableText, LongTextsAreCutWithAnEllipsis) {
+    const QString exact(kReadableTextLength, 'a');
+    EXPECT_EQ(ReadableText(exact), exact);
+    EXPECT_EQ(ReadableText(""), "");
+    const QString megabyte = "File not found: " + QString(1 << 20, 'A');
+    const QString cut = ReadableText(megabyte);
+    EXPECT_EQ(cut.size(), kReadableTextLength);
+    EXPECT_TRUE(cut.startsWith("File not found: AAAA"));
+    EXPECT_EQ(cut.back(), QChar(0x2026));
+    // A character outside the basic plane across the cut is left out whole.
+    const QString emoji = QString(kReadableTextLength - 2, 'x') + QString::fromUtf8("\U0001F600") + "tail";
+    const QString emojiCut = ReadableText(emoji);
+    EXPECT_EQ(emojiCut, QString(kReadableTextLength - 2, 'x') + QChar(0x2026));
+}
+
+TEST(ScriptedDialogs, ABoxShowsALongTextCut) {
+    ScriptedDialogs dialogs;
+    dialogs.MessageDlg(QString(1 << 20, 'A'), DialogKind::Error, buttons::kOk);
+    ASSERT_EQ(dialogs.Records().size(), 1);
+    EXPECT_EQ(dialogs.Records()[0].text, QString(kReadableTextLength - 1, 'A') + QChar(0x2026));
+}
+
 TEST(DialogTexts, ReplacedTextsReachCaptionsAndButtonsUntilReset) {
     EXPECT_EQ(DialogTextNames().size(), 17);
     EXPECT_TRUE(SetDialogText("SMsgDlgYes", "Ja"));

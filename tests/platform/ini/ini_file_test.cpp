@@ -127,6 +127,37 @@ TEST_F(IniFileTest, DecodesUtf8WithOrWithoutBomAndFallsBackToWindows1252) {
     EXPECT_EQ(IniFile(Path("none.ini")).Encoding(), IniTextEncoding::Utf8);
 }
 
+TEST_F(IniFileTest, ALineInTheCodePageLeavesTheUtf8LinesAsTheyAre) {
+    // "emc_prj.ini" as this program writes it (UTF-8) naming "Pr\u00FCfung.prj", with one
+    // Windows-1252 byte in a comment typed on Windows, and no immpackage key yet.
+    Put("[Files]\r\n; Pr\xFC"
+        "fstand B\r\npackage=Emc\\\r\nproj=Pr\xC3\xBC"
+        "fung.prj\r\n");
+    IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("Files", "proj", ""), QString::fromUtf8("Pr\u00FCfung.prj"));
+    EXPECT_EQ(ini.Encoding(), IniTextEncoding::Windows1252);
+    EXPECT_EQ(ini.ValueEncoding("Files", "proj"), IniTextEncoding::Utf8);
+    // The start-up's rewrite adds the missing key: every other line keeps its text, now all UTF-8.
+    ASSERT_TRUE(ini.WriteString("Files", "immpackage", "Immunity\\"));
+    EXPECT_EQ(Get(),
+              "[Files]\r\n; Pr\xC3\xBC"
+              "fstand B\r\npackage=Emc\\\r\nproj=Pr\xC3\xBC"
+              "fung.prj\r\nimmpackage=Immunity\\\r\n");
+    EXPECT_EQ(IniFile(Path()).ReadString("Files", "proj", ""), QString::fromUtf8("Pr\u00FCfung.prj"));
+}
+
+TEST_F(IniFileTest, EachLineOfAMixedFileIsReadInItsOwnEncoding) {
+    // A Windows-1252 file in which one value was written as UTF-8 bytes (a limit's Units).
+    Put("[General]\r\nName=Klasse \xB5\r\nUnits=dB\xC2\xB5V/m\r\nOther=\x80\r\n");
+    const IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("General", "Name", ""), QString::fromUtf8("Klasse \u00B5"));
+    EXPECT_EQ(ini.ReadString("General", "Units", ""), QString::fromUtf8("dB\u00B5V/m"));
+    EXPECT_EQ(ini.ReadString("General", "Other", ""), QString::fromUtf8("\u20AC"));
+    EXPECT_EQ(ini.ValueEncoding("General", "Name"), IniTextEncoding::Windows1252);
+    EXPECT_EQ(ini.ValueEncoding("General", "Units"), IniTextEncoding::Utf8);
+    EXPECT_EQ(ini.ValueEncoding("General", "Missing"), IniTextEncoding::Utf8);
+}
+
 TEST(IniValues, Windows1252EncodingIsTheInverseOfTheFallback) {
     // Every byte comes back as it was, the five the code page leaves unassigned included.
     QByteArray all;

@@ -1,4 +1,4 @@
-#include "results/chart_fades.h"
+#include "results/chart_fade_store.h"
 
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"

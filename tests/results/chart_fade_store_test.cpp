@@ -3,7 +3,7 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "measurement/segment_tables.h"
-#include "results/chart_fades.h"
+#include "results/chart_fade_store.h"
 #include "results/chart_readout.h"
 #include "tests/common/qstring_printer.h"
 

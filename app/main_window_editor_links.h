@@ -1,8 +1,7 @@
 #pragma once
 
 // The table editor's links to the main window, set by the composition root: the Setup menu's
-// check marks and availability, the level unit boxes and the window's position; and, until the
-// project grid arrives, the rebuild of the project grid's file pick lists.
+// check marks and availability, the level unit boxes and the window's position.
 
 #include "datafiles/editor_links.h"
 
@@ -10,7 +9,6 @@ namespace quorvel {
 
 class MainWindow;
 struct ChartDisplayState;
-struct CoreContext;
 
 class MainWindowEditorLinks : public EditorMainWindow {
   public:
@@ -23,18 +21,6 @@ class MainWindowEditorLinks : public EditorMainWindow {
   private:
     MainWindow& main_;
     ChartDisplayState& display_;
-};
-
-// The file lists of start-up built again from the data folders, into the project grid's and the
-// coverage grid's file rows; the rows keep their values.
-class StartupPickListRebuild : public ProjectPickLists {
-  public:
-    StartupPickListRebuild(CoreContext& core, MainWindow& main) : core_(core), main_(main) {}
-    void FillProjectPickLists() override;
-
-  private:
-    CoreContext& core_;
-    MainWindow& main_;
 };
 
 // The Setup menu entries of the six table kinds, by kind 1 .. 6.

@@ -1,0 +1,235 @@
+#include "platform/chart/table_points.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/chart/chart_series.h"
+
+namespace quorvel {
+
+namespace {
+
+// Levels computed together for the cache: 8 KB a block.
+constexpr int kCacheShift = 10;
+constexpr std::int64_t kCacheBlock = std::int64_t{1} << kCacheShift;
+
+// One pass of AddSteps per power of two crossed (about 55 up to the largest frequency a table
+// may hold), or one per point at x <= 0: a bound no table reaches.
+constexpr int kMaxStepPasses = 4096;
+
+}  // namespace
+
+void ResetUpperVectorState() {
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx = __builtin_cpu_supports("avx");
+    // Our code is built without AVX: no value of ours lives in the upper halves.
+    if (avx) __asm__ volatile("vzeroupper");
+#endif
+}
+
+std::int64_t TableRun::LowerK(double at) const {
+    if (count == 1 || !(at > x0)) return 0;
+    const double t = std::ceil((at - x0) / step);
+    std::int64_t k = t >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::int64_t>(t);
+    // The quotient may be off by a step where it rounds; the exact sums decide.
+    while (k > 0 && X(k - 1) >= at) --k;
+    while (k < count - 1 && X(k) < at) ++k;
+    return k;
+}
+
+TablePoints::TablePoints(std::vector<TableRun> runs) : runs_(std::move(runs)) {
+    firsts_.reserve(runs_.size() + 1);
+    std::int64_t first = 0;
+    for (const TableRun& run : runs_) {
+        firsts_.push_back(first);
+        first += run.count;
+    }
+    firsts_.push_back(first);
+}
+
+std::size_t TablePoints::RunOf(std::int64_t index) const {
+    const auto it = std::upper_bound(firsts_.begin(), firsts_.end() - 1, index);
+    return static_cast<std::size_t>(it - firsts_.begin()) - 1;
+}
+
+double TablePoints::X(std::int64_t index) const {
+    const std::size_t r = RunOf(index);
+    return runs_[r].X(index - firsts_[r]);
+}
+
+double TablePoints::Y(std::int64_t index) const {
+    const std::size_t r = RunOf(index);
+    return runs_[r].Level(runs_[r].X(index - firsts_[r]));
+}
+
+std::int64_t TablePoints::LowerBound(double x) const {
+    if (std::isnan(x)) return 0;  // as std::lower_bound over the values answers
+    // The runs' last x ascend as their points do.
+    const auto it = std::partition_point(runs_.begin(), runs_.end(),
+                                         [x](const TableRun& run) { return run.LastX() < x; });
+    if (it == runs_.end()) return Count();
+    const auto r = static_cast<std::size_t>(it - runs_.begin());
+    return firsts_[r] + it->LowerK(x);
+}
+
+std::int64_t TablePoints::UpperBound(double x) const {
+    if (std::isnan(x)) return Count();
+    // Above x is not below the next double after x.
+    return LowerBound(std::nextafter(x, std::numeric_limits<double>::infinity()));
+}
+
+double TablePoints::CachedY(std::int64_t index) const {
+    std::int64_t first = 0, end = 0;
+    return CachedBlock(index, first, end)[index - first];
+}
+
+const double* TablePoints::CachedBlock(std::int64_t index, std::int64_t& first, std::int64_t& last) const {
+    if (cache_.empty()) cache_.resize(static_cast<std::size_t>((Count() + kCacheBlock - 1) >> kCacheShift));
+    std::unique_ptr<double[]>& block = cache_[static_cast<std::size_t>(index >> kCacheShift)];
+    const std::int64_t begin = index & ~(kCacheBlock - 1);
+    const std::int64_t end = std::min(begin + kCacheBlock, Count());
+    first = begin;
+    last = end;
+    if (!block) {
+        block = std::make_unique<double[]>(static_cast<std::size_t>(end - begin));
+        ResetUpperVectorState();
+        std::size_t r = RunOf(begin);
+        for (std::int64_t i = begin; i < end; ++i) {
+            while (i >= firsts_[r + 1]) ++r;
+            const TableRun& run = runs_[r];
+            block[static_cast<std::size_t>(i - begin)] = run.Level(run.X(i - firsts_[r]));
+        }
+    }
+    return block.get();
+}
+
+std::vector<std::int64_t> TablePoints::ColumnPicks(double lower, double upper,
+                                                   const std::vector<double>& bounds) const {
+    std::vector<std::int64_t> picks;
+    ResetUpperVectorState();
+    const std::int64_t inFirst = LowerBound(lower);
+    const std::int64_t inEnd = std::max(inFirst, UpperBound(upper));
+    if (inFirst > 0) picks.push_back(inFirst - 1);
+    const std::size_t columns = bounds.size() > 1 ? bounds.size() - 1 : 0;
+    std::vector<std::int64_t> candidates;
+    std::int64_t b = inFirst;
+    for (std::size_t c = 0; c < columns && b < inEnd; ++c) {
+        const std::int64_t e = c + 1 == columns ? inEnd : std::clamp(LowerBound(bounds[c + 1]), b, inEnd);
+        if (e == b) continue;
+        // The column's ends and, where runs meet inside it, the ends of both runs.
+        candidates.clear();
+        candidates.push_back(b);
+        for (std::size_t r = RunOf(b) + 1; r < runs_.size() && firsts_[r] < e; ++r) {
+            candidates.push_back(firsts_[r] - 1);
+            candidates.push_back(firsts_[r]);
+        }
+        candidates.push_back(e - 1);
+        std::int64_t low = -1, high = -1;
+        double lowY = 0, highY = 0;
+        for (std::int64_t i : candidates) {
+            const double y = Y(i);
+            if (std::isnan(y)) continue;
+            if (low < 0 || y < lowY) {
+                low = i;
+                lowY = y;
+            }
+            if (high < 0 || y > highY) {
+                high = i;
+                highY = y;
+            }
+        }
+        std::int64_t four[4] = {b, low < 0 ? b : low, high < 0 ? b : high, e - 1};
+        std::sort(four, four + 4);
+        for (int k = 0; k < 4; ++k)
+            if (k == 0 || four[k] != four[k - 1]) picks.push_back(four[k]);
+        b = e;
+    }
+    if (inEnd < Count()) picks.push_back(inEnd);
+    return picks;
+}
+
+std::shared_ptr<const TablePoints> TablePoints::Lowered(double d) const {
+    std::vector<TableRun> runs = runs_;
+    for (TableRun& run : runs) {
+        if (run.lowered != 0) return nullptr;
+        run.lowered = d;
+    }
+    return std::make_shared<const TablePoints>(std::move(runs));
+}
+
+// ---- building -------------------------------------------------------------------------------------
+
+void TablePointsBuilder::AddPoint(double x, double y, double lowered) {
+    TableRun run;
+    run.x0 = x;
+    run.p = y;
+    run.lowered = lowered;
+    runs_.push_back(run);
+    ++count_;
+}
+
+bool TablePointsBuilder::AddSteps(double x0, double x1, double step, TableRun rule, bool skipNonPositive) {
+    if (!(x1 > x0)) return true;
+    if (!(step > 0) || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(step)) return false;
+    std::vector<TableRun> added;
+    std::int64_t addedCount = 0;
+    rule.step = step;
+    double x = x0;
+    for (int pass = 0; x < x1; ++pass) {
+        if (pass == kMaxStepPasses) return false;
+        std::int64_t n = 1;
+        if (x > 0) {
+            // Up to the next power of two every sum x + step * k is exact when step is a whole
+            // number of the doubles' spacing there; beyond it the accumulated x is rounded once.
+            const int e = std::ilogb(x);
+            const double end = std::ldexp(1.0, e + 1);
+            const double spacing = std::max(std::ldexp(1.0, e - std::numeric_limits<double>::digits + 1),
+                                            std::numeric_limits<double>::denorm_min());
+            if (std::fmod(step, spacing) != 0) return false;
+            const double limit = std::min(x1, end);
+            const double t = std::ceil((limit - x) / step);
+            n = t > 1 ? static_cast<std::int64_t>(t) : 1;
+            while (n > 1 && x + step * static_cast<double>(n - 1) >= limit) --n;
+            while (x + step * static_cast<double>(n) < limit) ++n;
+        }
+        if (!(skipNonPositive && x <= 0)) {
+            TableRun run = rule;
+            run.x0 = x;
+            run.count = n;
+            added.push_back(run);
+            addedCount += n;
+        }
+        const double last = x + step * static_cast<double>(n - 1);
+        const double next = last + step;
+        if (!(next > last)) return false;
+        x = next;
+    }
+    runs_.insert(runs_.end(), added.begin(), added.end());
+    count_ += addedCount;
+    return true;
+}
+
+void TablePointsBuilder::Flush(ChartSeries& series, const QColor& colour) {
+    std::vector<TableRun> runs = std::move(runs_);
+    runs_.clear();
+    const std::int64_t count = count_;
+    count_ = 0;
+    if (count == 0) return;
+    bool ascending = series.IsEmpty() && !std::isnan(runs.front().x0);
+    for (std::size_t i = 1; ascending && i < runs.size(); ++i) ascending = runs[i].x0 >= runs[i - 1].LastX();
+    if (ascending) {
+        series.SetTablePoints(std::make_shared<const TablePoints>(std::move(runs)), colour);
+        return;
+    }
+    // Out of order (a descending pair): the points one by one, which the series sorts.
+    std::vector<double> xs, ys;
+    xs.reserve(static_cast<std::size_t>(count));
+    ys.reserve(static_cast<std::size_t>(count));
+    TablePoints(std::move(runs)).ForEach([&](double x, double y) {
+        xs.push_back(x);
+        ys.push_back(y);
+    });
+    series.AddPoints(xs, ys, colour);
+}
+
+}  // namespace quorvel
