@@ -68,9 +68,9 @@ class LabelLayer : public QCPLayerable, public ChartContentKey {
 }  // namespace
 
 ChartLabelItems::ChartLabelItems(ChartWidget& plot, const ChartMarks& marks) : QObject(&plot), marks_(marks) {
-    // Over the marks drawn between repaints, in their buffer: dragging a label draws that layer
-    // alone. A chart without those marks gets a layer of its own over the traces.
-    QString layer = QStringLiteral("marksBetween");
+    // Over the marks (those drawn between repaints too), in their buffer: dragging a label draws
+    // that layer alone. A chart without those marks gets a layer of its own over the traces.
+    QString layer = QStringLiteral("marksAbove");
     if (plot.layer(layer) == nullptr) {
         layer = QStringLiteral("chartLabels");
         plot.addLayer(layer, plot.layer(QStringLiteral("main")), QCustomPlot::limAbove);

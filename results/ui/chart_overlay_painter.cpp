@@ -176,16 +176,14 @@ ChartOverlayPainter::ChartOverlayPainter(ChartWidget& plot, const ChartModel& ch
     plot_.addLayer(QStringLiteral("marksBeneath"), plot_.layer(QStringLiteral("grid")),
                    QCustomPlot::limAbove);
     plot_.addLayer(QStringLiteral("marksAbove"), plot_.layer(QStringLiteral("main")), QCustomPlot::limAbove);
-    plot_.addLayer(QStringLiteral("marksBetween"), plot_.layer(QStringLiteral("marksAbove")),
-                   QCustomPlot::limAbove);
-    // The marks beneath the traces, those over them and those drawn between repaints each have a
-    // buffer of their own: a repaint that changes only marks draws the traces no more.
+    // The marks beneath the traces and those over them each have a buffer of their own: a repaint
+    // that changes only marks draws the traces no more. The marks drawn between repaints follow
+    // the pass over the traces in its layer.
     plot_.layer(QStringLiteral("marksBeneath"))->setMode(QCPLayer::lmBuffered);
     plot_.layer(QStringLiteral("marksAbove"))->setMode(QCPLayer::lmBuffered);
-    plot_.layer(QStringLiteral("marksBetween"))->setMode(QCPLayer::lmBuffered);
     new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksBeneath"), 0);
     new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksAbove"), 1);
-    new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksBetween"), 2);
+    new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksAbove"), 2);
     // A full repaint erases the marks drawn since the last one.
     connect(&plot_, &QCustomPlot::beforeReplot, this, [this] {
         if (transient_.empty()) return;
@@ -326,7 +324,7 @@ void ChartOverlayPainter::AddTransient(std::function<void(OverlayCanvas&, const 
     ++transientGeneration_;
     // A chart not on screen has no buffers to draw into; the repaint it gets when it is shown would
     // erase the mark anyway, as every repaint does.
-    if (plot_.isVisible()) plot_.layer(QStringLiteral("marksBetween"))->replot();
+    if (plot_.isVisible()) plot_.layer(QStringLiteral("marksAbove"))->replot();
 }
 
 void ChartOverlayPainter::DrawPeakMark(int number, const QColor& colour, double khz, double level) {

@@ -1,9 +1,9 @@
 #pragma once
 
-// The marks of results/chart_overlay.h painted on a chart widget: one layer between the grid and
-// the traces (drawn before the series), one above the traces, and a buffered one for the marks
-// drawn between repaints (a cross-hair, re-measurement lines, a marker just set), which the next
-// full repaint erases.
+// The marks of results/chart_overlay.h painted on a chart widget, on two layers with a buffer each:
+// one between the grid and the traces (drawn before the series), one above the traces, which also
+// holds the marks drawn between repaints (a cross-hair, re-measurement lines, a marker just set)
+// until the next repaint erases them.
 
 #include <QObject>
 #include <functional>

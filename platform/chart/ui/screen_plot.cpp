@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPaintEvent>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -78,8 +79,12 @@ void ScreenPlot::ReplotOnScreen(QCustomPlot::RefreshPriority priority) {
     mReplotting = false;
     const std::optional<quint64> staticKey = StaticKey();
     if (!staticKey || *staticKey != *staticKey_) {
-        // Everything again; the signal goes out once more, to handlers that find nothing left to do.
-        FullReplot(priority);
+        // Everything again, without a second beforeReplot: its handlers have just run.
+        {
+            const QSignalBlocker quiet(this);
+            FullReplot(priority);
+        }
+        emit afterReplot();
         return;
     }
     partialReplot_ = true;
