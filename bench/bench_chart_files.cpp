@@ -1,11 +1,17 @@
 // Saving and loading a chart file with Set1, Set2, Raw1 and Raw2 at 600,000 points each (about
 // 58 MB). Goals: under 0.5 s each way; the peak memory a save or load adds stays below twice the
 // file's size (counter "peak_growth_per_file_size", from the process's peak resident size).
+// BM_LoadAgainstSave saves and loads in turns in one run and reports the load's time over the
+// save's, as waited for ("load_over_save") and in processor time ("load_over_save_cpu": the save's
+// wait for the disk left out); goal: at most 2. Also the load's time per MB of file, at a quarter
+// of the points and at all of them (the load's cost grows linearly with the file).
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +41,12 @@ QCoreApplication& App() {
     return app;
 }
 
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 double PeakRssBytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -42,15 +54,14 @@ double PeakRssBytes() {
 }
 
 struct Charts {
-    Charts() {
+    explicit Charts(int points = 600000) {
         App();
         BuildMessageCatalogue();
         projects = std::make_unique<Projects>(m, display, env);
         files = std::make_unique<ChartFiles>(
             ChartFilesContext{core, chart, marks, chartView, m, *projects, meta});
-        constexpr int kPoints = 600000;
-        std::vector<double> xs(kPoints), ys(kPoints);
-        for (int i = 0; i < kPoints; ++i) {
+        std::vector<double> xs(static_cast<size_t>(points)), ys(static_cast<size_t>(points));
+        for (int i = 0; i < points; ++i) {
             xs[size_t(i)] = 150 + i * 0.05;
             ys[size_t(i)] = 40 + (i % 97) * 0.1;
         }
@@ -94,5 +105,40 @@ void BM_LoadChartFile(benchmark::State& state) {
     state.counters["peak_growth_per_file_size"] = (PeakRssBytes() - before) / size;
 }
 BENCHMARK(BM_LoadChartFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadAgainstSave(benchmark::State& state) {
+    Charts charts(static_cast<int>(state.range(0)));
+    const QString path = charts.root.path() + "/big.drw";
+    double saveSeconds = 0, loadSeconds = 0, saveCpu = 0, loadCpu = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        double cpu = CpuSeconds();
+        charts.files->SaveChartFile(path, 2);
+        const double save = double(timer.nsecsElapsed()) / 1e9;
+        saveCpu += CpuSeconds() - cpu;
+        timer.restart();
+        cpu = CpuSeconds();
+        charts.files->LoadChartFile(path);
+        const double load = double(timer.nsecsElapsed()) / 1e9;
+        loadCpu += CpuSeconds() - cpu;
+        saveSeconds += save;
+        loadSeconds += load;
+        state.SetIterationTime(load);
+    }
+    const double megabytes = double(QFileInfo(path).size()) / 1e6;
+    const double n = double(state.iterations());
+    state.counters["file_MB"] = megabytes;
+    state.counters["save_ms"] = saveSeconds * 1000 / n;
+    state.counters["load_ms_per_MB"] = loadSeconds * 1000 / n / megabytes;
+    state.counters["load_over_save"] = loadSeconds / saveSeconds;
+    state.counters["load_over_save_cpu"] = loadCpu / saveCpu;
+}
+BENCHMARK(BM_LoadAgainstSave)
+    ->Arg(150000)
+    ->Arg(600000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

@@ -135,4 +135,40 @@ void BM_EvaluatePeaksWideTables(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluatePeaksWideTables)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Every point a peak (MaxFilter off, the whole trace above the limit), without a window: what the
+// evaluation itself costs per reported peak. bench_peak_lists has the same case on the main window.
+void BM_EvaluateEveryPointPeaks(benchmark::State& state) {
+    App();
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs scope(dialogs);
+    CoreContext core;
+    InstrumentContext in(core, MainMessagePanel());
+    ChartModel chart;
+    EditorState editor;
+    MeasurementContext m(core, in, chart, editor);
+
+    const auto points = static_cast<int>(state.range(0));
+    const double startKhz = 150, stopKhz = 30000;
+    std::vector<double> xs(static_cast<std::size_t>(points)), ys(xs.size());
+    for (int i = 0; i < points; ++i) {
+        xs[static_cast<std::size_t>(i)] = startKhz + (stopKhz - startKhz) * i / (points - 1);
+        ys[static_cast<std::size_t>(i)] = 60 + 5 * std::sin(i * 0.37);
+    }
+    chart.Series(ChartRole::Raw1).AddPoints(xs, ys);
+    chart.Series(ChartRole::Lim1).AddXY(startKhz, 35);
+    chart.Series(ChartRole::Lim1).AddXY(stopKhz, 35);
+
+    const EvaluationRequest request = m.peakLists.RequestFor(1, ChartRole::Lim1, false);
+    for (auto _ : state) {
+        m.peakLists.EvaluatePeaks(request);
+        benchmark::DoNotOptimize(m.peakResults.Set(1).peakLines.size());
+    }
+    state.counters["peaks"] = static_cast<double>(m.peakResults.Set(1).peakLines.size());
+    // Seconds per evaluated point, each one a peak.
+    state.counters["s_per_peak"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * points,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EvaluateEveryPointPeaks)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace

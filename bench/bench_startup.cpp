@@ -5,12 +5,18 @@
 // shown on the first tick of the one-second timer, so that includes the wait for it.
 // "work_ms" is process start to "created": the work before the first tick (loading, every window,
 // the settings, the first "quorvel.ini"). "peak_mb" is the process's peak resident memory up to
-// "shown" (VmHWM).
+// "shown" (VmHWM). "cpu_ms" is the processor time the process used from its start to "shown"
+// (every thread's run time, read from /proc when the line arrives), which the wait for the tick
+// does not blur.
 //
 // BM_StartWithProject starts on a data root whose remembered project draws six tables (two limits
 // with their margins, cable, amplifier, antenna, LISN), each of two rows: argument 0 from 150 kHz
 // to 30 MHz, 1 from 9 kHz to 1 GHz, 2 from 9 kHz to 50 GHz (12.5 million points a series at the
 // 4 kHz steps).
+//
+// BM_StartupCpuAgainstMinimal runs quorvel and startup_minimal (a Qt Widgets program with one
+// QCustomPlot, built beside this benchmark) in turns and compares their processor time to
+// "shown": "cpu_ratio" is quorvel's over the minimal program's. Goal: at most 2.
 
 #include <benchmark/benchmark.h>
 
@@ -23,9 +29,18 @@
 
 namespace {
 
+constexpr double kGoalCpuRatio = 2.0;
+
+QString SelfFolder() {
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+}
+
 QString QuorvelPath() {
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(self).absolutePath() + QStringLiteral("/../bin/quorvel");
+    return SelfFolder() + QStringLiteral("/../bin/quorvel");
+}
+
+QString MinimalPath() {
+    return SelfFolder() + QStringLiteral("/startup_minimal");
 }
 
 // The peak resident memory of a running process in MB, or -1 when it cannot be read.
@@ -37,10 +52,68 @@ double PeakMb(qint64 pid) {
     return -1;
 }
 
+// The run time of every thread of a process, from /proc/<pid>/task/*/schedstat (ms).
+double CpuMs(qint64 pid) {
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    double ns = 0;
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+        if (stat.open(QIODevice::ReadOnly)) ns += stat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
 void WriteFile(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(text);
+}
+
+struct Run {
+    bool ok = false;
+    double createdMs = -1;
+    double shownMs = -1;
+    double cpuMs = 0;
+    double peakMb = -1;
+};
+
+// Starts the program and follows its report lines until "shown".
+Run RunOnce(const QString& program) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUORVEL_EXIT_AFTER_SHOW"), QStringLiteral("1"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProgram(program);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    Run run;
+    QElapsedTimer timer;
+    timer.start();
+    process.start();
+    // The time each report line arrives; the memory's high-water mark while waiting.
+    QByteArray output;
+    while (run.shownMs < 0 && timer.elapsed() < 120000) {
+        const bool ready = process.waitForReadyRead(50);
+        run.peakMb = std::max(run.peakMb, PeakMb(process.processId()));
+        if (!ready) {
+            if (process.state() == QProcess::NotRunning) break;
+            continue;
+        }
+        output += process.readAllStandardOutput();
+        const double now = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (run.createdMs < 0 && output.contains("created\n")) run.createdMs = now;
+        if (output.contains("shown\n")) {
+            run.cpuMs = CpuMs(process.processId());
+            run.shownMs = now;
+        }
+    }
+    run.ok =
+        run.createdMs >= 0 && run.shownMs >= 0 && process.waitForFinished(30000) && process.exitCode() == 0;
+    if (!run.ok) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return run;
 }
 
 // Runs the copy of quorvel in `folder` to its first show, as often as the state asks.
@@ -50,48 +123,23 @@ void TimeStarts(benchmark::State& state, const QString& folder) {
         state.SkipWithError("quorvel not built");
         return;
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QUORVEL_EXIT_AFTER_SHOW"), QStringLiteral("1"));
     double workMs = 0;
+    double cpuMs = 0;
     double peakMb = 0;
     for (auto _ : state) {
         QFile::remove(folder + QStringLiteral("/quorvel.ini"));  // every run a first start
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setProgram(program);
-        process.setStandardErrorFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        process.start();
-        // The time each report line arrives; the memory's high-water mark while waiting.
-        double createdMs = -1;
-        double shownMs = -1;
-        double runPeak = -1;
-        QByteArray output;
-        while (shownMs < 0 && timer.elapsed() < 120000) {
-            const bool ready = process.waitForReadyRead(50);
-            runPeak = std::max(runPeak, PeakMb(process.processId()));
-            if (!ready) {
-                if (process.state() == QProcess::NotRunning) break;
-                continue;
-            }
-            output += process.readAllStandardOutput();
-            const double now = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-            if (createdMs < 0 && output.contains("created\n")) createdMs = now;
-            if (output.contains("shown\n")) shownMs = now;
-        }
-        if (createdMs < 0 || shownMs < 0 || !process.waitForFinished(30000) || process.exitCode() != 0) {
-            process.kill();
-            process.waitForFinished();
+        const Run run = RunOnce(program);
+        if (!run.ok) {
             state.SkipWithError("quorvel did not show its window and end cleanly");
             return;
         }
-        workMs += createdMs;
-        peakMb = std::max(peakMb, runPeak);
-        state.SetIterationTime(shownMs / 1000.0);
+        workMs += run.createdMs;
+        cpuMs += run.cpuMs;
+        peakMb = std::max(peakMb, run.peakMb);
+        state.SetIterationTime(run.shownMs / 1000.0);
     }
     state.counters["work_ms"] = workMs / static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
     state.counters["peak_mb"] = peakMb;
 }
 
@@ -133,5 +181,35 @@ BENCHMARK(BM_StartWithProject)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+void BM_StartupCpuAgainstMinimal(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString program = folder.path() + QStringLiteral("/quorvel");
+    if (!QFile::copy(QuorvelPath(), program) || !QFileInfo::exists(MinimalPath())) {
+        state.SkipWithError("quorvel or startup_minimal not built");
+        return;
+    }
+    double quorvelMs = 0;
+    double minimalMs = 0;
+    for (auto _ : state) {
+        QFile::remove(folder.path() + QStringLiteral("/quorvel.ini"));  // every run a first start
+        const Run q = RunOnce(program);
+        const Run m = RunOnce(MinimalPath());
+        if (!q.ok || !m.ok) {
+            state.SkipWithError("a program did not show its window and end cleanly");
+            return;
+        }
+        quorvelMs += q.cpuMs;
+        minimalMs += m.cpuMs;
+        state.SetIterationTime(q.cpuMs / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["quorvel_cpu_ms"] = quorvelMs / n;
+    state.counters["minimal_cpu_ms"] = minimalMs / n;
+    state.counters["cpu_ratio"] = quorvelMs / minimalMs;
+    state.counters["ratio_per_goal"] = quorvelMs / minimalMs / kGoalCpuRatio;
+}
+
+BENCHMARK(BM_StartupCpuAgainstMinimal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

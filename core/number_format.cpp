@@ -4,58 +4,68 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace quorvel {
 
 namespace {
 
-// value = 0.d1d2d3... x 10^exponent; digits carry no trailing zeros; empty digits mean zero.
+// value = 0.d1d2d3... x 10^exponent; digits carry no trailing zeros; no digits mean zero.
+constexpr int kMaxDigits = 17;  // what a double holds
+constexpr int kMaxPrecision = 18;
+
 struct Decimal {
-    std::string digits;
+    char digits[kMaxDigits + 2] = {};  // a rounding carry may add one
+    int count = 0;
     int exponent = 0;
     bool negative = false;
 };
 
-constexpr int kMaxDigits = 17;  // what a double holds
-constexpr int kMaxPrecision = 18;
-
 // The value rounded, halves away from zero, to at most `precision` significant digits and at most
-// `decimals` digits after the decimal point.
+// `decimals` digits after the decimal point. Works in place on the stack: the peak lists format
+// several numbers per peak, hundreds of thousands of peaks at a time.
 Decimal ToDecimal(double value, int precision, int decimals) {
     Decimal d;
     if (value == 0.0) return d;
     char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kMaxDigits - 1);
-    const std::string s(buf, res.ptr);  // "d.dddddddddddddddde+XX"
-    const auto ePos = s.find('e');
-    std::string digits = s.substr(0, 1) + s.substr(2, ePos - 2);
-    int exponent = std::atoi(s.c_str() + ePos + 1) + 1;
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific,
+                                   kMaxDigits - 1);
+    *res.ptr = '\0';  // "d.dddddddddddddddde+XX"
+    const char* ePos = std::find(buf, res.ptr, 'e');
+    char digits[kMaxDigits + 2];
+    int count = 0;
+    digits[count++] = buf[0];
+    for (const char* p = buf + 2; p < ePos; ++p) digits[count++] = *p;
+    int exponent = std::atoi(ePos + 1) + 1;
 
     long keep = std::min<long>(precision, static_cast<long>(exponent) + decimals);
     if (keep < 0) return d;  // far below the last kept decimal: zero
-    if (keep < static_cast<long>(digits.size())) {
-        const bool up = digits[static_cast<size_t>(keep)] >= '5';
-        digits.resize(static_cast<size_t>(keep));
+    if (keep < count) {
+        const bool up = digits[keep] >= '5';
+        count = static_cast<int>(keep);
         if (up) {
-            int i = static_cast<int>(keep) - 1;
-            while (i >= 0 && digits[static_cast<size_t>(i)] == '9') {
-                digits[static_cast<size_t>(i)] = '0';
+            int i = count - 1;
+            while (i >= 0 && digits[i] == '9') {
+                digits[i] = '0';
                 --i;
             }
             if (i >= 0) {
-                ++digits[static_cast<size_t>(i)];
+                ++digits[i];
             } else {
-                digits.insert(digits.begin(), '1');
+                std::memmove(digits + 1, digits, static_cast<std::size_t>(count));
+                digits[0] = '1';
+                ++count;
                 ++exponent;
             }
         }
     }
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
-    if (digits.empty()) return d;
-    d.digits = digits;
+    while (count > 0 && digits[count - 1] == '0') --count;
+    if (count == 0) return d;
+    std::memcpy(d.digits, digits, static_cast<std::size_t>(count));
+    d.count = count;
     d.exponent = exponent;
     d.negative = value < 0;
     return d;
@@ -70,9 +80,9 @@ QString ExponentText(const Decimal& d, QChar separator) {
     QString out;
     if (d.negative) out += QLatin1Char('-');
     out += QLatin1Char(d.digits[0]);
-    if (d.digits.size() > 1) {
+    if (d.count > 1) {
         out += separator;
-        out += QString::fromLatin1(d.digits.data() + 1, static_cast<qsizetype>(d.digits.size() - 1));
+        out += QString::fromLatin1(d.digits + 1, d.count - 1);
     }
     out += QLatin1Char('E');
     out += QString::number(d.exponent - 1);
@@ -81,20 +91,22 @@ QString ExponentText(const Decimal& d, QChar separator) {
 
 // The digit at position `pos` of 0.d1d2d3... (0 is d1); zeros beyond the kept digits.
 char DigitAt(const Decimal& d, int pos) {
-    return (pos >= 0 && pos < static_cast<int>(d.digits.size())) ? d.digits[static_cast<size_t>(pos)] : '0';
+    return (pos >= 0 && pos < d.count) ? d.digits[pos] : '0';
 }
 
 QString FixedText(const Decimal& d, int decimals, QChar separator) {
-    QString out;
-    if (d.negative) out += QLatin1Char('-');
+    const int integerDigits = d.exponent <= 0 ? 1 : d.exponent;
+    QString out((d.negative ? 1 : 0) + integerDigits + (decimals > 0 ? 1 + decimals : 0), Qt::Uninitialized);
+    QChar* p = out.data();
+    if (d.negative) *p++ = QLatin1Char('-');
     if (d.exponent <= 0) {
-        out += QLatin1Char('0');
+        *p++ = QLatin1Char('0');
     } else {
-        for (int i = 0; i < d.exponent; ++i) out += QLatin1Char(DigitAt(d, i));
+        for (int i = 0; i < d.exponent; ++i) *p++ = QLatin1Char(DigitAt(d, i));
     }
     if (decimals > 0) {
-        out += separator;
-        for (int i = 0; i < decimals; ++i) out += QLatin1Char(DigitAt(d, d.exponent + i));
+        *p++ = separator;
+        for (int i = 0; i < decimals; ++i) *p++ = QLatin1Char(DigitAt(d, d.exponent + i));
     }
     return out;
 }
@@ -196,12 +208,44 @@ std::optional<std::string> RealGrammar(QStringView text, QChar separator, bool t
     return buf;
 }
 
+// FormatFixed for a value far from a tie between two results at `decimals` (0..4) and small enough
+// that the significant digits do not limit it: then any rounding on the way (to 17 digits first)
+// ends where rounding value x 10^decimals to the nearest whole number does. Nothing for any other
+// value. The peak lists format five numbers per peak, at times for every point of a trace.
+std::optional<QString> FixedWithoutTie(double value, int decimals, int precision, QChar separator) {
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
+    if (decimals > 4 || precision < 15) return std::nullopt;
+    const double scaled = std::fabs(value) * kScale[decimals];
+    if (!(scaled < 1e13)) return std::nullopt;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    // The product's own rounding and the 17-digit step move it far less than this.
+    if (std::fabs(fraction - 0.5) <= scaled * 1e-14 + 1e-9) return std::nullopt;
+    const auto n = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, n);
+    int count = static_cast<int>(res.ptr - digits);
+    const bool negative = value < 0 && n != 0;
+    const int integerDigits = std::max(1, count - decimals);
+    QString out((negative ? 1 : 0) + integerDigits + (decimals > 0 ? 1 + decimals : 0), Qt::Uninitialized);
+    QChar* p = out.data();
+    if (negative) *p++ = QLatin1Char('-');
+    // The digits right-aligned on the decimal point, zeros before them.
+    const int lead = integerDigits + decimals - count;
+    for (int i = 0; i < integerDigits + decimals; ++i) {
+        if (i == integerDigits) *p++ = separator;
+        *p++ = QLatin1Char(i < lead ? '0' : digits[i - lead]);
+    }
+    return out;
+}
+
 }  // namespace
 
 QString FormatFixed(double value, int decimals, int precision, QChar separator) {
     if (!std::isfinite(value)) return SpecialText(value);
     decimals = std::clamp(decimals, 0, kMaxPrecision);
     precision = std::clamp(precision, 1, kMaxPrecision);
+    if (auto text = FixedWithoutTie(value, decimals, precision, separator)) return *std::move(text);
     const Decimal d = ToDecimal(value, precision, decimals);
     if (d.exponent > precision) return ExponentText(d, separator);
     return FixedText(d, decimals, separator);
@@ -211,9 +255,9 @@ QString FormatGeneral(double value, int precision, QChar separator) {
     if (!std::isfinite(value)) return SpecialText(value);
     precision = std::clamp(precision, 1, kMaxPrecision);
     const Decimal d = ToDecimal(value, precision, std::numeric_limits<int>::max() / 2);
-    if (d.digits.empty()) return QStringLiteral("0");
+    if (d.count == 0) return QStringLiteral("0");
     if (d.exponent > precision || d.exponent < -3) return ExponentText(d, separator);
-    const int decimals = std::max(0, static_cast<int>(d.digits.size()) - d.exponent);
+    const int decimals = std::max(0, d.count - d.exponent);
     return FixedText(d, decimals, separator);
 }
 
@@ -221,7 +265,7 @@ QString FormatExponent(double value, int digits, QChar separator) {
     if (!std::isfinite(value)) return SpecialText(value);
     digits = std::clamp(digits, 1, kMaxPrecision);
     Decimal d = ToDecimal(value, digits, std::numeric_limits<int>::max() / 2);
-    if (d.digits.empty()) d.exponent = 1;  // zero: "0.000E+0"
+    if (d.count == 0) d.exponent = 1;  // zero: "0.000E+0"
     QString out;
     if (d.negative) out += QLatin1Char('-');
     out += QLatin1Char(DigitAt(d, 0));

@@ -1,22 +1,30 @@
 #include "measurement/peak_lists_impl.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <memory>
 
 #include "core/core_context.h"
 #include "core/number_format.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
+#include "core/waits.h"
 #include "measurement/correction.h"
 #include "measurement/measurement_context.h"
 #include "measurement/peak_results.h"
 #include "platform/chart/chart_model.h"
+#include "platform/widgets/string_grid.h"
 
 namespace quorvel {
 
 namespace {
 
 constexpr int kPumpEvery = 200;
+// While an evaluation runs, the "Peaks" caption shows the count at most this often (ms).
+constexpr quint32 kCaptionEveryMs = 100;
 constexpr double kNoRun = -100;
 
 bool LimitsQuasiPeak(const QString& det) {
@@ -28,6 +36,46 @@ bool ParseNumber(const QString& text, double& value) {
 }
 
 }  // namespace
+
+// The print grid's rows of one evaluation: its numbers, the texts made when the grid is read
+// (n, det, f, L, lim, lim - L; the quasi-peak columns empty), as the evaluation would have written
+// them. A trace where every point is a peak thus holds three numbers per row, not twelve texts.
+class EvaluatedGridRows : public StringGridRowSource {
+  public:
+    explicit EvaluatedGridRows(const QString& det) : det_(det) {}
+    void Add(double f, double level, double lim) { rows_.push_back({f, level, lim}); }
+
+    int RowCount() const override { return static_cast<int>(rows_.size()); }
+    QString Cell(int col, int index) const override {
+        if (index < 0 || index >= RowCount()) return QString();
+        const Row& row = rows_[static_cast<std::size_t>(index)];
+        switch (col) {
+            case 0:
+                return QString::number(index + 1);
+            case 1:
+                return det_;
+            case 2:
+                return Fixed2(row.f);
+            case 3:
+                return Fixed2(row.level);
+            case 4:
+                return Fixed2(row.lim);
+            case 5:
+                return Fixed2(row.lim - row.level);
+            default:
+                return QString();
+        }
+    }
+
+  private:
+    struct Row {
+        double f;
+        double level;
+        double lim;
+    };
+    QString det_;
+    std::vector<Row> rows_;
+};
 
 QString Fixed2(double value) {
     return FormatFixed(value, 2, 15, QLatin1Char('.'));
@@ -66,6 +114,7 @@ void PeakListsImpl::ClearEvaluatedLists(int set) {
     // The peak list with its text list and count, the quasi-peak list, the hidden lists and the
     // print grid.
     PeakSetResults& r = m_.peakResults.Set(set);
+    captionPending_ = false;  // a count not yet shown goes with the list
     r.ClearPeakLines();
     r.peakTexts.clear();
     r.peakCountText.clear();
@@ -89,6 +138,7 @@ void PeakListsImpl::ClearAllPeaks() {
 void PeakListsImpl::ClearPeaks() {
     const int set = m_.state.ChosenSet == 2 ? 2 : 1;
     PeakSetResults& r = m_.peakResults.Set(set);
+    captionPending_ = false;  // a count not yet shown goes with the list
     r.ClearPeakLines();
     r.peakTexts.clear();
     r.peakCountText.clear();
@@ -175,29 +225,73 @@ void PeakListsImpl::EvaluatePeaks(const EvaluationRequest& request) {
     }
 }
 
-void PeakListsImpl::ReportPeak(PeakSetResults& r, double f, double level, double lim, double dlim,
-                               const QString& det) {
+// What the peaks of one evaluation share: the set's results, the grid's rows, the detector, and
+// the texts of the last limit values (a limit is often flat over many peaks).
+struct PeakListsImpl::Report {
+    Report(PeakSetResults& results, EvaluatedGridRows& rows, const QString& detector)
+        : r(results), gridRows(rows), det(detector) {}
+
+    PeakSetResults& r;
+    EvaluatedGridRows& gridRows;
+    const QString& det;
+    double lim = std::numeric_limits<double>::quiet_NaN();
+    double dlim = std::numeric_limits<double>::quiet_NaN();
+    QString limText;
+    QString dlimText;
+
+    const QString& LimText(double value) {
+        if (!(value == lim)) limText = Fixed2(lim = value);
+        return limText;
+    }
+    const QString& DlimText(double value) {
+        if (!(value == dlim)) dlimText = Fixed2(dlim = value);
+        return dlimText;
+    }
+};
+
+void PeakListsImpl::ReportPeak(Report& report, double f, double level, double lim, double dlim) {
+    PeakSetResults& r = report.r;
     const int n = static_cast<int>(r.peakLines.size()) + 1;
     const QString number = QString::number(n);
-    // Each number is formatted once: the line, the text, the grid and the hidden lists share it.
+    // Each number is formatted once: the line, the text and the hidden lists share it.
     const QString fText = Fixed2(f);
     const QString levelText = Fixed2(level);
     const QString marginText = Fixed2(lim - level);
-    const QString limText = Fixed2(lim);
-    r.AddPeakLine(number + QStringLiteral("  ") + fText + QStringLiteral("kHz ") + levelText +
-                  QStringLiteral("dBuV Margin ") + marginText + QStringLiteral("dB"));
-    r.peakCountText = QStringLiteral(" [") + number + QLatin1Char(']');
-    RefreshCaption();
-    r.peakTexts << number + QLatin1Char(';') + fText + QLatin1Char(';') + levelText + QLatin1Char(';') +
-                       marginText + QLatin1Char(';') + limText + QLatin1Char(';') + Fixed2(dlim) +
-                       QLatin1Char(';') + det + QLatin1Char(';');
+    // Built with QStringBuilder: one allocation per text (hundreds of thousands of peaks at times).
+    r.AddPeakLine(number % QLatin1String("  ") % fText % QLatin1String("kHz ") % levelText %
+                  QLatin1String("dBuV Margin ") % marginText % QLatin1String("dB"));
+    // The count (" [n]") and the caption follow at the next pump: nothing can read them before.
+    captionPending_ = true;
+    pendingCount_ = n;
+    r.peakTexts << QString(number % QLatin1Char(';') % fText % QLatin1Char(';') % levelText %
+                           QLatin1Char(';') % marginText % QLatin1Char(';') % report.LimText(lim) %
+                           QLatin1Char(';') % report.DlimText(dlim) % QLatin1Char(';') % report.det %
+                           QLatin1Char(';'));
+    // Row n + 1 of the print grid: the evaluation's rows, unless the grid was changed meanwhile
+    // (cleared from a pumped event): then as texts, where the grid stands.
     const int row = n + 1;
-    r.printGrid.SetRowCount(row + 1);
-    const QString cells[6] = {number, det, fText, levelText, limText, marginText};
-    for (int col = 0; col < 6; ++col) r.printGrid.SetCell(col, row, cells[col]);
-    for (int col = 6; col < 12; ++col) r.printGrid.SetCell(col, row, QString());
+    if (r.printGrid.Source() == &report.gridRows && r.printGrid.RowCount() == row) {
+        report.gridRows.Add(f, level, lim);
+    } else {
+        r.printGrid.SetRowCount(row + 1);
+        const QString cells[6] = {number, report.det, fText, levelText, report.LimText(lim), marginText};
+        for (int col = 0; col < 6; ++col) r.printGrid.SetCell(col, row, cells[col]);
+        for (int col = 6; col < 12; ++col) r.printGrid.SetCell(col, row, QString());
+    }
     r.peakFreqs << fText;
     r.peakLevels << levelText;
+}
+
+void PeakListsImpl::RefreshPendingCaption(PeakSetResults& r, bool now) {
+    if (!captionPending_) return;
+    // The count of the last reported peak, as its report would have set it.
+    r.peakCountText = QLatin1String(" [") % QString::number(pendingCount_) % QLatin1Char(']');
+    // The caption at most every kCaptionEveryMs while the evaluation runs: it repaints the group.
+    const quint32 tick = AppWaits().TickMs();
+    if (!now && tick - captionTick_ < kCaptionEveryMs) return;
+    captionPending_ = false;
+    captionTick_ = tick;
+    RefreshCaption();
 }
 
 void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
@@ -210,6 +304,12 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     ChartSeries& corrected = chart.Series(q.correctedRole);
     corrected.Clear();
     ClearEvaluatedLists(q.set);
+    const QString det = m_.tables.Working(q.set).SetDetector();
+    const auto gridRows = std::make_shared<EvaluatedGridRows>(det);
+    r.printGrid.AppendSourceRows(gridRows);
+    Report report{r, *gridRows, det};
+    captionPending_ = false;
+    captionTick_ = AppWaits().TickMs();
     view.ShowPeakResults(q.set);
 
     // The raw trace as it is now: what the events pumped below do to the series does not reach
@@ -225,7 +325,6 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     const bool tem = m_.core.frame.TemEvaluationSet != -1;
     const double length = m_.peakResults.I2ELength;
     const double distance = m_.peakResults.I2EDistance;
-    const QString det = m_.tables.Working(q.set).SetDetector();
     const bool dlimFrom1 = LimitsQuasiPeak(m_.tables.Set1Segments.SetDetector());
     const bool dlimFrom2 = LimitsQuasiPeak(m_.tables.Set2Segments.SetDetector());
 
@@ -262,6 +361,7 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     std::array<double, kPumpEvery> at, corrections, values, lims, dlims;
     std::array<int, kPumpEvery> covered;
     for (std::size_t begin = 0; begin < count; begin += kPumpEvery) {
+        RefreshPendingCaption(r, false);
         ProcessMessages();
         if (flags.StopRequested) break;
         const std::size_t n = std::min<std::size_t>(kPumpEvery, count - begin);
@@ -327,19 +427,20 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
                     maxDlim = dlims[i];
                     pending = true;
                 }
-                if (!maxFilter) ReportPeak(r, x, level, lim, dlims[i], det);
+                if (!maxFilter) ReportPeak(report, x, level, lim, dlims[i]);
             } else {
                 run = false;
                 runCount = 0;
             }
             if (!run && pending) {
                 pending = false;
-                if (maxFilter) ReportPeak(r, maxF, runMax, maxLim, maxDlim, det);
+                if (maxFilter) ReportPeak(report, maxF, runMax, maxLim, maxDlim);
                 runMax = kNoRun;
             }
         }
         if (stopped) break;
     }
+    RefreshPendingCaption(r, true);
     // Only the evaluated points: after a Stop the rest of the trace is not shown as corrected. The
     // series takes the working vectors' storage and hands back its own for the next evaluation.
     rawX_.resize(evaluated);

@@ -17,6 +17,7 @@
 namespace quorvel {
 
 class ChartSeries;
+class EvaluatedGridRows;
 struct MeasurementContext;
 struct PeakResults;
 struct PeakSetResults;
@@ -81,8 +82,12 @@ class PeakListsImpl : public PeakLists, public PeakNumbers {
   private:
     struct Walk;
     void RunEvaluation(const EvaluationRequest& request);
-    void ReportPeak(PeakSetResults& r, double f, double level, double lim, double dlim, const QString& det);
+    struct Report;
+    void ReportPeak(Report& report, double f, double level, double lim, double dlim);
     void RefreshCaption();
+    // After peaks were reported: the set's count text, and the caption when `now` or when it was
+    // last shown a while ago.
+    void RefreshPendingCaption(PeakSetResults& r, bool now);
     void ResetPrintGrid(PeakSetResults& r);
     // What the evaluation empties before it fills a set again: ClearPeakList without the
     // quasi-peak texts, which belong to the same trace.
@@ -96,6 +101,9 @@ class PeakListsImpl : public PeakLists, public PeakNumbers {
     MeasurementContext& m_;
     Remeasurement remeasure_;
     bool evaluating_ = false;
+    bool captionPending_ = false;
+    quint32 captionTick_ = 0;
+    int pendingCount_ = 0;
     std::vector<EvaluationRequest> pending_;
     // The evaluation's working copies, kept between evaluations (the corrected series trades its
     // storage for them): a trace of 600k points would otherwise take about 20 MB of fresh pages,

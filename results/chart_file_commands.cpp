@@ -85,7 +85,7 @@ void ChartFiles::ForgetCompensations() {
 }
 
 bool ChartFiles::LoadAllData(const QString& path) {
-    auto records = ReadRecords(path, ChartRecords::Kind::Chart);
+    auto records = ReadRecords(path, ChartRecords::Kind::Chart, kChartPointTags);
     if (!records) return false;
     ClearResultLists();
     ClearSelectedSetFade();

@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -105,39 +106,108 @@ bool ChartRecordWriter::Finish() {
 
 // ---- Checked records ---------------------------------------------------------------------------------
 
-std::optional<ChartRecords> ChartRecords::Check(QByteArray bytes, Kind kind) {
-    const qsizetype count = bytes.size() / kChartRecordSize;
-    bytes.truncate(count * kChartRecordSize);
-    if (kind == Kind::Chart) {
-        if (count < 1) return std::nullopt;
-        const ChartFileRecord first = DecodeChartRecord(bytes.constData());
-        if (first.tag != ChartTag::BottomAxis || first.index != 0) return std::nullopt;
-    }
-    const char* p = bytes.constData();
-    for (qsizetype i = 0; i < count; ++i, p += kChartRecordSize) {
-        const double a = FromBits(qFromLittleEndian<std::uint64_t>(p + 8));
-        const double b = FromBits(qFromLittleEndian<std::uint64_t>(p + 16));
-        if (!std::isfinite(a) || !std::isfinite(b)) return std::nullopt;
-    }
-    return ChartRecords(std::move(bytes));
+namespace {
+
+// Whole records a block: about a megabyte.
+constexpr qint64 kReadBlock = 43690 * kChartRecordSize;
+
+bool Finite(const char* record) {
+    return std::isfinite(FromBits(qFromLittleEndian<std::uint64_t>(record + 8))) &&
+           std::isfinite(FromBits(qFromLittleEndian<std::uint64_t>(record + 16)));
 }
 
-qsizetype ChartRecords::CountTag(int tag) const {
-    qsizetype n = 0;
-    const char* p = bytes_.constData();
-    for (qsizetype i = 0; i < Count(); ++i, p += kChartRecordSize)
-        if (qFromLittleEndian<std::int32_t>(p) == tag) ++n;
-    return n;
+// Calls `each` with every whole record of the device's first `records` records, in blocks; false
+// when the device gives fewer bytes than that, or `each` says stop.
+template <typename Each>
+bool ForEachRecord(QIODevice& device, qint64 records, QByteArray& block, Each each) {
+    if (!device.seek(0)) return false;
+    qint64 left = records * kChartRecordSize;
+    while (left > 0) {
+        const qint64 want = std::min(left, kReadBlock);
+        const qint64 got = device.read(block.data(), want);
+        if (got != want) return false;
+        for (const char* p = block.constData(); p < block.constData() + got; p += kChartRecordSize)
+            if (!each(p)) return false;
+        left -= got;
+    }
+    return true;
 }
 
-std::array<qsizetype, 30> ChartRecords::CountPointTags() const {
-    std::array<qsizetype, 30> counts{};
-    const char* p = bytes_.constData();
-    for (qsizetype i = 0; i < Count(); ++i, p += kChartRecordSize) {
+}  // namespace
+
+std::optional<ChartRecords> ChartRecords::Read(QIODevice& device, Kind kind, std::span<const int> points,
+                                               Outcome* outcome) {
+    const auto fail = [outcome](Outcome why) {
+        if (outcome) *outcome = why;
+        return std::nullopt;
+    };
+    const qint64 records = device.size() / kChartRecordSize;
+    if (kind == Kind::Chart && records < 1) return fail(Outcome::Refused);
+    QByteArray block(int(std::min(records * kChartRecordSize, kReadBlock)), Qt::Uninitialized);
+
+    // The check: every value finite, a chart's first record the bottom axis; the counts.
+    ChartRecords r;
+    bool refused = false;
+    bool first = true;
+    const bool read = ForEachRecord(device, records, block, [&](const char* p) {
+        if (!Finite(p)) {
+            refused = true;
+            return false;
+        }
         const std::int32_t tag = qFromLittleEndian<std::int32_t>(p);
-        if (tag >= 1 && tag < std::int32_t(counts.size())) ++counts[size_t(tag)];
+        if (first && kind == Kind::Chart &&
+            (tag != ChartTag::BottomAxis || qFromLittleEndian<std::int32_t>(p + 4) != 0)) {
+            refused = true;
+            return false;
+        }
+        first = false;
+        if (tag >= 1 && tag < kPointTags)
+            ++r.counts_[size_t(tag)];
+        else
+            r.others_.push_back(DecodeChartRecord(p));
+        return true;
+    });
+    if (refused) return fail(Outcome::Refused);
+    if (!read) return fail(Outcome::Unreadable);
+
+    // The points asked for, each tag's into vectors of its size.
+    std::array<bool, kPointTags> wanted{};
+    bool any = false;
+    for (int tag : points) {
+        if (tag < 1 || tag >= kPointTags || r.counts_[size_t(tag)] == 0) continue;
+        wanted[size_t(tag)] = true;
+        r.xs_[size_t(tag)].reserve(size_t(r.counts_[size_t(tag)]));
+        r.ys_[size_t(tag)].reserve(size_t(r.counts_[size_t(tag)]));
+        any = true;
     }
-    return counts;
+    if (!any) return r;
+    bool changed = false;
+    const bool reread = ForEachRecord(device, records, block, [&](const char* p) {
+        const std::int32_t tag = qFromLittleEndian<std::int32_t>(p);
+        if (tag < 1 || tag >= kPointTags || !wanted[size_t(tag)]) return true;
+        std::vector<double>& xs = r.xs_[size_t(tag)];
+        if (!Finite(p) || qsizetype(xs.size()) == r.counts_[size_t(tag)]) {
+            changed = true;
+            return false;
+        }
+        xs.push_back(FromBits(qFromLittleEndian<std::uint64_t>(p + 8)));
+        r.ys_[size_t(tag)].push_back(FromBits(qFromLittleEndian<std::uint64_t>(p + 16)));
+        return true;
+    });
+    if (changed || !reread) return fail(Outcome::Unreadable);
+    for (int tag = 1; tag < kPointTags; ++tag)
+        if (wanted[size_t(tag)] && qsizetype(r.xs_[size_t(tag)].size()) != r.counts_[size_t(tag)])
+            return fail(Outcome::Unreadable);
+    if (outcome) *outcome = Outcome::Read;
+    return r;
+}
+
+void ChartRecords::TakePoints(int tag, std::vector<double>& xs, std::vector<double>& ys) {
+    xs.clear();
+    ys.clear();
+    if (tag < 1 || tag >= kPointTags) return;
+    xs.swap(xs_[size_t(tag)]);
+    ys.swap(ys_[size_t(tag)]);
 }
 
 std::optional<char16_t> CodeUnitOf(double value) {

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 class QIODevice;
 
@@ -101,27 +103,34 @@ class ChartRecordWriter {
     bool failed_ = false;
 };
 
-// The whole records of a file's bytes, checked: a trailing part of a record is not read, and a
-// record whose a or b is not a finite number refuses the whole file. A chart file must also begin
-// with the bottom-axis record (tag -1, index 0). Values are decoded on access, so a large file is
-// held once, as its bytes.
+// A chart or compensation file read and checked: its records other than points (tags 1 .. 29) in
+// file order, and the points of the tags asked for, decoded per tag in file order. A trailing part
+// of a record is not read, a record whose a or b is not a finite number refuses the whole file,
+// and a chart file must begin with the bottom-axis record (tag -1, index 0).
+// The file is read in large blocks, twice: once to check it and count its points, once to decode
+// the points asked for into vectors of their final size (so a large file is never held whole); a
+// file that changes between the two is refused as well.
 class ChartRecords {
   public:
     enum class Kind { Chart, Compensation };
-    static std::optional<ChartRecords> Check(QByteArray bytes, Kind kind);
+    enum class Outcome { Read, Unreadable, Refused };
+    // Reads from the device's start; `points`: the tags whose points the caller takes.
+    static std::optional<ChartRecords> Read(QIODevice& device, Kind kind, std::span<const int> points,
+                                            Outcome* outcome = nullptr);
 
-    qsizetype Count() const { return bytes_.size() / kChartRecordSize; }
-    ChartFileRecord At(qsizetype i) const {
-        return DecodeChartRecord(bytes_.constData() + i * kChartRecordSize);
-    }
-    // The number of records with this tag (sizes the series before they are filled).
-    qsizetype CountTag(int tag) const;
-    // The numbers of records with the point tags 1 .. 29 (index = tag; entry 0 unused), in one pass.
-    std::array<qsizetype, 30> CountPointTags() const;
+    // The records other than points, in file order.
+    const std::vector<ChartFileRecord>& Others() const { return others_; }
+    // The number of records of a point tag (1 .. 29) in the file.
+    qsizetype PointCount(int tag) const { return tag >= 1 && tag < kPointTags ? counts_[size_t(tag)] : 0; }
+    // Hands the points of a tag asked for over (x, y in file order); the records keep none.
+    void TakePoints(int tag, std::vector<double>& xs, std::vector<double>& ys);
 
   private:
-    explicit ChartRecords(QByteArray bytes) : bytes_(std::move(bytes)) {}
-    QByteArray bytes_;
+    static constexpr int kPointTags = 30;  // tags 1 .. 29; entry 0 unused
+    ChartRecords() = default;
+    std::vector<ChartFileRecord> others_;
+    std::array<qsizetype, kPointTags> counts_{};
+    std::array<std::vector<double>, kPointTags> xs_, ys_;
 };
 
 // A stored value as a UTF-16 code unit; nothing when it is no whole number in 0 .. 0xFFFF

@@ -282,25 +282,23 @@ bool ChartFiles::SaveMathChartFile(const QString& path, int set) {
 
 // ---- Reading ---------------------------------------------------------------------------------------
 
-std::optional<ChartRecords> ChartFiles::ReadRecords(const QString& path, ChartRecords::Kind kind) {
+std::optional<ChartRecords> ChartFiles::ReadRecords(const QString& path, ChartRecords::Kind kind,
+                                                    std::span<const int> points) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        AddMessage(kMessageRed, MessageText(ChartFileMessage::kNotOpened) + QLatin1Char(' ') + path);
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        AddMessage(kMessageRed, MessageText(ChartFileMessage::kNotOpened) + QLatin1Char(' ') + path);
-        return std::nullopt;
-    }
-    file.close();
-    auto records = ChartRecords::Check(std::move(bytes), kind);
-    if (!records) {
+    ChartRecords::Outcome outcome = ChartRecords::Outcome::Unreadable;
+    // Unbuffered: the records are read in blocks of about a megabyte, straight from the file.
+    std::optional<ChartRecords> records;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        records = ChartRecords::Read(file, kind, points, &outcome);
+    if (records) return records;
+    if (outcome == ChartRecords::Outcome::Refused) {
         const int text = kind == ChartRecords::Kind::Chart ? ChartFileMessage::kNotChartFile
                                                            : ChartFileMessage::kNotCompensationFile;
         AddMessage(kMessageRed, MessageText(text) + QLatin1Char(' ') + path);
+    } else {
+        AddMessage(kMessageRed, MessageText(ChartFileMessage::kNotOpened) + QLatin1Char(' ') + path);
     }
-    return records;
+    return std::nullopt;
 }
 
 void ChartFiles::ClearResultLists() {
@@ -396,23 +394,15 @@ void ChartFiles::ApplyLine(int tag, const QString& line) {
     }
 }
 
-void ChartFiles::AddPointsOfTag(const ChartRecords& records, int tag, ChartSeries& target,
-                                const QColor& colour, qsizetype count) {
-    if (count < 0) count = records.CountTag(tag);
-    if (count == 0) return;
+void ChartFiles::AddPointsOfTag(ChartRecords& records, int tag, ChartSeries& target, const QColor& colour) {
     std::vector<double> xs, ys;
-    xs.reserve(size_t(count));
-    ys.reserve(size_t(count));
-    for (qsizetype i = 0; i < records.Count() && qsizetype(xs.size()) < count; ++i) {
-        const ChartFileRecord r = records.At(i);
-        if (r.tag != tag) continue;
-        xs.push_back(r.a);
-        ys.push_back(r.b);
-    }
-    target.AddPoints(xs, ys, colour);
+    records.TakePoints(tag, xs, ys);
+    if (xs.empty()) return;
+    // An emptied series takes the vectors as they are (the file's points in rising x).
+    target.TakePoints(xs, ys, colour);
 }
 
-void ChartFiles::ApplyChart(const ChartRecords& records, bool raw) {
+void ChartFiles::ApplyChart(ChartRecords& records, bool raw) {
     ChartMarks& marks = ctx_.marks;
     const Settings& settings = ctx_.core.settings;
     const ChartLabelColours& look = ctx_.chart.LabelColours();
@@ -425,8 +415,7 @@ void ChartFiles::ApplyChart(const ChartRecords& records, bool raw) {
         return &marks.ChartLabelSlots[size_t(s)];
     };
 
-    for (qsizetype i = 0; i < records.Count(); ++i) {
-        const ChartFileRecord r = records.At(i);
+    for (const ChartFileRecord& r : records.Others()) {
         const int tag = r.tag;
         if (tag == ChartTag::BottomAxis || tag == ChartTag::LeftAxis) {
             ApplyAxis(r, true);
@@ -509,12 +498,8 @@ void ChartFiles::ApplyChart(const ChartRecords& records, bool raw) {
         slot.box.setSize(QSize(size.width() + 10, size.height() + 4));
     }
     // The points, series by series in file order.
-    const std::vector<int> tags =
-        raw ? std::vector<int>{ChartRole::Raw1, ChartRole::Raw2}
-            : std::vector<int>{1, 7, 2, 3, 4, 5, 8, 9, 10, 11, 14, 15, 27, 12, 13, 19, 20, 21, 22};
-    const auto counts = records.CountPointTags();
-    for (int n : tags)
-        AddPointsOfTag(records, n, ctx_.chart.Series(n), SeriesColour(ctx_.chart, n), counts[size_t(n)]);
+    for (int n : raw ? std::span<const int>(kRawPointTags) : std::span<const int>(kChartPointTags))
+        AddPointsOfTag(records, n, ctx_.chart.Series(n), SeriesColour(ctx_.chart, n));
 
     if (!raw) {
         const FileLabel labels[] = {FileLabel::Trace1, FileLabel::Trace2, FileLabel::Trace3};
@@ -524,7 +509,7 @@ void ChartFiles::ApplyChart(const ChartRecords& records, bool raw) {
 }
 
 bool ChartFiles::LoadChartFile(const QString& path) {
-    auto records = ReadRecords(path, ChartRecords::Kind::Chart);
+    auto records = ReadRecords(path, ChartRecords::Kind::Chart, kChartPointTags);
     if (!records) return false;
     view_->SetBusy(true);
     view_->SetWindowCaption(MainCaption(false));
@@ -535,7 +520,7 @@ bool ChartFiles::LoadChartFile(const QString& path) {
 }
 
 bool ChartFiles::LoadRawChartFile(const QString& path) {
-    auto records = ReadRecords(path, ChartRecords::Kind::Chart);
+    auto records = ReadRecords(path, ChartRecords::Kind::Chart, kRawPointTags);
     if (!records) return false;
     view_->SetBusy(true);
     ResetForLoad(true);
@@ -546,15 +531,14 @@ bool ChartFiles::LoadRawChartFile(const QString& path) {
 
 bool ChartFiles::LoadReferenceTraceFile(const QString& path, ChartSeries& set1, ChartSeries& set2,
                                         const QColor& colour1, const QColor& colour2) {
-    auto records = ReadRecords(path, ChartRecords::Kind::Chart);
+    constexpr int kSets[] = {ChartRole::Set1, ChartRole::Set2};
+    auto records = ReadRecords(path, ChartRecords::Kind::Chart, kSets);
     if (!records) return false;
     view_->SetBusy(true);
     set1.Clear();
     set2.Clear();
-    for (qsizetype i = 0; i < records->Count(); ++i) {
-        const ChartFileRecord r = records->At(i);
+    for (const ChartFileRecord& r : records->Others())
         if (r.tag == ChartTag::BottomAxis || r.tag == ChartTag::LeftAxis) ApplyAxis(r, false);
-    }
     AddPointsOfTag(*records, ChartRole::Set1, set1, colour1);
     AddPointsOfTag(*records, ChartRole::Set2, set2, colour2);
     view_->SetBusy(false);
@@ -562,7 +546,8 @@ bool ChartFiles::LoadReferenceTraceFile(const QString& path, ChartSeries& set1, 
 }
 
 bool ChartFiles::LoadCompensationFile(const QString& path) {
-    auto records = ReadRecords(path, ChartRecords::Kind::Compensation);
+    constexpr int kCompensations[] = {ChartRole::Compensation1, ChartRole::Compensation2};
+    auto records = ReadRecords(path, ChartRecords::Kind::Compensation, kCompensations);
     if (!records) return false;
     view_->SetBusy(true);
     for (int n : {ChartRole::Compensation1, ChartRole::Compensation2}) {

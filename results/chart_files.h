@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "results/chart_file_format.h"
@@ -136,6 +137,10 @@ LabelOrder OrderAfterLabelClick(const std::vector<int>& current, FileLabel click
 // A drop the window takes: exactly one local file whose suffix is exactly ".drw".
 std::optional<QString> AcceptedDrop(const QStringList& localFiles);
 
+// The point tags a whole chart load and a raw load take, in the order they fill their series.
+inline constexpr int kChartPointTags[] = {1, 7, 2, 3, 4, 5, 8, 9, 10, 11, 14, 15, 27, 12, 13, 19, 20, 21, 22};
+inline constexpr int kRawPointTags[] = {1, 8};
+
 // What the chart files work on.
 struct ChartFilesContext {
     CoreContext& core;
@@ -210,10 +215,13 @@ class ChartFiles {
     QString MainCaption(bool withProject) const;
     std::optional<QString> ChooseFile(bool save, int title, const QString& ext, bool checkOutPath);
     void RememberFolder(const QString& path);
-    std::optional<ChartRecords> ReadRecords(const QString& path, ChartRecords::Kind kind);
+    // The file's records with the points of these tags; nothing (and a message) when it cannot be
+    // read or is refused.
+    std::optional<ChartRecords> ReadRecords(const QString& path, ChartRecords::Kind kind,
+                                            std::span<const int> points);
     bool WriteFile(const QString& path, const std::function<void(ChartRecordWriter&)>& body);
     void WriteChart(ChartRecordWriter& w, int mode);
-    void ApplyChart(const ChartRecords& records, bool raw);
+    void ApplyChart(ChartRecords& records, bool raw);
     void ResetForLoad(bool raw);
     void ApplyAxis(const ChartFileRecord& r, bool meta);
     void ApplyLine(int tag, const QString& line);
@@ -221,10 +229,8 @@ class ChartFiles {
     // After a whole chart is in: both sets' kept and compensation series and the zero compensation
     // gone, the main caption without the compensation, its fader box off.
     void ForgetCompensations();
-    // The points of these tags, each into the series of that number (or `target`), in file order.
-    // `count`: how many records hold the tag (-1: not known yet).
-    void AddPointsOfTag(const ChartRecords& records, int tag, ChartSeries& target, const QColor& colour,
-                        qsizetype count = -1);
+    // The points of this tag into `target`, in file order.
+    void AddPointsOfTag(ChartRecords& records, int tag, ChartSeries& target, const QColor& colour);
 
     ChartFilesContext ctx_;
     MemoryChartFilesView ownView_;

@@ -76,7 +76,7 @@ CoverageFrame::CoverageFrame(CoverageMode& mode, QWidget* parent) : QFrame(paren
     levels_->setMinimumSize(360, 220);
     right->addWidget(levels_, 3);
     auto* lower = new QHBoxLayout;
-    map_ = MakeNamed<QCustomPlot>(nullptr, "Chart1");
+    map_ = MakeNamed<ScreenPlot>(nullptr, "Chart1");
     map_->setMinimumSize(260, 200);
     map_->xAxis->setLabel(QStringLiteral("Lon"));
     map_->yAxis->setLabel(QStringLiteral("Lat"));

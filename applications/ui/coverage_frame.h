@@ -23,6 +23,7 @@ class QPushButton;
 namespace quorvel {
 
 class ChartWidget;
+class ScreenPlot;
 class LabeledEdit;
 class ValueListEditor;
 
@@ -73,7 +74,7 @@ class CoverageFrame : public QFrame, public CoverageView {
     LabeledEdit* t3Err_ = nullptr;
     LabeledEdit* recentKml_ = nullptr;
     ChartWidget* levels_ = nullptr;  // Chart3
-    QCustomPlot* map_ = nullptr;     // Chart1
+    ScreenPlot* map_ = nullptr;      // Chart1
     QCPGraph* track_ = nullptr;      // Series1 on screen
     QPlainTextEdit* memo2_ = nullptr;
     int memoShown_ = 0;

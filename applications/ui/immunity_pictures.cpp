@@ -129,14 +129,56 @@ QByteArray ClosedLoopPicture() {
                     {210, 150, 90, 150}});
 }
 
-void ShowPicture(QLabel* label, const QByteArray& svg) {
-    QSvgRenderer renderer(svg);
+namespace {
+
+QPixmap Drawn(QSvgRenderer& renderer) {
     QPixmap pixmap(renderer.defaultSize());
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
     renderer.render(&painter);
     painter.end();
-    label->setPixmap(pixmap);
+    return pixmap;
+}
+
+// Draws the picture of a label when the label is first shown, then goes.
+class DrawWhenShown : public QObject {
+  public:
+    DrawWhenShown(QLabel* label, const QByteArray& svg) : QObject(label), svg_(svg) {
+        label->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            QSvgRenderer renderer(svg_);
+            static_cast<QLabel*>(watched)->setPixmap(Drawn(renderer));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QByteArray svg_;
+};
+
+}  // namespace
+
+void ShowPicture(QLabel* label, const QByteArray& svg) {
+    for (DrawWhenShown* earlier : label->findChildren<DrawWhenShown*>(Qt::FindDirectChildrenOnly)) {
+        label->removeEventFilter(earlier);
+        earlier->deleteLater();
+    }
+    QSvgRenderer renderer(svg);
+    if (label->isVisible()) {
+        label->setPixmap(Drawn(renderer));
+        return;
+    }
+    // Not on screen: a blank picture of the size at once (the layout reads it), the drawing when
+    // the label is shown (the texts of these pictures are slow to draw, and the window they are in
+    // may never be opened).
+    QPixmap blank(renderer.defaultSize());
+    blank.fill(Qt::white);
+    label->setPixmap(blank);
+    new DrawWhenShown(label, svg);
 }
 
 }  // namespace quorvel

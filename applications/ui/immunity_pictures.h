@@ -16,7 +16,7 @@ QByteArray SubstitutionStep1Picture();
 QByteArray SubstitutionStep2Picture();
 QByteArray ClosedLoopPicture();
 
-// Shows a picture in a label at its own size.
+// Shows a picture in a label at its own size (drawn when the label is first shown).
 void ShowPicture(QLabel* label, const QByteArray& svg);
 
 }  // namespace quorvel

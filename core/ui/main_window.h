@@ -34,7 +34,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 
 namespace quorvel {
@@ -46,6 +46,7 @@ class MessagePanel;
 class MessagePanelWidget;
 class PanelOverhang;
 class ScrollContent;
+class StringGridModel;
 class ValueListEditor;
 struct CoreContext;
 
@@ -191,21 +192,23 @@ struct MainWindowControls {
     QListWidget* popupFileList = nullptr;
 
     // ---- Bottom strip and status bar (main_window_bottom.cpp) -------------------------------------
-    MessagePanelWidget* messagesBox = nullptr;  // GroupBox3
-    QCheckBox* beep = nullptr;                  // CheckBox17
-    QGroupBox* peaksGroup = nullptr;            // GroupBox4
-    QGroupBox* quasiPeakGroup = nullptr;        // GroupBox5
-    QListWidget* peakList1 = nullptr;           // ListBox1, Set1
-    QListWidget* peakList2 = nullptr;           // ListBox7, Set2
-    QListWidget* quasiPeakList1 = nullptr;      // ListBox2, Set1
-    QListWidget* quasiPeakList2 = nullptr;      // ListBox8, Set2
-    QCheckBox* selectMaxPeaks1 = nullptr;       // CheckBox18
-    QCheckBox* selectMaxPeaks2 = nullptr;       // CheckBox19
-    QToolButton* peakCountUp = nullptr;         // SpinButton2Up
-    QToolButton* peakCountDown = nullptr;       // SpinButton2Down
-    QTableWidget* printGridView1 = nullptr;     // StringGrid1
-    QTableWidget* printGridView2 = nullptr;     // StringGrid2
-    std::array<QLabel*, 10> statusPanels{};     // StatusPanel0 .. StatusPanel9
+    MessagePanelWidget* messagesBox = nullptr;   // GroupBox3
+    QCheckBox* beep = nullptr;                   // CheckBox17
+    QGroupBox* peaksGroup = nullptr;             // GroupBox4
+    QGroupBox* quasiPeakGroup = nullptr;         // GroupBox5
+    QListWidget* peakList1 = nullptr;            // ListBox1, Set1
+    QListWidget* peakList2 = nullptr;            // ListBox7, Set2
+    QListWidget* quasiPeakList1 = nullptr;       // ListBox2, Set1
+    QListWidget* quasiPeakList2 = nullptr;       // ListBox8, Set2
+    QCheckBox* selectMaxPeaks1 = nullptr;        // CheckBox18
+    QCheckBox* selectMaxPeaks2 = nullptr;        // CheckBox19
+    QToolButton* peakCountUp = nullptr;          // SpinButton2Up
+    QToolButton* peakCountDown = nullptr;        // SpinButton2Down
+    QTableView* printGridView1 = nullptr;        // StringGrid1
+    QTableView* printGridView2 = nullptr;        // StringGrid2
+    StringGridModel* printGridModel1 = nullptr;  // what StringGrid1 shows
+    StringGridModel* printGridModel2 = nullptr;  // what StringGrid2 shows
+    std::array<QLabel*, 10> statusPanels{};      // StatusPanel0 .. StatusPanel9
 };
 
 // Where a file-name label sits above the chart: its cell in the grid of the four labels and its

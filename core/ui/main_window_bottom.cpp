@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
@@ -23,8 +23,8 @@ QListWidget* MakeList(const char* name, QWidget* parent) {
     return MakeNamed<QListWidget>(parent, name);
 }
 
-QTableWidget* MakePrintGridView(const char* name, QWidget* parent) {
-    auto* view = MakeNamed<QTableWidget>(parent, name);
+QTableView* MakePrintGridView(const char* name, QWidget* parent) {
+    auto* view = MakeNamed<QTableView>(parent, name);
     view->horizontalHeader()->hide();
     view->verticalHeader()->hide();
     // Used for the printed report only; it is never on screen.

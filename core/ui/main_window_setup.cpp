@@ -13,29 +13,27 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "core/core_context.h"
 #include "core/startup.h"
 #include "core/ui/main_window.h"
 #include "core/ui/monitor.h"
 #include "platform/chart/chart_model.h"
+#include "platform/widgets/string_grid_model.h"
 #include "platform/widgets/ui/value_list_editor.h"
 
 namespace quorvel {
 
 namespace {
 
-void ShowGrid(QTableWidget* view, const StringGrid& grid) {
-    view->setColumnCount(grid.ColCount());
-    view->setRowCount(grid.RowCount());
-    for (int col = 0; col < grid.ColCount(); ++col) {
+// The view reads the grid through its model; the peak lists show theirs in it later.
+void ShowGrid(QTableView* view, StringGridModel* model) {
+    view->setModel(model);
+    for (int col = 0; col < model->columnCount(); ++col)
         view->setColumnWidth(col, kPrintGridColumnWidths[col]);
-        for (int row = 0; row < grid.RowCount(); ++row)
-            view->setItem(row, col, new QTableWidgetItem(grid.Cell(col, row)));
-    }
     view->verticalHeader()->setDefaultSectionSize(24);
-    for (int row = 0; row < grid.RowCount(); ++row) view->setRowHeight(row, 17);
+    for (int row = 0; row < model->rowCount(); ++row) view->setRowHeight(row, 17);
 }
 
 }  // namespace
@@ -98,8 +96,10 @@ void MainWindow::ApplyStatusWidths() {
 void MainWindow::ApplyButtonsAndLabels() {
     SetUpPrintGrid(printGrid1_);
     SetUpPrintGrid(printGrid2_);
-    ShowGrid(c_.printGridView1, printGrid1_);
-    ShowGrid(c_.printGridView2, printGrid2_);
+    c_.printGridModel1 = new StringGridModel(&printGrid1_, c_.printGridView1);
+    c_.printGridModel2 = new StringGridModel(&printGrid2_, c_.printGridView2);
+    ShowGrid(c_.printGridView1, c_.printGridModel1);
+    ShowGrid(c_.printGridView2, c_.printGridModel2);
     c_.estimatedTime->clear();
     c_.timeLeft->clear();
     c_.play->setEnabled(true);

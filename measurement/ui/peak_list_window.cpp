@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QItemSelection>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
 
 #include <exception>
 
@@ -17,6 +17,7 @@
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "measurement/measurement_context.h"
+#include "platform/widgets/string_grid_model.h"
 #include "platform/widgets/ui/make_named.h"
 
 namespace quorvel {
@@ -25,31 +26,56 @@ namespace {
 
 std::vector<bool> SelectionOf(const QListWidget& list) {
     std::vector<bool> selection(static_cast<std::size_t>(list.count()), false);
-    for (int i = 0; i < list.count(); ++i)
-        selection[static_cast<std::size_t>(i)] = list.item(i)->isSelected();
+    for (const QModelIndex& index : list.selectionModel()->selectedIndexes())
+        if (index.row() < list.count()) selection[static_cast<std::size_t>(index.row())] = true;
     return selection;
 }
 
-void Fill(QListWidget& list, const QStringList& lines) {
-    if (list.count() == lines.size()) {
-        for (int i = 0; i < lines.size(); ++i)
-            if (list.item(i)->text() != lines[i]) list.item(i)->setText(lines[i]);
-        return;
+// One line of a list box: its text is read from the results' list when the list shows it, so a
+// list of many peaks holds no second copy of their texts and needs no update when they change.
+class ResultLineItem : public QListWidgetItem {
+  public:
+    ResultLineItem(const QStringList& lines, int index)
+        : QListWidgetItem(nullptr, QListWidgetItem::UserType), lines_(lines), index_(index) {}
+    QVariant data(int role) const override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return lines_.value(index_);
+        return QListWidgetItem::data(role);
     }
-    list.clear();
-    list.addItems(lines);
-}
 
-void FillGrid(QTableWidget& view, const StringGrid& grid) {
-    view.setColumnCount(grid.ColCount());
-    view.setRowCount(grid.RowCount());
-    for (int row = 0; row < grid.RowCount(); ++row) {
-        for (int col = 0; col < grid.ColCount(); ++col) {
-            QTableWidgetItem* item = view.item(row, col);
-            if (item == nullptr) view.setItem(row, col, item = new QTableWidgetItem);
-            item->setText(grid.Cell(col, row));
+  private:
+    const QStringList& lines_;
+    int index_;
+};
+
+// The list box holds one item per line of `lines`.
+void Fill(QListWidget& list, const QStringList& lines) {
+    const int want = static_cast<int>(lines.size());
+    if (list.count() > want) {
+        if (want < list.count() / 2) {
+            list.clear();
+        } else {
+            while (list.count() > want) delete list.takeItem(list.count() - 1);
         }
     }
+    for (int i = list.count(); i < want; ++i) list.addItem(new ResultLineItem(lines, i));
+    list.viewport()->update();
+}
+
+// The record's selection in one step (per item, a list of many peaks takes seconds).
+void Select(QListWidget& list, const PeakSetResults& r) {
+    QItemSelection selection;
+    QAbstractItemModel* model = list.model();
+    for (int i = 0; i < list.count();) {
+        if (!r.IsSelected(i)) {
+            ++i;
+            continue;
+        }
+        int last = i;
+        while (last + 1 < list.count() && r.IsSelected(last + 1)) ++last;
+        selection.select(model->index(i, 0), model->index(last, 0));
+        i = last + 1;
+    }
+    list.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 }  // namespace
@@ -113,6 +139,8 @@ void PeakListWindow::ConnectLists() {
     for (int set : {1, 2}) {
         QListWidget* list = PeakList(set);
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // Every line is one line of the same font: the view need not measure them one by one.
+        list->setUniformItemSizes(true);
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QListWidget::customContextMenuRequested, this,
                 [this, list](const QPoint& at) { peakMenu_->popup(list->viewport()->mapToGlobal(at)); });
@@ -130,6 +158,7 @@ void PeakListWindow::ConnectLists() {
             Guarded([&] { peaks.PeakListDoubleClicked(set, false, list->currentRow()); });
         });
         QListWidget* quasi = QuasiList(set);
+        quasi->setUniformItemSizes(true);
         quasi->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(quasi, &QListWidget::customContextMenuRequested, this,
                 [this, quasi](const QPoint& at) { quasiMenu_->popup(quasi->viewport()->mapToGlobal(at)); });
@@ -213,16 +242,21 @@ void PeakListWindow::ShowPeakResults(int set) {
     {
         const QSignalBlocker block(list);
         Fill(*list, r.peakLines);
-        for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(r.IsSelected(i));
+        Select(*list, r);
     }
-    list->viewport()->update();
     QListWidget* quasi = QuasiList(set);
     {
         const QSignalBlocker block(quasi);
         Fill(*quasi, r.qpLines);
     }
-    QTableWidget* grid = set == 1 ? window_.Controls().printGridView1 : window_.Controls().printGridView2;
-    if (grid != nullptr) FillGrid(*grid, r.printGrid);
+    // The print grid's view reads the grid when it is shown.
+    if (StringGridModel* grid =
+            set == 1 ? window_.Controls().printGridModel1 : window_.Controls().printGridModel2) {
+        if (grid->Grid() == &r.printGrid)
+            grid->Reset();
+        else
+            grid->SetGrid(&r.printGrid);
+    }
 }
 
 void PeakListWindow::SetBusyCursor(bool busy) {

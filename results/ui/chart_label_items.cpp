@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 #include <QFontMetrics>
 
+#include "platform/chart/ui/chart_layer_keys.h"
 #include "platform/chart/ui/chart_widget.h"
 
 namespace quorvel {
@@ -21,10 +22,27 @@ namespace {
 
 // Every label in use: the box in its colour at 25 % transparency (none when drawn transparent),
 // the frame and the text in the text colour.
-class LabelLayer : public QCPLayerable {
+class LabelLayer : public QCPLayerable, public ChartContentKey {
   public:
-    LabelLayer(QCustomPlot* plot, const ChartMarks& marks)
-        : QCPLayerable(plot, QStringLiteral("chartLabels")), marks_(marks) {}
+    LabelLayer(QCustomPlot* plot, const QString& layer, const ChartMarks& marks)
+        : QCPLayerable(plot, layer), marks_(marks) {}
+
+    quint64 ContentKey() const override {
+        quorvel::ContentKey key;
+        key.Add(parentPlot()->font());
+        for (int s = 1; s <= kChartLabelSlots; ++s) {
+            const ChartLabelSlot& slot = marks_.ChartLabelSlots[size_t(s)];
+            key.Add(slot.inUse);
+            if (!slot.inUse) continue;
+            key.Add(QRectF(slot.box));
+            key.Add(slot.text);
+            key.Add(slot.textColour);
+            key.Add(slot.background);
+            key.Add(slot.transparent);
+            key.Add(slot.fontSize);
+        }
+        return key.Value();
+    }
 
   protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(false); }
@@ -50,10 +68,14 @@ class LabelLayer : public QCPLayerable {
 }  // namespace
 
 ChartLabelItems::ChartLabelItems(ChartWidget& plot, const ChartMarks& marks) : QObject(&plot), marks_(marks) {
-    QCPLayer* top = plot.layer(QStringLiteral("marksBetween"));
-    if (top == nullptr) top = plot.layer(QStringLiteral("main"));
-    plot.addLayer(QStringLiteral("chartLabels"), top, QCustomPlot::limAbove);
-    new LabelLayer(&plot, marks);
+    // Over the marks (those drawn between repaints too), in their buffer: dragging a label draws
+    // that layer alone. A chart without those marks gets a layer of its own over the traces.
+    QString layer = QStringLiteral("marksAbove");
+    if (plot.layer(layer) == nullptr) {
+        layer = QStringLiteral("chartLabels");
+        plot.addLayer(layer, plot.layer(QStringLiteral("main")), QCustomPlot::limAbove);
+    }
+    new LabelLayer(&plot, layer, marks);
 }
 
 int ChartLabelItems::LabelAt(QPoint pos) const {

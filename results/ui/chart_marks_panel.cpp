@@ -115,7 +115,7 @@ bool ChartMarksPanel::ChartMouseMove(QMouseEvent* event) {
         const double x = plot_->xAxis->pixelToCoord(event->pos().x());
         line->point1->setCoords(x, 0);
         line->point2->setCoords(x, 1);
-        plot_->replot(QCustomPlot::rpQueuedReplot);
+        plot_->RepaintLiveLayer();
     }
     return false;
 }
@@ -269,7 +269,7 @@ void ChartMarksPanel::ConnectMarkerTab() {
         QCPItemStraightLine* line = ctx_.mainChart.CursorLine();
         if (ticked) line->setPen(QPen(TextColourFor(ctx_.chart.BackColour()), 1));
         line->setVisible(ticked);
-        plot_->replot(QCustomPlot::rpQueuedReplot);
+        plot_->RepaintLiveLayer();
     });
     // The defaults are selected items: "T1S1" "+" "T2S1".
     const std::pair<QComboBox*, QStringList> boxes[3] = {{c.mathLeft, MathOperandItems()},

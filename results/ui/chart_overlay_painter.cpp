@@ -4,6 +4,12 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/chart/ui/chart_layer_keys.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "results/ui/chart_tickers.h"
 
@@ -56,14 +62,104 @@ class PainterCanvas : public OverlayCanvas {
     QPainter& p_;
 };
 
+// The canvas of a pass as the passes see it: peak marks drawn before anything else waits for
+// their turn, so that the drawing order stays as the passes give it.
+class FlushingCanvas : public OverlayCanvas {
+  public:
+    FlushingCanvas(OverlayCanvas& canvas, ChartOverlayPainter& owner) : canvas_(canvas), owner_(owner) {}
+    void Line(QPointF from, QPointF to, const QColor& colour, Qt::PenStyle style, int width) override {
+        owner_.FlushPeakMarks();
+        canvas_.Line(from, to, colour, style, width);
+    }
+    void Circle(QPointF centre, double radius, const QColor& pen, int width, const QColor& fill) override {
+        owner_.FlushPeakMarks();
+        canvas_.Circle(centre, radius, pen, width, fill);
+    }
+    void Polygon(const std::vector<QPointF>& points, const QColor& colour, Qt::PenStyle style,
+                 int width) override {
+        owner_.FlushPeakMarks();
+        canvas_.Polygon(points, colour, style, width);
+    }
+    void Text(QPointF topLeft, const QString& text, const QColor& colour, int pointSize) override {
+        owner_.FlushPeakMarks();
+        canvas_.Text(topLeft, text, colour, pointSize);
+    }
+    void CentredText(QPointF topCentre, const QString& text, const QColor& colour, int pointSize) override {
+        owner_.FlushPeakMarks();
+        canvas_.CentredText(topCentre, text, colour, pointSize);
+    }
+
+  private:
+    OverlayCanvas& canvas_;
+    ChartOverlayPainter& owner_;
+};
+
+// A pass drawn into a key instead of pixels: the same calls give the same key.
+class HashingCanvas : public OverlayCanvas {
+  public:
+    void Line(QPointF from, QPointF to, const QColor& colour, Qt::PenStyle style, int width) override {
+        key.Add(1);
+        key.Add(from);
+        key.Add(to);
+        key.Add(colour);
+        key.Add(int(style));
+        key.Add(width);
+    }
+    void Circle(QPointF centre, double radius, const QColor& pen, int width, const QColor& fill) override {
+        key.Add(2);
+        key.Add(centre);
+        key.Add(radius);
+        key.Add(pen);
+        key.Add(width);
+        key.Add(fill);
+    }
+    void Polygon(const std::vector<QPointF>& points, const QColor& colour, Qt::PenStyle style,
+                 int width) override {
+        key.Add(3);
+        for (const QPointF& p : points) key.Add(p);
+        key.Add(colour);
+        key.Add(int(style));
+        key.Add(width);
+    }
+    void Text(QPointF topLeft, const QString& text, const QColor& colour, int pointSize) override {
+        key.Add(4);
+        key.Add(topLeft);
+        key.Add(text);
+        key.Add(colour);
+        key.Add(pointSize);
+    }
+    void CentredText(QPointF topCentre, const QString& text, const QColor& colour, int pointSize) override {
+        key.Add(5);
+        key.Add(topCentre);
+        key.Add(text);
+        key.Add(colour);
+        key.Add(pointSize);
+    }
+    ContentKey key;
+};
+
+// A peak mark's circle drawn once into an image (the same strokes as Circle, on whole pixels), to
+// be copied where a crowd of marks stands.
+constexpr int kStampReach = 6;  // a mark paints nothing farther from its centre
+
+QImage PeakMarkStamp(const QColor& colour, const QColor& back) {
+    QImage stamp(2 * kStampReach + 1, 2 * kStampReach + 1, QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(Qt::transparent);
+    QPainter painter(&stamp);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    PainterCanvas(painter).Circle({double(kStampReach), double(kStampReach)}, 3, colour, 2, back);
+    return stamp;
+}
+
 }  // namespace
 
 // One overlay pass on a layer of its own: 0 beneath the traces, 1 above them, 2 the marks drawn
 // between repaints.
-class ChartOverlayLayer : public QCPLayerable {
+class ChartOverlayLayer : public QCPLayerable, public ChartContentKey {
   public:
     ChartOverlayLayer(ChartOverlayPainter& owner, QCustomPlot* plot, const QString& layer, int pass)
         : QCPLayerable(plot, layer), owner_(owner), pass_(pass) {}
+    quint64 ContentKey() const override { return owner_.PassKey(pass_); }
 
   protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(false); }
@@ -80,15 +176,20 @@ ChartOverlayPainter::ChartOverlayPainter(ChartWidget& plot, const ChartModel& ch
     plot_.addLayer(QStringLiteral("marksBeneath"), plot_.layer(QStringLiteral("grid")),
                    QCustomPlot::limAbove);
     plot_.addLayer(QStringLiteral("marksAbove"), plot_.layer(QStringLiteral("main")), QCustomPlot::limAbove);
-    plot_.addLayer(QStringLiteral("marksBetween"), plot_.layer(QStringLiteral("marksAbove")),
-                   QCustomPlot::limAbove);
-    // Marks drawn between repaints repaint only their own layer.
-    plot_.layer(QStringLiteral("marksBetween"))->setMode(QCPLayer::lmBuffered);
+    // The marks beneath the traces and those over them each have a buffer of their own: a repaint
+    // that changes only marks draws the traces no more. The marks drawn between repaints follow
+    // the pass over the traces in its layer.
+    plot_.layer(QStringLiteral("marksBeneath"))->setMode(QCPLayer::lmBuffered);
+    plot_.layer(QStringLiteral("marksAbove"))->setMode(QCPLayer::lmBuffered);
     new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksBeneath"), 0);
     new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksAbove"), 1);
-    new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksBetween"), 2);
+    new ChartOverlayLayer(*this, &plot_, QStringLiteral("marksAbove"), 2);
     // A full repaint erases the marks drawn since the last one.
-    connect(&plot_, &QCustomPlot::beforeReplot, this, [this] { transient_.clear(); });
+    connect(&plot_, &QCustomPlot::beforeReplot, this, [this] {
+        if (transient_.empty()) return;
+        transient_.clear();
+        ++transientGeneration_;
+    });
 }
 
 OverlayScene ChartOverlayPainter::Scene() const {
@@ -112,35 +213,131 @@ OverlayScene ChartOverlayPainter::Scene() const {
 
 void ChartOverlayPainter::PaintPass(QCPPainter* painter, int pass) {
     PainterCanvas canvas(*painter);
+    FlushingCanvas passCanvas(canvas, *this);
     const OverlayScene scene = Scene();
     activeCanvas_ = &canvas;
+    activePainter_ = painter;
     activeMap_ = scene.map;
     // The plot, the band of the frequency axis's labels for the edge labels, and everything above
     // the plot for the labels of marks near its top.
     const QRect plot = plot_.axisRect()->rect();
     painter->setClipRect(plot.adjusted(-80, -plot.top(), 80, 40));
     if (pass == 0)
-        DrawBeforeSeries(canvas, scene, *peaks_);
+        DrawBeforeSeries(passCanvas, scene, *peaks_);
     else if (pass == 1)
-        DrawAfterSeries(canvas, scene, *peaks_);
+        DrawAfterSeries(passCanvas, scene, *peaks_);
     else
-        for (const auto& mark : transient_) mark(canvas, scene.map);
+        for (const auto& mark : transient_) mark(passCanvas, scene.map);
+    FlushPeakMarks();
     activeCanvas_ = nullptr;
+    activePainter_ = nullptr;
+}
+
+quint64 ChartOverlayPainter::PassKey(int pass) {
+    if (pass == 2) return transientGeneration_;
+    // The pass run into a key: it draws from the marks, the peak lists, the boxes and the axes.
+    HashingCanvas hashing;
+    FlushingCanvas passCanvas(hashing, *this);
+    const OverlayScene scene = Scene();
+    activeCanvas_ = &hashing;
+    activeMap_ = scene.map;
+    hashingKey_ = &hashing.key;
+    hashing.key.Add(QRectF(plot_.axisRect()->rect()));
+    if (pass == 0)
+        DrawBeforeSeries(passCanvas, scene, *peaks_);
+    else
+        DrawAfterSeries(passCanvas, scene, *peaks_);
+    FlushPeakMarks();
+    hashingKey_ = nullptr;
+    activeCanvas_ = nullptr;
+    return hashing.key.Value();
+}
+
+void ChartOverlayPainter::FlushPeakMarks() {
+    if (pendingPeaks_.empty() || activeCanvas_ == nullptr) return;
+    std::vector<PendingPeakMark> marks;
+    marks.swap(pendingPeaks_);
+    if (hashingKey_ != nullptr) {
+        // A key of the pass: the marks and their look are what they would draw.
+        hashingKey_->Add(6);
+        hashingKey_->Add(pendingLook_.colour);
+        hashingKey_->Add(pendingLook_.back);
+        hashingKey_->Add(pendingLook_.numbers);
+        for (const PendingPeakMark& p : marks) {
+            hashingKey_->Add(p.khz);
+            hashingKey_->Add(p.level);
+            hashingKey_->Add(p.number);
+        }
+        return;
+    }
+    // More marks than the plot has pixel columns: they stand in crowds (a trace where every point is
+    // a peak), so each is drawn on the whole pixel nearest its centre, and of the marks on one
+    // pixel only the last, which would cover the others (drawing them all took seconds).
+    const bool raster =
+        activePainter_ != nullptr && !activePainter_->modes().testFlag(QCPPainter::pmVectorized) &&
+        activePainter_->device() != nullptr && activePainter_->device()->devicePixelRatioF() == 1.0;
+    if (raster && double(marks.size()) > activeMap_.plot.width()) {
+        DrawCrowdedPeakMarks(marks, pendingLook_);
+        return;
+    }
+    const PeakMarkLook& look = pendingLook_;
+    for (const PendingPeakMark& p : marks)
+        quorvel::DrawPeakMark(*activeCanvas_, activeMap_, p.number, look.colour, look.back, look.numbers,
+                              p.khz, p.level);
+}
+
+void ChartOverlayPainter::DrawCrowdedPeakMarks(const std::vector<PendingPeakMark>& marks,
+                                               const PeakMarkLook& look) {
+    std::vector<QPoint> at(marks.size());
+    std::unordered_map<std::uint64_t, std::size_t> lastOnPixel;
+    lastOnPixel.reserve(marks.size() / 4);
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        const double px = activeMap_.Px(marks[k].khz), py = activeMap_.Py(marks[k].level);
+        if (!std::isfinite(px) || !std::isfinite(py) || std::abs(px) > 1e6 || std::abs(py) > 1e6) {
+            at[k] = QPoint(INT_MIN, INT_MIN);
+            continue;
+        }
+        at[k] = QPoint(int(std::lround(px)), int(std::lround(py)));
+        lastOnPixel[(std::uint64_t(std::uint32_t(at[k].x())) << 32) | std::uint32_t(at[k].y())] = k;
+    }
+    const QImage stamp = PeakMarkStamp(look.colour, look.back);
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        if (at[k].x() == INT_MIN) continue;
+        const auto last =
+            lastOnPixel.find((std::uint64_t(std::uint32_t(at[k].x())) << 32) | std::uint32_t(at[k].y()));
+        if (last->second != k) continue;
+        activePainter_->drawImage(at[k] - QPoint(kStampReach, kStampReach), stamp);
+        if (look.numbers)
+            activeCanvas_->Text(QPointF(at[k].x(), at[k].y() - 15), QString::number(marks[k].number),
+                                look.colour, 10);
+    }
 }
 
 void ChartOverlayPainter::AddTransient(std::function<void(OverlayCanvas&, const PixelMapping&)> mark) {
     if (activeCanvas_) {
+        FlushPeakMarks();
         // Called from a repaint pass (the peak drawing): straight onto its canvas.
         mark(*activeCanvas_, activeMap_);
         return;
     }
     transient_.push_back(std::move(mark));
-    plot_.layer(QStringLiteral("marksBetween"))->replot();
+    ++transientGeneration_;
+    // A chart not on screen has no buffers to draw into; the repaint it gets when it is shown would
+    // erase the mark anyway, as every repaint does.
+    if (plot_.isVisible()) plot_.layer(QStringLiteral("marksAbove"))->replot();
 }
 
 void ChartOverlayPainter::DrawPeakMark(int number, const QColor& colour, double khz, double level) {
     const QColor back = chart_.BackColour();
     const bool numbers = marks_.ShowPeakNumbers;
+    if (activeCanvas_) {
+        // In a repaint pass: drawn with the marks of the same look that follow it (FlushPeakMarks).
+        const PeakMarkLook look{colour, back, numbers};
+        if (!pendingPeaks_.empty() && !(look == pendingLook_)) FlushPeakMarks();
+        pendingLook_ = look;
+        pendingPeaks_.push_back({khz, level, number});
+        return;
+    }
     AddTransient([=](OverlayCanvas& c, const PixelMapping& m) {
         quorvel::DrawPeakMark(c, m, number, colour, back, numbers, khz, level);
     });

@@ -1,9 +1,9 @@
 #pragma once
 
-// The marks of results/chart_overlay.h painted on a chart widget: one layer between the grid and
-// the traces (drawn before the series), one above the traces, and a buffered one for the marks
-// drawn between repaints (a cross-hair, re-measurement lines, a marker just set), which the next
-// full repaint erases.
+// The marks of results/chart_overlay.h painted on a chart widget, on two layers with a buffer each:
+// one between the grid and the traces (drawn before the series), one above the traces, which also
+// holds the marks drawn between repaints (a cross-hair, re-measurement lines, a marker just set)
+// until the next repaint erases them.
 
 #include <QObject>
 #include <functional>
@@ -17,6 +17,7 @@ class QCPPainter;
 
 namespace quorvel {
 
+class ContentKey;
 class ChartWidget;
 class FrequencyTicker;
 
@@ -56,10 +57,29 @@ class ChartOverlayPainter : public QObject, public ChartMarkDrawing {
     int TransientMarkCount() const { return int(transient_.size()); }
 
     OverlayScene Scene() const;
+    // What a pass (0 beneath the traces, 1 above, 2 the marks drawn between repaints) would draw
+    // now, as a key: the chart draws a pass's layer again only when its key changed.
+    quint64 PassKey(int pass);
+    // Draws the peak marks of the pass under way that wait for their turn (the pass draws them with
+    // what follows them, so a crowd of marks is drawn as one).
+    void FlushPeakMarks();
 
   private:
     friend class ChartOverlayLayer;
+    // A peak mark waiting in the pass; the marks of one row share their look (pendingLook_).
+    struct PendingPeakMark {
+        double khz;
+        double level;
+        int number;
+    };
+    struct PeakMarkLook {
+        QColor colour;
+        QColor back;
+        bool numbers = false;
+        bool operator==(const PeakMarkLook&) const = default;
+    };
     void PaintPass(QCPPainter* painter, int pass);
+    void DrawCrowdedPeakMarks(const std::vector<PendingPeakMark>& marks, const PeakMarkLook& look);
     void AddTransient(std::function<void(OverlayCanvas&, const PixelMapping&)> mark);
 
     ChartWidget& plot_;
@@ -74,6 +94,11 @@ class ChartOverlayPainter : public QObject, public ChartMarkDrawing {
     // The canvas of the pass under way, so peak marks drawn from it land in it.
     OverlayCanvas* activeCanvas_ = nullptr;
     PixelMapping activeMap_;
+    QCPPainter* activePainter_ = nullptr;
+    ContentKey* hashingKey_ = nullptr;  // while a pass runs into a key
+    quint64 transientGeneration_ = 0;
+    std::vector<PendingPeakMark> pendingPeaks_;
+    PeakMarkLook pendingLook_;
     std::vector<std::function<void(OverlayCanvas&, const PixelMapping&)>> transient_;
 };
 

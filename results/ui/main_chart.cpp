@@ -460,6 +460,8 @@ void MainChart::MakeTools() {
 
     chartTool8_ = new QCPItemStraightLine(plot_);
     chartTool8_->setObjectName(QStringLiteral("ChartTool8"));
+    // Over everything, painted at each paint: following the mouse it repaints its own columns only.
+    chartTool8_->setLayer(plot_->LiveLayer());
     chartTool8_->setPen(QPen(ctx_.chart.Colours().Cross, 1));
     chartTool8_->point1->setCoords(1, 0);
     chartTool8_->point2->setCoords(1, 1);

@@ -27,6 +27,7 @@
 #include "core/utils_os.h"
 #include "core/waits.h"
 #include "platform/chart/chart_model.h"
+#include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
@@ -102,6 +103,21 @@ TEST_F(StartupFixture, MainWindowIsShownOnTheFirstTick) {
     shown = false;
     Main().OnTimer1Tick();
     EXPECT_FALSE(shown);
+}
+
+// The charts of windows not on screen are not drawn at start-up: the main chart is drawn when the
+// first tick shows the main window, the others when their windows are opened.
+TEST_F(StartupFixture, ChartsAreDrawnWhenTheirWindowsAreShown) {
+    Start();
+    QCoreApplication::processEvents();
+    std::vector<ScreenPlot*> charts;
+    for (QWidget* w : windows_->InOrder())
+        for (ScreenPlot* chart : w->findChildren<ScreenPlot*>()) charts.push_back(chart);
+    charts.push_back(Main().Chart());
+    ASSERT_GE(charts.size(), 3u);
+    for (ScreenPlot* chart : charts) EXPECT_TRUE(chart->DrawPending()) << chart->objectName().toStdString();
+    Main().OnTimer1Tick();
+    EXPECT_FALSE(Main().Chart()->DrawPending());
 }
 
 TEST_F(StartupFixture, FirstStartWritesUserSettingsIntoTheDataRoot) {

@@ -47,7 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
         // More integer digits than the precision: exponent form.
         FixedCase{9999999999.6, 0, 10, "1E10"}, FixedCase{2e10, 0, 10, "2E10"},
         FixedCase{12345678901.0, 0, 10, "1.23456789E10"}, FixedCase{12345678901.0, 0, 12, "12345678901"},
-        FixedCase{-2e10, 2, 10, "-2E10"}));
+        FixedCase{-2e10, 2, 10, "-2E10"},
+        // 15 digits (the peak lists' numbers), at and beside the halves: the value's 17 digits
+        // decide, as for every other precision.
+        FixedCase{2.675, 2, 15, "2.67"}, FixedCase{1.005, 2, 15, "1.00"}, FixedCase{0.125, 2, 15, "0.13"},
+        FixedCase{-0.005, 2, 15, "-0.01"}, FixedCase{0.015, 2, 15, "0.01"}, FixedCase{9.995, 2, 15, "9.99"},
+        FixedCase{99.995, 2, 15, "100.00"}, FixedCase{12345.675, 2, 15, "12345.67"},
+        FixedCase{29999.995, 2, 15, "29999.99"}, FixedCase{-150.125, 2, 15, "-150.13"},
+        FixedCase{0.045, 2, 15, "0.04"}, FixedCase{0.285, 2, 15, "0.28"}, FixedCase{0.05, 1, 15, "0.1"},
+        FixedCase{1234.5, 0, 15, "1235"}, FixedCase{1000000000000.5, 2, 15, "1000000000000.50"},
+        FixedCase{9999999999999.5, 0, 15, "10000000000000"}, FixedCase{1.0000000000000002, 4, 15, "1.0000"},
+        FixedCase{-0.0049999, 2, 15, "0.00"}, FixedCase{5e-17, 2, 15, "0.00"},
+        FixedCase{-1e-300, 3, 15, "0.000"}));
 
 TEST(FormatFixed, UsesTheGivenSeparatorAndTheProcessWideOneByDefault) {
     EXPECT_EQ(FormatFixed(1.5, 2, 10, QLatin1Char(',')), "1,50");

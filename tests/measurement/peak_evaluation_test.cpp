@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "measurement/correction.h"
 #include "peak_fixture.h"
 
@@ -259,6 +261,84 @@ TEST_F(Evaluation, RebuildPrintGridFromTextsAndQuasiPeaks) {
     EXPECT_EQ(row(4), (QStringList{"4", "-", "400.00", "40.00", "50.00", "10.00", "", "", "", "", "", ""}));
     EXPECT_EQ(Results(2).printGrid.RowCount(), 2);
     EXPECT_EQ(Results(2).printGrid.Cell(2, 0), QStringLiteral("Freq"));
+}
+
+// MaxFilter off on a trace above the limit everywhere: every point is a peak, and each list, the
+// count and each print-grid row read as they are written peak by peak (the grid's rows are made
+// when read).
+TEST_F(Evaluation, EveryPointAPeakFillsEveryListAndGridRow) {
+    m.tables.Set1Segments.At(1).Det = QStringLiteral("QPEAK");
+    Fill(chart.Series(ChartRole::Lim1), {{0, 40}, {100000, 50}});
+    std::vector<double> levels;
+    for (int i = 0; i < 1000; ++i) levels.push_back(60 + (i % 7) * 0.125);
+    Raw(1, levels, 1000, 1.5);
+    Evaluate();
+    PeakSetResults& r = Results(1);
+    ASSERT_EQ(r.peakLines.size(), 1000);
+    ASSERT_EQ(r.printGrid.RowCount(), 1002);
+    EXPECT_EQ(r.peakCountText, QStringLiteral(" [1000]"));
+    EXPECT_EQ(peakView.caption, QStringLiteral("Peaks Set1 [1000]"));
+    for (int n : {1, 2, 500, 999, 1000}) {
+        const double f = 1000 + 1.5 * (n - 1);
+        const double level = levels[std::size_t(n - 1)];
+        // The limit is read at the frequency rounded to whole kHz.
+        const double lim = 40 + 10 * std::floor(f + 0.5) / 100000;
+        const QString number = QString::number(n);
+        EXPECT_EQ(r.peakFreqs[n - 1], Fixed2(f));
+        EXPECT_EQ(r.peakLevels[n - 1], Fixed2(level));
+        EXPECT_EQ(r.peakLines[n - 1], number + "  " + Fixed2(f) + "kHz " + Fixed2(level) + "dBuV Margin " +
+                                          Fixed2(lim - level) + "dB");
+        EXPECT_EQ(r.peakTexts[n - 1], number + ";" + Fixed2(f) + ";" + Fixed2(level) + ";" +
+                                          Fixed2(lim - level) + ";" + Fixed2(lim) + ";" + Fixed2(lim) +
+                                          ";QPEAK;");
+        QStringList row;
+        for (int col = 0; col < 12; ++col) row << r.printGrid.Cell(col, n + 1);
+        EXPECT_EQ(row, (QStringList{number, "QPEAK", Fixed2(f), Fixed2(level), Fixed2(lim),
+                                    Fixed2(lim - level), "", "", "", "", "", ""}))
+            << n;
+    }
+    // The headers stay; rows past the last read empty.
+    EXPECT_EQ(r.printGrid.Cell(2, 0), QStringLiteral("Freq"));
+    EXPECT_EQ(r.printGrid.Cell(0, 1002), QString());
+    // A grid row written afterwards (as a re-measurement does) keeps the rest of its row.
+    r.printGrid.SetCell(6, 501, QStringLiteral("QP"));
+    EXPECT_EQ(r.printGrid.Cell(6, 501), QStringLiteral("QP"));
+    EXPECT_EQ(r.printGrid.Cell(0, 501), QStringLiteral("500"));
+    EXPECT_EQ(r.printGrid.Cell(6, 502), QString());
+}
+
+// "Clear Peaks" clicked while an evaluation pumps: the lists, the count and the print grid start
+// again from peak 1 with the points evaluated after the click.
+TEST_F(Evaluation, PeaksClearedDuringThePumpStartAgainFromOne) {
+    Limit(ChartRole::Lim1, 50);
+    Raw(1, std::vector<double>(600, 60));
+    class ClearOnThirdPass : public RecordingPump {
+      public:
+        ClearOnThirdPass(VirtualClock& clock, PeakListsImpl& peaks) : RecordingPump(clock), peaks_(peaks) {}
+        void ProcessMessages() override {
+            RecordingPump::ProcessMessages();
+            if (DispatchPasses() == 3) peaks_.ClearPeaks();
+        }
+
+      private:
+        PeakListsImpl& peaks_;
+    };
+    VirtualClock clock;
+    ClearOnThirdPass clearing(clock, Peaks());
+    Waits waits(clock, clearing);
+    Waits* previous = SetAppWaits(&waits);
+    Evaluate();
+    SetAppWaits(previous);
+    PeakSetResults& r = Results(1);
+    // Points 400 .. 599 came after the click.
+    ASSERT_EQ(r.peakLines.size(), 200);
+    EXPECT_TRUE(r.peakLines[0].startsWith(QStringLiteral("1  ") + Fixed2(1000 + 10 * 400) + "kHz"));
+    EXPECT_EQ(r.peakCountText, QStringLiteral(" [200]"));
+    EXPECT_EQ(peakView.caption, QStringLiteral("Peaks Set1 [200]"));
+    ASSERT_EQ(r.printGrid.RowCount(), 202);
+    EXPECT_EQ(r.printGrid.Cell(0, 2), QStringLiteral("1"));
+    EXPECT_EQ(r.printGrid.Cell(2, 2), Fixed2(1000 + 10 * 400));
+    EXPECT_EQ(r.printGrid.Cell(0, 201), QStringLiteral("200"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "app/app_context.h"
@@ -165,6 +166,56 @@ TEST_F(PeakListWindowTest, SetRadioButtonsSwitchTheLists) {
     EXPECT_EQ(Find<QGroupBox>("GroupBox5")->title(), QStringLiteral("Quasi-Peak Measurement Set2"));
     Find<QRadioButton>("RadioButton1")->click();
     EXPECT_EQ(Find<QGroupBox>("GroupBox4")->title(), QStringLiteral("Peaks Set1"));
+}
+
+// Every point a peak: the list box and the print grid show the rows the peak lists keep, each as
+// the lists hold it, the selection as the record holds it; the lists re-read a changed text.
+TEST_F(PeakListWindowTest, ListsAndPrintGridShowTheResultsRows) {
+    Find<QCheckBox>("CheckBox3")->setChecked(false);  // MaxFilter off
+    ChartSeries& raw = app_.chart.Series(ChartRole::Raw1);
+    for (int i = 0; i < 3000; ++i) raw.AddXY(150 + i * 0.5, 60 + i % 5, app_.chart.Colours().Set1);
+    ChartSeries& limit = app_.chart.Series(ChartRole::Lim1);
+    limit.AddXY(150, 40, app_.chart.Colours().Lim1);
+    limit.AddXY(2000, 40, app_.chart.Colours().Lim1);
+    Find<QPushButton>("Button8")->click();
+
+    PeakSetResults& r = app_.measurement->peakResults.Set(1);
+    QListWidget* peaks = Find<QListWidget>("ListBox1");
+    ASSERT_EQ(r.peakLines.size(), 3000);
+    ASSERT_EQ(peaks->count(), 3000);
+    for (int i : {0, 1, 1499, 2999}) EXPECT_EQ(peaks->item(i)->text(), r.peakLines[i]) << i;
+    auto* grid = Find<QTableView>("StringGrid1");
+    ASSERT_NE(grid->model(), nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), r.printGrid.RowCount());
+    ASSERT_EQ(grid->model()->columnCount(), 12);
+    for (int row : {0, 1, 2, 1501, 3001})
+        for (int col = 0; col < 12; ++col)
+            EXPECT_EQ(grid->model()->index(row, col).data().toString(), r.printGrid.Cell(col, row))
+                << row << " " << col;
+
+    app_.core.settings.MaxPeaks = 3;
+    Find<QCheckBox>("CheckBox18")->click();
+    std::vector<int> selected;
+    for (QListWidgetItem* item : peaks->selectedItems()) selected.push_back(peaks->row(item));
+    std::sort(selected.begin(), selected.end());
+    std::vector<int> recorded;
+    for (int i = 0; i < 3000; ++i)
+        if (r.IsSelected(i)) recorded.push_back(i);
+    EXPECT_EQ(selected, recorded);
+    EXPECT_EQ(selected.size(), 3u);
+
+    const QString shot = qEnvironmentVariable("QV_EVERY_PEAK_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        windows_->mainWindow->resize(1600, 900);
+        windows_->mainWindow->show();
+        windows_->mainWindow->grab().save(shot);
+    }
+
+    r.peakLines[5] = QStringLiteral("changed");
+    EXPECT_EQ(peaks->item(5)->text(), QStringLiteral("changed"));
+    Find<QPushButton>("Button6")->click();  // "Clr Peaks"
+    EXPECT_EQ(peaks->count(), 0);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
 }
 
 }  // namespace

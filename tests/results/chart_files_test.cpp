@@ -494,5 +494,84 @@ TEST_F(ChartFileTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(files->SaveChartFile(Path("no/such/folder/x.drw"), 1));
 }
 
+// The records read in one check and one decode pass: the points of the tags asked for, each tag's
+// in file order, the other records in file order.
+TEST_F(ChartFileTest, ReadingSplitsThePointsByTagInFileOrder) {
+    QByteArray bytes = Record(-1, 0, 150, 30000) + Record(7, 0, 300, 1) + Record(1, 0, 10, 2) +
+                       Record(-12, 1, 'a', 32) + Record(7, 1, 100, 3) + Record(9, 0, 5, 6) +
+                       Record(1, 1, 20, 4) + Record(-2, 0, 0, 80) + Record(7, 2, 200, 5);
+    bytes.append("abc");  // a trailing part of a record is not read
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const int tags[] = {7, 1};
+    ChartRecords::Outcome outcome = ChartRecords::Outcome::Unreadable;
+    auto records = ChartRecords::Read(buffer, ChartRecords::Kind::Chart, tags, &outcome);
+    ASSERT_TRUE(records);
+    EXPECT_EQ(outcome, ChartRecords::Outcome::Read);
+    EXPECT_EQ(records->Others(),
+              (std::vector<ChartFileRecord>{{-1, 0, 150, 30000}, {-12, 1, 'a', 32}, {-2, 0, 0, 80}}));
+    EXPECT_EQ(records->PointCount(7), 3);
+    EXPECT_EQ(records->PointCount(9), 1);
+    std::vector<double> xs, ys;
+    records->TakePoints(7, xs, ys);
+    EXPECT_EQ(xs, (std::vector<double>{300, 100, 200}));
+    EXPECT_EQ(ys, (std::vector<double>{1, 3, 5}));
+    records->TakePoints(1, xs, ys);
+    EXPECT_EQ(xs, (std::vector<double>{10, 20}));
+    records->TakePoints(9, xs, ys);  // counted, not asked for
+    EXPECT_TRUE(xs.empty());
+}
+
+// A series loads as the points added in file order would make it: sorted by x, equal x in file
+// order, whatever the order in the file.
+TEST_F(ChartFileTest, PointsOutOfOrderLoadAsAddedOneByOne) {
+    const std::vector<std::pair<double, double>> points = {{200, 1}, {100, 2}, {200, 3}, {50, 4}, {100, 5}};
+    QByteArray bytes = Record(-1, 0, 150, 30000);
+    int index = 0;
+    for (const auto& [x, y] : points) bytes += Record(ChartRole::Set1, index++, x, y);
+    ASSERT_TRUE(files->LoadChartFile(WriteFile("unsorted.drw", bytes)));
+    ChartModel added;
+    for (const auto& [x, y] : points) added.Series(ChartRole::Set1).AddXY(x, y);
+    EXPECT_EQ(Points(chart.Series(ChartRole::Set1)), Points(added.Series(ChartRole::Set1)));
+}
+
+// A file that changes between the check and the decode pass is not taken: refused values or
+// points the check did not count could otherwise slip in.
+TEST_F(ChartFileRobustness, AFileChangedWhileItIsReadIsNotTaken) {
+    class Changing : public QBuffer {
+      public:
+        QByteArray second;
+        bool seek(qint64 pos) override {
+            if (++seeks_ == 2) buffer() = second;
+            return QBuffer::seek(pos);
+        }
+
+      private:
+        int seeks_ = 0;
+    };
+    const QByteArray axis = Record(-1, 0, 150, 30000), text = Record(-12, 1, 'a', 32);
+    const QByteArray first = axis + Record(7, 0, 100, 1) + Record(7, 1, 200, 2) + text;
+    const struct {
+        const char* name;
+        QByteArray second;
+    } cases[] = {
+        {"a value no longer finite",
+         axis + Record(7, 0, 100, 1) + Record(7, 1, 200, std::numeric_limits<double>::quiet_NaN()) + text},
+        {"one point more", axis + Record(7, 0, 100, 1) + Record(7, 1, 200, 2) + Record(7, 2, 300, 3)},
+        {"one point less", axis + Record(7, 0, 100, 1) + Record(8, 1, 200, 2) + text},
+        {"shorter", first.left(2 * kChartRecordSize)},
+    };
+    for (const auto& c : cases) {
+        Changing device;
+        device.setData(first);
+        device.second = c.second;
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        const int tags[] = {7};
+        ChartRecords::Outcome outcome = ChartRecords::Outcome::Read;
+        EXPECT_FALSE(ChartRecords::Read(device, ChartRecords::Kind::Chart, tags, &outcome)) << c.name;
+        EXPECT_EQ(outcome, ChartRecords::Outcome::Unreadable) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -6,6 +6,10 @@
 #include <qcustomplot.h>
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include "platform/chart/ui/chart_widget.h"
 #include "results/ui/chart_overlay_painter.h"
 #include "results/ui/chart_tickers.h"
@@ -125,6 +129,68 @@ TEST_F(OverlayPainterTest, MarksBetweenRepaintsStayUntilTheNextOne) {
     widget_->replot();
     EXPECT_EQ(overlay_->TransientMarkCount(), 0);
     EXPECT_EQ(crossPixels(), 0);
+}
+
+// Peak marks at the given places (set 1, mode 0 and 1).
+struct PeaksAt : PeakNumbers {
+    ChartMarkDrawing* canvas = nullptr;
+    std::vector<std::pair<double, double>> at;
+    void DrawPeakNumbers(int set, int mode) override {
+        if (set != 1 || mode == 2) return;
+        int n = 0;
+        for (const auto& [khz, level] : at) canvas->DrawPeakMark(++n, Qt::red, khz, level);
+    }
+};
+
+// More marks than the plot has pixel columns (every point of a trace a peak): each pixel shows the
+// last mark on it, drawn on that whole pixel, as if only that one had been drawn there.
+TEST_F(OverlayPainterTest, ACrowdOfPeakMarksShowsTheLastMarkOfEachPixel) {
+    marks_.PeaksToFront = true;
+    PeaksAt crowd;
+    crowd.canvas = overlay_.get();
+    for (int i = 0; i < 3000; ++i) crowd.at.emplace_back(200 + i * 0.1, 50 + (i % 3) * 0.13);
+    overlay_->SetPeakNumbers(&crowd);
+    widget_->replot();
+    const QImage crowded = Picture();
+    // The same, one mark per pixel: the last of each, at the pixel itself.
+    PeaksAt single;
+    single.canvas = overlay_.get();
+    std::map<std::pair<long, long>, std::size_t> last;
+    for (std::size_t k = 0; k < crowd.at.size(); ++k) {
+        const auto& [khz, level] = crowd.at[k];
+        last[{std::lround(widget_->xAxis->coordToPixel(khz)),
+              std::lround(widget_->yAxis->coordToPixel(level))}] = k;
+    }
+    std::vector<std::pair<std::size_t, std::pair<long, long>>> kept;
+    for (const auto& [pixel, k] : last) kept.push_back({k, pixel});
+    std::sort(kept.begin(), kept.end());
+    for (const auto& [k, pixel] : kept)
+        single.at.emplace_back(widget_->xAxis->pixelToCoord(pixel.first),
+                               widget_->yAxis->pixelToCoord(pixel.second));
+    ASSERT_LT(single.at.size(), 800u);
+    overlay_->SetPeakNumbers(&single);
+    widget_->replot();
+    EXPECT_EQ(crowded, Picture());
+}
+
+// On screen, a repaint after the marks changed draws their layer again and leaves the traces':
+// what shows is what drawing everything again shows.
+TEST_F(OverlayPainterTest, AMarksChangeShowsAsAFullRepaintWould) {
+    PeaksAt peaks;
+    peaks.canvas = overlay_.get();
+    peaks.at = {{300, 40}, {600, 60}};
+    overlay_->SetPeakNumbers(&peaks);
+    for (bool front : {false, true}) {
+        marks_.PeaksToFront = front;
+        widget_->replot();
+        peaks.at[1] = {650, 70};
+        widget_->replot();
+        const QImage shown = widget_->grab().toImage();
+        widget_->QCustomPlot::replot();
+        EXPECT_EQ(shown, widget_->grab().toImage()) << front;
+        EXPECT_EQ(QColor(shown.pixel(At(650, 70))), QColor(Qt::white)) << front;  // the new circle's fill
+        peaks.at[1] = {600, 60};
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace quorvel {
 
 ChartWidget::ChartWidget(ChartModel& model, QWidget* parent)
-    : QCustomPlot(parent),
+    : ScreenPlot(parent),
       model_(model),
       shown_(ChartModel::kSeriesCount + 1),
       marks_(ChartModel::kSeriesCount + 1, nullptr),
@@ -24,6 +24,8 @@ ChartWidget::ChartWidget(ChartModel& model, QWidget* parent)
     xAxis->grid()->setSubGridVisible(true);
     legend->setVisible(false);
     setFocusPolicy(Qt::NoFocus);
+    // The store's graphs take their points in UpdateGraphData only, which says so.
+    KeepUnchangedLayers();
     connect(&model_, &ChartModel::Changed, this, &ChartWidget::OnModelChanged);
     // Also when the plot repaints on its own (resize, zoom): the reduction follows the range.
     connect(this, &QCustomPlot::beforeReplot, this, &ChartWidget::UpdateGraphData);
@@ -64,9 +66,16 @@ void ChartWidget::Refresh() {
     SyncAxes();
     for (int n : model_.DrawOrder()) SyncSeries(model_.Series(n));
     for (int n = 1; n <= ChartModel::kSeriesCount; ++n) SyncMark(model_.Series(n));
-    // Graphs go onto their layer in drawing order: later ones are drawn on top.
+    // Graphs go onto their layer in drawing order: later ones are drawn on top. Moving one marks
+    // the layer's buffer for drawing again, so only a changed order moves them.
+    std::vector<QCPLayerable*> order;
     for (int n : model_.DrawOrder())
-        if (shown_[n].graph) shown_[n].graph->setLayer(QStringLiteral("main"));
+        if (shown_[n].graph) order.push_back(shown_[n].graph);
+    std::vector<QCPLayerable*> onLayer;
+    for (QCPLayerable* child : layer(QStringLiteral("main"))->children())
+        if (qobject_cast<QCPGraph*>(child) != nullptr) onLayer.push_back(child);
+    if (onLayer != order)
+        for (QCPLayerable* graph : order) graph->setLayer(QStringLiteral("main"));
     replot();
 }
 
@@ -185,6 +194,7 @@ void ChartWidget::UpdateGraphData() {
              (shown.columns == columns && shown.range == range && shown.logarithmic == logarithmic)))
             continue;
         FillGraph(series, shown.graph, columns);
+        GraphDataChanged();
         shown.revision = series.DataRevision();
         shown.range = range;
         shown.logarithmic = logarithmic;

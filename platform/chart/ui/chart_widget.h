@@ -15,10 +15,11 @@
 
 #include "platform/chart/chart_display_state.h"
 #include "platform/chart/chart_model.h"
+#include "platform/chart/ui/screen_plot.h"
 
 namespace quorvel {
 
-class ChartWidget : public QCustomPlot {
+class ChartWidget : public ScreenPlot {
     Q_OBJECT
   public:
     explicit ChartWidget(ChartModel& model, QWidget* parent = nullptr);
