@@ -55,6 +55,7 @@
 #include "results/ui/report_printer.h"
 #include "results/ui/report_window.h"
 #include "results/ui/result_exports_panel.h"
+#include "results/ui/snap_cursor_tool.h"
 
 namespace quorvel {
 
@@ -474,6 +475,8 @@ AppWindows::~AppWindows() {
     app_.core.language.Set(nullptr);
     app_.core.optionsWindow.Set(nullptr);
     app_.core.generatorPanel.Set(nullptr);
+    if (snapCursor && &app_.core.chartCursor.Get() == static_cast<ChartCursor*>(&snapCursor->Cursor()))
+        app_.core.chartCursor.Set(nullptr);
     if (app_.applications) app_.applications->generatorPanel.SetModeMenu(nullptr);
     if (app_.immunityMeasurements) {
         app_.immunityMeasurements->SetView(nullptr);
@@ -560,6 +563,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->chartMarks->SetPeakDisplay(windows->markerPeakDisplay_.get());
     windows->projectMarkers_ = std::make_unique<ChartProjectMarkers>(app.results->chartMarks);
     SetUnlessSet(app.projects->markers, windows->projectMarkers_.get());
+    // The snap cursor ("Snap"), which the frame's arrow keys move in EMC mode.
+    windows->snapCursor = new SnapCursorTool(main, app.chart);
+    SetUnlessSet(app.core.chartCursor, &windows->snapCursor->Cursor());
     // Chart files, reference traces, zero compensation, math files, the file labels and the drop.
     windows->chartFiles = std::make_unique<ChartFiles>(
         ChartFilesContext{app.core, app.chart, app.results->chartMarks, app.results->chartView,

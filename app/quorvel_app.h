@@ -36,6 +36,7 @@ class GeneratorWindow;
 class IsoChartWindow;
 class MainChart;
 class ChartMarksPanel;
+class SnapCursorTool;
 class ChartFiles;
 class ChartFilesPanel;
 class ChartPictures;
@@ -170,6 +171,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<ReportPrinter> reportPrinter;  // "Print Report"
     MainChart* mainChart = nullptr;                // the main chart's behaviour (owned by the chart)
     ChartMarksPanel* chartMarks = nullptr;         // markers, labels and math (owned by the chart)
+    SnapCursorTool* snapCursor = nullptr;          // "Snap" and the arrow keys' cursor (owned by the chart)
     // Chart files, reference traces, compensation and the file drop; the panel binds them to the
     // main window (which owns it).
     std::unique_ptr<ChartFiles> chartFiles;

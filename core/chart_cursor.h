@@ -1,8 +1,8 @@
 #pragma once
 
-// The chart's snap cursor as the main window's frame moves it with the arrow keys (results/, to
-// come). Core declares it, the chart code implements it, the composition root sets it on the
-// CoreContext. The default has no cursor.
+// The chart's snap cursor as the main window's frame moves it with the arrow keys. Core declares
+// it, results/ implements it (SnapCursor, results/snap_cursor.h), the composition root sets it on
+// the CoreContext. The default has no cursor.
 
 #include "core/frame_keys.h"
 

@@ -57,7 +57,7 @@ struct CoreContext {
     Wired<ProjectLoads, NoProjectLoads> projects;                    // measurement/ Projects
     Wired<LanguageEngine, NoLanguageEngine> language;                // core/ui WindowLanguageEngine
     Wired<GeneratorPanelLink, NoGeneratorPanelLink> generatorPanel;  // applications/ui GeneratorWindow
-    Wired<ChartCursor, NoChartCursor> chartCursor;                   // results/ (not built: the default)
+    Wired<ChartCursor, NoChartCursor> chartCursor;                   // results/ SnapCursor
     Wired<OptionsWindowLink, NoOptionsWindowLink> optionsWindow;     // core/ui OptionsWindow
     Wired<SegmentOperations, NoSegmentOperations> segments;          // measurement/ SegmentOperationsImpl
     // What the Options window asks of the project code.
