@@ -19,7 +19,6 @@ inline constexpr int kSavePeaks = 276;     // "Save peaks to file"
 inline constexpr int kSaveMessages = 277;  // "Save messages to file"
 inline constexpr int kSaveQPeaks = 308;    // "Save q-peaks to file"
 inline constexpr int kSavePng = 309;       // "Save png file"
-inline constexpr int kSaveWmf = 268;       // "Save wmf file" (the SVG entry's dialog title)
 inline constexpr int kNotSaved = 372;      // "Error: file not saved, the old file is kept:"
 inline constexpr int kSaveSvg = 398;       // "Save svg file"
 }  // namespace ReportMessage
