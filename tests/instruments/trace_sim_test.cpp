@@ -202,7 +202,7 @@ TEST_F(SimTraceTest, BlockFaultsOfTheSimulator) {
     EXPECT_EQ(RedLines(), 2);
     Fault(c.resource, "overlong_reply", 0);
     EXPECT_EQ(io.WriteAnalyzer("*IDN?"), VI_SUCCESS);
-    EXPECT_TRUE(io.ReadAnalyzerReply("").startsWith("Rigol Technologies,DSA815"));
+    EXPECT_TRUE(io.ReadAnalyzer(ConnectedTest::Required).Text().startsWith("Rigol Technologies,DSA815"));
 }
 
 TEST_F(SimTraceTest, NoReplyWritesNothing) {
