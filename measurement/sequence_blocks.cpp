@@ -18,6 +18,7 @@
 #include "measurement/segment_run_context.h"
 #include "measurement/segment_sequences.h"
 #include "platform/chart/chart_model.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
 
@@ -272,50 +273,11 @@ int SegmentSequences::ScanStatusValue(const QString& reply) {
 
 TraceReadResult SegmentSequences::RunReader(TraceReaderKind kind, int lengthFlag, ChartSeries& series,
                                             const QColor& colour, qint64 start, qint64 stop) {
-    TraceReaders& r = m_.traces;
-    TraceReadResult result;
-    switch (kind) {
-        case TraceReaderKind::Rigol:
-            result = r.ReadAnalyzerTraceRigol(series, colour, start, stop);
-            break;
-        case TraceReaderKind::UniT:
-            result = r.ReadAnalyzerTraceUnit(series, colour, start, stop);
-            break;
-        case TraceReaderKind::UniTEmi:
-            result = r.ReadAnalyzerTraceUnitEmi(series, colour, start, stop);
-            break;
-        case TraceReaderKind::RigolRealtime:
-            result = r.ReadAnalyzerTraceRigolRealtime(series, colour, start, stop);
-            break;
-        case TraceReaderKind::RigolEmi:
-            result = r.ReadAnalyzerTraceRigolEmi(series, colour, start, stop);
-            break;
-        case TraceReaderKind::Fpc:
-            result = r.ReadAnalyzerTraceFpc(series, colour, start, stop);
-            break;
-        case TraceReaderKind::SiglentSsaDbm:
-            result = r.ReadAnalyzerTraceSiglentSsaDbm(series, colour, start, stop, lengthFlag);
-            break;
-        case TraceReaderKind::SiglentSsaDbuv:
-            result = r.ReadAnalyzerTraceSiglentSsaDbuv(series, colour, start, stop, lengthFlag);
-            break;
-        case TraceReaderKind::Owon:
-            result = r.ReadAnalyzerTraceOwon(series, colour, start, stop);
-            break;
-        case TraceReaderKind::OwonPoints:
-            result =
-                r.ReadAnalyzerTraceOwonPoints(m_.instruments.state.SweepPoints, series, colour, start, stop);
-            break;
-        case TraceReaderKind::SiglentDbm:
-            result = r.ReadAnalyzerTraceSiglentDbm(series, colour, start, stop);
-            break;
-        case TraceReaderKind::SiglentDbuv:
-            result = r.ReadAnalyzerTraceSiglentDbuv(series, colour, start, stop);
-            break;
-        case TraceReaderKind::SiglentRealtime:
-            result = r.ReadAnalyzerTraceSiglentRealtime(series, colour, start, stop);
-            break;
-    }
+    const TraceReadResult result = m_.traces.Read(kind, series, colour, start, stop, lengthFlag);
+    // The reader's lines and box are shown also for a reply that is read only to be dropped.
+    for (const MessageLine& line : result.panelLines) Line(line.colour, line.text);
+    if (result.boxMessage != 0)
+        AppDialogs().MessageDlg(MessageText(result.boxMessage), DialogKind::Error, buttons::kOk);
     return result;
 }
 
