@@ -104,7 +104,7 @@ bool AnalyzerCommands::StepAnalyzerReferenceLevel(double stepDb) {
     if (form->modeQuery) {
         Analyzer(QLatin1String(form->modeQuery));
         const InstrumentReply reply = port_.Read();
-        replied = reply.Received();
+        replied = replied && reply.Received();
         const QString mode = reply.Text().trimmed().toUpper();
         if (mode == QLatin1String("EMI"))
             header = QLatin1String(form->emiHeader);
@@ -115,7 +115,7 @@ bool AnalyzerCommands::StepAnalyzerReferenceLevel(double stepDb) {
         const QString query = header + QLatin1Char('?');
         Analyzer(query);
         const InstrumentReply level = port_.Read();
-        replied = level.Received();
+        replied = replied && level.Received();
         // A level never read is none: stepping from it would set `stepDb` dBm.
         if (const std::optional<double> v = LevelNumber(level)) {
             const double wanted = *v + stepDb;
@@ -124,7 +124,7 @@ bool AnalyzerCommands::StepAnalyzerReferenceLevel(double stepDb) {
             settings_.RefLeveldBm = RoundHalfAway(wanted);
             Analyzer(query);
             const InstrumentReply now = port_.Read();
-            replied = now.Received();
+            replied = replied && now.Received();
             if (const std::optional<double> n = LevelNumber(now)) settings_.RefLeveldBm = RoundHalfAway(*n);
         }
     }
