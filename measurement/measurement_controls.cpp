@@ -8,7 +8,6 @@
 #include "core/startup.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
-#include "instruments/analyzer_profile.h"
 #include "instruments/instrument_context.h"
 #include "instruments/trace_readers.h"
 #include "measurement/measurement_context.h"

@@ -128,6 +128,7 @@ void Remeasurement::SweepTimeWait() {
 }
 
 void Remeasurement::CompletionPoll() {
+    // The IEEE 488.2 status commands are the same for every family, as in the sequences' polls.
     InstrumentIo& io = m_.instruments.io;
     io.WriteAnalyzer("*ESE 1");
     m_.instruments.commands.StartAnalyzerSingleSweep();
