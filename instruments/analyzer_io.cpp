@@ -51,23 +51,33 @@ ViStatus InstrumentIo::Write(ViSession session, const QByteArray& bytes) {
                        static_cast<ViUInt32>(bytes.size()), &written);
 }
 
-ViStatus InstrumentIo::ReadSession(ViSession session, ViUInt32 maxBytes, QByteArray& reply) {
-    reply.clear();
+InstrumentReply InstrumentIo::ReadSession(ViSession session, ViUInt32 maxBytes) {
+    InstrumentReply reply;
+    reply.status = InstrumentReply::Status::Failed;
     const auto& api = sessions_.Api();
-    if (!api.viRead) return VI_ERROR_INV_SESSION;
+    if (!api.viRead) {
+        reply.visaStatus = VI_ERROR_INV_SESSION;
+        return reply;
+    }
     maxBytes = qMin(maxBytes, kReadBufferBytes);
     QByteArray buffer(kReadBufferBytes + 1, '\0');
     ViUInt32 count = 0;
     const ViStatus status = api.viRead(session, reinterpret_cast<ViPBuf>(buffer.data()), maxBytes, &count);
+    reply.visaStatus = status;
     if (status == VI_SUCCESS_MAX_CNT) {
+        reply.status = InstrumentReply::Status::TooLong;
         ViStatus more = status;
         for (int i = 0; i < kMaxDiscardReads && more == VI_SUCCESS_MAX_CNT; ++i) {
             ViUInt32 dropped = 0;
             more = api.viRead(session, reinterpret_cast<ViPBuf>(buffer.data()), kReadBufferBytes, &dropped);
         }
+    } else if (status == VI_ERROR_TMO) {
+        reply.status = InstrumentReply::Status::TimedOut;
+    } else if (status == VI_SUCCESS) {
+        reply.status = InstrumentReply::Status::Received;
+        reply.bytes = buffer.left(static_cast<qsizetype>(qMin(count, maxBytes)));
     }
-    if (status == VI_SUCCESS) reply = buffer.left(static_cast<qsizetype>(qMin(count, maxBytes)));
-    return status;
+    return reply;
 }
 
 void InstrumentIo::SetShowErrorBox(bool on) {
@@ -87,9 +97,9 @@ ViStatus InstrumentIo::WriteGeneratorText(const QString& text) {
 
 QString InstrumentIo::ReadGeneratorReply(const QString& tag) {
     if (!sessions_.GeneratorSessionOpen) return QStringLiteral("0");
-    QByteArray reply;
-    if (Read(sessions_.GeneratorSession, reply) != VI_SUCCESS) return QStringLiteral("0");
-    return BytesToText(reply, tag.isEmpty() ? reply.size() - 1 : reply.size());
+    const InstrumentReply reply = ReadSession(sessions_.GeneratorSession);
+    if (!reply.Received()) return QStringLiteral("0");
+    return BytesToText(reply.bytes, tag.isEmpty() ? reply.bytes.size() - 1 : reply.bytes.size());
 }
 
 bool InstrumentIo::WriteGpsSentence(const QString& body) {
@@ -191,43 +201,42 @@ ViStatus InstrumentIo::WriteSerialDevice(const QByteArray& data) {
 
 // ---- Readers ------------------------------------------------------------------------------------
 
-QString InstrumentIo::ReadAnalyzerReply(const QString& tag) {
-    lastAnalyzerReadFailed_ = true;
-    if (!sessions_.AnalyzerConnected) return QStringLiteral("0");
-    QByteArray reply;
-    if (Read(sessions_.AnalyzerSession, reply) != VI_SUCCESS) return QStringLiteral("0");
-    lastAnalyzerReadFailed_ = false;
-    qsizetype n = reply.size();
+QString InstrumentReply::Text(const QString& tag) const {
+    qsizetype n = bytes.size();
     if (tag.isEmpty())
         n -= 1;
     else if (tag == kReplyTagOwon || tag == kReplyTagUniT)
         n -= 2;
-    return BytesToText(reply, n);
+    return BytesToText(bytes, n);
+}
+
+QString InstrumentReply::TextWithoutLineEnds() const {
+    QByteArray text = bytes;
+    text.replace('\r', QByteArray()).replace('\n', QByteArray());
+    return QString::fromLatin1(text);
+}
+
+InstrumentReply InstrumentIo::ReadAnalyzer(ConnectedTest test) {
+    if (test == ConnectedTest::Required && !sessions_.AnalyzerConnected) return {};
+    return ReadSession(sessions_.AnalyzerSession);
 }
 
 QString InstrumentIo::ReadAnalyzerReplyBasic(const QString& tag) {
-    if (!sessions_.AnalyzerConnected) return QStringLiteral("0");
-    QByteArray reply;
-    if (Read(sessions_.AnalyzerSession, reply) != VI_SUCCESS) return QStringLiteral("0");
-    return BytesToText(reply, tag.isEmpty() ? reply.size() - 1 : reply.size());
+    const InstrumentReply reply = ReadAnalyzer(ConnectedTest::Required);
+    if (!reply.Received()) return QStringLiteral("0");
+    return BytesToText(reply.bytes, tag.isEmpty() ? reply.bytes.size() - 1 : reply.bytes.size());
 }
 
-QString InstrumentIo::ReadAnalyzerReplyChecked() {
-    QByteArray reply;
-    QString result = QStringLiteral("0");
-    if (Read(sessions_.AnalyzerSession, reply) == VI_SUCCESS) {
-        reply.replace('\r', QByteArray()).replace('\n', QByteArray());
-        result = QString::fromLatin1(reply);
-        if (!result.isEmpty()) return result;
-    }
-    AppDialogs().MessageDlg(MessageText(7), DialogKind::Error, buttons::kOk);
-    return result;
+InstrumentReply InstrumentIo::ReadAnalyzerReplyChecked() {
+    const InstrumentReply reply = ReadAnalyzer(ConnectedTest::Skipped);
+    if (!reply.Received() || reply.TextWithoutLineEnds().isEmpty())
+        AppDialogs().MessageDlg(MessageText(7), DialogKind::Error, buttons::kOk);
+    return reply;
 }
 
-QString InstrumentIo::ReadAnalyzerReplyUnchecked() {
-    QByteArray reply;
-    if (Read(sessions_.AnalyzerSession, reply) != VI_SUCCESS) return {};
-    return BytesToText(reply, reply.size() - 1);
+QString InstrumentIo::ReadAnalyzerFirstChar() {
+    const InstrumentReply reply = ReadAnalyzer(ConnectedTest::Skipped);
+    return reply.Received() ? BytesToText(reply.bytes, 1) : QString();
 }
 
 QByteArray InstrumentIo::ReadAnalyzerRaw(ViUInt32 maxBytes) {
@@ -249,12 +258,6 @@ QByteArray InstrumentIo::ReadAnalyzerRaw(ViUInt32 maxBytes) {
         }
     }
     return reply;
-}
-
-QString InstrumentIo::ReadAnalyzerFirstChar() {
-    QByteArray reply;
-    if (Read(sessions_.AnalyzerSession, reply) != VI_SUCCESS) return {};
-    return BytesToText(reply, 1);
 }
 
 }  // namespace quorvel

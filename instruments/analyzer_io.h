@@ -41,6 +41,35 @@ inline constexpr int kMaxGpsBodyLength = 124;
 // The red panel line of a write that fails while "Show visa errors" is off.
 inline constexpr int kWriteFailedQuietlyMessage = 373;
 
+// What came of one read of an instrument session: the reply, or why there is none. A read that got
+// no reply is never a reply: the readers below that give "0" or an empty text for a failed read
+// (where the program shows that text) are built on this, and every reading of a value asks
+// Received() first.
+struct InstrumentReply {
+    enum class Status {
+        Received,      // VISA status 0: `bytes` is the whole reply
+        NotConnected,  // nothing was read: the instrument is not connected
+        TimedOut,      // no reply within the session's time-out
+        TooLong,       // the reply filled the read buffer; the rest was read away and dropped
+        Failed,        // any other VISA status (link lost, closed session, no library bound)
+    };
+    Status status = Status::NotConnected;
+    ViStatus visaStatus = VI_SUCCESS;  // as VISA gave it; VI_SUCCESS when nothing was read
+    QByteArray bytes;                  // the reply as received (only when Received)
+
+    bool Received() const { return status == Status::Received; }
+    // The reply, one character per byte, shortened by the reply tag's rule (ReadAnalyzerReply's):
+    // tag "" drops the last byte, "OWON" and "UNIT" the last two, any other tag keeps all. Empty
+    // when nothing was received.
+    QString Text(const QString& tag = {}) const;
+    // The reply with every CR and LF removed (ReadAnalyzerReplyChecked's rule).
+    QString TextWithoutLineEnds() const;
+};
+
+// Whether a read of the analyzer asks AnalyzerConnected first (no VISA call while it is false) or
+// reads whatever session there is.
+enum class ConnectedTest { Required, Skipped };
+
 // "0000ABCD": a status as eight upper-case hexadecimal digits.
 QString StatusHex(ViStatus status);
 // The framed NMEA sentence: "$" + body + "*" + XOR of the body bytes as two upper-case hex digits.
@@ -86,29 +115,25 @@ class InstrumentIo {
     // A GPS fix could not be read: the coverage run stops (as after a failed GPS write).
     void StopCoverageTimer() { events_->StopCoverageTimer(); }
 
-    // ---- Readers (one reply from the analyzer session, one character per byte) -----------------
-    // Tag "" drops the last byte, "OWON" and "UNIT" the last two, any other tag keeps all; "0"
-    // when not connected or the read failed.
-    QString ReadAnalyzerReply(const QString& tag);
-    // The last ReadAnalyzerReply got no reply (not connected, time-out, link lost).
-    bool LastAnalyzerReadFailed() const { return lastAnalyzerReadFailed_; }
-    // As ReadAnalyzerReply, but only the empty tag shortens the reply.
+    // ---- Readers (one reply from the analyzer session) ------------------------------------------
+    // One reply of the analyzer, or why none came.
+    InstrumentReply ReadAnalyzer(ConnectedTest test);
+    // The connection window's identity reply: Text(tag) with only the empty tag shortening it;
+    // "0" when nothing was read (the identification names that reply in its box).
     QString ReadAnalyzerReplyBasic(const QString& tag);
-    // Every CR and LF removed; "0" with message 7 on a failed read, message 7 also when the
-    // reply is then empty.
-    QString ReadAnalyzerReplyChecked();
-    // Without its last byte; empty on a failed read.
-    QString ReadAnalyzerReplyUnchecked();
-    // The first byte; empty on a failed read.
+    // A reply without the connected test, line ends removed (TextWithoutLineEnds); message 7 in
+    // an error box when none came or nothing but line ends came.
+    InstrumentReply ReadAnalyzerReplyChecked();
+    // The first byte of a reply (the connection window's free command); empty when none came.
     QString ReadAnalyzerFirstChar();
     // One read of at most maxBytes on the analyzer session, as bytes: whatever arrived, the
     // status not examined (the caller judges the count); empty when nothing came. The rest of a
     // reply longer than maxBytes is read away and dropped, so it is not taken for the next reply.
     QByteArray ReadAnalyzerRaw(ViUInt32 maxBytes);
 
-    // One read of at most maxBytes (up to kReadBufferBytes) on a session; only status 0 fills
-    // `reply`. The rest of a reply that filled the buffer is read away and dropped.
-    ViStatus ReadSession(ViSession session, ViUInt32 maxBytes, QByteArray& reply);
+    // One read of at most maxBytes (up to kReadBufferBytes) on a session. The rest of a reply
+    // that filled the buffer is read away and dropped.
+    InstrumentReply ReadSession(ViSession session, ViUInt32 maxBytes = kReadBufferBytes);
 
     InstrumentSessions& Sessions() { return sessions_; }
 
@@ -116,15 +141,11 @@ class InstrumentIo {
     enum class Target { Analyzer, Generator };
     ViStatus WriteCommand(Target target, const QByteArray& command);
     ViStatus Write(ViSession session, const QByteArray& bytes);
-    ViStatus Read(ViSession session, QByteArray& reply) {
-        return ReadSession(session, kReadBufferBytes, reply);
-    }
     void SetShowErrorBox(bool on);
 
     InstrumentSessions& sessions_;
     InstrumentState& state_;
     Settings& settings_;
-    bool lastAnalyzerReadFailed_ = false;
     // Per writer (analyzer, generator, relay box), the session whose failed write was reported
     // without a box; reset by a successful write.
     std::optional<ViSession> quietFailureReported_[3];

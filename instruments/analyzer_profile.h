@@ -36,6 +36,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <array>
 #include <vector>
 
 #include "instruments/commands_words.h"
@@ -180,6 +181,34 @@ struct ReferenceLevelStepForm {
     const char* sweptHeader = nullptr;
 };
 
+// The power meter of the single readings (the UNI-T): the words before the RBW and before the dwell
+// time, the commands that make meter 1 a quasi-peak display, and the query of its level.
+struct MeterForm {
+    const char* rbw;
+    const char* dwell;
+    QStringList quasiPeak;
+    const char* levelQuery;
+};
+
+// The receiver's own commands over its link: its measurement modes by VOSK_MODE 1..4, the words
+// before a point count, the sweep time set by hand, the control of a measurement (stop, the
+// running and the error query), the fetch of a single reading, and the words of its filter (type,
+// sweep time, quasi-peak rise and fall, meter time constants).
+struct ReceiverForm {
+    std::array<const char*, 4> modes;
+    const char* points;
+    const char* manualSweepTime;
+    const char* stop;
+    const char* runningQuery;
+    const char* errorQuery;
+    const char* fetch;
+    const char* filterType;
+    const char* filterSweepTime;
+    const char* riseTime;
+    const char* fallTime;
+    const char* meterTime;
+};
+
 // What the identified model adds to its family's profile (ModelTraitsFor).
 struct ModelTraits {
     // Rows that test a model or sub-model code alone, without the family: the identification clears
@@ -217,6 +246,7 @@ struct AnalyzerProfile {
     CommandScript measurementSetUp;  // without an initMeasurement hook
     CommandScript spectrumSetUp;     // InitAnalyzerSpectrum
     const char* unitDbm = nullptr;
+    const char* unitDbuv = nullptr;
     const char* calibrationOff = nullptr;
     const char* impedance = nullptr;  // the words before the ohms
     QStringList scanMode;
@@ -267,11 +297,17 @@ struct AnalyzerProfile {
     bool (*readLevel)(CommandPort&, qint64 f, bool placeMarker, QString& level) = nullptr;
     void (*querySweepTime)(CommandPort&, QString& reply) = nullptr;
     void (*meterLevel)(CommandPort&, int field, QString& level) = nullptr;
+    const MeterForm* meter = nullptr;
+    // The reading query of the fixed-frequency mode (re-measurement with the completion poll).
+    const char* fixedModeReading = nullptr;
     // The dB the placed marker's reading needs to be dBuV (0: it is already, or it is passed on).
     double (*markerDbuvOffset)(const InstrumentState&) = nullptr;
 
     // ---- Tracking generator
     const TrackingGeneratorForm* trackingGenerator = nullptr;
+
+    // ---- The receiver's own commands (the family whose commands go over the receiver's link)
+    const ReceiverForm* receiver = nullptr;
 
     // ---- Segment sequences
     // The sequence for a segment; nullptr: the segment passes with its messages only.

@@ -3,7 +3,6 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/utils_waits.h"
-#include "instruments/analyzer_io.h"
 #include "instruments/analyzer_profile.h"
 #include "instruments/instrument_state.h"
 
@@ -32,17 +31,11 @@ void CommandPort::Send(const QString& command) {
     ProfileFor(state_).viaReceiverLink ? Receiver(command) : Analyzer(command);
 }
 
-QString CommandPort::Read(const QString& tag) {
-    return io_.ReadAnalyzerReply(tag);
+InstrumentReply CommandPort::Read() {
+    return io_.ReadAnalyzer(ConnectedTest::Required);
 }
 
-QString CommandPort::Reading(const QString& tag) {
-    const QString reply = Read(tag);
-    // A reading that never came is no level: the reader's "0" would pass for a measured 0.
-    return io_.LastAnalyzerReadFailed() ? QString() : reply;
-}
-
-QString CommandPort::ReadChecked() {
+InstrumentReply CommandPort::ReadChecked() {
     return io_.ReadAnalyzerReplyChecked();
 }
 
@@ -54,7 +47,8 @@ void CommandPort::SwitchModeUnless(const QString& wanted, const QString& tag, qu
                                    quint32 switchWaitMs, int announceMessage) {
     Analyzer(QStringLiteral(":INST:SEL?"));
     if (queryWaitMs > 0) DelayMs(queryWaitMs, false);
-    if (WithoutLineEnd(Read(tag)) == wanted) return;
+    const InstrumentReply mode = Read();
+    if (mode.Received() && WithoutLineEnd(mode.Text(tag)) == wanted) return;
     Analyzer(QStringLiteral(":INST:SEL ") + wanted);
     if (announceMessage != 0) AddMessage(kMessageBlack, MessageText(announceMessage));
     DelayMs(switchWaitMs, true);

@@ -8,12 +8,12 @@
 
 #include "core/run_flags.h"
 #include "core/wired.h"
+#include "instruments/analyzer_io.h"
 #include "instruments/analyzer_settings.h"
 #include "instruments/receiver_writer.h"
 
 namespace quorvel {
 
-class InstrumentIo;
 struct InstrumentState;
 struct Settings;
 
@@ -66,15 +66,14 @@ class CommandPort {
     void Receiver(const QString& command);
     // To the receiver's link for a family whose profile says so, else to the analyzer.
     void Send(const QString& command);
-    // One reply of the analyzer (the reply tags of InstrumentIo::ReadAnalyzerReply).
-    QString Read(const QString& tag);
-    // A marker or level reading: as Read, but empty when nothing was read.
-    QString Reading(const QString& tag);
-    // The reply without CR and LF; "0" and message 7 when it failed or is empty.
-    QString ReadChecked();
+    // One reply of the analyzer, or why none came (nothing is read while it is not connected).
+    InstrumentReply Read();
+    // One reply without the connected test; message 7 in an error box when none came or it held
+    // nothing but line ends (InstrumentIo::ReadAnalyzerReplyChecked).
+    InstrumentReply ReadChecked();
     // Sends ":INST:SEL?", waits queryWaitMs, reads with `tag` and, unless the reply is `wanted`
-    // (line end ignored), sends ":INST:SEL " + wanted, shows `announceMessage` (0: none) and waits
-    // switchWaitMs dispatching.
+    // (line end ignored; a reply that never came is no mode), sends ":INST:SEL " + wanted, shows
+    // `announceMessage` (0: none) and waits switchWaitMs dispatching.
     void SwitchModeUnless(const QString& wanted, const QString& tag, quint32 queryWaitMs,
                           quint32 switchWaitMs = kModeSwitchWaitMs, int announceMessage = 0);
     bool AnalyzerConnected() const;

@@ -44,8 +44,9 @@ class AnalyzerCommands {
     // kind 0: set-up for a segment sweep; 1: for single-frequency (zero span) measurements.
     void InitAnalyzerMeasurement(int kind);
     void InitAnalyzerSpectrum();
-    // "Unit" is the power unit: dBm.
+    // "Unit" is the power unit: dBm, dBuV.
     void SetAnalyzerUnitDbm();
+    void SetAnalyzerUnitDbuv();
     void SetAnalyzerCalibrationOff();
     void SetAnalyzerImpedance(const QString& ohms);
     void SetAnalyzerScanMode();
@@ -81,6 +82,11 @@ class AnalyzerCommands {
     void SwitchAnalyzerPreamp(const QString& w);
     void SetAnalyzerReferenceLevel(const QString& l);
     void SetAnalyzerReferenceLevelDbm(const QString& l);
+    // The main window's reference level step (the model's or the family's ReferenceLevelStepForm;
+    // a family without one gets nothing): in dBm, the level the analyzer reports plus stepDb is set
+    // and read back, and RefLeveldBm keeps it rounded. False when a query got no reply; a level
+    // never read is none, so nothing is set then and RefLeveldBm keeps its value.
+    [[nodiscard]] bool StepAnalyzerReferenceLevel(double stepDb);
 
     // ---- Detector, sweep, trace and marker -------------------------------------------------------
     // trace 0: the main detector; 1, 2: that trace's detector.
@@ -105,8 +111,34 @@ class AnalyzerCommands {
     [[nodiscard]] bool ReadAnalyzerMarkerLevel(QString& level);
     void QueryAnalyzerSweepTime(QString& reply);
     // UNI-T: the meter reply the caller asked for, field 1..3, in dBuV, "0" when it holds no
-    // number. Other families leave level alone.
+    // number, empty when none came. Other families leave level alone.
     void ReadAnalyzerMeterLevel(int field, QString& level);
+    // The power meter of the single readings (the profile's MeterForm; others get nothing): the
+    // RBW, meter 1 as a quasi-peak display with its dwell time, and the query of its level.
+    void SetAnalyzerMeterRbw(const QString& b);
+    void SetAnalyzerMeterQuasiPeak(const QString& dwell);
+    void QueryAnalyzerMeterLevel();
+    // The fixed-frequency mode's reading (the profile's query), trimmed; empty when the family has
+    // no such query or no reply came.
+    void ReadAnalyzerFixedLevel(QString& level);
+
+    // ---- The receiver's own commands ---------------------------------------------------------------
+    // Over the receiver's link whatever family is identified, in the receiver profile's words
+    // (ReceiverForm).
+    // voskMode 1..4 (VOSK_MODE); another number sends nothing.
+    void SetReceiverMode(int voskMode);
+    void SetReceiverPoints(int count);
+    void SetReceiverSweepTimeManual();
+    void StopReceiverMeasurement();
+    // The queries of a measurement's run ("YES" while it runs) and error ("YES": measure again),
+    // and the fetch of a single reading; the replies come over the link.
+    void AskReceiverRunning();
+    void AskReceiverError();
+    void FetchReceiverReading();
+    // The filter: type, sweep time, quasi-peak rise and fall and meter time constants, each
+    // followed by waitMs without dispatching (Stop ends the wait early).
+    void SetReceiverFilter(const QString& type, const QString& sweepTime, const QString& rise,
+                           const QString& fall, const QString& meter, quint32 waitMs);
 
     // ---- Tracking generator and external generator ----------------------------------------------
     void SetTrackingGeneratorOn();
@@ -131,6 +163,7 @@ class AnalyzerCommands {
     void SendPreamp(const QString& w, bool emiMode);
     bool SendSweepTime(const QString& s, bool emiVariant, bool emiMode);
     bool ReadLevel(qint64 f, bool placeMarker, QString& level);
+    void SendReceiver(const char* words, const QString& value = {});
 
     InstrumentIo& io_;
     InstrumentState& state_;

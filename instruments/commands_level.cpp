@@ -1,4 +1,7 @@
+#include "core/number_format.h"
 #include "core/settings.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
 #include "instruments/analyzer_profile.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/commands_words.h"
@@ -78,6 +81,55 @@ void AnalyzerCommands::SetAnalyzerReferenceLevel(const QString& l) {
 void AnalyzerCommands::SetAnalyzerReferenceLevelDbm(const QString& l) {
     if (const ReferenceLevelForm* form = Profile().referenceLevelDbm)
         Analyzer(QLatin1String(form->words) + l + QLatin1String(form->unit));
+}
+
+namespace {
+
+// The reply as a number ("." or "," decimal mark); nothing when no reply came or it is no number.
+std::optional<double> LevelNumber(const InstrumentReply& reply) {
+    double v = 0;
+    if (!reply.Received() || !TryStrToFloatDotComma(reply.Text().trimmed(), v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+bool AnalyzerCommands::StepAnalyzerReferenceLevel(double stepDb) {
+    const ReferenceLevelStepForm* form = ModelTraitsFor(state_).referenceLevelStep;
+    if (!form) form = Profile().referenceLevelStep;
+    if (!form) return true;
+    bool replied = true;
+    SetAnalyzerUnitDbm();
+    QString header = QLatin1String(form->header);
+    if (form->modeQuery) {
+        Analyzer(QLatin1String(form->modeQuery));
+        const InstrumentReply reply = port_.Read();
+        replied = replied && reply.Received();
+        const QString mode = reply.Text().trimmed().toUpper();
+        if (mode == QLatin1String("EMI"))
+            header = QLatin1String(form->emiHeader);
+        else if (mode == QLatin1String("SA") || mode == QLatin1String("RTSA"))
+            header = QLatin1String(form->sweptHeader);
+    }
+    if (!header.isEmpty()) {
+        const QString query = header + QLatin1Char('?');
+        Analyzer(query);
+        const InstrumentReply level = port_.Read();
+        replied = replied && level.Received();
+        // A level never read is none: stepping from it would set `stepDb` dBm.
+        if (const std::optional<double> v = LevelNumber(level)) {
+            const double wanted = *v + stepDb;
+            Analyzer(header + QLatin1Char(' ') + FormatGeneral(wanted, 15, QLatin1Char('.')) +
+                     QLatin1String(form->unit));
+            settings_.RefLeveldBm = RoundHalfAway(wanted);
+            Analyzer(query);
+            const InstrumentReply now = port_.Read();
+            replied = replied && now.Received();
+            if (const std::optional<double> n = LevelNumber(now)) settings_.RefLeveldBm = RoundHalfAway(*n);
+        }
+    }
+    SetAnalyzerUnitDbuv();
+    return replied;
 }
 
 }  // namespace quorvel

@@ -52,4 +52,29 @@ void AnalyzerCommands::ReadAnalyzerMeterLevel(int field, QString& level) {
     if (const auto meterLevel = Profile().meterLevel) meterLevel(port_, field, level);
 }
 
+void AnalyzerCommands::SetAnalyzerMeterRbw(const QString& b) {
+    if (const MeterForm* meter = Profile().meter) Analyzer(QLatin1String(meter->rbw) + b);
+}
+
+void AnalyzerCommands::SetAnalyzerMeterQuasiPeak(const QString& dwell) {
+    const MeterForm* meter = Profile().meter;
+    if (!meter) return;
+    Analyzer(QLatin1String(meter->dwell) + dwell);
+    for (const QString& command : meter->quasiPeak) Analyzer(command);
+}
+
+void AnalyzerCommands::QueryAnalyzerMeterLevel() {
+    if (const MeterForm* meter = Profile().meter) Analyzer(QLatin1String(meter->levelQuery));
+}
+
+void AnalyzerCommands::ReadAnalyzerFixedLevel(QString& level) {
+    level.clear();
+    const char* query = Profile().fixedModeReading;
+    if (!query) return;
+    Analyzer(QLatin1String(query));
+    // No connected test, as for the completion poll before it; a reading that never came is none.
+    const InstrumentReply reply = io_.ReadAnalyzer(ConnectedTest::Skipped);
+    if (reply.Received()) level = reply.Text().trimmed();
+}
+
 }  // namespace quorvel

@@ -76,6 +76,10 @@ void AnalyzerCommands::SetAnalyzerUnitDbm() {
     if (const char* command = Profile().unitDbm) Send(QLatin1String(command));
 }
 
+void AnalyzerCommands::SetAnalyzerUnitDbuv() {
+    if (const char* command = Profile().unitDbuv) Send(QLatin1String(command));
+}
+
 void AnalyzerCommands::SetAnalyzerCalibrationOff() {
     if (const char* command = Profile().calibrationOff) Analyzer(QLatin1String(command));
 }

@@ -209,9 +209,9 @@ void ConnectionController::AddressEdited() {
 
 bool ConnectionController::ReadRaw(ViSession session, ViUInt32 maxBytes, QString& text) {
     // Only status 0 is a reply: a reply that fills the buffer is a failed read.
-    QByteArray bytes;
-    if (io_.ReadSession(session, maxBytes, bytes) != VI_SUCCESS) return false;
-    text = QString::fromLatin1(bytes);
+    const InstrumentReply reply = io_.ReadSession(session, maxBytes);
+    if (!reply.Received()) return false;
+    text = QString::fromLatin1(reply.bytes);
     return true;
 }
 
@@ -410,7 +410,8 @@ void ConnectionController::CheckConnection() {
     if (AnalyzerIoBusy(sessions_)) return;
     ScopedAnalyzerIo busy(sessions_);
     io_.WriteAnalyzer("*STB?");
-    sessions_.ConnectionValid = io_.ReadAnalyzerFirstChar().isEmpty() ? 0 : 1;
+    const InstrumentReply status = io_.ReadAnalyzer(ConnectedTest::Skipped);
+    sessions_.ConnectionValid = status.Received() && !status.bytes.isEmpty() ? 1 : 0;
     MainStatusChanged();
 }
 

@@ -1,29 +1,29 @@
-// One decoded reply written into its series, with the messages the readers show.
+// One decoded reply written into its series, with the messages the readers give.
 #include "instruments/trace_readers.h"
 
 #include <algorithm>
 
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
-#include "core/message_panel.h"
 #include "core/number_format.h"
 #include "platform/chart/chart_series.h"
-#include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
 
 namespace {
 
 void AddReadoutLines(TraceStepping stepping, const std::vector<double>& received,
-                     const std::vector<double>& finalLevels) {
+                     const std::vector<double>& finalLevels, QVector<MessageLine>& lines) {
     const QChar dot = QLatin1Char('.');
     double x = stepping.startKhz;
     for (std::size_t i = 0; i < finalLevels.size(); ++i) {
         const QString xText = FormatFixed(x, 10, 15, dot);
-        AddMessage(kMessageBlack,
-                   QLatin1Char('>') + xText + QLatin1String("->") + FormatFixed(received[i], 2, 15, dot));
-        AddMessage(kMessageBlack,
-                   QLatin1Char('#') + xText + QLatin1String("->") + FormatFixed(finalLevels[i], 2, 15, dot));
+        lines.push_back(
+            {QLatin1Char('>') + xText + QLatin1String("->") + FormatFixed(received[i], 2, 15, dot),
+             kMessageBlack});
+        lines.push_back(
+            {QLatin1Char('#') + xText + QLatin1String("->") + FormatFixed(finalLevels[i], 2, 15, dot),
+             kMessageBlack});
         x += stepping.stepKhz;
     }
 }
@@ -54,7 +54,8 @@ TraceReadResult ApplyTraceReply(TraceReaderKind kind, const QByteArray& reply, c
     }
 
     // The block's size warning comes before its points, the lists' messages as they are met.
-    for (const TraceMessage& message : trace.messages) AddMessage(kMessageRed, message.text);
+    for (const TraceMessage& message : trace.messages)
+        result.panelLines.push_back({message.text, kMessageRed});
 
     if (target.series && !trace.levels.empty()) {
         const TraceStepping stepping =
@@ -63,11 +64,10 @@ TraceReadResult ApplyTraceReply(TraceReaderKind kind, const QByteArray& reply, c
         std::vector<double> finalLevels;
         result.written = WriteTracePoints(*target.series, target.colour, stepping, trace.levels,
                                           context.MaxHoldOn, readout ? &finalLevels : nullptr);
-        if (readout) AddReadoutLines(stepping, trace.received, finalLevels);
+        if (readout) AddReadoutLines(stepping, trace.received, finalLevels, result.panelLines);
     }
 
-    if (trace.boxMessage != 0)
-        AppDialogs().MessageDlg(MessageText(trace.boxMessage), DialogKind::Error, buttons::kOk);
+    result.boxMessage = trace.boxMessage;
     return result;
 }
 

@@ -5,8 +5,9 @@
 // y in dBuV, keeping the larger level per point when max hold is on.
 //
 // Two layers: ApplyTraceReply decodes reply bytes already received and writes the series (all of
-// the logic, tested with byte fixtures); the ReadAnalyzerTrace* functions (trace_session.h) read
-// the reply from the analyzer session and call it.
+// the logic, tested with byte fixtures); TraceReaders::Read (trace_session.h) reads the reply from
+// the analyzer session and calls it. Neither shows anything: the result carries the reader's panel
+// lines and error box, and the caller shows them.
 
 #include <QByteArray>
 #include <QColor>
@@ -15,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "core/message_panel.h"
 #include "instruments/families.h"
 
 namespace quorvel {
@@ -24,21 +26,22 @@ class ChartSeries;
 // dBm to dBuV at 50 ohm.
 inline constexpr double kDbmToDbuv = 106.9897;
 
-// One reader per reply form; the names follow the reader routines.
+// One reader per reply form; each kind is the reader routine named after it
+// (ReadAnalyzerTrace + the kind's name; "Unit" is UNI-T in those names).
 enum class TraceReaderKind {
-    Rigol,            // IEEE 488.2 block, Rigol DSA and RSA swept modes
-    UniT,             // UNI-T
-    UniTEmi,          // UNI-T EMI traces
-    RigolRealtime,    // Rigol RSA real-time
-    RigolEmi,         // Rigol RSA EMI mode
-    Fpc,              // R&S FPC and FPH
-    SiglentSsaDbm,    // Siglent SSA3000X form, values in dBm
-    SiglentSsaDbuv,   // the same, values in dBuV
-    Owon,             // OWON
-    OwonPoints,       // OWON with the point count read from the analyzer
-    SiglentDbm,       // Siglent swept, values in dBm
-    SiglentDbuv,      // Siglent swept, values in dBuV
-    SiglentRealtime,  // Siglent real-time
+    Rigol,            // ReadAnalyzerTraceRigol: IEEE 488.2 block, Rigol DSA and RSA swept modes
+    UniT,             // ReadAnalyzerTraceUnit: UNI-T
+    UniTEmi,          // ReadAnalyzerTraceUnitEmi: UNI-T EMI traces
+    RigolRealtime,    // ReadAnalyzerTraceRigolRealtime: Rigol RSA real-time
+    RigolEmi,         // ReadAnalyzerTraceRigolEmi: Rigol RSA EMI mode
+    Fpc,              // ReadAnalyzerTraceFpc: R&S FPC and FPH
+    SiglentSsaDbm,    // ReadAnalyzerTraceSiglentSsaDbm: Siglent SSA3000X form, values in dBm
+    SiglentSsaDbuv,   // ReadAnalyzerTraceSiglentSsaDbuv: the same, values in dBuV
+    Owon,             // ReadAnalyzerTraceOwon: OWON
+    OwonPoints,       // ReadAnalyzerTraceOwonPoints: OWON with the point count read from the analyzer
+    SiglentDbm,       // ReadAnalyzerTraceSiglentDbm: Siglent swept, values in dBm
+    SiglentDbuv,      // ReadAnalyzerTraceSiglentDbuv: Siglent swept, values in dBuV
+    SiglentRealtime,  // ReadAnalyzerTraceSiglentRealtime: Siglent real-time
 };
 
 // What the readers read of the identification, the settings and the run flags. The session glue
@@ -81,11 +84,16 @@ struct TraceReadResult {
     // (the points before it are written) and the caller decides what follows.
     bool conversionError = false;
     QString badValueText;
+    // What the reader has to tell, for the caller to show: the main message panel's lines in order
+    // (red 71 and 73 of the decoding, then the black read-out lines with ShowReadoutValues), and
+    // the error box after them (message 4 or 5; 0: none).
+    QVector<MessageLine> panelLines;
+    int boxMessage = 0;
 };
 
-// Decodes `reply` by the reader's form, reports through the main message panel (messages 71, 73,
-// readout lines) and the dialogs service (messages 4, 5), and writes the points. Sets the
-// process-wide decimal separator to ".".
+// Decodes `reply` by the reader's form and writes the points; the messages 71, 73, the read-out
+// lines and the box 4 or 5 come back in the result. Sets the process-wide decimal separator to
+// ".".
 TraceReadResult ApplyTraceReply(TraceReaderKind kind, const QByteArray& reply, const TraceTarget& target,
                                 const TraceReaderContext& context, const TraceReaderArgs& args = {});
 

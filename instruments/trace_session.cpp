@@ -50,62 +50,11 @@ QByteArray TraceReaders::ReadTraceReply(int chunkBytes) {
 }
 
 TraceReadResult TraceReaders::Read(TraceReaderKind kind, ChartSeries& series, const QColor& colour,
-                                   qint64 start, qint64 stop, const TraceReaderArgs& args) {
+                                   qint64 start, qint64 stop, int lengthCheckFlag) {
     const QByteArray reply = ReadTraceReply(TraceReaderBufferSize(kind));
+    // The OWON's point count is the one just read back from it (SweepPoints).
+    const TraceReaderArgs args{lengthCheckFlag, state_.SweepPoints};
     return ApplyTraceReply(kind, reply, TraceTarget{&series, colour, start, stop}, Context(), args);
-}
-
-TraceReadResult TraceReaders::ReadAnalyzerTraceRigol(ChartSeries& s, const QColor& c, qint64 start,
-                                                     qint64 stop) {
-    return Read(TraceReaderKind::Rigol, s, c, start, stop);
-}
-TraceReadResult TraceReaders::ReadAnalyzerTraceUnit(ChartSeries& s, const QColor& c, qint64 start,
-                                                    qint64 stop) {
-    return Read(TraceReaderKind::UniT, s, c, start, stop);
-}
-TraceReadResult TraceReaders::ReadAnalyzerTraceUnitEmi(ChartSeries& s, const QColor& c, qint64 start,
-                                                       qint64 stop) {
-    return Read(TraceReaderKind::UniTEmi, s, c, start, stop);
-}
-TraceReadResult TraceReaders::ReadAnalyzerTraceRigolRealtime(ChartSeries& s, const QColor& c, qint64 start,
-                                                             qint64 stop) {
-    return Read(TraceReaderKind::RigolRealtime, s, c, start, stop);
-}
-TraceReadResult TraceReaders::ReadAnalyzerTraceRigolEmi(ChartSeries& s, const QColor& c, qint64 start,
-                                                        qint64 stop) {
-    return Read(TraceReaderKind::RigolEmi, s, c, start, stop);
-}
-TraceReadResult TraceReaders::ReadAnalyzerTraceFpc(ChartSeries& s, const QColor& c, qint64 start,
-                                                   qint64 stop) {
-    return Read(TraceReaderKind::Fpc, s, c, start, stop);
-}
-TraceReadResult TraceReaders::ReadAnalyzerTraceSiglentSsaDbm(ChartSeries& s, const QColor& c, qint64 start,
-                                                             qint64 stop, int flag) {
-    return Read(TraceReaderKind::SiglentSsaDbm, s, c, start, stop, {flag, 0});
-}
-TraceReadResult TraceReaders::ReadAnalyzerTraceSiglentSsaDbuv(ChartSeries& s, const QColor& c, qint64 start,
-                                                              qint64 stop, int flag) {
-    return Read(TraceReaderKind::SiglentSsaDbuv, s, c, start, stop, {flag, 0});
-}
-TraceReadResult TraceReaders::ReadAnalyzerTraceOwon(ChartSeries& s, const QColor& c, qint64 start,
-                                                    qint64 stop) {
-    return Read(TraceReaderKind::Owon, s, c, start, stop);
-}
-TraceReadResult TraceReaders::ReadAnalyzerTraceOwonPoints(int points, ChartSeries& s, const QColor& c,
-                                                          qint64 start, qint64 stop) {
-    return Read(TraceReaderKind::OwonPoints, s, c, start, stop, {0, points});
-}
-TraceReadResult TraceReaders::ReadAnalyzerTraceSiglentDbm(ChartSeries& s, const QColor& c, qint64 start,
-                                                          qint64 stop) {
-    return Read(TraceReaderKind::SiglentDbm, s, c, start, stop);
-}
-TraceReadResult TraceReaders::ReadAnalyzerTraceSiglentDbuv(ChartSeries& s, const QColor& c, qint64 start,
-                                                           qint64 stop) {
-    return Read(TraceReaderKind::SiglentDbuv, s, c, start, stop);
-}
-TraceReadResult TraceReaders::ReadAnalyzerTraceSiglentRealtime(ChartSeries& s, const QColor& c, qint64 start,
-                                                               qint64 stop) {
-    return Read(TraceReaderKind::SiglentRealtime, s, c, start, stop);
 }
 
 }  // namespace quorvel

@@ -8,7 +8,6 @@
 #include "core/startup.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
-#include "instruments/analyzer_profile.h"
 #include "instruments/instrument_context.h"
 #include "instruments/trace_readers.h"
 #include "measurement/measurement_context.h"
@@ -19,16 +18,11 @@ namespace quorvel {
 
 namespace {
 
+constexpr int kReadError = 7;             // "SCPI Instrument Read Error"
 constexpr int kRefLevelLine = 166;        // "Info: RefLev"
 constexpr int kNoCompensationSet1 = 172;  // "Info: set1 no compensation data available"
 constexpr int kNoCompensationSet2 = 173;  // "Info: set2 no compensation data available"
 constexpr double kRefLevelStepDb = 5;
-
-std::optional<double> Number(const QString& reply) {
-    double v = 0;
-    if (!TryStrToFloatDotComma(reply.trimmed(), v)) return std::nullopt;
-    return v;
-}
 
 }  // namespace
 
@@ -44,35 +38,9 @@ void MeasurementControls::StepReferenceLevel(double step) {
     InstrumentContext& in = m_.instruments;
     Settings& s = m_.core.settings;
     if (!in.sessions.AnalyzerConnected) return;
-    const ReferenceLevelStepForm* form = ModelTraitsFor(in.state).referenceLevelStep;
-    if (!form) form = ProfileFor(in.state).referenceLevelStep;
-    if (form) {
-        InstrumentIo& io = in.io;
-        io.WriteAnalyzer(":UNIT:POW DBM");
-        QString header = QLatin1String(form->header);
-        if (form->modeQuery) {
-            io.WriteAnalyzer(form->modeQuery);
-            const QString mode = io.ReadAnalyzerReply(QString()).trimmed().toUpper();
-            if (mode == QLatin1String("EMI"))
-                header = QLatin1String(form->emiHeader);
-            else if (mode == QLatin1String("SA") || mode == QLatin1String("RTSA"))
-                header = QLatin1String(form->sweptHeader);
-        }
-        if (!header.isEmpty()) {
-            const QString query = header + QLatin1Char('?');
-            io.WriteAnalyzer(query);
-            if (const std::optional<double> level = Number(io.ReadAnalyzerReply(QString()))) {
-                const double wanted = *level + step;
-                io.WriteAnalyzer(header + QLatin1Char(' ') + FormatGeneral(wanted, 15, QLatin1Char('.')) +
-                                 QLatin1String(form->unit));
-                s.RefLeveldBm = RoundHalfAway(wanted);
-                io.WriteAnalyzer(query);
-                if (const std::optional<double> now = Number(io.ReadAnalyzerReply(QString())))
-                    s.RefLeveldBm = RoundHalfAway(*now);
-            }
-        }
-        io.WriteAnalyzer(":UNIT:POW DBUV");
-    }
+    // A query that got no reply leaves the level as it was, and says so.
+    if (!in.commands.StepAnalyzerReferenceLevel(step))
+        MainMessagePanel().AddMessage(kMessageRed, MessageText(kReadError));
     MainMessagePanel().AddMessage(kMessageBlack,
                                   MessageText(kRefLevelLine) + QLatin1Char(' ') +
                                       QString::number(RoundHalfAway(s.RefLeveldBm + kDbmToDbuv)) +

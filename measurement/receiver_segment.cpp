@@ -141,15 +141,9 @@ QString VoskSegmentMeasurement::VoskFilterCommand(const QString& command, const 
     const bool three = word == QLatin1String("SET3DB") || word == QLatin1String("SHOW3DB");
     const VoskFilter& f = (three ? VoskFilterTable3dB : VoskFilterTable6dB)[static_cast<size_t>(row - 1)];
     if (word == QLatin1String("SET6DB") || word == QLatin1String("SET3DB")) {
-        const QString lines[] = {QStringLiteral(":SYS:FLT ") + QLatin1String(f.db),
-                                 QStringLiteral(":SWE:TIME ") + QLatin1String(f.dt),
-                                 QStringLiteral(":EMI:TAUR ") + QLatin1String(f.QPTauR),
-                                 QStringLiteral(":EMI:TAUF ") + QLatin1String(f.QPTauF),
-                                 QStringLiteral(":EMI:TAUM ") + QLatin1String(f.MTau)};
-        for (const QString& line : lines) {
-            link_.WriteReceiver(line);
-            WaitMs(static_cast<quint32>(waitMs), false, m_.core.runFlags);
-        }
+        m_.instruments.commands.SetReceiverFilter(QLatin1String(f.db), QLatin1String(f.dt),
+                                                  QLatin1String(f.QPTauR), QLatin1String(f.QPTauF),
+                                                  QLatin1String(f.MTau), static_cast<quint32>(waitMs));
         return {};
     }
     if (word == QLatin1String("SHOW6DB") || word == QLatin1String("SHOW3DB")) {
@@ -161,12 +155,13 @@ QString VoskSegmentMeasurement::VoskFilterCommand(const QString& command, const 
 }
 
 int VoskSegmentMeasurement::VoskIsRunning() {
+    AnalyzerCommands& c = m_.instruments.commands;
     // Stops a running measurement before it asks.
-    link_.WriteReceiver(QStringLiteral(":SYS:MSTOP"));
+    c.StopReceiverMeasurement();
     DelayMs(200, true);
     ProcessMessages();
     link_.ClearReceiverReply();
-    link_.WriteReceiver(QStringLiteral(":STAT:MRUN?"));
+    c.AskReceiverRunning();
     DelayMs(200, true);
     const QString reply = link_.TakeReceiverReply();
     if (reply.contains(QLatin1String("YES"))) return 1;
@@ -227,8 +222,8 @@ bool VoskSegmentMeasurement::VoskMeasureSegment(SegmentRunContext& ctx) {
 
     c.SetAnalyzerStartFrequency(Num(seg.Start));
     c.SetAnalyzerStopFrequency(Num(seg.Stop));
-    link_.WriteReceiver(QStringLiteral(":BAND:VID:AUTO ON"));
-    link_.WriteReceiver(QStringLiteral(":SWE:TIME:AUTO OFF"));
+    c.SetAnalyzerVbwAuto(QStringLiteral("ON"));
+    c.SetReceiverSweepTimeManual();
     c.SetAnalyzerRbw(seg.bw);
     VoskFilterCommand(threeDb ? QStringLiteral("set3db") : QStringLiteral("set6db"), seg.bw, kFilterWaitMs);
 
@@ -245,7 +240,7 @@ bool VoskSegmentMeasurement::VoskMeasureSegment(SegmentRunContext& ctx) {
     if (mode == 1) (void)c.SetAnalyzerSweepTime(FormatGeneral(seg.Sweep / 1000.0, 15, QLatin1Char('.')));
     c.SetAnalyzerDetector(VoskDetectorWord(seg.Det, compliance), 0, QStringLiteral("notemi"));
 
-    link_.WriteReceiver(QStringLiteral(":SYS:MSTOP"));
+    c.StopReceiverMeasurement();
     link_.ClearReceiverReply();
     c.StartAnalyzerSingleSweep();
 
@@ -262,7 +257,7 @@ bool VoskSegmentMeasurement::VoskMeasureSegment(SegmentRunContext& ctx) {
         if (flags.StopRequested) break;
         DelayMs(t1, true);
         link_.ClearReceiverReply();
-        link_.WriteReceiver(QStringLiteral(":STAT:MRUN?"));
+        c.AskReceiverRunning();
         int tries = 0;
         // The reply wait ends on Stop too: else Stop could wait for 101 replies.
         do {
@@ -284,14 +279,14 @@ bool VoskSegmentMeasurement::VoskMeasureSegment(SegmentRunContext& ctx) {
     }
     // Error poll (also after a Stop).
     link_.ClearReceiverReply();
-    link_.WriteReceiver(QStringLiteral(":STAT:MERR?"));
+    c.AskReceiverError();
     int tries = 0;
     do {
         DelayMs(t2, true);
         reply = link_.TakeReceiverReply();
         Line(kMessageBlack, MessageText(kVoskErrorStatus) + QStringLiteral(" = ") + reply.trimmed());
         ++tries;
-        if (tries == kErrorResendAt && reply.isEmpty()) link_.WriteReceiver(QStringLiteral(":STAT:MERR?"));
+        if (tries == kErrorResendAt && reply.isEmpty()) c.AskReceiverError();
     } while (tries <= kErrorTries && reply.isEmpty());
 
     if (reply.contains(QLatin1String("YES"))) {

@@ -34,6 +34,7 @@ constexpr int kNoDataReceived = 136;
 constexpr qint64 kReceiverSingleLimitHz = 108000000;
 constexpr qint64 kReceiverScanLimitHz = 180000000;
 constexpr double kAdd107dB = 106.9897;
+constexpr int kReceiverSweepMode = 1;  // VOSK_MODE of the single readings
 const QString kNotValid = QStringLiteral("not valid");
 
 void Line(int colour, const QString& text) {
@@ -127,21 +128,21 @@ void Remeasurement::SweepTimeWait() {
 }
 
 void Remeasurement::CompletionPoll() {
+    // The IEEE 488.2 status commands are the same for every family, as in the sequences' polls.
     InstrumentIo& io = m_.instruments.io;
     io.WriteAnalyzer("*ESE 1");
     m_.instruments.commands.StartAnalyzerSingleSweep();
     io.WriteAnalyzer("*ESR?");
     DelayMs(500, false);
-    (void)io.ReadAnalyzerReplyUnchecked();
+    (void)io.ReadAnalyzer(ConnectedTest::Skipped);
     for (;;) {
         ProcessMessages();
         if (m_.core.runFlags.StopRequested) return;
         io.WriteAnalyzer("*OPC;*ESR?");
         DelayMs(1000, false);
-        QString reply = io.ReadAnalyzerReplyUnchecked();
-        if (reply.isEmpty()) reply = QStringLiteral("0");
-        // A reply that is no number is polled again.
-        const int status = ParsePlainInt(reply.left(2).trimmed()).value_or(0);
+        // A poll that got no reply, or a reply that is no number, is polled again.
+        const InstrumentReply reply = io.ReadAnalyzer(ConnectedTest::Skipped);
+        const int status = reply.Received() ? ParsePlainInt(reply.Text().left(2).trimmed()).value_or(0) : 0;
         if (status & 1) return;
     }
 }
@@ -223,7 +224,7 @@ void Remeasurement::Method5(int set, frepow& out, qint64 f) {
     c.SetAnalyzerAttenuation(QString::number(seg.Att));
     c.SetAnalyzerQpDwellTime(Dwell(), true);
     c.SetAnalyzerRbwVbw(rbw);
-    m_.instruments.io.WriteAnalyzer(":UNIT:POW DBUV");
+    c.SetAnalyzerUnitDbuv();
     if (!HighLevelSet()) return;
     const AnalyzerProfile& profile = Profile();
     if (profile.markerBeforeZeroSpanSweep) c.SetAnalyzerMarker1(fText);
@@ -251,7 +252,7 @@ void Remeasurement::MeasureAtFrequencyMarker(const QString& att, const QString& 
     if (profile.markerBeforeZeroSpanSweep) c.SetAnalyzerMarker1(fText);
     c.SetAnalyzerQpDwellTime(Dwell(), true);
     c.SetAnalyzerRbwVbw(rbw);
-    m_.instruments.io.WriteAnalyzer(":UNIT:POW DBUV");
+    c.SetAnalyzerUnitDbuv();
     if (!HighLevelSet()) return;
     c.StartAnalyzerSingleSweep();
     DwellWait();
@@ -300,8 +301,7 @@ void Remeasurement::Method3(int set, frepow& out, qint64 f) {
     SweepTimeWait();
     BeepDone();
     CompletionPoll();
-    m_.instruments.io.WriteAnalyzer(":TRACE:DATA?");
-    out.p = m_.instruments.io.ReadAnalyzerReplyUnchecked().trimmed();
+    c.ReadAnalyzerFixedLevel(out.p);
     out.f = fText;
 }
 
@@ -321,14 +321,12 @@ void Remeasurement::MeasureAtFrequencyEsr(const QString& att, const QString& pre
     SweepTimeWait();
     BeepDone();
     CompletionPoll();
-    m_.instruments.io.WriteAnalyzer(":TRACE:DATA?");
-    out.p = m_.instruments.io.ReadAnalyzerReplyUnchecked().trimmed();
+    c.ReadAnalyzerFixedLevel(out.p);
     out.f = fText;
 }
 
 void Remeasurement::ReceiverReading(int set, qint64 f, const QString& title) {
     AnalyzerCommands& c = m_.instruments.commands;
-    ReceiverLink& link = m_.instruments.receiverLink;
     RemeasureReceiver& receiver = *m_.remeasureReceiver;
     const QString fText = QString::number(f);
     AttAmp seg;
@@ -359,27 +357,18 @@ void Remeasurement::ReceiverReading(int set, qint64 f, const QString& title) {
          QStringLiteral("BW: ") + seg.BW + QStringLiteral("Hz"), QStringLiteral("Det: QUAS"),
          QStringLiteral("Flt: ") + filter});
     DelayMs(200, false);
-    link.WriteReceiver(QStringLiteral(":SENS:PNTS 1"));
+    c.SetReceiverPoints(1);
     c.SetAnalyzerSweepTimeText(Dwell());
     c.StartAnalyzerSingleSweep();
     DelayMs(2000, true);
-    link.WriteReceiver(QStringLiteral(":INIT:DATA"));
+    c.FetchReceiverReading();
     DelayMs(2000, true);
 }
 
 void Remeasurement::RestoreReceiverMode() {
-    ReceiverLink& link = m_.instruments.receiverLink;
-    switch (m_.core.settings.VOSK_MODE) {
-        case 2:
-        case 4:
-            link.WriteReceiver(QStringLiteral(":MODE:FFT"));
-            break;
-        case 3:
-            link.WriteReceiver(QStringLiteral(":MODE:PAR"));
-            break;
-        default:
-            break;
-    }
+    // The single readings measure in the sweep mode (1); any other mode is put back.
+    const int mode = m_.core.settings.VOSK_MODE;
+    if (mode != 1) m_.instruments.commands.SetReceiverMode(mode);
 }
 
 void Remeasurement::Method8(int set, frepow& out, qint64 f) {
@@ -390,8 +379,7 @@ void Remeasurement::Method8(int set, frepow& out, qint64 f) {
     if (f < kReceiverSingleLimitHz) {
         MarkFrequency(f, set);
         c.InitAnalyzerMeasurement(0);
-        if (m_.core.settings.VOSK_MODE != 1)
-            m_.instruments.receiverLink.WriteReceiver(QStringLiteral(":MODE:SWP"));
+        if (m_.core.settings.VOSK_MODE != 1) c.SetReceiverMode(kReceiverSweepMode);
         c.SetAnalyzerContinuousOff();
         ReceiverReading(set, f, QStringLiteral("Remeasure ignore drift"));
         BeepDone();
@@ -402,7 +390,6 @@ void Remeasurement::Method8(int set, frepow& out, qint64 f) {
 
 void Remeasurement::Method10(int set, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
-    InstrumentIo& io = m_.instruments.io;
     const QString fText = QString::number(f);
     MarkFrequency(f, set);
     AttAmp seg;
@@ -415,15 +402,13 @@ void Remeasurement::Method10(int set, frepow& out, qint64 f) {
     c.SetAnalyzerSweepTimeText(QStringLiteral("1"));
     c.SetAnalyzerPreamp(seg.PreAmp);
     c.SetAnalyzerAttenuation(QString::number(seg.Att));
-    io.WriteAnalyzer(QStringLiteral(":BAND ") + rbw);
+    c.SetAnalyzerMeterRbw(rbw);
     c.SetAnalyzerStartFrequency(QString::number(seg.Start));
     c.SetAnalyzerStopFrequency(QString::number(seg.Stop));
     c.SetAnalyzerCenterFrequency(fText);
-    io.WriteAnalyzer(QStringLiteral(":MET:DET:DWEL ") + Dwell());
-    io.WriteAnalyzer(":MET1:DET QPEak");
-    io.WriteAnalyzer(":DISPlay:MET1 ON.");
+    c.SetAnalyzerMeterQuasiPeak(Dwell());
     DwellWait();
-    io.WriteAnalyzer(":CALC:MET:POW?");
+    c.QueryAnalyzerMeterLevel();
     QString level;
     c.ReadAnalyzerMeterLevel(1, level);
     out.p = level;
@@ -433,7 +418,6 @@ void Remeasurement::Method10(int set, frepow& out, qint64 f) {
 
 void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
-    InstrumentIo& io = m_.instruments.io;
     const RunFlags& flags = m_.core.runFlags;
 
     // 1. Set-up.
@@ -456,8 +440,7 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
         case 9:
             c.SetAnalyzerContinuousOff();
             c.InitAnalyzerMeasurement(0);
-            if (m_.core.settings.VOSK_MODE != 1)
-                m_.instruments.receiverLink.WriteReceiver(QStringLiteral(":MODE:SWP"));
+            if (m_.core.settings.VOSK_MODE != 1) c.SetReceiverMode(kReceiverSweepMode);
             c.SetAnalyzerContinuousOff();
             break;
         default:  // 11
@@ -537,16 +520,14 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
             default: {  // 11
                 c.SetAnalyzerPreamp(atF.PreAmp);
                 c.SetAnalyzerAttenuation(QString::number(atF.Att));
-                io.WriteAnalyzer(QStringLiteral(":BAND ") + cispr);
+                c.SetAnalyzerMeterRbw(cispr);
                 c.SetAnalyzerStartFrequency(QString::number(atF.Start));
                 c.SetAnalyzerStopFrequency(QString::number(atF.Stop));
                 c.SetAnalyzerCenterFrequency(QString::number(u));
-                io.WriteAnalyzer(QStringLiteral(":MET:DET:DWEL ") + Dwell());
-                io.WriteAnalyzer(":MET1:DET QPEak");
-                io.WriteAnalyzer(":DISPlay:MET1 ON.");
-                io.WriteAnalyzer(":INIT:IMM");
+                c.SetAnalyzerMeterQuasiPeak(Dwell());
+                c.StartAnalyzerSingleSweep();
                 DwellWait();
-                io.WriteAnalyzer(":CALC:MET:POW?");
+                c.QueryAnalyzerMeterLevel();
                 c.ReadAnalyzerMeterLevel(1, reading.p);
                 DelayMs(2000, false);
                 break;

@@ -109,7 +109,7 @@ class SegmentSequences {
     void FinalScanPoll(const Seg& s);
     // The completion of the newer swept sequences: "*OPC" and the poll with ENA_OPC, else a wait.
     void SiglentCompletion(const Seg& s);
-    // The reader of `kind`, whatever the stop flag says.
+    // The reader of `kind`, whatever the stop flag says, with its panel lines and error box shown.
     TraceReadResult RunReader(TraceReaderKind kind, int lengthFlag, ChartSeries& series, const QColor& colour,
                               qint64 start, qint64 stop);
     // Reads one trace with `kind` into `series` unless stopped; a value that is no number gives

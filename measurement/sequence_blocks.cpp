@@ -18,6 +18,7 @@
 #include "measurement/segment_run_context.h"
 #include "measurement/segment_sequences.h"
 #include "platform/chart/chart_model.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
 
@@ -35,6 +36,11 @@ void Line(int colour, const QString& text) {
 
 quint32 NonNegative(qint64 ms) {
     return static_cast<quint32>(std::clamp<qint64>(ms, 0, 0xFFFFFFFFLL));
+}
+
+// The first character of a status reply; empty when none came (a status of 0: asked again).
+QString FirstCharOf(const InstrumentReply& reply) {
+    return reply.Received() ? QString::fromLatin1(reply.bytes.left(1)) : QString();
 }
 
 }  // namespace
@@ -122,9 +128,9 @@ void SegmentSequences::EsrPoll(int timedLimit) {
         if (flags.StopRequested) return;
         io.WriteAnalyzer("*ESR?");
         DelayMs(kPollDelayMs, false);
-        QString reply = io.ReadAnalyzerReply(QString());
-        if (reply.isEmpty()) reply = QStringLiteral("0");
-        const int status = StatusValue(reply);
+        // A poll that got no reply is no status: the operation is not complete yet.
+        const InstrumentReply reply = io.ReadAnalyzer(ConnectedTest::Required);
+        const int status = reply.Received() ? StatusValue(reply.Text()) : 0;
         ++polls;
         if (timedLimit >= 0) {
             if (polls > timedLimit) {
@@ -155,7 +161,7 @@ void SegmentSequences::RsaSweepWait(const Seg& s) {
         if (flags.StopRequested) break;
         io.WriteAnalyzer("*ESR?");
         DelayMs(kPollDelayMs, false);
-        QString reply = io.ReadAnalyzerFirstChar();
+        QString reply = FirstCharOf(io.ReadAnalyzer(ConnectedTest::Skipped));
         ++polls;
         if (polls > limit) {
             reply = QStringLiteral("1");
@@ -176,7 +182,7 @@ void SegmentSequences::FinalScanPoll(const Seg& s) {
         ProcessMessages();
         if (flags.StopRequested) break;
         io.WriteAnalyzer("*ESR?");
-        QString reply = io.ReadAnalyzerFirstChar();
+        QString reply = FirstCharOf(io.ReadAnalyzer(ConnectedTest::Skipped));
         DelayMs(kPollDelayMs, false);
         ++polls;
         if (polls > limit) reply = QStringLiteral("1");
@@ -222,7 +228,7 @@ void SegmentSequences::ScanPoll() {
     // The first status after the sweep is read and dropped.
     io.WriteAnalyzer("*ESR?");
     DelayMs(kPollDelayMs, false);
-    (void)io.ReadAnalyzerReplyUnchecked();
+    (void)io.ReadAnalyzer(ConnectedTest::Skipped);
     // Until the operation-complete bit: no time-out, a line after every 1001 polls.
     int polls = 0;
     for (;;) {
@@ -230,7 +236,8 @@ void SegmentSequences::ScanPoll() {
         if (flags.StopRequested) break;
         io.WriteAnalyzer("*OPC;*ESR?");
         DelayMs(kPollDelayMs, false);
-        const int status = ScanStatusValue(io.ReadAnalyzerReplyUnchecked());
+        const InstrumentReply reply = io.ReadAnalyzer(ConnectedTest::Skipped);
+        const int status = reply.Received() ? ScanStatusValue(reply.Text()) : 0;
         if (++polls > kUntimedPollLine) {
             Line(kMessageBlack, MessageText(sequence_text::kStillWaiting));
             polls = 0;
@@ -242,10 +249,10 @@ void SegmentSequences::ScanPoll() {
 void SegmentSequences::ReadPointCount(const QString& query, int fallback) {
     InstrumentState& is = m_.instruments.state;
     Write(query);
-    QString reply = m_.instruments.io.ReadAnalyzerReplyBasic(QStringLiteral("5000"));
-    reply.remove(QLatin1Char('\r'));
-    reply.remove(QLatin1Char('\n'));
-    const std::optional<int> points = ParsePlainInt(reply);
+    // A count never read is no count: the fallback, as for a reply that is no number.
+    const InstrumentReply reply = m_.instruments.io.ReadAnalyzer(ConnectedTest::Required);
+    const std::optional<int> points =
+        reply.Received() ? ParsePlainInt(reply.TextWithoutLineEnds()) : std::nullopt;
     if (points) {
         is.SweepPoints = *points;
     } else {
@@ -266,50 +273,11 @@ int SegmentSequences::ScanStatusValue(const QString& reply) {
 
 TraceReadResult SegmentSequences::RunReader(TraceReaderKind kind, int lengthFlag, ChartSeries& series,
                                             const QColor& colour, qint64 start, qint64 stop) {
-    TraceReaders& r = m_.traces;
-    TraceReadResult result;
-    switch (kind) {
-        case TraceReaderKind::Rigol:
-            result = r.ReadAnalyzerTraceRigol(series, colour, start, stop);
-            break;
-        case TraceReaderKind::UniT:
-            result = r.ReadAnalyzerTraceUnit(series, colour, start, stop);
-            break;
-        case TraceReaderKind::UniTEmi:
-            result = r.ReadAnalyzerTraceUnitEmi(series, colour, start, stop);
-            break;
-        case TraceReaderKind::RigolRealtime:
-            result = r.ReadAnalyzerTraceRigolRealtime(series, colour, start, stop);
-            break;
-        case TraceReaderKind::RigolEmi:
-            result = r.ReadAnalyzerTraceRigolEmi(series, colour, start, stop);
-            break;
-        case TraceReaderKind::Fpc:
-            result = r.ReadAnalyzerTraceFpc(series, colour, start, stop);
-            break;
-        case TraceReaderKind::SiglentSsaDbm:
-            result = r.ReadAnalyzerTraceSiglentSsaDbm(series, colour, start, stop, lengthFlag);
-            break;
-        case TraceReaderKind::SiglentSsaDbuv:
-            result = r.ReadAnalyzerTraceSiglentSsaDbuv(series, colour, start, stop, lengthFlag);
-            break;
-        case TraceReaderKind::Owon:
-            result = r.ReadAnalyzerTraceOwon(series, colour, start, stop);
-            break;
-        case TraceReaderKind::OwonPoints:
-            result =
-                r.ReadAnalyzerTraceOwonPoints(m_.instruments.state.SweepPoints, series, colour, start, stop);
-            break;
-        case TraceReaderKind::SiglentDbm:
-            result = r.ReadAnalyzerTraceSiglentDbm(series, colour, start, stop);
-            break;
-        case TraceReaderKind::SiglentDbuv:
-            result = r.ReadAnalyzerTraceSiglentDbuv(series, colour, start, stop);
-            break;
-        case TraceReaderKind::SiglentRealtime:
-            result = r.ReadAnalyzerTraceSiglentRealtime(series, colour, start, stop);
-            break;
-    }
+    const TraceReadResult result = m_.traces.Read(kind, series, colour, start, stop, lengthFlag);
+    // The reader's lines and box are shown also for a reply that is read only to be dropped.
+    for (const MessageLine& line : result.panelLines) Line(line.colour, line.text);
+    if (result.boxMessage != 0)
+        AppDialogs().MessageDlg(MessageText(result.boxMessage), DialogKind::Error, buttons::kOk);
     return result;
 }
 
@@ -387,8 +355,10 @@ void SegmentSequences::TwoTraceReading(SegmentRunContext& ctx, int plan, const c
 qint64 SegmentSequences::RealtimeActualStart(const Seg& s, const QString& tag) {
     Write(QStringLiteral(":SENS:FREQ:STAR?"));
     DelayMs(kPauseMs, false);
-    const QString reply = m_.instruments.io.ReadAnalyzerReply(tag);
-    const qint64 actual = RoundHalfEven64(NumberOr(reply.trimmed(), 0));
+    const InstrumentReply reply = m_.instruments.io.ReadAnalyzer(ConnectedTest::Required);
+    // A start never read is no start: the trace keeps the segment's.
+    if (!reply.Received()) return s.Start;
+    const qint64 actual = RoundHalfEven64(NumberOr(reply.Text(tag).trimmed(), 0));
     if (actual != s.Start) Line(kMessageRed, MessageText(sequence_text::kStartMoved));
     return actual;
 }

@@ -215,8 +215,9 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             break;
         case Step::SweepTimeReadBack: {
             Write(QLatin1String(step.text));
-            // A reply that is no number waits the extra delay only.
-            const double seconds = NumberOr(m_.instruments.io.ReadAnalyzerReply(QString()).trimmed(), 0);
+            // A reply that is no number, or none, waits the extra delay only.
+            const InstrumentReply reply = m_.instruments.io.ReadAnalyzer(ConnectedTest::Required);
+            const double seconds = reply.Received() ? NumberOr(reply.Text().trimmed(), 0) : 0;
             const qint64 ms = RoundHalfAway64(seconds * 1000.0) + st.Measure_Delay;
             WaitMs(static_cast<quint32>(std::max<qint64>(0, ms)), true, flags);
             break;

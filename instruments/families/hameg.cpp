@@ -29,12 +29,12 @@ void SendSweepTime(CommandPort& c, const QString& s, double, bool, bool) {
 
 bool ReadLevel(CommandPort& c, qint64, bool, QString& level) {
     c.Analyzer(QStringLiteral(":MARK1:LEV?"));
-    return Take(level, Reformat(c.Reading(QString())));
+    return Take(level, Reformat(Reading(c.Read())));
 }
 
 void QuerySweepTime(CommandPort& c, QString& reply) {
     c.Analyzer(QStringLiteral(":SWE:TIME?"));
-    reply = c.Read(QString());
+    reply = c.Read().Text();
 }
 
 constexpr FrequencyForm kFrequency{":FREQ:STAR ", "", ":FREQ:STOP ", "", ":FREQ:CENT ", ""};

@@ -41,13 +41,13 @@ bool ReadLevel(CommandPort& c, qint64, bool placeMarker, QString& level) {
     if (placeMarker && c.State().InstrumentFamily == kFamilyOwonHsa) return true;
     c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
     DelayMs(500, false);
-    return Take(level, Reformat(c.ReadChecked(), placeMarker ? kDbmToDbuv : 0));
+    return Take(level, Reformat(CheckedReading(c.ReadChecked()), placeMarker ? kDbmToDbuv : 0));
 }
 
 void QuerySweepTime(CommandPort& c, QString& reply) {
     c.Analyzer(QStringLiteral(":SWE:TIME?"));
     DelayMs(500, false);
-    reply = c.ReadChecked();
+    reply = c.ReadChecked().TextWithoutLineEnds();
 }
 
 constexpr DetectorColumn kDetectors = {
@@ -103,6 +103,7 @@ AnalyzerProfile Common() {
     // The scale command ends in a semicolon.
     p.spectrumSetUp = {{":UNIT:POW DBM"}, {":DISP:WIN:TRAC:X:SCAL:SPAC LIN;"}, {":SWE:TIME:AUTO OFF"}};
     p.unitDbm = ":UNIT:POW DBM";
+    p.unitDbuv = ":UNIT:POW DBUV";
     p.continuousOff = ":INIT:CONT 0";
     p.singleSweep = {QStringLiteral(":INIT:CONT 0")};
     p.frequency = &kFrequency;

@@ -102,14 +102,18 @@ void SendRbw(CommandPort& c, const QString& b, bool emiMode) {
             b);
         return;
     }
-    // The DSA's filter switch is only sent when the analyzer reports the other state.
+    // The DSA's filter switch is only sent when the analyzer reports the other state, or when it
+    // reports nothing at all: a state never read is no state, and the wanted one is set.
     c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT?"));
     if (model == kModelDsa1030) DelayMs(500, false);
-    const QString reply = c.Read(QString());
-    if (reply.isEmpty()) return;
+    const InstrumentReply reply = c.Read();
+    const QString state = reply.Text();
+    if (reply.Received() && state.isEmpty()) return;
     const bool emi = IsEmiBandwidthWord(b, EmiWordSet::Short);
-    if (emi && reply.startsWith(QLatin1Char('0'))) c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT ON"));
-    if (!emi && reply.startsWith(QLatin1Char('1'))) c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT OFF"));
+    if (emi && (!reply.Received() || state.startsWith(QLatin1Char('0'))))
+        c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT ON"));
+    if (!emi && (!reply.Received() || state.startsWith(QLatin1Char('1'))))
+        c.Analyzer(QStringLiteral(":SENS:BAND:EMIF:STAT OFF"));
     c.Analyzer(QStringLiteral(":SENS:BAND:RES ") + b);
 }
 
@@ -133,20 +137,20 @@ bool ReadLevel(CommandPort& c, qint64 f, bool placeMarker, QString& level) {
     }
     c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
     if (IsDsaWithPlainReply(model)) {
-        level = c.Reading(QString());
+        level = Reading(c.Read()).value_or(QString());
     } else if (model == kModelDsa1030) {
-        return Take(level, Reformat(c.Reading(QString())));
+        return Take(level, Reformat(Reading(c.Read())));
     } else if (model == kModelRsa) {
         DelayMs(100, false);
-        return Take(level,
-                    Reformat(c.Reading(kReplyTagWhole), placeMarker ? MarkerDbuvOffset(c.State()) : 0));
+        return Take(level, Reformat(Reading(c.Read(), kReplyTagWhole),
+                                    placeMarker ? MarkerDbuvOffset(c.State()) : 0));
     }
     return true;
 }
 
 void QuerySweepTime(CommandPort& c, QString& reply) {
     c.Analyzer(QStringLiteral(":SENS:SWE:TIME?"));
-    reply = c.Read(c.State().InstrumentModel == kModelRsa ? QString(kReplyTagWhole) : QString());
+    reply = c.Read().Text(c.State().InstrumentModel == kModelRsa ? QString(kReplyTagWhole) : QString());
 }
 
 constexpr ReferenceLevelStepForm kDsaReferenceLevelStep{"DISP:WIN:TRAC:Y:RLEV"};
@@ -305,6 +309,7 @@ const AnalyzerProfile& Build() {
                            {":CAL:AUTO OFF"},
                            {":SENS:SWE:TIME:AUTO OFF"}};
         p.unitDbm = ":UNIT:POW DBM";
+        p.unitDbuv = ":UNIT:POW DBUV";
         p.calibrationOff = ":CAL:AUTO OFF";
         p.impedance = ":INP:IMP ";
         p.continuousOff = ":INIT:CONT 0";

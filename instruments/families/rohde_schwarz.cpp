@@ -24,7 +24,7 @@ void InitMeasurement(CommandPort& c, int) {
     c.Analyzer(QStringLiteral(":INST:SEL REC"));
     DelayMs(fph ? 3000 : 1000, false);
     c.Analyzer(QStringLiteral(":INST:SEL?"));
-    if (c.Read(QString()) != QLatin1String("REC"))
+    if (c.Read().Text() != QLatin1String("REC"))
         AppDialogs().MessageDlg(MessageText(313), DialogKind::Error, buttons::kOk);
     c.Analyzer(QStringLiteral("DISP:WIND:TRAC:Y:RLEV ") + LevelText(c.Setup().RefLeveldBm));
     if (fph) DelayMs(1000, false);
@@ -65,20 +65,20 @@ bool FpcReadLevel(CommandPort& c, qint64 f, bool placeMarker, QString& level) {
         c.Analyzer(QStringLiteral(":INIT;*WAI"));
         c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
     }
-    level = c.Reading(QString());
+    level = Reading(c.Read()).value_or(QString());
     return true;
 }
 
 bool FphReadLevel(CommandPort& c, qint64, bool, QString& level) {
     c.Analyzer(QStringLiteral(":INIT;*WAI"));
     c.Analyzer(QStringLiteral(":TRACE:DATA?"));
-    level = c.Reading(QString());
+    level = Reading(c.Read()).value_or(QString());
     return true;
 }
 
 void QuerySweepTime(CommandPort& c, QString& reply) {
     c.Analyzer(QStringLiteral(":SENS:SWE:TIME?"));
-    reply = c.Read(QString());
+    reply = c.Read().Text();
 }
 
 // The same cell for trace 0 and traces 1, 2.
@@ -140,10 +140,12 @@ AnalyzerProfile Common() {
     p.presetScript = {{":SYST:PRES"}};
     p.initMeasurement = InitMeasurement;
     p.unitDbm = ":UNIT:POW DBM";
+    p.unitDbuv = ":UNIT:POW DBUV";
     p.impedance = ":INP:IMP ";
     p.scanMode = {QStringLiteral(":SENS:FREQ:MODE SCAN"), QStringLiteral(":DISP:TRAC:STYL POLY")};
     p.fixedMode = ":SENS:FREQ:MODE FIX";
     p.asciiFormat = ":FORM:DATA ASC";
+    p.fixedModeReading = ":TRACE:DATA?";
     p.continuousOff = ":INIT:CONT 0";
     p.continuousOn = ":INIT:CONT 1";
     p.singleSweep = {QStringLiteral(":INIT:IMM")};

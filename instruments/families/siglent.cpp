@@ -43,7 +43,7 @@ const char* QpDwellUnit(int subModel) {
 // Sends the detector query and tells whether the analyzer detects quasi-peak.
 bool DetectorIsQuasiPeak(CommandPort& c) {
     c.Analyzer(QStringLiteral(":SENSe:DETector:TRACe1:FUNCtion?"));
-    return c.Read(QString()).contains(QLatin1String("QUAS"));
+    return c.Read().Text().contains(QLatin1String("QUAS"));
 }
 
 void Preset(CommandPort& c, const QString&) {
@@ -51,7 +51,8 @@ void Preset(CommandPort& c, const QString&) {
     const Settings& st = c.Setup();
     AnalyzerCommandMemory& memory = c.Memory();
     c.Analyzer(QStringLiteral(":SYST:PRES:TYPE?"));
-    memory.SavedPresetType = c.Read(QString());
+    // A type never read is none: nothing is put back after the preset.
+    memory.SavedPresetType = c.Read().Text();
     c.Analyzer(QStringLiteral(":SYST:PRES:TYPE DFT"));
     c.Analyzer(QStringLiteral(":SYST:PRESet"));
     if (!memory.SavedPresetType.isEmpty())
@@ -101,7 +102,7 @@ void SendSweepTime(CommandPort& c, const QString& s, double seconds, bool, bool)
                        QLatin1String(QpDwellUnit(sub)));
         DelayMs(1000, false);
         c.Analyzer(QStringLiteral(":QPD:DWEL:TIME?"));
-        c.Read(QString());  // read back only to keep the reply queue empty
+        (void)c.Read();  // read back only to keep the reply queue empty
         c.Last().sweep = QLatin1Char('~') + c.Last().sweep;
     } else {
         c.Analyzer(QStringLiteral(":SENS:SWE:TIME:AUTO OFF"));
@@ -157,12 +158,12 @@ bool ReadLevel(CommandPort& c, qint64 f, bool placeMarker, QString& level) {
     }
     c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
     if (!IsSiglentModel(c.State().SiglentSubModel)) return true;
-    return Take(level, Reformat(c.Reading(QString()), placeMarker ? MarkerDbuvOffset(c.State()) : 0));
+    return Take(level, Reformat(Reading(c.Read()), placeMarker ? MarkerDbuvOffset(c.State()) : 0));
 }
 
 void QuerySweepTime(CommandPort& c, QString& reply) {
     c.Analyzer(QStringLiteral(":SENS:SWE:TIME?"));
-    reply = c.Read(QString());
+    reply = c.Read().Text();
 }
 
 void AddModelTraits(const InstrumentState& s, ModelTraits& traits) {
@@ -407,6 +408,7 @@ const AnalyzerProfile& Build() {
         p.initMeasurement = InitMeasurement;
         p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SENS:CAL:STAT OFF"}, {":SENSe:MODE SWEep"}};
         p.unitDbm = ":UNIT:POW DBM";
+        p.unitDbuv = ":UNIT:POW DBUV";
         p.calibrationOff = ":SENS:CAL:STAT OFF";
         p.impedance = ":CORR:IMP OHM";
         p.continuousOff = ":INIT:CONT 0";

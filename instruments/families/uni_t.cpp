@@ -78,7 +78,7 @@ bool ReadLevel(CommandPort& c, qint64 f, bool placeMarker, QString& level) {
     c.Analyzer(f == kPeakSearch ? QStringLiteral(":CALC:MARK1:MAX") : QStringLiteral(":CALC:MARK1:2"));
     c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
     DelayMs(500, false);
-    return Take(level, Reformat(c.ReadChecked()));
+    return Take(level, Reformat(CheckedReading(c.ReadChecked())));
 }
 
 void QuerySweepTime(CommandPort&, QString& reply) {
@@ -87,7 +87,13 @@ void QuerySweepTime(CommandPort&, QString& reply) {
 
 void MeterLevel(CommandPort& c, int field, QString& level) {
     SetDecimalSeparator(QLatin1Char('.'));
-    QString reply = c.Read(QString());
+    const InstrumentReply meter = c.Read();
+    // A reading that never came is no level (the "0" below is the meter's own "no number").
+    if (!meter.Received()) {
+        level.clear();
+        return;
+    }
+    QString reply = meter.Text();
     // The last character (the line end) becomes a field separator, so the last field counts too.
     if (!reply.isEmpty()) reply[reply.size() - 1] = QLatin1Char(',');
     QString text = QStringLiteral("0");
@@ -183,6 +189,11 @@ const SequencePlan* ChooseSequence(const SequenceChoice& c) {
 }
 
 const AnalyzerProfile& Build() {
+    // The meter's quasi-peak display is switched on with a full stop after "ON".
+    static const MeterForm kMeter{":BAND ",
+                                  ":MET:DET:DWEL ",
+                                  {QStringLiteral(":MET1:DET QPEak"), QStringLiteral(":DISPlay:MET1 ON.")},
+                                  ":CALC:MET:POW?"};
     // The EMI trace is only fetched as a whole request.
     static const TraceRequestForm kTraceRequest{{}, ":FETCh:EMI1?", false};
     static const AnalyzerProfile profile = [] {
@@ -192,6 +203,7 @@ const AnalyzerProfile& Build() {
         p.initMeasurement = InitMeasurement;
         p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SENS:SWE:TIME:AUTO OFF"}};
         p.unitDbm = ":UNIT:POW DBM";
+        p.unitDbuv = ":UNIT:POW DBUV";
         p.impedance = ":INP:IMP ";
         p.continuousOff = ":INIT:CONT 0";
         p.continuousOn = ":INIT:CONT 1";
@@ -212,6 +224,7 @@ const AnalyzerProfile& Build() {
         p.readLevel = ReadLevel;
         p.querySweepTime = QuerySweepTime;
         p.meterLevel = MeterLevel;
+        p.meter = &kMeter;
         p.chooseSequence = ChooseSequence;
         p.segmentLoop = SegmentLoopKind::Sequences;
         p.remeasureMethod = 10;

@@ -10,11 +10,23 @@ namespace quorvel {
 
 namespace {
 
+constexpr ReceiverForm kReceiver{{":MODE:SWP", ":MODE:FFT", ":MODE:PAR", ":MODE:FFT"},
+                                 ":SENS:PNTS ",
+                                 ":SWE:TIME:AUTO OFF",
+                                 ":SYS:MSTOP",
+                                 ":STAT:MRUN?",
+                                 ":STAT:MERR?",
+                                 ":INIT:DATA",
+                                 ":SYS:FLT ",
+                                 ":SWE:TIME ",
+                                 ":EMI:TAUR ",
+                                 ":EMI:TAUF ",
+                                 ":EMI:TAUM "};
+
 void Preset(CommandPort& c, const QString&) {
-    static const char* const kModes[] = {":MODE:SWP", ":MODE:FFT", ":MODE:PAR", ":MODE:FFT"};
     const int voskMode = c.Setup().VOSK_MODE;
-    if (voskMode >= 1 && voskMode <= 4) c.Receiver(QLatin1String(kModes[voskMode - 1]));
-    c.Receiver(QStringLiteral(":SENS:PNTS ") + QString::number(c.State().SweepPoints));
+    if (voskMode >= 1 && voskMode <= 4) c.Receiver(QLatin1String(kReceiver.modes[voskMode - 1]));
+    c.Receiver(QLatin1String(kReceiver.points) + QString::number(c.State().SweepPoints));
 }
 
 void SendRbw(CommandPort& c, const QString& b, bool) {
@@ -74,6 +86,7 @@ const AnalyzerProfile& Build() {
         p.preset = Preset;
         p.measurementSetUp = {{":UNIT:POW DBUV"}};
         p.unitDbm = ":UNIT:POW DBM";
+        p.unitDbuv = ":UNIT:POW DBUV";
         p.continuousOff = ":INIT:CONT 0";
         p.continuousOn = ":INIT:CONT 1";
         p.singleSweep = {QStringLiteral(":INIT:IMM")};
@@ -94,6 +107,7 @@ const AnalyzerProfile& Build() {
         p.segmentLoop = SegmentLoopKind::Sequences;
         p.remeasureMethod = 8;
         p.remeasureDriftMethod = 9;
+        p.receiver = &kReceiver;
         return p;
     }();
     return profile;

@@ -87,6 +87,24 @@ TEST_F(ImmunityPoint, AReadingThatIsNoNumberFailsThePoint) {
     EXPECT_TRUE(view.memo[0].endsWith("2500000Hz")) << view.memo[0].toStdString();
 }
 
+// A reading that never came fails the point as one that is no number. The OWON's checked reader
+// shows box 7; its "0" converted to dBuV and back was taken for a measured 0 dBm, 30 dB above the
+// target, and the level was lowered by that much.
+TEST_F(ImmunityPoint, AReadingThatNeverCameFailsThePoint) {
+    Connect("owon-xsa1036");
+    SimFaults silent;
+    silent.noReply = true;
+    Peer().ScheduleFaults(":CALC:MARK1:Y?", 1, silent);
+    const frepow r = measure.MeasureImmunityPoint(0, 2500000, 1, -30, -12);
+    EXPECT_EQ(r.e, 1);
+    EXPECT_EQ(r.p, "-40");
+    EXPECT_EQ(r.mark, "");
+    ASSERT_EQ(view.memo.size(), 1);
+    EXPECT_TRUE(view.memo[0].startsWith(MessageText(immunity_text::kReadingNotNumber)))
+        << view.memo[0].toStdString();
+    EXPECT_EQ(dialogs.Texts(), QStringList{MessageText(7)});
+}
+
 TEST_F(ImmunityPoint, TheRsaMarkerReadsDbuvAndIsTakenBackToDbm) {
     Connect("rigol-rsa3030e");
     Reading("-30.4");

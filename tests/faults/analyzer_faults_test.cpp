@@ -104,6 +104,7 @@ constexpr const char* kUniTProfile = "unit-uts3036b";
 constexpr const char* kUniTStart = ":SENS:FSC:SCAN1:STAR";
 constexpr const char* kUniTTrace = ":FETCh:EMI1?";
 constexpr const char* kFpcProfile = "rs-fpc1500";
+constexpr const char* kOwonProfile = "owon-xsa1036";
 constexpr const char* kFpcStart = ":SENS:SCAN:STAR";
 constexpr const char* kFpcTrace = " trace1:data?";
 
@@ -496,6 +497,9 @@ struct RemeasureCase {
     SimFaults fault;         // at the first peak's marker reading
     bool stays;              // the fault stays (the link is down)
     const char* firstLevel;  // the first peak's quasi-peak reading as listed
+    const char* profile = kDsaProfile;
+    const char* reading = ":CALC:MARK1:Y?";  // the query whose reply is read as the level
+    bool readErrorBox = false;               // box 7 for the reading that got no reply
 };
 
 void PrintTo(const RemeasureCase& c, std::ostream* os) {
@@ -509,7 +513,7 @@ class RemeasureFaults : public AnalyzerFaultFixture, public ::testing::WithParam
         Row(core.rowKeys.High, "80");
         Row(core.rowKeys.DriftSpan, "2");
         Row(core.rowKeys.QpDwellTime, "1");
-        ConnectLan(kDsaProfile);
+        ConnectLan(GetParam().profile);
         LoadThreeSegments();
         PeakSetResults& r = m.peakResults.Set(1);
         const QStringList texts = {"1;1000.00;43.00;7.00;50.00;56.00;QPEAK;",
@@ -532,12 +536,14 @@ class RemeasureFaults : public AnalyzerFaultFixture, public ::testing::WithParam
 // level ("--"), the other peak is measured, and the handler ends with its done line.
 TEST_P(RemeasureFaults, AFailedReadingIsNoLevelAndTheOtherPeaksAreMeasured) {
     const RemeasureCase& c = GetParam();
-    Peer().ScheduleFaults(":CALC:MARK1:Y?", 1, c.fault);
-    if (!c.stays) Peer().ScheduleFaults(":CALC:MARK1:Y?", 2, SimFaults{});
+    Peer().ScheduleFaults(c.reading, 1, c.fault);
+    if (!c.stays) Peer().ScheduleFaults(c.reading, 2, SimFaults{});
     MainMessagePanel().ClearMessages();
+    dialogs.ClearRecords();
 
     m.peakLists.MeasureIgnoreDrift();
 
+    EXPECT_EQ(dialogs.Texts(), c.readErrorBox ? QStringList{MessageText(7)} : QStringList{});
     const PeakSetResults& r = m.peakResults.Set(1);
     ASSERT_EQ(r.qpLines.size(), 2);
     EXPECT_EQ(r.qpLines[0], QStringLiteral("1  [QP 120000] 1000.00kHz --> 1000.00kHz ") + c.firstLevel);
@@ -554,7 +560,14 @@ INSTANTIATE_TEST_SUITE_P(MarkerReads, RemeasureFaults,
                          ::testing::Values(RemeasureCase{"NoReply", NoReply(), false, "--dBuV"},
                                            RemeasureCase{"Garbage", GarbageReply(), false, "--dBuV"},
                                            RemeasureCase{"SlowPastTimeout", SlowReply(1500), false, "--dBuV"},
-                                           RemeasureCase{"LinkLost", LinkLost(), true, "--dBuV"}),
+                                           RemeasureCase{"LinkLost", LinkLost(), true, "--dBuV"},
+                                           // The checked reader's box, and no made-up level (its "0"
+                                           // converted from dBm listed about 107 dBuV).
+                                           RemeasureCase{"OwonNoReply", NoReply(), false, "--dBuV",
+                                                         kOwonProfile, ":CALC:MARK1:Y?", true},
+                                           // The meter's "0" is its reply without a number.
+                                           RemeasureCase{"UniTMeterNoReply", NoReply(), false, "--dBuV",
+                                                         kUniTProfile, ":CALC:MET:POW?"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

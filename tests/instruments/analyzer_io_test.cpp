@@ -232,8 +232,11 @@ TEST_F(AnalyzerWriteTest, OwonWritesArePacedBy500msAlsoWhenTheyFail) {
 
 // ---- Readers --------------------------------------------------------------------------------------
 
-enum class Reader { Reply, Basic, Checked, Unchecked, FirstChar };
-enum class Source { Reply, LinkClosed, Overlong, NotConnected };
+// Reply: ReadAnalyzer with the connected test and Text(tag); Session: without the test; Checked:
+// ReadAnalyzerReplyChecked and TextWithoutLineEnds. Basic and FirstChar: the two text readers.
+enum class Reader { Reply, Session, Checked, Basic, FirstChar };
+enum class Source { Reply, LinkClosed, Overlong, NotConnected, NoReply };
+using S = InstrumentReply::Status;
 
 struct ReadCase {
     const char* resource;  // the profile's reply end: LF (Rigol) or CR LF (OWON)
@@ -242,97 +245,117 @@ struct ReadCase {
     Reader reader;
     const char* tag;
     QByteArray expected;
+    S status;  // of the explicit readers (Reply, Session, Checked)
     bool message7;
 };
 
 class ReaderTest : public SimVisaTest, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(ReaderTest, TrimsByItsRule) {
+TEST_P(ReaderTest, SaysWhetherAReplyCameAndTrimsByItsRule) {
     const ReadCase& c = GetParam();
     ConnectAnalyzer(c.resource);
     Sim(c.resource).SetUnknownQueryReply(std::string(c.reply));
     if (c.source == Source::Overlong) Fault(c.resource, "overlong_reply", 3000);
+    if (c.source == Source::NoReply) {
+        Fault(c.resource, "no_reply", 1);
+        sessions.SetSessionTimeout(sessions.AnalyzerSession, VI_TMO_IMMEDIATE);
+    }
     ASSERT_EQ(io.WriteAnalyzer(":TEST:VAL?"), VI_SUCCESS);
     if (c.source == Source::LinkClosed) Fault(c.resource, "link_closed", 1);
     if (c.source == Source::NotConnected) sessions.AnalyzerConnected = false;
 
     const QString tag = QString::fromLatin1(c.tag);
     QString got;
+    std::optional<InstrumentReply> reply;
     switch (c.reader) {
         case Reader::Reply:
-            got = io.ReadAnalyzerReply(tag);
+            reply = io.ReadAnalyzer(ConnectedTest::Required);
+            got = reply->Text(tag);
+            break;
+        case Reader::Session:
+            reply = io.ReadAnalyzer(ConnectedTest::Skipped);
+            got = reply->Text(tag);
+            break;
+        case Reader::Checked:
+            reply = io.ReadAnalyzerReplyChecked();
+            got = reply->TextWithoutLineEnds();
             break;
         case Reader::Basic:
             got = io.ReadAnalyzerReplyBasic(tag);
-            break;
-        case Reader::Checked:
-            got = io.ReadAnalyzerReplyChecked();
-            break;
-        case Reader::Unchecked:
-            got = io.ReadAnalyzerReplyUnchecked();
             break;
         case Reader::FirstChar:
             got = io.ReadAnalyzerFirstChar();
             break;
     }
     EXPECT_EQ(got.toLatin1(), c.expected);
+    if (reply) {
+        EXPECT_EQ(reply->status, c.status);
+        EXPECT_EQ(reply->Received(), c.status == S::Received);
+    }
     EXPECT_EQ(dialogs.Texts(), c.message7 ? QStringList{MessageText(7)} : QStringList{});
 }
 
 constexpr const char* kLf = "TCPIP0::rigol-dsa815::INSTR";
 constexpr const char* kCrLf = "TCPIP0::owon-xsa1036::INSTR";
 
-INSTANTIATE_TEST_SUITE_P(Tags, ReaderTest,
-                         ::testing::Values(
-                             // "SA" LF
-                             ReadCase{kLf, Source::Reply, "SA", Reader::Reply, "", "SA", false},
-                             ReadCase{kLf, Source::Reply, "SA", Reader::Reply, "5000", "SA\n", false},
-                             ReadCase{kLf, Source::Reply, "SA", Reader::Reply, "OWON", "S", false},
-                             ReadCase{kLf, Source::Reply, "SA", Reader::Reply, "other", "SA\n", false},
-                             ReadCase{kLf, Source::Reply, "SA", Reader::Basic, "", "SA", false},
-                             ReadCase{kLf, Source::Reply, "SA", Reader::Basic, "OWON", "SA\n", false},
-                             ReadCase{kLf, Source::Reply, "SA", Reader::Checked, "", "SA", false},
-                             ReadCase{kLf, Source::Reply, "SA", Reader::Unchecked, "", "SA", false},
-                             ReadCase{kLf, Source::Reply, "SA", Reader::FirstChar, "", "S", false},
-                             // "12" CR LF
-                             ReadCase{kCrLf, Source::Reply, "12", Reader::Reply, "OWON", "12", false},
-                             ReadCase{kCrLf, Source::Reply, "12", Reader::Reply, "UNIT", "12", false},
-                             ReadCase{kCrLf, Source::Reply, "12", Reader::Reply, "", "12\r", false},
-                             ReadCase{kCrLf, Source::Reply, "12", Reader::Basic, "UNIT", "12\r\n", false},
-                             ReadCase{kCrLf, Source::Reply, "12", Reader::Basic, "5000", "12\r\n", false},
-                             ReadCase{kCrLf, Source::Reply, "1\r2", Reader::Checked, "", "12", false},
-                             // a lone LF
-                             ReadCase{kLf, Source::Reply, "", Reader::Reply, "UNIT", "", false},
-                             ReadCase{kLf, Source::Reply, "", Reader::Reply, "", "", false},
-                             ReadCase{kLf, Source::Reply, "", Reader::Checked, "", "", true},
-                             ReadCase{kLf, Source::Reply, "", Reader::Unchecked, "", "", false},
-                             ReadCase{kLf, Source::Reply, "", Reader::FirstChar, "", "\n", false},
-                             // a read error
-                             ReadCase{kLf, Source::LinkClosed, "SA", Reader::Reply, "", "0", false},
-                             ReadCase{kLf, Source::LinkClosed, "SA", Reader::Basic, "5000", "0", false},
-                             ReadCase{kLf, Source::LinkClosed, "SA", Reader::Checked, "", "0", true},
-                             ReadCase{kLf, Source::LinkClosed, "SA", Reader::Unchecked, "", "", false},
-                             ReadCase{kLf, Source::LinkClosed, "SA", Reader::FirstChar, "", "", false},
-                             // a reply that fills the buffer (max-count status) is a failed read
-                             ReadCase{kLf, Source::Overlong, "1", Reader::Reply, "5000", "0", false},
-                             ReadCase{kLf, Source::Overlong, "1", Reader::Basic, "", "0", false},
-                             ReadCase{kLf, Source::Overlong, "1", Reader::Checked, "", "0", true},
-                             ReadCase{kLf, Source::Overlong, "1", Reader::Unchecked, "", "", false},
-                             ReadCase{kLf, Source::Overlong, "1", Reader::FirstChar, "", "", false},
-                             // not connected: only the first two readers test the flag
-                             ReadCase{kLf, Source::NotConnected, "SA", Reader::Reply, "", "0", false},
-                             ReadCase{kLf, Source::NotConnected, "SA", Reader::Basic, "", "0", false},
-                             ReadCase{kLf, Source::NotConnected, "SA", Reader::FirstChar, "", "S", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Tags, ReaderTest,
+    ::testing::Values(
+        // "SA" LF
+        ReadCase{kLf, Source::Reply, "SA", Reader::Reply, "", "SA", S::Received, false},
+        ReadCase{kLf, Source::Reply, "SA", Reader::Reply, "5000", "SA\n", S::Received, false},
+        ReadCase{kLf, Source::Reply, "SA", Reader::Reply, "OWON", "S", S::Received, false},
+        ReadCase{kLf, Source::Reply, "SA", Reader::Reply, "other", "SA\n", S::Received, false},
+        ReadCase{kLf, Source::Reply, "SA", Reader::Basic, "", "SA", S::Received, false},
+        ReadCase{kLf, Source::Reply, "SA", Reader::Basic, "OWON", "SA\n", S::Received, false},
+        ReadCase{kLf, Source::Reply, "SA", Reader::Checked, "", "SA", S::Received, false},
+        ReadCase{kLf, Source::Reply, "SA", Reader::Session, "", "SA", S::Received, false},
+        ReadCase{kLf, Source::Reply, "SA", Reader::FirstChar, "", "S", S::Received, false},
+        // "12" CR LF
+        ReadCase{kCrLf, Source::Reply, "12", Reader::Reply, "OWON", "12", S::Received, false},
+        ReadCase{kCrLf, Source::Reply, "12", Reader::Reply, "UNIT", "12", S::Received, false},
+        ReadCase{kCrLf, Source::Reply, "12", Reader::Reply, "", "12\r", S::Received, false},
+        ReadCase{kCrLf, Source::Reply, "12", Reader::Basic, "UNIT", "12\r\n", S::Received, false},
+        ReadCase{kCrLf, Source::Reply, "12", Reader::Basic, "5000", "12\r\n", S::Received, false},
+        ReadCase{kCrLf, Source::Reply, "1\r2", Reader::Checked, "", "12", S::Received, false},
+        // a lone LF: a reply, and an empty one
+        ReadCase{kLf, Source::Reply, "", Reader::Reply, "UNIT", "", S::Received, false},
+        ReadCase{kLf, Source::Reply, "", Reader::Reply, "", "", S::Received, false},
+        ReadCase{kLf, Source::Reply, "", Reader::Checked, "", "", S::Received, true},
+        ReadCase{kLf, Source::Reply, "", Reader::Session, "", "", S::Received, false},
+        ReadCase{kLf, Source::Reply, "", Reader::FirstChar, "", "\n", S::Received, false},
+        // a read error: no reply, never a "0" taken for one; the identity reader's text stays "0"
+        ReadCase{kLf, Source::LinkClosed, "SA", Reader::Reply, "", "", S::Failed, false},
+        ReadCase{kLf, Source::LinkClosed, "SA", Reader::Basic, "5000", "0", S::Failed, false},
+        ReadCase{kLf, Source::LinkClosed, "SA", Reader::Checked, "", "", S::Failed, true},
+        ReadCase{kLf, Source::LinkClosed, "SA", Reader::Session, "", "", S::Failed, false},
+        ReadCase{kLf, Source::LinkClosed, "SA", Reader::FirstChar, "", "", S::Failed, false},
+        // a time-out
+        ReadCase{kLf, Source::NoReply, "SA", Reader::Reply, "", "", S::TimedOut, false},
+        ReadCase{kLf, Source::NoReply, "SA", Reader::Session, "5000", "", S::TimedOut, false},
+        ReadCase{kLf, Source::NoReply, "SA", Reader::Checked, "", "", S::TimedOut, true},
+        ReadCase{kLf, Source::NoReply, "SA", Reader::Basic, "5000", "0", S::TimedOut, false},
+        // a reply that fills the buffer (max-count status) is a failed read
+        ReadCase{kLf, Source::Overlong, "1", Reader::Reply, "5000", "", S::TooLong, false},
+        ReadCase{kLf, Source::Overlong, "1", Reader::Basic, "", "0", S::TooLong, false},
+        ReadCase{kLf, Source::Overlong, "1", Reader::Checked, "", "", S::TooLong, true},
+        ReadCase{kLf, Source::Overlong, "1", Reader::Session, "", "", S::TooLong, false},
+        ReadCase{kLf, Source::Overlong, "1", Reader::FirstChar, "", "", S::TooLong, false},
+        // not connected: the connected test reads nothing; the others read what there is
+        ReadCase{kLf, Source::NotConnected, "SA", Reader::Reply, "", "", S::NotConnected, false},
+        ReadCase{kLf, Source::NotConnected, "SA", Reader::Basic, "", "0", S::NotConnected, false},
+        ReadCase{kLf, Source::NotConnected, "SA", Reader::Session, "", "SA", S::Received, false},
+        ReadCase{kLf, Source::NotConnected, "SA", Reader::FirstChar, "", "S", S::Received, false}));
 
 TEST_F(ReaderTest, RestOfAnOverlongReplyIsNotTakenForTheNextReply) {
     ConnectAnalyzer();
     Sim(kAnalyzerResource).SetUnknownQueryReply(std::string("1"));
     Fault(kAnalyzerResource, "overlong_reply", 5000);
     io.WriteAnalyzer(":TEST:VAL?");
-    EXPECT_EQ(io.ReadAnalyzerReply(QString()), QStringLiteral("0"));
+    EXPECT_EQ(io.ReadAnalyzer(ConnectedTest::Required).status, InstrumentReply::Status::TooLong);
     Fault(kAnalyzerResource, "overlong_reply", 0);
     io.WriteAnalyzer("*IDN?");
-    EXPECT_EQ(io.ReadAnalyzerReply(QString()),
+    EXPECT_EQ(io.ReadAnalyzer(ConnectedTest::Required).Text(),
               QStringLiteral("Rigol Technologies,DSA815,DSA8A123456789,00.01.19.00.02"));
 }
 
@@ -357,9 +380,9 @@ TEST_F(ReaderTest, RawReadTakesUpToItsSizeAndDropsTheRest) {
 TEST_F(ReaderTest, ReadersOnAZeroSessionGiveTheirErrorResults) {
     EXPECT_TRUE(io.ReadAnalyzerRaw(3500).isEmpty());
     ASSERT_EQ(sessions.AnalyzerSession, 0u);
-    EXPECT_EQ(io.ReadAnalyzerReplyUnchecked(), QString());
+    EXPECT_EQ(io.ReadAnalyzer(ConnectedTest::Skipped).status, InstrumentReply::Status::Failed);
     EXPECT_EQ(io.ReadAnalyzerFirstChar(), QString());
-    EXPECT_EQ(io.ReadAnalyzerReplyChecked(), QStringLiteral("0"));
+    EXPECT_FALSE(io.ReadAnalyzerReplyChecked().Received());
     EXPECT_EQ(dialogs.Texts(), QStringList{MessageText(7)});
 }
 

@@ -1,6 +1,7 @@
 // The marker, sweep-time and meter readers, LastAnalyzerSettings after each operation, and the
 // side effects of the set-up beyond the command texts.
 #include "commands_fixture.h"
+#include "core/message_catalogue.h"
 
 namespace quorvel {
 namespace {
@@ -149,6 +150,72 @@ TEST_F(CommandsTest, SweepTimeQueryReturnsTheReplyAsRead) {
         EXPECT_EQ(GoldenLog(), c.log);
         EXPECT_EQ(reply.toStdString(), c.reply);
     }
+}
+
+// A reply that never came (the analyzer is silent) is no level: never the reader's "0", which
+// would pass for a measured 0 dBm (106.99 dBuV where the reading is converted). The readers with
+// the check still show message 7.
+TEST_F(CommandsTest, AReadingThatNeverCameIsNoLevel) {
+    const struct {
+        Device device;
+        bool ok;  // the unconverted readers give the (empty) text as it came
+        bool message7;
+    } cases[] = {
+        {dev::Dsa815, true, false}, {dev::Dsa1030, false, false}, {dev::Rsa, false, false},
+        {dev::Ssa, false, false},   {dev::Hameg, false, false},   {dev::Fpc, true, false},
+        {dev::Xsa, false, true},    {dev::Uts1032, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device.name);
+        Prepare(c.device, {.firmware = 1030905}, {{"CALC:MARK1:Y", "-50"}, {"MARK1:LEV", "-50"}});
+        Fault(c.device.resource, "no_reply", 1);
+        sessions.SetSessionTimeout(sessions.AnalyzerSession, VI_TMO_IMMEDIATE);
+        dialogs.ClearRecords();
+        QString level = QStringLiteral("old");
+        EXPECT_EQ(commands.ReadAnalyzerMarkerLevelAt(-1, level), c.ok);
+        EXPECT_EQ(level, QString());
+        EXPECT_EQ(dialogs.Texts(), c.message7 ? QStringList{MessageText(7)} : QStringList{});
+        Fault(c.device.resource, "no_reply", 0);
+    }
+    // The UNI-T's meter: its "0" stands for a reply without a number, not for no reply.
+    Prepare(dev::Uts1032, {}, {{"MEAS:MET", "-40.5,1"}});
+    Fault(dev::Uts1032.resource, "no_reply", 1);
+    sessions.SetSessionTimeout(sessions.AnalyzerSession, VI_TMO_IMMEDIATE);
+    io.WriteAnalyzer(":MEAS:MET?");
+    QString level = QStringLiteral("kept");
+    commands.ReadAnalyzerMeterLevel(1, level);
+    EXPECT_EQ(level, QString());
+}
+
+// A state never read is no state: the DSA's EMI filter is set to what the bandwidth wants (the
+// reader's "0" read as "off" left a plain bandwidth with the filter on), and the Siglent's preset
+// type is not put back as "0".
+TEST_F(CommandsTest, AStateThatNeverCameIsNotTakenForOne) {
+    const struct {
+        const char* rbw;
+        std::vector<std::string> log;
+    } filters[] = {
+        {"9000", {":SENS:BAND:EMIF:STAT?", ":SENS:BAND:EMIF:STAT ON", ":SENS:BAND:RES 9000"}},
+        {"10000", {":SENS:BAND:EMIF:STAT?", ":SENS:BAND:EMIF:STAT OFF", ":SENS:BAND:RES 10000"}},
+    };
+    for (const auto& c : filters) {
+        SCOPED_TRACE(c.rbw);
+        Prepare(dev::Dsa815, {}, {});
+        Fault(dev::Dsa815.resource, "no_reply", 1);
+        sessions.SetSessionTimeout(sessions.AnalyzerSession, VI_TMO_IMMEDIATE);
+        commands.SetAnalyzerRbw(QString::fromLatin1(c.rbw));
+        EXPECT_EQ(GoldenLog(), c.log);
+        Fault(dev::Dsa815.resource, "no_reply", 0);
+    }
+
+    Prepare(dev::Ssa, {}, {{"SYST:PRES:TYPE", "USER"}});
+    Fault(dev::Ssa.resource, "no_reply", 1);
+    sessions.SetSessionTimeout(sessions.AnalyzerSession, VI_TMO_IMMEDIATE);
+    memory.SavedPresetType = QStringLiteral("old");
+    commands.PresetAnalyzer("");
+    EXPECT_EQ(memory.SavedPresetType, QString());
+    EXPECT_EQ(GoldenLog(),
+              (std::vector<std::string>{":SYST:PRES:TYPE?", ":SYST:PRES:TYPE DFT", ":SYST:PRESet"}));
 }
 
 TEST_F(CommandsTest, MeterLevelTakesTheFirstFieldInDbuv) {

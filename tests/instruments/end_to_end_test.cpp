@@ -35,7 +35,8 @@ class EndToEndTest : public ::testing::Test {
         ASSERT_EQ(sessions.OpenAnalyzerSession(resource), VI_SUCCESS) << resource.toStdString();
         sessions.AnalyzerConnected = true;
         EXPECT_EQ(io.WriteAnalyzer("*IDN?"), VI_SUCCESS);
-        EXPECT_EQ(io.ReadAnalyzerReply(QString()), QString::fromStdString(instrument.Profile().identity));
+        EXPECT_EQ(io.ReadAnalyzer(ConnectedTest::Required).Text(),
+                  QString::fromStdString(instrument.Profile().identity));
         EXPECT_EQ(instrument.CommandLog().back(), "*IDN?");
         EXPECT_TRUE(dialogs.Records().isEmpty());
     }

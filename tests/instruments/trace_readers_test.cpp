@@ -43,20 +43,24 @@ std::vector<float> Ramp(int n) {
     return v;
 }
 
-QStringList RedTexts() {
-    QStringList texts;
-    for (const auto& line : MainMessagePanel().Lines())
-        if (line.colour == kMessageRed) texts << line.text;
-    return texts;
-}
-
 class TraceReaderTest : public ::testing::Test {
   protected:
     void SetUp() override { MainMessagePanel().ClearMessages(); }
 
+    // Applies a reply and keeps what the reader has to tell, in order over the test's replies.
     TraceReadResult Apply(K kind, const QByteArray& reply, const TraceReaderArgs& args = {}) {
-        return ApplyTraceReply(kind, reply, TraceTarget{&series(), QColor(Qt::red), startHz, stopHz}, context,
-                               args);
+        const TraceReadResult result = ApplyTraceReply(
+            kind, reply, TraceTarget{&series(), QColor(Qt::red), startHz, stopHz}, context, args);
+        told.append(result.panelLines);
+        if (result.boxMessage != 0) boxes.push_back(result.boxMessage);
+        return result;
+    }
+    QStringList RedTexts() const { return Texts(kMessageRed); }
+    QStringList Texts(int colour) const {
+        QStringList texts;
+        for (const MessageLine& line : told)
+            if (line.colour == colour) texts << line.text;
+        return texts;
     }
     ChartSeries& series() { return chart.Series(ChartRole::Raw1); }
     std::vector<double> Levels() { return series().YValues(); }
@@ -65,6 +69,8 @@ class TraceReaderTest : public ::testing::Test {
     TraceReaderContext context;
     qint64 startHz = 150000;
     qint64 stopHz = 30000000;
+    QVector<MessageLine> told;  // the results' panel lines
+    std::vector<int> boxes;     // the results' error boxes
     ScriptedDialogs dialogs;
     ScopedAppDialogs dialogsScope{dialogs};
 };
@@ -190,13 +196,7 @@ TEST_P(BlockReaderTest, DecodesLevelsAndReports) {
     ExpectLevels(Levels(), c.levels);
     EXPECT_EQ(result.count, int(c.levels.size()));
     EXPECT_EQ(RedTexts(), c.message71 ? QStringList{MessageText(71)} : QStringList{});
-    if (c.box == 0) {
-        EXPECT_TRUE(dialogs.Records().isEmpty());
-    } else {
-        ASSERT_EQ(dialogs.Records().size(), 1);
-        EXPECT_EQ(dialogs.Records()[0].text, MessageText(c.box));
-        EXPECT_EQ(dialogs.Records()[0].kind, DialogKind::Error);
-    }
+    EXPECT_EQ(result.boxMessage, c.box);
     if (!c.levels.empty()) {
         EXPECT_EQ(series().XValue(0), 150.0);
     }
@@ -254,7 +254,7 @@ TEST_F(TraceReaderTest, ListWithSurplusValuesStopsAtTheStopFrequency) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MainMessagePanel().ClearMessages();
+        told.clear();
         series().Clear();
         context.SweepPoints = 3;
         for (int read = 0; read < 2; ++read) {
@@ -315,10 +315,26 @@ TEST_F(TraceReaderTest, BlockReadoutLinesShowReceivedAndFinalLevels) {
     context.MaxHoldOn = true;
     series().AddXY(150.0, 90.0);  // kept by max hold
     Apply(K::Rigol, Block({-50.0f, -60.5f}, false, 9) + "\n");
-    QStringList lines;
-    for (const auto& line : MainMessagePanel().Lines()) lines << line.text;
-    EXPECT_EQ(lines, (QStringList{">150.0000000000->-50.00", "#150.0000000000->90.00",
-                                  ">30000.0000000000->-60.50", "#30000.0000000000->46.49"}));
+    EXPECT_EQ(Texts(kMessageBlack), (QStringList{">150.0000000000->-50.00", "#150.0000000000->90.00",
+                                                 ">30000.0000000000->-60.50", "#30000.0000000000->46.49"}));
+    EXPECT_TRUE(RedTexts().isEmpty());
+}
+
+// The reader tells, the caller shows: nothing reaches the panel or a box by itself, and the
+// lines come in the order they are to be shown (the size warning before the read-out).
+TEST_F(TraceReaderTest, MessagesAndBoxComeBackAsData) {
+    context.SweepPoints = 2;
+    context.ShowReadoutValues = true;
+    QByteArray reply = Block({-50.0f, std::numeric_limits<float>::quiet_NaN(), -70.0f}, false, 9) + "\n";
+    const TraceReadResult result = Apply(K::Rigol, reply);
+    EXPECT_EQ(MainMessagePanel().MessageCount(), 0);
+    EXPECT_TRUE(dialogs.Records().isEmpty());
+    EXPECT_EQ(result.boxMessage, 5);
+    ASSERT_EQ(result.panelLines.size(), 3);
+    EXPECT_EQ(result.panelLines[0].text, MessageText(71));
+    EXPECT_EQ(result.panelLines[0].colour, kMessageRed);
+    EXPECT_EQ(result.panelLines[1].text, QStringLiteral(">150.0000000000->-50.00"));
+    EXPECT_EQ(result.panelLines[2].colour, kMessageBlack);
 }
 
 // ---- ASCII list readers ---------------------------------------------------------------------

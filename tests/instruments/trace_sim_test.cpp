@@ -55,24 +55,18 @@ class SimTraceTest : public SimVisaTest, public ::testing::WithParamInterface<Fa
         state.SiglentSubModel = c.siglentSubModel;
         state.FirmwareVersion = 302020501;
         io.WriteAnalyzer(c.query);
-        ChartSeries& raw = chart.Series(ChartRole::Raw1);
-        const QColor colour = chart.Colours().Raw1;
-        switch (c.kind) {
-            case K::Rigol:
-                return readers.ReadAnalyzerTraceRigol(raw, colour, kStart, kStop);
-            case K::SiglentSsaDbm:
-                return readers.ReadAnalyzerTraceSiglentSsaDbm(raw, colour, kStart, kStop, 1);
-            case K::SiglentDbm:
-                return readers.ReadAnalyzerTraceSiglentDbm(raw, colour, kStart, kStop);
-            case K::Fpc:
-                return readers.ReadAnalyzerTraceFpc(raw, colour, kStart, kStop);
-            case K::Owon:
-                return readers.ReadAnalyzerTraceOwon(raw, colour, kStart, kStop);
-            case K::UniT:
-                return readers.ReadAnalyzerTraceUnit(raw, colour, kStart, kStop);
-            default:
-                return {};
-        }
+        return ReadShown(c.kind, c.kind == K::SiglentSsaDbm ? 1 : 0);
+    }
+
+    // Reads into the raw series and shows what the reader has to tell, as a run does.
+    TraceReadResult ReadShown(K kind, int lengthCheckFlag = 0) {
+        const TraceReadResult result = readers.Read(kind, chart.Series(ChartRole::Raw1), chart.Colours().Raw1,
+                                                    kStart, kStop, lengthCheckFlag);
+        for (const MessageLine& line : result.panelLines)
+            MainMessagePanel().AddMessage(line.colour, line.text);
+        if (result.boxMessage != 0)
+            AppDialogs().MessageDlg(MessageText(result.boxMessage), DialogKind::Error, buttons::kOk);
+        return result;
     }
 
     static constexpr qint64 kStart = 150000;
@@ -141,14 +135,7 @@ TEST_F(SimTraceTest, ModeListsArriveInTheRawSeries) {
         io.WriteAnalyzer(QLatin1String(c.query));
         ChartSeries& raw = chart.Series(ChartRole::Raw1);
         raw.Clear();
-        const QColor colour = chart.Colours().Raw1;
-        TraceReadResult result;
-        if (c.kind == K::RigolRealtime)
-            result = readers.ReadAnalyzerTraceRigolRealtime(raw, colour, kStart, kStop);
-        if (c.kind == K::RigolEmi) result = readers.ReadAnalyzerTraceRigolEmi(raw, colour, kStart, kStop);
-        if (c.kind == K::SiglentRealtime)
-            result = readers.ReadAnalyzerTraceSiglentRealtime(raw, colour, kStart, kStop);
-        if (c.kind == K::UniTEmi) result = readers.ReadAnalyzerTraceUnitEmi(raw, colour, kStart, kStop);
+        const TraceReadResult result = ReadShown(c.kind);
         EXPECT_EQ(result.count, c.points);
         ASSERT_EQ(raw.Count(), c.points);
         EXPECT_NEAR(raw.XValue(c.points - 1), 30000.0, 1e-6);
@@ -202,7 +189,7 @@ TEST_F(SimTraceTest, BlockFaultsOfTheSimulator) {
     EXPECT_EQ(RedLines(), 2);
     Fault(c.resource, "overlong_reply", 0);
     EXPECT_EQ(io.WriteAnalyzer("*IDN?"), VI_SUCCESS);
-    EXPECT_TRUE(io.ReadAnalyzerReply("").startsWith("Rigol Technologies,DSA815"));
+    EXPECT_TRUE(io.ReadAnalyzer(ConnectedTest::Required).Text().startsWith("Rigol Technologies,DSA815"));
 }
 
 TEST_F(SimTraceTest, NoReplyWritesNothing) {

@@ -124,6 +124,70 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Info: RefLev 87dbuV"}),
     [](const auto& info) { return std::string(info.param.title); });
 
+// A query that got no reply gives no level: nothing is stepped from it (the reader's "0" would have
+// set the step itself, 5 dBm, on the analyzer), the level stays as it was, and a red line 7 says the
+// read failed.
+struct RefLevelNoReplyCase {
+    const char* title;
+    const char* resource;
+    int model;
+    const char* silentFrom;  // the first query left without a reply
+    int occurrence;
+    std::vector<std::string> sent;
+    int stored;
+    const char* line;
+};
+
+class ReferenceLevelNoReply : public RunFixture, public ::testing::WithParamInterface<RefLevelNoReplyCase> {};
+
+TEST_P(ReferenceLevelNoReply, LeavesTheLevelAndSaysSo) {
+    const RefLevelNoReplyCase& c = GetParam();
+    ConnectDsa(c.resource, kFamilyRigol, c.model);
+    in.sessions.SetSessionTimeout(in.sessions.AnalyzerSession, VI_TMO_IMMEDIATE);
+    SimFaults silent;
+    silent.noReply = true;
+    Sim(c.resource).ScheduleFaults(c.silentFrom, c.occurrence, silent);
+    core.settings.RefLeveldBm = -20;
+    m.controls.ReferenceLevelDown();
+    EXPECT_EQ(Sim(c.resource).CommandLog(), c.sent);
+    EXPECT_EQ(core.settings.RefLeveldBm, c.stored);
+    EXPECT_EQ(Lines(), (QStringList{MessageText(7), c.line}));
+    EXPECT_EQ(ColourOf(MessageText(7)), kMessageRed);
+    EXPECT_EQ(IniFile(core.paths.UserSettingsPath).ReadString("DSA", "RefLeveldBm", "?"),
+              QString::number(c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, ReferenceLevelNoReply,
+    ::testing::Values(RefLevelNoReplyCase{"Level",
+                                          "TCPIP0::rigol-dsa815::INSTR",
+                                          kModelDsa815,
+                                          "DISP:WIN:TRAC:Y:RLEV?",
+                                          1,
+                                          {":UNIT:POW DBM", "DISP:WIN:TRAC:Y:RLEV?", ":UNIT:POW DBUV"},
+                                          -20,
+                                          "Info: RefLev 87dbuV"},
+                      // The level was set; its read-back never came: the level set is kept.
+                      RefLevelNoReplyCase{
+                          "ReadBack",
+                          "TCPIP0::rigol-dsa815::INSTR",
+                          kModelDsa815,
+                          "DISP:WIN:TRAC:Y:RLEV?",
+                          2,
+                          {":UNIT:POW DBM", "DISP:WIN:TRAC:Y:RLEV?", "DISP:WIN:TRAC:Y:RLEV -15",
+                           "DISP:WIN:TRAC:Y:RLEV?", ":UNIT:POW DBUV"},
+                          -15,
+                          "Info: RefLev 92dbuV"},
+                      RefLevelNoReplyCase{"RsaMode",
+                                          "TCPIP0::rigol-rsa3030e::INSTR",
+                                          kModelRsa,
+                                          ":INST:SEL?",
+                                          1,
+                                          {":UNIT:POW DBM", ":INST:SEL?", ":UNIT:POW DBUV"},
+                                          -20,
+                                          "Info: RefLev 87dbuV"}),
+    [](const auto& info) { return std::string(info.param.title); });
+
 class Controls : public RunFixture {};
 
 TEST_F(Controls, ReferenceLevelNeedsAnAnalyzer) {

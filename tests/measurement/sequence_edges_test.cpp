@@ -300,6 +300,20 @@ TEST_F(SequenceEdgeTest, RealtimeStartMovedByTheAnalyzer) {
     EXPECT_DOUBLE_EQ(Raw(1).XValue(0), 105000.0);
 }
 
+// A start that never came is no start: the trace keeps the segment's (the reader's "0" placed it
+// from 0 Hz and claimed the span was cut).
+TEST_F(SequenceEdgeTest, RealtimeStartThatNeverCameKeepsTheSegments) {
+    Connect("siglent-ssa3032x-r", true);
+    SimFaults silent;
+    silent.noReply = true;
+    Peer().ScheduleFaults(":SENS:FREQ:STAR?", 1, silent);
+    Peer().ScheduleFaults(":TRAC1:MODE", 1, SimFaults{});
+    Measure(RealtimeSegment(30000000, 130000000, "30000"));
+    EXPECT_TRUE(LinesOf(sequence_text::kStartMoved).isEmpty());
+    ASSERT_GT(Raw(1).Count(), 0);
+    EXPECT_DOUBLE_EQ(Raw(1).XValue(0), 30000.0);
+}
+
 // ---- Tracking generator, OWON points -----------------------------------------------------------
 
 struct TrackingCase {
@@ -353,6 +367,23 @@ TEST_F(SequenceEdgeTest, OwonPointsThatAreNoNumber) {
     const QStringList error = LinesOf(sequence_text::kOwonPointsError);
     ASSERT_EQ(error.size(), 1);
     EXPECT_EQ(ColourOf(error.front()), kMessageRed);
+}
+
+// A count that never came is no count: as for a reply that is no number (the reader's "0" made
+// the point count 0).
+TEST_F(SequenceEdgeTest, OwonPointsThatNeverCame) {
+    Connect("owon-xsa815");
+    in.state.SweepPoints = 601;
+    SimFaults silent;
+    silent.noReply = true;
+    Peer().ScheduleFaults(":SWE:POIN?", 1, silent);
+    Peer().ScheduleFaults(":TRAC:DATA?", 1, SimFaults{});
+    Measure(MakeSeg(150000, 30000000));
+    EXPECT_EQ(in.state.SweepPoints, 375);
+    const QStringList error = LinesOf(sequence_text::kOwonPointsError);
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_EQ(ColourOf(error.front()), kMessageRed);
+    EXPECT_EQ(Raw(1).Count(), 375);
 }
 
 // ---- Stop in every wait -----------------------------------------------------------------------
