@@ -61,14 +61,18 @@ struct MailTransferResult {
 class MailTransport {
   public:
     virtual ~MailTransport() = default;
+    // On the GUI thread before a transfer's thread starts: what the transport sets up once.
+    virtual void Prepare() {}
     // Runs on a thread of its own: no event loop, no Qt objects of the GUI thread.
     virtual MailTransferResult Transfer(const SmtpSend& smtp, const QString& mailFrom, const QString& mailTo,
                                         const MimeMessage& message, MailTransferProgress& progress) = 0;
 };
 
+// libcurl is loaded (and its global set-up run) at the first Prepare or Transfer, not at start-up;
+// without it a transfer sends nothing.
 class CurlMailTransport : public MailTransport {
   public:
-    CurlMailTransport();  // libcurl's global set-up, once per process, on the GUI thread
+    void Prepare() override;  // loads libcurl and runs its global set-up, once per process
     MailTransferResult Transfer(const SmtpSend& smtp, const QString& mailFrom, const QString& mailTo,
                                 const MimeMessage& message, MailTransferProgress& progress) override;
 };
