@@ -66,8 +66,8 @@ class AboutWindow : public QWidget {
 
     QUrl updatePage_;
     std::optional<QSslConfiguration> ssl_;  // none set: the system's
-    QFrame* browserPanel_ = nullptr;       // Panel2
-    QPushButton* updateButton_ = nullptr;  // Button3
+    QFrame* browserPanel_ = nullptr;        // Panel2
+    QPushButton* updateButton_ = nullptr;   // Button3
     QPointer<QTextBrowser> browser_;
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> reply_;
