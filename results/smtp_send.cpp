@@ -30,6 +30,14 @@ int NoteMailFrom(CURL*, curl_infotype type, char* data, size_t size, void* user)
     return 0;
 }
 
+template <class F>
+bool Bind(void* library, const char* name, F& entry) {
+    entry = reinterpret_cast<F>(dlsym(library, name));
+    return entry != nullptr;
+}
+
+}  // namespace
+
 // libcurl's entry points, bound by name when the first mail goes out. Linked, libcurl and the
 // libraries it needs (TLS, Kerberos, LDAP, IDN, ...) would be loaded and set up at every start of
 // the program, about 10 ms of processor time, for a mail that most runs never send.
@@ -49,44 +57,42 @@ struct CurlApi {
     CURLcode (*mime_encoder)(curl_mimepart* part, const char* encoding);
     CURLcode (*mime_filedata)(curl_mimepart* part, const char* path);
     CURLcode (*mime_filename)(curl_mimepart* part, const char* name);
+
+    // Loads `library` (kept loaded) and runs libcurl's global set-up; nullptr when either fails.
+    static std::unique_ptr<CurlApi> Load(const char* library) {
+        void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) return nullptr;
+        auto a = std::make_unique<CurlApi>();
+        const bool bound =
+            Bind(handle, "curl_global_init", a->global_init) &&
+            Bind(handle, "curl_easy_init", a->easy_init) &&
+            Bind(handle, "curl_easy_cleanup", a->easy_cleanup) &&
+            Bind(handle, "curl_easy_setopt", a->easy_setopt) &&
+            Bind(handle, "curl_easy_perform", a->easy_perform) &&
+            Bind(handle, "curl_slist_append", a->slist_append) &&
+            Bind(handle, "curl_slist_free_all", a->slist_free_all) &&
+            Bind(handle, "curl_mime_init", a->mime_init) && Bind(handle, "curl_mime_free", a->mime_free) &&
+            Bind(handle, "curl_mime_addpart", a->mime_addpart) &&
+            Bind(handle, "curl_mime_data", a->mime_data) && Bind(handle, "curl_mime_type", a->mime_type) &&
+            Bind(handle, "curl_mime_encoder", a->mime_encoder) &&
+            Bind(handle, "curl_mime_filedata", a->mime_filedata) &&
+            Bind(handle, "curl_mime_filename", a->mime_filename);
+        if (!bound) {
+            dlclose(handle);  // not a libcurl this code can use
+            return nullptr;
+        }
+        if (a->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+        return a;
+    }
 };
 
-template <class F>
-bool Bind(void* library, const char* name, F& entry) {
-    entry = reinterpret_cast<F>(dlsym(library, name));
-    return entry != nullptr;
-}
-
-// The system's libcurl, loaded and set up once (kept loaded); nullptr when it cannot be.
-const CurlApi* Curl() {
-    static const CurlApi* const api = []() -> const CurlApi* {
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) return nullptr;
-        static CurlApi a{};
-        const bool bound =
-            Bind(library, "curl_global_init", a.global_init) &&
-            Bind(library, "curl_easy_init", a.easy_init) &&
-            Bind(library, "curl_easy_cleanup", a.easy_cleanup) &&
-            Bind(library, "curl_easy_setopt", a.easy_setopt) &&
-            Bind(library, "curl_easy_perform", a.easy_perform) &&
-            Bind(library, "curl_slist_append", a.slist_append) &&
-            Bind(library, "curl_slist_free_all", a.slist_free_all) &&
-            Bind(library, "curl_mime_init", a.mime_init) && Bind(library, "curl_mime_free", a.mime_free) &&
-            Bind(library, "curl_mime_addpart", a.mime_addpart) &&
-            Bind(library, "curl_mime_data", a.mime_data) && Bind(library, "curl_mime_type", a.mime_type) &&
-            Bind(library, "curl_mime_encoder", a.mime_encoder) &&
-            Bind(library, "curl_mime_filedata", a.mime_filedata) &&
-            Bind(library, "curl_mime_filename", a.mime_filename);
-        if (!bound || a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
-        return &a;
-    }();
-    return api;
-}
+namespace {
 
 struct CurlDeleter {
-    void operator()(CURL* c) const { Curl()->easy_cleanup(c); }
-    void operator()(curl_mime* m) const { Curl()->mime_free(m); }
-    void operator()(curl_slist* l) const { Curl()->slist_free_all(l); }
+    const CurlApi* api;
+    void operator()(CURL* c) const { api->easy_cleanup(c); }
+    void operator()(curl_mime* m) const { api->mime_free(m); }
+    void operator()(curl_slist* l) const { api->slist_free_all(l); }
 };
 template <class T>
 using CurlPtr = std::unique_ptr<T, CurlDeleter>;
@@ -136,8 +142,17 @@ SmtpConnection ConnectionFor(const SmtpSend& smtp, const QString& localName) {
     return connection;
 }
 
+CurlMailTransport::CurlMailTransport(const char* library) : library_(library) {}
+
+CurlMailTransport::~CurlMailTransport() = default;
+
+const CurlApi* CurlMailTransport::Api() {
+    std::call_once(once_, [this] { api_ = CurlApi::Load(library_); });
+    return api_.get();
+}
+
 void CurlMailTransport::Prepare() {
-    (void)Curl();
+    (void)Api();
 }
 
 MailTransferResult CurlMailTransport::Transfer(const SmtpSend& smtp, const QString& mailFrom,
@@ -146,9 +161,10 @@ MailTransferResult CurlMailTransport::Transfer(const SmtpSend& smtp, const QStri
     MailTransferResult result;
     const SmtpConnection connection = ConnectionFor(smtp, LocalName());
     if (connection.url.isEmpty()) return result;  // nowhere to connect: a failed log-in
-    const CurlApi* const api = Curl();
+    const CurlApi* const api = Api();
     if (api == nullptr) return result;  // no libcurl: nothing was sent
-    CurlPtr<CURL> curl(api->easy_init());
+    const CurlDeleter release{api};
+    CurlPtr<CURL> curl(api->easy_init(), release);
     if (!curl) return result;
     CURL* c = curl.get();
 
@@ -171,15 +187,15 @@ MailTransferResult CurlMailTransport::Transfer(const SmtpSend& smtp, const QStri
         api->easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
     api->easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
-    CurlPtr<curl_slist> recipients(Append(*api, nullptr, mailTo.toUtf8()));
+    CurlPtr<curl_slist> recipients(Append(*api, nullptr, mailTo.toUtf8()), release);
     api->easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
     curl_slist* headerList = nullptr;
     for (const QByteArray& line : message.Headers()) headerList = Append(*api, headerList, line);
-    CurlPtr<curl_slist> headers(headerList);
+    CurlPtr<curl_slist> headers(headerList, release);
     api->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-    CurlPtr<curl_mime> mime(api->mime_init(c));
+    CurlPtr<curl_mime> mime(api->mime_init(c), release);
     for (const MimeMessage::Part& part : message.Parts()) {
         curl_mimepart* p = api->mime_addpart(mime.get());
         if (part.kind == MimeMessage::Part::Kind::Text) {
