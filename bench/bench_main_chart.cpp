@@ -169,7 +169,7 @@ BENCHMARK(BM_MainChartRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MainChartMarksChanged(benchmark::State& state) {
     Program p;
-    QStringList& levels = p.app.measurement->peakResults.Set(1).peakLevels;
+    PeakTextList& levels = p.app.measurement->peakResults.Set(1).peakLevels;
     int step = 0;
     Timed(state, 8, [&] {
         levels[10] = QString::number(45 + ++step % 10);

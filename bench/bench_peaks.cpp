@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cmath>
 
 #include <benchmark/benchmark.h>
@@ -164,6 +166,10 @@ void BM_EvaluateEveryPointPeaks(benchmark::State& state) {
         benchmark::DoNotOptimize(m.peakResults.Set(1).peakLines.size());
     }
     state.counters["peaks"] = static_cast<double>(m.peakResults.Set(1).peakLines.size());
+    // The process's peak resident size (run this case on its own for a figure of it alone).
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
     // Seconds per evaluated point, each one a peak.
     state.counters["s_per_peak"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * points,

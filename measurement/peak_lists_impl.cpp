@@ -37,23 +37,24 @@ bool ParseNumber(const QString& text, double& value) {
 
 }  // namespace
 
-// The print grid's rows of one evaluation: its numbers, the texts made when the grid is read
-// (n, det, f, L, lim, lim - L; the quasi-peak columns empty), as the evaluation would have written
-// them. A trace where every point is a peak thus holds three numbers per row, not twelve texts.
+// The print grid's rows of one evaluation: the first reported peaks' numbers, the texts made when
+// the grid is read (n, det, f, L, lim, lim - L; the quasi-peak columns empty), as the evaluation
+// would have written them. A trace where every point is a peak thus holds no texts in the grid.
 class EvaluatedGridRows : public StringGridRowSource {
   public:
-    explicit EvaluatedGridRows(const QString& det) : det_(det) {}
-    void Add(double f, double level, double lim) { rows_.push_back({f, level, lim}); }
+    explicit EvaluatedGridRows(std::shared_ptr<const PeakRows> rows) : rows_(std::move(rows)) {}
+    // The grid's next row is the rows' next one.
+    void Add() { ++count_; }
 
-    int RowCount() const override { return static_cast<int>(rows_.size()); }
+    int RowCount() const override { return count_; }
     QString Cell(int col, int index) const override {
         if (index < 0 || index >= RowCount()) return QString();
-        const Row& row = rows_[static_cast<std::size_t>(index)];
+        const PeakRows::Row& row = rows_->At(index);
         switch (col) {
             case 0:
                 return QString::number(index + 1);
             case 1:
-                return det_;
+                return rows_->Detector();
             case 2:
                 return Fixed2(row.f);
             case 3:
@@ -68,13 +69,8 @@ class EvaluatedGridRows : public StringGridRowSource {
     }
 
   private:
-    struct Row {
-        double f;
-        double level;
-        double lim;
-    };
-    QString det_;
-    std::vector<Row> rows_;
+    std::shared_ptr<const PeakRows> rows_;
+    int count_ = 0;
 };
 
 QString Fixed2(double value) {
@@ -225,61 +221,46 @@ void PeakListsImpl::EvaluatePeaks(const EvaluationRequest& request) {
     }
 }
 
-// What the peaks of one evaluation share: the set's results, the grid's rows, the detector, and
-// the texts of the last limit values (a limit is often flat over many peaks).
+// What the peaks of one evaluation share: the set's results, their rows of numbers and the grid's
+// rows.
 struct PeakListsImpl::Report {
-    Report(PeakSetResults& results, EvaluatedGridRows& rows, const QString& detector)
-        : r(results), gridRows(rows), det(detector) {}
+    Report(PeakSetResults& results, std::shared_ptr<PeakRows> peakRows, EvaluatedGridRows& grid)
+        : r(results), rows(std::move(peakRows)), gridRows(grid) {}
 
     PeakSetResults& r;
+    std::shared_ptr<PeakRows> rows;
     EvaluatedGridRows& gridRows;
-    const QString& det;
-    double lim = std::numeric_limits<double>::quiet_NaN();
-    double dlim = std::numeric_limits<double>::quiet_NaN();
-    QString limText;
-    QString dlimText;
-
-    const QString& LimText(double value) {
-        if (!(value == lim)) limText = Fixed2(lim = value);
-        return limText;
-    }
-    const QString& DlimText(double value) {
-        if (!(value == dlim)) dlimText = Fixed2(dlim = value);
-        return dlimText;
-    }
 };
 
 void PeakListsImpl::ReportPeak(Report& report, double f, double level, double lim, double dlim) {
     PeakSetResults& r = report.r;
     const int n = static_cast<int>(r.peakLines.size()) + 1;
-    const QString number = QString::number(n);
-    // Each number is formatted once: the line, the text and the hidden lists share it.
-    const QString fText = Fixed2(f);
-    const QString levelText = Fixed2(level);
-    const QString marginText = Fixed2(lim - level);
-    // Built with QStringBuilder: one allocation per text (hundreds of thousands of peaks at times).
-    r.AddPeakLine(number % QLatin1String("  ") % fText % QLatin1String("kHz ") % levelText %
-                  QLatin1String("dBuV Margin ") % marginText % QLatin1String("dB"));
+    // The line, the text and the hidden lists read their texts from the peak's row when asked
+    // (hundreds of thousands of peaks at times).
+    report.rows->Add({f, level, lim, dlim, n});
+    const int index = report.rows->Count() - 1;
+    const std::shared_ptr<const PeakRows> rows = report.rows;
+    r.AddPeakRow(rows, index);
     // The count (" [n]") and the caption follow at the next pump: nothing can read them before.
     captionPending_ = true;
     pendingCount_ = n;
-    r.peakTexts << QString(number % QLatin1Char(';') % fText % QLatin1Char(';') % levelText %
-                           QLatin1Char(';') % marginText % QLatin1Char(';') % report.LimText(lim) %
-                           QLatin1Char(';') % report.DlimText(dlim) % QLatin1Char(';') % report.det %
-                           QLatin1Char(';'));
+    r.peakTexts.AppendRow(rows, index, PeakTextKind::Text);
     // Row n + 1 of the print grid: the evaluation's rows, unless the grid was changed meanwhile
-    // (cleared from a pumped event): then as texts, where the grid stands.
+    // (cleared from a pumped event): then as texts, where the grid stands. The grid's rows are the
+    // first peaks of the evaluation, so its row i is the rows' row i.
     const int row = n + 1;
-    if (r.printGrid.Source() == &report.gridRows && r.printGrid.RowCount() == row) {
-        report.gridRows.Add(f, level, lim);
+    if (r.printGrid.Source() == &report.gridRows && r.printGrid.RowCount() == row &&
+        report.gridRows.RowCount() == index) {
+        report.gridRows.Add();
     } else {
         r.printGrid.SetRowCount(row + 1);
-        const QString cells[6] = {number, report.det, fText, levelText, report.LimText(lim), marginText};
+        const QString cells[6] = {QString::number(n), rows->Detector(), Fixed2(f),
+                                  Fixed2(level),      Fixed2(lim),      Fixed2(lim - level)};
         for (int col = 0; col < 6; ++col) r.printGrid.SetCell(col, row, cells[col]);
         for (int col = 6; col < 12; ++col) r.printGrid.SetCell(col, row, QString());
     }
-    r.peakFreqs << fText;
-    r.peakLevels << levelText;
+    r.peakFreqs.AppendRow(rows, index, PeakTextKind::Freq);
+    r.peakLevels.AppendRow(rows, index, PeakTextKind::Level);
 }
 
 void PeakListsImpl::RefreshPendingCaption(PeakSetResults& r, bool now) {
@@ -304,10 +285,10 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     ChartSeries& corrected = chart.Series(q.correctedRole);
     corrected.Clear();
     ClearEvaluatedLists(q.set);
-    const QString det = m_.tables.Working(q.set).SetDetector();
-    const auto gridRows = std::make_shared<EvaluatedGridRows>(det);
+    const auto peakRows = std::make_shared<PeakRows>(m_.tables.Working(q.set).SetDetector());
+    const auto gridRows = std::make_shared<EvaluatedGridRows>(peakRows);
     r.printGrid.AppendSourceRows(gridRows);
-    Report report{r, *gridRows, det};
+    Report report{r, peakRows, *gridRows};
     captionPending_ = false;
     captionTick_ = AppWaits().TickMs();
     view.ShowPeakResults(q.set);
@@ -473,7 +454,7 @@ void PeakListsImpl::RebuildPrintGrid() {
             const QString n = field(0);
             bool isInt = false;
             const int index = n.toInt(&isInt) - 1;
-            const auto entry = [&](const QStringList& list) {
+            const auto entry = [&](const PeakTextList& list) {
                 return isInt && index >= 0 && index < list.size() ? list[index] : QString();
             };
             const int row = r.printGrid.RowCount();
@@ -524,12 +505,20 @@ void PeakListsImpl::SelectMaxPeaks(int set, int count) {
     }
     if (view.SelectBoxTicked(set) && count <= 20) {
         std::vector<bool> chosen(static_cast<std::size_t>(r.peakLines.size()), false);
+        // Each level read once, not once per pass.
+        const int readable = static_cast<int>(std::min<qsizetype>(r.peakLevels.size(), r.peakLines.size()));
+        std::vector<double> levels(static_cast<std::size_t>(readable), 0);
+        std::vector<bool> isNumber(levels.size(), false);
+        for (int j = 0; j < readable; ++j)
+            isNumber[static_cast<std::size_t>(j)] =
+                r.peakLevels.NumberAt(j, levels[static_cast<std::size_t>(j)]);
         for (int i = 0; i < count; ++i) {
             double best = -10000;
             int index = 0;
-            for (int j = 0; j < r.peakLevels.size() && j < static_cast<int>(chosen.size()); ++j) {
-                double level = 0;
-                if (chosen[static_cast<std::size_t>(j)] || !ParseNumber(r.peakLevels[j], level)) continue;
+            for (int j = 0; j < readable; ++j) {
+                const auto at = static_cast<std::size_t>(j);
+                if (chosen[at] || !isNumber[at]) continue;
+                const double level = levels[at];
                 if (level > best) {
                     best = level;
                     index = j;
@@ -565,9 +554,11 @@ void PeakListsImpl::DrawPeakNumbers(int set, int mode) {
     if (r.peakFreqs.isEmpty()) return;
     const ChartAxis& bottom = m_.chart.BottomAxis();
     const ChartAxis& left = m_.chart.LeftAxis();
+    const auto shown = [&](double f, double l) {
+        return f > bottom.Minimum() && f < bottom.Maximum() && l > left.Minimum() && l < left.Maximum();
+    };
     const auto inside = [&](const QString& fText, const QString& lText, double& f, double& l) {
-        return ParseNumber(fText, f) && ParseNumber(lText, l) && f > bottom.Minimum() &&
-               f < bottom.Maximum() && l > left.Minimum() && l < left.Maximum();
+        return ParseNumber(fText, f) && ParseNumber(lText, l) && shown(f, l);
     };
     const ChartColours& colours = m_.chart.Colours();
     ChartMarkDrawing& marks = *m_.chartMarks;
@@ -575,7 +566,8 @@ void PeakListsImpl::DrawPeakNumbers(int set, int mode) {
     if (mode == 0 || mode == 1) {
         const QColor colour = set == 1 ? colours.PeakMark1 : colours.PeakMark2;
         for (int i = 0; i < r.peakFreqs.size() && i < r.peakLevels.size(); ++i)
-            if (inside(r.peakFreqs[i], r.peakLevels[i], f, l)) marks.DrawPeakMark(i + 1, colour, f, l);
+            if (r.peakFreqs.NumberAt(i, f) && r.peakLevels.NumberAt(i, l) && shown(f, l))
+                marks.DrawPeakMark(i + 1, colour, f, l);
     }
     if (mode == 0 || mode == 2) {
         const QColor colour = set == 1 ? colours.RemeasureMark1 : colours.RemeasureMark2;
@@ -587,11 +579,13 @@ void PeakListsImpl::DrawPeakNumbers(int set, int mode) {
 void PeakListsImpl::PeakListDoubleClicked(int set, bool quasi, int index) {
     if (set == 2 && quasi) return;  // the set-2 quasi-peak list has no double-click action
     const PeakSetResults& r = m_.peakResults.Set(set);
-    const QStringList& freqs = quasi ? r.qpFreqs : r.peakFreqs;
-    const QStringList& levels = quasi ? r.qpLevels : r.peakLevels;
-    if (index < 0 || index >= freqs.size() || index >= levels.size()) return;
+    const qsizetype freqCount = quasi ? r.qpFreqs.size() : r.peakFreqs.size();
+    const qsizetype levelCount = quasi ? r.qpLevels.size() : r.peakLevels.size();
+    if (index < 0 || index >= freqCount || index >= levelCount) return;
     double f = 0, l = 0;
-    if (!ParseNumber(freqs[index], f) || !ParseNumber(levels[index], l)) return;
+    if (!ParseNumber(quasi ? r.qpFreqs.at(index) : r.peakFreqs.at(index), f) ||
+        !ParseNumber(quasi ? r.qpLevels.at(index) : r.peakLevels.at(index), l))
+        return;
     m_.peakView->SetBusyCursor(true);
     m_.view->RepaintChart();
     m_.peakView->SetBusyCursor(false);

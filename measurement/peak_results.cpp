@@ -15,6 +15,11 @@ void PeakSetResults::AddPeakLine(const QString& line) {
     selected.push_back(false);
 }
 
+void PeakSetResults::AddPeakRow(const std::shared_ptr<const PeakRows>& rows, int index) {
+    peakLines.AppendRow(rows, index, PeakTextKind::Line);
+    selected.push_back(false);
+}
+
 void PeakSetResults::ClearPeakLines() {
     peakLines.clear();
     selected.clear();

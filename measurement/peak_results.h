@@ -9,7 +9,8 @@
 // (ListBox2 / ListBox8) with its hidden frequency and level lists (ListBox5, ListBox6 /
 // ListBox11, ListBox12), the ";"-separated text lists (Set1PeakTexts / Set2PeakTexts and
 // Set1QpTexts / Set2QpTexts), the print grid (StringGrid1 / StringGrid2) and the caption suffix
-// (Set1PeakCountText / Set2PeakCountText).
+// (Set1PeakCountText / Set2PeakCountText). The four lists an evaluation fills peak by peak are
+// PeakTextLists: they hold the evaluation's numbers and make the texts when read.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@
 #include <array>
 #include <vector>
 
+#include "measurement/peak_text_list.h"
 #include "platform/widgets/string_grid.h"
 
 namespace quorvel {
@@ -24,20 +26,22 @@ namespace quorvel {
 struct PeakSetResults {
     PeakSetResults();
 
-    QStringList peakLines;       // ListBox1 / ListBox7
+    PeakTextList peakLines;      // ListBox1 / ListBox7
     std::vector<bool> selected;  // their selection (multi-selection), one flag per line
-    QStringList peakFreqs;       // ListBox3 / ListBox9: kHz, 2 decimals
-    QStringList peakLevels;      // ListBox4 / ListBox10: dBuV, 2 decimals
+    PeakTextList peakFreqs;      // ListBox3 / ListBox9: kHz, 2 decimals
+    PeakTextList peakLevels;     // ListBox4 / ListBox10: dBuV, 2 decimals
     QStringList qpLines;         // ListBox2 / ListBox8
     QStringList qpFreqs;         // ListBox5 / ListBox11
     QStringList qpLevels;        // ListBox6 / ListBox12
-    QStringList peakTexts;       // Set1PeakTexts / Set2PeakTexts: n;f;L;m;lim;dlim;det;
+    PeakTextList peakTexts;      // Set1PeakTexts / Set2PeakTexts: n;f;L;m;lim;dlim;det;
     QStringList qpTexts;         // Set1QpTexts / Set2QpTexts: n;bw;f;freq;L;
     StringGrid printGrid;        // StringGrid1 / StringGrid2
     QString peakCountText;       // Set1PeakCountText / Set2PeakCountText: " [n]"
 
     // Appends a peak line, unselected.
     void AddPeakLine(const QString& line);
+    // Appends the line of row `index` of an evaluation's rows, unselected.
+    void AddPeakRow(const std::shared_ptr<const PeakRows>& rows, int index);
     // The peak list emptied with its selection.
     void ClearPeakLines();
     void SelectAll(bool on);
@@ -60,8 +64,8 @@ struct PeakResults {
     const PeakSetResults& Set(int set) const { return sets[set == 1 ? 0 : 1]; }
     double Gap(int set) const { return set == 1 ? Gap1 : Gap2; }
 
-    QStringList& Set1PeakTexts() { return sets[0].peakTexts; }
-    QStringList& Set2PeakTexts() { return sets[1].peakTexts; }
+    PeakTextList& Set1PeakTexts() { return sets[0].peakTexts; }
+    PeakTextList& Set2PeakTexts() { return sets[1].peakTexts; }
     QStringList& Set1QpTexts() { return sets[0].qpTexts; }
     QStringList& Set2QpTexts() { return sets[1].qpTexts; }
     QString& Set1PeakCountText() { return sets[0].peakCountText; }

@@ -78,15 +78,10 @@ void ChartRecordWriter::WriteTextRecords(int tag, const QString& text) {
     for (QChar c : text) Write({tag, index++, double(c.unicode()), 32.0});
 }
 
-void ChartRecordWriter::WriteStringListRecords(int tag, const QStringList& lines) {
-    int index = 1;
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        const QString& line = lines[k];
-        const double number = double(k + 1);
-        for (qsizetype c = 0; c < line.size(); ++c) {
-            const bool last = c == line.size() - 1;
-            Write({tag, index++, double(line[c].unicode()), last ? -number : number});
-        }
+void ChartRecordWriter::WriteLineRecords(int tag, int& index, double number, const QString& line) {
+    for (qsizetype c = 0; c < line.size(); ++c) {
+        const bool last = c == line.size() - 1;
+        Write({tag, index++, double(line[c].unicode()), last ? -number : number});
     }
 }
 

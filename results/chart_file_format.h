@@ -87,7 +87,12 @@ class ChartRecordWriter {
     void WriteTextRecords(int tag, const QString& text);
     // One record per code unit of each line, b = line number from 1, negated on the line's last
     // code unit; one running index over the whole list; empty lines write nothing.
-    void WriteStringListRecords(int tag, const QStringList& lines);
+    // `lines` is a QStringList or a list that reads like one (its texts made one at a time).
+    template <typename Lines = QStringList>
+    void WriteStringListRecords(int tag, const Lines& lines) {
+        int index = 1;
+        for (qsizetype k = 0; k < lines.size(); ++k) WriteLineRecords(tag, index, double(k + 1), lines.at(k));
+    }
     // One record per point, index = the point's position, under `tag`. A gap (a level that is not
     // a finite number) is left out: the readers refuse non-finite values.
     void WritePoints(int tag, const ChartSeries& series);
@@ -96,6 +101,7 @@ class ChartRecordWriter {
 
   private:
     void Flush();
+    void WriteLineRecords(int tag, int& index, double number, const QString& line);
 
     QIODevice& out_;
     QByteArray buffer_;

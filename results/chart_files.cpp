@@ -305,9 +305,8 @@ void ChartFiles::ClearResultLists() {
     for (int set : {1, 2}) {
         PeakSetResults& r = ctx_.m.peakResults.Set(set);
         r.ClearPeakLines();
-        for (QStringList* list :
-             {&r.peakFreqs, &r.peakLevels, &r.qpLines, &r.qpFreqs, &r.qpLevels, &r.peakTexts, &r.qpTexts})
-            list->clear();
+        for (PeakTextList* list : {&r.peakFreqs, &r.peakLevels, &r.peakTexts}) list->clear();
+        for (QStringList* list : {&r.qpLines, &r.qpFreqs, &r.qpLevels, &r.qpTexts}) list->clear();
         // The window's lists show the emptied ones.
         ctx_.m.peakView->ShowPeakResults(set);
     }
@@ -338,9 +337,8 @@ void ChartFiles::ResetForLoad(bool raw) {
             ctx_.m.peakLists.ClearPeakList(set);
             PeakSetResults& r = ctx_.m.peakResults.Set(set);
             r.ClearPeakLines();
-            for (QStringList* list :
-                 {&r.peakFreqs, &r.peakLevels, &r.qpLines, &r.qpFreqs, &r.qpLevels, &r.peakTexts})
-                list->clear();
+            for (PeakTextList* list : {&r.peakFreqs, &r.peakLevels, &r.peakTexts}) list->clear();
+            for (QStringList* list : {&r.qpLines, &r.qpFreqs, &r.qpLevels}) list->clear();
         }
     }
     ClearAllLabels(ctx_.marks);

@@ -92,7 +92,7 @@ class RowWriter {
 };
 
 void WritePeakFields(RowWriter& w, const PeakSetResults& set, int r) {
-    const QStringList& peaks = set.peakTexts;
+    const PeakTextList& peaks = set.peakTexts;
     QString peakLine;
     if (r < peaks.size()) {
         peakLine = peaks[r];

@@ -97,6 +97,7 @@ bool MailAlerts::SendMail(const QString& subject, const QString& body, const QSt
     Note(mail_text::kTryLogin);
     busy_ = true;
     emit BusyChanged(true);
+    transport_.Prepare();
     worker_ = std::thread([transfer, &transport = transport_] {
         transfer->result = transport.Transfer(transfer->smtp, transfer->mailFrom, transfer->mailTo,
                                               transfer->message, transfer->progress);

@@ -5,10 +5,10 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace quorvel {
 
@@ -30,17 +30,76 @@ int NoteMailFrom(CURL*, curl_infotype type, char* data, size_t size, void* user)
     return 0;
 }
 
+template <class F>
+bool Bind(void* library, const char* name, F& entry) {
+    entry = reinterpret_cast<F>(dlsym(library, name));
+    return entry != nullptr;
+}
+
+}  // namespace
+
+// libcurl's entry points, bound by name when the first mail goes out. Linked, libcurl and the
+// libraries it needs (TLS, Kerberos, LDAP, IDN, ...) would be loaded and set up at every start of
+// the program, about 10 ms of processor time, for a mail that most runs never send.
+struct CurlApi {
+    CURLcode (*global_init)(long flags);
+    CURL* (*easy_init)();
+    void (*easy_cleanup)(CURL* curl);
+    CURLcode (*easy_setopt)(CURL* curl, CURLoption option, ...);
+    CURLcode (*easy_perform)(CURL* curl);
+    curl_slist* (*slist_append)(curl_slist* list, const char* text);
+    void (*slist_free_all)(curl_slist* list);
+    curl_mime* (*mime_init)(CURL* easy);
+    void (*mime_free)(curl_mime* mime);
+    curl_mimepart* (*mime_addpart)(curl_mime* mime);
+    CURLcode (*mime_data)(curl_mimepart* part, const char* data, size_t size);
+    CURLcode (*mime_type)(curl_mimepart* part, const char* type);
+    CURLcode (*mime_encoder)(curl_mimepart* part, const char* encoding);
+    CURLcode (*mime_filedata)(curl_mimepart* part, const char* path);
+    CURLcode (*mime_filename)(curl_mimepart* part, const char* name);
+
+    // Loads `library` (kept loaded) and runs libcurl's global set-up; nullptr when either fails.
+    static std::unique_ptr<CurlApi> Load(const char* library) {
+        void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) return nullptr;
+        auto a = std::make_unique<CurlApi>();
+        const bool bound =
+            Bind(handle, "curl_global_init", a->global_init) &&
+            Bind(handle, "curl_easy_init", a->easy_init) &&
+            Bind(handle, "curl_easy_cleanup", a->easy_cleanup) &&
+            Bind(handle, "curl_easy_setopt", a->easy_setopt) &&
+            Bind(handle, "curl_easy_perform", a->easy_perform) &&
+            Bind(handle, "curl_slist_append", a->slist_append) &&
+            Bind(handle, "curl_slist_free_all", a->slist_free_all) &&
+            Bind(handle, "curl_mime_init", a->mime_init) && Bind(handle, "curl_mime_free", a->mime_free) &&
+            Bind(handle, "curl_mime_addpart", a->mime_addpart) &&
+            Bind(handle, "curl_mime_data", a->mime_data) && Bind(handle, "curl_mime_type", a->mime_type) &&
+            Bind(handle, "curl_mime_encoder", a->mime_encoder) &&
+            Bind(handle, "curl_mime_filedata", a->mime_filedata) &&
+            Bind(handle, "curl_mime_filename", a->mime_filename);
+        if (!bound) {
+            dlclose(handle);  // not a libcurl this code can use
+            return nullptr;
+        }
+        if (a->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+        return a;
+    }
+};
+
+namespace {
+
 struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-    void operator()(curl_mime* m) const { curl_mime_free(m); }
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    const CurlApi* api;
+    void operator()(CURL* c) const { api->easy_cleanup(c); }
+    void operator()(curl_mime* m) const { api->mime_free(m); }
+    void operator()(curl_slist* l) const { api->slist_free_all(l); }
 };
 template <class T>
 using CurlPtr = std::unique_ptr<T, CurlDeleter>;
 
-curl_slist* Append(curl_slist* list, const QByteArray& line) {
-    curl_slist* grown = curl_slist_append(list, line.constData());
-    if (grown == nullptr) curl_slist_free_all(list);
+curl_slist* Append(const CurlApi& api, curl_slist* list, const QByteArray& line) {
+    curl_slist* grown = api.slist_append(list, line.constData());
+    if (grown == nullptr) api.slist_free_all(list);
     return grown;
 }
 
@@ -83,9 +142,17 @@ SmtpConnection ConnectionFor(const SmtpSend& smtp, const QString& localName) {
     return connection;
 }
 
-CurlMailTransport::CurlMailTransport() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+CurlMailTransport::CurlMailTransport(const char* library) : library_(library) {}
+
+CurlMailTransport::~CurlMailTransport() = default;
+
+const CurlApi* CurlMailTransport::Api() {
+    std::call_once(once_, [this] { api_ = CurlApi::Load(library_); });
+    return api_.get();
+}
+
+void CurlMailTransport::Prepare() {
+    (void)Api();
 }
 
 MailTransferResult CurlMailTransport::Transfer(const SmtpSend& smtp, const QString& mailFrom,
@@ -94,7 +161,10 @@ MailTransferResult CurlMailTransport::Transfer(const SmtpSend& smtp, const QStri
     MailTransferResult result;
     const SmtpConnection connection = ConnectionFor(smtp, LocalName());
     if (connection.url.isEmpty()) return result;  // nowhere to connect: a failed log-in
-    CurlPtr<CURL> curl(curl_easy_init());
+    const CurlApi* const api = Api();
+    if (api == nullptr) return result;  // no libcurl: nothing was sent
+    const CurlDeleter release{api};
+    CurlPtr<CURL> curl(api->easy_init(), release);
     if (!curl) return result;
     CURL* c = curl.get();
 
@@ -103,51 +173,51 @@ MailTransferResult CurlMailTransport::Transfer(const SmtpSend& smtp, const QStri
     QByteArray password = smtp.Password.toUtf8();
     const QByteArray from = mailFrom.toUtf8();
     const QByteArray caFile = smtp.caFile.toUtf8();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(smtp.connectTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(smtp.totalTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_USE_SSL,
+    api->easy_setopt(c, CURLOPT_URL, url.constData());
+    api->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(smtp.connectTimeoutMs));
+    api->easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(smtp.totalTimeoutMs));
+    api->easy_setopt(c, CURLOPT_USE_SSL,
                      static_cast<long>(connection.requireStartTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
     // Certificates are checked (chain and host name, libcurl's defaults); only the trust store
     // may be another.
-    if (!caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    if (!caFile.isEmpty()) api->easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     if (!user.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+        api->easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        api->easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
-    CurlPtr<curl_slist> recipients(Append(nullptr, mailTo.toUtf8()));
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    api->easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    CurlPtr<curl_slist> recipients(Append(*api, nullptr, mailTo.toUtf8()), release);
+    api->easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
     curl_slist* headerList = nullptr;
-    for (const QByteArray& line : message.Headers()) headerList = Append(headerList, line);
-    CurlPtr<curl_slist> headers(headerList);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    for (const QByteArray& line : message.Headers()) headerList = Append(*api, headerList, line);
+    CurlPtr<curl_slist> headers(headerList, release);
+    api->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-    CurlPtr<curl_mime> mime(curl_mime_init(c));
+    CurlPtr<curl_mime> mime(api->mime_init(c), release);
     for (const MimeMessage::Part& part : message.Parts()) {
-        curl_mimepart* p = curl_mime_addpart(mime.get());
+        curl_mimepart* p = api->mime_addpart(mime.get());
         if (part.kind == MimeMessage::Part::Kind::Text) {
-            curl_mime_data(p, part.text.constData(), static_cast<size_t>(part.text.size()));
-            curl_mime_type(p, part.contentType.constData());
+            api->mime_data(p, part.text.constData(), static_cast<size_t>(part.text.size()));
+            api->mime_type(p, part.contentType.constData());
             // Base64 keeps the size known before sending (quoted-printable would not), so MAIL FROM
             // can carry SIZE; it also carries any line length and every character.
-            curl_mime_encoder(p, "base64");
+            api->mime_encoder(p, "base64");
         } else {
-            curl_mime_filedata(p, part.path.toLocal8Bit().constData());
-            curl_mime_filename(p, part.fileName.toUtf8().constData());
-            curl_mime_type(p, part.contentType.constData());
-            curl_mime_encoder(p, "base64");
+            api->mime_filedata(p, part.path.toLocal8Bit().constData());
+            api->mime_filename(p, part.fileName.toUtf8().constData());
+            api->mime_type(p, part.contentType.constData());
+            api->mime_encoder(p, "base64");
         }
     }
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    api->easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, NoteMailFrom);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &progress);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    api->easy_setopt(c, CURLOPT_DEBUGFUNCTION, NoteMailFrom);
+    api->easy_setopt(c, CURLOPT_DEBUGDATA, &progress);
+    api->easy_setopt(c, CURLOPT_VERBOSE, 1L);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = api->easy_perform(c);
     curl.reset();  // QUIT and close before the result counts as final
     std::memset(password.data(), 0, static_cast<size_t>(password.size()));
     result.loggedIn = progress.mailFromSent;

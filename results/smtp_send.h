@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 #include "results/mime_message.h"
 
@@ -61,16 +63,34 @@ struct MailTransferResult {
 class MailTransport {
   public:
     virtual ~MailTransport() = default;
+    // On the GUI thread before a transfer's thread starts: what the transport sets up once.
+    virtual void Prepare() {}
     // Runs on a thread of its own: no event loop, no Qt objects of the GUI thread.
     virtual MailTransferResult Transfer(const SmtpSend& smtp, const QString& mailFrom, const QString& mailTo,
                                         const MimeMessage& message, MailTransferProgress& progress) = 0;
 };
 
+struct CurlApi;  // libcurl's entry points, bound by name when loaded
+
+// libcurl is loaded (dlopen of a fixed library name, never a name or path from settings or files)
+// and its global set-up run at the first Prepare or Transfer, not at start-up. Where it cannot be
+// loaded, a transfer sends nothing and the log-in counts as failed.
 class CurlMailTransport : public MailTransport {
   public:
-    CurlMailTransport();  // libcurl's global set-up, once per process, on the GUI thread
+    static constexpr const char* kLibrary = "libcurl.so.4";
+    // `library`: the soname to load; the program uses kLibrary (tests name one that is missing).
+    explicit CurlMailTransport(const char* library = kLibrary);
+    ~CurlMailTransport() override;
+    void Prepare() override;  // loads libcurl and runs its global set-up, once per transport
     MailTransferResult Transfer(const SmtpSend& smtp, const QString& mailFrom, const QString& mailTo,
                                 const MimeMessage& message, MailTransferProgress& progress) override;
+
+  private:
+    const CurlApi* Api();  // nullptr when libcurl cannot be loaded
+
+    const char* library_;
+    std::once_flag once_;
+    std::unique_ptr<CurlApi> api_;
 };
 
 }  // namespace quorvel

@@ -10,10 +10,12 @@ namespace quorvel {
 
 namespace {
 
+// `List`: the peak lines (PeakTextList) or the quasi-peak lines (QStringList).
+template <typename List>
 QStringList ListReport(const QString& title, const QString& now, const char* set1, const char* set2,
-                       const QStringList& list1, const QStringList& list2, const char* none) {
+                       const List& list1, const List& list2, const char* none) {
     QStringList lines = {title + now, QString()};
-    const auto addList = [&lines, none](const char* caption, const QStringList& list) {
+    const auto addList = [&lines, none](const char* caption, const List& list) {
         lines << QString::fromLatin1(caption);
         if (list.isEmpty()) lines << QString::fromLatin1(none);
         for (const QString& entry : list) lines << ReportLine(entry);

@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libgl-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev libssl-dev openssl
+  libcurl4 libcurl4-openssl-dev libssl-dev openssl
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei imagemagick
   python3
   python3-serial

@@ -49,8 +49,7 @@ QVariant PageBrowser::loadResource(int, const QUrl&) {
 AboutWindow::AboutWindow(const AppState& state, QLabel& statusPanel6, const QString& updateHost,
                          QWidget* parent)
     : QWidget(parent, Qt::Dialog),
-      updatePage_(state.WebView2LoaderPresent ? UpdatePageUrl(updateHost) : QUrl()),
-      ssl_(QSslConfiguration::defaultConfiguration()) {
+      updatePage_(state.WebView2LoaderPresent ? UpdatePageUrl(updateHost) : QUrl()) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("About"));
 
@@ -126,7 +125,9 @@ void AboutWindow::CheckForUpdate() {
     DropReply();
     if (network_ == nullptr) network_ = new QNetworkAccessManager(this);
     QNetworkRequest request(updatePage_);
-    request.setSslConfiguration(ssl_);
+    // The system's settings are read at the first check: reading them loads and sets up the TLS
+    // library, a twentieth of the program's start-up when done in the constructor.
+    request.setSslConfiguration(ssl_ ? *ssl_ : QSslConfiguration::defaultConfiguration());
     request.setTransferTimeout(kFetchTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(3);

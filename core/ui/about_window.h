@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <optional>
+
 class QFrame;
 class QLabel;
 class QNetworkAccessManager;
@@ -63,9 +65,9 @@ class AboutWindow : public QWidget {
     void DropReply();
 
     QUrl updatePage_;
-    QSslConfiguration ssl_;
-    QFrame* browserPanel_ = nullptr;       // Panel2
-    QPushButton* updateButton_ = nullptr;  // Button3
+    std::optional<QSslConfiguration> ssl_;  // none set: the system's
+    QFrame* browserPanel_ = nullptr;        // Panel2
+    QPushButton* updateButton_ = nullptr;   // Button3
     QPointer<QTextBrowser> browser_;
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> reply_;

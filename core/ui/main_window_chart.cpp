@@ -212,6 +212,8 @@ void MainWindow::ShowLongFileNames(bool on) {
         }
     }
     fileNames_->setVerticalSpacing(on ? kLongFileNameGap : fileNamesSpacing_);
+    // The labels take their places at once, not at the next layout pass of the event loop.
+    c_.panel1->layout()->activate();
 }
 
 }  // namespace quorvel

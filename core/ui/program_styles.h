@@ -20,8 +20,9 @@ struct ProgramStyleLook {
 // The look of a name of ProgramStyleNames(); nothing for any other name.
 std::optional<ProgramStyleLook> LookOfProgramStyle(const QString& name);
 
-// Applies the style to the whole program. False, and nothing changed, for a name the list does
-// not hold or a Qt style that cannot be made.
+// Applies the style to the whole program: its Qt style (kept when it is the one in use) and its
+// palette. False, and nothing changed, for a name the list does not hold or a Qt style that cannot
+// be made.
 bool ApplyProgramStyle(const QString& name);
 
 }  // namespace quorvel

@@ -112,7 +112,9 @@ WhatsNewWindow::WhatsNewWindow(const QString& tutorialAddress, const QString& fo
     // "Html" is off at the start: the notes are shown.
     ShowHtml(false);
     memo_->clear();
-    for (const QString& line : ReleaseNotesLines()) memo_->appendPlainText(line);
+    // One append of all lines, one paragraph each: appended one by one, each line laid the memo out
+    // again.
+    memo_->appendPlainText(ReleaseNotesLines().join(QLatin1Char('\n')));
     memo_->moveCursor(QTextCursor::Start);
 }
 

@@ -42,11 +42,11 @@ ReceiverScreenWindow::ReceiverScreenWindow(VoskReceiverLink& link, QWidget* pare
     layout->addWidget(image1_);
     layout->addWidget(memo_);
 
-    // Red outline, white inside, the logo at the top right.
+    // Red outline, white inside, the logo at the top right. The inside is white from the fill (a
+    // white brush would paint its 150,000 pixels again).
     picture_.fill(Qt::white);
     QPainter p(&picture_);
     p.setPen(Qt::red);
-    p.setBrush(Qt::white);
     p.drawRect(0, 0, kMirrorWidth - 1, kMirrorHeight - 1);
     DrawLogo(p);
     p.end();

@@ -33,9 +33,11 @@ std::vector<bool> SelectionOf(const QListWidget& list) {
 
 // One line of a list box: its text is read from the results' list when the list shows it, so a
 // list of many peaks holds no second copy of their texts and needs no update when they change.
+// `Lines`: the peak lines (PeakTextList, texts made when read) or the quasi-peak lines.
+template <typename Lines>
 class ResultLineItem : public QListWidgetItem {
   public:
-    ResultLineItem(const QStringList& lines, int index)
+    ResultLineItem(const Lines& lines, int index)
         : QListWidgetItem(nullptr, QListWidgetItem::UserType), lines_(lines), index_(index) {}
     QVariant data(int role) const override {
         if (role == Qt::DisplayRole || role == Qt::EditRole) return lines_.value(index_);
@@ -43,12 +45,14 @@ class ResultLineItem : public QListWidgetItem {
     }
 
   private:
-    const QStringList& lines_;
+    const Lines& lines_;
     int index_;
 };
 
-// The list box holds one item per line of `lines`.
-void Fill(QListWidget& list, const QStringList& lines) {
+// The list box holds one item per line of `lines` (the results' own list: the items keep a
+// reference to it).
+template <typename Lines>
+void Fill(QListWidget& list, const Lines& lines) {
     const int want = static_cast<int>(lines.size());
     if (list.count() > want) {
         if (want < list.count() / 2) {
@@ -57,7 +61,7 @@ void Fill(QListWidget& list, const QStringList& lines) {
             while (list.count() > want) delete list.takeItem(list.count() - 1);
         }
     }
-    for (int i = list.count(); i < want; ++i) list.addItem(new ResultLineItem(lines, i));
+    for (int i = list.count(); i < want; ++i) list.addItem(new ResultLineItem<Lines>(lines, i));
     list.viewport()->update();
 }
 

@@ -106,6 +106,12 @@ TEST_F(ReceiverAppTest, RemoteWindowAsMadeAtStartUp) {
     QWidget* form32 = windows_->Window("Form32");
     ASSERT_NE(form32, nullptr);
     EXPECT_EQ(form32->windowTitle(), "Form32");
+    // Its picture: a red outline around white.
+    const QImage& picture = qobject_cast<ReceiverScreenWindow*>(form32)->Picture();
+    for (const QPoint at : {QPoint(0, 0), QPoint(kMirrorWidth - 1, kMirrorHeight - 1), QPoint(200, 0)})
+        EXPECT_EQ(picture.pixelColor(at), QColor(Qt::red)) << at.x() << "," << at.y();
+    for (const QPoint at : {QPoint(1, 1), QPoint(240, 160), QPoint(kMirrorWidth - 2, kMirrorHeight - 2)})
+        EXPECT_EQ(picture.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
 }
 
 TEST_F(ReceiverAppTest, ConnectThenPlayMeasuresBothSegmentsOverTheLink) {

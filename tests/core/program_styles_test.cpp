@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 #include "calculator/frame_rules.h"
 #include "calculator/ui/named_styles.h"
@@ -57,6 +58,24 @@ TEST(ProgramStyles, ApplyingChangesTheWholeProgramAndAnUnknownNameChangesNothing
 
     ASSERT_TRUE(ApplyProgramStyle("Windows"));
     EXPECT_EQ(QApplication::style()->name().toLower(), "windows");
+}
+
+// Between two styles of one Qt style only the colours change: the style object stays, so the
+// program's widgets are not polished again; a widget made before takes the new colours.
+TEST(ProgramStyles, ASecondStyleOfTheSameQtStyleKeepsTheStyleObject) {
+    ASSERT_TRUE(ApplyProgramStyle("Luna"));
+    const QStyle* fusion = QApplication::style();
+    QWidget window;
+    auto* child = new QWidget(&window);
+    window.show();
+    ASSERT_TRUE(ApplyProgramStyle("Carbon"));
+    EXPECT_EQ(QApplication::style(), fusion);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor("#333333"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor("#333333"));
+    EXPECT_EQ(child->palette().color(QPalette::Window), QColor("#333333"));
+    ASSERT_TRUE(ApplyProgramStyle("Windows"));
+    EXPECT_NE(QApplication::style()->name().toLower(), "fusion");
 }
 
 }  // namespace

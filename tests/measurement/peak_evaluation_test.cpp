@@ -341,5 +341,43 @@ TEST_F(Evaluation, PeaksClearedDuringThePumpStartAgainFromOne) {
     EXPECT_EQ(r.printGrid.Cell(0, 201), QStringLiteral("200"));
 }
 
+// The peak list shortened from an event the evaluation pumps, the print grid left as it was: the
+// grid's rows still show the peaks reported for them (a row reported over as texts, and the rows
+// after it too).
+TEST_F(Evaluation, PeakLinesShortenedDuringThePumpKeepTheGridsRows) {
+    Limit(ChartRole::Lim1, 50);
+    Raw(1, std::vector<double>(600, 60));
+    class DropLastLineOnThirdPass : public RecordingPump {
+      public:
+        DropLastLineOnThirdPass(VirtualClock& clock, PeakSetResults& r) : RecordingPump(clock), r_(r) {}
+        void ProcessMessages() override {
+            RecordingPump::ProcessMessages();
+            if (DispatchPasses() != 3) return;
+            QStringList lines = r_.peakLines;
+            lines.removeLast();
+            r_.ClearPeakLines();
+            for (const QString& line : lines) r_.AddPeakLine(line);
+        }
+
+      private:
+        PeakSetResults& r_;
+    };
+    VirtualClock clock;
+    DropLastLineOnThirdPass dropping(clock, Results(1));
+    Waits waits(clock, dropping);
+    Waits* previous = SetAppWaits(&waits);
+    Evaluate();
+    SetAppWaits(previous);
+    const StringGrid& grid = Results(1).printGrid;
+    // Points 0 .. 399 were peaks 1 .. 400 (rows 2 .. 401); point 400 became peak 400 again.
+    ASSERT_EQ(grid.RowCount(), 601);
+    const auto row = [&](int index) { return std::make_pair(grid.Cell(0, index), grid.Cell(2, index)); };
+    EXPECT_EQ(row(2), std::make_pair(QStringLiteral("1"), Fixed2(1000)));
+    EXPECT_EQ(row(400), std::make_pair(QStringLiteral("399"), Fixed2(1000 + 10 * 398)));
+    for (int index : {401, 402, 403, 600})
+        EXPECT_EQ(row(index), std::make_pair(QString::number(index - 1), Fixed2(1000 + 10 * (index - 1))))
+            << index;
+}
+
 }  // namespace
 }  // namespace quorvel

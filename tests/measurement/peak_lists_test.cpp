@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "peak_fixture.h"
 
 namespace quorvel {
@@ -176,6 +178,49 @@ TEST_F(PeakListsTest, DrawPeakNumbersFilters) {
     r.peakFreqs.clear();
     Peaks().DrawPeakNumbers(1, 0);
     EXPECT_TRUE(marks.marks.empty());
+}
+
+// The lists an evaluation fills read their numbers from the peaks' rows: the marks and the
+// "select N maxpeaks" choice come out as from the same lists held as texts (levels that tie once
+// rounded to two decimals, marks outside the axes left out).
+TEST_F(PeakListsTest, EvaluatedListsMarkAndChooseAsTheirTexts) {
+    struct PeakMarks : RecordingMarks {
+        std::vector<std::tuple<int, double, double>> peaks;
+        void DrawPeakMark(int number, const QColor&, double khz, double level) override {
+            peaks.emplace_back(number, khz, level);
+        }
+    };
+    chart.BottomAxis().SetMinMax(1005, 1095);
+    chart.LeftAxis().SetMinMax(0, 60.1);
+    Limit(ChartRole::Lim1, 40);
+    Raw(1, {60.004, 55, 60.001, 59.995, 60.126, 60.125, 45, 60.13, 61, 50}, 1000, 10);
+    Evaluate();
+    PeakSetResults& r = Results(1);
+    ASSERT_EQ(r.peakLines.size(), 10);
+    const auto drawn = [&] {
+        PeakMarks recorded;
+        m.chartMarks.Set(&recorded);
+        Peaks().DrawPeakNumbers(1, 1);
+        m.chartMarks.Set(&marks);
+        return recorded.peaks;
+    };
+    const auto chosen = [&] {
+        r.SelectAll(false);
+        core.settings.MaxPeaks = 4;
+        Peaks().SelectBoxClicked(1, true);
+        return Selected(r);
+    };
+    const auto marksFromRows = drawn();
+    const std::vector<int> chosenFromRows = chosen();
+    std::vector<int> numbers;
+    for (const auto& mark : marksFromRows) numbers.push_back(std::get<0>(mark));
+    EXPECT_EQ(numbers, (std::vector<int>{2, 3, 4, 7, 10}));
+    EXPECT_EQ(chosenFromRows, (std::vector<int>{4, 5, 7, 8}));  // 61.00, then the three 60.13
+
+    r.peakFreqs = r.peakFreqs.ToStringList();
+    r.peakLevels = r.peakLevels.ToStringList();
+    EXPECT_EQ(drawn(), marksFromRows);
+    EXPECT_EQ(chosen(), chosenFromRows);
 }
 
 TEST_F(PeakListsTest, DoubleClickDrawsTheCrosshair) {

@@ -261,8 +261,9 @@ TEST_F(ChartCommands, AReferenceTraceLoadEmptiesBothSetsLists) {
     EXPECT_EQ(chart.BottomAxis().Maximum(), 30000);
     for (int set : {1, 2}) {
         const PeakSetResults& r = m.peakResults.Set(set);
-        for (const QStringList* list : {&r.peakLines, &r.peakFreqs, &r.peakLevels, &r.qpLines, &r.qpFreqs,
-                                        &r.qpLevels, &r.peakTexts, &r.qpTexts})
+        for (const PeakTextList* list : {&r.peakLines, &r.peakFreqs, &r.peakLevels, &r.peakTexts})
+            EXPECT_TRUE(list->isEmpty());
+        for (const QStringList* list : {&r.qpLines, &r.qpFreqs, &r.qpLevels, &r.qpTexts})
             EXPECT_TRUE(list->isEmpty());
     }
 }

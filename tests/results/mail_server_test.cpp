@@ -317,5 +317,22 @@ TEST_F(MailServerTest, NobodyListening) {
     EXPECT_EQ(PanelTexts(), Texts({194, 198}));
 }
 
+// libcurl is loaded at the first mail; where it cannot be (missing, or a library without its
+// entry points), nothing goes out and the log-in counts as failed.
+class MailWithoutCurlTest : public MailServerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MailWithoutCurlTest, NothingIsSentAndTheLogInFails) {
+    SmtpServer server({"--mode", "plain"});
+    Use(server);
+    CurlMailTransport transport(GetParam());
+    MailAlerts alerts{core_.paths, setup_, transport};
+    EXPECT_FALSE(alerts.SendMail("s", "b", "", ""));
+    EXPECT_EQ(PanelTexts(), Texts({194, 198}));
+    EXPECT_TRUE(server.Received().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, MailWithoutCurlTest,
+                         ::testing::Values("libquorvel-no-such-curl.so.4", "libz.so.1"));
+
 }  // namespace
 }  // namespace quorvel
