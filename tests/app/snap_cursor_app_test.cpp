@@ -47,6 +47,9 @@ class SnapCursorApp : public ::testing::Test {
                     .AddXY(x + 25, 30 + 6 * std::cos(x / 70.0), app_->chart.Colours().Set2);
         }
         Chart().Refresh();
+        // The layout settles (the chart takes the size the window gives it) before a test counts
+        // the chart's redraws.
+        QApplication::sendPostedEvents();
     }
 
     MainWindow& Main() { return *windows_->mainWindow; }
