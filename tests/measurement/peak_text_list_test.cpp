@@ -135,9 +135,10 @@ TEST(PeakTextList, NumbersAreTheTextsNumbers) {
             const bool textReads = TryStrToFloatDotComma(list->at(i), fromText);
             const bool reads = list->NumberAt(i, number);
             EXPECT_EQ(reads, textReads) << list->at(i).toStdString();
-            if (reads && textReads)
+            if (reads && textReads) {
                 EXPECT_TRUE(SameNumber(number, fromText) || (std::isnan(number) && std::isnan(fromText)))
                     << list->at(i).toStdString() << " " << number;
+            }
         }
     }
     double number = 0;
