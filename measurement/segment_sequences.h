@@ -49,10 +49,9 @@ class SegmentSequences {
     void SetTrackingGenerator();
 
     // ---- Shared blocks, public for the tests ----------------------------------------------------
-    // The trace plan of the two-trace sequences for the measured set: 19 (28) when the other set's
-    // table holds a segment and its set detector is neither empty nor "QPEAK", else 17 (20).
-    int TwoTracePlan(int set) const;
-    // The trace plan by a sequence's rule for the second trace (SecondTraceRule).
+    // The trace plan for the measured set by a sequence's rule for the second trace: 19 (28) when
+    // the other set's table holds a segment, its set detector is not empty and the rule allows it
+    // (NotQuasiPeak: that detector is not "QPEAK"; WithTrace2Option: Ena_Trace2 is on), else 17 (20).
     int TracePlanFor(int set, SecondTraceRule rule) const;
     // The other set's detector word (the second trace's).
     QString OtherSetDetector(int set) const;

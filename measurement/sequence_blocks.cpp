@@ -312,10 +312,6 @@ QString SegmentSequences::OtherSetDetector(int set) const {
     return m_.tables.Working(set == 1 ? 2 : 1).SetDetector();
 }
 
-int SegmentSequences::TwoTracePlan(int set) const {
-    return TracePlanFor(set, SecondTraceRule::NotQuasiPeak);
-}
-
 int SegmentSequences::TracePlanFor(int set, SecondTraceRule rule) const {
     const SegTable& other = m_.tables.Working(set == 1 ? 2 : 1);
     const QString& detector = other.SetDetector();
