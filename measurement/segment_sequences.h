@@ -63,8 +63,8 @@ class SegmentSequences {
     static int RealtimeRbwChoice(qint64 span, const QString& bw);
     // The scan step: Trunc((stop - start) / points + 1) Hz.
     static qint64 ScanStepHz(qint64 start, qint64 stop, int points);
-    // The scan poll's status value: the number its first two characters write; an empty reply
-    // counts as "0", and so does a reply that is no number.
+    // The scan poll's status value (also the re-measurement's completion poll): StatusValue of the
+    // first two characters with the white space around them removed.
     static int ScanStatusValue(const QString& reply);
     // A text as a number with "." or ","; `fallback` when it is not one.
     static double NumberOr(const QString& text, double fallback);

@@ -267,8 +267,7 @@ qint64 SegmentSequences::ScanStepHz(qint64 start, qint64 stop, int points) {
 }
 
 int SegmentSequences::ScanStatusValue(const QString& reply) {
-    const QString text = reply.isEmpty() ? QStringLiteral("0") : reply.left(2);
-    return ParsePlainInt(text.trimmed()).value_or(0);
+    return StatusValue(reply.left(2).trimmed());
 }
 
 TraceReadResult SegmentSequences::RunReader(TraceReaderKind kind, int lengthFlag, ChartSeries& series,
