@@ -9,8 +9,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <vector>
-
 #include "instruments/sequence_steps.h"
 #include "instruments/trace_readers.h"
 
@@ -21,7 +19,6 @@ struct SegmentRunContext;
 struct Seg;
 
 class ChartSeries;
-enum class TraceReaderKind;
 
 // Catalogue numbers of the sequences' lines.
 namespace sequence_text {
