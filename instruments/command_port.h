@@ -79,6 +79,7 @@ class CommandPort {
     bool AnalyzerConnected() const;
 
     InstrumentState& State() { return state_; }
+    const InstrumentState& State() const { return state_; }
     Settings& Setup() { return settings_; }
     AnalyzerCommandMemory& Memory() { return memory_; }
     dsa_setting& Last() { return memory_.LastAnalyzerSettings; }

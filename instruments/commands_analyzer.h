@@ -35,7 +35,7 @@ class AnalyzerCommands {
     // Not owned; nullptr puts the default back.
     void SetHost(AnalyzerCommandHost* host) { host_.Set(host); }
 
-    dsa_setting& Last() { return memory_.LastAnalyzerSettings; }
+    dsa_setting& Last() { return port_.Last(); }
 
     // ---- Set-up ---------------------------------------------------------------------------------
     void SelectAnalyzerSpectrumMode();
@@ -165,13 +165,9 @@ class AnalyzerCommands {
     bool ReadLevel(qint64 f, bool placeMarker, QString& level);
     void SendReceiver(const char* words, const QString& value = {});
 
-    InstrumentIo& io_;
-    InstrumentState& state_;
-    Settings& settings_;
-    AnalyzerCommandMemory& memory_;
-    MeasurementSwitches& switches_;
-    RunFlags& flags_;
+    // Declared before the port, which holds a reference to it.
     Wired<AnalyzerCommandHost, NoAnalyzerCommandHost> host_;
+    // The references the command layer works with (the same the hooks reach).
     CommandPort port_;
 };
 

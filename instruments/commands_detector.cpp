@@ -13,8 +13,9 @@ void AnalyzerCommands::SetAnalyzerDetector(const QString& word, int trace, const
     Last().Det = word;
     DetectorWord detector;
     if (!ParseDetectorWord(word, detector)) return;
-    const QStringList commands = DetectorCommands({state_.InstrumentFamily, state_.InstrumentModel}, detector,
-                                                  trace, mode == QLatin1String("emi"));
+    const QStringList commands =
+        DetectorCommands({port_.State().InstrumentFamily, port_.State().InstrumentModel}, detector, trace,
+                         mode == QLatin1String("emi"));
     for (const QString& command : commands) Send(command);
 }
 

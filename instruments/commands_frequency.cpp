@@ -42,7 +42,7 @@ void AnalyzerCommands::SetAnalyzerSpan(const QString& s) {
         Send(form->zeroSpan && s == QLatin1String("0") ? QString(QLatin1String(form->zeroSpan))
                                                        : Join(form->words, s, form->unit));
     }
-    if (const char* words = ModelTraitsFor(state_).spanWords) Analyzer(QLatin1String(words) + s);
+    if (const char* words = ModelTraitsFor(port_.State()).spanWords) Analyzer(QLatin1String(words) + s);
 }
 
 void AnalyzerCommands::SetAnalyzerScanStart(const QString& f) {
@@ -81,7 +81,7 @@ void AnalyzerCommands::SetAnalyzerRbwVbw(const QString& b) {
     const RbwVbwForm* form = Profile().rbwVbw;
     if (!form) return;
     SetAnalyzerRbw(b);
-    if (settings_.VBWBox && !switches_.VbwAutoOverride) {
+    if (port_.Setup().VBWBox && !port_.Switches().VbwAutoOverride) {
         double parsed = 0;
         if (!TryStrToFloatDotComma(b, parsed)) {
             AddMessage(kMessageRed, MessageText(79) + QLatin1Char(' ') + b);

@@ -30,17 +30,19 @@ void SetLevel(CommandPort& port, const TrackingGeneratorForm& form, const QStrin
 // before the family's commands; a family without either has no tracking generator.
 
 void AnalyzerCommands::SetTrackingGeneratorOn() {
-    if (const TrackingGeneratorForm* form = ModelTraitsFor(state_).trackingGenerator) SwitchOn(port_, *form);
+    if (const TrackingGeneratorForm* form = ModelTraitsFor(port_.State()).trackingGenerator)
+        SwitchOn(port_, *form);
     if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SwitchOn(port_, *form);
 }
 
 void AnalyzerCommands::SetTrackingGeneratorOff() {
-    if (const TrackingGeneratorForm* form = ModelTraitsFor(state_).trackingGenerator) SwitchOff(port_, *form);
+    if (const TrackingGeneratorForm* form = ModelTraitsFor(port_.State()).trackingGenerator)
+        SwitchOff(port_, *form);
     if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SwitchOff(port_, *form);
 }
 
 void AnalyzerCommands::SetTrackingGeneratorLevel(const QString& v) {
-    if (const TrackingGeneratorForm* form = ModelTraitsFor(state_).trackingGenerator)
+    if (const TrackingGeneratorForm* form = ModelTraitsFor(port_.State()).trackingGenerator)
         SetLevel(port_, *form, v);
     if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SetLevel(port_, *form, v);
 }
@@ -48,41 +50,41 @@ void AnalyzerCommands::SetTrackingGeneratorLevel(const QString& v) {
 // ---- External signal generator ------------------------------------------------------------------
 
 void AnalyzerCommands::ResetGenerator() {
-    if (state_.GeneratorFamily != kGeneratorSiglentSsg) return;
+    if (port_.State().GeneratorFamily != kGeneratorSiglentSsg) return;
     Generator(QStringLiteral("*RST"));
-    WaitMs(1000, false, flags_);
+    WaitMs(1000, false, port_.Flags());
     Generator(QStringLiteral("*CLS"));
 }
 
 void AnalyzerCommands::SetGeneratorFrequency(const QString& f) {
     Last().center = f;
-    if (state_.GeneratorFamily == kGeneratorSiglentSsg)
+    if (port_.State().GeneratorFamily == kGeneratorSiglentSsg)
         Generator(QStringLiteral(":SOUR:FREQ ") + f + QStringLiteral(" Hz"));
 }
 
 void AnalyzerCommands::SetGeneratorLevel(const QString& v, int on) {
-    if (state_.GeneratorFamily != kGeneratorSiglentSsg) return;
+    if (port_.State().GeneratorFamily != kGeneratorSiglentSsg) return;
     Generator(QStringLiteral(":SOUR:POW ") + v);
     if (on == 1) Generator(QStringLiteral(":OUTP 1"));
 }
 
 void AnalyzerCommands::SetGeneratorOutputOn() {
-    if (state_.GeneratorFamily == kGeneratorSiglentSsg) Generator(QStringLiteral(":OUTP 1"));
+    if (port_.State().GeneratorFamily == kGeneratorSiglentSsg) Generator(QStringLiteral(":OUTP 1"));
 }
 
 void AnalyzerCommands::SetGeneratorOutputOff() {
-    if (state_.GeneratorFamily == kGeneratorSiglentSsg) Generator(QStringLiteral(":OUTP 0"));
+    if (port_.State().GeneratorFamily == kGeneratorSiglentSsg) Generator(QStringLiteral(":OUTP 0"));
 }
 
 void AnalyzerCommands::SetGeneratorAmOn() {
-    if (state_.GeneratorFamily != kGeneratorSiglentSsg) return;
+    if (port_.State().GeneratorFamily != kGeneratorSiglentSsg) return;
     for (const char* command :
          {":AM:FRE 1 kHz", ":AM:DEPT 0.8", ":AM:SOUR INT", ":AM:WAVE SINE", ":AM:STAT ON", ":MOD ON"})
         Generator(QLatin1String(command));
 }
 
 void AnalyzerCommands::SetGeneratorAmOff() {
-    if (state_.GeneratorFamily != kGeneratorSiglentSsg) return;
+    if (port_.State().GeneratorFamily != kGeneratorSiglentSsg) return;
     Generator(QStringLiteral(":AM:STAT OFF"));
     Generator(QStringLiteral(":MOD OFF"));
 }

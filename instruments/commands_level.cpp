@@ -49,9 +49,9 @@ void AnalyzerCommands::SendPreamp(const QString& word, bool emiMode) {
     QString w = NormalisePreampWord(word);
     // The main window's radios override the segment's word unless "seg" is chosen; they are read
     // at every call, so a change during a run takes effect at the next segment.
-    if (!switches_.PreampFollowSegment) {
-        w = switches_.PreampRadioOn ? QStringLiteral("ON") : QStringLiteral("OFF");
-        asGiven = switches_.PreampRadioOn ? QStringLiteral("ON1") : QStringLiteral("OFF");
+    if (!port_.Switches().PreampFollowSegment) {
+        w = port_.Switches().PreampRadioOn ? QStringLiteral("ON") : QStringLiteral("OFF");
+        asGiven = port_.Switches().PreampRadioOn ? QStringLiteral("ON1") : QStringLiteral("OFF");
     }
     const AnalyzerProfile& p = Profile();
     if (p.preampFromSegment) {
@@ -95,7 +95,7 @@ std::optional<double> LevelNumber(const InstrumentReply& reply) {
 }  // namespace
 
 bool AnalyzerCommands::StepAnalyzerReferenceLevel(double stepDb) {
-    const ReferenceLevelStepForm* form = ModelTraitsFor(state_).referenceLevelStep;
+    const ReferenceLevelStepForm* form = ModelTraitsFor(port_.State()).referenceLevelStep;
     if (!form) form = Profile().referenceLevelStep;
     if (!form) return true;
     bool replied = true;
@@ -121,11 +121,12 @@ bool AnalyzerCommands::StepAnalyzerReferenceLevel(double stepDb) {
             const double wanted = *v + stepDb;
             Analyzer(header + QLatin1Char(' ') + FormatGeneral(wanted, 15, QLatin1Char('.')) +
                      QLatin1String(form->unit));
-            settings_.RefLeveldBm = RoundHalfAway(wanted);
+            port_.Setup().RefLeveldBm = RoundHalfAway(wanted);
             Analyzer(query);
             const InstrumentReply now = port_.Read();
             replied = replied && now.Received();
-            if (const std::optional<double> n = LevelNumber(now)) settings_.RefLeveldBm = RoundHalfAway(*n);
+            if (const std::optional<double> n = LevelNumber(now))
+                port_.Setup().RefLeveldBm = RoundHalfAway(*n);
         }
     }
     SetAnalyzerUnitDbuv();

@@ -73,7 +73,7 @@ void AnalyzerCommands::ReadAnalyzerFixedLevel(QString& level) {
     if (!query) return;
     Analyzer(QLatin1String(query));
     // No connected test, as for the completion poll before it; a reading that never came is none.
-    const InstrumentReply reply = io_.ReadAnalyzer(ConnectedTest::Skipped);
+    const InstrumentReply reply = port_.Io().ReadAnalyzer(ConnectedTest::Skipped);
     if (reply.Received()) level = reply.Text().trimmed();
 }
 

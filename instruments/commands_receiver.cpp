@@ -57,7 +57,7 @@ void AnalyzerCommands::SetReceiverFilter(const QString& type, const QString& swe
                                                             {w.meterTime, &meter}};
     for (const auto& [words, value] : lines) {
         SendReceiver(words, *value);
-        WaitMs(waitMs, false, flags_);
+        WaitMs(waitMs, false, port_.Flags());
     }
 }
 

@@ -21,27 +21,21 @@ void RunScript(CommandPort& port, const CommandScript& script) {
 AnalyzerCommands::AnalyzerCommands(InstrumentIo& io, InstrumentState& state, Settings& settings,
                                    AnalyzerCommandMemory& memory, MeasurementSwitches& switches,
                                    RunFlags& flags, ReceiverLink& receiver)
-    : io_(io),
-      state_(state),
-      settings_(settings),
-      memory_(memory),
-      switches_(switches),
-      flags_(flags),
-      port_(io, state, settings, memory, switches, flags, receiver, host_) {}
+    : port_(io, state, settings, memory, switches, flags, receiver, host_) {}
 
 const AnalyzerProfile& AnalyzerCommands::Profile() const {
-    return ProfileFor(state_);
+    return ProfileFor(port_.State());
 }
 
 void AnalyzerCommands::Generator(const QString& command) {
-    io_.WriteGenerator(command);
+    port_.Io().WriteGenerator(command);
 }
 
 // ---- Mode and preset ----------------------------------------------------------------------------
 
 void AnalyzerCommands::SelectAnalyzerSpectrumMode() {
-    if (!io_.Sessions().AnalyzerConnected) return;
-    for (const ModeSwitch& row : ModelTraitsFor(state_).spectrumModes)
+    if (!port_.AnalyzerConnected()) return;
+    for (const ModeSwitch& row : ModelTraitsFor(port_.State()).spectrumModes)
         port_.SwitchModeUnless(QLatin1String(row.wanted), row.tag, 1000);
 }
 

@@ -16,6 +16,7 @@
 #include "measurement/correction.h"
 #include "measurement/measurement_context.h"
 #include "measurement/peak_lists_impl.h"
+#include "measurement/segment_sequences.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/value_list_model.h"
@@ -142,7 +143,7 @@ void Remeasurement::CompletionPoll() {
         DelayMs(1000, false);
         // A poll that got no reply, or a reply that is no number, is polled again.
         const InstrumentReply reply = io.ReadAnalyzer(ConnectedTest::Skipped);
-        const int status = reply.Received() ? ParsePlainInt(reply.Text().left(2).trimmed()).value_or(0) : 0;
+        const int status = reply.Received() ? SegmentSequences::ScanStatusValue(reply.Text()) : 0;
         if (status & 1) return;
     }
 }

@@ -9,8 +9,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <vector>
-
 #include "instruments/sequence_steps.h"
 #include "instruments/trace_readers.h"
 
@@ -21,7 +19,6 @@ struct SegmentRunContext;
 struct Seg;
 
 class ChartSeries;
-enum class TraceReaderKind;
 
 // Catalogue numbers of the sequences' lines.
 namespace sequence_text {
@@ -49,10 +46,9 @@ class SegmentSequences {
     void SetTrackingGenerator();
 
     // ---- Shared blocks, public for the tests ----------------------------------------------------
-    // The trace plan of the two-trace sequences for the measured set: 19 (28) when the other set's
-    // table holds a segment and its set detector is neither empty nor "QPEAK", else 17 (20).
-    int TwoTracePlan(int set) const;
-    // The trace plan by a sequence's rule for the second trace (SecondTraceRule).
+    // The trace plan for the measured set by a sequence's rule for the second trace: 19 (28) when
+    // the other set's table holds a segment, its set detector is not empty and the rule allows it
+    // (NotQuasiPeak: that detector is not "QPEAK"; WithTrace2Option: Ena_Trace2 is on), else 17 (20).
     int TracePlanFor(int set, SecondTraceRule rule) const;
     // The other set's detector word (the second trace's).
     QString OtherSetDetector(int set) const;
@@ -64,8 +60,8 @@ class SegmentSequences {
     static int RealtimeRbwChoice(qint64 span, const QString& bw);
     // The scan step: Trunc((stop - start) / points + 1) Hz.
     static qint64 ScanStepHz(qint64 start, qint64 stop, int points);
-    // The scan poll's status value: the number its first two characters write; an empty reply
-    // counts as "0", and so does a reply that is no number.
+    // The scan poll's status value (also the re-measurement's completion poll): StatusValue of the
+    // first two characters with the white space around them removed.
     static int ScanStatusValue(const QString& reply);
     // A text as a number with "." or ","; `fallback` when it is not one.
     static double NumberOr(const QString& text, double fallback);

@@ -267,8 +267,7 @@ qint64 SegmentSequences::ScanStepHz(qint64 start, qint64 stop, int points) {
 }
 
 int SegmentSequences::ScanStatusValue(const QString& reply) {
-    const QString text = reply.isEmpty() ? QStringLiteral("0") : reply.left(2);
-    return ParsePlainInt(text.trimmed()).value_or(0);
+    return StatusValue(reply.left(2).trimmed());
 }
 
 TraceReadResult SegmentSequences::RunReader(TraceReaderKind kind, int lengthFlag, ChartSeries& series,
@@ -310,10 +309,6 @@ void SegmentSequences::ReadAndDisplay(SegmentRunContext& ctx, TraceReaderKind ki
 
 QString SegmentSequences::OtherSetDetector(int set) const {
     return m_.tables.Working(set == 1 ? 2 : 1).SetDetector();
-}
-
-int SegmentSequences::TwoTracePlan(int set) const {
-    return TracePlanFor(set, SecondTraceRule::NotQuasiPeak);
 }
 
 int SegmentSequences::TracePlanFor(int set, SecondTraceRule rule) const {

@@ -234,13 +234,13 @@ INSTANTIATE_TEST_SUITE_P(Set2, TwoTracePlanTest,
 
 TEST_F(SequenceEdgeTest, TracePlanValues) {
     OtherSet(1, "CAV");
-    EXPECT_EQ(m.sequences.TwoTracePlan(1), 19);
+    EXPECT_EQ(m.sequences.TracePlanFor(1, SecondTraceRule::NotQuasiPeak), 19);
     OtherSet(1, "QPEAK");
-    EXPECT_EQ(m.sequences.TwoTracePlan(1), 17);
+    EXPECT_EQ(m.sequences.TracePlanFor(1, SecondTraceRule::NotQuasiPeak), 17);
     OtherSet(2, "CAV");
-    EXPECT_EQ(m.sequences.TwoTracePlan(2), 28);
+    EXPECT_EQ(m.sequences.TracePlanFor(2, SecondTraceRule::NotQuasiPeak), 28);
     OtherSet(2, "");
-    EXPECT_EQ(m.sequences.TwoTracePlan(2), 20);
+    EXPECT_EQ(m.sequences.TracePlanFor(2, SecondTraceRule::NotQuasiPeak), 20);
 }
 
 TEST_F(SequenceEdgeTest, ReaderStoppedByAValueThatIsNoNumber) {
