@@ -439,6 +439,13 @@ void ImmunityRun::RefuseRow(int row) {
     ResetImmunityButtons();
 }
 
+template <typename Parse>
+auto ImmunityRun::WholeRow(int row, Parse parse) -> decltype(parse(QString())) {
+    auto value = parse(links_.host.TestValue(row));
+    if (!value) RefuseRow(row);
+    return value;
+}
+
 bool ImmunityRun::ReadLevelMa(double& levelMa) {
     const QString text = links_.host.TestValue(r::kLevelMa);
     if (TryStrToFloatDotComma(text, levelMa)) return true;
@@ -527,16 +534,10 @@ QString SweepVerdict(int e) {
 }  // namespace
 
 void ImmunityRun::RunRegulatedCurrentPoint() {
-    const std::optional<qint64> f = ParsePlainInt64(links_.host.TestValue(r::kConstant));
-    if (!f) {
-        RefuseRow(r::kConstant);
-        return;
-    }
-    const std::optional<int> dwellS = ParsePlainInt(links_.host.TestValue(r::kDwell));
-    if (!dwellS) {
-        RefuseRow(r::kDwell);
-        return;
-    }
+    const std::optional<qint64> f = WholeRow(r::kConstant, ParsePlainInt64);
+    if (!f) return;
+    const std::optional<int> dwellS = WholeRow(r::kDwell, ParsePlainInt);
+    if (!dwellS) return;
     double levelMa = 0;
     if (!ReadLevelMa(levelMa)) return;
     double level = 0;
@@ -558,16 +559,10 @@ void ImmunityRun::RunRegulatedCurrentPoint() {
 }
 
 void ImmunityRun::RunRegulatedForwardPowerPoint() {
-    const std::optional<qint64> f = ParsePlainInt64(links_.host.TestValue(r::kConstant));
-    if (!f) {
-        RefuseRow(r::kConstant);
-        return;
-    }
-    const std::optional<int> dwellS = ParsePlainInt(links_.host.TestValue(r::kDwell));
-    if (!dwellS) {
-        RefuseRow(r::kDwell);
-        return;
-    }
+    const std::optional<qint64> f = WholeRow(r::kConstant, ParsePlainInt64);
+    if (!f) return;
+    const std::optional<int> dwellS = WholeRow(r::kDwell, ParsePlainInt);
+    if (!dwellS) return;
     double level = 0;
     FirstMeasurementSetUp(level);
     const QString forward = InterpolateForwardPower(QString::number(*f));
@@ -633,26 +628,14 @@ void ImmunityRun::RunSweep(Sweep sweep, bool monitoring) {
     }
     if (regulated) links_.isoChart.Series(kIsoMeasuredSeries).Clear();
     SweepState s;
-    const std::optional<qint64> start = ParsePlainInt64(links_.host.TestValue(r::kStartSweep));
-    if (!start) {
-        RefuseRow(r::kStartSweep);
-        return;
-    }
-    const std::optional<qint64> stop = ParsePlainInt64(links_.host.TestValue(r::kStopSweep));
-    if (!stop) {
-        RefuseRow(r::kStopSweep);
-        return;
-    }
-    const std::optional<int> step = ReadStep(links_.host.TestValue(r::kStepSweep));
-    if (!step) {
-        RefuseRow(r::kStepSweep);
-        return;
-    }
-    const std::optional<int> dwell = ParsePlainInt(links_.host.TestValue(r::kDwell));
-    if (!dwell) {
-        RefuseRow(r::kDwell);
-        return;
-    }
+    const std::optional<qint64> start = WholeRow(r::kStartSweep, ParsePlainInt64);
+    if (!start) return;
+    const std::optional<qint64> stop = WholeRow(r::kStopSweep, ParsePlainInt64);
+    if (!stop) return;
+    const std::optional<int> step = WholeRow(r::kStepSweep, ReadStep);
+    if (!step) return;
+    const std::optional<int> dwell = WholeRow(r::kDwell, ParsePlainInt);
+    if (!dwell) return;
     if (sweep == Sweep::RegulatedCurrent && !ReadLevelMa(s.levelMa)) return;
     s.start = *start;
     s.stop = *stop;

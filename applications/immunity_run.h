@@ -203,6 +203,9 @@ class ImmunityRun : public ForwardPowerRun {
     bool ReadLevelMa(double& levelMa);
     // A set-up row that is no whole number ends the test before it starts: a line, idle buttons.
     void RefuseRow(int row);
+    // A set-up row of list 2 read by `parse`; nothing, and the test refused, when it gives nothing.
+    template <typename Parse>
+    auto WholeRow(int row, Parse parse) -> decltype(parse(QString()));
     void ApplyCalibratedLevel(qint64 f, const QString& level, bool first, bool outputOn);
     QString ActualValueText(const QString& mark, qint64 f) const;
     QString TimeOfDay() const;

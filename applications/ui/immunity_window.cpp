@@ -94,7 +94,8 @@ ImmunityWindow::ImmunityWindow(ImmunityWindowContext ctx, const QLabel* mainLogo
       runCommands_(ctx.source),
       run_(ImmunityRunLinks{ctx.tables, ctx.immunitySource, runCommands_, ctx.measurements, *this,
                             AppDialogs(), ctx.mainChart, ctx.isoChart, calibration_.CalibrationAbortRequested,
-                            busy_}) {
+                            busy_}),
+      runRows_(list1_, list2_, [this](int list, int row) { return list == 1 ? Row1(row) : Row2(row); }) {
     setObjectName(QStringLiteral("Form26"));
     busy_.SetView(this);
     logo_ = MakeNamed<QLabel>(this, "SVGIconImage1");
@@ -517,7 +518,7 @@ void ImmunityWindow::OnList1Committed(int row) {
     const QString key = list1_.Key(row);
     for (int base = r::kFreqStart; base <= r::kVswrBridge; ++base) {
         if (key != Key(1, base)) continue;
-        if (RunRowLocked(1, base)) return;
+        if (runRows_.Refuse(1, base)) return;
         if (base == r::kVswrBridge) {
             LoadBridgeRow(RowLoad::Validated);
         } else {
@@ -531,7 +532,7 @@ void ImmunityWindow::OnList2Committed(int row) {
     const QString key = list2_.Key(row);
     for (int base = r::kCalibration; base <= r::kCurrentProbe; ++base) {
         if (key != Key(2, base)) continue;
-        if (RunRowLocked(2, base)) return;
+        if (runRows_.Refuse(2, base)) return;
         if (base == r::kCalibration) {
             LoadCalibrationRow(RowLoad::Validated);
         } else if (base == r::kCurrentProbe) {
@@ -711,53 +712,12 @@ void ImmunityWindow::SetSaveEnabled(bool enabled) {
 
 // ---- One run at a time ------------------------------------------------------------------------
 
-namespace {
-// The rows a running calibration or test reads (at every point or step, or as the table it fills).
-constexpr std::pair<int, int> kRunRows[] = {{1, r::kCalibrationLevel},
-                                            {1, r::kVswrBridge},
-                                            {2, r::kCalibration},
-                                            {2, r::kLevelMa},
-                                            {2, r::kCurrentProbe}};
-}  // namespace
-
 void ImmunityWindow::BusyChanged(ImmunityWork work) {
     const bool busy = work != ImmunityWork::None;
     button1_->setEnabled(!busy);
     pages_->setEnabled(!busy);
-    LockRunRows(busy);
+    runRows_.SetLocked(busy);
     ApplyRunButtons();
-}
-
-void ImmunityWindow::LockRunRows(bool locked) {
-    if (!locked) {
-        for (const LockedRow& l : lockedRows_) {
-            ValueListModel& list = l.list == 1 ? list1_ : list2_;
-            list.SetStyle(l.modelRow, l.style);
-            list.SetReadOnly(l.modelRow, l.readOnly);
-        }
-        lockedRows_.clear();
-        return;
-    }
-    lockedRows_.clear();
-    for (const auto& [listNumber, base] : kRunRows) {
-        ValueListModel& list = listNumber == 1 ? list1_ : list2_;
-        const int row = listNumber == 1 ? Row1(base) : Row2(base);
-        if (row < 0) continue;
-        lockedRows_.push_back({listNumber, base, row, list.Style(row), list.ReadOnly(row), list.Value(row)});
-        // A plain read-only row takes no typing, no list and no "..." button.
-        list.SetStyle(row, EditStyle::Simple);
-        list.SetReadOnly(row, true);
-    }
-}
-
-bool ImmunityWindow::RunRowLocked(int list, int row) {
-    for (const LockedRow& l : lockedRows_) {
-        if (l.list != list || l.row != row) continue;
-        // An editor opened before the run began may still commit: its value does not count.
-        (list == 1 ? list1_ : list2_).SetValue(l.modelRow, l.value);
-        return true;
-    }
-    return false;
 }
 
 void ImmunityWindow::ApplyRunButtons() {

@@ -13,6 +13,7 @@
 #include "applications/immunity_calibration.h"
 #include "applications/immunity_measurement.h"
 #include "applications/immunity_run.h"
+#include "applications/immunity_run_rows.h"
 #include "applications/immunity_tables.h"
 #include "measurement/package_controls.h"
 #include "platform/widgets/value_list_model.h"
@@ -132,9 +133,6 @@ class ImmunityWindow : public QWidget,
     // ImmunityBusyView: while a run is on the stack, "Calibrate", the calculator pages (the page
     // change included), Run (but to resume a paused test) and the rows a run reads are locked.
     void BusyChanged(ImmunityWork work) override;
-    void LockRunRows(bool locked);
-    // A locked row keeps the value it had when the run began; true when it was locked.
-    bool RunRowLocked(int list, int row);
     void ApplyRunButtons();
     // ImmunityRunHost
     void SetLabel1(const QString& text) override;
@@ -228,16 +226,7 @@ class ImmunityWindow : public QWidget,
     QString pageCaption_;
     bool calculating_ = false;
     ImmunityButtonStates runButtons_;
-    // The rows a run reads, as they were when it began: style, read-only flag, value.
-    struct LockedRow {
-        int list;
-        int row;       // immunity_row number
-        int modelRow;  // the list's row (a language change renames keys, never moves rows)
-        EditStyle style;
-        bool readOnly;
-        QString value;
-    };
-    std::vector<LockedRow> lockedRows_;
+    ImmunityRunRows runRows_;  // locked while busy
 
     QLabel* logo_ = nullptr;
     QGroupBox* groupBox1_ = nullptr;

@@ -24,6 +24,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "app_fixture.h"
 #include "core/decimal_separator.h"
 #include "core/main_window_rows.h"
 #include "core/message_catalogue.h"
@@ -59,13 +60,7 @@ class ChartMarksApp : public ::testing::Test {
   protected:
     void SetUp() override {
         SetDecimalSeparator(QLatin1Char('.'));
-        app_ = std::make_unique<AppContext>();
-        MainMessagePanel().ClearMessages();
-        windows_ = CreateAppWindows(*app_, folder_.path() + "/", {});
-        Main().resize(1400, 900);
-        Main().show();
-        Chart().resize(1000, 500);
-        QApplication::sendPostedEvents();
+        MakeShownApp(app_, windows_, folder_, {1000, 500});
         // A finished run: both sets and both limits over 100 .. 1000 kHz.
         Model().BottomAxis().SetMinMax(100, 1000);
         Model().LeftAxis().SetMinMax(0, 100);

@@ -20,6 +20,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "app_fixture.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "core/ui/message_panel_widget.h"
@@ -35,12 +36,7 @@ namespace {
 class ExportsApp : public ::testing::Test {
   protected:
     void SetUp() override {
-        app_ = std::make_unique<AppContext>();
-        MainMessagePanel().ClearMessages();
-        windows_ = CreateAppWindows(*app_, folder_.path() + "/", {});
-        Main().resize(1400, 900);
-        Main().show();
-        QApplication::sendPostedEvents();
+        MakeShownApp(app_, windows_, folder_);
         QDir(folder_.path()).mkpath("out");
         app_->core.paths.OutPath = folder_.path() + "/out";
     }

@@ -22,6 +22,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "app_fixture.h"
 #include "core/language_table.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
@@ -43,13 +44,7 @@ namespace {
 class MainChartApp : public ::testing::Test {
   protected:
     void Start() {
-        app_ = std::make_unique<AppContext>();
-        MainMessagePanel().ClearMessages();
-        windows_ = CreateAppWindows(*app_, folder_.path() + "/", {});
-        Main().resize(1400, 900);
-        Main().show();
-        Chart().resize(1000, 500);
-        QApplication::sendPostedEvents();
+        MakeShownApp(app_, windows_, folder_, {1000, 500});
         Chart().Refresh();
     }
     void WriteFile(const QString& name, const QByteArray& bytes) {

@@ -20,6 +20,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "app_fixture.h"
 #include "core/about_info.h"
 #include "core/message_panel.h"
 #include "core/ui/colours_window.h"
@@ -40,9 +41,7 @@ class StartupFixture : public ::testing::Test {
   protected:
     void Start(const QStringList& arguments = {}) {
         windows_.reset();
-        app_ = std::make_unique<AppContext>();
-        MainMessagePanel().ClearMessages();
-        windows_ = CreateAppWindows(*app_, folder_.path() + "/", arguments);
+        MakeApp(app_, windows_, folder_, arguments);
     }
     void WriteFile(const QString& name, const QByteArray& bytes) {
         QFile f(folder_.path() + "/" + name);

@@ -18,6 +18,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "app_fixture.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "measurement/project_state.h"
@@ -60,12 +61,7 @@ QString PdfText(const QString& pdf) {
 class ReportApp : public ::testing::Test {
   protected:
     void SetUp() override {
-        app_ = std::make_unique<AppContext>();
-        MainMessagePanel().ClearMessages();
-        windows_ = CreateAppWindows(*app_, folder_.path() + "/", {});
-        Main().resize(1400, 900);
-        Main().show();
-        QApplication::sendPostedEvents();
+        MakeShownApp(app_, windows_, folder_);
         QDir(folder_.path()).mkpath("out");
         QDir(folder_.path()).mkpath("rep");
         windows_->reportPrinter->SetPrinterChoice(&choice_);

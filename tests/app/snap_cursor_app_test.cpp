@@ -15,6 +15,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "app_fixture.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "platform/chart/ui/chart_widget.h"
@@ -27,13 +28,7 @@ namespace {
 class SnapCursorApp : public ::testing::Test {
   protected:
     void SetUp() override {
-        app_ = std::make_unique<AppContext>();
-        MainMessagePanel().ClearMessages();
-        windows_ = CreateAppWindows(*app_, folder_.path() + "/", {});
-        Main().resize(1400, 900);
-        Main().show();
-        Chart().resize(1000, 500);
-        QApplication::sendPostedEvents();
+        MakeShownApp(app_, windows_, folder_, {1000, 500});
         // Both sets measured over 100 .. 1000 kHz on a linear axis, a point every 50 kHz, Set2's
         // 25 kHz higher.
         Main().findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->click();  // "log" off

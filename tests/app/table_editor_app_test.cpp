@@ -15,6 +15,7 @@
 #include "app/app_context.h"
 #include "app/main_window_editor_links.h"
 #include "app/quorvel_app.h"
+#include "app_fixture.h"
 #include "applications/applications_context.h"
 #include "applications/coverage_mode.h"
 #include "core/message_panel.h"
@@ -33,9 +34,7 @@ class TableEditorAppTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Put("src/comp/others/a.cac", "[Data]\r\nFreq1=150000\r\nLev1=1\r\n");
-        app_ = std::make_unique<AppContext>();
-        MainMessagePanel().ClearMessages();
-        windows_ = CreateAppWindows(*app_, folder_.path() + "/", {});
+        MakeApp(app_, windows_, folder_);
     }
     void Put(const QString& relative, const QByteArray& bytes) {
         const QString path = folder_.path() + "/" + relative;

@@ -10,6 +10,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "app_fixture.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "measurement/measurement_context.h"
@@ -28,9 +29,7 @@ struct RecordingPeaks : NoPeakLists {
 class TemCalcApp : public ::testing::Test {
   protected:
     void SetUp() override {
-        app_ = std::make_unique<AppContext>();
-        MainMessagePanel().ClearMessages();
-        windows_ = CreateAppWindows(*app_, folder_.path() + "/", {});
+        MakeApp(app_, windows_, folder_);
         app_->measurement->peaks.Set(&peaks_);
         Main().OnTimer1Tick();
     }
