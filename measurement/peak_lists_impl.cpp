@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "core/core_context.h"
-#include "core/number_format.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
 #include "core/waits.h"
@@ -72,10 +71,6 @@ class EvaluatedGridRows : public StringGridRowSource {
     std::shared_ptr<const PeakRows> rows_;
     int count_ = 0;
 };
-
-QString Fixed2(double value) {
-    return FormatFixed(value, 2, 15, QLatin1Char('.'));
-}
 
 PeakListsImpl::PeakListsImpl(MeasurementContext& m) : m_(m), remeasure_(m) {}
 
