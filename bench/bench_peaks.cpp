@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_app.h"
 #include "core/core_context.h"
 #include "core/message_panel.h"
 #include "datafiles/editor_state.h"
@@ -31,11 +32,7 @@ namespace {
 using namespace quorvel;
 
 QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_peaks";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return quorvel::BenchApp<QCoreApplication>("bench_peaks");
 }
 
 class MaxFilterOn : public HeadlessPeakListView {
