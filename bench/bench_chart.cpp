@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_app.h"
 #include "measurement/segment_tables.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
@@ -28,12 +29,7 @@ constexpr double kStopKhz = 6e6;
 constexpr double kTableStepKhz = 4;
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_chart";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    return quorvel::BenchApp<QApplication>("bench_chart");
 }
 
 void Sweep(std::vector<double>& xs, std::vector<double>& ys, double level) {

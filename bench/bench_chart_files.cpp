@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_app.h"
 #include "core/core_context.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
@@ -34,11 +35,7 @@ namespace {
 using namespace quorvel;
 
 QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_chart_files";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return quorvel::BenchApp<QCoreApplication>("bench_chart_files");
 }
 
 double CpuSeconds() {

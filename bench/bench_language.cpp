@@ -11,18 +11,14 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "bench/bench_app.h"
 #include "core/language_table.h"
 #include "core/message_catalogue.h"
 
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_language";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    return quorvel::BenchApp<QApplication>("bench_language");
 }
 
 void BM_ApplyLanguageToAllWindows(benchmark::State& state) {

@@ -25,6 +25,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "bench/bench_app.h"
 #include "core/ui/main_window.h"
 #include "measurement/measurement_context.h"
 #include "platform/chart/chart_model.h"
@@ -42,12 +43,7 @@ constexpr double kStartKhz = 150;
 constexpr double kStopKhz = 6e6;
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_main_chart";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    return quorvel::BenchApp<QApplication>("bench_main_chart");
 }
 
 void FillStore(ChartModel& model) {

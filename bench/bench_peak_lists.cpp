@@ -26,6 +26,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "bench/bench_app.h"
 #include "core/ui/main_window.h"
 #include "measurement/measurement_context.h"
 #include "platform/chart/chart_model.h"
@@ -38,12 +39,7 @@ constexpr double kGoalSeconds = 1.0;
 constexpr double kGoalMegabytes = 200.0;
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_peak_lists";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    return quorvel::BenchApp<QApplication>("bench_peak_lists");
 }
 
 double PeakRssMegabytes() {

@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_app.h"
 #include "core/core_context.h"
 #include "core/message_panel.h"
 #include "datafiles/editor_state.h"
@@ -31,11 +32,7 @@ namespace {
 using namespace quorvel;
 
 QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_peaks";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return quorvel::BenchApp<QCoreApplication>("bench_peaks");
 }
 
 class MaxFilterOn : public HeadlessPeakListView {
@@ -43,28 +40,54 @@ class MaxFilterOn : public HeadlessPeakListView {
     MaxFilterOn() { maxFilter = true; }
 };
 
-void BM_EvaluatePeaks(benchmark::State& state) {
-    App();
+// The contexts an evaluation runs on, message boxes scripted.
+struct Contexts {
+    QCoreApplication& app = App();
     ScriptedDialogs dialogs;
-    ScopedAppDialogs scope(dialogs);
+    ScopedAppDialogs scope{dialogs};
     CoreContext core;
-    InstrumentContext in(core, MainMessagePanel());
+    InstrumentContext in{core, MainMessagePanel()};
     ChartModel chart;
     EditorState editor;
-    MeasurementContext m(core, in, chart, editor);
+    MeasurementContext m{core, in, chart, editor};
+};
+
+// The raw trace of set 1: `points` points evenly from startKhz to stopKhz, point i at level(i).
+template <typename Level>
+void AddRawTrace(ChartModel& chart, int points, double startKhz, double stopKhz, Level level) {
+    std::vector<double> xs(static_cast<std::size_t>(points)), ys(xs.size());
+    for (int i = 0; i < points; ++i) {
+        xs[static_cast<std::size_t>(i)] = startKhz + (stopKhz - startKhz) * i / (points - 1);
+        ys[static_cast<std::size_t>(i)] = level(i);
+    }
+    chart.Series(ChartRole::Raw1).AddPoints(xs, ys);
+}
+
+// A noise floor with a comb that crosses the limit now and then.
+double NoiseWithComb(int i) {
+    return 20 + 5 * std::sin(i * 0.37) + ((i % 997) < 3 ? 40 : 0);
+}
+
+// Set 1 evaluated against limit 1 once an iteration; the "peaks" counter: the peak lines found.
+void EvaluateSet1(benchmark::State& state, MeasurementContext& m) {
+    const EvaluationRequest request = m.peakLists.RequestFor(1, ChartRole::Lim1, false);
+    for (auto _ : state) {
+        m.peakLists.EvaluatePeaks(request);
+        benchmark::DoNotOptimize(m.peakResults.Set(1).peakLines.size());
+    }
+    state.counters["peaks"] = static_cast<double>(m.peakResults.Set(1).peakLines.size());
+}
+
+void BM_EvaluatePeaks(benchmark::State& state) {
+    Contexts c;
+    ChartModel& chart = c.chart;
+    MeasurementContext& m = c.m;
     MaxFilterOn view;
     m.peakView.Set(&view);
 
     const auto points = static_cast<int>(state.range(0));
     const double startKhz = 150, stopKhz = 1000000;
-    std::vector<double> xs(static_cast<std::size_t>(points)), ys(xs.size());
-    for (int i = 0; i < points; ++i) {
-        const double x = startKhz + (stopKhz - startKhz) * i / (points - 1);
-        xs[static_cast<std::size_t>(i)] = x;
-        // A noise floor with a comb that crosses the limit now and then.
-        ys[static_cast<std::size_t>(i)] = 20 + 5 * std::sin(i * 0.37) + ((i % 997) < 3 ? 40 : 0);
-    }
-    chart.Series(ChartRole::Raw1).AddPoints(xs, ys);
+    AddRawTrace(chart, points, startKhz, stopKhz, NoiseWithComb);
     // Four correction tables and a limit, each plotted every 4 kHz.
     std::vector<double> tx, ty;
     for (double x = startKhz; x <= stopKhz; x += 4) {
@@ -76,25 +99,15 @@ void BM_EvaluatePeaks(benchmark::State& state) {
     std::vector<double> limit(ty.size(), 50);
     chart.Series(ChartRole::Lim1).AddPoints(tx, limit);
 
-    const EvaluationRequest request = m.peakLists.RequestFor(1, ChartRole::Lim1, false);
-    for (auto _ : state) {
-        m.peakLists.EvaluatePeaks(request);
-        benchmark::DoNotOptimize(m.peakResults.Set(1).peakLines.size());
-    }
-    state.counters["peaks"] = static_cast<double>(m.peakResults.Set(1).peakLines.size());
+    EvaluateSet1(state, m);
     state.SetItemsProcessed(state.iterations() * points);
 }
 BENCHMARK(BM_EvaluatePeaks)->Arg(60000)->Arg(600000)->Unit(benchmark::kMillisecond);
 
 void BM_EvaluatePeaksWideTables(benchmark::State& state) {
-    App();
-    ScriptedDialogs dialogs;
-    ScopedAppDialogs scope(dialogs);
-    CoreContext core;
-    InstrumentContext in(core, MainMessagePanel());
-    ChartModel chart;
-    EditorState editor;
-    MeasurementContext m(core, in, chart, editor);
+    Contexts c;
+    ChartModel& chart = c.chart;
+    MeasurementContext& m = c.m;
     MaxFilterOn view;
     m.peakView.Set(&view);
 
@@ -109,7 +122,7 @@ void BM_EvaluatePeaksWideTables(benchmark::State& state) {
         return t;
     };
     TablePlotEnv plot;
-    plot.Boxes = &dialogs;
+    plot.Boxes = &c.dialogs;
     PlotGridTable(rows("1", "5", true), plot, chart.Series(ChartRole::Cable), QColor(), 0);
     PlotGridTable(rows("0", "1", true), plot, chart.Series(ChartRole::Lisn), QColor(), 0);
     PlotGridTable(rows("10", "40", false), plot, chart.Series(ChartRole::Ant), QColor(), 0);
@@ -120,19 +133,9 @@ void BM_EvaluatePeaksWideTables(benchmark::State& state) {
     const int points = 600000;
     const double startKhz = state.range(0) == 0 ? 150 : 9;
     const double stopKhz = state.range(0) == 0 ? 1000000 : 50000000;
-    std::vector<double> xs(static_cast<std::size_t>(points)), ys(xs.size());
-    for (int i = 0; i < points; ++i) {
-        xs[static_cast<std::size_t>(i)] = startKhz + (stopKhz - startKhz) * i / (points - 1);
-        ys[static_cast<std::size_t>(i)] = 20 + 5 * std::sin(i * 0.37) + ((i % 997) < 3 ? 40 : 0);
-    }
-    chart.Series(ChartRole::Raw1).AddPoints(xs, ys);
+    AddRawTrace(chart, points, startKhz, stopKhz, NoiseWithComb);
 
-    const EvaluationRequest request = m.peakLists.RequestFor(1, ChartRole::Lim1, false);
-    for (auto _ : state) {
-        m.peakLists.EvaluatePeaks(request);
-        benchmark::DoNotOptimize(m.peakResults.Set(1).peakLines.size());
-    }
-    state.counters["peaks"] = static_cast<double>(m.peakResults.Set(1).peakLines.size());
+    EvaluateSet1(state, m);
     state.SetItemsProcessed(state.iterations() * points);
 }
 BENCHMARK(BM_EvaluatePeaksWideTables)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -140,32 +143,17 @@ BENCHMARK(BM_EvaluatePeaksWideTables)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 // Every point a peak (MaxFilter off, the whole trace above the limit), without a window: what the
 // evaluation itself costs per reported peak. bench_peak_lists has the same case on the main window.
 void BM_EvaluateEveryPointPeaks(benchmark::State& state) {
-    App();
-    ScriptedDialogs dialogs;
-    ScopedAppDialogs scope(dialogs);
-    CoreContext core;
-    InstrumentContext in(core, MainMessagePanel());
-    ChartModel chart;
-    EditorState editor;
-    MeasurementContext m(core, in, chart, editor);
+    Contexts c;
+    ChartModel& chart = c.chart;
+    MeasurementContext& m = c.m;
 
     const auto points = static_cast<int>(state.range(0));
     const double startKhz = 150, stopKhz = 30000;
-    std::vector<double> xs(static_cast<std::size_t>(points)), ys(xs.size());
-    for (int i = 0; i < points; ++i) {
-        xs[static_cast<std::size_t>(i)] = startKhz + (stopKhz - startKhz) * i / (points - 1);
-        ys[static_cast<std::size_t>(i)] = 60 + 5 * std::sin(i * 0.37);
-    }
-    chart.Series(ChartRole::Raw1).AddPoints(xs, ys);
+    AddRawTrace(chart, points, startKhz, stopKhz, [](int i) { return 60 + 5 * std::sin(i * 0.37); });
     chart.Series(ChartRole::Lim1).AddXY(startKhz, 35);
     chart.Series(ChartRole::Lim1).AddXY(stopKhz, 35);
 
-    const EvaluationRequest request = m.peakLists.RequestFor(1, ChartRole::Lim1, false);
-    for (auto _ : state) {
-        m.peakLists.EvaluatePeaks(request);
-        benchmark::DoNotOptimize(m.peakResults.Set(1).peakLines.size());
-    }
-    state.counters["peaks"] = static_cast<double>(m.peakResults.Set(1).peakLines.size());
+    EvaluateSet1(state, m);
     // The process's peak resident size (run this case on its own for a figure of it alone).
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_app.h"
 #include "core/core_context.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
@@ -25,11 +26,7 @@ namespace {
 using namespace quorvel;
 
 QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_project";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return quorvel::BenchApp<QCoreApplication>("bench_project");
 }
 
 void WriteFile(const QString& path, const QByteArray& text) {

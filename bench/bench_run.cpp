@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_app.h"
 #include "core/core_context.h"
 #include "core/message_panel.h"
 #include "core/virtual_clock.h"
@@ -38,11 +39,7 @@ double WallSeconds() {
 }
 
 QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_run";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return quorvel::BenchApp<QCoreApplication>("bench_run");
 }
 
 // The engine on its contexts with the simulated DSA815 connected and a plan of `sweepsMs` segments.

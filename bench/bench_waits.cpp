@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_app.h"
 #include "core/number_format.h"
 #include "core/utils_waits.h"
 #include "core/waits.h"
@@ -25,11 +26,7 @@ double WallSeconds() {
 }
 
 QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_waits";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return quorvel::BenchApp<QCoreApplication>("bench_waits");
 }
 
 void BM_PumpingDelay8000ms(benchmark::State& state) {

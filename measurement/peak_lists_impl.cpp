@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "core/core_context.h"
-#include "core/number_format.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
 #include "core/waits.h"
@@ -35,11 +34,32 @@ bool ParseNumber(const QString& text, double& value) {
     return TryStrToFloatDotComma(text, value);
 }
 
+// Cell `col` of a peak's print grid row: n, det, f, L, lim, lim - L; the quasi-peak columns empty.
+QString PeakGridCell(const PeakRows& rows, int index, int col) {
+    const PeakRows::Row& row = rows.At(index);
+    switch (col) {
+        case 0:
+            return QString::number(row.n);
+        case 1:
+            return rows.Detector();
+        case 2:
+            return Fixed2(row.f);
+        case 3:
+            return Fixed2(row.level);
+        case 4:
+            return Fixed2(row.lim);
+        case 5:
+            return Fixed2(row.lim - row.level);
+        default:
+            return QString();
+    }
+}
+
 }  // namespace
 
 // The print grid's rows of one evaluation: the first reported peaks' numbers, the texts made when
-// the grid is read (n, det, f, L, lim, lim - L; the quasi-peak columns empty), as the evaluation
-// would have written them. A trace where every point is a peak thus holds no texts in the grid.
+// the grid is read, as the evaluation would have written them. A trace where every point is a peak
+// thus holds no texts in the grid.
 class EvaluatedGridRows : public StringGridRowSource {
   public:
     explicit EvaluatedGridRows(std::shared_ptr<const PeakRows> rows) : rows_(std::move(rows)) {}
@@ -48,34 +68,13 @@ class EvaluatedGridRows : public StringGridRowSource {
 
     int RowCount() const override { return count_; }
     QString Cell(int col, int index) const override {
-        if (index < 0 || index >= RowCount()) return QString();
-        const PeakRows::Row& row = rows_->At(index);
-        switch (col) {
-            case 0:
-                return QString::number(index + 1);
-            case 1:
-                return rows_->Detector();
-            case 2:
-                return Fixed2(row.f);
-            case 3:
-                return Fixed2(row.level);
-            case 4:
-                return Fixed2(row.lim);
-            case 5:
-                return Fixed2(row.lim - row.level);
-            default:
-                return QString();
-        }
+        return index >= 0 && index < RowCount() ? PeakGridCell(*rows_, index, col) : QString();
     }
 
   private:
     std::shared_ptr<const PeakRows> rows_;
     int count_ = 0;
 };
-
-QString Fixed2(double value) {
-    return FormatFixed(value, 2, 15, QLatin1Char('.'));
-}
 
 PeakListsImpl::PeakListsImpl(MeasurementContext& m) : m_(m), remeasure_(m) {}
 
@@ -254,10 +253,7 @@ void PeakListsImpl::ReportPeak(Report& report, double f, double level, double li
         report.gridRows.Add();
     } else {
         r.printGrid.SetRowCount(row + 1);
-        const QString cells[6] = {QString::number(n), rows->Detector(), Fixed2(f),
-                                  Fixed2(level),      Fixed2(lim),      Fixed2(lim - level)};
-        for (int col = 0; col < 6; ++col) r.printGrid.SetCell(col, row, cells[col]);
-        for (int col = 6; col < 12; ++col) r.printGrid.SetCell(col, row, QString());
+        for (int col = 0; col < 12; ++col) r.printGrid.SetCell(col, row, PeakGridCell(*rows, index, col));
     }
     r.peakFreqs.AppendRow(rows, index, PeakTextKind::Freq);
     r.peakLevels.AppendRow(rows, index, PeakTextKind::Level);

@@ -12,6 +12,7 @@
 
 #include "measurement/chart_mark_drawing.h"
 #include "measurement/peak_lists.h"
+#include "measurement/peak_text_list.h"
 #include "measurement/remeasure.h"
 
 namespace quorvel {
@@ -32,9 +33,6 @@ struct EvaluationRequest {
     QColor colour;
     bool repaint = true;  // false: EvaluatePeaksNoRepaint
 };
-
-// Re-formats a number text with 2 decimals and "." ("--" when it is not a number).
-QString Fixed2(double value);
 
 class PeakListsImpl : public PeakLists, public PeakNumbers {
   public:

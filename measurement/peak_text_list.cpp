@@ -9,30 +9,26 @@
 
 namespace quorvel {
 
-namespace {
-
-QString TwoDecimals(double value) {
+QString Fixed2(double value) {
     return FormatFixed(value, 2, 15, QLatin1Char('.'));
 }
-
-}  // namespace
 
 QString PeakRows::Text(PeakTextKind kind, int index) const {
     const Row& row = At(index);
     switch (kind) {
         case PeakTextKind::Freq:
-            return TwoDecimals(row.f);
+            return Fixed2(row.f);
         case PeakTextKind::Level:
-            return TwoDecimals(row.level);
+            return Fixed2(row.level);
         case PeakTextKind::Line:
-            return QString::number(row.n) % QLatin1String("  ") % TwoDecimals(row.f) % QLatin1String("kHz ") %
-                   TwoDecimals(row.level) % QLatin1String("dBuV Margin ") % TwoDecimals(row.lim - row.level) %
+            return QString::number(row.n) % QLatin1String("  ") % Fixed2(row.f) % QLatin1String("kHz ") %
+                   Fixed2(row.level) % QLatin1String("dBuV Margin ") % Fixed2(row.lim - row.level) %
                    QLatin1String("dB");
         case PeakTextKind::Text:
-            return QString::number(row.n) % QLatin1Char(';') % TwoDecimals(row.f) % QLatin1Char(';') %
-                   TwoDecimals(row.level) % QLatin1Char(';') % TwoDecimals(row.lim - row.level) %
-                   QLatin1Char(';') % TwoDecimals(row.lim) % QLatin1Char(';') % TwoDecimals(row.dlim) %
-                   QLatin1Char(';') % det_ % QLatin1Char(';');
+            return QString::number(row.n) % QLatin1Char(';') % Fixed2(row.f) % QLatin1Char(';') %
+                   Fixed2(row.level) % QLatin1Char(';') % Fixed2(row.lim - row.level) % QLatin1Char(';') %
+                   Fixed2(row.lim) % QLatin1Char(';') % Fixed2(row.dlim) % QLatin1Char(';') % det_ %
+                   QLatin1Char(';');
     }
     return QString();
 }
@@ -143,18 +139,25 @@ QStringList PeakTextList::ToStringList() const {
     return texts;
 }
 
-bool operator==(const PeakTextList& a, const PeakTextList& b) {
+namespace {
+
+// The lists read the same texts in the same order; `List`: a PeakTextList or a QStringList.
+template <typename List>
+bool SameTexts(const PeakTextList& a, const List& b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (a.at(i) != b.at(i)) return false;
     return true;
 }
 
+}  // namespace
+
+bool operator==(const PeakTextList& a, const PeakTextList& b) {
+    return SameTexts(a, b);
+}
+
 bool operator==(const PeakTextList& a, const QStringList& b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a.at(i) != b.at(i)) return false;
-    return true;
+    return SameTexts(a, b);
 }
 
 }  // namespace quorvel

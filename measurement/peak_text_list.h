@@ -17,6 +17,9 @@
 
 namespace quorvel {
 
+// A number of the peak lists: 2 decimals and ".".
+QString Fixed2(double value);
+
 // Which text of a peak a list holds.
 enum class PeakTextKind : unsigned char {
     Line,   // "n  f kHz L dBuV Margin m dB" (ListBox1 / ListBox7)

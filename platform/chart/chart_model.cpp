@@ -162,10 +162,7 @@ ChartSeries& ChartModel::Series(int number) {
     s.penStyle_ = Qt::SolidLine;
     s.xs_.clear();
     s.ys_.clear();
-    s.table_.reset();
-    s.laidXs_ = {};
-    s.laidYs_ = {};
-    s.laidOut_ = false;
+    s.ForgetTable();
     ++s.dataRevision_;
     return s;
 }

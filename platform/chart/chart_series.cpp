@@ -31,15 +31,12 @@ void ChartSeries::HoldPoints() {
         xs_.swap(laidXs_);
         ys_.swap(laidYs_);
     } else {
-        xs_.clear();
-        ys_.clear();
-        xs_.reserve(static_cast<std::size_t>(table_->Count()));
-        ys_.reserve(static_cast<std::size_t>(table_->Count()));
-        table_->ForEach([this](double x, double y) {
-            xs_.push_back(x);
-            ys_.push_back(y);
-        });
+        table_->LayOut(xs_, ys_);
     }
+    ForgetTable();
+}
+
+void ChartSeries::ForgetTable() {
     table_.reset();
     laidXs_ = {};
     laidYs_ = {};
@@ -51,9 +48,7 @@ void ChartSeries::SetTablePoints(std::shared_ptr<const TablePoints> table, const
     TakeColour(colour);
     xs_.clear();
     ys_.clear();
-    laidXs_ = {};
-    laidYs_ = {};
-    laidOut_ = false;
+    ForgetTable();
     table_ = std::move(table);
     DataChanged();
 }
@@ -61,14 +56,7 @@ void ChartSeries::SetTablePoints(std::shared_ptr<const TablePoints> table, const
 const std::vector<double>& ChartSeries::XValues() const {
     if (!table_) return xs_;
     if (!laidOut_) {
-        laidXs_.clear();
-        laidYs_.clear();
-        laidXs_.reserve(static_cast<std::size_t>(table_->Count()));
-        laidYs_.reserve(static_cast<std::size_t>(table_->Count()));
-        table_->ForEach([this](double x, double y) {
-            laidXs_.push_back(x);
-            laidYs_.push_back(y);
-        });
+        table_->LayOut(laidXs_, laidYs_);
         laidOut_ = true;
     }
     return laidXs_;
@@ -284,10 +272,7 @@ void ChartSeries::Clear() {
     if (IsEmpty()) return;
     xs_.clear();
     ys_.clear();
-    table_.reset();
-    laidXs_ = {};
-    laidYs_ = {};
-    laidOut_ = false;
+    ForgetTable();
     DataChanged();
 }
 

@@ -127,6 +127,8 @@ class ChartSeries {
     void TakeColour(const QColor& colour);
     // Before a change of single points: a table's points become the series' own.
     void HoldPoints();
+    // The table and its laid-out points dropped (the series' own points stay as they are).
+    void ForgetTable();
 
     ChartModel* owner_;
     int number_;

@@ -78,6 +78,17 @@ std::int64_t TablePoints::UpperBound(double x) const {
     return LowerBound(std::nextafter(x, std::numeric_limits<double>::infinity()));
 }
 
+void TablePoints::LayOut(std::vector<double>& xs, std::vector<double>& ys) const {
+    xs.clear();
+    ys.clear();
+    xs.reserve(static_cast<std::size_t>(Count()));
+    ys.reserve(static_cast<std::size_t>(Count()));
+    ForEach([&](double x, double y) {
+        xs.push_back(x);
+        ys.push_back(y);
+    });
+}
+
 double TablePoints::CachedY(std::int64_t index) const {
     std::int64_t first = 0, end = 0;
     return CachedBlock(index, first, end)[index - first];
@@ -223,12 +234,7 @@ void TablePointsBuilder::Flush(ChartSeries& series, const QColor& colour) {
     }
     // Out of order (a descending pair): the points one by one, which the series sorts.
     std::vector<double> xs, ys;
-    xs.reserve(static_cast<std::size_t>(count));
-    ys.reserve(static_cast<std::size_t>(count));
-    TablePoints(std::move(runs)).ForEach([&](double x, double y) {
-        xs.push_back(x);
-        ys.push_back(y);
-    });
+    TablePoints(std::move(runs)).LayOut(xs, ys);
     series.AddPoints(xs, ys, colour);
 }
 

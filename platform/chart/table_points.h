@@ -91,6 +91,9 @@ class TablePoints {
             }
     }
 
+    // Every point into xs and ys (emptied first), in order.
+    void LayOut(std::vector<double>& xs, std::vector<double>& ys) const;
+
     // Y through a cache of computed levels, filled a block of points at a time: for readers that
     // take most of the points of a stretch again and again (the peak evaluation's walk over a
     // logarithmic table). The cache holds only the blocks asked for.

@@ -161,12 +161,9 @@ class StopOnSecondPass : public RecordingPump {
 TEST_F(Evaluation, StopKeepsOnlyTheEvaluatedPoints) {
     VirtualClock clock;
     StopOnSecondPass pump(clock, core.runFlags);
-    Waits waits(clock, pump);
-    Waits* previous = SetAppWaits(&waits);
     Limit(ChartRole::Lim1, 100);
     Raw(1, std::vector<double>(1000, 10));
-    Evaluate();
-    SetAppWaits(previous);
+    EvaluatePumpedBy(clock, pump);
     // No placeholders for the points not reached: the 200 before the second pass only.
     const ChartSeries& corrected = chart.Series(ChartRole::Set1);
     ASSERT_EQ(corrected.Count(), 200);
@@ -198,10 +195,7 @@ TEST_F(Evaluation, ATableChangedDuringThePumpAppliesFromThatPointOn) {
     };
     VirtualClock clock;
     SwapCable swapping(clock, chart.Series(ChartRole::Cable));
-    Waits waits(clock, swapping);
-    Waits* previous = SetAppWaits(&waits);
-    Evaluate();
-    SetAppWaits(previous);
+    EvaluatePumpedBy(clock, swapping);
     const ChartSeries& corrected = chart.Series(ChartRole::Set1);
     ASSERT_EQ(corrected.Count(), 450);
     EXPECT_EQ(swapping.DispatchPasses(), 3);
@@ -325,10 +319,7 @@ TEST_F(Evaluation, PeaksClearedDuringThePumpStartAgainFromOne) {
     };
     VirtualClock clock;
     ClearOnThirdPass clearing(clock, Peaks());
-    Waits waits(clock, clearing);
-    Waits* previous = SetAppWaits(&waits);
-    Evaluate();
-    SetAppWaits(previous);
+    EvaluatePumpedBy(clock, clearing);
     PeakSetResults& r = Results(1);
     // Points 400 .. 599 came after the click.
     ASSERT_EQ(r.peakLines.size(), 200);
@@ -364,10 +355,7 @@ TEST_F(Evaluation, PeakLinesShortenedDuringThePumpKeepTheGridsRows) {
     };
     VirtualClock clock;
     DropLastLineOnThirdPass dropping(clock, Results(1));
-    Waits waits(clock, dropping);
-    Waits* previous = SetAppWaits(&waits);
-    Evaluate();
-    SetAppWaits(previous);
+    EvaluatePumpedBy(clock, dropping);
     const StringGrid& grid = Results(1).printGrid;
     // Points 0 .. 399 were peaks 1 .. 400 (rows 2 .. 401); point 400 became peak 400 again.
     ASSERT_EQ(grid.RowCount(), 601);

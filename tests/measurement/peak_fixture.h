@@ -84,6 +84,13 @@ class PeakFixture : public ::testing::Test {
     void Evaluate(int set = 1) {
         Peaks().EvaluatePeaks(Peaks().RequestFor(set, set == 1 ? ChartRole::Lim1 : ChartRole::Lim2, true));
     }
+    // Evaluate with `pump` (on `clock`) handling the events the evaluation pumps.
+    void EvaluatePumpedBy(VirtualClock& clock, EventPump& pump, int set = 1) {
+        Waits waits(clock, pump);
+        Waits* previous = SetAppWaits(&waits);
+        Evaluate(set);
+        SetAppWaits(previous);
+    }
 
     VirtualWaits time;
     ScriptedDialogs dialogs;

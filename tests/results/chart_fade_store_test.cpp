@@ -6,6 +6,7 @@
 #include "results/chart_fade_store.h"
 #include "results/chart_readout.h"
 #include "tests/common/qstring_printer.h"
+#include "tests/results/panel_texts.h"
 
 namespace quorvel {
 namespace {
@@ -32,11 +33,8 @@ class ChartFadesTest : public ::testing::Test {
         chart_.BottomAxis().SetMinMax(x1, x2);
         OnChartZoom(chart_, view_, fades_, input);
     }
-    QStringList Texts() const {
-        QStringList out;
-        for (const MessageLine& line : panel_.Lines()) out << line.text;
-        return out;
-    }
+    // The scoped panel's texts.
+    static QStringList Texts() { return MainPanelTexts(); }
     MessagePanel panel_;
     ScopedMainMessagePanel scope_{panel_};
     ChartModel chart_;

@@ -22,6 +22,7 @@
 #include "measurement/measurement_context.h"
 #include "measurement/project_state.h"
 #include "measurement/projects.h"
+#include "panel_texts.h"
 #include "platform/chart/chart_display_state.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
@@ -113,11 +114,7 @@ class ChartFilesFixture : public ::testing::Test {
     }
 
     // Lines the message panel holds, as text.
-    static QStringList Messages() {
-        QStringList lines;
-        for (const MessageLine& line : MainMessagePanel().Lines()) lines << line.text;
-        return lines;
-    }
+    static QStringList Messages() { return MainPanelTexts(); }
 
     QTemporaryDir root;
     VirtualWaits time;

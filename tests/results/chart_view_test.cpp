@@ -5,6 +5,7 @@
 
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "panel_texts.h"
 #include "results/chart_overlay.h"
 #include "results/chart_view.h"
 #include "tests/common/qstring_printer.h"
@@ -15,11 +16,8 @@ namespace {
 class ChartViewTest : public ::testing::Test {
   protected:
     void SetUp() override { BuildMessageCatalogue(); }
-    QStringList Texts() const {
-        QStringList out;
-        for (const MessageLine& line : panel_.Lines()) out << line.text;
-        return out;
-    }
+    // The scoped panel's texts.
+    static QStringList Texts() { return MainPanelTexts(); }
     MessagePanel panel_;
     ScopedMainMessagePanel scope_{panel_};
 };

@@ -17,15 +17,14 @@
 #include "core/core_context.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "panel_texts.h"
 #include "results/smtp_send.h"
 
 namespace quorvel::mail_test {
 
 // The texts of the main message panel's lines.
 inline QStringList PanelTexts() {
-    QStringList texts;
-    for (const MessageLine& line : MainMessagePanel().Lines()) texts << line.text;
-    return texts;
+    return MainPanelTexts();
 }
 
 inline QStringList Texts(std::initializer_list<int> numbers) {

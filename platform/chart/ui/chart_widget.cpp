@@ -202,37 +202,45 @@ void ChartWidget::UpdateGraphData() {
     }
 }
 
+namespace {
+
+// The left edge of pixel column `column` of `columns` over the range (its right edge for
+// column == columns), spaced as the axis is.
+double ColumnEdge(const QCPRange& range, bool logarithmic, int column, int columns) {
+    const double t = static_cast<double>(column) / columns;
+    return logarithmic ? range.lower * std::pow(range.upper / range.lower, t)
+                       : range.lower + (range.upper - range.lower) * t;
+}
+
+}  // namespace
+
 void ChartWidget::FillGraph(const ChartSeries& series, QCPGraph* graph, int columns) const {
-    if (series.Table()) {
-        FillTableGraph(*series.Table(), graph, columns);
-        return;
-    }
-    const auto& xs = series.XValues();
-    const auto& ys = series.YValues();
     const int count = series.Count();
     QVector<QCPGraphData> data;
     // A dense trace fills its columns with vertical strokes; smoothing them costs a third of the
     // repaint and changes nothing that can be seen.
     graph->setAntialiased(count <= 4 * columns);
     if (count <= 4 * columns) {
-        data.resize(count);
-        for (int i = 0; i < count; ++i) data[i] = QCPGraphData(xs[i], ys[i]);
+        data.reserve(count);
+        series.ForEachPoint([&](double x, double y) { data.append(QCPGraphData(x, y)); });
         // Already in x order with equal x in insertion order; a NaN level leaves a gap in the line.
         graph->data()->set(data, true);
         return;
     }
+    if (series.Table()) {
+        FillTableGraph(*series.Table(), graph, columns);
+        return;
+    }
 
+    const auto& xs = series.XValues();
+    const auto& ys = series.YValues();
     const QCPRange range = xAxis->range();
     const bool logarithmic = xAxis->scaleType() == QCPAxis::stLogarithmic && range.lower > 0;
     // The visible points plus one on either side, so lines run to the plot's edges.
     const int first = std::max(0, series.LowerBound(range.lower) - 1);
     const int last = std::min(
         count, static_cast<int>(std::upper_bound(xs.begin(), xs.end(), range.upper) - xs.begin()) + 1);
-    auto boundary = [&](int column) {
-        const double t = static_cast<double>(column) / columns;
-        return logarithmic ? range.lower * std::pow(range.upper / range.lower, t)
-                           : range.lower + (range.upper - range.lower) * t;
-    };
+    auto boundary = [&](int column) { return ColumnEdge(range, logarithmic, column, columns); };
 
     data.reserve(4 * columns + 16);
     int column = 0;
@@ -287,24 +295,12 @@ int ChartWidget::ShownGraphCount() const {
 // A table's points are computed, never laid out: a long one hands the graph only the points its
 // pixel columns show.
 void ChartWidget::FillTableGraph(const TablePoints& table, QCPGraph* graph, int columns) const {
-    QVector<QCPGraphData> data;
-    const std::int64_t count = table.Count();
-    graph->setAntialiased(count <= 4 * columns);
-    if (count <= 4 * columns) {
-        data.reserve(static_cast<int>(count));
-        table.ForEach([&](double x, double y) { data.append(QCPGraphData(x, y)); });
-        graph->data()->set(data, true);
-        return;
-    }
     const QCPRange range = xAxis->range();
     const bool logarithmic = xAxis->scaleType() == QCPAxis::stLogarithmic && range.lower > 0;
     std::vector<double> bounds(static_cast<std::size_t>(columns) + 1);
-    for (int c = 0; c <= columns; ++c) {
-        const double t = static_cast<double>(c) / columns;
-        bounds[static_cast<std::size_t>(c)] = logarithmic
-                                                  ? range.lower * std::pow(range.upper / range.lower, t)
-                                                  : range.lower + (range.upper - range.lower) * t;
-    }
+    for (int c = 0; c <= columns; ++c)
+        bounds[static_cast<std::size_t>(c)] = ColumnEdge(range, logarithmic, c, columns);
+    QVector<QCPGraphData> data;
     for (const std::int64_t i : table.ColumnPicks(range.lower, range.upper, bounds))
         data.append(QCPGraphData(table.X(i), table.Y(i)));
     graph->data()->set(data, true);

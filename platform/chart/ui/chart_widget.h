@@ -52,6 +52,7 @@ class ChartWidget : public ScreenPlot {
     void SyncMark(const ChartSeries& series);
     void UpdateGraphData();
     void FillGraph(const ChartSeries& series, QCPGraph* graph, int columns) const;
+    // A table of more points than four a column: the points its columns show.
     void FillTableGraph(const TablePoints& table, QCPGraph* graph, int columns) const;
 
     struct Shown {
