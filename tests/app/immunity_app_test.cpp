@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -304,6 +305,14 @@ QStringList CalibratedLevels(const ImmunityTables& tables) {
     return levels;
 }
 
+// The levels and output switches the analyzer's tracking generator was sent, in order.
+QStringList SourceCommands(const QStringList& log) {
+    QStringList source;
+    for (const QString& command : log)
+        if (command.startsWith(":SOUR:POW") || command.startsWith(":OUTP")) source << command;
+    return source;
+}
+
 TEST_F(ImmunityAppTest, AConstantTestHoldsTheSourceUntilStopAndStopLeavesACalibrationAlone) {
     Connect();
     Menu("Immunity1")->trigger();
@@ -314,6 +323,8 @@ TEST_F(ImmunityAppTest, AConstantTestHoldsTheSourceUntilStopAndStopLeavesACalibr
     InImmunity<QPushButton>("Button1")->click();
     const QStringList reference = CalibratedLevels(tables);
     ASSERT_EQ(reference.size(), 3);
+    const QStringList referenceSource = SourceCommands(AnalyzerLog());
+    ASSERT_FALSE(referenceSource.isEmpty());
 
     // A BCI constant test at 1.1 MHz keeps the source on after Run.
     PrepareBciSweep();
@@ -324,6 +335,16 @@ TEST_F(ImmunityAppTest, AConstantTestHoldsTheSourceUntilStopAndStopLeavesACalibr
     EXPECT_TRUE(AnalyzerLog().contains(":SOUR:POW:LEV:IMM:AMPL -11"));
     EXPECT_FALSE(InImmunity<QPushButton>("Button1")->isEnabled());
     EXPECT_EQ(ModeEntries(), "0000");
+    if (qEnvironmentVariableIsSet("QV_SCREENSHOT_DIR")) {
+        // The held test as the user sees it: the main window and its Mode menu.
+        const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+        Main().resize(1600, 900);
+        Main().show();
+        Main().grab().save(dir + "/immunity_held_test.png");
+        for (QObject* owner : Menu("EMC1")->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(owner))
+                menu->grab().save(dir + "/immunity_held_mode_menu.png");
+    }
 
     // Calibrate is refused while it holds the source: nothing is sent, the calibration stays.
     const int calibrationCount = tables.CalibrationTable.Count();
@@ -341,17 +362,24 @@ TEST_F(ImmunityAppTest, AConstantTestHoldsTheSourceUntilStopAndStopLeavesACalibr
     EXPECT_EQ(ModeEntries(), "1111");
     EXPECT_TRUE(InImmunity<QPushButton>("Button1")->isEnabled());
 
-    // Stop clicked inside a calibration point: the calibration's levels are those of the reference.
+    // Stop clicked inside a calibration point, with the source on: the source hears nothing of it
+    // (no switch-off under the regulation, which would then drive the level to the maximum), and the
+    // calibration sends the levels and ends with the levels of the reference.
     Immunity().SetPage(0);
     bool clicked = false;
-    waits_.pump.After(1500, [&] {
+    QStringList log;
+    waits_.pump.After(6000, [&] {
         clicked = true;
-        AnalyzerLog();
+        log << AnalyzerLog();
         ForceClick(InImmunity<QPushButton>("BitBtn3"));
-        EXPECT_TRUE(AnalyzerLog().isEmpty());
+        const QStringList fromStop = AnalyzerLog();
+        EXPECT_TRUE(fromStop.isEmpty());
+        log << fromStop;
     });
     InImmunity<QPushButton>("Button1")->click();
     ASSERT_TRUE(clicked);
+    log << AnalyzerLog();
+    EXPECT_EQ(SourceCommands(log), referenceSource);
     EXPECT_EQ(CalibratedLevels(tables), reference);
     EXPECT_EQ(Immunity().MemoLines().last(), "Info: Calibration done, no errors");
 }
