@@ -306,30 +306,26 @@ QWidget* CreateClickRateWindow(AppContext& app, MainWindow& main, MessagePanel& 
     return window;
 }
 
-// The generator panel inside the main window: the frame's arrow keys, AM box and timer and the
-// Mode entries go through it.
-GeneratorWindow* CreateGeneratorWindow(AppContext& app, MainWindow& main,
-                                       std::unique_ptr<MainWindowModeEntries>& entries) {
+// The generator panel inside the main window: the frame's arrow keys, AM box and timer go
+// through it.
+GeneratorWindow* CreateGeneratorWindow(AppContext& app, MainWindow& main) {
     auto* window =
         new GeneratorWindow(app.applications->generatorPanel, main.Controls().logo, main.centralWidget());
     window->setGeometry(main.centralWidget()->rect());
     window->hide();
-    entries = std::make_unique<MainWindowModeEntries>(main);
-    app.applications->generatorPanel.SetModeMenu(entries.get());
     SetUnlessSet(app.core.generatorPanel, window);
     return window;
 }
 
 // The immunity window inside the main window: the *.imm package's window, the ISO 11452-4 chart
-// it opens, the Mode entries and the silent package load of its creation.
+// it opens and the silent package load of its creation.
 ImmunityWindow* CreateImmunityWindow(AppContext& app, MainWindow& main,
                                      std::unique_ptr<MainWindowImmunityLinks>& links) {
     ApplicationsContext& a = *app.applications;
-    auto* window =
-        new ImmunityWindow(ImmunityWindowContext{app.core, app.chart, a.immunity, a.signalSource,
-                                                 a.immunitySource, *a.immunityMeasurements, a.isoChart,
-                                                 app.datafiles->editorTable, app.datafiles->env},
-                           main.Controls().logo, main.centralWidget());
+    auto* window = new ImmunityWindow(
+        ImmunityWindowContext{app.core, app.chart, a.immunity, a.signalSource, a.immunitySource,
+                              *a.immunityMeasurements, a.isoChart, app.datafiles->env},
+        main.Controls().logo, main.centralWidget());
     window->setGeometry(main.centralWidget()->rect());
     window->hide();
     links = std::make_unique<MainWindowImmunityLinks>(main, app);
@@ -343,11 +339,6 @@ ImmunityWindow* CreateImmunityWindow(AppContext& app, MainWindow& main,
 }
 
 }  // namespace
-
-void MainWindowImmunityLinks::SetModeEntriesEnabled(bool enabled) {
-    for (const char* name : {"EMC1", "Power1", "G1", "Immunity1", "ClickRateCISPR141"})
-        if (QAction* entry = main_.MenuAction(QString::fromLatin1(name))) entry->setEnabled(enabled);
-}
 
 void MainWindowImmunityLinks::LoadImmunityPackageSilently() {
     if (!app_.projects) return;
@@ -370,9 +361,10 @@ void GeneratorLinkFanOut::ApplyGeneratorLink(bool connected) {
     immunity_.ApplyGeneratorLink(connected);
 }
 
-void MainWindowModeEntries::SetModeMenuEnabled(bool enabled) {
+void MainWindowModeEntries::SetModeEntriesEnabled(bool entries, bool generatorEntry) {
     for (const char* name : {"EMC1", "Power1", "Immunity1", "ClickRateCISPR141"})
-        if (QAction* entry = main_.MenuAction(QString::fromLatin1(name))) entry->setEnabled(enabled);
+        if (QAction* entry = main_.MenuAction(QString::fromLatin1(name))) entry->setEnabled(entries);
+    if (QAction* entry = main_.MenuAction(QStringLiteral("G1"))) entry->setEnabled(generatorEntry);
 }
 
 void ApplyStartMode(AppWindows& windows, const QString& mode) {
@@ -477,7 +469,7 @@ AppWindows::~AppWindows() {
     app_.core.generatorPanel.Set(nullptr);
     if (snapCursor && &app_.core.chartCursor.Get() == static_cast<ChartCursor*>(&snapCursor->Cursor()))
         app_.core.chartCursor.Set(nullptr);
-    if (app_.applications) app_.applications->generatorPanel.SetModeMenu(nullptr);
+    if (app_.applications) app_.applications->signalSource.Work().SetMenu(nullptr);
     if (app_.immunityMeasurements) {
         app_.immunityMeasurements->SetView(nullptr);
         app_.immunityMeasurements->SetForwardPowerRun(nullptr);
@@ -537,6 +529,10 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
     windows->measurementWindow_ = WireMeasurementWindow(*app.measurement, main);
+    // The Mode entries follow whoever drives the signal source: the immunity window's runs and the
+    // generator panel's actions, one rule for both (applications/source_work.h).
+    windows->modeEntries_ = std::make_unique<MainWindowModeEntries>(main);
+    app.applications->signalSource.Work().SetMenu(windows->modeEntries_.get());
     windows->projectGrid_ = WireProjects(app, main);
     // The user-operation log sees every click from now on; it writes only while the Options box
     // "Log user operation to messages" is ticked (off at every start).
@@ -669,7 +665,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         } else if (name == QLatin1String("Form28")) {
             window = CreateClickRateWindow(app, main, messages);
         } else if (name == QLatin1String("Form31")) {
-            windows->generatorWindow = CreateGeneratorWindow(app, main, windows->generatorModeEntries_);
+            windows->generatorWindow = CreateGeneratorWindow(app, main);
             windows->generatorPackage_ =
                 std::make_unique<GeneratorPackageWindow>(app.applications->generatorPanel);
             app.projects->generator.Set(windows->generatorPackage_.get());

@@ -113,23 +113,23 @@ class OptionsWindowCommandHost : public NoAnalyzerCommandHost {
     ValueListModel& projectGrid_;
 };
 
-// The generator panel's SetModeMenuEnabled: the main window's Mode entries "EMC", "RF Coverage",
-// "Immunity" and "ClickRate" ("Generator" and "Tools" stay as they are).
-class MainWindowModeEntries : public GeneratorModeMenu {
+// The Mode entries as the signal source's SourceWork sets them while the immunity window or the
+// generator panel drives the source: "EMC", "RF Coverage", "Immunity", "ClickRate", and
+// "Generator" on its own ("Tools" stays as it is).
+class MainWindowModeEntries : public SourceModeMenu {
   public:
     explicit MainWindowModeEntries(MainWindow& main) : main_(main) {}
-    void SetModeMenuEnabled(bool enabled) override;
+    void SetModeEntriesEnabled(bool entries, bool generatorEntry) override;
 
   private:
     MainWindow& main_;
 };
 
-// What the immunity window asks of the main window: all five Mode entries, the silent package
-// load of the start-up, status panel 6.
+// What the immunity window asks of the main window: the silent package load of the start-up,
+// status panel 6.
 class MainWindowImmunityLinks : public ImmunityWindowLinks {
   public:
     MainWindowImmunityLinks(MainWindow& main, AppContext& app) : main_(main), app_(app) {}
-    void SetModeEntriesEnabled(bool enabled) override;
     void LoadImmunityPackageSilently() override;
     QString StatusPanel6Text() override;
 
@@ -207,7 +207,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<MainWindowEditorLinks> editorLinks_;
     std::unique_ptr<OptionsWindowIoEvents> optionsIoEvents_;
     std::unique_ptr<OptionsWindowCommandHost> optionsCommandHost_;
-    std::unique_ptr<MainWindowModeEntries> generatorModeEntries_;
+    std::unique_ptr<MainWindowModeEntries> modeEntries_;  // what the signal source's SourceWork sets
     // The generator panel's and the EN 61000-4-20 window's boxes as the *.gen and *.tem packages see them.
     std::unique_ptr<GeneratorPackageWindow> generatorPackage_;
     std::unique_ptr<TemPackageWindow> temPackage_;

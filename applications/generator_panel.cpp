@@ -194,6 +194,10 @@ bool GeneratorPanel::AnyLink() const {
 
 void GeneratorPanel::GeneratorButtonClick(int n) {
     if (n < 1 || n > kPowerPulseButton) return;
+    // No action starts while the immunity window drives the source (its waits let this click in).
+    if (GeneratorButtonState[static_cast<size_t>(n)] == 0 &&
+        source_.Work().HeldByOther(SourceUser::Generator))
+        return;
     if (!AnyLink()) {
         ShowError(MessageText(kNoDeviceMessage));
         return;
@@ -206,7 +210,6 @@ void GeneratorPanel::GeneratorButtonClick(int n) {
 
 void GeneratorPanel::RunGeneratorAction(int n, bool on) {
     if (!on) {
-        SetModeMenuEnabled(true);
         SwitchSourceOff();
         return;
     }
@@ -214,7 +217,20 @@ void GeneratorPanel::RunGeneratorAction(int n, bool on) {
         ShowError(MessageText(kNoDeviceMessage));
         return;
     }
-    SetModeMenuEnabled(false);
+    // The hold lasts while this routine is on the stack, whatever its stop click does meanwhile.
+    struct Running {
+        GeneratorPanel& panel;
+        explicit Running(GeneratorPanel& p) : panel(p) {
+            ++panel.actionsRunning_;
+            panel.UpdateSourceHold();
+        }
+        ~Running() {
+            --panel.actionsRunning_;
+            panel.UpdateSourceHold();
+        }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(*this);
     PrepareSource();
     if (n >= 1 && n <= 12) {
         RunFixedFrequency(n);
@@ -255,11 +271,23 @@ void GeneratorPanel::ToggleGeneratorButton(int n) {
             SetReadOnly(Name(row.name), activate);
     }
     view_->ButtonsChanged();
+    UpdateSourceHold();
 }
 
 void GeneratorPanel::SetGeneratorButtonsEnabled(bool enabled) {
     for (int n = 1; n <= kPowerPulseButton; ++n) buttonEnabled_[static_cast<size_t>(n)] = enabled;
     view_->ButtonsChanged();
+}
+
+bool GeneratorPanel::HoldsSource() const {
+    if (actionsRunning_ > 0) return true;
+    for (int k = 1; k <= kPowerPulseButton; ++k)
+        if (GeneratorButtonState[static_cast<size_t>(k)] == 1) return true;
+    return false;
+}
+
+void GeneratorPanel::UpdateSourceHold() {
+    source_.Work().Hold(SourceUser::Generator, HoldsSource());
 }
 
 bool GeneratorPanel::OtherActionActive(int n) const {
@@ -274,7 +302,6 @@ void GeneratorPanel::EndAction(int n) {
     if (n < 1 || n > kGeneratorButtons || GeneratorButtonState[static_cast<size_t>(n)] == 0) return;
     ToggleGeneratorButton(n);
     GeneratorRunning = false;
-    SetModeMenuEnabled(true);
 }
 
 // ---- fixed frequency --------------------------------------------------------------------------

@@ -51,19 +51,6 @@ class NoGeneratorPanelView : public GeneratorPanelView {
     void StepUnitChanged() override {}
 };
 
-// The main window's Mode entries "EMC", "RF Coverage", "Immunity" and "ClickRate"; the root
-// implements it over the main window's menu.
-class GeneratorModeMenu {
-  public:
-    virtual ~GeneratorModeMenu() = default;
-    virtual void SetModeMenuEnabled(bool enabled) = 0;
-};
-
-class NoGeneratorModeMenu : public GeneratorModeMenu {
-  public:
-    void SetModeMenuEnabled(bool) override {}
-};
-
 struct GeneratorBox {
     QString text;
     bool red = false;       // a value clamped or refused
@@ -93,7 +80,6 @@ class GeneratorPanel {
     GeneratorPanel& operator=(const GeneratorPanel&) = delete;
 
     void SetView(GeneratorPanelView* view) { view_.Set(view); }
-    void SetModeMenu(GeneratorModeMenu* menu) { modeMenu_.Set(menu); }
     ClickRateClock& Clock() { return clock_; }
     SignalSource& Source() { return source_; }
 
@@ -140,7 +126,11 @@ class GeneratorPanel {
     void RunFixedFrequency(int n);
     void RunFrequencySweep(int n);
     void SwitchSourceOff() { source_.SwitchSourceOff(); }
-    void SetModeMenuEnabled(bool enabled) { modeMenu_->SetModeMenuEnabled(enabled); }
+    // The panel's hold on the signal source (SourceWork; the Mode entries follow it): from an
+    // action's start until every action button is idle again and no action's routine is on the
+    // stack, so a stop click inside a sweep's or pulse's wait lets go only once it has wound down.
+    // Manual stepping runs beside the actions and holds nothing.
+    void UpdateSourceHold();
     void RunPowerPulse();
     void RunPowerPulseCycle(int low, int high);
 
@@ -166,6 +156,7 @@ class GeneratorPanel {
     // of n's waits after n's own stop click, and it drives the source now.
     bool OtherActionActive(int n) const;
     void EndAction(int n);
+    bool HoldsSource() const;
     void SetRed(const QString& name, bool red);
     void SetReadOnly(const QString& name, bool readOnly);
     void ShowError(const QString& text);
@@ -182,7 +173,7 @@ class GeneratorPanel {
     CoreContext& core_;
     SignalSource& source_;
     Wired<GeneratorPanelView, NoGeneratorPanelView> view_;
-    Wired<GeneratorModeMenu, NoGeneratorModeMenu> modeMenu_;
+    int actionsRunning_ = 0;  // RunGeneratorAction(n, true) on the stack, nested ones counted
     ClickRateClock clock_;
     QHash<QString, GeneratorBox> boxes_;
     std::array<bool, kGeneratorButtons + 1> buttonEnabled_{};

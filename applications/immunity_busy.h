@@ -1,12 +1,15 @@
 #pragma once
 
 // One run at a time in the immunity window. The calibration run, the forward-power run and every
-// test hold the window busy while their routine is on the stack. Their waits let events run, so
-// without it a click inside them would start a second run (a sweep inside a calibration, a
-// calibration inside a sweep's dwell), reload the tables they are filling, or change what they
-// read at every step. Busy is taken with a Guard, which gives it back on every way out; while it
-// is held, the window refuses what would start or feed a run (docs/immunity.md).
+// test hold the window busy while their routine is on the stack, and a constant-frequency test
+// that leaves the source on holds it until Stop. Their waits let events run, so without it a
+// click inside them would start a second run (a sweep inside a calibration, a calibration inside
+// a sweep's dwell or under a held test's source), reload the tables they are filling, or change
+// what they read at every step. Busy is taken with a Guard, which gives it back on every way out;
+// while it is held, the window refuses what would start or feed a run, and the window holds the
+// signal source (SourceWork), which the Mode menu follows (docs/immunity.md).
 
+#include "applications/source_work.h"
 #include "core/wired.h"
 
 namespace quorvel {
@@ -33,18 +36,39 @@ class ImmunityBusy {
 
     bool Busy() const { return work_ != ImmunityWork::None; }
     ImmunityWork Work() const { return work_; }
+    // A run may start: the window is not busy and the generator panel does not hold the source.
+    bool CanStart() const { return !Busy() && !GeneratorHoldsSource(); }
+    bool GeneratorHoldsSource() const { return sourceWork_->HeldByOther(SourceUser::Immunity); }
     // Not owned; nullptr puts the default back.
     void SetView(ImmunityBusyView* view) { view_.Set(view); }
+    // The program's SourceWork (the signal source's); until set, one of the window's own.
+    void SetSourceWork(SourceWork* work) { sourceWork_ = work != nullptr ? work : &ownSourceWork_; }
 
-    // Takes the busy state for `work` when it is free; Held() tells whether it did. A guard that
-    // did not take it gives nothing back.
+    // A test whose routine returns with the source on (a constant-frequency test) keeps the window
+    // busy with it until ReleaseSource (Stop). Only while a Test is held.
+    void KeepSource() {
+        if (work_ == ImmunityWork::Test) sourceKept_ = true;
+    }
+    void ReleaseSource() {
+        if (!sourceKept_) return;
+        sourceKept_ = false;
+        if (!guarded_) Set(ImmunityWork::None);
+    }
+    bool SourceKept() const { return sourceKept_; }
+
+    // Takes the busy state for `work` when a run may start (CanStart); Held() tells whether it did.
+    // A guard that did not take it gives nothing back.
     class Guard {
       public:
-        Guard(ImmunityBusy& busy, ImmunityWork work) : busy_(busy.Busy() ? nullptr : &busy) {
-            if (busy_ != nullptr) busy_->Set(work);
+        Guard(ImmunityBusy& busy, ImmunityWork work) : busy_(busy.CanStart() ? &busy : nullptr) {
+            if (busy_ == nullptr) return;
+            busy_->guarded_ = true;
+            busy_->Set(work);
         }
         ~Guard() {
-            if (busy_ != nullptr) busy_->Set(ImmunityWork::None);
+            if (busy_ == nullptr) return;
+            busy_->guarded_ = false;
+            if (!busy_->sourceKept_) busy_->Set(ImmunityWork::None);
         }
         Guard(const Guard&) = delete;
         Guard& operator=(const Guard&) = delete;
@@ -57,11 +81,16 @@ class ImmunityBusy {
   private:
     void Set(ImmunityWork work) {
         work_ = work;
+        sourceWork_->Hold(SourceUser::Immunity, work != ImmunityWork::None);
         view_->BusyChanged(work);
     }
 
     ImmunityWork work_ = ImmunityWork::None;
+    bool guarded_ = false;     // a run's routine is on the stack
+    bool sourceKept_ = false;  // a constant-frequency test holds the source after its routine
     Wired<ImmunityBusyView, NoImmunityBusyView> view_;
+    SourceWork ownSourceWork_;
+    SourceWork* sourceWork_ = &ownSourceWork_;
 };
 
 }  // namespace quorvel

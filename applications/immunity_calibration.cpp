@@ -51,8 +51,9 @@ int SignalSourceImmunity::MaxLevel() const {
 void ImmunityCalibration::Abort() {
     if (!source_.AnalyzerOrReceiverConnected()) return;
     host_.AddMemoLine(MessageText(225));
+    // The run ends at its next check and gives the window (and with it the Mode entries) back
+    // then: the source is still on until that point.
     CalibrationAbortRequested = true;
-    host_.SetModeEntriesEnabled(true);
 }
 
 void ImmunityCalibration::SourceOff() {
@@ -60,8 +61,9 @@ void ImmunityCalibration::SourceOff() {
 }
 
 void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationInputs& inputs) {
-    // No run starts inside another one's event dispatch.
-    if (busy_.Busy()) return;
+    // No run starts inside another one's event dispatch, nor while the generator panel drives the
+    // source.
+    if (!busy_.CanStart()) return;
     if (!source_.AnalyzerOrReceiverConnected()) {
         dialogs_.MessageDlg(MessageText(9), DialogKind::Error, buttons::kOk);
         return;
@@ -69,7 +71,6 @@ void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationI
     const bool rampOn = ramp == QLatin1String("ramp=on");
     const ImmunityBusy::Guard busy(busy_, ImmunityWork::Calibration);
 
-    host_.SetModeEntriesEnabled(false);
     host_.SetSaveEnabled(false);
     bool errors = false;
     CalibrationAbortRequested = false;
@@ -80,7 +81,6 @@ void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationI
     // A step below 1 % would never reach the stop frequency in a usable number of points.
     if (!step || *step < 1) {
         host_.AddMemoLine(MessageText(246));
-        host_.SetModeEntriesEnabled(true);
         return;
     }
     double level = 0;
@@ -90,14 +90,12 @@ void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationI
     if (!start || !stop) start = stop = 0;
     if (*stop <= *start) {
         host_.AddMemoLine(MessageText(248));
-        host_.SetModeEntriesEnabled(true);
         return;
     }
     const int count = CountCalibrationPoints(*start, *stop, *step);
     if (count >= kImmunityTablePoints) {
         host_.AddMemoLine(MessageText(249) + QLatin1Char(' ') + QString::number(count) +
                           QStringLiteral(" >") + QStringLiteral("1000"));
-        host_.SetModeEntriesEnabled(true);
         return;
     }
     std::vector<qint64> freqs;
@@ -128,7 +126,7 @@ void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationI
     for (int i = 1; i <= n; ++i) {
         ProcessMessages();
         if (CalibrationAbortRequested) {
-            // The abort button has written its line and given the Mode entries back.
+            // The abort button has written its line.
             if (firstCall != 0) SourceOff();
             return;
         }
@@ -188,7 +186,6 @@ void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationI
     host_.AddMemoLine(MessageText(errors ? 251 : 252));
     host_.SetCaption(kCalibrationCaption);
     host_.SetSaveEnabled(true);
-    host_.SetModeEntriesEnabled(true);
 }
 
 }  // namespace quorvel

@@ -74,8 +74,6 @@ class ImmunityCalibrationHost {
     virtual int MemoLineCount() const = 0;
     virtual void RemoveMemoLine(int index) = 0;
     virtual void ClearMemo() = 0;
-    // The Mode menu's first five entries.
-    virtual void SetModeEntriesEnabled(bool enabled) = 0;
     virtual void SetSaveEnabled(bool enabled) = 0;  // "Save Calibration File"
     virtual void SetCaption(const QString& caption) = 0;
 };
@@ -104,9 +102,12 @@ class ImmunityCalibration {
           busy_(busy) {}
 
     // "ramp=on" profiles the target over frequency (ISO 11452-4); anything else keeps the level.
-    // Nothing starts while the window is busy (another calibration, a test, the forward-power run).
+    // Nothing starts while the window is busy (another calibration, a test, the forward-power run,
+    // a constant-frequency test holding the source) or the generator panel holds the source. The
+    // run holds the window busy from its start to its end, however it ends; the Mode entries
+    // follow that (ImmunityBusy).
     void RunCalibration(const QString& ramp, const CalibrationInputs& inputs);
-    // "Abort Calibration".
+    // "Abort Calibration": the run ends at its next check; the Mode entries stay as they are.
     void Abort();
     bool CalibrationAbortRequested = false;
 

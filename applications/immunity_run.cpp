@@ -216,12 +216,13 @@ void ImmunityRun::BitBtn1Click() {
         return;
     }
     // One run at a time: no test starts inside a calibration, the forward-power run or another
-    // test (Stop enables Run while a stopped sweep is still unwinding).
+    // test (Stop enables Run while a stopped sweep is still unwinding), nor while the generator
+    // panel drives the source. The guard holds the window (and the Mode entries) until the test
+    // routine returns, or, for a constant-frequency test that leaves the source on, until Stop.
     const ImmunityBusy::Guard busy(links_.busy, ImmunityWork::Test);
     if (!busy.Held()) return;
     links_.host.SetLabel1(QString());
     links_.host.AddMemoLine(MessageText(314));
-    links_.host.SetModeEntriesEnabled(false);
     ImmunityStopRequested = false;
     ImmunityPaused = false;
     SweepUpward = true;
@@ -233,13 +234,11 @@ void ImmunityRun::BitBtn1Click() {
             ResolveImmunityFile({links_.host.CalibrationFolder()}, links_.host.TestValue(r::kCalibration));
         if (!path) {
             links_.dialogs.MessageDlg(MessageText(224), DialogKind::Error, buttons::kOk);
-            links_.host.SetModeEntriesEnabled(true);
             return;
         }
         LoadCalibrationFile(links_.tables.CalibrationTable, *path);
     }
     DispatchTest();
-    links_.host.SetModeEntriesEnabled(true);
 }
 
 void ImmunityRun::DispatchTest() {
@@ -276,24 +275,35 @@ void ImmunityRun::DispatchTest() {
     }
 }
 
+bool ImmunityRun::RunButtonsAct() const {
+    if (!Connected()) return false;
+    // A calibration or the forward-power run owns the source now, or the generator panel does: Stop
+    // would switch it off under their regulation, which then drives the level to its maximum.
+    const ImmunityWork work = links_.busy.Work();
+    if (work == ImmunityWork::Calibration || work == ImmunityWork::ForwardPower) return false;
+    return !links_.busy.GeneratorHoldsSource();
+}
+
 void ImmunityRun::BitBtn2Click() {
-    if (!Connected()) return;
+    if (!RunButtonsAct()) return;
     SetButtons(true, false, true, true);
     AppliedSweepDirection = !SweepUpward;
     ImmunityPaused = true;
 }
 
 void ImmunityRun::BitBtn3Click() {
-    if (!Connected()) return;
+    if (!RunButtonsAct()) return;
     links_.host.AddMemoLine(MessageText(243));
     ImmunityStopRequested = true;
     ImmunityPaused = false;
     SourceOff();
     SetButtons(true, false, false, false);
+    // A constant-frequency test that held the source ends here.
+    links_.busy.ReleaseSource();
 }
 
 void ImmunityRun::BitBtn4Click() {
-    if (!Connected()) return;
+    if (!RunButtonsAct()) return;
     AppliedSweepDirection = SweepUpward;
     SweepUpward = !SweepUpward;
     links_.host.SetDirectionImage(SweepUpward ? kImageUpward : kImageDownward);
@@ -453,7 +463,6 @@ bool ImmunityRun::ReadLevelMa(double& levelMa) {
     links_.dialogs.MessageDlg(MessageText(immunity_run_text::kLevelNotNumber) + QLatin1Char(' ') + text,
                               DialogKind::Error, buttons::kOk);
     ResetImmunityButtons();
-    links_.host.SetModeEntriesEnabled(true);
     return false;
 }
 
@@ -515,6 +524,8 @@ void ImmunityRun::StartConstantPoint(bool currentMonitoring, bool profiled) {
         const double l = NumberOf(level);
         const frepow point = links_.measurements.MeasureImmunityPoint(0, f, 0, l, l);
         callKind_ = 1;
+        // Stopped inside the measurement: Stop has switched the source off and reset the buttons.
+        if (ImmunityStopRequested) return;
         actual = ActualValueText(point.mark, f);
     }
     links_.host.AddMemoLine(MessageText(232) + QLatin1Char(' ') + InsertThousandDots(fText) +
@@ -522,6 +533,8 @@ void ImmunityRun::StartConstantPoint(bool currentMonitoring, bool profiled) {
     links_.host.SetLabel2(QStringLiteral("Freq: ") + InsertThousandDots(fText) + QStringLiteral("Hz ") +
                           level + QStringLiteral("dBm"));
     SetButtons(false, false, true, false);
+    // The source stays on after the routine: the test holds the window until Stop.
+    links_.busy.KeepSource();
 }
 
 namespace {
@@ -790,7 +803,7 @@ void ImmunityRun::SweepEndSteps(Sweep sweep, const SweepState& s) {
 // ---- Forward-power run --------------------------------------------------------------------------
 
 void ImmunityRun::MeasureForwardPower() {
-    if (links_.busy.Busy()) return;
+    if (!links_.busy.CanStart()) return;
     if (!Connected()) {
         links_.dialogs.MessageDlg(MessageText(9), DialogKind::Error, buttons::kOk);
         return;

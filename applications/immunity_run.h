@@ -101,8 +101,6 @@ class ImmunityRunHost {
     virtual int SmItem() const = 0;  // ComboBox1's item
     virtual bool TgOnDuringPause() const = 0;
     virtual bool CurrentMonitoring() const = 0;
-    // The Mode menu's entries "EMC", "RF Coverage", "Generator", "Immunity", "ClickRate".
-    virtual void SetModeEntriesEnabled(bool enabled) = 0;
     virtual void SetSaveEnabled(bool enabled) = 0;  // "Save Calibration File"
     // The folder of the *.icl files, with a trailing "/".
     virtual QString CalibrationFolder() const = 0;
@@ -130,8 +128,10 @@ class ImmunityRun : public ForwardPowerRun {
   public:
     explicit ImmunityRun(ImmunityRunLinks links);
 
-    // The four buttons. Run starts a test only while the window is not busy; while a test is
-    // paused it resumes it.
+    // The four buttons. Run starts a test only while a run may start (ImmunityBusy::CanStart);
+    // while a test is paused it resumes it. Pause, Stop and Change Direction act on the tests
+    // only: never inside a calibration or the forward-power run, nor while the generator panel
+    // drives the source. Stop ends a constant-frequency test that holds the source.
     void BitBtn1Click();  // Run
     void BitBtn2Click();  // Pause
     void BitBtn3Click();  // Stop
@@ -181,6 +181,8 @@ class ImmunityRun : public ForwardPowerRun {
     struct SweepState;
 
     bool Connected() const;
+    // Pause, Stop and Change Direction act now (their work is a test, or none).
+    bool RunButtonsAct() const;
     bool UsesGenerator() const;
     void SetButtons(bool run, bool pause, bool stop, bool change);
     void SourceOff();

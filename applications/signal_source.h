@@ -2,12 +2,13 @@
 
 // The signal source of the generator panel and the immunity tests: the external signal generator
 // while one is connected, otherwise the analyzer's (or the receiver's) tracking generator. Both
-// copy the source's limits into SourceLimits at every start and share the amplitude-modulation
-// wish GeneratorAmEnabled.
+// copy the source's limits into SourceLimits at every start, share the amplitude-modulation
+// wish GeneratorAmEnabled, and hold the source while they drive it (SourceWork).
 
 #include <QString>
 #include <QtGlobal>
 
+#include "applications/source_work.h"
 #include "core/app_state.h"
 #include "instruments/analyzer_profile.h"
 
@@ -56,9 +57,13 @@ class SignalSource {
 
     AnalyzerCommands& Commands() const { return links_.commands; }
     const RunFlags& Flags() const { return links_.flags; }
+    // Who drives the source now; the Mode menu follows it.
+    SourceWork& Work() { return work_; }
+    const SourceWork& Work() const { return work_; }
 
   private:
     SignalSourceLinks links_;
+    SourceWork work_;
 };
 
 }  // namespace quorvel

@@ -50,6 +50,13 @@ class ImmunityPackageControls : public PackageControls {
     virtual void SetSetup(int n, const ImmunitySetup& setup) = 0;
     virtual void ClearMemo() = 0;
     virtual void AddMemoLine(const QString& line) = 0;
+    // A file row ("VSWR Bridge", "Calibration", "Current Probe") as the package stores it, and the
+    // stored text put back into the row. The window names the file relative to the row's usual
+    // folder (a bare name for a file directly there, a sub-folder kept); the store keeps the text.
+    virtual QString PackageFileText(const QString& name) const { return Text(name); }
+    virtual void SetPackageFileText(const QString& name, const QString& value) { SetText(name, value); }
+    // A calibration or test holds the window and its rows are locked: no package is loaded now.
+    virtual bool RowsLocked() const { return false; }
 };
 
 class MemoryImmunityControls : public ImmunityPackageControls {

@@ -100,8 +100,10 @@ void Projects::SavePackage(PackageKind kind) {
             break;
         case PackageKind::Immunity: {
             ImmunityPackageControls& w = *immunity;
+            // The file rows as the window names them for a package: a sub-folder is kept, a file
+            // in the row's usual folder stays a bare name.
             ini.WriteString(QStringLiteral("SetUp"), QStringLiteral("CAL"),
-                            NameWithoutFolder(w.Text(Latin(kImmunityBridgeRow))));
+                            w.PackageFileText(Latin(kImmunityBridgeRow)));
             for (int n = 0; n < 4; ++n) {
                 const QString section = QStringLiteral("SetUp") + QString::number(n);
                 const ImmunitySetup setup = w.Setup(n);
@@ -111,10 +113,9 @@ void Projects::SavePackage(PackageKind kind) {
                 ini.WriteString(section, QStringLiteral("Step_Pct"), w.Text(Latin(kImmunityStepRow)));
                 ini.WriteString(section, QStringLiteral("Dwell"), w.Text(Latin(kImmunityDwellRow)));
                 ini.WriteString(section, QStringLiteral("Mode"), w.Text(Latin(kImmunityModeRow)));
-                ini.WriteString(section, QStringLiteral("CAL"),
-                                NameWithoutFolder(w.Text(Latin(kImmunityCalRow))));
+                ini.WriteString(section, QStringLiteral("CAL"), w.PackageFileText(Latin(kImmunityCalRow)));
                 ini.WriteString(QStringLiteral("Setup") + QString::number(n), QStringLiteral("Probe"),
-                                w.Text(Latin(kImmunityProbeRow)));
+                                w.PackageFileText(Latin(kImmunityProbeRow)));
             }
             break;
         }
@@ -134,6 +135,12 @@ void Projects::SavePackage(PackageKind kind) {
 }
 
 void Projects::LoadPackage(PackageKind kind) {
+    // A calibration or test reads the immunity rows while it runs (they are locked then): no
+    // package is loaded into them, and the window's messages stay.
+    if (kind == PackageKind::Immunity && immunity->RowsLocked()) {
+        AddMessage(kMessageRed, MessageText(project_text::kImmunityPackageRefused));
+        return;
+    }
     const PackageKindLayout& layout = PackageLayout(kind);
     const QString src = SrcFolder();
     const QString extension = Latin(layout.extension);
@@ -206,8 +213,9 @@ void Projects::LoadPackage(PackageKind kind) {
             break;
         case PackageKind::Immunity: {
             ImmunityPackageControls& w = *immunity;
-            w.SetText(Latin(kImmunityBridgeRow),
-                      ini.ReadString(QStringLiteral("SetUp"), QStringLiteral("CAL"), QStringLiteral("none")));
+            w.SetPackageFileText(
+                Latin(kImmunityBridgeRow),
+                ini.ReadString(QStringLiteral("SetUp"), QStringLiteral("CAL"), QStringLiteral("none")));
             const int current = w.CurrentSetup();
             for (int n = 0; n < 4; ++n) {
                 const QString section = QStringLiteral("SetUp") + QString::number(n);
@@ -233,9 +241,11 @@ void Projects::LoadPackage(PackageKind kind) {
                           RemoveDots(ini.ReadString(section, QStringLiteral("Dwell"), QStringLiteral("1"))));
                 w.SetText(Latin(kImmunityModeRow), RemoveDots(ini.ReadString(section, QStringLiteral("Mode"),
                                                                              QStringLiteral("sweep"))));
-                w.SetText(Latin(kImmunityCalRow), ini.ReadString(section, QStringLiteral("Cal"), QString()));
-                w.SetText(Latin(kImmunityProbeRow),
-                          ini.ReadString(section, QStringLiteral("Probe"), QStringLiteral("none")));
+                w.SetPackageFileText(Latin(kImmunityCalRow),
+                                     ini.ReadString(section, QStringLiteral("Cal"), QString()));
+                w.SetPackageFileText(
+                    Latin(kImmunityProbeRow),
+                    ini.ReadString(section, QStringLiteral("Probe"), QStringLiteral("none")));
             }
             w.ClearMemo();
             w.AddMemoLine(QStringLiteral("Info: Project ") + name + QStringLiteral(" loaded"));

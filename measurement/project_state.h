@@ -88,6 +88,8 @@ inline constexpr int kCancelSetToNone = 325;    // "Cancel set to none"
 inline constexpr int kEditReportCaption = 336;  // "Edit report file"
 inline constexpr int kFirstFileTitle = 337;     // "Load Lim1" .. 347 "Load Report"
 inline constexpr int kProjectNotSaved = 387;    // a failed project or package save; the old file stays
+// "Warning: a calibration or test runs, the immunity project is not loaded"
+inline constexpr int kImmunityPackageRefused = 406;
 }  // namespace project_text
 
 struct ProjectState {

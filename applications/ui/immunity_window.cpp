@@ -98,6 +98,9 @@ ImmunityWindow::ImmunityWindow(ImmunityWindowContext ctx, const QLabel* mainLogo
       runRows_(list1_, list2_, [this](int list, int row) { return list == 1 ? Row1(row) : Row2(row); }) {
     setObjectName(QStringLiteral("Form26"));
     busy_.SetView(this);
+    // The window's runs hold the program's signal source; the generator panel's hold keeps them
+    // from starting.
+    busy_.SetSourceWork(&ctx.source.Work());
     logo_ = MakeNamed<QLabel>(this, "SVGIconImage1");
     logo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -702,10 +705,6 @@ void ImmunityWindow::RemoveMemoLine(int index) {
     memo_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void ImmunityWindow::SetModeEntriesEnabled(bool enabled) {
-    links_->SetModeEntriesEnabled(enabled);
-}
-
 void ImmunityWindow::SetSaveEnabled(bool enabled) {
     button3_->setEnabled(enabled);
 }
@@ -721,12 +720,14 @@ void ImmunityWindow::BusyChanged(ImmunityWork work) {
 }
 
 void ImmunityWindow::ApplyRunButtons() {
-    // Run resumes a paused test; it starts nothing inside a calibration or the forward-power run.
+    // Run resumes a paused test; none of the four acts inside a calibration or the forward-power
+    // run (Stop would switch the source off under their regulation).
     const ImmunityWork work = busy_.Work();
-    bitBtn_[0]->setEnabled(runButtons_.run && (work == ImmunityWork::None || work == ImmunityWork::Test));
-    bitBtn_[1]->setEnabled(runButtons_.pause);
-    bitBtn_[2]->setEnabled(runButtons_.stop);
-    bitBtn_[3]->setEnabled(runButtons_.changeDirection);
+    const bool tests = work == ImmunityWork::None || work == ImmunityWork::Test;
+    bitBtn_[0]->setEnabled(runButtons_.run && tests);
+    bitBtn_[1]->setEnabled(runButtons_.pause && tests);
+    bitBtn_[2]->setEnabled(runButtons_.stop && tests);
+    bitBtn_[3]->setEnabled(runButtons_.changeDirection && tests);
 }
 
 // ---- Test runs --------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "applications/immunity_busy.h"
 #include "applications/immunity_calibration.h"
 #include "applications/immunity_measurement.h"
@@ -34,17 +36,15 @@ class ChartModel;
 class IsoChartWindow;
 class SignalSource;
 class SpinEdit;
-class TableDocument;
 class ValueListEditor;
 struct CoreContext;
 struct DataFileEnv;
 
-// What the window asks of the main window; the composition root implements it.
+// What the window asks of the main window; the composition root implements it. (The Mode menu's
+// entries follow the signal source's SourceWork, which the window's runs hold.)
 class ImmunityWindowLinks {
   public:
     virtual ~ImmunityWindowLinks() = default;
-    // The Mode menu's entries "EMC", "RF Coverage", "Generator", "Immunity", "ClickRate".
-    virtual void SetModeEntriesEnabled(bool enabled) = 0;
     // The last *.imm package named in "emc_prj.ini", read without a dialog in work mode 4.
     virtual void LoadImmunityPackageSilently() = 0;
     // The text of the status bar's panel 6.
@@ -53,7 +53,6 @@ class ImmunityWindowLinks {
 
 class NoImmunityWindowLinks : public ImmunityWindowLinks {
   public:
-    void SetModeEntriesEnabled(bool) override {}
     void LoadImmunityPackageSilently() override {}
     QString StatusPanel6Text() override { return {}; }
 };
@@ -62,11 +61,12 @@ struct ImmunityWindowContext {
     CoreContext& core;
     ChartModel& mainChart;  // Series70 gets the current probe
     ImmunityTables& tables;
-    SignalSource& source;  // GeneratorAmEnabled
+    SignalSource& source;  // GeneratorAmEnabled; its SourceWork, which the window's runs hold
     ImmunitySource& immunitySource;
     ImmunityMeasurements& measurements;
-    ChartModel& isoChart;       // Form30's store
-    TableDocument& probeTable;  // the grid the current-probe table is read into
+    ChartModel& isoChart;  // Form30's store
+    // The readers' environment. The current-probe file is read into a table of the window's own,
+    // never into the one the table editor shows.
     const DataFileEnv& env;
 };
 
@@ -109,6 +109,12 @@ class ImmunityWindow : public QWidget,
     // ImmunityPackageControls: rows by their English key (the package's names), the set-ups.
     QString Text(const QString& name) const override;
     void SetText(const QString& name, const QString& value) override;
+    // The file rows as the package stores them: relative to the row's usual folder (so a file
+    // directly there is a bare name), else as the row holds it; read back into the row's form.
+    QString PackageFileText(const QString& name) const override;
+    void SetPackageFileText(const QString& name, const QString& value) override;
+    // While a run holds the window its rows are locked: a package is not loaded into them.
+    bool RowsLocked() const override { return busy_.Busy(); }
     void SetCaption(const QString& caption) override;
     int CurrentSetup() const override { return page_; }
     ImmunitySetup Setup(int n) const override;
@@ -128,10 +134,10 @@ class ImmunityWindow : public QWidget,
     // ImmunityCalibrationHost
     int MemoLineCount() const override;
     void RemoveMemoLine(int index) override;
-    void SetModeEntriesEnabled(bool enabled) override;
     void SetSaveEnabled(bool enabled) override;
-    // ImmunityBusyView: while a run is on the stack, "Calibrate", the calculator pages (the page
-    // change included), Run (but to resume a paused test) and the rows a run reads are locked.
+    // ImmunityBusyView: while a run holds the window, "Calibrate", the calculator pages (the page
+    // change included), Run (but to resume a paused test) and the rows a run reads are locked;
+    // inside a calibration or the forward-power run the test buttons are too.
     void BusyChanged(ImmunityWork work) override;
     void ApplyRunButtons();
     // ImmunityRunHost
@@ -176,6 +182,14 @@ class ImmunityWindow : public QWidget,
     // File rows.
     QString SrcFolder() const;
     QString ImmunityFolder() const;
+    // A file row's folders: the one its value is relative to (the pick list's), and the one its
+    // files usually lie in ("..." opens there; a package names files relative to it).
+    struct FileRowFolders {
+        QString row;
+        QString usual;
+    };
+    // Nothing for a row that names no file.
+    std::optional<FileRowFolders> FoldersOfFileRow(const QString& name) const;
     // The picked file's path relative to rowFolder (the folder the row's pick list names files
     // from); nothing when cancelled; refused (with a line) for a file outside rowFolder.
     struct PickedFile {

@@ -26,7 +26,9 @@
 #include "core/message_catalogue.h"
 #include "core/path_rules.h"
 #include "datafiles/lsc_files.h"
+#include "datafiles/table_document.h"
 #include "datafiles/table_plotting.h"
+#include "measurement/packages.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/chart_series.h"
 #include "platform/dialogs/dialogs.h"
@@ -124,15 +126,50 @@ void ImmunityWindow::LoadProbeRow(const QString& separator) {
     if (name == kNone) return;
     const auto path = ResolveImmunityFile({SrcFolder(), SrcFolder() + kProbeFolder}, name);
     // "loaded" only for a table that was read: without one the closed-loop tests take the probe
-    // as 0 dB, and the missing-file line says so.
-    if (path && LoadLscFile(ctx_.probeTable, ctx_.env, *path, QLatin1Char('n'))) {
-        PlotGridTable(ctx_.probeTable, TablePlotEnv{}, series, QColor(0, 128, 0), 0);
+    // as 0 dB, and the missing-file line says so. A fresh table of its own: the one the table
+    // editor shows keeps its rows and edits, and its Reduction never thins the probe line.
+    TableDocument probe;
+    if (path && LoadLscFile(probe, ctx_.env, *path, QLatin1Char('n'))) {
+        PlotGridTable(probe, TablePlotEnv{}, series, QColor(0, 128, 0), 0);
         AddMemoLine(MessageText(228) + separator + name);
     } else {
         MissingFileLine(name);
     }
     // The closed-loop test reads it; only developers see it on the chart.
     series.SetActive(ctx_.core.state.DeveloperMode);
+}
+
+std::optional<ImmunityWindow::FileRowFolders> ImmunityWindow::FoldersOfFileRow(const QString& name) const {
+    if (name == QLatin1String(kImmunityBridgeRow))
+        return FileRowFolders{SrcFolder(), SrcFolder() + kAmplifierFolder};
+    if (name == QLatin1String(kImmunityCalRow)) return FileRowFolders{ImmunityFolder(), ImmunityFolder()};
+    if (name == QLatin1String(kImmunityProbeRow))
+        return FileRowFolders{SrcFolder(), SrcFolder() + kProbeFolder};
+    return std::nullopt;
+}
+
+QString ImmunityWindow::PackageFileText(const QString& name) const {
+    const QString value = Text(name);
+    const std::optional<FileRowFolders> folders = FoldersOfFileRow(name);
+    if (!folders) return value;
+    const QStringList search{folders->row, folders->usual};
+    // A file that is not there keeps its text.
+    const std::optional<QString> path = ResolveImmunityFile(search, value);
+    if (!path || !IsPathUnderRoot(*path, folders->usual)) return value;
+    // Relative to the usual folder (a bare name for a file directly there, as older packages and
+    // readers have them) when that names the same file, read the way the rows read it.
+    const QString relative = QDir(folders->usual).relativeFilePath(*path);
+    const std::optional<QString> again = ResolveImmunityFile(search, relative);
+    return again && QDir::cleanPath(*again) == QDir::cleanPath(*path) ? relative : value;
+}
+
+void ImmunityWindow::SetPackageFileText(const QString& name, const QString& value) {
+    const std::optional<FileRowFolders> folders = FoldersOfFileRow(name);
+    const std::optional<QString> path =
+        folders ? ResolveImmunityFile({folders->row, folders->usual}, value) : std::nullopt;
+    // The row names the file as its pick list and "..." do; a file that is not there keeps its text.
+    SetText(name, path && IsPathUnderRoot(*path, folders->row) ? QDir(folders->row).relativeFilePath(*path)
+                                                               : value);
 }
 
 void ImmunityWindow::OnEllipsis(int list, int row) {
@@ -176,9 +213,10 @@ void ImmunityWindow::OnEllipsis(int list, int row) {
 // ---- Buttons ------------------------------------------------------------------------------------
 
 void ImmunityWindow::OnCalibrate() {
-    // No calibration or forward-power run inside another run (the forward-power mode would reload
-    // the calibration table first).
-    if (busy_.Busy()) return;
+    // No calibration or forward-power run inside another run, nor under a constant-frequency test
+    // that holds the source (Stop first), nor while the generator panel drives it (the
+    // forward-power mode would reload the calibration table first).
+    if (!busy_.CanStart()) return;
     switch (CalibrateActionFor(page_, comboBox1_->currentIndex())) {
         case CalibrateAction::RampOff:
         case CalibrateAction::RampOn: {

@@ -311,7 +311,9 @@ TEST_F(GeneratorSim, StartingAFixedFrequencyInsideAStoppedSweepsDwellLeavesTheSw
     EXPECT_TRUE(panel.ButtonEnabled(1));
     EXPECT_FALSE(panel.ButtonEnabled(13));
     EXPECT_EQ(Box("Edit55"), "1.000.000");
-    EXPECT_EQ(menu.calls, (std::vector<bool>{false, true, false}));
+    // The stopped sweep's routine holds the source until it has returned, and the fixed frequency
+    // from then on: the Mode entries are never given back in between.
+    EXPECT_EQ(menu.calls, (std::vector<bool>{false}));
 
     panel.GeneratorButtonClick(1);
     EXPECT_EQ(panel.GeneratorButtonState[1], 0);
@@ -597,7 +599,8 @@ TEST_F(GeneratorSim, StartingAFixedFrequencyInsideAStoppedPulsesRampDownEndsTheP
     EXPECT_EQ(panel.GeneratorButtonState[19], 0);
     EXPECT_EQ(panel.GeneratorButtonState[1], 1);
     EXPECT_TRUE(panel.GeneratorRunning);
-    EXPECT_EQ(menu.calls, (std::vector<bool>{false, true, false}));
+    // The pulse's routine, then the fixed frequency, hold the source without a gap.
+    EXPECT_EQ(menu.calls, (std::vector<bool>{false}));
 }
 
 TEST_F(GeneratorSim, PeriodicPulseWithoutRampDownTimeStillTakesTheStopClick) {

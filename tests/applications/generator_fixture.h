@@ -21,9 +21,13 @@
 
 namespace quorvel {
 
-class RecordedModeMenu : public GeneratorModeMenu {
+// The Mode entries as the panel's actions hold the signal source ("Generator" stays enabled).
+class RecordedModeMenu : public SourceModeMenu {
   public:
-    void SetModeMenuEnabled(bool enabled) override { calls.push_back(enabled); }
+    void SetModeEntriesEnabled(bool entries, bool generatorEntry) override {
+        calls.push_back(entries);
+        EXPECT_TRUE(generatorEntry);
+    }
     std::vector<bool> calls;
 };
 
@@ -31,7 +35,7 @@ class GeneratorSim : public CommandsTest {
   protected:
     void SetUp() override {
         CommandsTest::SetUp();
-        panel.SetModeMenu(&menu);
+        panel.Source().Work().SetMenu(&menu);
         core.state.AppMode = 3;
     }
 

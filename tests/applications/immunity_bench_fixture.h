@@ -39,7 +39,6 @@ class MemoHost : public ImmunityCalibrationHost {
         if (index >= 0 && index < memo.size()) memo.removeAt(index);
     }
     void ClearMemo() override { memo.clear(); }
-    void SetModeEntriesEnabled(bool) override {}
     void SetSaveEnabled(bool enabled) override { save = enabled; }
     void SetCaption(const QString&) override {}
     QStringList memo;

@@ -39,6 +39,8 @@ class ImmunityBenchRun : public ImmunityPoint, public ::testing::WithParamInterf
         host.rows[r::kMode] = QStringLiteral("constant");
         host.rows[r::kLevelMa] = QStringLiteral("60");
         run.SetTimeOfDaySource([] { return kTime; });
+        busy.SetSourceWork(&sourceWork);
+        sourceWork.SetMenu(&host);
     }
 
     bool Generator() const { return GetParam(); }
@@ -126,6 +128,7 @@ class ImmunityBenchRun : public ImmunityPoint, public ::testing::WithParamInterf
     ChartModel mainChart;
     ChartModel isoChart;
     bool abortRequested = false;
+    SourceWork sourceWork;
     ImmunityBusy busy;
     ImmunityRun run{{tables, immunitySource, commands, measure, host, dialogs, mainChart, isoChart,
                      abortRequested, busy}};

@@ -68,7 +68,8 @@ class ScriptedMeasurements : public ImmunityMeasurements {
     std::function<void(int)> onCall;
 };
 
-class RecordingHost : public ImmunityCalibrationHost {
+// The window as the run shows on it, and the Mode entries as the run holds the signal source.
+class RecordingHost : public ImmunityCalibrationHost, public SourceModeMenu {
   public:
     void AddMemoLine(const QString& line) override { memo << line; }
     int MemoLineCount() const override { return static_cast<int>(memo.size()); }
@@ -76,7 +77,7 @@ class RecordingHost : public ImmunityCalibrationHost {
         if (index >= 0 && index < memo.size()) memo.removeAt(index);
     }
     void ClearMemo() override { memo.clear(); }
-    void SetModeEntriesEnabled(bool enabled) override { modeEntries.push_back(enabled); }
+    void SetModeEntriesEnabled(bool entries, bool) override { modeEntries.push_back(entries); }
     void SetSaveEnabled(bool enabled) override { save = enabled; }
     void SetCaption(const QString& text) override { caption = text; }
 
@@ -101,6 +102,8 @@ class CalibrationRun : public ::testing::Test {
         BuildMessageCatalogue();
         SetDecimalSeparator(QLatin1Char('.'));
         busy.SetView(&busyView);
+        busy.SetSourceWork(&sourceWork);
+        sourceWork.SetMenu(&host);
     }
     void Run(const char* step, const char* start, const char* stop, const char* ramp = "ramp=off",
              const char* level = "-27.45") {
@@ -115,6 +118,7 @@ class CalibrationRun : public ::testing::Test {
     ScriptedMeasurements measure;
     RecordingHost host;
     ScriptedDialogs dialogs;
+    SourceWork sourceWork;
     ImmunityBusy busy;
     RecordingBusyView busyView;
     ImmunityCalibration run{table, source, measure, host, dialogs, busy};
@@ -277,7 +281,7 @@ TEST_F(CalibrationRun, AbortBetweenPointsKeepsTheDonePointsAndSwitchesTheSourceO
     EXPECT_EQ(measure.SourceOffCalls(), 1);
     EXPECT_EQ(host.memo.mid(1), (QStringList{"1/67 Freq: 150.000Hz  TG: -40.00", "Calibration canceled",
                                              "2/67 Freq: 165.000Hz  TG: -40.00"}));
-    EXPECT_EQ(host.modeEntries, (std::vector<bool>{false, true}));  // given back by the abort
+    EXPECT_EQ(host.modeEntries, (std::vector<bool>{false, true}));  // given back when the run ends
     EXPECT_EQ(busyView.changes, kCalibrationHeld);
 }
 
@@ -311,6 +315,7 @@ TEST_F(CalibrationRun, CalibrateDuringARunDoesNothing) {
 
 TEST_F(CalibrationRun, NothingStartsWhileATestHoldsTheWindow) {
     const ImmunityBusy::Guard test(busy, ImmunityWork::Test);
+    host.modeEntries.clear();  // the test's own hold
     table.SetCount(3);
     Run("50", "1000000", "1200000");
     EXPECT_TRUE(measure.calls.empty());

@@ -12,7 +12,8 @@
 
 namespace quorvel {
 
-class RecordingHost : public ImmunityRunHost {
+// Also the Mode entries as the tests hold the signal source (set as the busy state's SourceWork menu).
+class RecordingHost : public ImmunityRunHost, public SourceModeMenu {
   public:
     void AddMemoLine(const QString& line) override { memo << line; }
     void SetLabel1(const QString& t) override { label1 = t; }
@@ -32,7 +33,7 @@ class RecordingHost : public ImmunityRunHost {
     int SmItem() const override { return smItem; }
     bool TgOnDuringPause() const override { return tgOnDuringPause; }
     bool CurrentMonitoring() const override { return monitoring; }
-    void SetModeEntriesEnabled(bool enabled) override { modeEntries.push_back(enabled); }
+    void SetModeEntriesEnabled(bool entries, bool) override { modeEntries.push_back(entries); }
     void SetSaveEnabled(bool enabled) override { save = enabled; }
     QString CalibrationFolder() const override { return folder; }
     void DrawIsoTargetCurve() override { ++isoCurves; }

@@ -123,6 +123,8 @@ class ImmunityRunTest : public ::testing::Test {
         host.rows[r::kMode] = QStringLiteral("constant");
         host.rows[r::kLevelMa] = QStringLiteral("60");
         run.SetTimeOfDaySource([] { return QStringLiteral("14:02:11"); });
+        busy.SetSourceWork(&sourceWork);
+        sourceWork.SetMenu(&host);
     }
     // Calibration points (f, p, mark).
     void Calibrate(const std::vector<std::tuple<qint64, const char*, const char*>>& points) {
@@ -159,6 +161,7 @@ class ImmunityRunTest : public ::testing::Test {
     ChartModel mainChart;
     ChartModel isoChart;
     bool abortRequested = false;
+    SourceWork sourceWork;
     ImmunityBusy busy;
     ImmunityRun run{
         {tables, source, commands, measure, host, dialogs, mainChart, isoChart, abortRequested, busy}};

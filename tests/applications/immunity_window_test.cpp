@@ -73,9 +73,11 @@ class FakeMeasurements : public ImmunityMeasurements {
     ForwardPowerRun* forwardRun = nullptr;
 };
 
-class RecordingLinks : public ImmunityWindowLinks {
+// The main window's side: the package load and status panel, and the Mode entries as the window's
+// runs hold the signal source.
+class RecordingLinks : public ImmunityWindowLinks, public SourceModeMenu {
   public:
-    void SetModeEntriesEnabled(bool enabled) override { modeEntries.push_back(enabled); }
+    void SetModeEntriesEnabled(bool entries, bool) override { modeEntries.push_back(entries); }
     void LoadImmunityPackageSilently() override { ++packageLoads; }
     QString StatusPanel6Text() override { return QStringLiteral("Analyzer: simulated"); }
     std::vector<bool> modeEntries;
@@ -103,8 +105,9 @@ class ImmunityWindowTest : public ::testing::Test {
     }
     void SetUp() override {
         window = std::make_unique<ImmunityWindow>(ImmunityWindowContext{
-            core, mainChart, tables, source, immunitySource, measurements, isoChart, probeTable, env});
+            core, mainChart, tables, source, immunitySource, measurements, isoChart, env});
         window->SetLinks(&links);
+        source.Work().SetMenu(&links);
     }
     template <typename T>
     T* Find(const char* name) {
@@ -153,7 +156,6 @@ class ImmunityWindowTest : public ::testing::Test {
     ChartModel mainChart;
     ChartModel isoChart;
     ImmunityTables tables;
-    TableDocument probeTable;
     DataFileEnv env{TheMessageCatalogue()};
     std::unique_ptr<ImmunityWindow> window;
 };
@@ -563,10 +565,8 @@ TEST_P(ImmunityBusyTest, ClicksInsideARunStartNothing) {
                                  QString::fromLatin1("page %1 calibration none level 60").arg(c.page)}));
     EXPECT_EQ(measurements.points, c.points);
     EXPECT_TRUE(dialogs.Records().isEmpty()) << dialogs.Texts().join('|').toStdString();
-    // The forward-power run leaves the Mode entries alone.
-    const std::vector<bool> modeEntries =
-        c.work == ImmunityWork::ForwardPower ? std::vector<bool>{} : std::vector<bool>{false, true};
-    EXPECT_EQ(links.modeEntries, modeEntries);
+    // Every run holds the Mode entries until it returns, the forward-power run too.
+    EXPECT_EQ(links.modeEntries, (std::vector<bool>{false, true}));
     EXPECT_EQ(window->Page(), c.page);
     EXPECT_FALSE(window->Busy().Busy());
     // Unlocked again, the file rows with their "..." button.

@@ -56,6 +56,8 @@ class ImmunityBench : public ImmunityPoint {
         host.rows[r::kConstant] = QStringLiteral("181500");
         host.rows[r::kLevelMa] = QStringLiteral("60");
         run.SetTimeOfDaySource([] { return QStringLiteral("14:02:11"); });
+        busy.SetSourceWork(&sourceWork);
+        sourceWork.SetMenu(&host);
         Connect("rigol-dsa815");
     }
 
@@ -87,6 +89,7 @@ class ImmunityBench : public ImmunityPoint {
     ChartModel mainChart;
     ChartModel isoChart;
     bool abortRequested = false;
+    SourceWork sourceWork;
     ImmunityBusy busy;
     ImmunityRun run{{tables, immunitySource, commands, measure, host, dialogs, mainChart, isoChart,
                      abortRequested, busy}};

@@ -113,7 +113,7 @@ TEST_F(PackagesTest, ImmunitySetUpsComeFromTheirSectionsAndTheSharedRowsFromTheL
     projects->SavePackage(PackageKind::Immunity);
     EXPECT_EQ(ConfigParser(root.path() + "/src/Immunity/i.imm")["setup3"],
               QStringList({"Start_Hz=300", "Stop_Hz=301", "Single=302", "Step_Pct=2", "Dwell=3",
-                           "Mode=single", "CAL=c1.cal", "Probe=probe.lsc"}));
+                           "Mode=single", "CAL=cal/c1.cal", "Probe=probe.lsc"}));
 
     immunity = MemoryImmunityControls{};
     immunity.currentSetup = 0;
@@ -123,8 +123,9 @@ TEST_F(PackagesTest, ImmunitySetUpsComeFromTheirSectionsAndTheSharedRowsFromTheL
     EXPECT_EQ(immunity.Text(kImmunitySingleRow), "002");
     EXPECT_EQ(immunity.Setup(2), (ImmunitySetup{"200", "201", "202"}));
     EXPECT_EQ(immunity.Text(kImmunityModeRow), "single");
-    EXPECT_EQ(immunity.Text(kImmunityCalRow), "c1.cal");
-    EXPECT_EQ(immunity.Text(kImmunityBridgeRow), "vswr.cal");
+    // The files keep their sub-folders.
+    EXPECT_EQ(immunity.Text(kImmunityCalRow), "cal/c1.cal");
+    EXPECT_EQ(immunity.Text(kImmunityBridgeRow), "bridge/vswr.cal");
     EXPECT_EQ(immunity.memo, QStringList{"Info: Project i.imm loaded"});
 
     // A file without set-ups gives each its own defaults.

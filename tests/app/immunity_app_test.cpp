@@ -1,0 +1,543 @@
+// The immunity window in the whole program, offscreen, against the simulated analyzer over VISA on
+// virtual time: one piece of work drives the signal source at a time and the Mode menu follows it,
+// a constant-frequency test that holds the source keeps Calibrate and Stop to itself, no project is
+// loaded under a run, saved projects keep the files' sub-folders, and the current probe is read
+// into a table of the window's own.
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+#include "app/app_context.h"
+#include "app/quorvel_app.h"
+#include "applications/applications_context.h"
+#include "applications/ui/immunity_window.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/ui/main_window.h"
+#include "core/virtual_clock.h"
+#include "datafiles/datafiles_context.h"
+#include "datafiles/lsc_files.h"
+#include "datafiles/table_plotting.h"
+#include "instruments/connection_controller.h"
+#include "platform/chart/chart_model.h"
+#include "platform/dialogs/scripted_dialogs.h"
+#include "platform/ini/ini_file.h"
+#include "platform/widgets/ui/value_list_editor.h"
+#include "qstring_printer.h"
+#include "tools/analyzer_sim/qvsim_api.h"
+
+using namespace quorvel;
+
+namespace {
+
+constexpr const char* kDsa = "TCPIP0::rigol-dsa815::INSTR";
+// The Mode entries a user sees ("ClickRate" is hidden, and a hidden entry reads as disabled).
+const char* const kModeEntries[] = {"EMC1", "Power1", "G1", "Immunity1"};
+
+class RecordedExit : public ProcessExit {
+  public:
+    void ExitNow(int) override {}
+};
+
+class ImmunityAppTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa_sim.so");
+        MainMessagePanel().ClearMessages();
+        app_.core.exit.Set(&exit_);
+        windows_ = CreateAppWindows(app_, folder_.path() + "/", {});
+        Main().OnTimer1Tick();
+    }
+    void TearDown() override {
+        windows_.reset();
+        VisaLibrary& visa = app_.instruments->visa;
+        app_.instruments->sessions.CloseResourceManager();
+        if (visa.IsLoaded()) visa.UnloadVisaLibrary();
+        qunsetenv(kVisaLibraryEnv);
+    }
+
+    MainWindow& Main() { return *windows_->mainWindow; }
+    ImmunityWindow& Immunity() { return *windows_->immunityWindow; }
+    QAction* Menu(const char* name) { return Main().MenuAction(QString::fromLatin1(name)); }
+    template <typename T>
+    T* InImmunity(const char* name) {
+        auto* found = Immunity().findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QToolButton* GeneratorButton(int n) {
+        return windows_->Window("Form31")->findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(n));
+    }
+    // A click that arrives although the button is disabled (queued before it was): the handler
+    // itself must refuse what it cannot do now.
+    static void ForceClick(QAbstractButton* button) {
+        const bool enabled = button->isEnabled();
+        button->setEnabled(true);
+        button->click();
+        button->setEnabled(enabled);
+    }
+    QString Src() const { return folder_.path() + "/src/"; }
+    void Put(const QString& relative, const QByteArray& bytes) {
+        const QString path = folder_.path() + "/" + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    // Device > SA TCP with the simulated DSA815 (its tracking generator is the source).
+    void Connect() {
+        ConnectionController& connection = app_.instruments->connection;
+        connection.ChooseKind(kAnalyzerLan);
+        connection.MutablePanel().addressText = QStringLiteral("rigol-dsa815");
+        connection.ConnectDsa();
+        ASSERT_TRUE(app_.instruments->sessions.AnalyzerConnected) << dialogs_.Texts().join('|').toStdString();
+        AnalyzerLog();
+    }
+    // The commands the analyzer received since the last call.
+    QStringList AnalyzerLog() {
+        auto log = reinterpret_cast<QvsimCommandLogFn>(
+            dlsym(app_.instruments->visa.VisaLibraryHandle, "qvsim_command_log"));
+        EXPECT_NE(log, nullptr);
+        if (log == nullptr) return {};
+        char none[1];
+        const long length = log(kDsa, none, sizeof none, 0);
+        std::vector<char> buffer(static_cast<size_t>(std::max(length, 0L)) + 1);
+        log(kDsa, buffer.data(), buffer.size(), 1);
+        return QString::fromLatin1(buffer.data()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    ValueListModel& Rows(int list) {
+        return list == 1 ? Immunity().CalibrationRows() : Immunity().TestRows();
+    }
+    QString Row(int list, const char* key) { return Rows(list).ValueOf(QString::fromLatin1(key)); }
+    // Types a value into a row and leaves the cell.
+    void Type(int list, const char* key, const QString& value) {
+        ValueListModel& rows = Rows(list);
+        const int row = rows.FindRow(QString::fromLatin1(key));
+        ASSERT_GT(row, 0) << key;
+        rows.SetValue(row, value);
+        emit InImmunity<ValueListEditor>(list == 1 ? "ValueListEditor1" : "ValueListEditor2")
+            ->ValueCommitted(row);
+    }
+    // The row's "..." button, the file dialog answering with `path`.
+    void Pick(int list, const char* key, const QString& path) {
+        dialogs_.QueueFileName(path);
+        emit InImmunity<ValueListEditor>(list == 1 ? "ValueListEditor1" : "ValueListEditor2")
+            ->EditButtonClicked(Rows(list).FindRow(QString::fromLatin1(key)));
+    }
+    // Every row of the test settings, "key=value".
+    QStringList TestRows() {
+        QStringList rows;
+        for (int row = 1; row <= Rows(2).RowCount(); ++row)
+            rows << Rows(2).Key(row) + "=" + Rows(2).Value(row);
+        return rows;
+    }
+    // Enabled states of the Mode entries, "1" or "0" each.
+    QString ModeEntries() {
+        QString states;
+        for (const char* name : kModeEntries) states += Menu(name)->isEnabled() ? '1' : '0';
+        return states;
+    }
+
+    // A calibration over 1 MHz to 1.21 MHz in memory (from its file) and the rows of a BCI sweep
+    // over it, 10 % steps of one second.
+    void PrepareBciSweep() {
+        Put("src/immunity/cal.icl",
+            "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-10\r\nFreq2=1210000\r\nTG2=-12\r\n");
+        Immunity().SetPage(1);
+        Type(2, "Calibration", "cal.icl");
+        Type(2, "Mode", "sweep");
+        Type(2, "Freq Start Sweep[Hz]", "1000000");
+        Type(2, "Freq Stop Sweep[Hz]", "1210000");
+        Type(2, "Freq Step Sweep[%]", "10");
+        Type(2, "Dwell Time Sweep[s]", "1");
+    }
+    void PrepareCalibration() {
+        Type(1, "Freq Start[Hz]", "1000000");
+        Type(1, "Freq Stop[Hz]", "1210000");
+        Type(1, "Freq Step[%]", "10");
+    }
+    // The generator panel's first sweep row: 1 MHz to 1.2 MHz in 100 kHz steps of one second.
+    void PrepareGeneratorSweep() {
+        GeneratorPanel& panel = app_.applications->generatorPanel;
+        panel.SetBoxText("Edit5", "1.000.000");
+        panel.SetBoxText("Edit9", "1.200.000");
+        panel.SetBoxText("Edit26", "100.000");
+        panel.SetBoxText("Edit43", "1000");
+    }
+
+    VirtualWaits waits_;
+    QTemporaryDir folder_;
+    ScriptedDialogs dialogs_;
+    ScopedAppDialogs dialogsScope_{dialogs_};
+    RecordedExit exit_;
+    AppContext app_;
+    std::unique_ptr<AppWindows> windows_;
+};
+
+// ---- One piece of work at a time, and the Mode menu follows it ---------------------------------
+
+enum class Work { Test, Calibration, ForwardPower, Generator };
+enum class Trigger { AbortCalibration, GeneratorStop, TestEnd };
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Work, Trigger>>& info) {
+    const char* works[] = {"Test", "Calibration", "ForwardPower", "Generator"};
+    const char* triggers[] = {"AbortCalibration", "GeneratorStop", "TestEnd"};
+    return std::string(works[static_cast<int>(std::get<0>(info.param))]) + "_" +
+           triggers[static_cast<int>(std::get<1>(info.param))];
+}
+
+class ImmunityAppWork : public ImmunityAppTest,
+                        public ::testing::WithParamInterface<std::tuple<Work, Trigger>> {};
+
+// Inside the running work's waits: "Abort Calibration", a generator stop (the running sweep's own
+// stop click, else a generator button clicked on and off) or a test's end (Run pressed, which would
+// start and end a test). None of them gives the Mode entries back before the work has returned, none
+// starts a second run (the analyzer hears nothing from them but the generator stop's switch-off),
+// and the Mode entries take the user nowhere else meanwhile.
+TEST_P(ImmunityAppWork, NoSecondRunStartsAndTheModeEntriesWaitForTheLastToReturn) {
+    const Work work = std::get<0>(GetParam());
+    const Trigger trigger = std::get<1>(GetParam());
+    Connect();
+    Menu("Immunity1")->trigger();
+    PrepareBciSweep();
+    Put("src/immunity/default.icc",
+        "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-10\r\nFreq2=1210000\r\nTG2=-12\r\n");
+    PrepareGeneratorSweep();
+    const bool generator = work == Work::Generator;
+    const int mode = generator ? 3 : 4;
+    if (work == Work::Calibration) {
+        Immunity().SetPage(0);
+        PrepareCalibration();
+    } else if (work == Work::ForwardPower) {
+        Immunity().SetPage(2);
+        InImmunity<QComboBox>("ComboBox6")->setCurrentIndex(1);  // "Mode2 SM  FWD PWR Measurement"
+    } else if (generator) {
+        Menu("G1")->trigger();
+    }
+    ASSERT_EQ(app_.core.state.AppMode, mode);
+    ASSERT_EQ(ModeEntries(), "1111");
+
+    bool fired = false;
+    QStringList sent;
+    QString entriesInside;
+    waits_.pump.After(1500, [&] {
+        fired = true;
+        AnalyzerLog();  // the work's own commands so far
+        switch (trigger) {
+            case Trigger::AbortCalibration:
+                InImmunity<QPushButton>("Button2")->click();
+                break;
+            case Trigger::GeneratorStop:
+                if (generator) {
+                    GeneratorButton(13)->click();
+                } else {
+                    ForceClick(GeneratorButton(1));
+                    ForceClick(GeneratorButton(1));
+                }
+                break;
+            case Trigger::TestEnd:
+                ForceClick(InImmunity<QPushButton>("BitBtn1"));
+                break;
+        }
+        sent = AnalyzerLog();
+        entriesInside = ModeEntries();
+        // The user tries to leave the mode meanwhile.
+        Menu("EMC1")->trigger();
+        Menu(generator ? "Immunity1" : "G1")->trigger();
+        EXPECT_EQ(app_.core.state.AppMode, mode);
+    });
+    switch (work) {
+        case Work::Test:
+            InImmunity<QPushButton>("BitBtn1")->click();
+            break;
+        case Work::Calibration:
+        case Work::ForwardPower:
+            InImmunity<QPushButton>("Button1")->click();
+            break;
+        case Work::Generator:
+            GeneratorButton(13)->click();
+            break;
+    }
+    ASSERT_TRUE(fired);
+
+    // The generator's own stop switches its source off (the level command of the DSA815 switches
+    // its output on); nothing else is sent from inside.
+    const QStringList switchOff{":SOUR:POW:LEV:IMM:AMPL -20", ":OUTP 1", ":OUTP 0"};
+    EXPECT_EQ(sent, generator && trigger == Trigger::GeneratorStop ? switchOff : QStringList{});
+    EXPECT_EQ(entriesInside, generator ? "0010" : "0000");
+    EXPECT_EQ(app_.core.state.AppMode, mode);
+    // The work has returned: everything is given back.
+    EXPECT_EQ(ModeEntries(), "1111");
+    EXPECT_FALSE(Immunity().Busy().Busy());
+    EXPECT_EQ(app_.applications->generatorPanel.GeneratorButtonState[1], 0);
+    EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Works, ImmunityAppWork,
+                         ::testing::Combine(::testing::Values(Work::Test, Work::Calibration,
+                                                              Work::ForwardPower, Work::Generator),
+                                            ::testing::Values(Trigger::AbortCalibration,
+                                                              Trigger::GeneratorStop, Trigger::TestEnd)),
+                         CaseName);
+
+// ---- A constant-frequency test holds the source until Stop -------------------------------------
+
+// The tracking generator's levels a CDN calibration over 1 MHz to 1.21 MHz ends with, point by point.
+QStringList CalibratedLevels(const ImmunityTables& tables) {
+    QStringList levels;
+    for (int i = 1; i <= tables.CalibrationTable.Count(); ++i) levels << tables.CalibrationTable[i].p;
+    return levels;
+}
+
+// The levels and output switches the analyzer's tracking generator was sent, in order.
+QStringList SourceCommands(const QStringList& log) {
+    QStringList source;
+    for (const QString& command : log)
+        if (command.startsWith(":SOUR:POW") || command.startsWith(":OUTP")) source << command;
+    return source;
+}
+
+TEST_F(ImmunityAppTest, AConstantTestHoldsTheSourceUntilStopAndStopLeavesACalibrationAlone) {
+    Connect();
+    Menu("Immunity1")->trigger();
+    ImmunityTables& tables = app_.applications->immunity;
+
+    // The reference: the calibration on its own.
+    PrepareCalibration();
+    InImmunity<QPushButton>("Button1")->click();
+    const QStringList reference = CalibratedLevels(tables);
+    ASSERT_EQ(reference.size(), 3);
+    const QStringList referenceSource = SourceCommands(AnalyzerLog());
+    ASSERT_FALSE(referenceSource.isEmpty());
+
+    // A BCI constant test at 1.1 MHz keeps the source on after Run.
+    PrepareBciSweep();
+    Type(2, "Mode", "constant");
+    Type(2, "Constant Frequency[Hz]", "1100000");
+    InImmunity<QPushButton>("BitBtn1")->click();
+    EXPECT_TRUE(InImmunity<QPushButton>("BitBtn3")->isEnabled());
+    EXPECT_TRUE(AnalyzerLog().contains(":SOUR:POW:LEV:IMM:AMPL -11"));
+    EXPECT_FALSE(InImmunity<QPushButton>("Button1")->isEnabled());
+    EXPECT_EQ(ModeEntries(), "0000");
+    if (qEnvironmentVariableIsSet("QV_SCREENSHOT_DIR")) {
+        // The held test as the user sees it: the main window and its Mode menu.
+        const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+        Main().resize(1600, 900);
+        Main().show();
+        Main().grab().save(dir + "/immunity_held_test.png");
+        for (QObject* owner : Menu("EMC1")->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(owner))
+                menu->grab().save(dir + "/immunity_held_mode_menu.png");
+    }
+
+    // Calibrate is refused while it holds the source: nothing is sent, the calibration stays.
+    const int calibrationCount = tables.CalibrationTable.Count();
+    const QStringList memo = Immunity().MemoLines();
+    Immunity().SetPage(0);  // the page stays: the test holds the window
+    ForceClick(InImmunity<QPushButton>("Button1"));
+    EXPECT_TRUE(AnalyzerLog().isEmpty());
+    EXPECT_EQ(tables.CalibrationTable.Count(), calibrationCount);
+    EXPECT_EQ(Immunity().MemoLines(), memo);
+    EXPECT_EQ(Immunity().Page(), 1);
+
+    // Stop ends it and gives everything back.
+    InImmunity<QPushButton>("BitBtn3")->click();
+    EXPECT_EQ(AnalyzerLog(), QStringList{":OUTP 0"});
+    EXPECT_EQ(ModeEntries(), "1111");
+    EXPECT_TRUE(InImmunity<QPushButton>("Button1")->isEnabled());
+
+    // Stop clicked inside a calibration point, with the source on: the source hears nothing of it
+    // (no switch-off under the regulation, which would then drive the level to the maximum), and the
+    // calibration sends the levels and ends with the levels of the reference.
+    Immunity().SetPage(0);
+    bool clicked = false;
+    QStringList log;
+    waits_.pump.After(6000, [&] {
+        clicked = true;
+        log << AnalyzerLog();
+        ForceClick(InImmunity<QPushButton>("BitBtn3"));
+        const QStringList fromStop = AnalyzerLog();
+        EXPECT_TRUE(fromStop.isEmpty());
+        log << fromStop;
+    });
+    InImmunity<QPushButton>("Button1")->click();
+    ASSERT_TRUE(clicked);
+    log << AnalyzerLog();
+    EXPECT_EQ(SourceCommands(log), referenceSource);
+    EXPECT_EQ(CalibratedLevels(tables), reference);
+    EXPECT_EQ(Immunity().MemoLines().last(), "Info: Calibration done, no errors");
+}
+
+// ---- No project is loaded under a run ----------------------------------------------------------
+
+TEST_F(ImmunityAppTest, LoadImmProjInsideASweepsDwellLeavesTheRowsAndTheMemo) {
+    Put("src/Immunity/other.imm",
+        "[SetUp]\r\nCAL=none\r\n[SetUp1]\r\nStart_Hz=150000\r\nStop_Hz=80000000\r\nSingle=150000\r\n"
+        "[SetUp3]\r\nStep_Pct=5\r\nDwell=9\r\nMode=constant\r\nCAL=none\r\n");
+    Connect();
+    Menu("Immunity1")->trigger();
+    PrepareBciSweep();
+    QStringList rowsBefore, rowsInside, memoBefore, memoInside;
+    waits_.pump.After(1500, [&] {
+        rowsBefore = TestRows();
+        memoBefore = Immunity().MemoLines();
+        dialogs_.QueueFileName(Src() + "Immunity/other.imm");
+        Menu("load1")->trigger();
+        rowsInside = TestRows();
+        memoInside = Immunity().MemoLines();
+    });
+    InImmunity<QPushButton>("BitBtn1")->click();
+    ASSERT_FALSE(rowsBefore.isEmpty());
+    EXPECT_EQ(rowsInside, rowsBefore);
+    EXPECT_EQ(memoInside, memoBefore);
+    EXPECT_TRUE(dialogs_.Records().isEmpty());  // not even the file dialog
+    EXPECT_EQ(MainMessagePanel().Lines().back().text, MessageText(406));
+    // The sweep ran through its three steps.
+    EXPECT_EQ(Immunity().MemoLines().filter(" Set generator ").size(), 3);
+
+    // Afterwards the same entry loads it (the file name queued above was never asked for).
+    Menu("load1")->trigger();
+    EXPECT_EQ(Row(2, "Mode"), "constant");
+    EXPECT_EQ(Row(2, "Dwell Time Sweep[s]"), "9");
+}
+
+// ---- Saved projects keep their files ------------------------------------------------------------
+
+TEST_F(ImmunityAppTest, SavedProjectsKeepTheFilesSubFolders) {
+    // The picked files in sub-folders, and decoys of the same names where a bare name would lead.
+    Put("src/immunity/sub/a.icl",
+        "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-14\r\nFreq2=2000000\r\nTG2=-14\r\n");
+    Put("src/immunity/a.icl",
+        "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-13\r\nFreq2=2000000\r\nTG2=-13\r\n");
+    Put("src/comp/amplifiers/sub/b.amp", "[Data]\r\nLevel=0\r\nFreq1=1000000\r\nLev1=20\r\n");
+    Put("src/comp/amplifiers/b.amp", "[Data]\r\nLevel=0\r\nFreq1=1000000\r\nLev1=30\r\n");
+    ASSERT_TRUE(QDir(Src()).mkpath("Immunity"));
+    Connect();
+    Menu("Immunity1")->trigger();
+    Immunity().SetPage(2);  // shows "VSWR Bridge"
+    Pick(1, "VSWR Bridge", Src() + "comp/amplifiers/sub/b.amp");
+    Pick(2, "Calibration", Src() + "immunity/sub/a.icl");
+    ASSERT_EQ(Row(1, "VSWR Bridge"), "comp/amplifiers/sub/b.amp");
+    ASSERT_EQ(Row(2, "Calibration"), "sub/a.icl");
+    ASSERT_EQ(app_.applications->immunity.VswrBridgeTable[1].p, "20");
+
+    const QString project = Src() + "Immunity/p.imm";
+    dialogs_.QueueFileName(project);
+    Menu("updateexisting1")->trigger();
+    {
+        const IniFile saved(project);
+        EXPECT_EQ(saved.ReadString("SetUp", "CAL", "<missing>"), "sub/b.amp");
+        for (const char* section : {"SetUp0", "SetUp3"})
+            EXPECT_EQ(saved.ReadString(section, "CAL", "<missing>"), "sub/a.icl") << section;
+    }
+
+    Type(1, "VSWR Bridge", "none");
+    Type(2, "Calibration", "none");
+    dialogs_.QueueFileName(project);
+    Menu("load1")->trigger();
+    EXPECT_EQ(Row(1, "VSWR Bridge"), "comp/amplifiers/sub/b.amp");
+    EXPECT_EQ(Row(2, "Calibration"), "sub/a.icl");
+
+    // Run on the CDN page reads the row's calibration: -14 dBm at 1 MHz, not the decoy's -13.
+    Immunity().SetPage(0);
+    Type(2, "Mode", "constant");
+    Type(2, "Constant Frequency[Hz]", "1000000");
+    InImmunity<QPushButton>("BitBtn1")->click();
+    EXPECT_EQ(app_.applications->immunity.CalibrationTable[1].p, "-14");
+    EXPECT_TRUE(AnalyzerLog().contains(":SOUR:POW:LEV:IMM:AMPL -14"));
+    InImmunity<QPushButton>("BitBtn3")->click();
+    // The bridge row reads the sub-folder's file too.
+    Immunity().SetPage(2);
+    Type(1, "VSWR Bridge", Row(1, "VSWR Bridge"));
+    EXPECT_EQ(app_.applications->immunity.VswrBridgeTable[1].p, "20");
+
+    // An older project's bare names load as they always did, and a file directly in the usual
+    // folder is saved as a bare name again.
+    Put("src/Immunity/old.imm", "[SetUp]\r\nCAL=b.amp\r\n[SetUp3]\r\nCAL=a.icl\r\n");
+    dialogs_.QueueFileName(Src() + "Immunity/old.imm");
+    Menu("load1")->trigger();
+    EXPECT_EQ(Row(1, "VSWR Bridge"), "comp/amplifiers/b.amp");
+    EXPECT_EQ(Row(2, "Calibration"), "a.icl");
+    dialogs_.QueueFileName(project);
+    Menu("updateexisting1")->trigger();
+    const IniFile again(project);
+    EXPECT_EQ(again.ReadString("SetUp", "CAL", "<missing>"), "b.amp");
+    EXPECT_EQ(again.ReadString("SetUp0", "CAL", "<missing>"), "a.icl");
+}
+
+// ---- The current probe has a table of its own ---------------------------------------------------
+
+// The table editor open on a cable table with an edit not saved yet and Reduction ticked; the
+// "Current Probe" row committed by typing and by "...": the editor keeps its rows, edit, file name,
+// kind and I2E boxes, and the probe line is stepped between all its rows as on its own.
+TEST_F(ImmunityAppTest, CurrentProbeLeavesTheTableOpenInTheEditor) {
+    Put("src/comp/others/a.cac", "[Data]\r\nFreq1=150000\r\nLev1=1\r\n");
+    QByteArray probe = "[Option I2E]\r\nLength=0.5\r\nDistance=1\r\n[Data]\r\n";
+    for (int i = 1; i <= 30; ++i)
+        probe +=
+            QStringLiteral("Freq%1=%2\r\nLev%1=%3\r\n").arg(i).arg(100000 * i).arg(-10 - i % 7).toLatin1();
+    Put("src/comp/current probes/p.lsc", probe);
+    const QString probePath = Src() + "comp/current probes/p.lsc";
+
+    dialogs_.QueueAnswer(DialogButton::Yes);
+    Menu("EditCable1")->trigger();
+    auto* list = windows_->Window("Form3")->findChild<QListWidget*>("FileListBox1");
+    ASSERT_EQ(list->item(0)->text(), "comp/others/a.cac");
+    list->setCurrentRow(0);
+    emit list->itemDoubleClicked(list->item(0));
+    TableDocument& open = app_.datafiles->editorTable;
+    ASSERT_EQ(open.Cell(2, 1), "1");
+    const QString openName = open.Edit3;
+    ASSERT_TRUE(openName.endsWith("a.cac"));
+    open.SetCell(2, 1, "1.5");  // an edit not saved yet
+    open.CheckBox1 = true;      // Reduction, every 20th row
+    open.SpinEdit1 = 20;
+    const int kind = app_.datafiles->editor.EditorKind;
+    const QString i2eLength = open.Edit6;
+
+    // The line the probe file gives on its own.
+    TableDocument fresh;
+    ASSERT_TRUE(LoadLscFile(fresh, app_.datafiles->env, probePath, QLatin1Char('n')));
+    ChartModel scratch;
+    ChartSeries& expected = scratch.Series(ChartRole::CurrentProbe);
+    PlotGridTable(fresh, TablePlotEnv{}, expected, QColor(0, 128, 0), 0);
+    ASSERT_GT(expected.Count(), 30);
+
+    Immunity().SetPage(1);  // shows "Current Probe"
+    const ChartSeries& line = app_.chart.Series(ChartRole::CurrentProbe);
+    const auto check = [&](const char* how) {
+        EXPECT_EQ(open.Edit3, openName) << how;
+        EXPECT_EQ(open.RowCount(), 2) << how;
+        EXPECT_EQ(open.Cell(1, 1), "150000") << how;
+        EXPECT_EQ(open.Cell(2, 1), "1.5") << how;
+        EXPECT_EQ(open.Edit6, i2eLength) << how;
+        EXPECT_EQ(app_.datafiles->editor.EditorKind, kind) << how;
+        EXPECT_EQ(line.Count(), expected.Count()) << how;
+        EXPECT_EQ(line.XValues(), expected.XValues()) << how;
+        EXPECT_EQ(line.YValues(), expected.YValues()) << how;
+    };
+    Type(2, "Current Probe", "comp/current probes/p.lsc");
+    EXPECT_EQ(Immunity().MemoLines().last(), "Info: Current Probe loaded: comp/current probes/p.lsc");
+    check("typed");
+    app_.chart.Series(ChartRole::CurrentProbe).Clear();
+    Pick(2, "Current Probe", probePath);
+    check("picked");
+}
+
+}  // namespace
