@@ -140,6 +140,9 @@ void SegmentLoop::ShowPassEstimate(int seconds, int count, const SegTable& table
 bool SegmentLoop::CheckCount(int count) {
     if (count < 1) {
         ErrorBox(MessageText(kNoSegmentsBox) + Num(count));
+        // An empty pass dispatches no events, so with "S" ticked the box came back after every
+        // OK and Stop could never be clicked: this pass is the last.
+        EndRepeat();
     } else if (count > kMaxSegments) {
         ErrorBox(MessageText(kTooManySegmentsBox) + Num(count));
         return false;
@@ -147,12 +150,20 @@ bool SegmentLoop::CheckCount(int count) {
     return true;
 }
 
-void SegmentLoop::EndForLostLink() {
-    // Without a link a repeated pass would start again at once without dispatching anything, and
-    // Stop could never be clicked: the run ends here.
-    Line(kMessageRed, MessageText(kNoDeviceLine));
+void SegmentLoop::EndRepeat() {
+    if (!m_.core.runFlags.RepeatRun) return;
     m_.core.runFlags.RepeatRun = false;
     m_.view->SetRepeatTicked(false);
+}
+
+void SegmentLoop::EndForLostLink() {
+    // Without a link a repeated pass would start again at once without dispatching anything, and
+    // Stop could never be clicked: the repeat ends here, with a line saying why. A single pass
+    // just ends; the user's "S" is left alone.
+    if (m_.core.runFlags.RepeatRun) {
+        Line(kMessageRed, MessageText(kNoDeviceLine));
+        EndRepeat();
+    }
     m_.view->SetPlayEnabled(true);
     m_.view->SetStopEnabled(false);
 }

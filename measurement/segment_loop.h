@@ -53,12 +53,15 @@ class SegmentLoop {
     void ClearSeries(const SetBundle& b, bool corrected);
     // The estimate, labels and progress bar at the start of a pass.
     void ShowPassEstimate(int seconds, int count, const SegTable& table);
-    // Step 5.2: false when the loop must end (more than 1000 segments).
+    // The count checks: false when the loop must end (more than 1000 segments). An empty table
+    // ends a repeated run after this pass.
     bool CheckCount(int count);
     // Pause before segment n and the stop check; true when the walk must end.
     bool PauseOrStop(int n);
-    // The link went away between passes: the run ends.
+    // The link went away between passes: the run ends (and with "S" ticked, its repeat).
     void EndForLostLink();
+    // Clears RepeatRun and unticks "S" when they are set: the current pass is the last.
+    void EndRepeat();
     void CountPass();
     void Remeasure(int set, int colour);
     void EndOfPass();

@@ -35,11 +35,20 @@ constexpr int kHeaderRowHeight = 24;
 constexpr int kHeaderTableWidth = 550;
 constexpr int kGridHeaderRowHeight = 17;
 constexpr int kGridDefaultRowHeight = 24;
+// The fixed steps are printer pixels at 600 dpi; they scale with the device's resolution, as the
+// text does, so that a legend name ends before the next colour block and the settings lines do
+// not run into each other at 1200 dpi (the print dialog's file printer).
 constexpr int kLegendBlockStep = 100;
 constexpr int kLegendNameStep = 250;
 constexpr int kSettingsIndent = 100;
+constexpr int kSettingsLineStep = 120;
 constexpr int kFootRoom = 400;
+constexpr int kStepDpi = 600;
 constexpr int kResultColumn = 11;
+
+int Step(int pixelsAt600Dpi, int dpi) {
+    return RoundHalfAway(static_cast<double>(pixelsAt600Dpi) * dpi / kStepDpi);
+}
 
 class PlanWriter {
   public:
@@ -110,7 +119,7 @@ void PlanPeakTable(PlanWriter& out, const ReportInputs& in, const ReportPlan& pl
             y += h;
         }
         // Checked after every row, printed or not.
-        if (in.H - y - PrintGridRowHeight(grid, r + 1) * L < kFootRoom) {
+        if (in.H - y - PrintGridRowHeight(grid, r + 1) * L < Step(kFootRoom, in.dpi)) {
             y += RoundHalfAway(in.H * 0.003);
             out.Line(plan.x0, y, in.W - plan.x0, y);
             y += RoundHalfAway(in.H * 0.003);
@@ -205,9 +214,9 @@ ReportPlan PlanReport(const ReportInputs& in, ReportPeakTable& set1, ReportPeakT
             block.text = QStringLiteral("   ");
             block.colour = entry.colour;
             out.Add(block);
-            x += kLegendBlockStep;
+            x += Step(kLegendBlockStep, in.dpi);
             out.Text(x, ly, entry.name);
-            x += kLegendNameStep;
+            x += Step(kLegendNameStep, in.dpi);
         }
     }
     out.Centred(W / 2, RoundHalfAway(H * 0.95), PageText(++p));
@@ -215,32 +224,33 @@ ReportPlan PlanReport(const ReportInputs& in, ReportPeakTable& set1, ReportPeakT
 
     // Page 2: the project's settings.
     const int y0 = RoundHalfAway(H * 0.1);
-    const int xv = x0 + kSettingsIndent;
+    const int xv = x0 + Step(kSettingsIndent, in.dpi);
     const ReportProjectTexts& s = in.project;
     const struct {
-        int dy;
+        int line;  // in line steps from y0
         bool value;
         QString text;
     } settings[] = {
         {0, false, QStringLiteral("Projectsettings:")},
-        {120, false, QStringLiteral("Project:")},
-        {240, true, QStringLiteral("Project: ") + s.projectLabel},
-        {600, false, QStringLiteral("Set1:")},
-        {720, true, QStringLiteral("SEG: ") + s.seg1Sweep},
-        {840, true, QStringLiteral("SEG: ") + s.seg1RealTime},
-        {960, true, QStringLiteral("LIM: ") + s.limit1},
-        {1200, false, QStringLiteral("Set2:")},
-        {1320, true, QStringLiteral("SEG: ") + s.seg2Sweep},
-        {1440, true, QStringLiteral("SEG: ") + s.seg2RealTime},
-        {1560, true, QStringLiteral("LIM: ") + s.limit2},
-        {1800, false, QStringLiteral("HW Setup:")},
-        {1920, true, QStringLiteral("LISN: ") + s.lisn},
-        {2040, true, QStringLiteral("CABLE:") + s.cable},
-        {2160, true, QStringLiteral("ANT:") + s.ant},
-        {2280, true, QStringLiteral("AMP:") + s.amp},
-        {2400, true, QStringLiteral("ANT1:") + s.ant},
+        {1, false, QStringLiteral("Project:")},
+        {2, true, QStringLiteral("Project: ") + s.projectLabel},
+        {5, false, QStringLiteral("Set1:")},
+        {6, true, QStringLiteral("SEG: ") + s.seg1Sweep},
+        {7, true, QStringLiteral("SEG: ") + s.seg1RealTime},
+        {8, true, QStringLiteral("LIM: ") + s.limit1},
+        {10, false, QStringLiteral("Set2:")},
+        {11, true, QStringLiteral("SEG: ") + s.seg2Sweep},
+        {12, true, QStringLiteral("SEG: ") + s.seg2RealTime},
+        {13, true, QStringLiteral("LIM: ") + s.limit2},
+        {15, false, QStringLiteral("HW Setup:")},
+        {16, true, QStringLiteral("LISN: ") + s.lisn},
+        {17, true, QStringLiteral("CABLE:") + s.cable},
+        {18, true, QStringLiteral("ANT:") + s.ant},
+        {19, true, QStringLiteral("AMP:") + s.amp},
+        {20, true, QStringLiteral("ANT1:") + s.ant},
     };
-    for (const auto& line : settings) out.Text(line.value ? xv : x0, y0 + line.dy, line.text);
+    for (const auto& line : settings)
+        out.Text(line.value ? xv : x0, y0 + Step(line.line * kSettingsLineStep, in.dpi), line.text);
     out.Centred(W / 2, RoundHalfAway(H * 0.95), PageText(++p));
     out.NewPage();
 

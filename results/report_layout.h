@@ -5,9 +5,9 @@
 // program holds at print time. A thin painter (results/ui/report_printer.h) draws the plan; tests
 // read it without a printer. docs/report.md.
 //
-// The offsets in pixels (100 and 250 in the legend, the 120 line step of the settings page, the
-// 400 kept free at the foot of a peak page) do not scale with the resolution: the report has
-// always been laid out that way.
+// The fixed offsets (100 and 250 in the legend, the 100 indent and 120 line step of the settings
+// page, the 400 kept free at the foot of a peak page) are pixels at 600 dpi and scale with the
+// resolution.
 
 #include <QColor>
 #include <QString>

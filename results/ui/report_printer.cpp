@@ -52,7 +52,9 @@ void DrawChart(QCPPainter& painter, ChartWidget* chart, const ReportOp& op) {
     const int height = chart->height() > 0 ? chart->height() : 500;
     // Recorded at the screen's size and resolution, then stretched into the rectangle as vectors,
     // so the chart's texts keep their size relative to the chart. The picture on paper has a white
-    // ground whatever the screen shows; the chart on screen is not touched.
+    // ground whatever the screen shows; the chart on screen is not touched. Its hairline pens are
+    // recorded one screen pixel wide and stretch with the picture: kept as hairlines they would be
+    // one printer pixel wide, and the grid's dots, one printer pixel apart, would print solid.
     QBuffer svg;
     svg.open(QIODevice::WriteOnly);
     {
@@ -64,11 +66,20 @@ void DrawChart(QCPPainter& painter, ChartWidget* chart, const ReportOp& op) {
         QCPPainter recorder(&generator);
         recorder.setMode(QCPPainter::pmVectorized);
         recorder.setMode(QCPPainter::pmNoCaching);
+        recorder.setMode(QCPPainter::pmNonCosmetic);
         recorder.fillRect(QRect(0, 0, width, height), Qt::white);
         chart->toPainter(&recorder, width, height);
     }
     QSvgRenderer picture(svg.data());
     picture.render(&painter, QRectF(QPointF(op.x, op.y), QPointF(op.x2, op.y2)));
+}
+
+// A text's box: its advance by the font's height, from its top-left corner (centred texts from
+// their top centre). A colour block is the box of its blanks.
+QRect TextBox(const ReportOp& op, const QFontMetrics& metrics) {
+    const int width = metrics.horizontalAdvance(op.text);
+    const int x = op.kind == ReportOp::Kind::CentredText ? op.x - width / 2 : op.x;
+    return QRect(x, op.y, width, metrics.height());
 }
 
 void DrawOp(QCPPainter& painter, const ReportOp& op, ChartWidget* chart) {
@@ -77,9 +88,7 @@ void DrawOp(QCPPainter& painter, const ReportOp& op, ChartWidget* chart) {
         case ReportOp::Kind::CentredText: {
             painter.setFont(ReportFont(op.pointSize));
             const QFontMetrics metrics = painter.fontMetrics();
-            int x = op.x;
-            if (op.kind == ReportOp::Kind::CentredText) x -= metrics.horizontalAdvance(op.text) / 2;
-            painter.drawText(QPoint(x, op.y + metrics.ascent()), op.text);
+            painter.drawText(QPoint(TextBox(op, metrics).x(), op.y + metrics.ascent()), op.text);
             break;
         }
         case ReportOp::Kind::Line:
@@ -90,13 +99,10 @@ void DrawOp(QCPPainter& painter, const ReportOp& op, ChartWidget* chart) {
             painter.drawRect(QRect(op.x, op.y, op.x2 - op.x, op.y2 - op.y));
             painter.setBrush(Qt::NoBrush);
             break;
-        case ReportOp::Kind::ColourBlock: {
+        case ReportOp::Kind::ColourBlock:
             painter.setFont(ReportFont(op.pointSize));
-            const QFontMetrics metrics = painter.fontMetrics();
-            painter.fillRect(QRect(op.x, op.y, metrics.horizontalAdvance(op.text), metrics.height()),
-                             op.colour);
+            painter.fillRect(TextBox(op, painter.fontMetrics()), op.colour);
             break;
-        }
         case ReportOp::Kind::Chart:
             DrawChart(painter, chart, op);
             painter.setPen(QPen(Qt::black, kPenWidth));
@@ -112,6 +118,20 @@ bool LegendBoxTicked(const MainWindowControls& c, LegendBox box) {
 }
 
 }  // namespace
+
+QRect ReportOpBounds(const ReportOp& op, const QPaintDevice& device) {
+    switch (op.kind) {
+        case ReportOp::Kind::Text:
+        case ReportOp::Kind::CentredText:
+        case ReportOp::Kind::ColourBlock:
+            return TextBox(op, QFontMetrics(ReportFont(op.pointSize), &device));
+        case ReportOp::Kind::Line:
+        case ReportOp::Kind::Frame:
+        case ReportOp::Kind::Chart:
+            break;
+    }
+    return QRect(QPoint(op.x, op.y), QPoint(op.x2, op.y2));
+}
 
 std::unique_ptr<QPrinter> PrintDialogChoice::ChoosePrinter(QWidget* parent) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

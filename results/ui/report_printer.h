@@ -5,12 +5,14 @@
 // comes from is a seam: the program asks with the print dialog, tests hand a PDF printer.
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <memory>
 
 #include "results/report_layout.h"
 
+class QPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -42,6 +44,10 @@ class PrintDialogChoice : public PrinterChoice {
 // failed or aborted job leaves no partial file (and an old file of that name as it was).
 // false with the reason in *error.
 bool PaintReport(const ReportPlan& plan, QPrinter& printer, ChartWidget* chart, QString* error = nullptr);
+
+// Where an op lands on that device: a text or colour block as its box in the report font there
+// (the text's advance by the font's height), the other ops as their rectangle.
+QRect ReportOpBounds(const ReportOp& op, const QPaintDevice& device);
 
 struct ReportPrintContext {
     MainWindow& window;  // the view boxes and the chart

@@ -251,34 +251,35 @@ TEST_F(PlanFixture, MarkedPeaksOnlyWithNothingSelected) {
 
 TEST_F(PlanFixture, PageBreakOnALongTable) {
     // A small page: H = 1000, L = 1 (96 dpi). The table starts at 1000 - 870 = 130 and a break
-    // comes once fewer than 400 + the next row's height remain.
+    // comes once fewer than the foot room + the next row's height remain; the foot room is 400
+    // at 600 dpi, 64 at 96.
     in.W = 750;
     in.H = 1000;
     in.dpi = 96;
     std::vector<std::array<const char*, 12>> rows;
-    for (int i = 0; i < 40; ++i) rows.push_back(PeakRow("1", "1.00"));
+    for (int i = 0; i < 68; ++i) rows.push_back(PeakRow("1", "1.00"));
     grid1 = GridWithRows(rows);
     const ReportPlan plan = Plan();
-    // Rows: 130 + 34 header = 164, then 24 each; after row r the bottom is 164 + 24 (r - 1).
-    // Break when 1000 - y - 24 < 400, i.e. y > 576: after 18 peak rows (y = 596).
+    // Rows: 130 + 34 header = 164, then 24 each; after peak row k the bottom is 164 + 24 k.
+    // Break when 1000 - y - 24 < 64, i.e. y > 912: after 32 peak rows (y = 932).
     const ReportPage& first = plan.pages[2];
-    EXPECT_EQ(Ops(first, ReportOp::Kind::Frame).size(), 20u * 12u);
+    EXPECT_EQ(Ops(first, ReportOp::Kind::Frame).size(), 34u * 12u);
     const auto lines = Ops(first, ReportOp::Kind::Line);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]->y, 599);  // + round(H * 0.003)
+    EXPECT_EQ(lines[0]->y, 935);  // + round(H * 0.003)
     EXPECT_EQ(lines[0]->x, 50);
     EXPECT_EQ(lines[0]->x2, 700);
     const ReportOp* pageText = Ops(first, ReportOp::Kind::CentredText).at(0);
     EXPECT_EQ(pageText->text, "Page 3");
-    EXPECT_EQ(pageText->y, 602);
+    EXPECT_EQ(pageText->y, 938);
     EXPECT_EQ(pageText->x, 375);
     // The table goes on at 5 % of the page without its header rows.
     const ReportPage& second = plan.pages[3];
     const auto frames = Ops(second, ReportOp::Kind::Frame);
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames[0]->y, 50);
-    // The other 22 rows fill it exactly: the break after the table's last row still comes.
-    EXPECT_EQ(Ops(second, ReportOp::Kind::Frame).size(), 22u * 12u);
+    // The other 36 rows fill it exactly: the break after the table's last row still comes.
+    EXPECT_EQ(Ops(second, ReportOp::Kind::Frame).size(), 36u * 12u);
     EXPECT_EQ(Ops(second, ReportOp::Kind::CentredText).at(0)->text, "Page 4");
     ASSERT_EQ(plan.pages.size(), 5u);
     EXPECT_EQ(TextOp(plan, "Peaks Set2")->y, 58);
