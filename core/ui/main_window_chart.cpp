@@ -18,6 +18,7 @@
 #include "core/core_context.h"
 #include "core/ui/main_window.h"
 #include "platform/chart/ui/chart_widget.h"
+#include "platform/widgets/ui/flow_layout.h"
 #include "platform/widgets/ui/make_named.h"
 
 namespace quorvel {
@@ -109,6 +110,8 @@ QWidget* MainWindow::BuildChartPanel() {
     const std::pair<int, int> cells[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (size_t i = 0; i < 4; ++i) {
         QLabel* label = c_.fileNameLabels[i];
+        // A long file name is cut at the chart panel's edge rather than widening the panel.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         fileNames_->addWidget(label, cells[i].first, cells[i].second);
     }
     readOut->addLayout(fileNames_, 1);
@@ -135,8 +138,10 @@ QWidget* MainWindow::BuildChartPanel() {
     const QList<QCheckBox*> side{c_.unitDbm, c_.unitDbpw, c_.unitDbuv, c_.edgeLeft, c_.edgeRight, c_.logAxis};
     new ChartSideBoxes(c_.chart1, side);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(0);
+    // The chart's buttons and switches in a row under the chart that wraps where the chart panel
+    // is narrower than the row.
+    auto* row = MakeNamed<FlowRow>(nullptr, "ChartButtons", 0, 1);
+    FlowLayout* buttons = &row->Flow();
     const struct {
         QPushButton* MainWindowControls::*control;
         const char* name;
@@ -157,7 +162,7 @@ QWidget* MainWindow::BuildChartPanel() {
         buttons->addWidget(c_.*b.control);
     }
     c_.restoreGrid->setVisible(ctx_.core.state.DeveloperMode);
-    buttons->addSpacing(20);
+    buttons->AddGap(20);
     const struct {
         QCheckBox* MainWindowControls::*control;
         const char* name;
@@ -177,8 +182,7 @@ QWidget* MainWindow::BuildChartPanel() {
         c_.*b.control = MakeNamed<QCheckBox>(nullptr, b.name, QString::fromLatin1(b.caption));
         buttons->addWidget(c_.*b.control);
     }
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    column->addWidget(row);
     return c_.panel1;
 }
 

@@ -66,6 +66,16 @@ class LegendSwatchBox : public QWidget {
     const QWidget* secondBox_;
 };
 
+// The right-hand panel: 380 px wide, or as wide as its controls need where their captions are
+// longer (in some languages).
+class RightPanel : public QWidget {
+  public:
+    QSize sizeHint() const override {
+        const int least = layout() != nullptr ? layout()->minimumSize().width() : 0;
+        return {std::max(kDefaultProjectGridWidth, least), QWidget::sizeHint().height()};
+    }
+};
+
 // The marker tab with its dotted frame in the active set's colour, down to below "Clear ΔMrk".
 class MarkerTabSheet : public QWidget {
   public:
@@ -196,8 +206,7 @@ QWidget* BuildLabelsTab(MainWindowControls& c) {
 }  // namespace
 
 QWidget* MainWindow::BuildRightPanel() {
-    c_.panel2 = MakeNamed<QWidget>(nullptr, "Panel2");
-    c_.panel2->setFixedWidth(380);
+    c_.panel2 = MakeNamed<RightPanel>(nullptr, "Panel2");
     auto* column = new QVBoxLayout(c_.panel2);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);

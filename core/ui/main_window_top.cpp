@@ -167,6 +167,10 @@ QWidget* MainWindow::BuildTopStrip() {
     grid->setColumnStretch(12, 1);
     c_.languageBox = MakeNamed<QComboBox>(nullptr, "ComboBox6");
     grid->addWidget(c_.languageBox, 0, 13, Qt::AlignTop | Qt::AlignRight);
+    // Right of the language box: the panels' shift (ShiftRightPanels), given up where the strip
+    // has no room for it.
+    languageShift_ = new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+    grid->addItem(languageShift_, 0, 14);
 
     // The run boxes: a row starting under Play.
     auto* runRow = new QHBoxLayout;
@@ -195,7 +199,7 @@ QWidget* MainWindow::BuildTopStrip() {
     c_.manyPeaks = MakeBox("CheckBox22", QStringLiteral("mPk"));
     runRow->addWidget(c_.manyPeaks);
     runRow->addStretch(1);
-    grid->addLayout(runRow, 1, 3, 1, 11);
+    grid->addLayout(runRow, 1, 3, 1, 12);
     return strip;
 }
 

@@ -1,0 +1,247 @@
+// The main window on the screens users have: the whole program started offscreen on a screen of
+// each size, in English and in German, with and without a stored shift of the right-hand panels.
+// Qt fixes the screens when the application starts, so each screen size runs in a child process
+// of this test program, started on an offscreen screen of that size; the child runs the same case.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "app_fixture.h"
+#include "core/message_catalogue.h"
+#include "core/settings_files.h"
+#include "core/waits.h"
+#include "platform/ini/ini_file.h"
+
+namespace quorvel {
+namespace {
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+void PrintTo(const ScreenSize& size, std::ostream* out) {
+    *out << size.width << " x " << size.height;
+}
+
+bool RunningOn(ScreenSize size) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr && screen->geometry().size() == QSize(size.width, size.height);
+}
+
+// Runs the current test again in a child process on an offscreen screen of this size.
+void RunOnScreen(ScreenSize size) {
+    QTemporaryDir folder;
+    const QString config = folder.path() + "/screen.json";
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                              R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})")
+                   .arg(size.width)
+                   .arg(size.height)
+                   .toUtf8());
+    file.close();
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    ASSERT_TRUE(child.waitForFinished(240000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    // The child ran the case, not an empty filter.
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+}
+
+class MainWindowOnScreen : public ::testing::Test {
+  protected:
+    void Start(const QByteArray& userSettings, const QStringList& arguments = {}) {
+        windows_.reset();
+        if (!userSettings.isEmpty()) {
+            QFile ini(folder_.path() + "/quorvel.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(userSettings);
+        }
+        MakeApp(app_, windows_, folder_, arguments);
+        Main().OnTimer1Tick();
+        Settle();
+    }
+    // The layouts settle; each pass may post the next layout request.
+    static void Settle() {
+        for (int pass = 0; pass < 3; ++pass) AppWaits().ProcessMessages();
+    }
+    MainWindow& Main() { return *windows_->mainWindow; }
+    QScrollArea& Client() { return *qobject_cast<QScrollArea*>(Main().centralWidget()); }
+    QWidget& Content() { return *Client().widget(); }
+    QWidget& Panel2() { return *Main().Controls().panel2; }
+    QRect InContent(const QWidget& w) { return QRect(w.mapTo(&Content(), QPoint(0, 0)), w.size()); }
+    bool PanelHas(const QString& text) {
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.text == text) return true;
+        return false;
+    }
+    bool PanelHasLineStarting(const QString& text) {
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.text.startsWith(text)) return true;
+        return false;
+    }
+
+    // Every control of the right-hand panel, on each page of its page control: shown whole (no
+    // part of it cut off by the controls around it), inside the client area's content, which the
+    // scroll bars reach wherever the window is too small for it; no two controls of one layout on
+    // each other, and no caption cut.
+    void ExpectRightHandPanelReachable() {
+        QScrollArea& client = Client();
+        const QSize viewport = client.viewport()->size();
+        if (Content().width() > viewport.width()) {
+            EXPECT_TRUE(client.horizontalScrollBar()->isVisible());
+            EXPECT_EQ(client.horizontalScrollBar()->maximum(), Content().width() - viewport.width());
+        }
+        if (Content().height() > viewport.height()) {
+            EXPECT_TRUE(client.verticalScrollBar()->isVisible());
+            EXPECT_EQ(client.verticalScrollBar()->maximum(), Content().height() - viewport.height());
+        }
+        QTabWidget& pages = *Main().Controls().pageControl1;
+        for (int page = 0; page < pages.count(); ++page) {
+            pages.setCurrentIndex(page);
+            Settle();
+            for (QWidget* control : Panel2().findChildren<QWidget*>()) {
+                if (!control->isVisibleTo(&Main()) || InsideScrollAreaOrTabBar(*control)) continue;
+                const std::string name = control->objectName().toStdString() + " (" +
+                                         control->metaObject()->className() + ") on page " +
+                                         std::to_string(page);
+                EXPECT_TRUE(Content().rect().contains(InContent(*control))) << name;
+                for (QWidget* holder = control->parentWidget(); holder != &Content();
+                     holder = holder->parentWidget()) {
+                    const QRect place(control->mapTo(holder, QPoint(0, 0)), control->size());
+                    EXPECT_TRUE(holder->rect().contains(place))
+                        << name << " cut by " << holder->metaObject()->className();
+                }
+                if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)) {
+                    EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
+                }
+            }
+            for (QLayout* layout : Panel2().findChildren<QLayout*>()) ExpectNoOverlap(*layout);
+        }
+        pages.setCurrentIndex(0);
+    }
+    static bool InsideScrollAreaOrTabBar(const QWidget& control) {
+        for (QWidget* up = control.parentWidget(); up != nullptr; up = up->parentWidget())
+            if (qobject_cast<QAbstractScrollArea*>(up) || qobject_cast<QTabBar*>(up)) return true;
+        return false;
+    }
+    static void ExpectNoOverlap(const QLayout& layout) {
+        QList<QWidget*> shown;
+        for (int i = 0; i < layout.count(); ++i) {
+            QWidget* w = layout.itemAt(i)->widget();
+            if (w != nullptr && w->isVisibleTo(w->window())) shown << w;
+        }
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " on " << shown[j]->objectName().toStdString();
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<AppContext> app_;
+    std::unique_ptr<AppWindows> windows_;  // before the context it works on
+};
+
+class ScreenWidths : public MainWindowOnScreen, public ::testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(ScreenWidths, RightHandPanelIsReachableInEnglishAndGerman) {
+    const ScreenSize screen = GetParam();
+    if (!RunningOn(screen)) {
+        RunOnScreen(screen);
+        return;
+    }
+    for (const char* language : {"EN", "DE"}) {
+        for (int storedShift : {0, 250}) {
+            SCOPED_TRACE(std::string(language) + ", stored shift " + std::to_string(storedShift));
+            Start(QStringLiteral("[Option]\r\nLanguage=%1\r\nHighDpi_Shift=%2\r\n")
+                      .arg(QLatin1String(language))
+                      .arg(storedShift)
+                      .toUtf8());
+            // Maximised on its screen.
+            EXPECT_LE(Main().frameGeometry().width(), screen.width + 4);
+            EXPECT_GE(Main().width(), screen.width - 4);
+
+            // The fit runs only where the panel would stick out, and only without a stored shift.
+            const int z = app_->core.settings.HighDpi_Shift - storedShift;
+            const bool fitRan = z > 0;
+            EXPECT_GE(z, 0);
+            if (storedShift != 0) EXPECT_EQ(z, 0);
+            EXPECT_EQ(Main().RightShift(), storedShift + z);
+            EXPECT_EQ(PanelHasLineStarting(MessageText(311) + " :"), fitRan);
+            EXPECT_EQ(PanelHas(MessageText(312) + " :" + QString::number(z)), fitRan);
+
+            ExpectRightHandPanelReachable();
+            if (storedShift == 0) {
+                // On these screens the panel needs no scrolling sideways.
+                EXPECT_LE(InContent(Panel2()).right(), Client().viewport()->width() - 1);
+            } else {
+                // Shifted: the room stays free right of the panel.
+                EXPECT_GE(Content().width() - 1 - InContent(Panel2()).right(), storedShift);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Laptops, ScreenWidths,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1300, 768},
+                                           ScreenSize{1366, 768}, ScreenSize{1440, 900},
+                                           ScreenSize{1600, 900}, ScreenSize{1920, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+// A screen narrower than the controls above and below the chart: the first start moves the
+// right-hand panel in as far as the chart panel has room, says so in two lines, and the next
+// options save stores the shift, which the next start applies without measuring again.
+TEST_F(MainWindowOnScreen, NarrowScreenFitsTheRightHandPanelOnceAndStoresTheShift) {
+    const ScreenSize screen{800, 600};
+    if (!RunningOn(screen)) {
+        RunOnScreen(screen);
+        return;
+    }
+    Start({});
+    const int z = app_->core.settings.HighDpi_Shift;
+    EXPECT_GT(z, 0);
+    EXPECT_EQ(Main().RightShift(), z);
+    EXPECT_TRUE(PanelHasLineStarting(MessageText(311) + " :"));
+    EXPECT_TRUE(PanelHas(MessageText(312) + " :" + QString::number(z)));
+    ExpectRightHandPanelReachable();
+    // The chart panel gave up all it could.
+    EXPECT_EQ(Main().Controls().panel1->width(), Main().Controls().panel1->minimumSizeHint().width());
+
+    const QString ini = folder_.path() + "/quorvel.ini";
+    EXPECT_EQ(IniFile(ini).ReadInteger("Option", "HighDpi_Shift", -1), 0);  // kept in memory
+    ASSERT_TRUE(SaveAllOptions(app_->core));
+    EXPECT_EQ(IniFile(ini).ReadInteger("Option", "HighDpi_Shift", -1), z);
+
+    Start({});
+    EXPECT_EQ(Main().RightShift(), z);
+    EXPECT_EQ(app_->core.settings.HighDpi_Shift, z);
+    EXPECT_FALSE(PanelHasLineStarting(MessageText(311) + " :"));
+    ExpectRightHandPanelReachable();
+}
+
+}  // namespace
+}  // namespace quorvel
