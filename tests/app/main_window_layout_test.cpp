@@ -7,10 +7,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,7 +25,9 @@
 #include "core/message_catalogue.h"
 #include "core/settings_files.h"
 #include "core/waits.h"
+#include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
+#include "results/ui/chart_pictures.h"
 
 namespace quorvel {
 namespace {
@@ -241,6 +246,66 @@ TEST_F(MainWindowOnScreen, NarrowScreenFitsTheRightHandPanelOnceAndStoresTheShif
     EXPECT_EQ(app_->core.settings.HighDpi_Shift, z);
     EXPECT_FALSE(PanelHasLineStarting(MessageText(311) + " :"));
     ExpectRightHandPanelReachable();
+}
+
+// ---- The chart's edges ---------------------------------------------------------------------
+
+class ChartEdges : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MakeShownApp(app_, windows_, folder_);
+        // 150 kHz to 30 MHz from the project rows; the text of the axis' end ("30.000 MHz")
+        // stands centred on the plot's right edge.
+        ValueListModel& rows = windows_->mainWindow->ProjectRows();
+        rows.SetValueOf("Chart Start[Hz]", "150000");
+        rows.SetValueOf("Chart Stop[Hz]", "30000000");
+        Controls().undoZoom->click();
+        QApplication::sendPostedEvents();
+    }
+    const MainWindowControls& Controls() { return windows_->mainWindow->Controls(); }
+    QImage Picture() {
+        const QString path = folder_.path() + "/chart.png";
+        EXPECT_TRUE(windows_->chartPictures->WritePng(path));
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<AppContext> app_;
+    std::unique_ptr<AppWindows> windows_;
+};
+
+TEST_F(ChartEdges, PictureHoldsTheTextAtTheAxisEnd) {
+    const QImage picture = Picture();
+    ASSERT_FALSE(picture.isNull());
+    const QRect plot = Controls().chart1->axisRect()->rect();
+    ASSERT_EQ(picture.size(), Controls().chart1->size());
+    const QRgb background = picture.pixel(picture.width() - 1, 0);
+    // Below the plot, right of its edge: the second half of the text is drawn ...
+    int rightmostInk = -1;
+    for (int y = plot.bottom() + 1; y < picture.height(); ++y)
+        for (int x = plot.right() + 1; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background) rightmostInk = std::max(rightmostInk, x);
+    EXPECT_GT(rightmostInk, plot.right() + 5);
+    // ... and ends inside the picture.
+    EXPECT_LT(rightmostInk, picture.width() - 2);
+}
+
+// The unit boxes and the axis boxes stand on the chart widget; none of them covers anything the
+// chart draws (labels, plot, grid): the chart drawn without them shows plain background there.
+TEST_F(ChartEdges, UnitAndAxisBoxesCoverNoLabel) {
+    const QImage picture = Picture();
+    ASSERT_EQ(picture.size(), Controls().chart1->size());
+    const QRgb background = picture.pixel(picture.width() - 1, 0);
+    for (QCheckBox* box : {Controls().unitDbm, Controls().unitDbpw, Controls().unitDbuv, Controls().edgeLeft,
+                           Controls().edgeRight, Controls().logAxis}) {
+        const QRect place = box->geometry();
+        ASSERT_TRUE(picture.rect().contains(place)) << box->objectName().toStdString();
+        int covered = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                if (picture.pixel(x, y) != background) ++covered;
+        EXPECT_EQ(covered, 0) << box->objectName().toStdString();
+    }
 }
 
 }  // namespace
