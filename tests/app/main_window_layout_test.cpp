@@ -308,5 +308,51 @@ TEST_F(ChartEdges, UnitAndAxisBoxesCoverNoLabel) {
     }
 }
 
+// ---- The view boxes' colour squares ----------------------------------------------------------
+
+class ShownMainWindow : public ::testing::Test {
+  protected:
+    void SetUp() override { MakeShownApp(app_, windows_, folder_); }
+    const MainWindowControls& Controls() { return windows_->mainWindow->Controls(); }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<AppContext> app_;
+    std::unique_ptr<AppWindows> windows_;
+};
+
+// Each view box of one series has a square of that series' colour at its left; the margins show
+// their limits' colours and "Math" red. "Cor" stands for four series and has none.
+TEST_F(ShownMainWindow, ViewBoxesHaveTheirColourSquares) {
+    ChartColours& colours = app_->chart.Colours();
+    colours.Lim1 = QColor(0xFF, 0x80, 0x00);  // apart from the red of "Math"
+    colours.Lim2 = QColor(0x30, 0x60, 0x90);
+    const MainWindowControls& c = Controls();
+    const struct {
+        QCheckBox* box;
+        QColor colour;
+    } squares[] = {
+        {c.viewSet1, colours.Set1},       {c.viewSet2, colours.Set2},       {c.viewRaw1, colours.Raw1},
+        {c.viewRaw2, colours.Raw2},       {c.viewT1S1, colours.Trace1Set1}, {c.viewT1S2, colours.Trace1Set2},
+        {c.viewMargin1, colours.Lim1},    {c.viewMargin2, colours.Lim2},    {c.viewT2S1, colours.Trace2Set1},
+        {c.viewT2S2, colours.Trace2Set2}, {c.viewT3S1, colours.Trace3Set1}, {c.viewT3S2, colours.Trace3Set2},
+        {c.viewMath, QColor(Qt::red)},
+    };
+    QWidget* group = c.viewSet1->parentWidget();
+    const QImage view = group->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The colours in the 25 px left of a box, at the height of its middle.
+    const auto coloursLeftOf = [&](const QCheckBox* box) {
+        QList<QRgb> seen;
+        const QRect place = box->geometry();
+        const int y = place.center().y();
+        for (int x = std::max(0, place.left() - 25); x < place.left(); ++x) seen << view.pixel(x, y);
+        return seen;
+    };
+    for (const auto& s : squares)
+        EXPECT_TRUE(coloursLeftOf(s.box).contains(s.colour.rgb()))
+            << s.box->objectName().toStdString() << " " << s.colour.name().toStdString();
+    for (const auto& s : squares)
+        EXPECT_FALSE(coloursLeftOf(c.viewCor).contains(s.colour.rgb())) << s.colour.name().toStdString();
+}
+
 }  // namespace
 }  // namespace quorvel
