@@ -80,6 +80,9 @@ void MainWindow::ApplyStatusWidths() {
     const double ppi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
     const std::array<int, 10> widths = StatusPanelWidths(MonitorScaleFactor(this), ppi);
     for (int i = 0; i < 10; ++i) c_.statusPanels[i]->setFixedWidth(widths[i]);
+    // The version panel grows to its text (the About window writes it), which at 96 ppi is wider
+    // than its share.
+    c_.statusPanels[6]->setMaximumWidth(QWIDGETSIZE_MAX);
     // The clock keeps its narrow panel; its font shrinks until a whole time fits inside the frame,
     // so the first digit of the hours is never cut off.
     QLabel* clock = c_.statusPanels[9];

@@ -354,5 +354,18 @@ TEST_F(ShownMainWindow, ViewBoxesHaveTheirColourSquares) {
         EXPECT_FALSE(coloursLeftOf(c.viewCor).contains(s.colour.rgb())) << s.colour.name().toStdString();
 }
 
+// Status panel 6 holds the version text the About window writes at start-up, whole.
+TEST_F(ShownMainWindow, StatusPanel6ShowsItsWholeText) {
+    QLabel* panel = windows_->mainWindow->findChild<QLabel*>("StatusPanel6");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->text().isEmpty());
+    // A framed label keeps half an "x" of room before its text.
+    const int indent =
+        panel->indent() >= 0 ? panel->indent() : panel->fontMetrics().horizontalAdvance('x') / 2;
+    EXPECT_GE(panel->contentsRect().width() - 2 * panel->margin() - indent,
+              panel->fontMetrics().horizontalAdvance(panel->text()))
+        << panel->text().toStdString();
+}
+
 }  // namespace
 }  // namespace quorvel
