@@ -24,6 +24,7 @@
 #include "app_fixture.h"
 #include "core/message_catalogue.h"
 #include "core/settings_files.h"
+#include "core/ui/message_panel_widget.h"
 #include "core/waits.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
@@ -365,6 +366,24 @@ TEST_F(ShownMainWindow, StatusPanel6ShowsItsWholeText) {
     EXPECT_GE(panel->contentsRect().width() - 2 * panel->margin() - indent,
               panel->fontMetrics().horizontalAdvance(panel->text()))
         << panel->text().toStdString();
+}
+
+// "Beep" stands 8 px from the top of the messages group, 10 px in from its right end, and the
+// messages start below it; the peaks group's "select" box and spin button share that top.
+TEST_F(ShownMainWindow, BeepAndSelectBoxesStandAtTop8) {
+    const MainWindowControls& c = Controls();
+    QWidget* messages = c.messagesBox;
+    EXPECT_EQ(c.beep->parentWidget(), messages);
+    EXPECT_EQ(c.beep->y(), 8);
+    EXPECT_EQ(c.beep->geometry().right() + 1, messages->width() - 10);
+    const QWidget* view = c.messagesBox->TextView();
+    EXPECT_GT(view->y(), c.beep->geometry().bottom());
+    EXPECT_EQ(c.selectMaxPeaks1->y(), 8);
+    EXPECT_EQ(c.selectMaxPeaks1->geometry().right() + 1, c.peaksGroup->width() - 10);
+    QWidget* spin = c.peaksGroup->findChild<QWidget*>("SpinButton2");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->geometry(), QRect(c.selectMaxPeaks1->x() - spin->width(), 8, 17, 21));
+    EXPECT_GT(c.peakList1->y(), spin->geometry().bottom());
 }
 
 }  // namespace
