@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -20,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include "app_fixture.h"
 #include "core/message_catalogue.h"
@@ -384,6 +386,26 @@ TEST_F(ShownMainWindow, BeepAndSelectBoxesStandAtTop8) {
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->geometry(), QRect(c.selectMaxPeaks1->x() - spin->width(), 8, 17, 21));
     EXPECT_GT(c.peakList1->y(), spin->geometry().bottom());
+}
+
+// Hints go away after five seconds in every window of the program, not only on the main
+// window's buttons.
+TEST_F(ShownMainWindow, HintsOfEveryWindowLastFiveSeconds) {
+    QList<QWidget*> controls;
+    for (QWidget* window : windows_->InOrder())
+        for (QWidget* control : window->findChildren<QWidget*>())
+            if (!control->toolTip().isEmpty()) controls << control;
+    ASSERT_GT(controls.size(), 20);
+    QSet<QWidget*> windowsWithHints;
+    for (QWidget* control : controls) {
+        QHelpEvent hint(QEvent::ToolTip, QPoint(1, 1), control->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(control, &hint);
+        EXPECT_EQ(control->toolTipDuration(), 5000)
+            << control->window()->objectName().toStdString() << " " << control->objectName().toStdString();
+        windowsWithHints << control->window();
+    }
+    QToolTip::hideText();
+    EXPECT_GT(windowsWithHints.size(), 3);
 }
 
 }  // namespace
