@@ -15,6 +15,7 @@
 #include <QSvgRenderer>
 
 #include "core/startup.h"
+#include "core/ui/language_box.h"
 #include "core/ui/main_window.h"
 #include "core/ui/main_window_widgets.h"
 
@@ -165,7 +166,7 @@ QWidget* MainWindow::BuildTopStrip() {
     grid->addWidget(c_.refLevGroup, 0, 11);
 
     grid->setColumnStretch(12, 1);
-    c_.languageBox = MakeNamed<QComboBox>(nullptr, "ComboBox6");
+    c_.languageBox = MakeNamed<LanguageBox>(nullptr, "ComboBox6");
     grid->addWidget(c_.languageBox, 0, 13, Qt::AlignTop | Qt::AlignRight);
     // Right of the language box: the panels' shift (ShiftRightPanels), given up where the strip
     // has no room for it.

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QHelpEvent>
 #include <QImage>
@@ -406,6 +407,40 @@ TEST_F(ShownMainWindow, HintsOfEveryWindowLastFiveSeconds) {
     }
     QToolTip::hideText();
     EXPECT_GT(windowsWithHints.size(), 3);
+}
+
+// The language box shows each language by its picture, 25 px wide, and draws no text.
+TEST_F(ShownMainWindow, LanguageBoxShowsPicturesOnly) {
+    QComboBox* box = windows_->mainWindow->findChild<QComboBox*>("ComboBox6");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), "EN");
+    EXPECT_EQ(box->itemText(1), "CN");
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_FALSE(box->itemIcon(i).isNull()) << i;
+        EXPECT_EQ(box->itemIcon(i).pixmap(box->iconSize()).width(), 25) << i;
+    }
+    const auto pixelsOf = [&](QRgb colour) {
+        const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if ((shown.pixel(x, y) & 0xFFFFFF) == colour) ++n;
+        return n;
+    };
+    const QRgb englishBlue = 0x012169;
+    const QRgb chineseRed = 0xDE2910;
+    box->setCurrentIndex(0);
+    EXPECT_GT(pixelsOf(englishBlue), 20);
+    EXPECT_EQ(pixelsOf(chineseRed), 0);
+    box->setCurrentIndex(1);
+    EXPECT_GT(pixelsOf(chineseRed), 20);
+    // Another text for the entry draws the same box.
+    const QImage before = box->grab().toImage();
+    box->setItemText(1, "WWWWWW");
+    EXPECT_EQ(box->grab().toImage(), before);
+    box->setItemText(1, "CN");
+    box->setCurrentIndex(0);
 }
 
 }  // namespace
