@@ -18,6 +18,7 @@
 
 #include "core/core_context.h"
 #include "core/ui/main_window.h"
+#include "core/ui/main_window_widgets.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/flow_layout.h"
 #include "platform/widgets/ui/make_named.h"
@@ -159,8 +160,8 @@ QWidget* MainWindow::BuildChartPanel() {
     c_.chart1->axisRect()->setMinimumMargins(
         ChartMargins(*c_.chart1->xAxis, *c_.chart1->yAxis, c_.unitDbm->height()));
 
-    // The chart's buttons and switches in a row under the chart that wraps where the chart panel
-    // is narrower than the row.
+    // The chart's buttons and switches, each sized to its caption, in a row under the chart that
+    // wraps where the chart panel is narrower than the row.
     auto* row = MakeNamed<FlowRow>(nullptr, "ChartButtons", 0, 1);
     FlowLayout* buttons = &row->Flow();
     const struct {
@@ -179,7 +180,7 @@ QWidget* MainWindow::BuildChartPanel() {
         {&MainWindowControls::restoreGrid, "Button7", "restore printgrid"},
     };
     for (const auto& b : kButtons) {
-        c_.*b.control = MakeNamed<QPushButton>(nullptr, b.name, QString::fromLatin1(b.caption));
+        c_.*b.control = MakeNamed<mw::FittedButton>(nullptr, b.name, QString::fromLatin1(b.caption));
         buttons->addWidget(c_.*b.control);
     }
     c_.restoreGrid->setVisible(ctx_.core.state.DeveloperMode);
@@ -200,7 +201,7 @@ QWidget* MainWindow::BuildChartPanel() {
         {&MainWindowControls::legend, "CheckBox43", "Legend"},
     };
     for (const auto& b : kBoxes) {
-        c_.*b.control = MakeNamed<QCheckBox>(nullptr, b.name, QString::fromLatin1(b.caption));
+        c_.*b.control = MakeNamed<mw::FittedCheckBox>(nullptr, b.name, QString::fromLatin1(b.caption));
         buttons->addWidget(c_.*b.control);
     }
     column->addWidget(row);

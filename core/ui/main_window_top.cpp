@@ -177,10 +177,12 @@ QWidget* MainWindow::BuildTopStrip() {
     auto* runRow = new QHBoxLayout;
     runRow->setContentsMargins(0, 0, 0, 0);
     runRow->setSpacing(4);
-    c_.faderCompensation = MakeBox("CheckBox37", QStringLiteral("Fader compensation"));
+    // "Fader compensation" and "Run both sets" are sized to their captions.
+    c_.faderCompensation =
+        MakeNamed<FittedCheckBox>(nullptr, "CheckBox37", QStringLiteral("Fader compensation"));
     c_.faderCompensation->setFixedHeight(19);
     runRow->addWidget(c_.faderCompensation);
-    c_.runBothSets = MakeBox("CheckBox44", QStringLiteral("Run both sets"));
+    c_.runBothSets = MakeNamed<FittedCheckBox>(nullptr, "CheckBox44", QStringLiteral("Run both sets"));
     runRow->addWidget(c_.runBothSets);
     c_.remeasureNoDrift = MakeBox("CheckBox35", QStringLiteral("ND"));
     c_.remeasureNoDrift->setToolTip(QStringLiteral("autostart remeasure no drift"));

@@ -443,5 +443,32 @@ TEST_F(ShownMainWindow, LanguageBoxShowsPicturesOnly) {
     box->setCurrentIndex(0);
 }
 
+// The chart's buttons and switches and the run boxes "Fader compensation" and "Run both sets"
+// take the size of their captions (text + 14 x text + 8 for a button, text + 38 wide for a box),
+// in German too, so no caption is cut.
+TEST_F(MainWindowOnScreen, ChartButtonsAndRunBoxesAreSizedToTheirCaptions) {
+    for (const char* language : {"EN", "DE"}) {
+        SCOPED_TRACE(language);
+        Start(QStringLiteral("[Option]\r\nLanguage=%1\r\n").arg(QLatin1String(language)).toUtf8());
+        const MainWindowControls& c = Main().Controls();
+        const auto caption = [](const QAbstractButton* b) {
+            return b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+        };
+        for (QPushButton* button : {c.undoZoom, c.clearChart, c.clearTraces, c.clearAll, c.clearZero,
+                                    c.displayPeaks, c.clearPeaks, c.clearHarmonics})
+            EXPECT_EQ(button->size(), caption(button) + QSize(14, 8)) << button->text().toStdString();
+        for (QCheckBox* box :
+             {c.maxFilter, c.harmonics, c.magnify, c.showPeakNumbers, c.zoomY, c.khzMhz, c.snap})
+            EXPECT_EQ(box->size(), caption(box) + QSize(38, 8)) << box->text().toStdString();
+        // "Run both sets" is hidden unless an option shows it: the width it would get.
+        for (QCheckBox* box : {c.faderCompensation, c.runBothSets})
+            EXPECT_EQ(box->isVisible() ? box->width() : box->sizeHint().width(), caption(box).width() + 38)
+                << box->text().toStdString() << " " << box->isVisible();
+        if (QLatin1String(language) == QLatin1String("DE")) {
+            EXPECT_EQ(c.undoZoom->text(), QString::fromUtf8("Zoom zur\u00fcck"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorvel
