@@ -299,7 +299,8 @@ void MainWindowFrame::HideWindows() {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->hide();
 }
 void MainWindowFrame::StopTimers() {
-    // Timer1, the generator panel's timer and the coverage tick; Timer2 stops here too once it exists.
+    // Timer1, the generator panel's timer and the coverage tick (Timer3). The master trace's
+    // Timer2 is never started in this program, so there is no such timer to stop.
     window_.Timer1().stop();
     window_.Timer3().stop();
     ctx_.generatorPanel->StopTimer();
