@@ -16,10 +16,6 @@ QSize CompactScrollRange(const QSize& clientSize) {
     return clientSize + QSize(10, 10);
 }
 
-QRect ModeWindowGeometry(const QSize& clientSize, int statusBarHeight) {
-    return {0, 0, clientSize.width(), qMax(0, clientSize.height() - statusBarHeight)};
-}
-
 QPoint En61000WindowPosition(const QPoint& mainTopLeft) {
     return mainTopLeft + QPoint(20, 20);
 }

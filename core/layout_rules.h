@@ -1,8 +1,7 @@
 #pragma once
 
 // Sizes and places of the main window frame as computations: text-fitted buttons and check
-// boxes, the compact layout's numbers, the mode windows' area, the colour swatches and the
-// connection panel's picture.
+// boxes, the compact layout's numbers, the colour swatches and the connection panel's picture.
 
 #include <QColor>
 #include <QList>
@@ -26,9 +25,6 @@ QSize FitCheckBoxSize(const QSize& textSize);
 inline constexpr QSize kCompactWindowMinimum{1700, 900};
 inline constexpr QSize kCompactRequestedSize{500, 300};
 QSize CompactScrollRange(const QSize& clientSize);
-
-// The immunity window and the coverage frame cover the client area above the status bar.
-QRect ModeWindowGeometry(const QSize& clientSize, int statusBarHeight);
 
 // "Resize": the project grid's width.
 inline constexpr int kDefaultProjectGridWidth = 380;

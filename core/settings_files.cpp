@@ -189,7 +189,14 @@ void ResetOutPath(DataPaths& paths, Settings& settings) {
 }
 
 void ChooseOutPath(DataPaths& paths, const Settings& settings) {
-    paths.OutPath = settings.LoadLastOutPath ? settings.Path_Out_Last : settings.Path_Out;
+    paths.OutPath = OutFolder(paths, settings.LoadLastOutPath ? settings.Path_Out_Last : settings.Path_Out);
+}
+
+QString OutFolder(const DataPaths& paths, const QString& folder) {
+    // Not the current folder: exports and the event log would land where the program was
+    // started from.
+    if (QDir::isAbsolutePath(folder)) return folder;
+    return QDir::cleanPath(QDir(paths.ProgramFolder).filePath(folder));
 }
 
 }  // namespace quorvel

@@ -61,7 +61,11 @@ void ReadAppSettingsFiles(CoreContext& ctx);
 
 // OutPath and the defaults of Path_Out and Path_Out_Last := DataRoot + "out" (before reading).
 void ResetOutPath(DataPaths& paths, Settings& settings);
-// OutPath := Path_Out, or Path_Out_Last when LoadLastOutPath is set (after reading).
+// OutPath := Path_Out, or Path_Out_Last when LoadLastOutPath is set (after reading), through
+// OutFolder.
 void ChooseOutPath(DataPaths& paths, const Settings& settings);
+// The output folder a stored or typed folder names: an absolute one as it is, a relative one
+// (empty included) under the program folder, as a relative data root is; no trailing "/".
+QString OutFolder(const DataPaths& paths, const QString& folder);
 
 }  // namespace quorvel

@@ -28,7 +28,7 @@ class ShutdownHost {
     virtual int TemEvaluationSet() = 0;
     // Hides the main window, the connection window, the table editor and every other window.
     virtual void HideWindows() = 0;
-    // Timer1, the generator panel's timer, Timer2 and Timer3.
+    // Timer1, the generator panel's timer and Timer3 (Timer2 never runs in this program).
     virtual void StopTimers() = 0;
     // Timer1 alone (File > Exit stops it; a declined Exit starts it again).
     virtual void StopTick() = 0;

@@ -150,8 +150,8 @@ std::array<QString, 4> RunBoxCaptions(bool haveWingdings3) {
     return {QStringLiteral("R"), QStringLiteral("M"), QStringLiteral("ND"), QStringLiteral("D")};
 }
 
-int RightSideOverflow(int panel2Right, int clientWidth) {
-    return panel2Right - (clientWidth + 1);
+int RightSideOverflow(int panel2Right, int clientRight, int chartPanelSlack) {
+    return std::max(0, std::min(panel2Right - clientRight, chartPanelSlack));
 }
 
 bool LoadTlsLibrary() {

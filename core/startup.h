@@ -74,8 +74,10 @@ void ApplyLineWidths(ChartModel& chart, const Settings& settings);
 // Run-box captions "S", "M", "ND", "D": symbols of "Wingdings 3" when it is installed, else letters.
 std::array<QString, 4> RunBoxCaptions(bool haveWingdings3);
 
-// The right-hand panel's overflow past the client area (Z); 0 when it fits exactly.
-int RightSideOverflow(int panel2Right, int clientWidth);
+// Z of the automatic right-side fit: how far the right-hand panel's right edge lies past the
+// client area's right edge, as far as the chart panel can give up that room (its width less its
+// least width); 0 when the panel fits or the chart panel has no room to give.
+int RightSideOverflow(int panel2Right, int clientRight, int chartPanelSlack);
 
 // Loads the TLS library the mail uses when the system has it; the result is only noted.
 bool LoadTlsLibrary();

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -47,6 +48,8 @@ class PanelOverhang : public QWidget {
         return Shrunk(
             panel_->minimumSizeHint().expandedTo(panel_->minimumSize()).boundedTo(panel_->maximumSize()));
     }
+    // The panel's right edge in the parent's coordinates, as the parent's layout placed this holder.
+    int PanelRight() const { return geometry().x() + PanelWidth(); }
 
   protected:
     bool event(QEvent* event) override {
@@ -119,8 +122,9 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     scrollArea_ = new QScrollArea;
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setWidgetResizable(true);
-    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Where the window is narrower than its controls need, the client area scrolls.
+    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollArea_->setWidget(content_);
     setCentralWidget(scrollArea_);
     BuildStatusBar();
@@ -204,10 +208,63 @@ void MainWindow::ApplyWindowSize() {
 
 void MainWindow::ShiftRightPanels(int n) {
     // The right-hand panels keep their width. Moved left, they take the room from the chart panel;
-    // moved right, they run past the window's right edge and the chart panel gets the room.
+    // moved right, they run past the window's right edge and the chart panel gets the room. The
+    // language box at the top right moves with them where the top strip has the room.
     rightShift_ += n;
     rightSpacer_->setFixedWidth(std::max(0, rightShift_));
     panel2Holder_->SetOverhang(-rightShift_);
+    languageShift_->changeSize(std::max(0, rightShift_), 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+    languageShift_->invalidate();
+    if (QLayout* strip = c_.languageBox->parentWidget()->layout()) strip->invalidate();
+}
+
+int MainWindow::ShownClientWidth() {
+    // A maximised window takes its screen's free area less its frame, which the platform knows
+    // once the native window exists.
+    create();
+    int width = this->width();
+    if (windowState() & Qt::WindowMaximized) {
+        if (const QScreen* shownOn = screen()) {
+            const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+            width = shownOn->availableGeometry().width() - frame.left() - frame.right();
+        }
+    }
+    if (scrollArea_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width -= scrollArea_->verticalScrollBar()->sizeHint().width();
+    return width;
+}
+
+int MainWindow::FitRightSide() {
+    Settings& s = ctx_.core.settings;
+    if (s.HighDpi_Shift != 0) return 0;
+    // The client area laid out at the width the window is shown with, scrolled to its left end.
+    const int clientWidth = ShownClientWidth();
+    // The window was never shown, so the event loop has not yet brought its layouts up to the
+    // captions and visibilities the start-up set: do it here, children first.
+    content_->ensurePolished();
+    const QList<QWidget*> widgets = content_->findChildren<QWidget*>();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if (QLayout* layout = (*it)->layout()) layout->activate();
+    panel2Holder_->updateGeometry();  // it follows the panel's width without a layout of its own
+    for (QLayout* layout : content_->findChildren<QLayout*>()) layout->invalidate();
+    const QSize least = content_->minimumSizeHint();
+    content_->resize(std::max(clientWidth, least.width()), std::max(content_->height(), least.height()));
+    content_->layout()->activate();
+    const int panelRight = panel2Holder_->PanelRight();
+    // A shift to the right ("4K" with a negative n) lets the panel run past the edge on purpose:
+    // that part is asked for, not an overflow.
+    const int clientRight =
+        clientWidth - content_->layout()->contentsMargins().right() + std::max(0, -rightShift_);
+    const int chartPanelSlack = c_.panel1->width() - c_.panel1->minimumSizeHint().width();
+    const int z = RightSideOverflow(panelRight, clientRight, chartPanelSlack);
+    if (z == 0) return 0;
+    ShiftRightPanels(z);
+    s.HighDpi_Shift = z;  // saved with the next options save; the next start applies it
+    ctx_.messages.AddMessage(kMessageBlack, MessageText(311) + QStringLiteral(" :") +
+                                                QString::number(clientWidth + 1) + QLatin1Char('/') +
+                                                QString::number(panelRight));
+    ctx_.messages.AddMessage(kMessageBlack, MessageText(312) + QStringLiteral(" :") + QString::number(z));
+    return z;
 }
 
 void MainWindow::ApplyCompactLayout() {

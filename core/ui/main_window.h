@@ -33,6 +33,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QSpacerItem;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -238,6 +239,12 @@ class MainWindow : public QMainWindow {
     // Moves the right-hand panels n pixels to the left (the chart panel gets narrower); a negative
     // n moves them to the right, past the window's edge, and the chart panel gets wider.
     void ShiftRightPanels(int n);
+    // The automatic right-side fit, run once when the window is first shown (with the stored
+    // language applied): where the right-hand panel would stick out past the client area's
+    // right edge and the chart panel can give up the room, the panels shift by that overflow
+    // (Z), HighDpi_Shift := Z and the two info lines 311 and 312 go to the message panel.
+    // Nothing when HighDpi_Shift is set. Returns Z (0: no fit).
+    int FitRightSide();
     // The scrolling layout of the "s" argument: at least 1700 x 900, scrolling 10 px each way.
     void ApplyCompactLayout();
     int RightShift() const { return rightShift_; }
@@ -295,6 +302,8 @@ class MainWindow : public QMainWindow {
     void ApplyUserSettings();
     void ApplyVisibilitySettings();
     void ShowSegmentBorders();
+    // The width the client area has once the window is shown (maximised: its screen's).
+    int ShownClientWidth();
 
     MainWindowContext ctx_;
     MainWindowControls c_;
@@ -312,6 +321,7 @@ class MainWindow : public QMainWindow {
     QScrollArea* scrollArea_ = nullptr;
     ScrollContent* content_ = nullptr;
     QWidget* rightSpacer_ = nullptr;
+    QSpacerItem* languageShift_ = nullptr;   // right of the language box: the shift, where there is room
     PanelOverhang* panel2Holder_ = nullptr;  // holds Panel2; lets it run past the right edge
     NoCoverageFrameMaker noCoverageFrames_;
     CoverageFrameMaker* coverageFrames_ = nullptr;

@@ -4,9 +4,12 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTableView>
+
+#include <algorithm>
 
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
@@ -18,6 +21,9 @@ namespace quorvel {
 using namespace mw;
 
 namespace {
+
+// The top of the boxes at the right end of the messages and peaks groups.
+constexpr int kTitleBoxTop = 8;
 
 QListWidget* MakeList(const char* name, QWidget* parent) {
     return MakeNamed<QListWidget>(parent, name);
@@ -43,10 +49,16 @@ QWidget* MainWindow::BuildBottomStrip() {
 
     c_.messagesBox = new MessagePanelWidget(ctx_.messages);
     c_.messagesBox->setFixedWidth(440);
-    // "Beep" sits in the group's title line at its right end.
+    // "Beep" stands 8 px from the group's top at its right end, 10 px in; the messages start
+    // below it.
     c_.beep = MakeNamed<QCheckBox>(c_.messagesBox, "CheckBox17", QStringLiteral("Beep"));
     c_.beep->adjustSize();
-    c_.beep->move(440 - c_.beep->width() - 10, 0);
+    c_.beep->move(440 - c_.beep->width() - 10, kTitleBoxTop);
+    c_.messagesBox->ensurePolished();
+    const QMargins around = c_.messagesBox->layout()->contentsMargins();
+    const int belowBeep = c_.beep->geometry().bottom() + 2 - c_.messagesBox->contentsRect().top();
+    c_.messagesBox->layout()->setContentsMargins(around.left(), std::max(around.top(), belowBeep),
+                                                 around.right(), around.bottom());
     row->addWidget(c_.messagesBox);
 
     c_.peaksGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox4", QStringLiteral("Peaks"));
@@ -63,7 +75,7 @@ QWidget* MainWindow::BuildBottomStrip() {
     c_.selectMaxPeaks2 = MakeNamed<QCheckBox>(peaks, "CheckBox19", QStringLiteral("select 6 maxpeaks"));
     QWidget* spin2 = MakeSpinButton("SpinButton2", peaks, &c_.peakCountUp, &c_.peakCountDown);
     spin2->setFixedSize(17, 21);
-    // The "select" boxes and the spin button sit in the title line at the group's right end.
+    // The "select" boxes and the spin button stand 8 px from the group's top, at its right end.
     struct Placer : QObject {
         Placer(QGroupBox* group, QList<QWidget*> widgets) : QObject(group), group_(group), widgets_(widgets) {
             group->installEventFilter(this);
@@ -72,9 +84,9 @@ QWidget* MainWindow::BuildBottomStrip() {
             if (event->type() == QEvent::Resize) {
                 for (int i = 0; i < 2; ++i) {
                     widgets_[i]->adjustSize();
-                    widgets_[i]->move(group_->width() - widgets_[i]->width() - 10, 0);
+                    widgets_[i]->move(group_->width() - widgets_[i]->width() - 10, kTitleBoxTop);
                 }
-                widgets_[2]->move(widgets_[0]->x() - widgets_[2]->width(), 0);
+                widgets_[2]->move(widgets_[0]->x() - widgets_[2]->width(), kTitleBoxTop);
             }
             return false;
         }

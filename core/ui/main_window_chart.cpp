@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,9 @@
 
 #include "core/core_context.h"
 #include "core/ui/main_window.h"
+#include "core/ui/main_window_widgets.h"
 #include "platform/chart/ui/chart_widget.h"
+#include "platform/widgets/ui/flow_layout.h"
 #include "platform/widgets/ui/make_named.h"
 
 namespace quorvel {
@@ -29,8 +32,9 @@ constexpr int kLongFileNameWidth = 700;
 constexpr int kLongFileNameHeight = 15;
 constexpr int kLongFileNameGap = 2;
 
-// Keeps the unit boxes ("dBm", "dBpW", "dBuV") and the axis boxes ("L", "R", "log") at their
-// places in the lower left and right of the chart when it changes size.
+// Keeps the unit boxes ("dBm", "dBpW", "dBuV") in a row in the band above the plot, and the axis
+// boxes "log", "L" and "R" in the band below the frequency labels, when the chart changes size:
+// none of them covers an axis label or the plot.
 class ChartSideBoxes : public QObject {
   public:
     ChartSideBoxes(QWidget* chart, QList<QCheckBox*> boxes) : QObject(chart), chart_(chart), boxes_(boxes) {
@@ -47,19 +51,36 @@ class ChartSideBoxes : public QObject {
   private:
     void Place() {
         // boxes_: dBm, dBpW, dBuV, L, R, log
-        const int h = boxes_[0]->height();
-        const int height = chart_->height();
-        boxes_[0]->move(5, height - 7 * h);
-        boxes_[1]->move(5, height - 6 * h);
-        boxes_[2]->move(5, height - 5 * h);
-        boxes_[3]->move(20, height - 2 * h - 1);
-        boxes_[4]->move(chart_->width() - boxes_[4]->width() - 2, height - 2 * h - 1);
-        boxes_[5]->move(20, height - h - 1);
+        int x = 5;
+        for (int i = 0; i < 3; ++i) {
+            boxes_[i]->move(x, 2);
+            x += boxes_[i]->width() + 4;
+        }
+        const int top = chart_->height() - boxes_[5]->height() - 1;
+        boxes_[5]->move(20, top);
+        boxes_[3]->move(boxes_[5]->geometry().right() + 7, top);
+        boxes_[4]->move(chart_->width() - boxes_[4]->width() - 2, top);
     }
 
     QWidget* chart_;
     QList<QCheckBox*> boxes_;
 };
+
+// The margins of the plot: at least 40 px left for the level labels and 50 px right, which holds
+// the half of the text at the frequency axis' end that lies past the axis; above, the row of unit
+// boxes and the upper half of the top level label; below, the frequency labels and the row of
+// axis boxes.
+QMargins ChartMargins(const QCPAxis& frequencyAxis, const QCPAxis& levelAxis, int boxHeight) {
+    const int tickLabels = frequencyAxis.offset() + frequencyAxis.tickLengthOut() +
+                           frequencyAxis.tickLabelPadding() +
+                           QFontMetrics(frequencyAxis.tickLabelFont()).height();
+    // The texts at the axis' ends stand 7 px below the axis line in an 8-point font.
+    QFont edgeFont = frequencyAxis.tickLabelFont();
+    edgeFont.setPointSize(8);
+    const int edgeLabels = 7 + QFontMetrics(edgeFont).height();
+    const int topLabelHalf = (QFontMetrics(levelAxis.tickLabelFont()).height() + 1) / 2;
+    return {40, 2 + boxHeight + 2 + topLabelHalf, 50, std::max({35, tickLabels, edgeLabels}) + boxHeight + 2};
+}
 
 QLineEdit* MakeEdit(const char* name) {
     auto* edit = MakeNamed<QLineEdit>(nullptr, name);
@@ -109,6 +130,8 @@ QWidget* MainWindow::BuildChartPanel() {
     const std::pair<int, int> cells[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (size_t i = 0; i < 4; ++i) {
         QLabel* label = c_.fileNameLabels[i];
+        // A long file name is cut at the chart panel's edge rather than widening the panel.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         fileNames_->addWidget(label, cells[i].first, cells[i].second);
     }
     readOut->addLayout(fileNames_, 1);
@@ -134,9 +157,13 @@ QWidget* MainWindow::BuildChartPanel() {
     c_.logAxis = sideBox("CheckBox2", "log");
     const QList<QCheckBox*> side{c_.unitDbm, c_.unitDbpw, c_.unitDbuv, c_.edgeLeft, c_.edgeRight, c_.logAxis};
     new ChartSideBoxes(c_.chart1, side);
+    c_.chart1->axisRect()->setMinimumMargins(
+        ChartMargins(*c_.chart1->xAxis, *c_.chart1->yAxis, c_.unitDbm->height()));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(0);
+    // The chart's buttons and switches, each sized to its caption, in a row under the chart that
+    // wraps where the chart panel is narrower than the row.
+    auto* row = MakeNamed<FlowRow>(nullptr, "ChartButtons", 0, 1);
+    FlowLayout* buttons = &row->Flow();
     const struct {
         QPushButton* MainWindowControls::*control;
         const char* name;
@@ -153,11 +180,11 @@ QWidget* MainWindow::BuildChartPanel() {
         {&MainWindowControls::restoreGrid, "Button7", "restore printgrid"},
     };
     for (const auto& b : kButtons) {
-        c_.*b.control = MakeNamed<QPushButton>(nullptr, b.name, QString::fromLatin1(b.caption));
+        c_.*b.control = MakeNamed<mw::FittedButton>(nullptr, b.name, QString::fromLatin1(b.caption));
         buttons->addWidget(c_.*b.control);
     }
     c_.restoreGrid->setVisible(ctx_.core.state.DeveloperMode);
-    buttons->addSpacing(20);
+    buttons->AddGap(20);
     const struct {
         QCheckBox* MainWindowControls::*control;
         const char* name;
@@ -174,11 +201,10 @@ QWidget* MainWindow::BuildChartPanel() {
         {&MainWindowControls::legend, "CheckBox43", "Legend"},
     };
     for (const auto& b : kBoxes) {
-        c_.*b.control = MakeNamed<QCheckBox>(nullptr, b.name, QString::fromLatin1(b.caption));
+        c_.*b.control = MakeNamed<mw::FittedCheckBox>(nullptr, b.name, QString::fromLatin1(b.caption));
         buttons->addWidget(c_.*b.control);
     }
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    column->addWidget(row);
     return c_.panel1;
 }
 

@@ -75,6 +75,8 @@ void MainWindowFrame::ShowOptionsWindow() {
     OpenWindow("Form21", false);
 }
 void MainWindowFrame::ShowMainWindow() {
+    // The stored language is in force now, so the fit measures the captions the user sees.
+    window_.FitRightSide();
     window_.show();
     emit window_.FirstShown();
 }
@@ -195,8 +197,13 @@ void MainWindowFrame::ConnectControls() {
         if (ticked) QApplication::beep();
         SaveOptionBeep(ctx_);
     });
-    connect(c.resize, &QPushButton::clicked, this,
-            [this] { window_.Controls().panel2->setFixedWidth(kDefaultProjectGridWidth); });
+    connect(c.resize, &QPushButton::clicked, this, [this] {
+        // Back to the panel's own width: 380 px, or what its captions need.
+        QWidget* panel = window_.Controls().panel2;
+        panel->setMinimumWidth(0);
+        panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        panel->updateGeometry();
+    });
     connect(c.calculate, &QPushButton::clicked, this, [this] { OpenEn61000Window(); });
     connect(c.languageBox, &QComboBox::activated, this, [this](int index) { OnLanguageChosen(index); });
     connect(c.popupFileList, &QListWidget::itemClicked, this, [this] { OpenPickedFile(); });
@@ -292,7 +299,8 @@ void MainWindowFrame::HideWindows() {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->hide();
 }
 void MainWindowFrame::StopTimers() {
-    // Timer1, the generator panel's timer and the coverage tick; Timer2 stops here too once it exists.
+    // Timer1, the generator panel's timer and the coverage tick (Timer3). The master trace's
+    // Timer2 is never started in this program, so there is no such timer to stop.
     window_.Timer1().stop();
     window_.Timer3().stop();
     ctx_.generatorPanel->StopTimer();

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "core/main_menu_table.h"
+#include "core/ui/language_box.h"
 #include "core/ui/main_window.h"
 
 namespace quorvel {
@@ -37,10 +38,12 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::ApplyMenuStartState() {
-    // The menu entries took their start state from the table. The language box offers EN and CN.
+    // The menu entries took their start state from the table. The language box offers EN and CN,
+    // each shown by its picture.
     c_.languageBox->setVisible(true);
     c_.languageBox->clear();
     c_.languageBox->addItems({QStringLiteral("EN"), QStringLiteral("CN")});
+    static_cast<LanguageBox*>(c_.languageBox)->ShowPictures();
 }
 
 }  // namespace quorvel

@@ -66,6 +66,16 @@ class LegendSwatchBox : public QWidget {
     const QWidget* secondBox_;
 };
 
+// The right-hand panel: 380 px wide, or as wide as its controls need where their captions are
+// longer (in some languages).
+class RightPanel : public QWidget {
+  public:
+    QSize sizeHint() const override {
+        const int least = layout() != nullptr ? layout()->minimumSize().width() : 0;
+        return {std::max(kDefaultProjectGridWidth, least), QWidget::sizeHint().height()};
+    }
+};
+
 // The marker tab with its dotted frame in the active set's colour, down to below "Clear ΔMrk".
 class MarkerTabSheet : public QWidget {
   public:
@@ -196,8 +206,7 @@ QWidget* BuildLabelsTab(MainWindowControls& c) {
 }  // namespace
 
 QWidget* MainWindow::BuildRightPanel() {
-    c_.panel2 = MakeNamed<QWidget>(nullptr, "Panel2");
-    c_.panel2->setFixedWidth(380);
+    c_.panel2 = MakeNamed<RightPanel>(nullptr, "Panel2");
     auto* column = new QVBoxLayout(c_.panel2);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -238,13 +247,13 @@ QWidget* MainWindow::BuildRightPanel() {
         {&MainWindowControls::viewRaw2, "CheckBox7", 3, 0},
         {&MainWindowControls::viewT1S1, "CheckBox9", 0, 1},
         {&MainWindowControls::viewT1S2, "CheckBox10", 1, 1},
-        {&MainWindowControls::viewCor, "CheckBox8", 2, 1},
+        {&MainWindowControls::viewMargin1, "CheckBox13", 2, 1},
+        {&MainWindowControls::viewMargin2, "CheckBox14", 3, 1},
+        {&MainWindowControls::viewCor, "CheckBox8", 4, 1},
         {&MainWindowControls::viewT2S1, "CheckBox25", 0, 2},
         {&MainWindowControls::viewT2S2, "CheckBox26", 1, 2},
         {&MainWindowControls::viewT3S1, "CheckBox27", 2, 2},
         {&MainWindowControls::viewT3S2, "CheckBox28", 3, 2},
-        {&MainWindowControls::viewMargin1, "CheckBox13", 3, 1},
-        {&MainWindowControls::viewMargin2, "CheckBox14", 4, 1},
         {&MainWindowControls::viewMaster, "CheckBox16", 4, 0},
         {&MainWindowControls::viewMath, "CheckBox40", 4, 2},
     };
@@ -253,12 +262,12 @@ QWidget* MainWindow::BuildRightPanel() {
         c_.*v.control = MakeBox(v.name, QString());
         viewGrid->addWidget(c_.*v.control, v.row, 2 * v.col + 1);
     }
-    // Squares only beside boxes of their own series: this group has no "Marg1", "Marg2" or "Math"
-    // box, so the middle column shows two squares and the right one four.
-    constexpr int kSwatchRows[3] = {4, 2, 4};
+    // A square beside each box of one series, in its colour: the margins take their limits'
+    // colours and "Math" is red. "Cor" (four series) and "Master" have none.
+    constexpr int kSwatchRows[3] = {4, 4, 5};
     for (int col = 0; col < 3; ++col)
         viewGrid->addWidget(new LegendSwatchBox(ctx_.chart, col, kSwatchRows[col], c_.viewSet1, c_.viewSet2),
-                            0, 2 * col, 4, 1);
+                            0, 2 * col, 5, 1);
     panel3Layout->addWidget(view);
     auto* segmentsGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox10", QStringLiteral("Segm. (on/off)"));
     auto* segLayout = new QVBoxLayout(segmentsGroup);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -26,6 +27,22 @@
 namespace quorvel {
 
 namespace {
+
+// The hints of every window go away after five seconds: a control that sets no time of its own
+// gets this one when its hint is first asked for.
+class HintTime : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            auto* control = qobject_cast<QWidget*>(watched);
+            if (control != nullptr && control->toolTipDuration() < 0) control->setToolTipDuration(5000);
+        }
+        return false;
+    }
+};
 
 // The view reads the grid through its model; the peak lists show theirs in it later.
 void ShowGrid(QTableView* view, StringGridModel* model) {
@@ -54,8 +71,7 @@ void MainWindow::ApplyHints() {
         {&MainWindowControls::reloadProjectFiles, "Update Cable Ampl Ant Lisn Seg Lim"},
     };
     for (const auto& h : kHints) (c_.*h.control)->setToolTip(QString::fromLatin1(h.hint));
-    // Hints go away after five seconds.
-    for (const auto& h : kHints) (c_.*h.control)->setToolTipDuration(5000);
+    qApp->installEventFilter(new HintTime(this));
 
     // Marker tab: "show" stands in the place of CheckBox34; the page control shows "Marker".
     c_.markerShowOther->hide();
@@ -80,6 +96,9 @@ void MainWindow::ApplyStatusWidths() {
     const double ppi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
     const std::array<int, 10> widths = StatusPanelWidths(MonitorScaleFactor(this), ppi);
     for (int i = 0; i < 10; ++i) c_.statusPanels[i]->setFixedWidth(widths[i]);
+    // The version panel grows to its text (the About window writes it), which at 96 ppi is wider
+    // than its share.
+    c_.statusPanels[6]->setMaximumWidth(QWIDGETSIZE_MAX);
     // The clock keeps its narrow panel; its font shrinks until a whole time fits inside the frame,
     // so the first digit of the hours is never cut off.
     QLabel* clock = c_.statusPanels[9];

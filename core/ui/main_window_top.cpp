@@ -15,6 +15,7 @@
 #include <QSvgRenderer>
 
 #include "core/startup.h"
+#include "core/ui/language_box.h"
 #include "core/ui/main_window.h"
 #include "core/ui/main_window_widgets.h"
 
@@ -165,17 +166,23 @@ QWidget* MainWindow::BuildTopStrip() {
     grid->addWidget(c_.refLevGroup, 0, 11);
 
     grid->setColumnStretch(12, 1);
-    c_.languageBox = MakeNamed<QComboBox>(nullptr, "ComboBox6");
+    c_.languageBox = MakeNamed<LanguageBox>(nullptr, "ComboBox6");
     grid->addWidget(c_.languageBox, 0, 13, Qt::AlignTop | Qt::AlignRight);
+    // Right of the language box: the panels' shift (ShiftRightPanels), given up where the strip
+    // has no room for it.
+    languageShift_ = new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+    grid->addItem(languageShift_, 0, 14);
 
     // The run boxes: a row starting under Play.
     auto* runRow = new QHBoxLayout;
     runRow->setContentsMargins(0, 0, 0, 0);
     runRow->setSpacing(4);
-    c_.faderCompensation = MakeBox("CheckBox37", QStringLiteral("Fader compensation"));
+    // "Fader compensation" and "Run both sets" are sized to their captions.
+    c_.faderCompensation =
+        MakeNamed<FittedCheckBox>(nullptr, "CheckBox37", QStringLiteral("Fader compensation"));
     c_.faderCompensation->setFixedHeight(19);
     runRow->addWidget(c_.faderCompensation);
-    c_.runBothSets = MakeBox("CheckBox44", QStringLiteral("Run both sets"));
+    c_.runBothSets = MakeNamed<FittedCheckBox>(nullptr, "CheckBox44", QStringLiteral("Run both sets"));
     runRow->addWidget(c_.runBothSets);
     c_.remeasureNoDrift = MakeBox("CheckBox35", QStringLiteral("ND"));
     c_.remeasureNoDrift->setToolTip(QStringLiteral("autostart remeasure no drift"));
@@ -195,7 +202,7 @@ QWidget* MainWindow::BuildTopStrip() {
     c_.manyPeaks = MakeBox("CheckBox22", QStringLiteral("mPk"));
     runRow->addWidget(c_.manyPeaks);
     runRow->addStretch(1);
-    grid->addLayout(runRow, 1, 3, 1, 11);
+    grid->addLayout(runRow, 1, 3, 1, 12);
     return strip;
 }
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/layout_rules.h"
 #include "platform/widgets/ui/make_named.h"
 
 namespace quorvel::mw {
@@ -33,5 +34,25 @@ inline QWidget* MakeSpinButton(const char* name, QWidget* parent = nullptr, QToo
     spin->setFixedSize(17, 22);
     return spin;
 }
+
+// A button and a check box sized to their captions in their font (FitButtonSize,
+// FitCheckBoxSize). The size follows the caption, so a translated caption is never cut.
+class FittedButton : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override {
+        return FitButtonSize(fontMetrics().size(Qt::TextShowMnemonic, text()));
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+class FittedCheckBox : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+    QSize sizeHint() const override {
+        return FitCheckBoxSize(fontMetrics().size(Qt::TextShowMnemonic, text()));
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 }  // namespace quorvel::mw

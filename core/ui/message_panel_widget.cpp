@@ -120,6 +120,8 @@ void MessagePanelWidget::OnLineRemoved(int index) {
 
 void MessagePanelWidget::OnCleared() {
     richEdit1_->document()->clear();
+    // The next line goes into the document's one empty block again.
+    shownLines_ = 0;
 }
 
 void MessagePanelWidget::ScrollToLastLine() {

@@ -612,7 +612,7 @@ void OptionsWindow::OnRealTimeType(const QString& type) {
 }
 
 void OptionsWindow::OnOutputFolderEdited(const QString& text) {
-    if (!ctx_.core.settings.LoadLastOutPath) ctx_.core.paths.OutPath = text;
+    if (!ctx_.core.settings.LoadLastOutPath) ctx_.core.paths.OutPath = OutFolder(ctx_.core.paths, text);
 }
 
 void OptionsWindow::OnSelectFolder() {
@@ -637,11 +637,11 @@ void OptionsWindow::OnRememberPath(bool on) {
     DataPaths& paths = ctx_.core.paths;
     s.LoadLastOutPath = on;
     if (on) {
-        paths.OutPath = s.Path_Out_Last;
+        paths.OutPath = OutFolder(paths, s.Path_Out_Last);
         lastFolder_->setText(s.Path_Out_Last);
     } else {
         s.Path_Out = outputFolder_->text();
-        paths.OutPath = s.Path_Out;
+        paths.OutPath = OutFolder(paths, s.Path_Out);
     }
 }
 

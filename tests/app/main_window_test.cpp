@@ -311,11 +311,14 @@ TEST_F(StartupFixture, CompactLayoutIsAtLeast1700By900AndScrolls) {
 }
 
 // A shift moves the right-hand panel by that many pixels, to the left or (negative) to the right;
-// the chart panel gives up or takes the room.
+// the chart panel gives up or takes the room. The window has room for the shift (the test
+// screen is narrower than the program's controls need).
 TEST_F(StartupFixture, RightPanelShiftsBothWays) {
     const auto place = [&](const QStringList& arguments) {
         windows_.reset();
         Start(arguments);
+        Main().setWindowState(Qt::WindowNoState);
+        Main().resize(1600, 900);
         Main().OnTimer1Tick();
         QWidget* panel1 = Find<QWidget>("Panel1");
         QWidget* panel2 = Find<QWidget>("Panel2");

@@ -91,7 +91,6 @@ TEST(LayoutRules, Sizes) {
     EXPECT_EQ(FitButtonSize({60, 13}), QSize(74, 21));
     EXPECT_EQ(FitCheckBoxSize({60, 13}), QSize(98, 21));
     EXPECT_EQ(CompactScrollRange({1200, 700}), QSize(1210, 710));
-    EXPECT_EQ(ModeWindowGeometry({1800, 900}, 22), QRect(0, 0, 1800, 878));
     EXPECT_EQ(En61000WindowPosition({100, 50}), QPoint(120, 70));
     const QRect third = SwatchRect(2, 17);
     EXPECT_EQ(third.left(), 1);

@@ -94,6 +94,22 @@ TEST(MessagePanelWidget, CaptionFollowsAndClearMessagesEmptiesThePanel) {
     EXPECT_EQ(widget.title(), "Messages (1)");
 }
 
+// After "Clear Messages" the view starts again from an empty document: the next lines stand one
+// under the other from the top, with no empty line above them.
+TEST(MessagePanelWidget, LinesAfterAClearStartAtTheTop) {
+    MessagePanel panel;
+    MessagePanelWidget widget(panel);
+    panel.AddMessage(kMessageBlack, "old one");
+    panel.AddMessage(kMessageBlack, "old two");
+    widget.findChild<QAction*>("ClearMessages1")->trigger();
+    panel.AddMessage(kMessageRed, "first after the clear");
+    ExpectViewMatches(panel, widget);
+    panel.AddMessage(kMessageBlack, "second");
+    panel.InsertMessage(0, kMessageBlue, "inserted at the top");
+    ExpectViewMatches(panel, widget);
+    EXPECT_EQ(widget.TextView()->toPlainText(), "inserted at the top\nfirst after the clear\nsecond");
+}
+
 TEST(MessagePanelWidget, KeepsTheNewestLineInView) {
     MessagePanel panel;
     MessagePanelWidget widget(panel);

@@ -14,6 +14,7 @@
 #include "core/message_panel.h"
 #include "core/settings_files.h"
 #include "core/settings_keys.h"
+#include "qstring_printer.h"
 
 namespace quorvel {
 namespace {
@@ -406,6 +407,38 @@ TEST_F(SettingsFilesTest, OutPathFollowsLoadLastOutPath) {
     settings_.LoadLastOutPath = true;
     ChooseOutPath(paths_, settings_);
     EXPECT_EQ(paths_.OutPath, "/b");
+}
+
+// A relative output folder is taken from the program folder (as the data root named in
+// "p2src.cfg" is), never from the folder the program was started from.
+TEST_F(SettingsFilesTest, RelativeOutputFolderIsTakenFromTheProgramFolder) {
+    QTemporaryDir elsewhere;
+    const QString startedFrom = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    const DataPaths paths = BuildDataPaths(tmp_.path() + "/program/", tmp_.path() + "/data/");
+    const QString program = paths.ProgramFolder;
+    const struct {
+        const char* stored;
+        QString outPath;
+    } cases[] = {
+        {"results", program + "results"},
+        {"./results/", program + "results"},
+        {"../shared/out", tmp_.path() + "/shared/out"},
+        {"", tmp_.path() + "/program"},
+        {"/srv/emc/out", "/srv/emc/out"},
+    };
+    for (const auto& c : cases) {
+        DataPaths p = paths;
+        settings_.Path_Out = QString::fromLatin1(c.stored);
+        settings_.Path_Out_Last = QString::fromLatin1(c.stored);
+        for (bool last : {false, true}) {
+            settings_.LoadLastOutPath = last;
+            ChooseOutPath(p, settings_);
+            EXPECT_EQ(p.OutPath, c.outPath) << c.stored << " " << last;
+        }
+        EXPECT_EQ(OutFolder(paths, QString::fromLatin1(c.stored)), c.outPath) << c.stored;
+    }
+    QDir::setCurrent(startedFrom);
 }
 
 TEST_F(SettingsFilesTest, StartUpReadingFillsTheContext) {

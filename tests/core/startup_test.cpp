@@ -62,6 +62,22 @@ TEST(Startup, MinimumWindowSizeByMonitorWidth) {
     for (const auto& c : cases) EXPECT_EQ(MinimumWindowSize(c.width), c.size) << c.width;
 }
 
+// Z of the automatic right-side fit: the panel's overflow past the client area, as far as the
+// chart panel can give the room; a panel inside the client area never moves back.
+TEST(Startup, RightSideOverflowIsWhatTheChartPanelCanGive) {
+    const struct {
+        int panelRight, clientRight, chartPanelSlack, z;
+    } cases[] = {
+        {1000, 1000, 100, 0},  // fits exactly
+        {1050, 1000, 100, 50}, {1050, 1000, 50, 50}, {1050, 1000, 20, 20},
+        {1050, 1000, 0, 0},   // the chart panel is at its least width: the client area scrolls
+        {880, 1000, 100, 0},  // left of the edge (a shift to the left)
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RightSideOverflow(c.panelRight, c.clientRight, c.chartPanelSlack), c.z)
+            << c.panelRight << " " << c.clientRight << " " << c.chartPanelSlack;
+}
+
 TEST(Startup, StatusPanelWidths) {
     EXPECT_EQ(StatusPanelWidths(1.0, 96), (std::array<int, 10>{64, 40, 8, 120, 120, 680, 136, 40, 136, 56}));
     // A monitor wider than 1920 px counts as 1.0.

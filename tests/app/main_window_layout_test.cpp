@@ -1,0 +1,474 @@
+// The main window on the screens users have: the whole program started offscreen on a screen of
+// each size, in English and in German, with and without a stored shift of the right-hand panels.
+// Qt fixes the screens when the application starts, so each screen size runs in a child process
+// of this test program, started on an offscreen screen of that size; the child runs the same case.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolTip>
+
+#include "app_fixture.h"
+#include "core/message_catalogue.h"
+#include "core/settings_files.h"
+#include "core/ui/message_panel_widget.h"
+#include "core/waits.h"
+#include "platform/chart/ui/chart_widget.h"
+#include "platform/ini/ini_file.h"
+#include "results/ui/chart_pictures.h"
+
+namespace quorvel {
+namespace {
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+void PrintTo(const ScreenSize& size, std::ostream* out) {
+    *out << size.width << " x " << size.height;
+}
+
+bool RunningOn(ScreenSize size) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr && screen->geometry().size() == QSize(size.width, size.height);
+}
+
+// Runs the current test again in a child process on an offscreen screen of this size.
+void RunOnScreen(ScreenSize size) {
+    QTemporaryDir folder;
+    const QString config = folder.path() + "/screen.json";
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                              R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})")
+                   .arg(size.width)
+                   .arg(size.height)
+                   .toUtf8());
+    file.close();
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    ASSERT_TRUE(child.waitForFinished(240000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    // The child ran the case, not an empty filter.
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+}
+
+class MainWindowOnScreen : public ::testing::Test {
+  protected:
+    void Start(const QByteArray& userSettings, const QStringList& arguments = {}) {
+        windows_.reset();
+        if (!userSettings.isEmpty()) {
+            QFile ini(folder_.path() + "/quorvel.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(userSettings);
+        }
+        MakeApp(app_, windows_, folder_, arguments);
+        Main().OnTimer1Tick();
+        Settle();
+    }
+    // The layouts settle; each pass may post the next layout request.
+    static void Settle() {
+        for (int pass = 0; pass < 3; ++pass) AppWaits().ProcessMessages();
+    }
+    MainWindow& Main() { return *windows_->mainWindow; }
+    QScrollArea& Client() { return *qobject_cast<QScrollArea*>(Main().centralWidget()); }
+    QWidget& Content() { return *Client().widget(); }
+    QWidget& Panel2() { return *Main().Controls().panel2; }
+    QRect InContent(const QWidget& w) { return QRect(w.mapTo(&Content(), QPoint(0, 0)), w.size()); }
+    bool PanelHas(const QString& text) {
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.text == text) return true;
+        return false;
+    }
+    bool PanelHasLineStarting(const QString& text) {
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.text.startsWith(text)) return true;
+        return false;
+    }
+
+    // Every control of the right-hand panel, on each page of its page control: shown whole (no
+    // part of it cut off by the controls around it), inside the client area's content, which the
+    // scroll bars reach wherever the window is too small for it; no two controls of one layout on
+    // each other, and no caption cut.
+    void ExpectRightHandPanelReachable() {
+        QScrollArea& client = Client();
+        const QSize viewport = client.viewport()->size();
+        if (Content().width() > viewport.width()) {
+            EXPECT_TRUE(client.horizontalScrollBar()->isVisible());
+            EXPECT_EQ(client.horizontalScrollBar()->maximum(), Content().width() - viewport.width());
+        }
+        if (Content().height() > viewport.height()) {
+            EXPECT_TRUE(client.verticalScrollBar()->isVisible());
+            EXPECT_EQ(client.verticalScrollBar()->maximum(), Content().height() - viewport.height());
+        }
+        QTabWidget& pages = *Main().Controls().pageControl1;
+        for (int page = 0; page < pages.count(); ++page) {
+            pages.setCurrentIndex(page);
+            Settle();
+            for (QWidget* control : Panel2().findChildren<QWidget*>()) {
+                if (!control->isVisibleTo(&Main()) || InsideScrollAreaOrTabBar(*control)) continue;
+                const std::string name = control->objectName().toStdString() + " (" +
+                                         control->metaObject()->className() + ") on page " +
+                                         std::to_string(page);
+                EXPECT_TRUE(Content().rect().contains(InContent(*control))) << name;
+                for (QWidget* holder = control->parentWidget(); holder != &Content();
+                     holder = holder->parentWidget()) {
+                    const QRect place(control->mapTo(holder, QPoint(0, 0)), control->size());
+                    EXPECT_TRUE(holder->rect().contains(place))
+                        << name << " cut by " << holder->metaObject()->className();
+                }
+                if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)) {
+                    EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
+                }
+            }
+            for (QLayout* layout : Panel2().findChildren<QLayout*>()) ExpectNoOverlap(*layout);
+        }
+        pages.setCurrentIndex(0);
+    }
+    static bool InsideScrollAreaOrTabBar(const QWidget& control) {
+        for (QWidget* up = control.parentWidget(); up != nullptr; up = up->parentWidget())
+            if (qobject_cast<QAbstractScrollArea*>(up) || qobject_cast<QTabBar*>(up)) return true;
+        return false;
+    }
+    static void ExpectNoOverlap(const QLayout& layout) {
+        QList<QWidget*> shown;
+        for (int i = 0; i < layout.count(); ++i) {
+            QWidget* w = layout.itemAt(i)->widget();
+            if (w != nullptr && w->isVisibleTo(w->window())) shown << w;
+        }
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " on " << shown[j]->objectName().toStdString();
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<AppContext> app_;
+    std::unique_ptr<AppWindows> windows_;  // before the context it works on
+};
+
+class ScreenWidths : public MainWindowOnScreen, public ::testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(ScreenWidths, RightHandPanelIsReachableInEnglishAndGerman) {
+    const ScreenSize screen = GetParam();
+    if (!RunningOn(screen)) {
+        RunOnScreen(screen);
+        return;
+    }
+    for (const char* language : {"EN", "DE"}) {
+        for (int storedShift : {0, 250}) {
+            SCOPED_TRACE(std::string(language) + ", stored shift " + std::to_string(storedShift));
+            Start(QStringLiteral("[Option]\r\nLanguage=%1\r\nHighDpi_Shift=%2\r\n")
+                      .arg(QLatin1String(language))
+                      .arg(storedShift)
+                      .toUtf8());
+            // Maximised on its screen.
+            EXPECT_LE(Main().frameGeometry().width(), screen.width + 4);
+            EXPECT_GE(Main().width(), screen.width - 4);
+
+            // The fit runs only where the panel would stick out, and only without a stored shift.
+            const int z = app_->core.settings.HighDpi_Shift - storedShift;
+            const bool fitRan = z > 0;
+            EXPECT_GE(z, 0);
+            if (storedShift != 0) EXPECT_EQ(z, 0);
+            EXPECT_EQ(Main().RightShift(), storedShift + z);
+            EXPECT_EQ(PanelHasLineStarting(MessageText(311) + " :"), fitRan);
+            EXPECT_EQ(PanelHas(MessageText(312) + " :" + QString::number(z)), fitRan);
+
+            ExpectRightHandPanelReachable();
+            if (storedShift == 0) {
+                // On these screens the panel needs no scrolling sideways.
+                EXPECT_LE(InContent(Panel2()).right(), Client().viewport()->width() - 1);
+            } else {
+                // Shifted: the room stays free right of the panel.
+                EXPECT_GE(Content().width() - 1 - InContent(Panel2()).right(), storedShift);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Laptops, ScreenWidths,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1300, 768},
+                                           ScreenSize{1366, 768}, ScreenSize{1440, 900},
+                                           ScreenSize{1600, 900}, ScreenSize{1920, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+// A screen narrower than the controls above and below the chart: the first start moves the
+// right-hand panel in as far as the chart panel has room, says so in two lines, and the next
+// options save stores the shift, which the next start applies without measuring again.
+TEST_F(MainWindowOnScreen, NarrowScreenFitsTheRightHandPanelOnceAndStoresTheShift) {
+    const ScreenSize screen{800, 600};
+    if (!RunningOn(screen)) {
+        RunOnScreen(screen);
+        return;
+    }
+    Start({});
+    const int z = app_->core.settings.HighDpi_Shift;
+    EXPECT_GT(z, 0);
+    EXPECT_EQ(Main().RightShift(), z);
+    EXPECT_TRUE(PanelHasLineStarting(MessageText(311) + " :"));
+    EXPECT_TRUE(PanelHas(MessageText(312) + " :" + QString::number(z)));
+    ExpectRightHandPanelReachable();
+    // The chart panel gave up all it could.
+    EXPECT_EQ(Main().Controls().panel1->width(), Main().Controls().panel1->minimumSizeHint().width());
+
+    const QString ini = folder_.path() + "/quorvel.ini";
+    EXPECT_EQ(IniFile(ini).ReadInteger("Option", "HighDpi_Shift", -1), 0);  // kept in memory
+    ASSERT_TRUE(SaveAllOptions(app_->core));
+    EXPECT_EQ(IniFile(ini).ReadInteger("Option", "HighDpi_Shift", -1), z);
+
+    Start({});
+    EXPECT_EQ(Main().RightShift(), z);
+    EXPECT_EQ(app_->core.settings.HighDpi_Shift, z);
+    EXPECT_FALSE(PanelHasLineStarting(MessageText(311) + " :"));
+    ExpectRightHandPanelReachable();
+}
+
+// ---- The chart's edges ---------------------------------------------------------------------
+
+class ChartEdges : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MakeShownApp(app_, windows_, folder_);
+        // 150 kHz to 30 MHz from the project rows; the text of the axis' end ("30.000 MHz")
+        // stands centred on the plot's right edge.
+        ValueListModel& rows = windows_->mainWindow->ProjectRows();
+        rows.SetValueOf("Chart Start[Hz]", "150000");
+        rows.SetValueOf("Chart Stop[Hz]", "30000000");
+        Controls().undoZoom->click();
+        QApplication::sendPostedEvents();
+    }
+    const MainWindowControls& Controls() { return windows_->mainWindow->Controls(); }
+    QImage Picture() {
+        const QString path = folder_.path() + "/chart.png";
+        EXPECT_TRUE(windows_->chartPictures->WritePng(path));
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<AppContext> app_;
+    std::unique_ptr<AppWindows> windows_;
+};
+
+TEST_F(ChartEdges, PictureHoldsTheTextAtTheAxisEnd) {
+    const QImage picture = Picture();
+    ASSERT_FALSE(picture.isNull());
+    const QRect plot = Controls().chart1->axisRect()->rect();
+    ASSERT_EQ(picture.size(), Controls().chart1->size());
+    const QRgb background = picture.pixel(picture.width() - 1, 0);
+    // Below the plot, right of its edge: the second half of the text is drawn ...
+    int rightmostInk = -1;
+    for (int y = plot.bottom() + 1; y < picture.height(); ++y)
+        for (int x = plot.right() + 1; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background) rightmostInk = std::max(rightmostInk, x);
+    EXPECT_GT(rightmostInk, plot.right() + 5);
+    // ... and ends inside the picture.
+    EXPECT_LT(rightmostInk, picture.width() - 2);
+}
+
+// The unit boxes and the axis boxes stand on the chart widget; none of them covers anything the
+// chart draws (labels, plot, grid): the chart drawn without them shows plain background there.
+TEST_F(ChartEdges, UnitAndAxisBoxesCoverNoLabel) {
+    const QImage picture = Picture();
+    ASSERT_EQ(picture.size(), Controls().chart1->size());
+    const QRgb background = picture.pixel(picture.width() - 1, 0);
+    for (QCheckBox* box : {Controls().unitDbm, Controls().unitDbpw, Controls().unitDbuv, Controls().edgeLeft,
+                           Controls().edgeRight, Controls().logAxis}) {
+        const QRect place = box->geometry();
+        ASSERT_TRUE(picture.rect().contains(place)) << box->objectName().toStdString();
+        int covered = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                if (picture.pixel(x, y) != background) ++covered;
+        EXPECT_EQ(covered, 0) << box->objectName().toStdString();
+    }
+}
+
+// ---- The view boxes' colour squares ----------------------------------------------------------
+
+class ShownMainWindow : public ::testing::Test {
+  protected:
+    void SetUp() override { MakeShownApp(app_, windows_, folder_); }
+    const MainWindowControls& Controls() { return windows_->mainWindow->Controls(); }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<AppContext> app_;
+    std::unique_ptr<AppWindows> windows_;
+};
+
+// Each view box of one series has a square of that series' colour at its left; the margins show
+// their limits' colours and "Math" red. "Cor" stands for four series and has none.
+TEST_F(ShownMainWindow, ViewBoxesHaveTheirColourSquares) {
+    ChartColours& colours = app_->chart.Colours();
+    colours.Lim1 = QColor(0xFF, 0x80, 0x00);  // apart from the red of "Math"
+    colours.Lim2 = QColor(0x30, 0x60, 0x90);
+    const MainWindowControls& c = Controls();
+    const struct {
+        QCheckBox* box;
+        QColor colour;
+    } squares[] = {
+        {c.viewSet1, colours.Set1},       {c.viewSet2, colours.Set2},       {c.viewRaw1, colours.Raw1},
+        {c.viewRaw2, colours.Raw2},       {c.viewT1S1, colours.Trace1Set1}, {c.viewT1S2, colours.Trace1Set2},
+        {c.viewMargin1, colours.Lim1},    {c.viewMargin2, colours.Lim2},    {c.viewT2S1, colours.Trace2Set1},
+        {c.viewT2S2, colours.Trace2Set2}, {c.viewT3S1, colours.Trace3Set1}, {c.viewT3S2, colours.Trace3Set2},
+        {c.viewMath, QColor(Qt::red)},
+    };
+    QWidget* group = c.viewSet1->parentWidget();
+    const QImage view = group->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The colours in the 25 px left of a box, at the height of its middle.
+    const auto coloursLeftOf = [&](const QCheckBox* box) {
+        QList<QRgb> seen;
+        const QRect place = box->geometry();
+        const int y = place.center().y();
+        for (int x = std::max(0, place.left() - 25); x < place.left(); ++x) seen << view.pixel(x, y);
+        return seen;
+    };
+    for (const auto& s : squares)
+        EXPECT_TRUE(coloursLeftOf(s.box).contains(s.colour.rgb()))
+            << s.box->objectName().toStdString() << " " << s.colour.name().toStdString();
+    for (const auto& s : squares)
+        EXPECT_FALSE(coloursLeftOf(c.viewCor).contains(s.colour.rgb())) << s.colour.name().toStdString();
+}
+
+// Status panel 6 holds the version text the About window writes at start-up, whole.
+TEST_F(ShownMainWindow, StatusPanel6ShowsItsWholeText) {
+    QLabel* panel = windows_->mainWindow->findChild<QLabel*>("StatusPanel6");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->text().isEmpty());
+    // A framed label keeps half an "x" of room before its text.
+    const int indent =
+        panel->indent() >= 0 ? panel->indent() : panel->fontMetrics().horizontalAdvance('x') / 2;
+    EXPECT_GE(panel->contentsRect().width() - 2 * panel->margin() - indent,
+              panel->fontMetrics().horizontalAdvance(panel->text()))
+        << panel->text().toStdString();
+}
+
+// "Beep" stands 8 px from the top of the messages group, 10 px in from its right end, and the
+// messages start below it; the peaks group's "select" box and spin button share that top.
+TEST_F(ShownMainWindow, BeepAndSelectBoxesStandAtTop8) {
+    const MainWindowControls& c = Controls();
+    QWidget* messages = c.messagesBox;
+    EXPECT_EQ(c.beep->parentWidget(), messages);
+    EXPECT_EQ(c.beep->y(), 8);
+    EXPECT_EQ(c.beep->geometry().right() + 1, messages->width() - 10);
+    const QWidget* view = c.messagesBox->TextView();
+    EXPECT_GT(view->y(), c.beep->geometry().bottom());
+    EXPECT_EQ(c.selectMaxPeaks1->y(), 8);
+    EXPECT_EQ(c.selectMaxPeaks1->geometry().right() + 1, c.peaksGroup->width() - 10);
+    QWidget* spin = c.peaksGroup->findChild<QWidget*>("SpinButton2");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->geometry(), QRect(c.selectMaxPeaks1->x() - spin->width(), 8, 17, 21));
+    EXPECT_GT(c.peakList1->y(), spin->geometry().bottom());
+}
+
+// Hints go away after five seconds in every window of the program, not only on the main
+// window's buttons.
+TEST_F(ShownMainWindow, HintsOfEveryWindowLastFiveSeconds) {
+    QList<QWidget*> controls;
+    for (QWidget* window : windows_->InOrder())
+        for (QWidget* control : window->findChildren<QWidget*>())
+            if (!control->toolTip().isEmpty()) controls << control;
+    ASSERT_GT(controls.size(), 20);
+    QSet<QWidget*> windowsWithHints;
+    for (QWidget* control : controls) {
+        QHelpEvent hint(QEvent::ToolTip, QPoint(1, 1), control->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(control, &hint);
+        EXPECT_EQ(control->toolTipDuration(), 5000)
+            << control->window()->objectName().toStdString() << " " << control->objectName().toStdString();
+        windowsWithHints << control->window();
+    }
+    QToolTip::hideText();
+    EXPECT_GT(windowsWithHints.size(), 3);
+}
+
+// The language box shows each language by its picture, 25 px wide, and draws no text.
+TEST_F(ShownMainWindow, LanguageBoxShowsPicturesOnly) {
+    QComboBox* box = windows_->mainWindow->findChild<QComboBox*>("ComboBox6");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), "EN");
+    EXPECT_EQ(box->itemText(1), "CN");
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_FALSE(box->itemIcon(i).isNull()) << i;
+        EXPECT_EQ(box->itemIcon(i).pixmap(box->iconSize()).width(), 25) << i;
+    }
+    const auto pixelsOf = [&](QRgb colour) {
+        const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if ((shown.pixel(x, y) & 0xFFFFFF) == colour) ++n;
+        return n;
+    };
+    const QRgb englishBlue = 0x012169;
+    const QRgb chineseRed = 0xDE2910;
+    box->setCurrentIndex(0);
+    EXPECT_GT(pixelsOf(englishBlue), 20);
+    EXPECT_EQ(pixelsOf(chineseRed), 0);
+    box->setCurrentIndex(1);
+    EXPECT_GT(pixelsOf(chineseRed), 20);
+    // Another text for the entry draws the same box.
+    const QImage before = box->grab().toImage();
+    box->setItemText(1, "WWWWWW");
+    EXPECT_EQ(box->grab().toImage(), before);
+    box->setItemText(1, "CN");
+    box->setCurrentIndex(0);
+}
+
+// The chart's buttons and switches and the run boxes "Fader compensation" and "Run both sets"
+// take the size of their captions (text + 14 x text + 8 for a button, text + 38 wide for a box),
+// in German too, so no caption is cut.
+TEST_F(MainWindowOnScreen, ChartButtonsAndRunBoxesAreSizedToTheirCaptions) {
+    for (const char* language : {"EN", "DE"}) {
+        SCOPED_TRACE(language);
+        Start(QStringLiteral("[Option]\r\nLanguage=%1\r\n").arg(QLatin1String(language)).toUtf8());
+        const MainWindowControls& c = Main().Controls();
+        const auto caption = [](const QAbstractButton* b) {
+            return b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+        };
+        for (QPushButton* button : {c.undoZoom, c.clearChart, c.clearTraces, c.clearAll, c.clearZero,
+                                    c.displayPeaks, c.clearPeaks, c.clearHarmonics})
+            EXPECT_EQ(button->size(), caption(button) + QSize(14, 8)) << button->text().toStdString();
+        for (QCheckBox* box :
+             {c.maxFilter, c.harmonics, c.magnify, c.showPeakNumbers, c.zoomY, c.khzMhz, c.snap})
+            EXPECT_EQ(box->size(), caption(box) + QSize(38, 8)) << box->text().toStdString();
+        // "Run both sets" is hidden unless an option shows it: the width it would get.
+        for (QCheckBox* box : {c.faderCompensation, c.runBothSets})
+            EXPECT_EQ(box->isVisible() ? box->width() : box->sizeHint().width(), caption(box).width() + 38)
+                << box->text().toStdString() << " " << box->isVisible();
+        if (QLatin1String(language) == QLatin1String("DE")) {
+            EXPECT_EQ(c.undoZoom->text(), QString::fromUtf8("Zoom zur\u00fcck"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
