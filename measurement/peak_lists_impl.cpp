@@ -259,16 +259,21 @@ void PeakListsImpl::ReportPeak(Report& report, double f, double level, double li
     r.peakLevels.AppendRow(rows, index, PeakTextKind::Level);
 }
 
-void PeakListsImpl::RefreshPendingCaption(PeakSetResults& r, bool now) {
+void PeakListsImpl::RefreshPendingCaption(int set, bool now) {
     if (!captionPending_) return;
     // The count of the last reported peak, as its report would have set it.
-    r.peakCountText = QLatin1String(" [") % QString::number(pendingCount_) % QLatin1Char(']');
-    // The caption at most every kCaptionEveryMs while the evaluation runs: it repaints the group.
+    m_.peakResults.Set(set).peakCountText =
+        QLatin1String(" [") % QString::number(pendingCount_) % QLatin1Char(']');
+    // The caption and the list at most every kCaptionEveryMs while the evaluation runs: each
+    // repaints, and at every pump (every 200 points) that would be a third of an evaluation where
+    // every point is a peak.
     const quint32 tick = AppWaits().TickMs();
     if (!now && tick - captionTick_ < kCaptionEveryMs) return;
     captionPending_ = false;
     captionTick_ = tick;
     RefreshCaption();
+    // The peaks found so far show with their count; the end of the evaluation shows them anyway.
+    if (!now) m_.peakView->ShowPeakResults(set);
 }
 
 void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
@@ -338,7 +343,7 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     std::array<double, kPumpEvery> at, corrections, values, lims, dlims;
     std::array<int, kPumpEvery> covered;
     for (std::size_t begin = 0; begin < count; begin += kPumpEvery) {
-        RefreshPendingCaption(r, false);
+        RefreshPendingCaption(q.set, false);
         ProcessMessages();
         if (flags.StopRequested) break;
         const std::size_t n = std::min<std::size_t>(kPumpEvery, count - begin);
@@ -417,7 +422,7 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
         }
         if (stopped) break;
     }
-    RefreshPendingCaption(r, true);
+    RefreshPendingCaption(q.set, true);
     // Only the evaluated points: after a Stop the rest of the trace is not shown as corrected. The
     // series takes the working vectors' storage and hands back its own for the next evaluation.
     rawX_.resize(evaluated);
