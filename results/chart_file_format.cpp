@@ -198,7 +198,7 @@ void ChartFileLines::Finish() {
     for (std::u16string& line : pending_) std::u16string().swap(line);
 }
 
-std::vector<double> ChartPointStorage::Take(std::size_t count) {
+std::vector<double> ChartLoadStorage::Take(std::size_t count) {
     auto best = spare_.end();
     for (auto it = spare_.begin(); it != spare_.end(); ++it)
         if (it->capacity() >= count && (best == spare_.end() || it->capacity() < best->capacity())) best = it;
@@ -212,17 +212,22 @@ std::vector<double> ChartPointStorage::Take(std::size_t count) {
     return taken;
 }
 
-void ChartPointStorage::Give(std::vector<double>&& storage) {
+void ChartLoadStorage::Give(std::vector<double>&& storage) {
     storage.clear();
     if (storage.capacity() > 0) given_.push_back(std::move(storage));
 }
 
-void ChartPointStorage::EndOfLoad() {
+void ChartLoadStorage::EndOfLoad() {
     spare_ = std::move(given_);
     given_.clear();
 }
 
-std::size_t ChartPointStorage::Bytes() const {
+QByteArray& ChartLoadStorage::ReadBuffer(qsizetype size) {
+    if (readBuffer_.size() < size) readBuffer_ = QByteArray(size, Qt::Uninitialized);
+    return readBuffer_;
+}
+
+std::size_t ChartLoadStorage::Bytes() const {
     std::size_t bytes = 0;
     for (const auto* list : {&spare_, &given_})
         for (const std::vector<double>& v : *list) bytes += v.capacity() * sizeof(double);
@@ -230,14 +235,17 @@ std::size_t ChartPointStorage::Bytes() const {
 }
 
 std::optional<ChartRecords> ChartRecords::Read(QIODevice& device, Kind kind, std::span<const int> points,
-                                               Outcome* outcome, Lines lines, ChartPointStorage* storage) {
+                                               Outcome* outcome, Lines lines, ChartLoadStorage* storage) {
     const auto fail = [outcome](Outcome why) {
         if (outcome) *outcome = why;
         return std::nullopt;
     };
     const qint64 records = device.size() / kChartRecordSize;
     if (kind == Kind::Chart && records < 1) return fail(Outcome::Refused);
-    QByteArray block(int(std::min(records * kChartRecordSize, kReadBlock)), Qt::Uninitialized);
+    const qsizetype blockSize = qsizetype(std::min(records * kChartRecordSize, kReadBlock));
+    QByteArray ownBlock;
+    QByteArray& block =
+        storage ? storage->ReadBuffer(blockSize) : (ownBlock = QByteArray(blockSize, Qt::Uninitialized));
 
     std::array<bool, kPointTags> wanted{};
     for (int tag : points)

@@ -145,24 +145,28 @@ class ChartFileLines {
     std::array<std::u16string, 4> pending_;  // the line not yet ended, per tag
 };
 
-// Storage for decoded points that the series a load replaced gave back (their vectors, emptied),
-// for the next load to decode into. Fresh memory costs far more at its first touch than decoding
-// into it (on some machines tens of microseconds a page: a 600k-point chart takes about 40 MB);
-// storage a process already holds does not.
-class ChartPointStorage {
+// What one load leaves for the next: the storage the series it replaced gave back (their vectors,
+// emptied), for the next load's decoded points, and the buffer a file is read through. Fresh
+// memory costs far more at its first touch than decoding into it (on some machines tens of
+// microseconds a page: a 600k-point chart takes about 40 MB); storage a process already holds
+// does not.
+class ChartLoadStorage {
   public:
-    // An empty vector with room for `count` values: the smallest spare one that has it, else a
-    // fresh one.
+    // An empty vector with room for at least `count` values: the smallest spare one that has it,
+    // else a fresh one.
     std::vector<double> Take(std::size_t count);
     // Storage given back (emptied here), kept for the next load.
     void Give(std::vector<double>&& storage);
     // A load is done: the spare storage it did not take is freed, what it gave back is kept.
     void EndOfLoad();
-    // The bytes held for the next load.
+    // The bytes held for the next load's points.
     std::size_t Bytes() const;
+    // The read buffer, `size` bytes (kept between loads).
+    QByteArray& ReadBuffer(qsizetype size);
 
   private:
     std::vector<std::vector<double>> spare_, given_;
+    QByteArray readBuffer_;
 };
 
 // A chart or compensation file read and checked: its records other than points (tags 1 .. 29) and
@@ -184,7 +188,7 @@ class ChartRecords {
     // storage taken from `storage` when one is given.
     static std::optional<ChartRecords> Read(QIODevice& device, Kind kind, std::span<const int> points,
                                             Outcome* outcome = nullptr, Lines lines = Lines::Skip,
-                                            ChartPointStorage* storage = nullptr);
+                                            ChartLoadStorage* storage = nullptr);
 
     // The records other than points and lines, in file order.
     const std::vector<ChartFileRecord>& Others() const { return others_; }

@@ -290,7 +290,7 @@ std::optional<ChartRecords> ChartFiles::ReadRecords(const QString& path, ChartRe
     // Unbuffered: the records are read in blocks of about a megabyte, straight from the file.
     std::optional<ChartRecords> records;
     if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        records = ChartRecords::Read(file, kind, points, &outcome, lines, &pointStorage_);
+        records = ChartRecords::Read(file, kind, points, &outcome, lines, &loadStorage_);
     if (records) return records;
     if (outcome == ChartRecords::Outcome::Refused) {
         const int text = kind == ChartRecords::Kind::Chart ? ChartFileMessage::kNotChartFile
@@ -453,8 +453,8 @@ void ChartFiles::AddPointsOfTag(ChartRecords& records, int tag, ChartSeries& tar
     // An emptied series takes the vectors as they are (the file's points in rising x) and hands
     // its earlier storage back: the next load decodes into that.
     target.TakePoints(xs, ys, colour);
-    pointStorage_.Give(std::move(xs));
-    pointStorage_.Give(std::move(ys));
+    loadStorage_.Give(std::move(xs));
+    loadStorage_.Give(std::move(ys));
 }
 
 void ChartFiles::ApplyChart(ChartRecords& records, bool raw) {
@@ -558,7 +558,7 @@ void ChartFiles::ApplyChart(ChartRecords& records, bool raw) {
     // The points, series by series in file order.
     for (int n : raw ? std::span<const int>(kRawPointTags) : std::span<const int>(kChartPointTags))
         AddPointsOfTag(records, n, ctx_.chart.Series(n), SeriesColour(ctx_.chart, n));
-    pointStorage_.EndOfLoad();
+    loadStorage_.EndOfLoad();
 
     if (!raw) {
         const FileLabel labels[] = {FileLabel::Trace1, FileLabel::Trace2, FileLabel::Trace3};
@@ -600,7 +600,7 @@ bool ChartFiles::LoadReferenceTraceFile(const QString& path, ChartSeries& set1, 
         if (r.tag == ChartTag::BottomAxis || r.tag == ChartTag::LeftAxis) ApplyAxis(r, false);
     AddPointsOfTag(*records, ChartRole::Set1, set1, colour1);
     AddPointsOfTag(*records, ChartRole::Set2, set2, colour2);
-    pointStorage_.EndOfLoad();
+    loadStorage_.EndOfLoad();
     view_->SetBusy(false);
     return true;
 }
@@ -614,7 +614,7 @@ bool ChartFiles::LoadCompensationFile(const QString& path) {
         ctx_.chart.Series(n).Clear();
         AddPointsOfTag(*records, n, ctx_.chart.Series(n), SeriesColour(ctx_.chart, n));
     }
-    pointStorage_.EndOfLoad();
+    loadStorage_.EndOfLoad();
     view_->SetBusy(false);
     return true;
 }

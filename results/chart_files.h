@@ -238,8 +238,8 @@ class ChartFiles {
     void AddPointsOfTag(ChartRecords& records, int tag, ChartSeries& target, const QColor& colour);
 
     ChartFilesContext ctx_;
-    // The storage the series of the last load gave back, for the next load's points.
-    ChartPointStorage pointStorage_;
+    // The storage the series of the last load gave back and the read buffer, for the next load.
+    ChartLoadStorage loadStorage_;
     MemoryChartFilesView ownView_;
     ChartFilesView* view_;
     int dropTarget_ = 0;
