@@ -3,8 +3,11 @@
 // file's size (counter "peak_growth_per_file_size", from the process's peak resident size).
 // BM_LoadAgainstSave saves and loads in turns in one run and reports the load's time over the
 // save's, as waited for ("load_over_save") and in processor time ("load_over_save_cpu": the save's
-// wait for the disk left out); goal: at most 2. Also the load's time per MB of file, at a quarter
-// of the points and at all of them (the load's cost grows linearly with the file).
+// wait for the disk left out); goal: at most 2, at 600,000 and at 2,400,000 points. Also the
+// load's time per MB of file at 150,000, 600,000 and 2,400,000 points (the load's cost grows
+// linearly with the file), the page faults of a save and of a load (fresh pages, whose first touch
+// can cost more than the decoding), and the first load apart from the later ones (the first
+// decodes into fresh memory, the later ones into the storage the load before gave back).
 //
 // BM_EveryPointPeaksReopened: the chart file of an evaluation where every point is a peak (the
 // trace and limit of BM_EveryPointPeaksShown in bench_peak_lists, evaluated here without a
@@ -143,7 +146,7 @@ void BM_LoadAgainstSave(benchmark::State& state) {
     Charts charts(static_cast<int>(state.range(0)));
     const QString path = charts.root.path() + "/big.drw";
     double saveSeconds = 0, loadSeconds = 0, saveCpu = 0, loadCpu = 0, saveFaults = 0, loadFaults = 0;
-    double firstLoadCpu = 0, firstSaveCpu = 0;
+    double firstLoadCpu = 0, firstSaveCpu = 0, firstLoadFaults = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -163,6 +166,7 @@ void BM_LoadAgainstSave(benchmark::State& state) {
         if (firstLoadCpu == 0) {
             firstLoadCpu = loadCpu;
             firstSaveCpu = saveCpu;
+            firstLoadFaults = loadFaults;
         }
         saveSeconds += save;
         loadSeconds += load;
@@ -182,8 +186,11 @@ void BM_LoadAgainstSave(benchmark::State& state) {
     // The first load decodes into fresh memory; the later ones into the storage the load before
     // gave back.
     state.counters["first_load_over_save_cpu"] = firstLoadCpu / firstSaveCpu;
-    if (n > 1)
+    state.counters["first_load_faults"] = firstLoadFaults;
+    if (n > 1) {
         state.counters["later_load_over_save_cpu"] = (loadCpu - firstLoadCpu) / (saveCpu - firstSaveCpu);
+        state.counters["later_load_faults"] = (loadFaults - firstLoadFaults) / (n - 1);
+    }
 }
 BENCHMARK(BM_LoadAgainstSave)
     ->Arg(150000)
