@@ -21,17 +21,21 @@ QByteArray Record(int tag, int index, double a, double b) {
 // A line ends at the record whose b rounds to a negative number (half away from zero); a record
 // whose a is no code unit adds nothing; a line never ended is no line. The lines of the four tags
 // are collected each on its own, and each other record knows how many lines ended before it.
+// Code units beyond Latin-1 come back as they were, beside lines within it.
 TEST(ChartFileLinesTest, TheLinesComeInFileOrderBetweenTheOtherRecords) {
     QByteArray bytes = Record(-1, 0, 150, 30000) + Record(-32, 1, 'a', 1) + Record(-33, 1, 'x', 1) +
                        Record(-12, 1, 'm', 32) + Record(-32, 2, 'b', -1) + Record(-33, 2, 70000, -1) +
                        Record(-30, 1, 65.9, -0.4) + Record(-30, 2, 'B', -0.5) + Record(7, 0, 100, 1) +
-                       Record(-2, 0, 0, 80) + Record(-31, 1, 'z', 2);
+                       Record(-2, 0, 0, 80) + Record(-31, 1, 0xe9, 1) + Record(-31, 2, 0x20ac, -2) +
+                       Record(-33, 3, 0xb5, -3) + Record(-31, 3, 'z', 3);
     const struct {
         ChartRecords::Lines lines;
         std::vector<std::pair<int, QString>> expected;
         std::vector<qsizetype> before;
     } cases[] = {
-        {ChartRecords::Lines::Keep, {{-32, "ab"}, {-33, "x"}, {-30, "AB"}}, {0, 0, 3}},
+        {ChartRecords::Lines::Keep,
+         {{-32, "ab"}, {-33, "x"}, {-30, "AB"}, {-31, QString::fromUtf16(u"\u00e9\u20ac")}, {-33, "\u00b5"}},
+         {0, 0, 3}},
         {ChartRecords::Lines::Skip, {}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
