@@ -1,5 +1,6 @@
 #include "measurement/peak_lists_impl.h"
 
+#include <QHash>
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -74,6 +75,77 @@ class EvaluatedGridRows : public StringGridRowSource {
   private:
     std::shared_ptr<const PeakRows> rows_;
     int count_ = 0;
+};
+
+// The print grid's rows as RebuildPrintGrid makes them from a set's peak texts, hidden lists and
+// quasi-peak lists, the texts made when a row is read: a chart file of hundreds of thousands of
+// peaks would otherwise take twelve texts a row. The lists are taken as they stand at the rebuild
+// (the copies share their storage), as the texts written then would have been.
+class RebuiltGridRows : public StringGridRowSource {
+  public:
+    explicit RebuiltGridRows(const PeakSetResults& r)
+        : texts_(r.peakTexts),
+          freqs_(r.peakFreqs),
+          levels_(r.peakLevels),
+          qpFreqs_(r.qpFreqs),
+          qpLevels_(r.qpLevels) {
+        // Of the quasi-peak lines of one peak number the last one counts: each overwrites the
+        // columns the one before wrote.
+        for (int qi = 0; qi < r.qpTexts.size(); ++qi)
+            lastQp_.insert(r.qpTexts[qi].split(QLatin1Char(';')).value(0), qi);
+    }
+
+    int RowCount() const override { return static_cast<int>(texts_.size()); }
+    QString Cell(int col, int index) const override {
+        if (index < 0 || index >= RowCount() || col < 0 || col >= kColumns) return QString();
+        if (col >= 6 && lastQp_.isEmpty()) return QString();  // no quasi-peak line: empty
+        // A row is read cell by cell: its texts are made once for all twelve.
+        if (index != rowIndex_) MakeRow(index);
+        return row_[static_cast<std::size_t>(col)];
+    }
+
+  private:
+    static constexpr int kColumns = 12;
+
+    void MakeRow(int index) const {
+        const QStringList fields = texts_.at(index).split(QLatin1Char(';'));
+        const auto field = [&](int i) { return i < fields.size() ? fields[i] : QString(); };
+        double value = 0;
+        const QString marginText = ParseNumber(field(3), value) ? Fixed2(value) : QStringLiteral("--");
+        const QString limitText = ParseNumber(field(4), value) ? Fixed2(value) : QStringLiteral("--");
+        double dlim = 0;
+        QString dlimText = QStringLiteral("--");
+        if (ParseNumber(field(5), value)) {
+            dlim = value;
+            dlimText = Fixed2(value);
+        }
+        const QString det = fields.size() > 6 ? fields[6] : QStringLiteral("-");
+        if (!LimitsQuasiPeak(det)) dlim = 0;
+        const QString n = field(0);
+        bool isInt = false;
+        const int peak = n.toInt(&isInt) - 1;
+        const auto entry = [&](const PeakTextList& list) {
+            return isInt && peak >= 0 && peak < list.size() ? list[peak] : QString();
+        };
+        row_ = {n, det, entry(freqs_), entry(levels_), limitText, marginText};
+        const int qi = lastQp_.value(n, -1);
+        if (qi >= 0 && dlim != 0) {
+            double qpLevel = 0;
+            const QString qpLevelText = qi < qpLevels_.size() ? qpLevels_[qi] : QString();
+            row_[6] = QStringLiteral("QP");
+            row_[7] = qi < qpFreqs_.size() ? qpFreqs_[qi] : QString();
+            row_[8] = qpLevelText;
+            row_[9] = dlimText;
+            row_[10] = ParseNumber(qpLevelText, qpLevel) ? Fixed2(dlim - qpLevel) : QStringLiteral("--");
+        }
+        rowIndex_ = index;
+    }
+
+    PeakTextList texts_, freqs_, levels_;
+    QStringList qpFreqs_, qpLevels_;
+    QHash<QString, int> lastQp_;
+    mutable int rowIndex_ = -1;
+    mutable std::array<QString, kColumns> row_;
 };
 
 PeakListsImpl::PeakListsImpl(MeasurementContext& m) : m_(m), remeasure_(m) {}
@@ -224,10 +296,11 @@ void PeakListsImpl::EvaluatePeaks(const EvaluationRequest& request) {
 // rows.
 struct PeakListsImpl::Report {
     Report(PeakSetResults& results, std::shared_ptr<PeakRows> peakRows, EvaluatedGridRows& grid)
-        : r(results), rows(std::move(peakRows)), gridRows(grid) {}
+        : r(results), rows(std::move(peakRows)), texts(rows), gridRows(grid) {}
 
     PeakSetResults& r;
     std::shared_ptr<PeakRows> rows;
+    std::shared_ptr<const PeakRowTexts> texts;  // the same rows, as the lists hold them
     EvaluatedGridRows& gridRows;
 };
 
@@ -238,7 +311,7 @@ void PeakListsImpl::ReportPeak(Report& report, double f, double level, double li
     // (hundreds of thousands of peaks at times).
     report.rows->Add({f, level, lim, dlim, n});
     const int index = report.rows->Count() - 1;
-    const std::shared_ptr<const PeakRows> rows = report.rows;
+    const std::shared_ptr<const PeakRowTexts>& rows = report.texts;
     r.AddPeakRow(rows, index);
     // The count (" [n]") and the caption follow at the next pump: nothing can read them before.
     captionPending_ = true;
@@ -253,22 +326,28 @@ void PeakListsImpl::ReportPeak(Report& report, double f, double level, double li
         report.gridRows.Add();
     } else {
         r.printGrid.SetRowCount(row + 1);
-        for (int col = 0; col < 12; ++col) r.printGrid.SetCell(col, row, PeakGridCell(*rows, index, col));
+        for (int col = 0; col < 12; ++col)
+            r.printGrid.SetCell(col, row, PeakGridCell(*report.rows, index, col));
     }
     r.peakFreqs.AppendRow(rows, index, PeakTextKind::Freq);
     r.peakLevels.AppendRow(rows, index, PeakTextKind::Level);
 }
 
-void PeakListsImpl::RefreshPendingCaption(PeakSetResults& r, bool now) {
+void PeakListsImpl::RefreshPendingCaption(int set, bool now) {
     if (!captionPending_) return;
     // The count of the last reported peak, as its report would have set it.
-    r.peakCountText = QLatin1String(" [") % QString::number(pendingCount_) % QLatin1Char(']');
-    // The caption at most every kCaptionEveryMs while the evaluation runs: it repaints the group.
+    m_.peakResults.Set(set).peakCountText =
+        QLatin1String(" [") % QString::number(pendingCount_) % QLatin1Char(']');
+    // The caption and the list at most every kCaptionEveryMs while the evaluation runs: each
+    // repaints, and at every pump (every 200 points) that would be a third of an evaluation where
+    // every point is a peak.
     const quint32 tick = AppWaits().TickMs();
     if (!now && tick - captionTick_ < kCaptionEveryMs) return;
     captionPending_ = false;
     captionTick_ = tick;
     RefreshCaption();
+    // The peaks found so far show with their count; the end of the evaluation shows them anyway.
+    if (!now) m_.peakView->ShowPeakResults(set);
 }
 
 void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
@@ -338,7 +417,7 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
     std::array<double, kPumpEvery> at, corrections, values, lims, dlims;
     std::array<int, kPumpEvery> covered;
     for (std::size_t begin = 0; begin < count; begin += kPumpEvery) {
-        RefreshPendingCaption(r, false);
+        RefreshPendingCaption(q.set, false);
         ProcessMessages();
         if (flags.StopRequested) break;
         const std::size_t n = std::min<std::size_t>(kPumpEvery, count - begin);
@@ -417,7 +496,7 @@ void PeakListsImpl::RunEvaluation(const EvaluationRequest& q) {
         }
         if (stopped) break;
     }
-    RefreshPendingCaption(r, true);
+    RefreshPendingCaption(q.set, true);
     // Only the evaluated points: after a Stop the rest of the trace is not shown as corrected. The
     // series takes the working vectors' storage and hands back its own for the next evaluation.
     rawX_.resize(evaluated);
@@ -433,49 +512,7 @@ void PeakListsImpl::RebuildPrintGrid() {
     for (int set : {1, 2}) {
         PeakSetResults& r = m_.peakResults.Set(set);
         ResetPrintGrid(r);
-        for (const QString& line : r.peakTexts) {
-            const QStringList fields = line.split(QLatin1Char(';'));
-            const auto field = [&](int i) { return i < fields.size() ? fields[i] : QString(); };
-            double value = 0;
-            const QString marginText = ParseNumber(field(3), value) ? Fixed2(value) : QStringLiteral("--");
-            const QString limitText = ParseNumber(field(4), value) ? Fixed2(value) : QStringLiteral("--");
-            double dlim = 0;
-            QString dlimText = QStringLiteral("--");
-            if (ParseNumber(field(5), value)) {
-                dlim = value;
-                dlimText = Fixed2(value);
-            }
-            const QString det = fields.size() > 6 ? fields[6] : QStringLiteral("-");
-            if (!LimitsQuasiPeak(det)) dlim = 0;
-            const QString n = field(0);
-            bool isInt = false;
-            const int index = n.toInt(&isInt) - 1;
-            const auto entry = [&](const PeakTextList& list) {
-                return isInt && index >= 0 && index < list.size() ? list[index] : QString();
-            };
-            const int row = r.printGrid.RowCount();
-            r.printGrid.SetRowCount(row + 1);
-            const QString cells[6] = {n, det, entry(r.peakFreqs), entry(r.peakLevels), limitText, marginText};
-            for (int col = 0; col < 6; ++col) r.printGrid.SetCell(col, row, cells[col]);
-            for (int qi = 0; qi < r.qpTexts.size(); ++qi) {
-                if (r.qpTexts[qi].split(QLatin1Char(';')).value(0) != n) continue;
-                if (dlim != 0) {
-                    double qpLevel = 0;
-                    const QString qpLevelText = qi < r.qpLevels.size() ? r.qpLevels[qi] : QString();
-                    const QString qpMargin =
-                        ParseNumber(qpLevelText, qpLevel) ? Fixed2(dlim - qpLevel) : QStringLiteral("--");
-                    const QString qp[6] = {QStringLiteral("QP"),
-                                           qi < r.qpFreqs.size() ? r.qpFreqs[qi] : QString(),
-                                           qpLevelText,
-                                           dlimText,
-                                           qpMargin,
-                                           QString()};
-                    for (int col = 0; col < 6; ++col) r.printGrid.SetCell(6 + col, row, qp[col]);
-                } else {
-                    for (int col = 6; col < 12; ++col) r.printGrid.SetCell(col, row, QString());
-                }
-            }
-        }
+        if (!r.peakTexts.isEmpty()) r.printGrid.AppendSourceRows(std::make_shared<RebuiltGridRows>(r));
         m_.peakView->ShowPeakResults(set);
     }
 }

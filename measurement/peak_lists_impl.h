@@ -84,8 +84,8 @@ class PeakListsImpl : public PeakLists, public PeakNumbers {
     void ReportPeak(Report& report, double f, double level, double lim, double dlim);
     void RefreshCaption();
     // After peaks were reported: the set's count text, and the caption when `now` or when it was
-    // last shown a while ago.
-    void RefreshPendingCaption(PeakSetResults& r, bool now);
+    // last shown a while ago (then also the set's lists, unless `now`: the evaluation's end).
+    void RefreshPendingCaption(int set, bool now);
     void ResetPrintGrid(PeakSetResults& r);
     // What the evaluation empties before it fills a set again: ClearPeakList without the
     // quasi-peak texts, which belong to the same trace.

@@ -15,7 +15,7 @@ void PeakSetResults::AddPeakLine(const QString& line) {
     selected.push_back(false);
 }
 
-void PeakSetResults::AddPeakRow(const std::shared_ptr<const PeakRows>& rows, int index) {
+void PeakSetResults::AddPeakRow(const std::shared_ptr<const PeakRowTexts>& rows, int index) {
     peakLines.AppendRow(rows, index, PeakTextKind::Line);
     selected.push_back(false);
 }

@@ -41,7 +41,7 @@ struct PeakSetResults {
     // Appends a peak line, unselected.
     void AddPeakLine(const QString& line);
     // Appends the line of row `index` of an evaluation's rows, unselected.
-    void AddPeakRow(const std::shared_ptr<const PeakRows>& rows, int index);
+    void AddPeakRow(const std::shared_ptr<const PeakRowTexts>& rows, int index);
     // The peak list emptied with its selection.
     void ClearPeakLines();
     void SelectAll(bool on);

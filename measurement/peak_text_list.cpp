@@ -33,7 +33,7 @@ QString PeakRows::Text(PeakTextKind kind, int index) const {
     return QString();
 }
 
-bool PeakRows::Number(PeakTextKind kind, int index, double& value) const {
+bool PeakRowTexts::Number(PeakTextKind kind, int index, double& value) const {
     if (kind != PeakTextKind::Freq && kind != PeakTextKind::Level)
         return TryStrToFloatDotComma(Text(kind, index), value);
     Numbers& numbers = kind == PeakTextKind::Freq ? freqNumbers_ : levelNumbers_;
@@ -111,7 +111,7 @@ void PeakTextList::append(const QString& text) {
     ++size_;
 }
 
-void PeakTextList::AppendRow(const std::shared_ptr<const PeakRows>& rows, int index, PeakTextKind kind) {
+void PeakTextList::AppendRow(const std::shared_ptr<const PeakRowTexts>& rows, int index, PeakTextKind kind) {
     if (!runs_.empty()) {
         Run& last = runs_.back();
         if (last.rows == rows && last.kind == kind && last.first + last.count == index) {

@@ -2,9 +2,10 @@
 
 // The texts of a peak list (the peak lines, the ";"-separated texts, the hidden frequency and level
 // lists) as a list that reads like a QStringList. Texts appended as texts are kept; a peak that an
-// evaluation reports is kept as a reference to its row of numbers (PeakRows) and its texts are made
-// when read. An evaluation where every point of a long trace is a peak thus holds one row of
-// numbers per peak, not four texts (about 450 bytes a peak).
+// evaluation reports is kept as a reference to its row of numbers (PeakRows), a peak line a chart
+// file stored as a reference to that line, and their texts are made when read. An evaluation where
+// every point of a long trace is a peak thus holds one row of numbers per peak, not four texts
+// (about 450 bytes a peak), and so does its chart file when loaded again.
 
 #include <QString>
 #include <QStringList>
@@ -28,9 +29,31 @@ enum class PeakTextKind : unsigned char {
     Level,  // L, dBuV
 };
 
-// The peaks one evaluation reported, in order, as numbers. Rows are only ever appended, so a list
-// holding a row keeps reading the same texts.
-class PeakRows {
+// Peaks whose texts a PeakTextList makes when read: one evaluation's rows of numbers (PeakRows),
+// or the stored lines of a chart file. Rows are only ever appended, so a list holding a row keeps
+// reading the same texts.
+class PeakRowTexts {
+  public:
+    virtual ~PeakRowTexts() = default;
+    virtual int Count() const = 0;
+    // The text of `kind` for row `index`.
+    virtual QString Text(PeakTextKind kind, int index) const = 0;
+    // The number the Freq or Level text of row `index` reads as (TryStrToFloatDotComma); false
+    // when it reads as none. Worked out for all rows at the first call and kept: the chart's marks
+    // read every peak at every repaint.
+    bool Number(PeakTextKind kind, int index, double& value) const;
+
+  private:
+    struct Numbers {
+        std::vector<double> values;
+        std::vector<bool> read;  // the text read as a number
+    };
+    mutable Numbers freqNumbers_;
+    mutable Numbers levelNumbers_;
+};
+
+// The peaks one evaluation reported, in order, as numbers.
+class PeakRows : public PeakRowTexts {
   public:
     struct Row {
         double f;      // kHz
@@ -43,26 +66,15 @@ class PeakRows {
     explicit PeakRows(const QString& detector) : det_(detector) {}
 
     void Add(const Row& row) { rows_.push_back(row); }
-    int Count() const { return static_cast<int>(rows_.size()); }
+    int Count() const override { return static_cast<int>(rows_.size()); }
     const Row& At(int index) const { return rows_[static_cast<std::size_t>(index)]; }
     const QString& Detector() const { return det_; }
-    // The text of `kind` for row `index`: numbers with 2 decimals and "."; the margin is lim - L.
-    QString Text(PeakTextKind kind, int index) const;
-    // The number the Freq or Level text of row `index` reads as (TryStrToFloatDotComma); false
-    // when it reads as none. Worked out for all rows at the first call and kept: the chart's marks
-    // read every peak at every repaint.
-    bool Number(PeakTextKind kind, int index, double& value) const;
+    // Numbers with 2 decimals and "."; the margin is lim - L.
+    QString Text(PeakTextKind kind, int index) const override;
 
   private:
-    struct Numbers {
-        std::vector<double> values;
-        std::vector<bool> read;  // the text read as a number
-    };
-
     QString det_;
     std::vector<Row> rows_;
-    mutable Numbers freqNumbers_;
-    mutable Numbers levelNumbers_;
 };
 
 class PeakTextList {
@@ -128,7 +140,7 @@ class PeakTextList {
         return *this;
     }
     // Appends the `kind` text of row `index` of `rows`, made when read.
-    void AppendRow(const std::shared_ptr<const PeakRows>& rows, int index, PeakTextKind kind);
+    void AppendRow(const std::shared_ptr<const PeakRowTexts>& rows, int index, PeakTextKind kind);
 
     QStringList ToStringList() const;
     operator QStringList() const { return ToStringList(); }  // NOLINT(google-explicit-constructor)
@@ -141,7 +153,7 @@ class PeakTextList {
     struct Run {
         qsizetype start = 0;  // the list index of its first entry
         QStringList texts;
-        std::shared_ptr<const PeakRows> rows;
+        std::shared_ptr<const PeakRowTexts> rows;
         int first = 0;
         int count = 0;
         PeakTextKind kind = PeakTextKind::Line;

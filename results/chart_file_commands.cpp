@@ -85,7 +85,7 @@ void ChartFiles::ForgetCompensations() {
 }
 
 bool ChartFiles::LoadAllData(const QString& path) {
-    auto records = ReadRecords(path, ChartRecords::Kind::Chart, kChartPointTags);
+    auto records = ReadRecords(path, ChartRecords::Kind::Chart, kChartPointTags, ChartRecords::Lines::Keep);
     if (!records) return false;
     ClearResultLists();
     ClearSelectedSetFade();

@@ -111,12 +111,12 @@ bool Finite(const char* record) {
            std::isfinite(FromBits(qFromLittleEndian<std::uint64_t>(record + 16)));
 }
 
-// Calls `each` with every whole record of the device's first `records` records, in blocks; false
-// when the device gives fewer bytes than that, or `each` says stop.
+// Calls `each` with every whole record of the device from record `first` up to its first `records`
+// records, in blocks; false when the device gives fewer bytes than that, or `each` says stop.
 template <typename Each>
-bool ForEachRecord(QIODevice& device, qint64 records, QByteArray& block, Each each) {
-    if (!device.seek(0)) return false;
-    qint64 left = records * kChartRecordSize;
+bool ForEachRecord(QIODevice& device, qint64 first, qint64 records, QByteArray& block, Each each) {
+    if (!device.seek(first * kChartRecordSize)) return false;
+    qint64 left = (records - first) * kChartRecordSize;
     while (left > 0) {
         const qint64 want = std::min(left, kReadBlock);
         const qint64 got = device.read(block.data(), want);
@@ -128,56 +128,187 @@ bool ForEachRecord(QIODevice& device, qint64 records, QByteArray& block, Each ea
     return true;
 }
 
+bool IsLineTag(std::int32_t tag) {
+    return tag <= ChartTag::Set1QpLines && tag >= ChartTag::Set2PeakLines;
+}
+
 }  // namespace
 
+namespace {
+
+// The lines' blocks: the first small, each next as large as all before, up to this.
+constexpr qsizetype kFirstLineBlock = 64 * 1024;
+constexpr qsizetype kLargestLineBlock = 8 * 1024 * 1024;
+
+}  // namespace
+
+int ChartFileLines::ChartTagOfLine(const Line& line) {
+    return ChartTag::Set1QpLines - int(line.sizeAndKind & 3);
+}
+
+QString ChartFileLines::Text(qsizetype line) const {
+    const Line& l = lines_[size_t(line)];
+    const qsizetype size = qsizetype(l.sizeAndKind >> 3);
+    const char* at = blocks_[size_t(l.block)].constData() + l.offset;
+    if (!(l.sizeAndKind & 4)) return QString::fromLatin1(at, size);
+    QString text(size, Qt::Uninitialized);
+    std::memcpy(text.data(), at, size_t(size) * sizeof(char16_t));
+    return text;
+}
+
+char* ChartFileLines::Room(qsizetype bytes, std::int32_t& block, std::int32_t& offset) {
+    if (blocks_.empty() || blocks_.back().size() - used_ < bytes) {
+        qsizetype held = 0;
+        if (!blocks_.empty()) CutLastBlock();
+        for (const QByteArray& b : blocks_) held += b.size();
+        const qsizetype size = std::max(bytes, std::clamp(held, kFirstLineBlock, kLargestLineBlock));
+        blocks_.emplace_back(size, Qt::Uninitialized);
+        used_ = 0;
+    }
+    block = std::int32_t(blocks_.size() - 1);
+    offset = std::int32_t(used_);
+    used_ += bytes;
+    return blocks_.back().data() + offset;
+}
+
+void ChartFileLines::Add(std::int32_t tag, double a, double b) {
+    const int kind = ChartTag::Set1QpLines - tag;
+    std::u16string& line = pending_[size_t(kind)];
+    if (const auto c = CodeUnitOf(a)) line.push_back(*c);
+    if (!(b <= -0.5)) return;  // b rounds (half away from zero) to a negative number
+    const bool wide = std::any_of(line.begin(), line.end(), [](char16_t c) { return c > 0xff; });
+    Line l{qint64(line.size()) << 3 | (wide ? 4 : 0) | kind, 0, 0};
+    const qsizetype bytes = qsizetype(line.size()) * (wide ? 2 : 1);
+    char* at = Room(bytes, l.block, l.offset);
+    if (wide)
+        std::memcpy(at, line.data(), size_t(bytes));
+    else
+        std::transform(line.begin(), line.end(), at, [](char16_t c) { return char(c); });
+    lines_.push_back(l);
+    line.clear();
+}
+
+void ChartFileLines::CutLastBlock() {
+    blocks_.back().resize(used_);
+    blocks_.back().squeeze();
+}
+
+void ChartFileLines::Finish() {
+    if (!blocks_.empty()) CutLastBlock();
+    for (std::u16string& line : pending_) std::u16string().swap(line);
+}
+
+std::vector<double> ChartLoadStorage::Take(std::size_t count) {
+    auto best = spare_.end();
+    for (auto it = spare_.begin(); it != spare_.end(); ++it)
+        if (it->capacity() >= count && (best == spare_.end() || it->capacity() < best->capacity())) best = it;
+    std::vector<double> taken;
+    if (best != spare_.end()) {
+        taken.swap(*best);
+        spare_.erase(best);
+    } else {
+        taken.reserve(count);
+    }
+    return taken;
+}
+
+void ChartLoadStorage::Give(std::vector<double>&& storage) {
+    storage.clear();
+    if (storage.capacity() > 0) given_.push_back(std::move(storage));
+}
+
+void ChartLoadStorage::EndOfLoad() {
+    spare_ = std::move(given_);
+    given_.clear();
+}
+
+QByteArray& ChartLoadStorage::ReadBuffer(qsizetype size) {
+    if (readBuffer_.size() < size) readBuffer_ = QByteArray(size, Qt::Uninitialized);
+    return readBuffer_;
+}
+
+std::size_t ChartLoadStorage::Bytes() const {
+    std::size_t bytes = 0;
+    for (const auto* list : {&spare_, &given_})
+        for (const std::vector<double>& v : *list) bytes += v.capacity() * sizeof(double);
+    return bytes;
+}
+
 std::optional<ChartRecords> ChartRecords::Read(QIODevice& device, Kind kind, std::span<const int> points,
-                                               Outcome* outcome) {
+                                               Outcome* outcome, Lines lines, ChartLoadStorage* storage) {
     const auto fail = [outcome](Outcome why) {
         if (outcome) *outcome = why;
         return std::nullopt;
     };
     const qint64 records = device.size() / kChartRecordSize;
     if (kind == Kind::Chart && records < 1) return fail(Outcome::Refused);
-    QByteArray block(int(std::min(records * kChartRecordSize, kReadBlock)), Qt::Uninitialized);
+    const qsizetype blockSize = qsizetype(std::min(records * kChartRecordSize, kReadBlock));
+    QByteArray ownBlock;
+    QByteArray& block =
+        storage ? storage->ReadBuffer(blockSize) : (ownBlock = QByteArray(blockSize, Qt::Uninitialized));
 
-    // The check: every value finite, a chart's first record the bottom axis; the counts.
+    std::array<bool, kPointTags> wanted{};
+    for (int tag : points)
+        if (tag >= 1 && tag < kPointTags) wanted[size_t(tag)] = true;
+
+    // The check: every value finite, a chart's first record the bottom axis; the counts, the other
+    // records, the lines, and where the first point asked for lies.
     ChartRecords r;
+    auto fileLines = std::make_shared<ChartFileLines>();
+    const bool keepLines = lines == Lines::Keep;
     bool refused = false;
-    bool first = true;
-    const bool read = ForEachRecord(device, records, block, [&](const char* p) {
+    qint64 at = 0;
+    qint64 firstWanted = records;
+    const bool read = ForEachRecord(device, 0, records, block, [&](const char* p) {
         if (!Finite(p)) {
             refused = true;
             return false;
         }
         const std::int32_t tag = qFromLittleEndian<std::int32_t>(p);
-        if (first && kind == Kind::Chart &&
+        if (at == 0 && kind == Kind::Chart &&
             (tag != ChartTag::BottomAxis || qFromLittleEndian<std::int32_t>(p + 4) != 0)) {
             refused = true;
             return false;
         }
-        first = false;
-        if (tag >= 1 && tag < kPointTags)
+        if (tag >= 1 && tag < kPointTags) {
             ++r.counts_[size_t(tag)];
-        else
+            if (wanted[size_t(tag)] && firstWanted == records) firstWanted = at;
+        } else if (IsLineTag(tag)) {
+            if (keepLines)
+                fileLines->Add(tag, FromBits(qFromLittleEndian<std::uint64_t>(p + 8)),
+                               FromBits(qFromLittleEndian<std::uint64_t>(p + 16)));
+        } else {
             r.others_.push_back(DecodeChartRecord(p));
+            r.linesBefore_.push_back(fileLines->Count());
+        }
+        ++at;
         return true;
     });
     if (refused) return fail(Outcome::Refused);
     if (!read) return fail(Outcome::Unreadable);
+    fileLines->Finish();
+    r.lines_ = std::move(fileLines);
 
-    // The points asked for, each tag's into vectors of its size.
-    std::array<bool, kPointTags> wanted{};
+    // The points asked for, each tag's into vectors of its size. The records before the first of
+    // them hold none to decode; from there on a file changed since the check is not taken.
     bool any = false;
-    for (int tag : points) {
-        if (tag < 1 || tag >= kPointTags || r.counts_[size_t(tag)] == 0) continue;
-        wanted[size_t(tag)] = true;
-        r.xs_[size_t(tag)].reserve(size_t(r.counts_[size_t(tag)]));
-        r.ys_[size_t(tag)].reserve(size_t(r.counts_[size_t(tag)]));
+    for (int tag = 1; tag < kPointTags; ++tag) {
+        if (!wanted[size_t(tag)] || r.counts_[size_t(tag)] == 0) continue;
+        const auto count = size_t(r.counts_[size_t(tag)]);
+        for (std::vector<double>* values : {&r.xs_[size_t(tag)], &r.ys_[size_t(tag)]}) {
+            if (storage)
+                *values = storage->Take(count);
+            else
+                values->reserve(count);
+        }
         any = true;
     }
-    if (!any) return r;
+    if (!any) {
+        if (outcome) *outcome = Outcome::Read;
+        return r;
+    }
     bool changed = false;
-    const bool reread = ForEachRecord(device, records, block, [&](const char* p) {
+    const bool reread = ForEachRecord(device, firstWanted, records, block, [&](const char* p) {
         const std::int32_t tag = qFromLittleEndian<std::int32_t>(p);
         if (tag < 1 || tag >= kPointTags || !wanted[size_t(tag)]) return true;
         std::vector<double>& xs = r.xs_[size_t(tag)];

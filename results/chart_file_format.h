@@ -12,8 +12,11 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 class QIODevice;
@@ -109,23 +112,91 @@ class ChartRecordWriter {
     bool failed_ = false;
 };
 
-// A chart or compensation file read and checked: its records other than points (tags 1 .. 29) in
-// file order, and the points of the tags asked for, decoded per tag in file order. A trailing part
-// of a record is not read, a record whose a or b is not a finite number refuses the whole file,
-// and a chart file must begin with the bottom-axis record (tag -1, index 0).
-// The file is read in large blocks, twice: once to check it and count its points, once to decode
-// the points asked for into vectors of their final size (so a large file is never held whole); a
-// file that changes between the two is refused as well.
+// The quasi-peak and peak lines of a chart file (tags -30 .. -33) as a chart load takes them: a
+// record adds its a as a code unit (when it is one), and the record whose b rounds to a negative
+// number ends its tag's line. The lines' code units are held one after the other in blocks, a byte
+// each for a line within Latin-1 (what the program writes), so a file of hundreds of thousands of
+// lines makes no text per line until a line is read, and its blocks are written once.
+class ChartFileLines {
+  public:
+    qsizetype Count() const { return qsizetype(lines_.size()); }
+    int Tag(qsizetype line) const { return ChartTagOfLine(lines_[size_t(line)]); }
+    QString Text(qsizetype line) const;
+    // Adds one record of a line tag.
+    void Add(std::int32_t tag, double a, double b);
+    // The records are all in: the storage cut to what the lines use.
+    void Finish();
+
+  private:
+    struct Line {
+        qint64 sizeAndKind;  // code units << 3 | wide << 2 | tag index (0 .. 3 for -30 .. -33)
+        std::int32_t block;
+        std::int32_t offset;
+    };
+    static int ChartTagOfLine(const Line& line);
+    // Room for `bytes` more in the last block, or in a new one.
+    char* Room(qsizetype bytes, std::int32_t& block, std::int32_t& offset);
+    // The last block cut to what it uses.
+    void CutLastBlock();
+
+    std::vector<QByteArray> blocks_;
+    qsizetype used_ = 0;                     // bytes used of the last block
+    std::deque<Line> lines_;                 // grows without moving what it holds
+    std::array<std::u16string, 4> pending_;  // the line not yet ended, per tag
+};
+
+// What one load leaves for the next: the storage the series it replaced gave back (their vectors,
+// emptied), for the next load's decoded points, and the buffer a file is read through. Fresh
+// memory costs far more at its first touch than decoding into it (on some machines tens of
+// microseconds a page: a 600k-point chart takes about 40 MB); storage a process already holds
+// does not.
+class ChartLoadStorage {
+  public:
+    // An empty vector with room for at least `count` values: the smallest spare one that has it,
+    // else a fresh one.
+    std::vector<double> Take(std::size_t count);
+    // Storage given back (emptied here), kept for the next load.
+    void Give(std::vector<double>&& storage);
+    // A load is done: the spare storage it did not take is freed, what it gave back is kept.
+    void EndOfLoad();
+    // The bytes held for the next load's points.
+    std::size_t Bytes() const;
+    // The read buffer, `size` bytes (kept between loads).
+    QByteArray& ReadBuffer(qsizetype size);
+
+  private:
+    std::vector<std::vector<double>> spare_, given_;
+    QByteArray readBuffer_;
+};
+
+// A chart or compensation file read and checked: its records other than points (tags 1 .. 29) and
+// lines (tags -30 .. -33) in file order, the lines when asked for, and the points of the tags asked
+// for, decoded per tag in file order. A trailing part of a record is not read, a record whose a or b
+// is not a finite number refuses the whole file, and a chart file must begin with the bottom-axis
+// record (tag -1, index 0).
+// The file is read in large blocks, twice: once to check it, count its points and collect the
+// other records and the lines, once more from the first point asked for to the end to decode the
+// points asked for into vectors of their final size (so a large file is never held whole); a file
+// that changes there between the two reads is refused as well.
 class ChartRecords {
   public:
     enum class Kind { Chart, Compensation };
     enum class Outcome { Read, Unreadable, Refused };
-    // Reads from the device's start; `points`: the tags whose points the caller takes.
+    // Whether the lines are collected (else their records are left out).
+    enum class Lines { Skip, Keep };
+    // Reads from the device's start; `points`: the tags whose points the caller takes, decoded into
+    // storage taken from `storage` when one is given.
     static std::optional<ChartRecords> Read(QIODevice& device, Kind kind, std::span<const int> points,
-                                            Outcome* outcome = nullptr);
+                                            Outcome* outcome = nullptr, Lines lines = Lines::Skip,
+                                            ChartLoadStorage* storage = nullptr);
 
-    // The records other than points, in file order.
+    // The records other than points and lines, in file order.
     const std::vector<ChartFileRecord>& Others() const { return others_; }
+    // How many lines had ended in the file before other record `k`.
+    qsizetype LinesBefore(size_t k) const { return linesBefore_[k]; }
+    // The lines, in the order they ended (none unless kept). Shared: the loaded peak lists keep
+    // reading them.
+    const std::shared_ptr<const ChartFileLines>& FileLines() const { return lines_; }
     // The number of records of a point tag (1 .. 29) in the file.
     qsizetype PointCount(int tag) const { return tag >= 1 && tag < kPointTags ? counts_[size_t(tag)] : 0; }
     // Hands the points of a tag asked for over (x, y in file order); the records keep none.
@@ -135,6 +206,8 @@ class ChartRecords {
     static constexpr int kPointTags = 30;  // tags 1 .. 29; entry 0 unused
     ChartRecords() = default;
     std::vector<ChartFileRecord> others_;
+    std::vector<qsizetype> linesBefore_;
+    std::shared_ptr<const ChartFileLines> lines_ = std::make_shared<const ChartFileLines>();
     std::array<qsizetype, kPointTags> counts_{};
     std::array<std::vector<double>, kPointTags> xs_, ys_;
 };

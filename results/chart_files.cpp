@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/core_context.h"
+#include "core/delimited_field.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/number_format.h"
@@ -283,13 +284,13 @@ bool ChartFiles::SaveMathChartFile(const QString& path, int set) {
 // ---- Reading ---------------------------------------------------------------------------------------
 
 std::optional<ChartRecords> ChartFiles::ReadRecords(const QString& path, ChartRecords::Kind kind,
-                                                    std::span<const int> points) {
+                                                    std::span<const int> points, ChartRecords::Lines lines) {
     QFile file(path);
     ChartRecords::Outcome outcome = ChartRecords::Outcome::Unreadable;
     // Unbuffered: the records are read in blocks of about a megabyte, straight from the file.
     std::optional<ChartRecords> records;
     if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        records = ChartRecords::Read(file, kind, points, &outcome);
+        records = ChartRecords::Read(file, kind, points, &outcome, lines, &loadStorage_);
     if (records) return records;
     if (outcome == ChartRecords::Outcome::Refused) {
         const int text = kind == ChartRecords::Kind::Chart ? ChartFileMessage::kNotChartFile
@@ -372,11 +373,60 @@ void ChartFiles::ApplyAxis(const ChartFileRecord& r, bool meta) {
     }
 }
 
-void ChartFiles::ApplyLine(int tag, const QString& line) {
+// The peak lines of one set as a chart load read them: the list texts are made from the stored
+// line when read, as the load splits it (SplitPeakLine, PeakListLine).
+class LoadedPeakLines : public PeakRowTexts {
+  public:
+    explicit LoadedPeakLines(std::shared_ptr<const ChartFileLines> file) : file_(std::move(file)) {}
+    // The file's line `k` is the next row.
+    void Add(qsizetype k) {
+        if (runs_.empty() || runs_.back().first + (count_ - runs_.back().row) != k)
+            runs_.push_back({k, count_});
+        ++count_;
+    }
+
+    int Count() const override { return count_; }
+    QString Text(PeakTextKind kind, int index) const override {
+        const QString line = file_->Text(FileLine(index));
+        switch (kind) {
+            case PeakTextKind::Text:
+                return line;
+            case PeakTextKind::Freq:
+                return GetDelimitedField(line, QLatin1Char(';'), 1);
+            case PeakTextKind::Level:
+                return GetDelimitedField(line, QLatin1Char(';'), 2);
+            case PeakTextKind::Line:
+                return PeakListLine(SplitPeakLine(line));
+        }
+        return QString();
+    }
+
+  private:
+    // Consecutive lines of the file (one run, as the program writes them).
+    struct Run {
+        qsizetype first;  // the file's line
+        int row;          // the row it is
+    };
+    qsizetype FileLine(int row) const {
+        const auto after = std::upper_bound(runs_.begin(), runs_.end(), row,
+                                            [](int r, const Run& run) { return r < run.row; });
+        const Run& run = *(after - 1);
+        return run.first + (row - run.row);
+    }
+
+    std::shared_ptr<const ChartFileLines> file_;
+    std::vector<Run> runs_;
+    int count_ = 0;
+};
+
+void ChartFiles::ApplyLine(const std::shared_ptr<const ChartFileLines>& lines, qsizetype k,
+                           std::array<std::shared_ptr<LoadedPeakLines>, 2>& loaded) {
+    const int tag = lines->Tag(k);
     const bool qp = tag == ChartTag::Set1QpLines || tag == ChartTag::Set2QpLines;
     const int set = (tag == ChartTag::Set1QpLines || tag == ChartTag::Set1PeakLines) ? 1 : 2;
     PeakSetResults& r = ctx_.m.peakResults.Set(set);
     if (qp) {
+        const QString line = lines->Text(k);
         const my_split s = SplitQpLine(line);
         r.qpFreqs << s.fnew;
         r.qpLevels << s.pnew;
@@ -384,11 +434,15 @@ void ChartFiles::ApplyLine(int tag, const QString& line) {
         r.qpTexts << line;
         ctx_.m.peakLists.DrawPeakNumbers(set, 2);
     } else {
-        const my_split2 s = SplitPeakLine(line);
-        r.peakFreqs << s.x;
-        r.peakLevels << s.y;
-        r.AddPeakLine(PeakListLine(s));
-        r.peakTexts << line;
+        std::shared_ptr<LoadedPeakLines>& setLines = loaded[size_t(set - 1)];
+        if (!setLines) setLines = std::make_shared<LoadedPeakLines>(lines);
+        setLines->Add(k);
+        const int index = setLines->Count() - 1;
+        const std::shared_ptr<const PeakRowTexts> rows = setLines;
+        r.peakFreqs.AppendRow(rows, index, PeakTextKind::Freq);
+        r.peakLevels.AppendRow(rows, index, PeakTextKind::Level);
+        r.AddPeakRow(rows, index);
+        r.peakTexts.AppendRow(rows, index, PeakTextKind::Text);
     }
 }
 
@@ -396,8 +450,11 @@ void ChartFiles::AddPointsOfTag(ChartRecords& records, int tag, ChartSeries& tar
     std::vector<double> xs, ys;
     records.TakePoints(tag, xs, ys);
     if (xs.empty()) return;
-    // An emptied series takes the vectors as they are (the file's points in rising x).
+    // An emptied series takes the vectors as they are (the file's points in rising x) and hands
+    // its earlier storage back: the next load decodes into that.
     target.TakePoints(xs, ys, colour);
+    loadStorage_.Give(std::move(xs));
+    loadStorage_.Give(std::move(ys));
 }
 
 void ChartFiles::ApplyChart(ChartRecords& records, bool raw) {
@@ -407,13 +464,23 @@ void ChartFiles::ApplyChart(ChartRecords& records, bool raw) {
     int p = 1;
     int labelCount = 0;
     std::array<QString, 3> traceCaptions;
-    std::array<QString, 4> pendingLines;
+    // The lines in file order between the other records (a quasi-peak line draws the marks).
+    const std::shared_ptr<const ChartFileLines>& lines = records.FileLines();
+    std::array<std::shared_ptr<LoadedPeakLines>, 2> loaded;
+    qsizetype nextLine = 0;
+    const auto applyLinesBefore = [&](qsizetype end) {
+        if (raw) return;
+        for (; nextLine < end; ++nextLine) ApplyLine(lines, nextLine, loaded);
+    };
     auto slotAt = [&marks](int s) -> ChartLabelSlot* {
         if (s < 1 || s > kChartLabelSlots) return nullptr;
         return &marks.ChartLabelSlots[size_t(s)];
     };
 
-    for (const ChartFileRecord& r : records.Others()) {
+    const std::vector<ChartFileRecord>& others = records.Others();
+    for (size_t k = 0; k < others.size(); ++k) {
+        applyLinesBefore(records.LinesBefore(k));
+        const ChartFileRecord& r = others[k];
         const int tag = r.tag;
         if (tag == ChartTag::BottomAxis || tag == ChartTag::LeftAxis) {
             ApplyAxis(r, true);
@@ -478,16 +545,9 @@ void ChartFiles::ApplyChart(ChartRecords& records, bool raw) {
         } else if (tag <= ChartTag::WindowCaption && tag >= ChartTag::LastGridValue) {
             if (raw && tag < ChartTag::LastRawGridValue) continue;
             if (QString* field = MetaFieldOfTag(ctx_.meta, tag)) AppendCodeUnit(*field, r.a);
-        } else if (tag <= ChartTag::Set1QpLines && tag >= ChartTag::Set2PeakLines) {
-            if (raw) continue;
-            QString& line = pendingLines[size_t(ChartTag::Set1QpLines - tag)];
-            AppendCodeUnit(line, r.a);
-            if (std::round(r.b) < 0) {
-                ApplyLine(tag, line);
-                line.clear();
-            }
         }
     }
+    applyLinesBefore(lines->Count());
     // Each label sized to its text (measured once, after its last character).
     for (int s = 1; s <= kChartLabelSlots; ++s) {
         ChartLabelSlot& slot = marks.ChartLabelSlots[size_t(s)];
@@ -498,6 +558,7 @@ void ChartFiles::ApplyChart(ChartRecords& records, bool raw) {
     // The points, series by series in file order.
     for (int n : raw ? std::span<const int>(kRawPointTags) : std::span<const int>(kChartPointTags))
         AddPointsOfTag(records, n, ctx_.chart.Series(n), SeriesColour(ctx_.chart, n));
+    loadStorage_.EndOfLoad();
 
     if (!raw) {
         const FileLabel labels[] = {FileLabel::Trace1, FileLabel::Trace2, FileLabel::Trace3};
@@ -507,7 +568,7 @@ void ChartFiles::ApplyChart(ChartRecords& records, bool raw) {
 }
 
 bool ChartFiles::LoadChartFile(const QString& path) {
-    auto records = ReadRecords(path, ChartRecords::Kind::Chart, kChartPointTags);
+    auto records = ReadRecords(path, ChartRecords::Kind::Chart, kChartPointTags, ChartRecords::Lines::Keep);
     if (!records) return false;
     view_->SetBusy(true);
     view_->SetWindowCaption(MainCaption(false));
@@ -539,6 +600,7 @@ bool ChartFiles::LoadReferenceTraceFile(const QString& path, ChartSeries& set1, 
         if (r.tag == ChartTag::BottomAxis || r.tag == ChartTag::LeftAxis) ApplyAxis(r, false);
     AddPointsOfTag(*records, ChartRole::Set1, set1, colour1);
     AddPointsOfTag(*records, ChartRole::Set2, set2, colour2);
+    loadStorage_.EndOfLoad();
     view_->SetBusy(false);
     return true;
 }
@@ -552,6 +614,7 @@ bool ChartFiles::LoadCompensationFile(const QString& path) {
         ctx_.chart.Series(n).Clear();
         AddPointsOfTag(*records, n, ctx_.chart.Series(n), SeriesColour(ctx_.chart, n));
     }
+    loadStorage_.EndOfLoad();
     view_->SetBusy(false);
     return true;
 }

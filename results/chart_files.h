@@ -25,6 +25,7 @@ namespace quorvel {
 class ChartModel;
 class ChartSeries;
 class Projects;
+class LoadedPeakLines;
 struct ChartMarks;
 struct ChartViewState;
 struct CoreContext;
@@ -218,13 +219,17 @@ class ChartFiles {
     // The file's records with the points of these tags; nothing (and a message) when it cannot be
     // read or is refused.
     std::optional<ChartRecords> ReadRecords(const QString& path, ChartRecords::Kind kind,
-                                            std::span<const int> points);
+                                            std::span<const int> points,
+                                            ChartRecords::Lines lines = ChartRecords::Lines::Skip);
     bool WriteFile(const QString& path, const std::function<void(ChartRecordWriter&)>& body);
     void WriteChart(ChartRecordWriter& w, int mode);
     void ApplyChart(ChartRecords& records, bool raw);
     void ResetForLoad(bool raw);
     void ApplyAxis(const ChartFileRecord& r, bool meta);
-    void ApplyLine(int tag, const QString& line);
+    // Line `k` of the file into its set's lists; a peak line's texts are made from the stored
+    // line when read (`loaded`: each set's peak lines of this load).
+    void ApplyLine(const std::shared_ptr<const ChartFileLines>& lines, qsizetype k,
+                   std::array<std::shared_ptr<LoadedPeakLines>, 2>& loaded);
     void ClearResultLists();
     // After a whole chart is in: both sets' kept and compensation series and the zero compensation
     // gone, the main caption without the compensation, its fader box off.
@@ -233,6 +238,8 @@ class ChartFiles {
     void AddPointsOfTag(ChartRecords& records, int tag, ChartSeries& target, const QColor& colour);
 
     ChartFilesContext ctx_;
+    // The storage the series of the last load gave back and the read buffer, for the next load.
+    ChartLoadStorage loadStorage_;
     MemoryChartFilesView ownView_;
     ChartFilesView* view_;
     int dropTarget_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "measurement/correction.h"
 #include "peak_fixture.h"
@@ -299,6 +300,67 @@ TEST_F(Evaluation, EveryPointAPeakFillsEveryListAndGridRow) {
     EXPECT_EQ(r.printGrid.Cell(6, 501), QStringLiteral("QP"));
     EXPECT_EQ(r.printGrid.Cell(0, 501), QStringLiteral("500"));
     EXPECT_EQ(r.printGrid.Cell(6, 502), QString());
+}
+
+// A pump whose every pass takes 30 ms of virtual time.
+class ThirtyMsPump : public RecordingPump {
+  public:
+    explicit ThirtyMsPump(VirtualClock& clock) : RecordingPump(clock), clock_(clock) {}
+    void ProcessMessages() override {
+        RecordingPump::ProcessMessages();
+        clock_.Advance(30);
+    }
+
+  private:
+    VirtualClock& clock_;
+};
+
+// What a set's lists showed: how many lines, under which caption, when.
+struct Shown {
+    int set;
+    qsizetype lines;
+    QString caption;
+    quint32 tick;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& s, std::ostream* os) {
+    *os << "set " << s.set << ": " << s.lines << " lines, '" << s.caption.toStdString() << "' at " << s.tick
+        << " ms";
+}
+
+// While an evaluation runs, the set's list shows the peaks found so far together with their count
+// in the caption, at most every 100 ms; the end shows them all.
+TEST_F(Evaluation, TheListShowsThePeaksFoundWithTheCaptionWhileTheEvaluationRuns) {
+    class Showing : public HeadlessPeakListView {
+      public:
+        Showing(const PeakResults& peaks, VirtualClock& clock) : peaks_(peaks), clock_(clock) {}
+        void ShowPeakResults(int set) override {
+            shown.push_back({set, peaks_.Set(set).peakLines.size(), caption, clock_.TickMs()});
+        }
+        std::vector<Shown> shown;
+
+      private:
+        const PeakResults& peaks_;
+        VirtualClock& clock_;
+    };
+    VirtualClock clock;
+    ThirtyMsPump pump(clock);
+    Showing showing(m.peakResults, clock);
+    m.peakView.Set(&showing);
+    Limit(ChartRole::Lim1, 50);
+    Raw(1, std::vector<double>(3000, 60));  // every point a peak: 200 a pump
+    EvaluatePumpedBy(clock, pump);
+
+    std::vector<Shown> during;
+    for (const Shown& s : showing.shown)
+        if (s.lines > 0 && s.lines < 3000) during.push_back(s);
+    // Passes 4, 8 and 12 (120, 240, 360 ms): the first at least 100 ms after the start.
+    EXPECT_EQ(during, (std::vector<Shown>{{1, 800, "Peaks Set1 [800]", 120},
+                                          {1, 1600, "Peaks Set1 [1600]", 240},
+                                          {1, 2400, "Peaks Set1 [2400]", 360}}));
+    ASSERT_FALSE(showing.shown.empty());
+    EXPECT_EQ(showing.shown.back(), (Shown{1, 3000, "Peaks Set1 [3000]", 450}));
 }
 
 // "Clear Peaks" clicked while an evaluation pumps: the lists, the count and the print grid start

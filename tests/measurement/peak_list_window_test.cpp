@@ -218,4 +218,53 @@ TEST_F(PeakListWindowTest, ListsAndPrintGridShowTheResultsRows) {
     EXPECT_EQ(grid->model()->rowCount(), 2);
 }
 
+// While "Displ. Peaks" evaluates, ListBox1 lists the peaks found so far and the caption counts
+// them, both at most every 100 ms (each pump here takes 30 ms of virtual time).
+TEST_F(PeakListWindowTest, TheListFillsWithTheCaptionWhileTheEvaluationRuns) {
+    Find<QCheckBox>("CheckBox3")->setChecked(false);  // MaxFilter off
+    ChartSeries& raw = app_.chart.Series(ChartRole::Raw1);
+    for (int i = 0; i < 3000; ++i) raw.AddXY(150 + i * 0.5, 60 + i % 5, app_.chart.Colours().Set1);
+    ChartSeries& limit = app_.chart.Series(ChartRole::Lim1);
+    limit.AddXY(150, 40, app_.chart.Colours().Lim1);
+    limit.AddXY(2000, 40, app_.chart.Colours().Lim1);
+    QListWidget* peaks = Find<QListWidget>("ListBox1");
+    QGroupBox* caption = Find<QGroupBox>("GroupBox4");
+
+    // What a user sees at each pump of the evaluation.
+    class Watching : public RecordingPump {
+      public:
+        Watching(VirtualClock& clock, QListWidget& list, QGroupBox& group)
+            : RecordingPump(clock), clock_(clock), list_(list), group_(group) {}
+        void ProcessMessages() override {
+            RecordingPump::ProcessMessages();
+            seen.emplace_back(list_.count(), group_.title());
+            clock_.Advance(30);
+        }
+        std::vector<std::pair<int, QString>> seen;
+
+      private:
+        VirtualClock& clock_;
+        QListWidget& list_;
+        QGroupBox& group_;
+    };
+    VirtualClock clock;
+    Watching watching(clock, *peaks, *caption);
+    Waits waits(clock, watching);
+    Waits* previous = SetAppWaits(&waits);
+    Find<QPushButton>("Button8")->click();
+    SetAppWaits(previous);
+
+    ASSERT_EQ(watching.seen.size(), 15u);
+    std::vector<std::pair<int, QString>> expected;
+    for (int pass = 0; pass < 15; ++pass) {
+        const int shown = pass / 4 * 800;
+        expected.emplace_back(
+            shown, shown == 0 ? QStringLiteral("Peaks Set1") : QStringLiteral("Peaks Set1 [%1]").arg(shown));
+    }
+    EXPECT_EQ(watching.seen, expected);
+    EXPECT_EQ(peaks->count(), 3000);
+    EXPECT_EQ(peaks->item(2399)->text(), app_.measurement->peakResults.Set(1).peakLines[2399]);
+    EXPECT_EQ(caption->title(), QStringLiteral("Peaks Set1 [3000]"));
+}
+
 }  // namespace

@@ -535,6 +535,53 @@ TEST_F(ChartFileTest, PointsOutOfOrderLoadAsAddedOneByOne) {
     EXPECT_EQ(Points(chart.Series(ChartRole::Set1)), Points(added.Series(ChartRole::Set1)));
 }
 
+// The storage a load's replaced series give back: the next load takes the smallest piece with room
+// enough; what a load neither took nor gave back is let go at its end.
+TEST(ChartLoadStorageTest, TheSmallestPieceWithRoomIsTakenAndOnlyTheLastLoadsAreKept) {
+    ChartLoadStorage storage;
+    const auto piece = [](std::size_t capacity) {
+        std::vector<double> v(capacity, 1.0);
+        return v;
+    };
+    storage.Give(piece(100));
+    storage.Give(piece(10));
+    storage.Give(piece(1000));
+    storage.Give(std::vector<double>());  // no storage: not kept
+    storage.EndOfLoad();
+    EXPECT_EQ(storage.Bytes(), 1110 * sizeof(double));
+    std::vector<double> taken = storage.Take(50);
+    EXPECT_EQ(taken.capacity(), 100u);
+    EXPECT_TRUE(taken.empty());
+    EXPECT_GE(storage.Take(2000).capacity(), 2000u);  // none large enough: fresh
+    EXPECT_EQ(storage.Bytes(), 1010 * sizeof(double));
+    storage.Give(piece(7));
+    storage.EndOfLoad();
+    EXPECT_EQ(storage.Bytes(), 7 * sizeof(double));
+}
+
+// Loads one after the other decode into the storage the load before gave back: each shows its own
+// file's points and nothing of the earlier ones, larger or smaller.
+TEST_F(ChartFileTest, EachLoadShowsOnlyItsOwnPointsWhateverStorageItReuses) {
+    const auto file = [&](const QString& name, int count, double level) {
+        QByteArray bytes = Record(-1, 0, 150, 30000);
+        for (int i = 0; i < count; ++i) bytes += Record(ChartRole::Set1, i, 150 + i, level + i % 3);
+        for (int i = 0; i < count / 2; ++i) bytes += Record(ChartRole::Raw1, i, 150 + 2 * i, level - 1);
+        return WriteFile(name, bytes);
+    };
+    const QString large = file("large.drw", 1000, 40), small = file("small.drw", 3, 60);
+    for (const QString& path : {large, small, large, small, small}) {
+        ASSERT_TRUE(files->LoadChartFile(path));
+        const bool isLarge = path == large;
+        const int count = isLarge ? 1000 : 3;
+        const double level = isLarge ? 40 : 60;
+        std::vector<std::pair<double, double>> set1, raw1;
+        for (int i = 0; i < count; ++i) set1.emplace_back(150 + i, level + i % 3);
+        for (int i = 0; i < count / 2; ++i) raw1.emplace_back(150 + 2 * i, level - 1);
+        EXPECT_EQ(Points(chart.Series(ChartRole::Set1)), set1) << path.toStdString();
+        EXPECT_EQ(Points(chart.Series(ChartRole::Raw1)), raw1) << path.toStdString();
+    }
+}
+
 // A file that changes between the check and the decode pass is not taken: refused values or
 // points the check did not count could otherwise slip in.
 TEST_F(ChartFileRobustness, AFileChangedWhileItIsReadIsNotTaken) {
