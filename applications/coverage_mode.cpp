@@ -306,9 +306,12 @@ void CoverageMode::Button16Click() {
                              Correction(kCoverageAntSeries, kHz) - Correction(kCoverageAmpSeries, kHz);
         lastLevel_[k] = level;
         if (!(run_.skipNonMoving && boxes_.speed == QLatin1String("0"))) {
+            // A reading without a fix is a red point; the track and its legend keep their colour.
             ChartSeries& series = levelChart_.Series(kCoverageLevelSeries[i]);
-            series.AddXY(series.Count(), level,
-                         boxes_.status == QLatin1String("fix") ? kCoverageTrackColours[i] : QColor(Qt::red));
+            if (boxes_.status == QLatin1String("fix"))
+                series.AddXY(series.Count(), level);
+            else
+                series.AddXYInOwnColour(series.Count(), level, QColor(Qt::red));
         }
         boxes_.level[k] = LevelText(level, QLatin1Char('.'));
     }

@@ -21,6 +21,7 @@
 #include "core/utils_waits.h"
 #include "core/virtual_clock.h"
 #include "instruments/ui/connection_window.h"
+#include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/ui/labeled_edit.h"
 #include "qstring_printer.h"
@@ -171,6 +172,27 @@ TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
     EXPECT_GE(mode.LevelChart().Series(17).Count(), 25);
     EXPECT_NE(mode.LevelChart().Series(17).YValue(0), mode.LevelChart().Series(17).YValue(1));
     EXPECT_GE(mode.MapChart().Series(1).Count(), positioned[0] + positioned[1] + positioned[2]);
+    // A reading is red when the fix read before it (the tick before) had none; the tracks and
+    // their legend entries keep their colours.
+    const ChartSeries& frqA = mode.LevelChart().Series(17);
+    ASSERT_EQ(frqA.Count(), int(logLines.size()));
+    int red = 0;
+    for (int i = 1; i < frqA.Count(); ++i) {
+        const bool afterNoFix = logLines[i - 1].split(';').value(1) != "fix";
+        EXPECT_EQ(frqA.PointColourAt(i), afterNoFix ? QColor(Qt::red) : kCoverageTrackColours[0]) << i;
+        red += afterNoFix;
+    }
+    EXPECT_GT(red, 0);
+    auto* levels = InFrame<ChartWidget>("Chart3");
+    ASSERT_NE(levels, nullptr);
+    ProcessMessages();
+    levels->Refresh();
+    for (int t = 0; t < 3; ++t) {
+        QCPGraph* track = levels->GraphOf(kCoverageLevelSeries[t]);
+        ASSERT_NE(track, nullptr) << t;
+        EXPECT_EQ(track->pen().color(), kCoverageTrackColours[t]) << t;
+        EXPECT_TRUE(levels->legend->hasItemWithPlottable(track)) << t;
+    }
     EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join(" | ").toStdString();
 
     // For a look at the run by a person: QV_COVERAGE_SHOTS names a folder for a picture of the
@@ -185,6 +207,8 @@ TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
         waits_.pump.SetDispatchQtEvents(true);
         ProcessMessages();
         main.grab().save(shots + "/coverage-frame.png");
+        // The level chart at a size of its own: the red readings without a fix and the legend.
+        levels->savePng(shots + "/coverage-levels.png", 900, 500);
         for (const QString& name : QDir(folder_.path() + "/out").entryList(QDir::Files))
             QFile::copy(folder_.path() + "/out/" + name, shots + "/" + name);
     }

@@ -4,6 +4,7 @@
 #include "applications/coverage_kml.h"
 #include "applications/coverage_log.h"
 #include "coverage_fixture.h"
+#include "qstring_printer.h"
 
 namespace quorvel {
 namespace {
@@ -115,6 +116,25 @@ TEST_F(CoverageFixture, MoreThan10001PointsWarnInsteadOfReading) {
     mode.Button16Click();
     EXPECT_TRUE(analyzer.commands.isEmpty());
     EXPECT_EQ(mode.Memo(), QStringList{QStringLiteral("05:10:44Warning!!!, out of points ")});
+}
+
+// A reading taken while "Status" is not "fix" is a red point of its track; the other points and
+// the track's legend entry keep the track's colour.
+TEST_F(CoverageFixture, ReadingsWithoutAFixAreRedPointsOfTheirTrack) {
+    mode.Frame141Button18Click();
+    for (const char* status : {"fix", "nofix", "fix"}) {
+        mode.SetFixStatus(QString::fromLatin1(status), QLatin1String(status) == QLatin1String("fix"));
+        mode.Button16Click();
+    }
+    for (int t = 0; t < 3; ++t) {
+        const ChartSeries& track = mode.LevelChart().Series(kCoverageLevelSeries[t]);
+        const QColor colour = kCoverageTrackColours[t];
+        ASSERT_EQ(track.Count(), 3) << t;
+        EXPECT_EQ(track.PointColourAt(0), colour) << t;
+        EXPECT_EQ(track.PointColourAt(1), QColor(Qt::red)) << t;
+        EXPECT_EQ(track.PointColourAt(2), colour) << t;
+        EXPECT_EQ(track.DrawColour(), colour) << t;  // the legend's
+    }
 }
 
 TEST_F(CoverageFixture, GarbledMarkerReplyLeavesTheLevelEmptyAndTheTrackWithoutPoint) {
