@@ -297,8 +297,9 @@ void CoverageMode::Button16Click() {
         QString reading;
         double value = 0;
         if (!sa.ReadAnalyzerMarkerLevel(reading) || !TryStrToFloatDotComma(reading.trimmed(), value)) {
-            // No number: no level for this tick, never a made-up one.
+            // No number: no level for this tick, never a made-up one (nor the last good one).
             boxes_.level[k].clear();
+            lastLevel_[k].reset();
             continue;
         }
         const qint64 kHz = RoundHalfAway64(f / 1000.0);
@@ -319,9 +320,9 @@ void CoverageMode::Button16Click() {
     view_->BoxesChanged();
     view_->ChartsChanged();
     const QChar sep = DecimalSeparator();
-    AddMemoLine(Now() + QStringLiteral(": A ") + LevelText(lastLevel_[0], sep) + QStringLiteral(" B ") +
-                LevelText(lastLevel_[1], sep) + QStringLiteral(" C ") + LevelText(lastLevel_[2], sep) +
-                QStringLiteral(" dBm"));
+    auto memoLevel = [&](size_t k) { return lastLevel_[k] ? LevelText(*lastLevel_[k], sep) : QString(); };
+    AddMemoLine(Now() + QStringLiteral(": A ") + memoLevel(0) + QStringLiteral(" B ") + memoLevel(1) +
+                QStringLiteral(" C ") + memoLevel(2) + QStringLiteral(" dBm"));
 }
 
 // ---- Init SA, clear log, Get Cor Data -----------------------------------------------------------------

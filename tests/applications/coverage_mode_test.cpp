@@ -137,6 +137,17 @@ TEST_F(CoverageFixture, ReadingsWithoutAFixAreRedPointsOfTheirTrack) {
     }
 }
 
+// The memo shows the levels of this reading: one that gave no number is empty there too.
+TEST_F(CoverageFixture, MemoLeavesALevelWithoutNumberEmpty) {
+    analyzer.readings = {QStringLiteral("-60")};
+    mode.Button16Click();
+    EXPECT_EQ(mode.Memo().last(), QStringLiteral("05:10:44: A -60.00 B -50.00 C -50.00 dBm"));
+    analyzer.readings = {QStringLiteral("?")};
+    mode.Button16Click();
+    EXPECT_EQ(mode.Boxes().level[0], QString());
+    EXPECT_EQ(mode.Memo().last(), QStringLiteral("05:10:44: A  B -50.00 C -50.00 dBm"));
+}
+
 TEST_F(CoverageFixture, GarbledMarkerReplyLeavesTheLevelEmptyAndTheTrackWithoutPoint) {
     mode.Frame141Button18Click();
     analyzer.readings = {QStringLiteral("?"), QStringLiteral("-70"), QStringLiteral("-80")};
