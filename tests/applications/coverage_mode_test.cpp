@@ -223,22 +223,42 @@ TEST_F(CoverageFixture, StopBeepsAndWritesTheFile) {
     EXPECT_TRUE(mode.Lists().KmlTrackC.isEmpty());
 }
 
-// Locales whose long time format carries the zone ("H:mm:ss (t)" in Spain) give times without it:
-// no "()" in the memo's times or the KML file's name.
+// Locales whose long time format carries the zone ("H:mm:ss (t)" in Spain, "APh:mm:ss [t]" in
+// Hong Kong, "HH:mm:ss, t" in Belarus) give times without it: no brackets or trailing comma in
+// the memo's times or the KML file's name.
 TEST_F(CoverageFixture, TimesLeaveOutTheZoneOfTheLocaleFormat) {
-    struct Spanish : SystemDateTimeTexts {
-        Spanish() : SystemDateTimeTexts(QLocale(QLocale::Spanish, QLocale::Spain)) {}
-        QDateTime Now() override { return QDateTime(QDate(2026, 12, 13), QTime(5, 10, 44)); }
-    } spanish;
-    mode.SetDateTimeTexts(&spanish);
-    mode.Frame141Button18Click();
-    mode.Frame141Button14Click();
-    Ticks(1);
-    mode.Frame141Button15Click();
-    EXPECT_EQ(KmlFiles(), QStringList{QStringLiteral("out_131226_51044.kml")});
-    ASSERT_FALSE(mode.Memo().isEmpty());
-    EXPECT_TRUE(mode.Memo().back().startsWith(QStringLiteral("5:10:44: A ")))
-        << mode.Memo().back().toStdString();
+    const struct {
+        QLocale locale;
+        const char* kml;
+        const char* memo;
+    } cases[] = {
+        {QLocale(QLocale::Spanish, QLocale::Spain), "out_131226_51044.kml", "5:10:44: A "},
+        // "Bh:mm:ss [t]": Qt writes the day-period letter "B" as it stands.
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), "out_20261213_B51044.kml", "B5:10:44: A "},
+        {QLocale(QLocale::Chinese, QLocale::HongKong), "out_13122026_AM51044.kml", "AM5:10:44: A "},
+        {QLocale(QLocale::Cantonese, QLocale::HongKong), "out_20261213_AM51044.kml", "AM5:10:44: A "},
+        {QLocale(QLocale::Belarusian, QLocale::Belarus), "out_131226_051044.kml", "05:10:44: A "},
+        {QLocale(QLocale::Albanian, QLocale::Albania), "out_131226_51044_AM.kml", "5:10:44 AM: A "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        struct Local : SystemDateTimeTexts {
+            explicit Local(const QLocale& locale) : SystemDateTimeTexts(locale) {}
+            QDateTime Now() override { return QDateTime(QDate(2026, 12, 13), QTime(5, 10, 44)); }
+        } local(c.locale);
+        for (const QString& name : KmlFiles()) QFile::remove(Out(name));
+        SetDateSeparator(QLatin1Char('/'));
+        SetTimeSeparator(QLatin1Char(':'));
+        mode.SetDateTimeTexts(&local);
+        mode.Frame141Button18Click();
+        mode.Frame141Button14Click();
+        Ticks(1);
+        mode.Frame141Button15Click();
+        EXPECT_EQ(KmlFiles(), QStringList{QString::fromUtf8(c.kml)});
+        ASSERT_FALSE(mode.Memo().isEmpty());
+        EXPECT_TRUE(mode.Memo().back().startsWith(QString::fromUtf8(c.memo)))
+            << mode.Memo().back().toStdString();
+    }
 }
 
 // ---- Latch ----------------------------------------------------------------------------------------
