@@ -34,6 +34,7 @@ QString LevelText(double level, QChar separator) {
 }  // namespace
 
 CoverageMode::CoverageMode(CoreContext& core) : core_(core) {
+    rows_.SetTitles(QStringLiteral("Parameter"), QStringLiteral("Value"));
     for (int i = 0; i < 3; ++i) {
         ChartSeries& s = levelChart_.Series(kCoverageLevelSeries[i]);
         s.SetTitle(QString::fromLatin1(kLevelTitles[i]));

@@ -15,6 +15,8 @@
 #include "app/quorvel_app.h"
 #include "applications/coverage_mode.h"
 #include "applications/ui/coverage_frame.h"
+#include "core/language_table.h"
+#include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "core/ui/main_window_frame.h"
@@ -22,8 +24,10 @@
 #include "core/virtual_clock.h"
 #include "instruments/ui/connection_window.h"
 #include "platform/chart/ui/chart_widget.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/ui/labeled_edit.h"
+#include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
 
 using namespace quorvel;
@@ -79,6 +83,26 @@ TEST_F(CoverageRunFixture, ChartWallAndGridFollowTheColours) {
         EXPECT_EQ(chart->BackColour(), QColor(1, 2, 3));
         EXPECT_EQ(chart->GridColour(), QColor(4, 5, 6));
     }
+}
+
+// The settings grid's title row, as the program shows it at the start and after a language of
+// its table is chosen.
+TEST_F(CoverageRunFixture, SettingsGridIsTitledParameterAndValue) {
+    auto* grid = InFrame<ValueListEditor>("ValueListEditor2");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->model(), nullptr);
+    auto titles = [&] {
+        return grid->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString() + "|" +
+               grid->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(titles(), "Parameter|Value");
+    app_.core.language->ApplyLanguage(kColumnDE);
+    EXPECT_EQ(titles(), "Parameter|Wert");
+    app_.core.language->ApplyLanguage(kColumnEN);
+    EXPECT_EQ(titles(), "Parameter|Value");
+    // The texts the language changed are process-wide.
+    BuildMessageCatalogue();
+    ResetDialogTexts();
 }
 
 TEST_F(CoverageRunFixture, HiddenReadLevelsButtonReadsTheLevels) {

@@ -148,6 +148,11 @@ TEST_F(CoverageFixture, MemoLeavesALevelWithoutNumberEmpty) {
     EXPECT_EQ(mode.Memo().last(), QStringLiteral("05:10:44: A  B -50.00 C -50.00 dBm"));
 }
 
+TEST_F(CoverageFixture, SettingsGridIsTitledParameterAndValue) {
+    EXPECT_EQ(mode.Rows().KeyTitle(), QStringLiteral("Parameter"));
+    EXPECT_EQ(mode.Rows().ValueTitle(), QStringLiteral("Value"));
+}
+
 TEST_F(CoverageFixture, GarbledMarkerReplyLeavesTheLevelEmptyAndTheTrackWithoutPoint) {
     mode.Frame141Button18Click();
     analyzer.readings = {QStringLiteral("?"), QStringLiteral("-70"), QStringLiteral("-80")};
