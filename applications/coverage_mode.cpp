@@ -34,6 +34,7 @@ QString LevelText(double level, QChar separator) {
 }  // namespace
 
 CoverageMode::CoverageMode(CoreContext& core) : core_(core) {
+    rows_.SetTitles(QStringLiteral("Parameter"), QStringLiteral("Value"));
     for (int i = 0; i < 3; ++i) {
         ChartSeries& s = levelChart_.Series(kCoverageLevelSeries[i]);
         s.SetTitle(QString::fromLatin1(kLevelTitles[i]));
@@ -297,8 +298,9 @@ void CoverageMode::Button16Click() {
         QString reading;
         double value = 0;
         if (!sa.ReadAnalyzerMarkerLevel(reading) || !TryStrToFloatDotComma(reading.trimmed(), value)) {
-            // No number: no level for this tick, never a made-up one.
+            // No number: no level for this tick, never a made-up one (nor the last good one).
             boxes_.level[k].clear();
+            lastLevel_[k].reset();
             continue;
         }
         const qint64 kHz = RoundHalfAway64(f / 1000.0);
@@ -306,9 +308,12 @@ void CoverageMode::Button16Click() {
                              Correction(kCoverageAntSeries, kHz) - Correction(kCoverageAmpSeries, kHz);
         lastLevel_[k] = level;
         if (!(run_.skipNonMoving && boxes_.speed == QLatin1String("0"))) {
+            // A reading without a fix is a red point; the track and its legend keep their colour.
             ChartSeries& series = levelChart_.Series(kCoverageLevelSeries[i]);
-            series.AddXY(series.Count(), level,
-                         boxes_.status == QLatin1String("fix") ? kCoverageTrackColours[i] : QColor(Qt::red));
+            if (boxes_.status == QLatin1String("fix"))
+                series.AddXY(series.Count(), level);
+            else
+                series.AddXYInOwnColour(series.Count(), level, QColor(Qt::red));
         }
         boxes_.level[k] = LevelText(level, QLatin1Char('.'));
     }
@@ -316,9 +321,9 @@ void CoverageMode::Button16Click() {
     view_->BoxesChanged();
     view_->ChartsChanged();
     const QChar sep = DecimalSeparator();
-    AddMemoLine(Now() + QStringLiteral(": A ") + LevelText(lastLevel_[0], sep) + QStringLiteral(" B ") +
-                LevelText(lastLevel_[1], sep) + QStringLiteral(" C ") + LevelText(lastLevel_[2], sep) +
-                QStringLiteral(" dBm"));
+    auto memoLevel = [&](size_t k) { return lastLevel_[k] ? LevelText(*lastLevel_[k], sep) : QString(); };
+    AddMemoLine(Now() + QStringLiteral(": A ") + memoLevel(0) + QStringLiteral(" B ") + memoLevel(1) +
+                QStringLiteral(" C ") + memoLevel(2) + QStringLiteral(" dBm"));
 }
 
 // ---- Init SA, clear log, Get Cor Data -----------------------------------------------------------------

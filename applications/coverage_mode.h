@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 #include "applications/coverage_kml.h"
 #include "core/date_time_texts.h"
@@ -276,7 +277,9 @@ class CoverageMode : public CoverageFixFrame {
     ChartModel levelChart_;
     ChartModel mapChart_;
     CoverageLists lists_;
-    std::array<double, 3> lastLevel_{};
+    // The levels memo2 shows: a frequency skipped by its row keeps its last one; a reading that
+    // gave no number has none.
+    std::array<std::optional<double>, 3> lastLevel_{0.0, 0.0, 0.0};
     // Ticks between their step 4 and their end: a tick that finds one waits for nothing.
     int ticksRunning_ = 0;
     // Stop came while a tick was running: that tick writes the KML file when it ends.

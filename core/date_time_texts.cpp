@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <utility>
+
 #include "core/date_time_separators.h"
 
 namespace quorvel {
@@ -33,14 +35,17 @@ QString WithoutZoneName(const QString& format) {
             continue;
         }
         while (i < format.size() && format[i] == QLatin1Char('t')) ++i;
-        // "(t)" goes whole; so do the blanks that separated the zone from the time.
-        if (out.endsWith(QLatin1Char('(')) && i < format.size() && format[i] == QLatin1Char(')')) {
-            out.chop(1);
-            ++i;
+        // "(t)" and "[t]" go whole; so do the blanks and the comma that separated the zone from
+        // the time ("HH:mm:ss, t").
+        for (const auto& [open, close] : {std::pair{'(', ')'}, std::pair{'[', ']'}}) {
+            if (out.endsWith(QLatin1Char(open)) && i < format.size() && format[i] == QLatin1Char(close)) {
+                out.chop(1);
+                ++i;
+            }
         }
-        while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
+        while (!out.isEmpty() && (out.back().isSpace() || out.back() == QLatin1Char(','))) out.chop(1);
         if (out.isEmpty())
-            while (i < format.size() && format[i].isSpace()) ++i;
+            while (i < format.size() && (format[i].isSpace() || format[i] == QLatin1Char(','))) ++i;
     }
     return out;
 }

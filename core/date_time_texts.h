@@ -21,8 +21,9 @@ class DateTimeTexts {
     virtual QString LongTimeFormat() = 0;
 };
 
-// A QLocale time format without its zone field ("t", "tttt") and the blanks or brackets around
-// it ("H:mm:ss (t)" gives "H:mm:ss"); quoted text stays.
+// A QLocale time format without its zone field ("t", "tttt") and the brackets, blanks or comma
+// around it ("H:mm:ss (t)", "Bh:mm:ss [t]" and "HH:mm:ss, t" lose all of " (t)", " [t]", ", t");
+// quoted text stays.
 QString WithoutZoneName(const QString& format);
 // The locale's long time format without the zone field Qt's long format adds and the platform's
 // long time does not have. The one rule for every time text the program writes.

@@ -104,9 +104,12 @@ class AnalyzerCommands {
     void RequestAnalyzerScanTrace();
     void ClearAnalyzerMarkers();
     void SetAnalyzerMarker1(const QString& f);
-    // f in Hz, or -1 for a peak search. The level text (empty when the model gives none); false
-    // when the reply had to be converted and was not a number (level then empty). The level is in
-    // dBuV where PlacedMarkerDbuvOffset is not 0 (the analyzer's dBm reading plus that offset).
+    // f in Hz, or -1 for a peak search. The level text (empty when the model gives none). False,
+    // with the level empty, when the reading was asked for and no reply came (a time-out, a
+    // failed read), and when the reply had to be converted and was not a number; true otherwise,
+    // also for a model whose reply is not read (its level is empty). A reply taken as it came may be
+    // no number: the caller reads it. The level is in dBuV where PlacedMarkerDbuvOffset is not 0
+    // (the analyzer's dBm reading plus that offset).
     [[nodiscard]] bool ReadAnalyzerMarkerLevelAt(qint64 f, QString& level);
     [[nodiscard]] bool ReadAnalyzerMarkerLevel(QString& level);
     void QueryAnalyzerSweepTime(QString& reply);

@@ -8,19 +8,31 @@ namespace quorvel {
 
 namespace {
 
-void SwitchOn(CommandPort& port, const TrackingGeneratorForm& form) {
-    for (const QString& command : form.on) port.Send(command);
+// Where a form's commands go: a model row's to the analyzer session (the model is the analyzer
+// that was identified, even when the receiver's profile is the one in use), the family's through
+// the port's rule (the receiver's over its link).
+enum class Link { Analyzer, Family };
+
+void Put(CommandPort& port, Link link, const QString& command) {
+    if (link == Link::Analyzer)
+        port.Analyzer(command);
+    else
+        port.Send(command);
 }
 
-void SwitchOff(CommandPort& port, const TrackingGeneratorForm& form) {
+void SwitchOn(CommandPort& port, Link link, const TrackingGeneratorForm& form) {
+    for (const QString& command : form.on) Put(port, link, command);
+}
+
+void SwitchOff(CommandPort& port, Link link, const TrackingGeneratorForm& form) {
     if (form.pauseBeforeOffMs > 0) DelayMs(form.pauseBeforeOffMs, false);
-    for (const QString& command : form.off) port.Send(command);
+    for (const QString& command : form.off) Put(port, link, command);
 }
 
-void SetLevel(CommandPort& port, const TrackingGeneratorForm& form, const QString& v) {
-    port.Send(QLatin1String(form.level) + v + QLatin1String(form.levelUnit));
+void SetLevel(CommandPort& port, Link link, const TrackingGeneratorForm& form, const QString& v) {
+    Put(port, link, QLatin1String(form.level) + v + QLatin1String(form.levelUnit));
     if (form.pauseAfterLevelMs > 0) DelayMs(form.pauseAfterLevelMs, false);
-    for (const QString& command : form.afterLevel) port.Send(command);
+    for (const QString& command : form.afterLevel) Put(port, link, command);
 }
 
 }  // namespace
@@ -31,20 +43,22 @@ void SetLevel(CommandPort& port, const TrackingGeneratorForm& form, const QStrin
 
 void AnalyzerCommands::SetTrackingGeneratorOn() {
     if (const TrackingGeneratorForm* form = ModelTraitsFor(port_.State()).trackingGenerator)
-        SwitchOn(port_, *form);
-    if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SwitchOn(port_, *form);
+        SwitchOn(port_, Link::Analyzer, *form);
+    if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SwitchOn(port_, Link::Family, *form);
 }
 
 void AnalyzerCommands::SetTrackingGeneratorOff() {
     if (const TrackingGeneratorForm* form = ModelTraitsFor(port_.State()).trackingGenerator)
-        SwitchOff(port_, *form);
-    if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SwitchOff(port_, *form);
+        SwitchOff(port_, Link::Analyzer, *form);
+    if (const TrackingGeneratorForm* form = Profile().trackingGenerator)
+        SwitchOff(port_, Link::Family, *form);
 }
 
 void AnalyzerCommands::SetTrackingGeneratorLevel(const QString& v) {
     if (const TrackingGeneratorForm* form = ModelTraitsFor(port_.State()).trackingGenerator)
-        SetLevel(port_, *form, v);
-    if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SetLevel(port_, *form, v);
+        SetLevel(port_, Link::Analyzer, *form, v);
+    if (const TrackingGeneratorForm* form = Profile().trackingGenerator)
+        SetLevel(port_, Link::Family, *form, v);
 }
 
 // ---- External signal generator ------------------------------------------------------------------

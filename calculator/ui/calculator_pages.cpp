@@ -339,6 +339,9 @@ void MainWindow::OnPowerForFieldCalculate() {
 
 void MainWindow::OnWavelengthCalculate() {
     ClearEdits({31});
+    // An emptied result leaves no wavelength behind: a fraction chosen next must not show the
+    // previous frequency's.
+    LastWavelength = 0.0;
     const PageResult r = CalcWavelength(edit(29)->text(), combo(5)->currentText(), combo(7)->currentText(),
                                         combo(8)->currentText());
     if (r.kind == PageResult::Kind::OutOfRange) showMessage_(r.Message());

@@ -137,7 +137,9 @@ bool ReadLevel(CommandPort& c, qint64 f, bool placeMarker, QString& level) {
     }
     c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
     if (IsDsaWithPlainReply(model)) {
-        level = Reading(c.Read()).value_or(QString());
+        const std::optional<QString> reading = Reading(c.Read());
+        level = reading.value_or(QString());
+        return reading.has_value();
     } else if (model == kModelDsa1030) {
         return Take(level, Reformat(Reading(c.Read())));
     } else if (model == kModelRsa) {

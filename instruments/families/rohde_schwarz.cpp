@@ -65,15 +65,17 @@ bool FpcReadLevel(CommandPort& c, qint64 f, bool placeMarker, QString& level) {
         c.Analyzer(QStringLiteral(":INIT;*WAI"));
         c.Analyzer(QStringLiteral(":CALC:MARK1:Y?"));
     }
-    level = Reading(c.Read()).value_or(QString());
-    return true;
+    const std::optional<QString> reading = Reading(c.Read());
+    level = reading.value_or(QString());
+    return reading.has_value();
 }
 
 bool FphReadLevel(CommandPort& c, qint64, bool, QString& level) {
     c.Analyzer(QStringLiteral(":INIT;*WAI"));
     c.Analyzer(QStringLiteral(":TRACE:DATA?"));
-    level = Reading(c.Read()).value_or(QString());
-    return true;
+    const std::optional<QString> reading = Reading(c.Read());
+    level = reading.value_or(QString());
+    return reading.has_value();
 }
 
 void QuerySweepTime(CommandPort& c, QString& reply) {

@@ -162,6 +162,7 @@ ChartSeries& ChartModel::Series(int number) {
     s.penStyle_ = Qt::SolidLine;
     s.xs_.clear();
     s.ys_.clear();
+    s.ownColours_.clear();
     s.ForgetTable();
     ++s.dataRevision_;
     return s;

@@ -48,6 +48,7 @@ void ChartSeries::SetTablePoints(std::shared_ptr<const TablePoints> table, const
     TakeColour(colour);
     xs_.clear();
     ys_.clear();
+    ownColours_.clear();
     ForgetTable();
     table_ = std::move(table);
     DataChanged();
@@ -128,10 +129,19 @@ bool ChartSeries::IsNull(int index) const {
     return index >= 0 && index < Count() && std::isnan(YValue(index));
 }
 
-int ChartSeries::AddXY(double x, double y, const QColor& colour) {
-    if (std::isnan(x)) return -1;
+QColor ChartSeries::OwnColourAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(ownColours_.size())) return QColor();
+    return ownColours_[static_cast<std::size_t>(index)];
+}
+
+QColor ChartSeries::PointColourAt(int index) const {
+    if (index < 0 || index >= Count()) return QColor();
+    const QColor own = OwnColourAt(index);
+    return own.isValid() ? own : DrawColour();
+}
+
+int ChartSeries::InsertPoint(double x, double y, const QColor& ownColour) {
     HoldPoints();
-    TakeColour(colour);
     int index;
     if (xs_.empty() || x >= xs_.back()) {
         index = Count();
@@ -144,6 +154,22 @@ int ChartSeries::AddXY(double x, double y, const QColor& colour) {
         xs_.insert(pos, x);
         ys_.insert(ys_.begin() + index, y);
     }
+    if (ownColour.isValid() && ownColours_.empty()) ownColours_.resize(xs_.size() - 1);
+    if (!ownColours_.empty()) ownColours_.insert(ownColours_.begin() + index, ownColour);
+    return index;
+}
+
+int ChartSeries::AddXY(double x, double y, const QColor& colour) {
+    if (std::isnan(x)) return -1;
+    TakeColour(colour);
+    const int index = InsertPoint(x, y, QColor());
+    DataChanged();
+    return index;
+}
+
+int ChartSeries::AddXYInOwnColour(double x, double y, const QColor& colour) {
+    if (std::isnan(x)) return -1;
+    const int index = InsertPoint(x, y, colour);
     DataChanged();
     return index;
 }
@@ -168,6 +194,7 @@ void ChartSeries::AddPoints(std::span<const double> xs, std::span<const double> 
     if (plain) {
         xs_.insert(xs_.end(), xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(n));
         ys_.insert(ys_.end(), ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(n));
+        if (!ownColours_.empty()) ownColours_.resize(xs_.size());
         DataChanged();
         return;
     }
@@ -197,25 +224,32 @@ void ChartSeries::AddPoints(std::span<const double> xs, std::span<const double> 
             xs_.push_back(xs[i]);
             ys_.push_back(ys[i]);
         }
+        if (!ownColours_.empty()) ownColours_.resize(xs_.size());
     } else {
         // Merge; on equal x the points already there come first.
         std::vector<double> mx, my;
+        std::vector<QColor> mc;
+        const bool coloured = !ownColours_.empty();
         mx.reserve(xs_.size() + order.size());
         my.reserve(xs_.size() + order.size());
+        if (coloured) mc.reserve(xs_.size() + order.size());
         std::size_t a = 0, b = 0;
         while (a < xs_.size() || b < order.size()) {
             if (b == order.size() || (a < xs_.size() && xs_[a] <= xs[order[b]])) {
                 mx.push_back(xs_[a]);
                 my.push_back(ys_[a]);
+                if (coloured) mc.push_back(ownColours_[a]);
                 ++a;
             } else {
                 mx.push_back(xs[order[b]]);
                 my.push_back(ys[order[b]]);
+                if (coloured) mc.emplace_back();
                 ++b;
             }
         }
         xs_.swap(mx);
         ys_.swap(my);
+        ownColours_.swap(mc);
     }
     DataChanged();
 }
@@ -265,6 +299,11 @@ void ChartSeries::Delete(int start, int count) {
     const int end = std::min(Count(), start + count);
     xs_.erase(xs_.begin() + start, xs_.begin() + end);
     ys_.erase(ys_.begin() + start, ys_.begin() + end);
+    if (!ownColours_.empty()) {
+        ownColours_.erase(ownColours_.begin() + start, ownColours_.begin() + end);
+        if (std::none_of(ownColours_.begin(), ownColours_.end(), [](const QColor& c) { return c.isValid(); }))
+            ownColours_.clear();
+    }
     DataChanged();
 }
 
@@ -272,6 +311,7 @@ void ChartSeries::Clear() {
     if (IsEmpty()) return;
     xs_.clear();
     ys_.clear();
+    ownColours_.clear();
     ForgetTable();
     DataChanged();
 }

@@ -3,6 +3,8 @@
 // which equal-x points were added (a break point stays right after the point it breaks).
 // x is frequency in kHz, y level in dBuV; a NaN y is a null point: not drawn and not joined to
 // its neighbours, so the line breaks there.
+// A point may have a colour of its own (a coverage reading without a GPS fix in red); the others
+// and the legend entry keep the series' colour.
 // A series drawn from a table keeps the table's runs instead (platform/chart/table_points.h): its
 // points are computed when read, and every reader below sees the same points either way.
 #pragma once
@@ -52,10 +54,17 @@ class ChartSeries {
     QColor Colour() const { return colour_; }
     void SetColour(const QColor& colour);
     // The colour its points are drawn in. Every writer passes its role's current colour, so one
-    // colour per series holds all points; recolouring sets it for every existing point.
+    // colour per series holds all points; recolouring sets it for every existing point. The
+    // legend entry shows it too.
     QColor PointColour() const { return pointColour_; }
     void SetPointColour(const QColor& colour);
     QColor DrawColour() const { return pointColour_.isValid() ? pointColour_ : colour_; }
+    // The colour one point is drawn in: its own colour (AddXYInOwnColour), else DrawColour();
+    // invalid for an index outside the series.
+    QColor PointColourAt(int index) const;
+    // The point's own colour, invalid when it has none.
+    QColor OwnColourAt(int index) const;
+    bool HasOwnColours() const { return !ownColours_.empty(); }
 
     bool Active() const { return active_; }
     void SetActive(bool active);
@@ -99,6 +108,9 @@ class ChartSeries {
     // An invalid colour keeps the current point colour.
     int AddXY(double x, double y, const QColor& colour = QColor());
     int AddNullXY(double x, const QColor& colour = QColor());
+    // Adds one point as AddXY does, drawn in a colour of its own: the series' colours (the
+    // legend's and the other points') stay. An invalid colour gives a point without one.
+    int AddXYInOwnColour(double x, double y, const QColor& colour);
     // Adds many points at once; the result is the same as adding them one by one in order.
     // Points with a NaN x are skipped. Sizes must match; the shorter length is used otherwise.
     void AddPoints(std::span<const double> xs, std::span<const double> ys, const QColor& colour = QColor());
@@ -125,6 +137,8 @@ class ChartSeries {
     void LookChanged();
     void DataChanged();
     void TakeColour(const QColor& colour);
+    // Puts one point in x order (its own colour, or none for an invalid one); returns its index.
+    int InsertPoint(double x, double y, const QColor& ownColour);
     // Before a change of single points: a table's points become the series' own.
     void HoldPoints();
     // The table and its laid-out points dropped (the series' own points stay as they are).
@@ -142,6 +156,9 @@ class ChartSeries {
     SeriesMarks marks_;
     std::vector<double> xs_;
     std::vector<double> ys_;
+    // Empty while no point has a colour of its own; else one entry per point, invalid for the
+    // points drawn in the series' colour.
+    std::vector<QColor> ownColours_;
     std::shared_ptr<const TablePoints> table_;
     // A table's points laid out for XValues()/YValues(), made on demand.
     mutable std::vector<double> laidXs_;

@@ -15,14 +15,19 @@
 #include "app/quorvel_app.h"
 #include "applications/coverage_mode.h"
 #include "applications/ui/coverage_frame.h"
+#include "core/language_table.h"
+#include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "core/ui/main_window_frame.h"
 #include "core/utils_waits.h"
 #include "core/virtual_clock.h"
 #include "instruments/ui/connection_window.h"
+#include "platform/chart/ui/chart_widget.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/ui/labeled_edit.h"
+#include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
 
 using namespace quorvel;
@@ -78,6 +83,26 @@ TEST_F(CoverageRunFixture, ChartWallAndGridFollowTheColours) {
         EXPECT_EQ(chart->BackColour(), QColor(1, 2, 3));
         EXPECT_EQ(chart->GridColour(), QColor(4, 5, 6));
     }
+}
+
+// The settings grid's title row, as the program shows it at the start and after a language of
+// its table is chosen.
+TEST_F(CoverageRunFixture, SettingsGridIsTitledParameterAndValue) {
+    auto* grid = InFrame<ValueListEditor>("ValueListEditor2");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->model(), nullptr);
+    auto titles = [&] {
+        return grid->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString() + "|" +
+               grid->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(titles(), "Parameter|Value");
+    app_.core.language->ApplyLanguage(kColumnDE);
+    EXPECT_EQ(titles(), "Parameter|Wert");
+    app_.core.language->ApplyLanguage(kColumnEN);
+    EXPECT_EQ(titles(), "Parameter|Value");
+    // The texts the language changed are process-wide.
+    BuildMessageCatalogue();
+    ResetDialogTexts();
 }
 
 TEST_F(CoverageRunFixture, HiddenReadLevelsButtonReadsTheLevels) {
@@ -171,6 +196,27 @@ TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
     EXPECT_GE(mode.LevelChart().Series(17).Count(), 25);
     EXPECT_NE(mode.LevelChart().Series(17).YValue(0), mode.LevelChart().Series(17).YValue(1));
     EXPECT_GE(mode.MapChart().Series(1).Count(), positioned[0] + positioned[1] + positioned[2]);
+    // A reading is red when the fix read before it (the tick before) had none; the tracks and
+    // their legend entries keep their colours.
+    const ChartSeries& frqA = mode.LevelChart().Series(17);
+    ASSERT_EQ(frqA.Count(), int(logLines.size()));
+    int red = 0;
+    for (int i = 1; i < frqA.Count(); ++i) {
+        const bool afterNoFix = logLines[i - 1].split(';').value(1) != "fix";
+        EXPECT_EQ(frqA.PointColourAt(i), afterNoFix ? QColor(Qt::red) : kCoverageTrackColours[0]) << i;
+        red += afterNoFix;
+    }
+    EXPECT_GT(red, 0);
+    auto* levels = InFrame<ChartWidget>("Chart3");
+    ASSERT_NE(levels, nullptr);
+    ProcessMessages();
+    levels->Refresh();
+    for (int t = 0; t < 3; ++t) {
+        QCPGraph* track = levels->GraphOf(kCoverageLevelSeries[t]);
+        ASSERT_NE(track, nullptr) << t;
+        EXPECT_EQ(track->pen().color(), kCoverageTrackColours[t]) << t;
+        EXPECT_TRUE(levels->legend->hasItemWithPlottable(track)) << t;
+    }
     EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join(" | ").toStdString();
 
     // For a look at the run by a person: QV_COVERAGE_SHOTS names a folder for a picture of the
@@ -185,6 +231,8 @@ TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
         waits_.pump.SetDispatchQtEvents(true);
         ProcessMessages();
         main.grab().save(shots + "/coverage-frame.png");
+        // The level chart at a size of its own: the red readings without a fix and the legend.
+        levels->savePng(shots + "/coverage-levels.png", 900, 500);
         for (const QString& name : QDir(folder_.path() + "/out").entryList(QDir::Files))
             QFile::copy(folder_.path() + "/out/" + name, shots + "/" + name);
     }

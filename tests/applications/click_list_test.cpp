@@ -77,7 +77,8 @@ TEST_F(ClickListFull, ListThatCannotGrowGivesMessage64StopsAndKeepsItsClicks) {
 }
 
 // The list's times are local times in the locale's long format without its zone field, also
-// where that field stands in brackets ("H:mm:ss (t)" in Spain and Iran).
+// where that field stands in brackets ("H:mm:ss (t)" in Spain and Iran, "APh:mm:ss [t]" in Hong
+// Kong) or after a comma ("HH:mm:ss, t" in Belarus).
 TEST(ClickRateClock, TimesLeaveOutTheZoneOfTheLocaleFormat) {
     const struct {
         QLocale locale;
@@ -89,6 +90,12 @@ TEST(ClickRateClock, TimesLeaveOutTheZoneOfTheLocaleFormat) {
         {QLocale(QLocale::English, QLocale::UnitedStates), "h:mm:ss AP", "5:10:44 AM"},
         {QLocale(QLocale::German, QLocale::Germany), "HH:mm:ss", "05:10:44"},
         {QLocale(QLocale::Chinese, QLocale::China), "HH:mm:ss", "05:10:44"},
+        // "Bh:mm:ss [t]": Qt writes the day-period letter "B" as it stands.
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), "Bh:mm:ss", "B5:10:44"},
+        {QLocale(QLocale::Chinese, QLocale::HongKong), "APh:mm:ss", "AM5:10:44"},
+        {QLocale(QLocale::Cantonese, QLocale::HongKong), "APh:mm:ss", "AM5:10:44"},
+        {QLocale(QLocale::Belarusian, QLocale::Belarus), "HH:mm:ss", "05:10:44"},
+        {QLocale(QLocale::Albanian, QLocale::Albania), "h:mm:ss AP", "5:10:44 AM"},
     };
     for (const auto& c : cases) {
         ClickRateClock clock;

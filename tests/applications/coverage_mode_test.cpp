@@ -4,6 +4,7 @@
 #include "applications/coverage_kml.h"
 #include "applications/coverage_log.h"
 #include "coverage_fixture.h"
+#include "qstring_printer.h"
 
 namespace quorvel {
 namespace {
@@ -117,6 +118,41 @@ TEST_F(CoverageFixture, MoreThan10001PointsWarnInsteadOfReading) {
     EXPECT_EQ(mode.Memo(), QStringList{QStringLiteral("05:10:44Warning!!!, out of points ")});
 }
 
+// A reading taken while "Status" is not "fix" is a red point of its track; the other points and
+// the track's legend entry keep the track's colour.
+TEST_F(CoverageFixture, ReadingsWithoutAFixAreRedPointsOfTheirTrack) {
+    mode.Frame141Button18Click();
+    for (const char* status : {"fix", "nofix", "fix"}) {
+        mode.SetFixStatus(QString::fromLatin1(status), QLatin1String(status) == QLatin1String("fix"));
+        mode.Button16Click();
+    }
+    for (int t = 0; t < 3; ++t) {
+        const ChartSeries& track = mode.LevelChart().Series(kCoverageLevelSeries[t]);
+        const QColor colour = kCoverageTrackColours[t];
+        ASSERT_EQ(track.Count(), 3) << t;
+        EXPECT_EQ(track.PointColourAt(0), colour) << t;
+        EXPECT_EQ(track.PointColourAt(1), QColor(Qt::red)) << t;
+        EXPECT_EQ(track.PointColourAt(2), colour) << t;
+        EXPECT_EQ(track.DrawColour(), colour) << t;  // the legend's
+    }
+}
+
+// The memo shows the levels of this reading: one that gave no number is empty there too.
+TEST_F(CoverageFixture, MemoLeavesALevelWithoutNumberEmpty) {
+    analyzer.readings = {QStringLiteral("-60")};
+    mode.Button16Click();
+    EXPECT_EQ(mode.Memo().last(), QStringLiteral("05:10:44: A -60.00 B -50.00 C -50.00 dBm"));
+    analyzer.readings = {QStringLiteral("?")};
+    mode.Button16Click();
+    EXPECT_EQ(mode.Boxes().level[0], QString());
+    EXPECT_EQ(mode.Memo().last(), QStringLiteral("05:10:44: A  B -50.00 C -50.00 dBm"));
+}
+
+TEST_F(CoverageFixture, SettingsGridIsTitledParameterAndValue) {
+    EXPECT_EQ(mode.Rows().KeyTitle(), QStringLiteral("Parameter"));
+    EXPECT_EQ(mode.Rows().ValueTitle(), QStringLiteral("Value"));
+}
+
 TEST_F(CoverageFixture, GarbledMarkerReplyLeavesTheLevelEmptyAndTheTrackWithoutPoint) {
     mode.Frame141Button18Click();
     analyzer.readings = {QStringLiteral("?"), QStringLiteral("-70"), QStringLiteral("-80")};
@@ -192,22 +228,42 @@ TEST_F(CoverageFixture, StopBeepsAndWritesTheFile) {
     EXPECT_TRUE(mode.Lists().KmlTrackC.isEmpty());
 }
 
-// Locales whose long time format carries the zone ("H:mm:ss (t)" in Spain) give times without it:
-// no "()" in the memo's times or the KML file's name.
+// Locales whose long time format carries the zone ("H:mm:ss (t)" in Spain, "APh:mm:ss [t]" in
+// Hong Kong, "HH:mm:ss, t" in Belarus) give times without it: no brackets or trailing comma in
+// the memo's times or the KML file's name.
 TEST_F(CoverageFixture, TimesLeaveOutTheZoneOfTheLocaleFormat) {
-    struct Spanish : SystemDateTimeTexts {
-        Spanish() : SystemDateTimeTexts(QLocale(QLocale::Spanish, QLocale::Spain)) {}
-        QDateTime Now() override { return QDateTime(QDate(2026, 12, 13), QTime(5, 10, 44)); }
-    } spanish;
-    mode.SetDateTimeTexts(&spanish);
-    mode.Frame141Button18Click();
-    mode.Frame141Button14Click();
-    Ticks(1);
-    mode.Frame141Button15Click();
-    EXPECT_EQ(KmlFiles(), QStringList{QStringLiteral("out_131226_51044.kml")});
-    ASSERT_FALSE(mode.Memo().isEmpty());
-    EXPECT_TRUE(mode.Memo().back().startsWith(QStringLiteral("5:10:44: A ")))
-        << mode.Memo().back().toStdString();
+    const struct {
+        QLocale locale;
+        const char* kml;
+        const char* memo;
+    } cases[] = {
+        {QLocale(QLocale::Spanish, QLocale::Spain), "out_131226_51044.kml", "5:10:44: A "},
+        // "Bh:mm:ss [t]": Qt writes the day-period letter "B" as it stands.
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), "out_20261213_B51044.kml", "B5:10:44: A "},
+        {QLocale(QLocale::Chinese, QLocale::HongKong), "out_13122026_AM51044.kml", "AM5:10:44: A "},
+        {QLocale(QLocale::Cantonese, QLocale::HongKong), "out_20261213_AM51044.kml", "AM5:10:44: A "},
+        {QLocale(QLocale::Belarusian, QLocale::Belarus), "out_131226_051044.kml", "05:10:44: A "},
+        {QLocale(QLocale::Albanian, QLocale::Albania), "out_131226_51044_AM.kml", "5:10:44 AM: A "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        struct Local : SystemDateTimeTexts {
+            explicit Local(const QLocale& locale) : SystemDateTimeTexts(locale) {}
+            QDateTime Now() override { return QDateTime(QDate(2026, 12, 13), QTime(5, 10, 44)); }
+        } local(c.locale);
+        for (const QString& name : KmlFiles()) QFile::remove(Out(name));
+        SetDateSeparator(QLatin1Char('/'));
+        SetTimeSeparator(QLatin1Char(':'));
+        mode.SetDateTimeTexts(&local);
+        mode.Frame141Button18Click();
+        mode.Frame141Button14Click();
+        Ticks(1);
+        mode.Frame141Button15Click();
+        EXPECT_EQ(KmlFiles(), QStringList{QString::fromUtf8(c.kml)});
+        ASSERT_FALSE(mode.Memo().isEmpty());
+        EXPECT_TRUE(mode.Memo().back().startsWith(QString::fromUtf8(c.memo)))
+            << mode.Memo().back().toStdString();
+    }
 }
 
 // ---- Latch ----------------------------------------------------------------------------------------

@@ -308,6 +308,25 @@ TEST_F(TilmoraWindow, FractionSwitch) {
     EXPECT_TRUE(Edit(31)->text().isEmpty());
 }
 
+// A Calculate that gives no result forgets the wavelength before it: the next fraction shows
+// nothing rather than the previous frequency's wavelength.
+TEST_F(TilmoraWindow, FractionAfterACalculateWithoutResultShowsNothing) {
+    const struct {
+        const char* frequency;
+        const char* eighth;  // "1/8 wave [m]" afterwards
+    } cases[] = {{"144", "0.260416666666667"}, {"abc", ""}, {"0", ""}};
+    for (const auto& c : cases) {
+        Combo(6)->setCurrentText("full wave [m]");
+        Edit(29)->setText("144");
+        Click(7);
+        ASSERT_FALSE(Edit(31)->text().isEmpty());
+        Edit(29)->setText(c.frequency);
+        Click(7);
+        Combo(6)->setCurrentText("1/8 wave [m]");
+        EXPECT_EQ(Edit(31)->text(), QString::fromLatin1(c.eighth)) << c.frequency;
+    }
+}
+
 TEST_F(TilmoraWindow, EnteringUnitListsEmptiesResults) {
     struct Case {
         int combo;

@@ -414,10 +414,13 @@ TEST(EventLog, LongTimeWithoutZoneName) {
         const char* format;
         const char* expected;
     } formats[] = {
-        {"h:mm:ss AP t", "h:mm:ss AP"}, {"HH:mm:ss t", "HH:mm:ss"},         {"t HH:mm:ss", "HH:mm:ss"},
-        {"H:mm:ss (t)", "H:mm:ss"},     {"H:mm:ss 'ч'. t", "H:mm:ss 'ч'."}, {"HH:mm:ss tttt", "HH:mm:ss"},
-        {"'t' HH:mm", "'t' HH:mm"},  // quoted text is no zone
-        {"HH:mm:ss", "HH:mm:ss"},
+        {"h:mm:ss AP t", "h:mm:ss AP"},    {"HH:mm:ss t", "HH:mm:ss"},         {"t HH:mm:ss", "HH:mm:ss"},
+        {"H:mm:ss (t)", "H:mm:ss"},        {"H:mm:ss 'ч'. t", "H:mm:ss 'ч'."}, {"HH:mm:ss tttt", "HH:mm:ss"},
+        {"'t' HH:mm", "'t' HH:mm"},                                         // quoted text is no zone
+        {"HH:mm:ss", "HH:mm:ss"},          {"APh:mm:ss [t]", "APh:mm:ss"},  // Hong Kong
+        {"HH:mm:ss, t", "HH:mm:ss"},                                        // Belarus
+        {"h:mm:ss AP, t", "h:mm:ss AP"},                                    // Albania
+        {"'kl'. HH:mm, t", "'kl'. HH:mm"},
     };
     for (const auto& f : formats)
         EXPECT_EQ(WithoutZoneName(QString::fromUtf8(f.format)), QString::fromUtf8(f.expected)) << f.format;

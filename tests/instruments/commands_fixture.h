@@ -184,6 +184,9 @@ inline constexpr Device Uts1032{"UTS1032", 9, 0, 0, 1, "TCPIP0::unit-uts1032::IN
 inline constexpr Device Uts3036{"UTS3036", 9, 0, 0, 2, "TCPIP0::unit-uts3036b::INSTR"};
 // The receiver; an analyzer session stays open to show that nothing goes to it.
 inline constexpr Device Vosk{"Receiver", 20, 0, 0, 0, "TCPIP0::rigol-dsa815::INSTR"};
+// The receiver connected after a UNI-T UTS3036 in the same session: the UNI-T's sub-model stays
+// set, and its analyzer session stays open.
+inline constexpr Device VoskAfterUts3036{"ReceiverAfterUts3036", 20, 0, 0, 2, "TCPIP0::unit-uts3036b::INSTR"};
 // A family code no row names.
 inline constexpr Device NoRow{"NoRow", 8, 0, 0, 0, "TCPIP0::rigol-dsa815::INSTR"};
 }  // namespace dev

@@ -87,7 +87,7 @@ const ReadCase kReads[] = {
     {"Peak", Fpc, -1, {{"CALC:MARK1:Y", "-40.5"}}, {"wait 200", ":CALC:MARK1:Y?", "wait 800"}, "-40.5"},
     // Outside zero span the FPH answers with its whole trace, which fills the read buffer: a
     // failed read, so no level (never the reader's "0").
-    {"Peak", Fph, -1, {}, {":INIT;*WAI", ":TRACE:DATA?"}, ""},
+    {"Peak", Fph, -1, {}, {":INIT;*WAI", ":TRACE:DATA?"}, "", false},
     {"Peak", Hsa, -1, {}, {}, ""},
     {"Peak",
      Uts1032,
@@ -153,17 +153,16 @@ TEST_F(CommandsTest, SweepTimeQueryReturnsTheReplyAsRead) {
 }
 
 // A reply that never came (the analyzer is silent) is no level: never the reader's "0", which
-// would pass for a measured 0 dBm (106.99 dBuV where the reading is converted). The readers with
-// the check still show message 7.
+// would pass for a measured 0 dBm (106.99 dBuV where the reading is converted), and the reader
+// says so for every family, those that take the reply as it came included. The readers with the
+// check still show message 7.
 TEST_F(CommandsTest, AReadingThatNeverCameIsNoLevel) {
     const struct {
         Device device;
-        bool ok;  // the unconverted readers give the (empty) text as it came
         bool message7;
     } cases[] = {
-        {dev::Dsa815, true, false}, {dev::Dsa1030, false, false}, {dev::Rsa, false, false},
-        {dev::Ssa, false, false},   {dev::Hameg, false, false},   {dev::Fpc, true, false},
-        {dev::Xsa, false, true},    {dev::Uts1032, false, true},
+        {dev::Dsa815, false}, {dev::Dsa1030, false}, {dev::Rsa, false}, {dev::Ssa, false},
+        {dev::Hameg, false},  {dev::Fpc, false},     {dev::Xsa, true},  {dev::Uts1032, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device.name);
@@ -172,7 +171,7 @@ TEST_F(CommandsTest, AReadingThatNeverCameIsNoLevel) {
         sessions.SetSessionTimeout(sessions.AnalyzerSession, VI_TMO_IMMEDIATE);
         dialogs.ClearRecords();
         QString level = QStringLiteral("old");
-        EXPECT_EQ(commands.ReadAnalyzerMarkerLevelAt(-1, level), c.ok);
+        EXPECT_FALSE(commands.ReadAnalyzerMarkerLevelAt(-1, level));
         EXPECT_EQ(level, QString());
         EXPECT_EQ(dialogs.Texts(), c.message7 ? QStringList{MessageText(7)} : QStringList{});
         Fault(c.device.resource, "no_reply", 0);

@@ -290,6 +290,13 @@ const GoldenCase kSetupCases[] = {
     {"TgOn", Vosk, OP(c.SetTrackingGeneratorOn()), {"R> :TG:ON"}},
     {"TgOff", Vosk, OP(c.SetTrackingGeneratorOff()), {"wait 100", "R> :TG:OFF"}},
     {"TgLevel", Vosk, OP(c.SetTrackingGeneratorLevel("-5")), {"R> :TG:POW -5", "wait 100", "R> :TG:ON"}},
+    // The model's forms go to the analyzer that has them, the receiver's over its link.
+    {"TgOn", VoskAfterUts3036, OP(c.SetTrackingGeneratorOn()), {":OUTP ON", "R> :TG:ON"}},
+    {"TgOff", VoskAfterUts3036, OP(c.SetTrackingGeneratorOff()), {":OUTP OFF", "wait 100", "R> :TG:OFF"}},
+    {"TgLevel",
+     VoskAfterUts3036,
+     OP(c.SetTrackingGeneratorLevel("-5")),
+     {":SOUR:POW -5", ":OUTP ON", ":SWE:TIME 1", "R> :TG:POW -5", "wait 100", "R> :TG:ON"}},
 
     // ---- External generator (the Siglent SSG)
     {"GeneratorReset",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quorvel {
 
@@ -69,8 +70,13 @@ void ChartWidget::Refresh() {
     // Graphs go onto their layer in drawing order: later ones are drawn on top. Moving one marks
     // the layer's buffer for drawing again, so only a changed order moves them.
     std::vector<QCPLayerable*> order;
-    for (int n : model_.DrawOrder())
-        if (shown_[n].graph) order.push_back(shown_[n].graph);
+    for (int n : model_.DrawOrder()) {
+        if (!shown_[n].graph) continue;
+        order.push_back(shown_[n].graph);
+        for (const OwnColourGraphs& own : shown_[n].ownColours)
+            for (QCPGraph* graph : {own.strokes, own.marks})
+                if (graph) order.push_back(graph);
+    }
     std::vector<QCPLayerable*> onLayer;
     for (QCPLayerable* child : layer(QStringLiteral("main"))->children())
         if (qobject_cast<QCPGraph*>(child) != nullptr) onLayer.push_back(child);
@@ -109,6 +115,7 @@ void ChartWidget::SyncAxes() {
 void ChartWidget::SyncSeries(const ChartSeries& series) {
     Shown& shown = shown_[series.Number()];
     if (!series.Active() || series.IsEmpty()) {
+        RemoveOwnColourGraphs(shown);
         if (shown.graph) {
             removeGraph(shown.graph);
             shown = Shown{};
@@ -131,6 +138,80 @@ void ChartWidget::SyncSeries(const ChartSeries& series) {
         graph->setLineStyle(QCPGraph::lsLine);
         graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
         graph->setPen(QPen(colour, series.PenWidth(), series.PenStyle()));
+    }
+    SyncOwnColours(series, shown);
+}
+
+void ChartWidget::RemoveOwnColourGraphs(Shown& shown) {
+    for (const OwnColourGraphs& own : shown.ownColours)
+        for (QCPGraph* graph : {own.strokes, own.marks})
+            if (graph) removeGraph(graph);
+    shown.ownColours.clear();
+    shown.ownColoursRevision = 0;
+}
+
+void ChartWidget::SyncOwnColours(const ChartSeries& series, Shown& shown) {
+    if (!series.HasOwnColours()) {
+        RemoveOwnColourGraphs(shown);
+        return;
+    }
+    const bool line = series.Kind() == SeriesKind::Line;
+    if (shown.ownColours.empty() || shown.ownColoursRevision != series.DataRevision()) {
+        // Few points have a colour of their own: they are handed over whole, never reduced.
+        struct Points {
+            QColor colour;
+            QVector<QCPGraphData> strokes, marks;
+            int last = -2;  // the last point of the strokes
+        };
+        std::vector<Points> byColour;
+        const int count = series.Count();
+        for (int i = 0; i < count; ++i) {
+            const QColor colour = series.OwnColourAt(i);
+            if (!colour.isValid()) continue;
+            auto it = std::find_if(byColour.begin(), byColour.end(),
+                                   [&](const Points& p) { return p.colour == colour; });
+            if (it == byColour.end()) it = byColour.insert(byColour.end(), Points{colour, {}, {}});
+            const double x = series.XValue(i);
+            const double y = series.YValue(i);
+            it->marks.append(QCPGraphData(x, y));
+            if (!line) continue;
+            // The stroke from the point before; a run of such points is one line.
+            if (it->last != i - 1 && i > 0) {
+                const double before = series.XValue(i - 1);
+                if (!it->strokes.isEmpty())
+                    it->strokes.append(QCPGraphData(before, std::numeric_limits<double>::quiet_NaN()));
+                it->strokes.append(QCPGraphData(before, series.YValue(i - 1)));
+            }
+            it->strokes.append(QCPGraphData(x, y));
+            it->last = i;
+        }
+        RemoveOwnColourGraphs(shown);
+        for (Points& points : byColour) {
+            OwnColourGraphs own{points.colour};
+            auto make = [&](const QString& role, const QVector<QCPGraphData>& data) {
+                QCPGraph* graph = addGraph(xAxis, yAxis);
+                graph->setObjectName(QStringLiteral("Series%1%2").arg(series.Number()).arg(role));
+                graph->removeFromLegend();
+                graph->data()->set(data, true);
+                return graph;
+            };
+            if (line && !points.strokes.isEmpty())
+                own.strokes = make(QStringLiteral("OwnStrokes"), points.strokes);
+            own.marks = make(QStringLiteral("OwnMarks"), points.marks);
+            shown.ownColours.push_back(own);
+        }
+        shown.ownColoursRevision = series.DataRevision();
+    }
+    for (const OwnColourGraphs& own : shown.ownColours) {
+        if (own.strokes) {
+            own.strokes->setLineStyle(QCPGraph::lsLine);
+            own.strokes->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+            own.strokes->setPen(QPen(own.colour, series.PenWidth(), series.PenStyle()));
+        }
+        own.marks->setLineStyle(QCPGraph::lsNone);
+        own.marks->setPen(QPen(own.colour, series.PenWidth()));
+        own.marks->setScatterStyle(line ? QCPScatterStyle(QCPScatterStyle::ssDisc, own.colour, own.colour, 5)
+                                        : QCPScatterStyle(QCPScatterStyle::ssCross, own.colour, 6));
     }
 }
 
@@ -288,8 +369,18 @@ QCPGraph* ChartWidget::GraphOf(int seriesNumber) const {
     return shown_[seriesNumber].graph;
 }
 
+std::vector<QCPGraph*> ChartWidget::OwnColourGraphsOf(int seriesNumber) const {
+    std::vector<QCPGraph*> graphs;
+    if (seriesNumber < 1 || seriesNumber > ChartModel::kSeriesCount) return graphs;
+    for (const OwnColourGraphs& own : shown_[seriesNumber].ownColours)
+        for (QCPGraph* graph : {own.strokes, own.marks})
+            if (graph) graphs.push_back(graph);
+    return graphs;
+}
+
 int ChartWidget::ShownGraphCount() const {
-    return graphCount();
+    return static_cast<int>(
+        std::count_if(shown_.begin(), shown_.end(), [](const Shown& s) { return s.graph; }));
 }
 
 // A table's points are computed, never laid out: a long one hands the graph only the points its

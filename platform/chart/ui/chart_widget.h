@@ -7,6 +7,9 @@
 // from a table gives those points from its runs without computing the others.
 // With a display state set, a series whose marks are visible shows its first point's mark text
 // (the caption of an extra limit line) beside that point.
+// Points with a colour of their own are drawn again over their series' graph in that colour, by
+// graphs that stay out of the legend: the legend keeps the series' colour. A line series draws
+// the stroke into such a point and a dot on it (a lone point shows too), a point series its mark.
 #pragma once
 
 #include <qcustomplot.h>
@@ -41,6 +44,9 @@ class ChartWidget : public ScreenPlot {
     static constexpr double kLogFloor = 1e-3;
     // The graph that shows a series, or nullptr while the series is hidden or empty.
     QCPGraph* GraphOf(int seriesNumber) const;
+    // The graphs that draw a series' points of their own colours over it (none while it has none).
+    std::vector<QCPGraph*> OwnColourGraphsOf(int seriesNumber) const;
+    // The series shown (the graphs of their own point colours not counted).
     int ShownGraphCount() const;
     // The mark shown at a series' first point, or nullptr when there is none.
     QCPItemText* MarkOf(int seriesNumber) const;
@@ -50,13 +56,24 @@ class ChartWidget : public ScreenPlot {
     void SyncAxes();
     void SyncSeries(const ChartSeries& series);
     void SyncMark(const ChartSeries& series);
+    struct Shown;
+    void SyncOwnColours(const ChartSeries& series, Shown& shown);
+    void RemoveOwnColourGraphs(Shown& shown);
     void UpdateGraphData();
     void FillGraph(const ChartSeries& series, QCPGraph* graph, int columns) const;
     // A table of more points than four a column: the points its columns show.
     void FillTableGraph(const TablePoints& table, QCPGraph* graph, int columns) const;
 
+    // The graphs of one colour of a series' own point colours: strokes (line series) and marks.
+    struct OwnColourGraphs {
+        QColor colour;
+        QCPGraph* strokes = nullptr;
+        QCPGraph* marks = nullptr;
+    };
     struct Shown {
         QCPGraph* graph = nullptr;
+        std::vector<OwnColourGraphs> ownColours;
+        std::uint64_t ownColoursRevision = 0;
         std::uint64_t revision = 0;
         QCPRange range;
         bool logarithmic = false;

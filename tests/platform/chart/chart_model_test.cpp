@@ -364,6 +364,43 @@ TEST(ChartSeriesTest, DeletesARangeClampedToTheSeries) {
     EXPECT_TRUE(s.IsEmpty());
 }
 
+// A point of its own colour keeps it through later inserts, merges and deletes; the series'
+// colour, which the legend shows, stays.
+TEST(ChartSeriesTest, PointsOfTheirOwnColourKeepItWhereverTheyMove) {
+    ChartModel model;
+    ChartSeries& s = model.Series(ChartRole::Set1);
+    const QColor series = s.DrawColour();
+    const QColor red(Qt::red), blue(Qt::blue);
+    s.AddXY(10, 1);
+    EXPECT_FALSE(s.HasOwnColours());
+    EXPECT_EQ(s.AddXYInOwnColour(30, 3, red), 1);
+    EXPECT_EQ(s.AddXYInOwnColour(20, 2, blue), 1);  // inserted before the red one
+    s.AddXY(5, 0);
+    const double xs[] = {25, 40};
+    const double ys[] = {9, 9};
+    s.AddPoints(xs, ys);  // merged between them
+    struct Expected {
+        double x;
+        QColor colour;
+    } expected[] = {{5, series}, {10, series}, {20, blue}, {25, series}, {30, red}, {40, series}};
+    ASSERT_EQ(s.Count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(s.XValue(i), expected[i].x) << i;
+        EXPECT_EQ(s.PointColourAt(i), expected[i].colour) << i;
+    }
+    EXPECT_EQ(s.DrawColour(), series);
+    EXPECT_FALSE(s.OwnColourAt(0).isValid());
+    EXPECT_FALSE(s.PointColourAt(6).isValid());
+    s.Delete(2, 1);
+    EXPECT_EQ(s.PointColourAt(2), series);
+    EXPECT_EQ(s.PointColourAt(3), red);
+    s.Delete(3);
+    EXPECT_FALSE(s.HasOwnColours());  // none left
+    s.AddXYInOwnColour(50, 1, red);
+    s.Clear();
+    EXPECT_FALSE(s.HasOwnColours());
+}
+
 // ---- notification, axes, order ---------------------------------------------------------------
 
 TEST(ChartModelTest, SignalsOnceUntilTheChangesAreTaken) {

@@ -105,6 +105,63 @@ TEST_F(ChartWidgetTest, PointSeriesAreDrawnAsMarks) {
     EXPECT_EQ(chart.GraphOf(ChartRole::SegSet1)->name(), "Seg S1");
 }
 
+// Readings "fix", "nofix", "fix" of a coverage track: points green, red, green, and the legend
+// entry green.
+TEST_F(ChartWidgetTest, PointsOfTheirOwnColourAreDrawnOverTheSeriesOutOfTheLegend) {
+    const QColor green(0, 255, 0), red(Qt::red);
+    chart.legend->setVisible(true);
+    const struct {
+        int series;
+        SeriesKind kind;
+    } cases[] = {{2, SeriesKind::Line}, {17, SeriesKind::Point}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.series);
+        ChartSeries& s = model.Series(c.series);
+        ASSERT_EQ(s.Kind(), c.kind);
+        s.SetActive(true);
+        s.SetColour(green);
+        s.AddXY(0, -60);
+        s.AddXYInOwnColour(1, -70, red);
+        s.AddXY(2, -65);
+        Settle();
+        QCPGraph* graph = chart.GraphOf(c.series);
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->pen().color(), green);
+        EXPECT_EQ(graph->dataCount(), 3);
+        ASSERT_TRUE(chart.legend->hasItemWithPlottable(graph));
+        const std::vector<QCPGraph*> own = chart.OwnColourGraphsOf(c.series);
+        ASSERT_FALSE(own.empty());
+        bool marked = false;
+        for (QCPGraph* g : own) {
+            EXPECT_FALSE(chart.legend->hasItemWithPlottable(g));
+            EXPECT_EQ(g->pen().color(), red);
+            // Drawn over the series' graph.
+            EXPECT_GT(chart.layer("main")->children().indexOf(g),
+                      chart.layer("main")->children().indexOf(graph));
+            if (g->lineStyle() == QCPGraph::lsNone) {
+                ASSERT_EQ(g->dataCount(), 1);
+                EXPECT_EQ(g->data()->at(0)->key, 1);
+                EXPECT_EQ(g->scatterStyle().pen().color(), red);
+                marked = true;
+            } else {
+                // The stroke into the red point, from the point before it.
+                ASSERT_EQ(g->dataCount(), 2);
+                EXPECT_EQ(g->data()->at(0)->key, 0);
+                EXPECT_EQ(g->data()->at(1)->key, 1);
+            }
+        }
+        EXPECT_TRUE(marked);
+        EXPECT_EQ(own.size(), c.kind == SeriesKind::Line ? 2u : 1u);
+        // Gone with the point.
+        s.Delete(1);
+        Settle();
+        EXPECT_TRUE(chart.OwnColourGraphsOf(c.series).empty());
+        EXPECT_EQ(chart.legend->itemCount(), chart.ShownGraphCount());
+    }
+    EXPECT_EQ(chart.ShownGraphCount(), 2);
+    EXPECT_EQ(chart.graphCount(), 2);
+}
+
 TEST_F(ChartWidgetTest, DrawsInTheStoreOrder) {
     model.Series(ChartRole::Math).SetActive(true);
     for (int n : {int(ChartRole::Raw1), int(ChartRole::Set1), int(ChartRole::Math)})
