@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include "platform/ini/file_read.h"
+
 static void InitLanguageTableResource() {
     Q_INIT_RESOURCE(app_string);
 }
@@ -143,14 +145,17 @@ std::optional<QVector<int>> MainMenuPath(const QString& component) {
 std::optional<QByteArray> ReadLanguageTableSource(const QString& programFolder) {
     const QDir folder(programFolder);
     const QString file = folder.filePath(QStringLiteral("app_string.csv"));
-    if (QFile::exists(file)) {
+    // A FIFO, a link to a device or a file far larger than any table counts as no file: copied or
+    // read it would block the start or fill the disk and the memory.
+    if (const FileReadStatus status = CheckRegularFile(file);
+        status == FileReadStatus::Read || status == FileReadStatus::Failed) {
         // The copy is read, so that an editor holding the table open does not get in the way.
         const QString temp = folder.filePath(QStringLiteral("app_string_temp.csv"));
         QFile::remove(temp);
         QString source = temp;
         if (!QFile::copy(file, temp)) source = file;
-        QFile in(source);
-        if (in.open(QIODevice::ReadOnly)) return in.readAll();
+        FileBytes in = ReadRegularFile(source);
+        if (in.status == FileReadStatus::Read) return std::move(in.bytes);
         return std::nullopt;
     }
     QByteArray builtIn = BuiltInLanguageTable();

@@ -12,10 +12,13 @@
 #include "core/language_tools.h"
 #include "core/message_catalogue.h"
 #include "core/project_row_keys.h"
+#include "guarded_child.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/value_list_model.h"
 #include "qstring_printer.h"
+
+#include <sys/stat.h>
 
 using namespace quorvel;
 
@@ -160,6 +163,28 @@ TEST_F(LanguageSourceTest, WithoutATableBesideTheProgramTheBuiltInOneIsRead) {
         bytes->startsWith("\xEF\xBB\xBF"
                           "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\n"));
     EXPECT_FALSE(QFile::exists(File("app_string_temp.csv")));
+}
+
+// Copied or read, a FIFO would block the start and a link to /dev/zero fill the disk and the
+// memory: the table beside the program counts as missing, and the built-in one is read.
+TEST_F(LanguageSourceTest, ATableThatIsAFifoOrALinkToTheZeroDeviceCountsAsMissing) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+        QFile::remove(File("app_string.csv"));
+        if (fifo)
+            ASSERT_EQ(mkfifo(QFile::encodeName(File("app_string.csv")).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link("/dev/zero", File("app_string.csv")));
+        const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
+            const auto bytes = ReadLanguageTableSource(folder_.path());
+            return !bytes                             ? QStringLiteral("nothing")
+                   : *bytes == BuiltInLanguageTable() ? QStringLiteral("built-in")
+                                                      : QStringLiteral("other");
+        });
+        ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
+        EXPECT_EQ(outcome.text, "built-in");
+        EXPECT_FALSE(QFile::exists(File("app_string_temp.csv")));
+    }
 }
 
 class CatalogueRowsTest : public ::testing::Test {
