@@ -91,6 +91,38 @@ TEST(LanguageTable, ReadsRowsAndLooksThemUpByFormAndComponent) {
     EXPECT_EQ(table.MenuRows(), (QVector<int>{4, 5}));
 }
 
+// A table merged into itself again and again (2000 times: 256 MB for the shipped one): a line
+// that repeats is found by a hash of its text and kept once, its rows sharing one split copy, so
+// the load grows with the table's size and its memory with its distinct lines. The rules of the
+// engine see every row as before.
+TEST(LanguageTable, ARepeatedLineIsKeptOnceForAllItsRows) {
+    QStringList rows;
+    for (int i = 0; i < 2000; ++i) {
+        rows << "Form1\tButton1.Caption\tPlay\t\u64AD\u653E\tStart\t"
+             << "GP-String\t5\tFive\t";
+        if (i == 1000) rows << "Form1\tButton1.Caption\tMiddle\t\tMitte\t";
+    }
+    LanguageTable table;
+    ASSERT_TRUE(table.Load(TableBytes(rows)));
+    ASSERT_EQ(table.RowCount(), 4002);
+    EXPECT_EQ(table.Lines(), QStringList{LanguageTableHeader()} + rows);
+    const QVector<int> buttonRows = table.RowsOf("Form1", "Button1.Caption");
+    ASSERT_EQ(buttonRows.size(), 2001);
+    EXPECT_EQ(buttonRows[1000], 2001);
+    EXPECT_EQ(table.FirstText("Form1", "Button1.Caption", kColumnDE), "Start");
+    EXPECT_EQ(table.LastText("Form1", "Button1.Caption", kColumnDE), "Start");
+    EXPECT_EQ(table.Text(2003, kColumnDE), "Mitte");
+    EXPECT_EQ(table.RowsOf("GP-String", "5").size(), 2000);
+    // One copy of each distinct line, whatever the number of its rows.
+    for (const int row : {3, 2004, 4000}) EXPECT_TRUE(table.Fields(row).isSharedWith(table.Fields(1))) << row;
+    EXPECT_FALSE(table.Fields(2003).isSharedWith(table.Fields(1)));
+    for (const int row : {4, 2005, 4001}) EXPECT_TRUE(table.Fields(row).isSharedWith(table.Fields(2))) << row;
+    // A repeated line that is no UTF-8 still makes the bytes no table.
+    LanguageTable bad;
+    EXPECT_FALSE(bad.Load(TableBytes(rows) + "Form1\tLabel1.Caption\tA\xff\r\n"));
+    EXPECT_TRUE(bad.IsEmpty());
+}
+
 TEST(LanguageTable, BytesThatAreNoTableGiveNoRows) {
     const QByteArray badUtf8 = TableBytes({}) + "Form1\tLabel1.Caption\tA\t\xff\xfe\tB\t\r\n";
     const QByteArray cases[] = {
