@@ -409,9 +409,11 @@ TEST_F(StartupFixture, OptionsReadoutBoxSwitchesTheRunsTraceReaders) {
 
 // Files the start reads whole that are a FIFO (the open would wait for a writer for ever) or a
 // link to /dev/zero (read until memory runs out): the program starts with them taken as missing
-// and one red line for each. Run in a child with a deadline, so that a start that blocks fails
-// the test instead of hanging it.
+// and one red line for each. Each start runs in a fresh process (the test process's painting
+// threads do not survive a fork) with a deadline and a memory budget, so that a start that
+// blocks or reads without end fails the test instead of hanging it.
 TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString root = folder_.path() + "/";
     const auto fifo = [&](const QString& name) {
         ASSERT_EQ(mkfifo(QFile::encodeName(root + name).constData(), 0600), 0) << name.toStdString();
@@ -453,18 +455,24 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
             QFile::remove(root + name);
         QDir(root + "src").removeRecursively();
         c.make();
-        const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
-            Start();
-            Main().OnTimer1Tick();  // the language, the last project, the window shown
-            QStringList lines;
-            for (const MessageLine& line : MainMessagePanel().Lines())
-                if (line.text.startsWith("Error: file not read")) lines << line.text;
-            return QStringLiteral("%1|").arg(int(Main().isVisible())) + lines.join(u'|');
-        });
-        ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
-        QStringList expected;
-        for (const QString& file : c.files)
-            expected << "Error: file not read, taken as missing: " + root + file + " (not a regular file)";
-        EXPECT_EQ(outcome.text, "1|" + expected.join(u'|'));
+        // The process that starts compares, and says what it found when that is not what was expected.
+        EXPECT_EXIT(
+            {
+                test::GuardThisProcess();
+                Start();
+                Main().OnTimer1Tick();  // the language, the last project, the window shown
+                QStringList lines;
+                for (const MessageLine& line : MainMessagePanel().Lines())
+                    if (line.text.startsWith("Error: file not read")) lines << line.text;
+                QStringList expected;
+                for (const QString& file : c.files)
+                    expected << "Error: file not read, taken as missing: " + root + file +
+                                    " (not a regular file)";
+                const bool right = Main().isVisible() && lines == expected;
+                if (!right) fprintf(stderr, "found: %s\n", qPrintable(lines.join(u'|')));
+                fflush(stderr);
+                _exit(right ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
 }

@@ -39,26 +39,33 @@ inline rlim_t MappedDataBytes() {
 
 }  // namespace guarded_child_detail
 
-// Runs body in a child process that is killed after `seconds`, may map at most `extraMb` more
-// data than the test process had, and may make no file larger than `fileMb`; the text body
-// returns comes back through a pipe.
+// Limits this process: killed after `seconds` (SIGALRM), at most `extraMb` more mapped data than
+// it has now, no file larger than `fileMb` (a write past it fails).
+inline void GuardThisProcess(unsigned seconds = 20, rlim_t extraMb = 512, rlim_t fileMb = 64) {
+    const rlim_t data = guarded_child_detail::MappedDataBytes();
+    alarm(seconds);
+    if (data > 0) {
+        const rlimit limit{data + extraMb * 1024 * 1024, data + extraMb * 1024 * 1024};
+        setrlimit(RLIMIT_DATA, &limit);
+    }
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileLimit{fileMb * 1024 * 1024, fileMb * 1024 * 1024};
+    setrlimit(RLIMIT_FSIZE, &fileLimit);
+}
+
+// Runs body in a child process guarded as above; the text body returns comes back through a
+// pipe. The child is forked: a body that needs threads the test process started before (Qt's
+// painting uses a pool) must run in a fresh process instead (a death test in the "threadsafe"
+// style, with GuardThisProcess).
 inline ChildOutcome RunInGuardedChild(const std::function<QString()>& body, unsigned seconds = 20,
                                       rlim_t extraMb = 512, rlim_t fileMb = 64) {
     int fds[2];
     if (pipe(fds) != 0) return {false, QStringLiteral("no pipe")};
-    const rlim_t data = guarded_child_detail::MappedDataBytes();
     const pid_t pid = fork();
     if (pid < 0) return {false, QStringLiteral("no fork")};
     if (pid == 0) {
         close(fds[0]);
-        alarm(seconds);
-        if (data > 0) {
-            const rlimit limit{data + extraMb * 1024 * 1024, data + extraMb * 1024 * 1024};
-            setrlimit(RLIMIT_DATA, &limit);
-        }
-        signal(SIGXFSZ, SIG_IGN);  // a write past the file limit fails instead
-        const rlimit fileLimit{fileMb * 1024 * 1024, fileMb * 1024 * 1024};
-        setrlimit(RLIMIT_FSIZE, &fileLimit);
+        GuardThisProcess(seconds, extraMb, fileMb);
         // Nothing may leave the body: the child would go on with the parent's tests.
         QByteArray bytes;
         int code = 0;
