@@ -458,7 +458,7 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
         // The process that starts compares, and says what it found when that is not what was expected.
         EXPECT_EXIT(
             {
-                test::GuardThisProcess();
+                test::GuardThisProcess(60, 2048);  // room for a start under the sanitizers
                 Start();
                 Main().OnTimer1Tick();  // the language, the last project, the window shown
                 QStringList lines;
