@@ -153,7 +153,8 @@ void BM_PlotZigzagTable(benchmark::State& state) {
         benchmark::DoNotOptimize(series.Count());
         boxes.ClearRecords();
     }
-    if (series.Count() != 999'992 || series.Table() != nullptr) state.SkipWithError("not the points expected");
+    if (series.Count() != 999'992 || series.Table() != nullptr)
+        state.SkipWithError("not the points expected");
     state.counters["points"] = series.Count();
 }
 BENCHMARK(BM_PlotZigzagTable)->Unit(benchmark::kMillisecond);
