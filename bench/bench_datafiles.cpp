@@ -1,8 +1,8 @@
 // Data-file reading cost: a 100,000-point cable table read into a table (the largest tables come
 // from CSV imports of network-analyzer sweeps), and the measurement reader's rules on a file of
 // 1000 segments (the most a segment table holds). Table plotting: a 9 kHz to 1 GHz table drawn in
-// 4 kHz steps (about 250,000 points; a limit with its margin twice that), and the CSV import of
-// 100,000 lines with its one event dispatch a line.
+// 4 kHz steps (about 250,000 points; a limit with its margin twice that), a table whose rows go back
+// and forth over that range, and the CSV import of 100,000 lines with its one event dispatch a line.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
@@ -132,6 +132,32 @@ void BM_PlotLimitWithMargin(benchmark::State& state) {
     state.counters["points"] = limit.Count() + margin.Count();
 }
 BENCHMARK(BM_PlotLimitWithMargin)->Unit(benchmark::kMillisecond);
+
+// A table whose rows go between 9 kHz and 1 GHz (10 rows): its rising pairs overlap, so the
+// series holds the points one by one; the pair that would take it past the bound for that is
+// refused (the box answered at once). The points out of order: 999,992.
+void BM_PlotZigzagTable(benchmark::State& state) {
+    TableDocument table;
+    table.SetRowCount(11);
+    for (int r = 1; r <= 10; ++r) {
+        table.SetCell(1, r, r % 2 == 1 ? QStringLiteral("9000") : QStringLiteral("1000000000"));
+        table.SetCell(2, r, r % 2 == 1 ? QStringLiteral("0.1") : QStringLiteral("4.75"));
+    }
+    ChartModel chart;
+    ScriptedDialogs boxes;
+    TablePlotEnv env;
+    env.Boxes = &boxes;
+    ChartSeries& series = chart.Series(ChartRole::Cable);
+    for (auto _ : state) {
+        PlotGridTable(table, env, series, QColor(Qt::red), 0);
+        benchmark::DoNotOptimize(series.Count());
+        boxes.ClearRecords();
+    }
+    if (series.Count() != 999'992 || series.Table() != nullptr)
+        state.SkipWithError("not the points expected");
+    state.counters["points"] = series.Count();
+}
+BENCHMARK(BM_PlotZigzagTable)->Unit(benchmark::kMillisecond);
 
 void BM_CsvImport(benchmark::State& state) {
     constexpr int kLines = 100000;

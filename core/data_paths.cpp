@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/path_rules.h"
+#include "platform/ini/file_read.h"
 
 namespace quorvel {
 
@@ -42,7 +44,15 @@ DataRootResult ResolveDataRoot(const QString& programFolder) {
     result.DataRoot = program;
 
     const QString cfgPath = ResolvePathCaseInsensitive(program + QStringLiteral("p2src.cfg"));
-    if (!QFileInfo(cfgPath).isFile()) return result;
+    const QFileInfo cfg(cfgPath);
+    if (!cfg.exists()) return result;
+    // A FIFO would block the start in the open, a link to a device never end.
+    if (!cfg.isFile()) {
+        result.ErrorMessage =
+            QStringLiteral("Error: cannot read %1 (not a regular file); data folder is the program folder %2")
+                .arg(QDir::toNativeSeparators(cfgPath), program);
+        return result;
+    }
 
     bool readable = false;
     const QString line = FirstLine(cfgPath, &readable);
@@ -125,11 +135,26 @@ QString ApplicationFolder() {
     return WithTrailingSlash(QCoreApplication::applicationDirPath());
 }
 
+QString FileNotReadLine(const QString& path) {
+    const QString why = FileRefusalText(CheckRegularFile(path));
+    if (why.isEmpty()) return {};
+    return MessageText(kFileNotReadText) + QLatin1Char(' ') + QDir::toNativeSeparators(path) +
+           QStringLiteral(" (") + why + QLatin1Char(')');
+}
+
 DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages) {
     const DataRootResult root = ResolveDataRoot(programFolder);
     if (!root.ErrorMessage.isEmpty()) messages.AddMessage(kMessageRed, root.ErrorMessage);
     DataPaths paths = BuildDataPaths(programFolder, root.DataRoot);
     messages.AddMessage(kMessageBlack, QStringLiteral("Info: datapath ") + paths.DataRoot);
+    // The readers take such a file as missing (a FIFO would block the start, a link to /dev/zero
+    // fill the memory); the line says why the defaults came.
+    for (const QString& path : {paths.UserSettingsPath, paths.ExpertSettingsPath, paths.ColourSettingsPath,
+                                paths.LastProjectPath, paths.InstrumentAddressPath,
+                                QDir(paths.ProgramFolder).filePath(QStringLiteral("app_string.csv"))}) {
+        if (const QString line = FileNotReadLine(path); !line.isEmpty())
+            messages.AddMessage(kMessageRed, line);
+    }
     return paths;
 }
 

@@ -70,8 +70,18 @@ DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot);
 // The running program's folder (ending with "/").
 QString ApplicationFolder();
 
+// Catalogue text of the red line for a file that is there but is read as missing: not a regular
+// file (a FIFO, a link to a device) or larger than any real file (platform/ini/file_read.h).
+inline constexpr int kFileNotReadText = 403;
+
 // Resolves the data root for programFolder and returns its layout, reporting to `messages`: the
-// red error line of a bad "p2src.cfg", then "Info: datapath " + root. The composition root runs it
-// once, before any window, into its CoreContext.
+// red error line of a bad "p2src.cfg", then "Info: datapath " + root, then one red line
+// (FileNotReadLine) for each file the start reads whole that will be read as missing: the
+// settings files under the data root and "app_string.csv" in the program folder. The
+// composition root runs it once, before any window, into its CoreContext.
 DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages);
+
+// The red line for a file read as missing: text 403, the path and why; empty when the file is
+// missing or would be read.
+QString FileNotReadLine(const QString& path);
 }  // namespace quorvel

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include "platform/ini/file_read.h"
+
 static void InitLanguageTableResource() {
     Q_INIT_RESOURCE(app_string);
 }
@@ -49,61 +51,105 @@ void SplitAtChar(QChar separator, const QString& text, QStringList& list) {
 
 bool LanguageTable::Load(const QByteArray& bytes) {
     Clear();
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) return false;
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    if (lines.isEmpty()) return false;
-    QStringList header;
-    SplitAtChar(QLatin1Char('\t'), lines.first(), header);
-    if (header.size() < 3 || header[0] != QLatin1String("Form") || header[1] != QLatin1String("Component") ||
-        header[2] != QLatin1String("EN"))
+    // Split into lines as bytes ("\n" and "\r" are never part of a longer UTF-8 sequence), so that
+    // a repeated line is decoded only once.
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF")) rest = rest.sliced(3);
+    std::vector<QByteArrayView> lines;
+    for (;;) {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        if (line.endsWith('\r')) line.chop(1);
+        lines.push_back(line);
+        if (end < 0) break;
+        rest = rest.sliced(end + 1);
+    }
+    if (lines.back().isEmpty()) lines.pop_back();
+    if (lines.empty()) return false;
+    const bool utf8 = Build(lines, [](QByteArrayView line, QString& text) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        text = decoder.decode(line);
+        return !decoder.hasError();
+    });
+    const QStringList header = RowCount() > 0 ? Fields(0) : QStringList();
+    if (!utf8 || header.size() < 3 || header[0] != QLatin1String("Form") ||
+        header[1] != QLatin1String("Component") || header[2] != QLatin1String("EN")) {
+        Clear();
         return false;
-    SetLines(lines);
+    }
     return true;
 }
 
 void LanguageTable::SetLines(const QStringList& lines) {
-    lines_ = lines;
-    fields_.clear();
-    fields_.reserve(lines_.size());
+    Clear();
+    std::vector<QStringView> views;
+    views.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& line : lines) views.push_back(line);
+    Build(views, [](QStringView line, QString& text) {
+        text = line.toString();
+        return true;
+    });
+}
+
+template <class View, class ToText>
+bool LanguageTable::Build(const std::vector<View>& lines, ToText toText) {
+    lineOf_.reserve(lines.size());
+    // A repeated line is looked up by its text and decoded, split, keyed and checked for the menu
+    // mark only the first time.
+    QHash<View, int> distinct;
+    QStringList keys;  // distinct line -> the key of its rows in byKey_
+    std::vector<bool> menu;
     QStringList fields;
-    for (const QString& line : lines_) {
-        SplitAtChar(QLatin1Char('\t'), line, fields);
-        fields_.append(fields);
+    QString text;
+    for (const View line : lines) {
+        auto it = distinct.constFind(line);
+        if (it == distinct.constEnd()) {
+            if (!toText(line, text)) return false;
+            it = distinct.insert(line, static_cast<int>(distinctLines_.size()));
+            distinctLines_.append(text);
+            SplitAtChar(QLatin1Char('\t'), text, fields);
+            distinctFields_.append(fields);
+            keys.append(Key(fields.value(0), fields.value(1)));
+            menu.push_back(fields.value(1).contains(kMenuMark));
+        }
+        const int row = static_cast<int>(lineOf_.size());
+        lineOf_.push_back(*it);
+        if (row == 0) continue;  // the header
+        byKey_[keys[*it]].append(row);
+        if (menu[static_cast<std::size_t>(*it)]) menuRows_.append(row);
     }
-    Index();
+    return true;
+}
+
+const QStringList& LanguageTable::Lines() const {
+    if (!linesMade_) {
+        lines_.clear();
+        lines_.reserve(static_cast<qsizetype>(lineOf_.size()));
+        for (const int id : lineOf_) lines_.append(distinctLines_[id]);
+        linesMade_ = true;
+    }
+    return lines_;
 }
 
 void LanguageTable::Clear() {
+    distinctLines_.clear();
+    distinctFields_.clear();
+    lineOf_.clear();
     lines_.clear();
-    fields_.clear();
+    linesMade_ = false;
     byKey_.clear();
     menuRows_.clear();
-}
-
-void LanguageTable::Index() {
-    byKey_.clear();
-    menuRows_.clear();
-    for (int row = 1; row < RowCount(); ++row) {
-        byKey_[Key(Form(row), Component(row))].append(row);
-        if (Component(row).contains(kMenuMark)) menuRows_.append(row);
-    }
 }
 
 QString LanguageTable::Field(int row, int index) const {
     if (row < 0 || row >= RowCount()) return {};
-    const QStringList& f = fields_[row];
+    const QStringList& f = Fields(row);
     return index < f.size() ? f[index] : QString();
 }
 
 std::optional<QString> LanguageTable::Text(int row, int column) const {
-    if (row < 0 || row >= RowCount() || column >= fields_[row].size()) return std::nullopt;
-    const QString& text = fields_[row][column];
+    if (row < 0 || row >= RowCount() || column >= Fields(row).size()) return std::nullopt;
+    const QString& text = Fields(row)[column];
     if (text.isEmpty()) return std::nullopt;
     return text;
 }
@@ -143,14 +189,17 @@ std::optional<QVector<int>> MainMenuPath(const QString& component) {
 std::optional<QByteArray> ReadLanguageTableSource(const QString& programFolder) {
     const QDir folder(programFolder);
     const QString file = folder.filePath(QStringLiteral("app_string.csv"));
-    if (QFile::exists(file)) {
+    // A FIFO, a link to a device or a file far larger than any table counts as no file: copied or
+    // read it would block the start or fill the disk and the memory.
+    if (const FileReadStatus status = CheckRegularFile(file);
+        status == FileReadStatus::Read || status == FileReadStatus::Failed) {
         // The copy is read, so that an editor holding the table open does not get in the way.
         const QString temp = folder.filePath(QStringLiteral("app_string_temp.csv"));
         QFile::remove(temp);
         QString source = temp;
         if (!QFile::copy(file, temp)) source = file;
-        QFile in(source);
-        if (in.open(QIODevice::ReadOnly)) return in.readAll();
+        FileBytes in = ReadRegularFile(source);
+        if (in.status == FileReadStatus::Read) return std::move(in.bytes);
         return std::nullopt;
     }
     QByteArray builtIn = BuiltInLanguageTable();

@@ -10,12 +10,15 @@
 // engine's (core/ui/window_language_engine.h).
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 
 #include <optional>
+#include <vector>
 
 namespace quorvel {
 
@@ -38,7 +41,10 @@ int LanguageColumn(const QString& code);
 void SplitAtChar(QChar separator, const QString& text, QStringList& list);
 
 // The rows of one table, split once and indexed by (Form, Component) so that the first- and
-// last-match rules of the engine cost one look-up. Row 0 is the header.
+// last-match rules of the engine cost one look-up. Row 0 is the header. A line that repeats (a
+// table merged into itself again and again) is found by a hash of its text and kept once: its
+// rows share one split copy, so reading costs one look-up for each such row and the table's
+// memory grows with its distinct lines.
 class LanguageTable {
   public:
     // Reads a table file's bytes. A text that is not UTF-8, or whose first line is not the header
@@ -49,10 +55,14 @@ class LanguageTable {
     void SetLines(const QStringList& lines);
     void Clear();
 
-    bool IsEmpty() const { return lines_.isEmpty(); }
-    int RowCount() const { return static_cast<int>(lines_.size()); }
-    const QStringList& Lines() const { return lines_; }
-    const QStringList& Fields(int row) const { return fields_[row]; }
+    bool IsEmpty() const { return lineOf_.empty(); }
+    int RowCount() const { return static_cast<int>(lineOf_.size()); }
+    // Every line in table order (made on first call).
+    const QStringList& Lines() const;
+    // The row's fields as SplitAtChar gives them; rows of the same text share one list.
+    const QStringList& Fields(int row) const {
+        return distinctFields_[lineOf_[static_cast<std::size_t>(row)]];
+    }
     QString Form(int row) const { return Field(row, 0); }
     QString Component(int row) const { return Field(row, 1); }
 
@@ -68,10 +78,16 @@ class LanguageTable {
 
   private:
     QString Field(int row, int index) const;
-    void Index();
+    // Builds the rows from the lines (views that stay valid during the call); toText(line, text)
+    // gives a distinct line's text, false when it has none (the build stops and gives false).
+    template <class View, class ToText>
+    bool Build(const std::vector<View>& lines, ToText toText);
 
-    QStringList lines_;
-    QVector<QStringList> fields_;
+    QStringList distinctLines_;            // each distinct line once
+    QVector<QStringList> distinctFields_;  // and its fields
+    std::vector<int> lineOf_;              // row -> its distinct line
+    mutable QStringList lines_;            // Lines(), made on first call
+    mutable bool linesMade_ = false;
     QHash<QString, QVector<int>> byKey_;
     QVector<int> menuRows_;
 };
@@ -82,7 +98,8 @@ std::optional<QVector<int>> MainMenuPath(const QString& component);
 
 // The table to apply: "app_string.csv" in the program folder when it exists (copied over
 // "app_string_temp.csv" first and the copy read; the file itself when the copy cannot be made),
-// else the built-in table. Nothing when neither can be read.
+// else the built-in table. Nothing when neither can be read. An "app_string.csv" that is not a
+// regular file or is larger than any table (platform/ini/file_read.h) counts as missing.
 std::optional<QByteArray> ReadLanguageTableSource(const QString& programFolder);
 // The built-in table (resources/app_string.csv, compiled in as APP_STRING).
 QByteArray BuiltInLanguageTable();

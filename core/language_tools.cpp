@@ -10,6 +10,7 @@
 #include "core/language_texts.h"
 #include "core/message_catalogue.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ini/file_read.h"
 
 namespace quorvel {
 
@@ -77,10 +78,10 @@ bool WriteLanguageTable(const QString& path, const QStringList& lines) {
 }
 
 std::optional<QStringList> ReadLanguageTableFile(const QString& path) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
+    const FileBytes in = ReadRegularFile(path);
+    if (in.status != FileReadStatus::Read) return std::nullopt;
     LanguageTable table;
-    if (!table.Load(in.readAll())) return std::nullopt;
+    if (!table.Load(in.bytes)) return std::nullopt;
     return table.Lines();
 }
 

@@ -410,11 +410,8 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 399 */ u"Error: the test did not start, a row is no whole number:",
         /* 400 */ u"Error: the file is outside the row's folder, not taken:",
         /* 401 */ u"Error: coverage not started, the interval [ms] is no whole number above 0:",
-        /* 402 */ nullptr,
-        /* 403 */ nullptr,
-        /* 404 */ nullptr,
-        /* 405 */ nullptr,
-        /* 406 */ u"Warning: a calibration or test runs, the immunity project is not loaded",
+        /* 402 */ u"Warning: a calibration or test runs, the immunity project is not loaded",
+        /* 403 */ u"Error: file not read, taken as missing:",
     };
     // clang-format on
     return kTexts;

@@ -114,21 +114,57 @@ TableRun LevelRule(bool linear, double x0, double l1, const Slopes& sl) {
     return rule;
 }
 
+// Why a pair's steps were not added.
+enum class StepResult {
+    Added,
+    Inexact,     // the steps cannot be taken exactly: the old text alone
+    OverCap,     // past kMaxPlotPoints
+    OutOfOrder,  // past kMaxOutOfOrderPlotPoints, the table's points no longer rising
+};
+
+// Whether `adding` more points, the first at x and rising among themselves when `inOrder`, keep
+// the builder's points within the caps.
+StepResult CheckCaps(const TablePointsBuilder& builder, double x, double adding, bool inOrder = true) {
+    const double total = static_cast<double>(builder.Count()) + adding;
+    if (total > static_cast<double>(kMaxPlotPoints)) return StepResult::OverCap;
+    const bool rising = inOrder && builder.Ascending() && !(x < builder.LastX());
+    if (!rising && total > static_cast<double>(kMaxOutOfOrderPlotPoints)) return StepResult::OutOfOrder;
+    return StepResult::Added;
+}
+
 // Steps from x0 while x < x1, x growing by 4.0 each time (accumulated), into each target with
-// its levels lowered by the target's amount. False when the steps would pass the point cap or
-// cannot be taken exactly; nothing is added then.
-bool Step(double x0, double x1, const TableRun& rule, bool skipNonPositive,
-          std::initializer_list<std::pair<TablePointsBuilder*, double>> targets) {
-    if (!(x1 > x0)) return true;
+// its levels lowered by the target's amount. Nothing is added when the steps would pass a point
+// cap or cannot be taken exactly.
+StepResult Step(double x0, double x1, const TableRun& rule, bool skipNonPositive,
+                std::initializer_list<std::pair<TablePointsBuilder*, double>> targets) {
+    if (!(x1 > x0)) return StepResult::Added;
     const double steps = std::ceil((x1 - x0) / kPlotStepKhz);
-    const auto already = static_cast<double>(targets.begin()->first->Count());
-    if (!std::isfinite(steps) || already + steps > static_cast<double>(kMaxPlotPoints)) return false;
+    if (!std::isfinite(steps)) return StepResult::OverCap;
+    if (const StepResult caps = CheckCaps(*targets.begin()->first, x0, steps); caps != StepResult::Added)
+        return caps;
     for (const auto& [points, lowered] : targets) {
         TableRun lowering = rule;
         lowering.lowered = lowered;
-        if (!points->AddSteps(x0, x1, kPlotStepKhz, lowering, skipNonPositive)) return false;
+        if (!points->AddSteps(x0, x1, kPlotStepKhz, lowering, skipNonPositive)) return StepResult::Inexact;
     }
-    return true;
+    return StepResult::Added;
+}
+
+// "1,000,000"
+QString GroupedCount(long long n) {
+    QString digits = QString::number(n);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
+    return digits;
+}
+
+// What the error box adds after its text for a pair refused for a cap.
+QString CapText(StepResult result) {
+    if (result == StepResult::OverCap)
+        return QStringLiteral(": more than ") + GroupedCount(kMaxPlotPoints) + QStringLiteral(" points");
+    if (result == StepResult::OutOfOrder)
+        return QStringLiteral(": rows out of frequency order, more than ") +
+               GroupedCount(kMaxOutOfOrderPlotPoints) + QStringLiteral(" points");
+    return {};
 }
 
 void ShowError(const TablePlotEnv& env, const QString& text) {
@@ -167,6 +203,7 @@ std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, co
     const bool withMargin = margin != 0.0;
     TablePointsBuilder limit, lowered;
     bool failed = false;
+    StepResult refused = StepResult::Added;
     const int rows = table.RowCount();
     for (int r = 1; r <= rows && !failed; ++r) {
         const Pair p = ReadPair(table, r, false, extremes);
@@ -179,6 +216,13 @@ std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, co
         const double x0 = env.HighResLimFile ? p.f1 / 1000 : WholeKhz(p.f1);
         const double x1 = env.HighResLimFile ? p.f2 / 1000 : WholeKhz(p.f2);
         if (sl->s == 0) {
+            // Two points, but a descending pair after a long rising line would have the whole
+            // line laid out one by one.
+            refused = CheckCaps(limit, x0, 2, x1 >= x0);
+            if (refused != StepResult::Added) {
+                failed = true;
+                break;
+            }
             limit.AddPoint(x0, p.l1);
             limit.AddPoint(x1, p.l2);
             if (withMargin) {
@@ -189,14 +233,14 @@ std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, co
         }
         // No logarithm at x = 0: the whole-kHz start of a row below 0.5 kHz has no point.
         const TableRun rule = LevelRule(linear, x0, p.l1, *sl);
-        const bool fits = withMargin ? Step(x0, x1, rule, !linear, {{&limit, 0.0}, {&lowered, margin}})
-                                     : Step(x0, x1, rule, !linear, {{&limit, 0.0}});
-        if (!fits) failed = true;
+        refused = withMargin ? Step(x0, x1, rule, !linear, {{&limit, 0.0}, {&lowered, margin}})
+                             : Step(x0, x1, rule, !linear, {{&limit, 0.0}});
+        if (refused != StepResult::Added) failed = true;
     }
     limit.Flush(limitSeries, limitColour);
     lowered.Flush(marginSeries, marginColour);
     if (failed) {
-        ShowError(env, QStringLiteral("error in data definition"));
+        ShowError(env, QStringLiteral("error in data definition") + CapText(refused));
         return std::nullopt;
     }
     if (autoscale != 1) return std::nullopt;
@@ -226,13 +270,15 @@ std::optional<RangeEditTexts> PlotGridTable(const TableDocument& table, const Ta
         const std::optional<Slopes> sl = SlopesOf(p);
         const double x0 = p.f1 / 1000;
         const double x1 = p.f2 / 1000;
-        const bool fits = sl && Step(x0, x1, LevelRule(linear, x0, p.l1, *sl), false, {{&points, 0.0}});
-        if (!fits) {
+        const StepResult stepped =
+            sl ? Step(x0, x1, LevelRule(linear, x0, p.l1, *sl), false, {{&points, 0.0}})
+               : StepResult::Inexact;
+        if (stepped != StepResult::Added) {
             points.Flush(series, colour);
             ShowError(env, QStringLiteral("error in data definition: ") + QString::number(r + 1) +
                                QLatin1Char(' ') + FormatGeneral(p.f1) + QLatin1Char(' ') +
                                FormatGeneral(p.f2) + QLatin1Char(' ') + FormatGeneral(p.l1) +
-                               QLatin1Char(' ') + FormatGeneral(p.l2));
+                               QLatin1Char(' ') + FormatGeneral(p.l2) + CapText(stepped));
             return std::nullopt;
         }
     }

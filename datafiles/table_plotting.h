@@ -21,6 +21,12 @@ class TableDocument;
 // room for a table from 0 Hz to 50 GHz at 4 kHz steps, while a mistyped frequency of a few THz
 // does not hand the readers that list every point (exports, chart files) billions of them.
 inline constexpr long long kMaxPlotPoints = 12'600'000;
+// Points in rising x are kept as runs, a few dozen for a whole table. Once a pair starts below the
+// x the drawing has reached (rows out of frequency order, as in a zigzag 9 kHz, 25 GHz, 9 kHz,
+// ...), the series holds every point one by one, sorted into place: then the table may make this
+// many points in all, and the pair that would take it past is refused with the error box (the
+// points before it still rise and stay runs). Room for a table over 9 kHz to 2 GHz drawn twice.
+inline constexpr long long kMaxOutOfOrderPlotPoints = 1'000'000;
 inline constexpr double kPlotStepKhz = 4.0;
 
 struct TablePlotEnv {
@@ -48,7 +54,9 @@ struct RangeEditTexts {
 // Flat pairs give their two end points only; end points are rounded to whole kHz unless
 // HighResLimFile. Levels take "." only. With autoscale 1 the chart's axes are fitted and the edit
 // texts returned. A pair that cannot be drawn (equal frequencies, a frequency of 0 Hz or below or
-// of 2^63 Hz or more, too many points) shows "error in data definition" and ends the drawing.
+// of 2^63 Hz or more) shows "error in data definition" and ends the drawing; a pair refused for
+// one of the point caps above shows that text followed by ": more than 12,600,000 points" (or,
+// out of order, ": rows out of frequency order, more than 1,000,000 points").
 std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, const TablePlotEnv& env,
                                                   ChartSeries& limitSeries, ChartSeries& marginSeries,
                                                   const QColor& limitColour, const QColor& marginColour,
@@ -58,7 +66,8 @@ std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, co
 // visited row gets a closing point at its whole kHz. With Reduction ticked every visited row is
 // one point (rows 1, 1+n, ... while the editor is active, else every row). With autoscale 1 and at
 // least one pair seen, the axes are fitted and the edit texts returned. A pair that cannot be
-// drawn shows "error in data definition: " with its row and values and ends the drawing.
+// drawn shows "error in data definition: " with its row and values and ends the drawing; refused
+// for a point cap, the box says which, as for the limit.
 std::optional<RangeEditTexts> PlotGridTable(const TableDocument& table, const TablePlotEnv& env,
                                             ChartSeries& series, const QColor& colour, int autoscale);
 

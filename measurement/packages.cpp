@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/core_context.h"
+#include "core/data_paths.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/path_rules.h"
@@ -188,7 +189,8 @@ void Projects::LoadPackage(PackageKind kind) {
     }
     WriteMemory(Latin(layout.folderKey), Latin(layout.fileKey), folderValue, name);
 
-    // A missing file reads as every default.
+    // A missing file reads as every default; so does one that is no regular file or too large.
+    if (const QString line = FileNotReadLine(path); !line.isEmpty()) AddMessage(kMessageRed, line);
     const IniFile ini(path);
     const auto read = [&](const PackageKey& k) {
         return ini.ReadString(Latin(k.section), Latin(k.key), Latin(k.def));

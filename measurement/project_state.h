@@ -89,7 +89,7 @@ inline constexpr int kEditReportCaption = 336;  // "Edit report file"
 inline constexpr int kFirstFileTitle = 337;     // "Load Lim1" .. 347 "Load Report"
 inline constexpr int kProjectNotSaved = 387;    // a failed project or package save; the old file stays
 // "Warning: a calibration or test runs, the immunity project is not loaded"
-inline constexpr int kImmunityPackageRefused = 406;
+inline constexpr int kImmunityPackageRefused = 402;
 }  // namespace project_text
 
 struct ProjectState {

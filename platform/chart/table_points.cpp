@@ -170,20 +170,24 @@ std::shared_ptr<const TablePoints> TablePoints::Lowered(double d) const {
 
 // ---- building -------------------------------------------------------------------------------------
 
+void TablePointsBuilder::Append(const TableRun& run) {
+    if (!(run.x0 >= LastX())) ascending_ = false;  // NaN too, as Flush sees it
+    runs_.push_back(run);
+    count_ += run.count;
+}
+
 void TablePointsBuilder::AddPoint(double x, double y, double lowered) {
     TableRun run;
     run.x0 = x;
     run.p = y;
     run.lowered = lowered;
-    runs_.push_back(run);
-    ++count_;
+    Append(run);
 }
 
 bool TablePointsBuilder::AddSteps(double x0, double x1, double step, TableRun rule, bool skipNonPositive) {
     if (!(x1 > x0)) return true;
     if (!(step > 0) || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(step)) return false;
     std::vector<TableRun> added;
-    std::int64_t addedCount = 0;
     rule.step = step;
     double x = x0;
     for (int pass = 0; x < x1; ++pass) {
@@ -208,15 +212,13 @@ bool TablePointsBuilder::AddSteps(double x0, double x1, double step, TableRun ru
             run.x0 = x;
             run.count = n;
             added.push_back(run);
-            addedCount += n;
         }
         const double last = x + step * static_cast<double>(n - 1);
         const double next = last + step;
         if (!(next > last)) return false;
         x = next;
     }
-    runs_.insert(runs_.end(), added.begin(), added.end());
-    count_ += addedCount;
+    for (const TableRun& run : added) Append(run);
     return true;
 }
 
@@ -225,6 +227,7 @@ void TablePointsBuilder::Flush(ChartSeries& series, const QColor& colour) {
     runs_.clear();
     const std::int64_t count = count_;
     count_ = 0;
+    ascending_ = true;
     if (count == 0) return;
     bool ascending = series.IsEmpty() && !std::isnan(runs.front().x0);
     for (std::size_t i = 1; ascending && i < runs.size(); ++i) ascending = runs[i].x0 >= runs[i - 1].LastX();

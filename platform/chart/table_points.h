@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,13 @@ class TablePoints {
 class TablePointsBuilder {
   public:
     std::int64_t Count() const { return count_; }
+    // Whether the points so far ascend in x (each run starting at or after the last x before it),
+    // so that Flush hands them over as runs; out of order they are laid out one by one.
+    bool Ascending() const { return ascending_; }
+    // The x of the last point added; -infinity before the first.
+    double LastX() const {
+        return runs_.empty() ? -std::numeric_limits<double>::infinity() : runs_.back().LastX();
+    }
     // One point (x, y - lowered).
     void AddPoint(double x, double y, double lowered = 0);
     // The stepped points from x0 while x < x1, x growing by adding step to the previous x, each
@@ -135,8 +143,11 @@ class TablePointsBuilder {
     void Flush(ChartSeries& series, const QColor& colour);
 
   private:
+    void Append(const TableRun& run);
+
     std::vector<TableRun> runs_;
     std::int64_t count_ = 0;
+    bool ascending_ = true;
 };
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #include "platform/ini/ini_file.h"
 
+#include "platform/ini/file_read.h"
 #include "platform/ini/ini_values.h"
 
 #include <QDateTime>
@@ -88,16 +89,15 @@ void IniFile::Load() const {
         sections_.emplace_back();
         return;
     }
-    QFile file(path_);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        loadFailed_ = true;
-        lastError_ = path_ + QStringLiteral(": cannot be read: ") + file.errorString();
+    // A FIFO, a device or a huge file at the path reads as missing and is never written over.
+    const FileBytes file = ReadRegularFile(path_);
+    if (file.status != FileReadStatus::Read) {
+        loadFailed_ = file.status != FileReadStatus::Missing;
+        if (loadFailed_) lastError_ = path_ + QStringLiteral(": cannot be read: ") + file.error;
         sections_.emplace_back();
         return;
     }
-    QByteArrayView view(bytes);
+    QByteArrayView view(file.bytes);
     if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
     sections_.emplace_back();  // lines before the first section
     bool windows1252 = false;
@@ -374,23 +374,36 @@ bool IniFile::Changed() {
     return false;
 }
 
-QByteArray IniFile::Serialize() const {
-    QString text;
+QByteArray IniFile::Serialize(bool* keptCodePage) const {
+    QByteArray bytes;
+    *keptCodePage = false;
     for (const Section& s : sections_) {
         for (const Line& line : s.lines) {
-            text += line.raw;
-            text += QStringLiteral("\r\n");
+            // A line read in the code page goes back in its own bytes: a line that mixes UTF-8
+            // with a code-page byte was read whole in the code page, and written as UTF-8 its
+            // UTF-8 characters would be encoded twice.
+            if (line.windows1252) {
+                bytes += ini::EncodeWindows1252(line.raw);
+                *keptCodePage = true;
+            } else {
+                bytes += line.raw.toUtf8();
+            }
+            bytes += "\r\n";
         }
     }
-    return text.toUtf8();
+    return bytes;
 }
 
 bool IniFile::Flush() {
     if (!dirty_) return true;
     if (loadFailed_) return Fail(QStringLiteral("not written, because the existing file could not be read"));
+    // The rename would put the file in place of a FIFO, or through a link in place of a device.
+    if (ExistsButNotRegular(path_))
+        return Fail(QStringLiteral("not written, because it is not a regular file"));
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) return Fail(file.errorString());
-    const QByteArray bytes = Serialize();
+    bool keptCodePage = false;
+    const QByteArray bytes = Serialize(&keptCodePage);
     // QSaveFile buffers small writes and its commit does not see a failed flush (no space, a size
     // limit): it would put the cut file in place. Flush first, so the old file stays.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
@@ -401,7 +414,7 @@ bool IniFile::Flush() {
     if (!file.commit()) return Fail(file.errorString());
     dirty_ = false;
     stamp_ = StatFile();
-    encoding_ = IniTextEncoding::Utf8;  // what we write
+    encoding_ = keptCodePage ? IniTextEncoding::Windows1252 : IniTextEncoding::Utf8;
     lastError_.clear();
     return true;
 }

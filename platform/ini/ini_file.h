@@ -21,14 +21,17 @@ enum class IniTextEncoding { Utf8, Windows1252 };
 
 class IniFile {
   public:
-    // Reads the file when it exists; a missing file reads as empty.
+    // Reads the file when it exists; a missing file reads as empty. So does anything at the path
+    // that is not a regular file (a FIFO, a link to a device) or is larger than any real file
+    // (platform/ini/file_read.h): LastError() says why, and key writes never replace it.
     explicit IniFile(const QString& path);
 
     QString FileName() const { return path_; }
     // What the file read last was decoded from: UTF-8, or Windows-1252 for a file that is not
     // valid UTF-8 (written on Windows in the code page). UTF-8 for a missing or empty file.
     // A file that is not UTF-8 as a whole is decoded line by line: a line that is valid UTF-8 is
-    // read as UTF-8, any other in the code page.
+    // read as UTF-8, any other in the code page. A rewrite keeps the bytes of every line it does
+    // not set, so the file stays Windows-1252 while such a line is in it.
     IniTextEncoding Encoding() const;
     // What the line of that key was decoded from (UTF-8 for a missing key or a line written here).
     IniTextEncoding ValueEncoding(const QString& section, const QString& key) const;
@@ -75,7 +78,7 @@ class IniFile {
         QString raw;               // the line as read (or as last written), without its line end
         QString key;               // trimmed key name; empty when the line is not a key line
         QString value;             // trimmed value with one pair of enclosing quotes removed
-        bool windows1252 = false;  // read in the code page (every line is written as UTF-8)
+        bool windows1252 = false;  // read in the code page, and written back in it while not set
     };
     struct Section {
         QString name;              // as first spelled; empty for the lines before any section
@@ -100,7 +103,8 @@ class IniFile {
     const Section* FindSection(const QString& section) const;
     const Line* FindLine(const QString& section, const QString& key) const;
     bool Changed();  // after a change in memory: write at once when auto-flush is on
-    QByteArray Serialize() const;
+    // The file's bytes; keptCodePage tells whether a line read in the code page is among them.
+    QByteArray Serialize(bool* keptCodePage) const;
     bool Fail(const QString& why);
 
     QString path_;
@@ -108,9 +112,8 @@ class IniFile {
     mutable std::vector<Section> sections_;     // [0] holds the lines outside any section
     mutable QHash<QString, int> sectionIndex_;  // folded name -> first section with that name
     mutable Stamp stamp_;
-    mutable bool loadFailed_ = false;
-    mutable IniTextEncoding encoding_ =
-        IniTextEncoding::Utf8;  // the file exists but could not be read: never overwrite it
+    mutable bool loadFailed_ = false;  // the file exists but could not be read: never overwrite it
+    mutable IniTextEncoding encoding_ = IniTextEncoding::Utf8;
     mutable QString lastError_;
     bool autoFlush_ = true;
     bool dirty_ = false;

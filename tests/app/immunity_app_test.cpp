@@ -407,7 +407,7 @@ TEST_F(ImmunityAppTest, LoadImmProjInsideASweepsDwellLeavesTheRowsAndTheMemo) {
     EXPECT_EQ(rowsInside, rowsBefore);
     EXPECT_EQ(memoInside, memoBefore);
     EXPECT_TRUE(dialogs_.Records().isEmpty());  // not even the file dialog
-    EXPECT_EQ(MainMessagePanel().Lines().back().text, MessageText(406));
+    EXPECT_EQ(MainMessagePanel().Lines().back().text, MessageText(402));
     // The sweep ran through its three steps.
     EXPECT_EQ(Immunity().MemoLines().filter(" Set generator ").size(), 3);
 

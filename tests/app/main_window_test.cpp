@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +17,10 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <tuple>
+
+#include <sys/stat.h>
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
@@ -27,6 +31,7 @@
 #include "core/ui/main_window.h"
 #include "core/utils_os.h"
 #include "core/waits.h"
+#include "guarded_child.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
@@ -403,4 +408,74 @@ TEST_F(StartupFixture, OptionsReadoutBoxSwitchesTheRunsTraceReaders) {
     EXPECT_TRUE(app_->measurement->traces.ShowReadoutValues);
     box->click();
     EXPECT_FALSE(app_->measurement->traces.ShowReadoutValues);
+}
+
+// Files the start reads whole that are a FIFO (the open would wait for a writer for ever) or a
+// link to /dev/zero (read until memory runs out): the program starts with them taken as missing
+// and one red line for each. Each start runs in a fresh process (the test process's painting
+// threads do not survive a fork) with a deadline and a memory budget, so that a start that
+// blocks or reads without end fails the test instead of hanging it.
+TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString root = folder_.path() + "/";
+    const auto fifo = [&](const QString& name) {
+        ASSERT_EQ(mkfifo(QFile::encodeName(root + name).constData(), 0600), 0) << name.toStdString();
+    };
+    const auto zero = [&](const QString& name) { ASSERT_TRUE(QFile::link("/dev/zero", root + name)); };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        QStringList files;  // in the order of their lines
+    } cases[] = {
+        {"settings, memory and translation table",
+         [&] {
+             fifo("quorvel.ini");
+             zero("emc_set.ini");
+             fifo("emc_color.ini");
+             zero("emc_prj.ini");
+             fifo("app_string.csv");
+         },
+         {"quorvel.ini", "emc_set.ini", "emc_color.ini", "emc_prj.ini", "app_string.csv"}},
+        // The immunity window loads the remembered package when it is made.
+        {"remembered immunity package, a FIFO",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(root + "src/Immunity"));
+             WriteFile("emc_prj.ini", "[Files]\r\nimmpackage=Immunity\\\r\nimm=i.imm\r\n");
+             fifo("src/Immunity/i.imm");
+         },
+         {"src/Immunity/i.imm"}},
+        {"remembered immunity package, a link to /dev/zero",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(root + "src/Immunity"));
+             WriteFile("emc_prj.ini", "[Files]\r\nimmpackage=Immunity\\\r\nimm=i.imm\r\n");
+             zero("src/Immunity/i.imm");
+         },
+         {"src/Immunity/i.imm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : QDir(root).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+            QFile::remove(root + name);
+        QDir(root + "src").removeRecursively();
+        c.make();
+        // The process that starts compares, and says what it found when that is not what was expected.
+        EXPECT_EXIT(
+            {
+                test::GuardThisProcess(60, 2048);  // room for a start under the sanitizers
+                Start();
+                Main().OnTimer1Tick();  // the language, the last project, the window shown
+                QStringList lines;
+                for (const MessageLine& line : MainMessagePanel().Lines())
+                    if (line.text.startsWith("Error: file not read")) lines << line.text;
+                QStringList expected;
+                for (const QString& file : c.files)
+                    expected << "Error: file not read, taken as missing: " + root + file +
+                                    " (not a regular file)";
+                const bool right = Main().isVisible() && lines == expected;
+                if (!right) fprintf(stderr, "found: %s\n", qPrintable(lines.join(u'|')));
+                fflush(stderr);
+                _exit(right ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }

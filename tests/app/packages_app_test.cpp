@@ -206,3 +206,33 @@ TEST_F(RememberedPackagesAppTest, TheStartUpLoadNamesTheTemFileInTheEn61000Capti
     for (const MessageLine& line : MainMessagePanel().Lines()) lines << line.text;
     EXPECT_FALSE(lines.contains("Info: tem settings loaded")) << lines.join('|').toStdString();
 }
+
+namespace {
+
+// "emc_prj.ini" naming the project "Pr\u00FCfung-\u00E4.prj" with the "\u00FC" in UTF-8 and the
+// "\u00E4" as one Windows-1252 byte (typed on Windows), an immunity package and no immpackage
+// key: the immunity window's start-up load adds the key and so rewrites the file.
+class MixedEncodingMemoryAppTest : public PackagesAppTest {
+  protected:
+    static constexpr char kProjLine[] =
+        "\r\nproj=Pr\xC3\xBC"
+        "fung-\xE4.prj\r\n";
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(Src() + "Immunity"));
+        QFile memory(folder_.path() + "/emc_prj.ini");
+        ASSERT_TRUE(memory.open(QIODevice::WriteOnly));
+        memory.write(QByteArray("[Files]\r\npackage=\r\nimm=i.imm") + kProjLine);
+        memory.close();
+        PackagesAppTest::SetUp();
+    }
+};
+
+}  // namespace
+
+TEST_F(MixedEncodingMemoryAppTest, TheStartKeepsTheBytesOfTheProjectLine) {
+    QFile memory(folder_.path() + "/emc_prj.ini");
+    ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
+    const QByteArray bytes = memory.readAll();
+    EXPECT_TRUE(bytes.contains("\r\nimmpackage=")) << bytes.toStdString();  // the start rewrote it
+    EXPECT_TRUE(bytes.contains(kProjLine)) << bytes.toStdString();
+}

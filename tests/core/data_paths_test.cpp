@@ -9,6 +9,10 @@
 #include <algorithm>
 
 #include "core/message_panel.h"
+#include "platform/ini/file_read.h"
+#include "qstring_printer.h"
+
+#include <sys/stat.h>
 
 namespace quorvel {
 namespace {
@@ -95,6 +99,59 @@ TEST_F(DataRootTest, SetUpReportsBadCfgAndDataPath) {
     EXPECT_EQ(lines[1].colour, kMessageBlack);
     EXPECT_EQ(lines[1].text, "Info: datapath " + Prog());
     MainMessagePanel().ClearMessages();
+}
+
+// Files that would block the start (a FIFO) or be read without end (a link to /dev/zero) are
+// read as missing; the start says so once for each with a red line.
+TEST_F(DataRootTest, SetUpReportsTheFilesTheStartWillNotRead) {
+    const QString prog = Prog();
+    ASSERT_EQ(mkfifo(QFile::encodeName(prog + "quorvel.ini").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", prog + "emc_set.ini"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(prog + "app_string.csv").constData(), 0600), 0);
+    WriteBytes(prog + "emc_color.ini", "[Colors]\r\n");
+    {
+        // Sparse: larger than any real file without taking the disk space.
+        QFile big(prog + "emc_prj.ini");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(kMaxReadFileBytes + 1));
+    }
+    MessagePanel messages;
+    SetUpDataPaths(prog, messages);
+    QStringList red;
+    for (const MessageLine& line : messages.Lines())
+        if (line.colour == kMessageRed) red << line.text;
+    EXPECT_EQ(red,
+              (QStringList{
+                  "Error: file not read, taken as missing: " + prog + "quorvel.ini (not a regular file)",
+                  "Error: file not read, taken as missing: " + prog + "emc_set.ini (not a regular file)",
+                  "Error: file not read, taken as missing: " + prog + "emc_prj.ini (larger than 64 MB)",
+                  "Error: file not read, taken as missing: " + prog + "app_string.csv (not a regular file)",
+              }));
+}
+
+TEST_F(DataRootTest, AP2srcCfgThatIsNoRegularFileLeavesTheProgramFolderWithAnError) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+        QFile::remove(Prog() + "p2src.cfg");
+        if (fifo)
+            ASSERT_EQ(mkfifo(QFile::encodeName(Prog() + "p2src.cfg").constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link("/dev/zero", Prog() + "p2src.cfg"));
+        const DataRootResult r = ResolveDataRoot(Prog());
+        EXPECT_EQ(r.DataRoot, Prog());
+        EXPECT_FALSE(r.Redirected);
+        EXPECT_EQ(r.ErrorMessage, "Error: cannot read " + Prog() +
+                                      "p2src.cfg (not a regular file); data folder is the program folder " +
+                                      Prog());
+    }
+    // Naming one: no folder found (its folder is not taken as the data root).
+    QFile::remove(Prog() + "p2src.cfg");
+    ASSERT_EQ(mkfifo(QFile::encodeName(base_ + "data/named").constData(), 0600), 0);
+    WriteBytes(Prog() + "p2src.cfg", (base_ + "data/named").toUtf8());
+    const DataRootResult named = ResolveDataRoot(Prog());
+    EXPECT_EQ(named.DataRoot, Prog());
+    EXPECT_TRUE(named.ErrorMessage.startsWith("Error: data folder not found: " + base_ + "data/named"))
+        << named.ErrorMessage.toStdString();
 }
 
 TEST(DataPathsTest, LayoutUnderDataRoot) {

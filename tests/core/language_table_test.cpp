@@ -12,10 +12,13 @@
 #include "core/language_tools.h"
 #include "core/message_catalogue.h"
 #include "core/project_row_keys.h"
+#include "guarded_child.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/value_list_model.h"
 #include "qstring_printer.h"
+
+#include <sys/stat.h>
 
 using namespace quorvel;
 
@@ -86,6 +89,38 @@ TEST(LanguageTable, ReadsRowsAndLooksThemUpByFormAndComponent) {
     EXPECT_FALSE(table.FirstText("Form1", "Label1.Caption", kColumnDE));
     EXPECT_FALSE(table.FirstText("Form2", "Label1.Caption", kColumnEN));
     EXPECT_EQ(table.MenuRows(), (QVector<int>{4, 5}));
+}
+
+// A table merged into itself again and again (2000 times: 256 MB for the shipped one): a line
+// that repeats is found by a hash of its text and kept once, its rows sharing one split copy, so
+// the load grows with the table's size and its memory with its distinct lines. The rules of the
+// engine see every row as before.
+TEST(LanguageTable, ARepeatedLineIsKeptOnceForAllItsRows) {
+    QStringList rows;
+    for (int i = 0; i < 2000; ++i) {
+        rows << "Form1\tButton1.Caption\tPlay\t\u64AD\u653E\tStart\t"
+             << "GP-String\t5\tFive\t";
+        if (i == 1000) rows << "Form1\tButton1.Caption\tMiddle\t\tMitte\t";
+    }
+    LanguageTable table;
+    ASSERT_TRUE(table.Load(TableBytes(rows)));
+    ASSERT_EQ(table.RowCount(), 4002);
+    EXPECT_EQ(table.Lines(), QStringList{LanguageTableHeader()} + rows);
+    const QVector<int> buttonRows = table.RowsOf("Form1", "Button1.Caption");
+    ASSERT_EQ(buttonRows.size(), 2001);
+    EXPECT_EQ(buttonRows[1000], 2001);
+    EXPECT_EQ(table.FirstText("Form1", "Button1.Caption", kColumnDE), "Start");
+    EXPECT_EQ(table.LastText("Form1", "Button1.Caption", kColumnDE), "Start");
+    EXPECT_EQ(table.Text(2003, kColumnDE), "Mitte");
+    EXPECT_EQ(table.RowsOf("GP-String", "5").size(), 2000);
+    // One copy of each distinct line, whatever the number of its rows.
+    for (const int row : {3, 2004, 4000}) EXPECT_TRUE(table.Fields(row).isSharedWith(table.Fields(1))) << row;
+    EXPECT_FALSE(table.Fields(2003).isSharedWith(table.Fields(1)));
+    for (const int row : {4, 2005, 4001}) EXPECT_TRUE(table.Fields(row).isSharedWith(table.Fields(2))) << row;
+    // A repeated line that is no UTF-8 still makes the bytes no table.
+    LanguageTable bad;
+    EXPECT_FALSE(bad.Load(TableBytes(rows) + "Form1\tLabel1.Caption\tA\xff\r\n"));
+    EXPECT_TRUE(bad.IsEmpty());
 }
 
 TEST(LanguageTable, BytesThatAreNoTableGiveNoRows) {
@@ -160,6 +195,28 @@ TEST_F(LanguageSourceTest, WithoutATableBesideTheProgramTheBuiltInOneIsRead) {
         bytes->startsWith("\xEF\xBB\xBF"
                           "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\n"));
     EXPECT_FALSE(QFile::exists(File("app_string_temp.csv")));
+}
+
+// Copied or read, a FIFO would block the start and a link to /dev/zero fill the disk and the
+// memory: the table beside the program counts as missing, and the built-in one is read.
+TEST_F(LanguageSourceTest, ATableThatIsAFifoOrALinkToTheZeroDeviceCountsAsMissing) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+        QFile::remove(File("app_string.csv"));
+        if (fifo)
+            ASSERT_EQ(mkfifo(QFile::encodeName(File("app_string.csv")).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link("/dev/zero", File("app_string.csv")));
+        const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
+            const auto bytes = ReadLanguageTableSource(folder_.path());
+            return !bytes                             ? QStringLiteral("nothing")
+                   : *bytes == BuiltInLanguageTable() ? QStringLiteral("built-in")
+                                                      : QStringLiteral("other");
+        });
+        ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
+        EXPECT_EQ(outcome.text, "built-in");
+        EXPECT_FALSE(QFile::exists(File("app_string_temp.csv")));
+    }
 }
 
 class CatalogueRowsTest : public ::testing::Test {

@@ -2,6 +2,8 @@
 // project loader draws them: neighbouring rows so high that 4 kHz no longer moves x are refused
 // with the drawing's error box, and a table over the whole range is kept as runs.
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "datafile_fixture.h"
 #include "datafiles/limit_files.h"
@@ -24,9 +26,10 @@ class ExtremeTablesTest : public DataFileTest {
         plot.Chart = &chart;
         plot.Boxes = &boxes;
     }
-    // Reads the fixture with the reader and draws it as the project loader does.
+    // Reads the fixture (or the file at an absolute path) with the reader and draws it as the
+    // project loader does.
     void Draw(const Reader& read, const QString& file, bool limit) {
-        ASSERT_TRUE(read(table, env, kFixtures + file));
+        ASSERT_TRUE(read(table, env, QDir::isAbsolutePath(file) ? file : kFixtures + file));
         if (limit)
             PlotLimitWithMargin(table, plot, chart.Series(ChartRole::Lim1), chart.Series(ChartRole::Margin1),
                                 QColor(Qt::red), QColor(Qt::red), 0, 6);
@@ -104,6 +107,92 @@ TEST_F(ExtremeTablesTest, ATableOverTheWholeRangeIsKeptAsRuns) {
     }
     EXPECT_EQ(chart.Series(ChartRole::Margin1).YValue(5), chart.Series(ChartRole::Lim1).YValue(5) - 6);
     EXPECT_TRUE(boxes.Records().isEmpty());
+}
+
+// A table file of rows (frequency in Hz, level) as every table reader takes it.
+QByteArray TableFile(const std::vector<std::pair<long long, int>>& rows) {
+    QByteArray bytes("[General]\r\nLevel_Interplot_Mode=log\r\n[Data]\r\n");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QByteArray n = QByteArray::number(static_cast<qulonglong>(i + 1));
+        bytes += "Freq" + n + "=" + QByteArray::number(rows[i].first) + "\r\nLev" + n + "=" +
+                 QByteArray::number(rows[i].second) + "\r\n";
+    }
+    return bytes;
+}
+
+// Rows out of frequency order: every pair that starts below the x already drawn overlaps it, and
+// the series must hold such a table point by point. The whole table's points are bounded; the
+// pair that would pass the bound is refused with the box, the points before it stay.
+TEST_F(ExtremeTablesTest, TablesWhoseRowsZigzagAreBoundedAsAWhole) {
+    // 9 kHz, 25 GHz, 9 kHz, 25 GHz: the first pair alone is 6,249,998 points, still in order;
+    // the third would put 12.5 million points out of order.
+    Put("src/zigzag.cac", TableFile({{9000, 1}, {25'000'000'000, 5}, {9000, 1}, {25'000'000'000, 5}}));
+    // 10,000 rows between 9 kHz and 1 GHz: 249,998 points a rising pair.
+    std::vector<std::pair<long long, int>> rows;
+    for (int i = 0; i < 10'000; ++i) rows.push_back({i % 2 == 0 ? 9000 : 1'000'000'000, i % 2 == 0 ? 1 : 5});
+    Put("src/zigzag1g.cac", TableFile(rows));
+    for (auto& row : rows) row.second = row.second == 1 ? 60 : 40;
+    Put("src/zigzag1g.lim", TableFile(rows));
+    Put("src/zigzag.lim", TableFile({{9000, 60}, {25'000'000'000, 40}, {9000, 60}, {25'000'000'000, 40}}));
+    // A limit going back by a flat pair: two points, but the line before them would be laid out.
+    Put("src/flatback.lim", TableFile({{9000, 60}, {25'000'000'000, 40}, {24'000'000'000, 40}}));
+    // A current probe of 100,000 rows going between 9 kHz and 50 GHz.
+    rows.clear();
+    for (int i = 0; i < 100'000; ++i)
+        rows.push_back({i % 2 == 0 ? 9000 : 50'000'000'000, i % 2 == 0 ? 1 : 5});
+    Put("src/zigzag50g.lsc", TableFile(rows));
+
+    const Reader cable = [](auto& t, auto& e, auto& p) { return LoadCableFile(t, e, p, 'n'); };
+    const Reader amp = [](auto& t, auto& e, auto& p) { return LoadAmpFile(t, e, p, 'n'); };
+    const Reader ant = [](auto& t, auto& e, auto& p) { return LoadAntFile(t, e, p, 'n'); };
+    const Reader lsc = [](auto& t, auto& e, auto& p) { return LoadLscFile(t, e, p, 'n'); };
+    const QString outOfOrder = ": rows out of frequency order, more than 1,000,000 points";
+    const struct {
+        const char* name;
+        Reader read;
+        const char* file;
+        bool limit;
+        QString box;
+        qint64 points;  // in the drawn series (the limit's and its margin's alike)
+        bool runs;      // kept as runs: in order
+    } cases[] = {
+        {"cable", cable, "zigzag.cac", false, "error in data definition: 4 9000 25000000000 1 5" + outOfOrder,
+         6'249'998, true},
+        {"amp", amp, "zigzag.cac", false, "error in data definition: 4 9000 25000000000 1 5" + outOfOrder,
+         6'249'998, true},
+        {"ant", ant, "zigzag.cac", false, "error in data definition: 4 9000 25000000000 1 5" + outOfOrder,
+         6'249'998, true},
+        {"lisn or probe", lsc, "zigzag.cac", false,
+         "error in data definition: 4 9000 25000000000 1 5" + outOfOrder, 6'249'998, true},
+        {"limit", LimitReader(), "zigzag.lim", true, "error in data definition" + outOfOrder, 6'249'998,
+         true},
+        {"limit going back flat", LimitReader(), "flatback.lim", true,
+         "error in data definition" + outOfOrder, 6'249'998, true},
+        // The second rising pair would pass the cap of every table.
+        {"probe, 100,000 rows", lsc, "zigzag50g.lsc", false,
+         "error in data definition: 4 9000 50000000000 1 5: more than 12,600,000 points", 12'499'998, true},
+        // Four rising pairs fit (999,992 points out of order), the fifth is refused.
+        {"cable, 10,000 rows", cable, "zigzag1g.cac", false,
+         "error in data definition: 10 9000 1000000000 1 5" + outOfOrder, 999'992, false},
+        {"limit, 10,000 rows", LimitReader(), "zigzag1g.lim", true, "error in data definition" + outOfOrder,
+         999'992, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.ClearRecords();
+        Draw(c.read, Path("src/") + QString::fromLatin1(c.file), c.limit);
+        EXPECT_EQ(boxes.Texts(), QStringList{c.box});
+        for (const int role : c.limit ? std::vector<int>{ChartRole::Lim1, ChartRole::Margin1}
+                                      : std::vector<int>{ChartRole::Cable}) {
+            const ChartSeries& s = chart.Series(role);
+            ASSERT_EQ(s.Count(), c.points) << role;
+            EXPECT_EQ(s.Table() != nullptr, c.runs) << role;
+            EXPECT_EQ(s.XValue(0), 9) << role;
+            // In x order whatever the rows' order: a reader between neighbouring points finds them.
+            for (const int i : {1, 2, 3, 1000, static_cast<int>(c.points) - 1})
+                EXPECT_LE(s.XValue(i - 1), s.XValue(i)) << role << " " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -270,18 +270,39 @@ TEST_F(TablePlottingTest, LogLimitSkipsTheStepsAtZeroKilohertz) {
 }
 
 TEST_F(TablePlottingTest, PairBeyondThePointCapIsRefusedWithTheErrorBox) {
-    // A mistyped 90 THz: more steps than the cap allows.
+    // A mistyped 90 THz: more steps than the cap allows. The box says so: the table is not wrong
+    // as such.
     Fill({{"150000", "40"}, {"30000000", "40"}, {"90000000000000000", "40"}}, 0, true);
     Grid();
     EXPECT_EQ(Edit().Count(), 7463);  // the first pair's steps stay
-    EXPECT_EQ(boxes.Texts(), QStringList{"error in data definition: 3 30000000 9E16 40 40"});
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{"error in data definition: 3 30000000 9E16 40 40: more than 12,600,000 points"});
     boxes.ClearRecords();
     Fill({{"150000", "40"}, {"90000000000000000", "50"}}, 0, true);
     Lim(6);
     EXPECT_EQ(Limit().Count(), 0);
-    EXPECT_EQ(boxes.Texts(), QStringList{"error in data definition"});
+    EXPECT_EQ(boxes.Texts(), QStringList{"error in data definition: more than 12,600,000 points"});
     // A table from 0 Hz to 50 GHz, with its closing point, has room.
     static_assert(kMaxPlotPoints >= 50'000'000'000LL / 4000 + 1);
+}
+
+TEST_F(TablePlottingTest, AValidTableJustWiderThanTheCapSaysWhyItIsRefused) {
+    // 9 kHz to 50.5 GHz in one pair: 12,624,998 steps. The pairs before it stay.
+    Fill({{"5000", "1"}, {"9000", "1"}, {"50500000000", "2"}}, 0, true);
+    Grid();
+    EXPECT_EQ(Edit().Count(), 1);
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{"error in data definition: 3 9000 50500000000 1 2: more than 12,600,000 points"});
+    boxes.ClearRecords();
+    Fill({{"9000", "60"}, {"50500000000", "40"}}, 0, true);
+    Lim(6);
+    EXPECT_EQ(boxes.Texts(), QStringList{"error in data definition: more than 12,600,000 points"});
+    // Up to the cap a table is drawn whole.
+    boxes.ClearRecords();
+    Fill({{"9000", "1"}, {"50400000000", "2"}}, 0, true);
+    Grid();
+    EXPECT_EQ(Edit().Count(), 12'599'999);  // and the closing point
+    EXPECT_TRUE(boxes.Records().isEmpty());
 }
 
 TEST_F(TablePlottingTest, FrequenciesUpTo64BitHzAreSteppedAndBeyondRefused) {

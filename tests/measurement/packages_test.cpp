@@ -3,6 +3,11 @@
 
 #include "project_fixture.h"
 
+#include <sys/stat.h>
+
+#include "core/data_paths.h"
+#include "guarded_child.h"
+
 namespace quorvel {
 namespace {
 
@@ -95,6 +100,27 @@ TEST_F(PackagesTest, MissingKeysReadAsTheDefaults) {
     EXPECT_EQ(coverage.Value(CoverageRow::Attenuator), "auto");
     EXPECT_EQ(coverage.Value(CoverageRow::Rbw), "1000");
     EXPECT_EQ(coverage.Value(CoverageRow::FreqC), "160000000");
+}
+
+// A package that is a FIFO would block the load (at start-up too, for the remembered one), a link
+// to /dev/zero would be read until memory runs out: it reads as missing, with a red line.
+TEST_F(PackagesTest, APackageThatIsAFifoOrALinkToTheZeroDeviceLoadsTheDefaultsWithALine) {
+    QDir(root.path()).mkpath("src");
+    const QString fifo = root.path() + "/src/f.tem";
+    const QString zero = root.path() + "/src/z.tem";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    for (const QString& path : {fifo, zero}) {
+        SCOPED_TRACE(path.toStdString());
+        const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
+            dialogs.QueueFileName(path);
+            projects->LoadPackage(PackageKind::Tem);
+            return tem.Text("Edit3") + u'|' + LinesOf(kFileNotReadText).join(u'|');
+        });
+        ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
+        EXPECT_EQ(outcome.text,
+                  "3|Error: file not read, taken as missing: " + path + " (not a regular file)");
+    }
 }
 
 TEST_F(PackagesTest, ImmunitySetUpsComeFromTheirSectionsAndTheSharedRowsFromTheLast) {

@@ -193,6 +193,10 @@ TEST_F(ProjectFilesTest, SaveWritesEveryKeyErasesSetUpAndKeepsOtherSections) {
                                                    "Date=2026-03-04 05:06:07"}));
     EXPECT_EQ(written["setup2"], QStringList({"FREQ_A=100.000.000", "High_Pegel_dbm=-20", "Sweep=10.000"}));
     EXPECT_EQ(written["notes"], QStringList{QString::fromUtf8("Text=caf\u00e9")});
+    // A line the save does not set keeps its bytes, here the code page's.
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("\r\n[Notes]\r\nText=caf\xe9\r\n"));
     EXPECT_EQ(Memory("package"), "Emc\\");
     EXPECT_EQ(Memory("proj"), "Proj1.prj");
     EXPECT_EQ(projects->state.ProjectStampText, "[Proj1.prj]");

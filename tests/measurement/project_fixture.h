@@ -70,7 +70,7 @@ class ProjectFixture : public RunFixture {
     }
 
     // Every section's key=value pairs as Python's configparser reads the file (section names in
-    // lower case).
+    // lower case), each line decoded as the program reads it: UTF-8, or else Windows-1252.
     QMap<QString, QStringList> ConfigParser(const QString& path) {
         QProcess python;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -80,7 +80,10 @@ class ProjectFixture : public RunFixture {
             "import configparser,sys\n"
             "c=configparser.ConfigParser(interpolation=None,strict=False)\n"
             "c.optionxform=str\n"
-            "c.read(sys.argv[1],encoding='utf-8')\n"
+            "def dec(b):\n"
+            "  try: return b.decode('utf-8')\n"
+            "  except UnicodeDecodeError: return b.decode('cp1252','replace')\n"
+            "c.read_string('\\n'.join(dec(l) for l in open(sys.argv[1],'rb').read().split(b'\\n')))\n"
             "for s in c.sections():\n"
             "  for k,v in c[s].items(): print(s.lower()+'|'+k+'='+v)\n";
         python.start("python3", {"-c", script, path});

@@ -119,10 +119,13 @@ TEST_F(IniFileTest, DecodesUtf8WithOrWithoutBomAndFallsBackToWindows1252) {
         EXPECT_TRUE(ini.SectionExists("S"));
         EXPECT_EQ(ini.ReadString("S", "Unit", ""), c.value);
         EXPECT_EQ(ini.Encoding(), c.encoding);
-        // Any rewrite stores UTF-8 without a BOM.
+        // A rewrite stores what it sets in UTF-8, without a BOM, and every other line in its bytes.
         ASSERT_TRUE(ini.WriteString("S", "Other", "1"));
-        EXPECT_EQ(Get(), "[S]\r\nUnit=" + c.value.toUtf8() + "\r\nOther=1\r\n");
-        EXPECT_EQ(ini.Encoding(), IniTextEncoding::Utf8);
+        QByteArray expected = c.bytes;
+        if (expected.startsWith("\xEF\xBB\xBF")) expected.remove(0, 3);
+        EXPECT_EQ(Get(), expected + "Other=1\r\n");
+        EXPECT_EQ(ini.Encoding(), c.encoding);
+        EXPECT_EQ(IniFile(Path()).ReadString("S", "Unit", ""), c.value);
     }
     EXPECT_EQ(IniFile(Path("none.ini")).Encoding(), IniTextEncoding::Utf8);
 }
@@ -137,13 +140,36 @@ TEST_F(IniFileTest, ALineInTheCodePageLeavesTheUtf8LinesAsTheyAre) {
     EXPECT_EQ(ini.ReadString("Files", "proj", ""), QString::fromUtf8("Pr\u00FCfung.prj"));
     EXPECT_EQ(ini.Encoding(), IniTextEncoding::Windows1252);
     EXPECT_EQ(ini.ValueEncoding("Files", "proj"), IniTextEncoding::Utf8);
-    // The start-up's rewrite adds the missing key: every other line keeps its text, now all UTF-8.
+    // The start-up's rewrite adds the missing key: every other line keeps its bytes.
     ASSERT_TRUE(ini.WriteString("Files", "immpackage", "Immunity\\"));
     EXPECT_EQ(Get(),
-              "[Files]\r\n; Pr\xC3\xBC"
+              "[Files]\r\n; Pr\xFC"
               "fstand B\r\npackage=Emc\\\r\nproj=Pr\xC3\xBC"
               "fung.prj\r\nimmpackage=Immunity\\\r\n");
     EXPECT_EQ(IniFile(Path()).ReadString("Files", "proj", ""), QString::fromUtf8("Pr\u00FCfung.prj"));
+}
+
+TEST_F(IniFileTest, ALineMixingUtf8AndACodePageByteKeepsItsBytesThroughARewrite) {
+    // "Pr\u00FCfung" in UTF-8 and "\u00E4" as one Windows-1252 byte on one line: read whole in
+    // the code page, written back as UTF-8 its "\u00FC" would become "\u00C3\u00BC" for good.
+    const QByteArray before =
+        "[Files]\r\npackage=\r\nproj=Pr\xC3\xBC"
+        "fung-\xE4.prj\r\n; \xB5V \xC2\xB5V\r\n";
+    Put(before);
+    IniFile ini(Path());
+    ASSERT_TRUE(ini.WriteString("Files", "immpackage", "Immunity\\"));
+    ASSERT_TRUE(ini.WriteString("Files", "package", "Emc\\"));
+    QByteArray expected = before;
+    expected.replace("package=\r\n", "package=Emc\\\r\n");
+    expected.replace(".prj\r\n", ".prj\r\nimmpackage=Immunity\\\r\n");
+    EXPECT_EQ(Get(), expected);
+    // Again after a fresh read, and a line that is set is written in UTF-8.
+    IniFile again(Path());
+    ASSERT_TRUE(again.WriteString("Files", "immpackage", "Imm\u00E4"));
+    expected.replace("immpackage=Immunity\\", "immpackage=Imm\xC3\xA4");
+    EXPECT_EQ(Get(), expected);
+    EXPECT_EQ(again.Encoding(), IniTextEncoding::Windows1252);
+    EXPECT_EQ(again.ValueEncoding("Files", "immpackage"), IniTextEncoding::Utf8);
 }
 
 TEST_F(IniFileTest, EachLineOfAMixedFileIsReadInItsOwnEncoding) {

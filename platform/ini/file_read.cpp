@@ -1,0 +1,164 @@
+#include "platform/ini/file_read.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+FileBytes Refused(FileReadStatus status, const QString& error) {
+    FileBytes result;
+    result.status = status;
+    result.error = error;
+    return result;
+}
+
+FileBytes Refused(FileReadStatus status, qint64 maxBytes) {
+    return Refused(status, FileRefusalText(status, maxBytes));
+}
+
+#ifdef Q_OS_UNIX
+
+QString ErrnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+FileReadStatus StatusOf(const struct stat& st, qint64 maxBytes) {
+    if (!S_ISREG(st.st_mode)) return FileReadStatus::NotRegular;
+    if (st.st_size > maxBytes) return FileReadStatus::TooLarge;
+    return FileReadStatus::Read;
+}
+
+#endif
+
+}  // namespace
+
+QString FileRefusalText(FileReadStatus status, qint64 maxBytes) {
+    switch (status) {
+        case FileReadStatus::NotRegular:
+            return QStringLiteral("not a regular file");
+        case FileReadStatus::TooLarge:
+            return QStringLiteral("larger than %1 MB").arg(maxBytes / (1024 * 1024));
+        default:
+            return {};
+    }
+}
+
+#ifdef Q_OS_UNIX
+
+FileBytes ReadRegularFile(const QString& path, qint64 maxBytes) {
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before anything is opened: opening a device may do something by itself.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return Refused(FileReadStatus::Failed, ErrnoText(errno));
+    }
+    if (const FileReadStatus status = StatusOf(st, maxBytes); status != FileReadStatus::Read)
+        return Refused(status, maxBytes);
+
+    // Without blocking and checked again on the open file: a FIFO put at the path in between
+    // neither blocks the open nor gets read.
+    int fd = -1;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        return Refused(FileReadStatus::Failed, ErrnoText(errno));
+    }
+    FileBytes result;
+    if (::fstat(fd, &st) != 0) {
+        result = Refused(FileReadStatus::Failed, ErrnoText(errno));
+    } else if (const FileReadStatus status = StatusOf(st, maxBytes); status != FileReadStatus::Read) {
+        result = Refused(status, maxBytes);
+    } else {
+        // Room for one byte more than the file holds, to see it grow while it is read; never
+        // more than one byte past the cap.
+        QByteArray bytes(static_cast<qsizetype>(std::min<qint64>(st.st_size, maxBytes) + 1),
+                         Qt::Uninitialized);
+        qint64 done = 0;
+        result.status = FileReadStatus::Read;
+        for (;;) {
+            if (done == bytes.size()) {
+                if (done > maxBytes) {
+                    result = Refused(FileReadStatus::TooLarge, maxBytes);
+                    break;
+                }
+                bytes.resize(
+                    static_cast<qsizetype>(std::min<qint64>(maxBytes + 1, std::max<qint64>(2 * done, 4096))));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                result = Refused(FileReadStatus::Failed, ErrnoText(errno));
+                break;
+            }
+            if (n == 0) break;
+            done += n;
+        }
+        if (result.status == FileReadStatus::Read) {
+            bytes.truncate(static_cast<qsizetype>(done));
+            result.bytes = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+FileReadStatus CheckRegularFile(const QString& path, qint64 maxBytes) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed;
+    return StatusOf(st, maxBytes);
+}
+
+bool ExistsButNotRegular(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+#else
+
+FileBytes ReadRegularFile(const QString& path, qint64 maxBytes) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    if (!info.isFile()) return Refused(FileReadStatus::NotRegular, maxBytes);
+    if (info.size() > maxBytes) return Refused(FileReadStatus::TooLarge, maxBytes);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Refused(FileReadStatus::Failed, file.errorString());
+    FileBytes result;
+    result.bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) return Refused(FileReadStatus::Failed, file.errorString());
+    if (result.bytes.size() > maxBytes) return Refused(FileReadStatus::TooLarge, maxBytes);
+    result.status = FileReadStatus::Read;
+    return result;
+}
+
+FileReadStatus CheckRegularFile(const QString& path, qint64 maxBytes) {
+    const QFileInfo info(path);
+    if (!info.exists()) return FileReadStatus::Missing;
+    if (!info.isFile()) return FileReadStatus::NotRegular;
+    return info.size() > maxBytes ? FileReadStatus::TooLarge : FileReadStatus::Read;
+}
+
+bool ExistsButNotRegular(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
+#endif
+
+}  // namespace quorvel

@@ -1,0 +1,46 @@
+#pragma once
+
+// Reading a whole file from the user's disk (settings, projects, packages, tables, the translation
+// table). Only a regular file is read, and only up to a size far above any real one: a FIFO in its
+// place would block the open until someone writes into it, and a link to a device such as
+// /dev/zero would be read until memory runs out. Such a file reads as missing; the caller says so.
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvel {
+
+// The largest file read whole: a table of a million rows is about 30 MB; the program's own files
+// are far smaller.
+inline constexpr qint64 kMaxReadFileBytes = qint64{64} * 1024 * 1024;
+
+enum class FileReadStatus {
+    Read,        // the bytes are the file's
+    Missing,     // nothing at the path (or a dangling link)
+    NotRegular,  // a FIFO, a device, a socket or a folder: not opened at all
+    TooLarge,    // a regular file larger than the cap
+    Failed,      // there, but the open or a read failed (no permission, an I/O error)
+};
+
+struct FileBytes {
+    FileReadStatus status = FileReadStatus::Missing;
+    QByteArray bytes;  // only with Read
+    QString error;     // why the file was not read; empty with Read and Missing
+};
+
+// Why a file of that status was not read, as a line shows it ("not a regular file", "larger
+// than 64 MB"); empty for Read and Missing, the system's reason for Failed comes with FileBytes.
+QString FileRefusalText(FileReadStatus status, qint64 maxBytes = kMaxReadFileBytes);
+
+// The whole file at path (links followed) when it is a regular file of at most maxBytes.
+FileBytes ReadRegularFile(const QString& path, qint64 maxBytes = kMaxReadFileBytes);
+
+// What ReadRegularFile would answer, as far as the file's status tells without opening it:
+// Missing, NotRegular, TooLarge, Failed (the status cannot be had), else Read.
+FileReadStatus CheckRegularFile(const QString& path, qint64 maxBytes = kMaxReadFileBytes);
+
+// True for a path that exists (links followed) and is not a regular file: nothing may be written
+// over it (a rewrite through a link to a device would put a file in the device's place).
+bool ExistsButNotRegular(const QString& path);
+
+}  // namespace quorvel
