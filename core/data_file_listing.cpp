@@ -9,7 +9,6 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/path_rules.h"
-#include "core/utils_os.h"
 
 namespace quorvel {
 
@@ -27,12 +26,35 @@ bool HasWildcard(const QString& mask) {
     return mask.contains(QLatin1Char('*')) || mask.contains(QLatin1Char('?'));
 }
 
-// A name with each UTF-16 unit folded on its own, as the mask compares them: two names match
-// without wildcards exactly when their keys are equal.
-QString NameKey(const QString& name) {
+// A name with each UTF-16 unit folded on its own, as FileNameMatchesMask compares them unit by
+// unit: a name matches a mask exactly when its key matches the mask's key with the units compared
+// as they are, which is much cheaper than folding both sides at every comparison.
+QString NameKey(QStringView name) {
     QString key(name.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < name.size(); ++i) key[i] = name[i].toCaseFolded();
     return key;
+}
+
+// FileNameMatchesMask on keys: "*" any run, "?" any one unit, every other unit itself.
+bool KeyMatchesMask(QStringView key, QStringView mask) {
+    qsizetype n = 0, m = 0;
+    qsizetype starMask = -1, starKey = 0;
+    while (n < key.size()) {
+        if (m < mask.size() && mask[m] == u'*') {
+            starMask = m++;
+            starKey = n;
+        } else if (m < mask.size() && (mask[m] == u'?' || mask[m] == key[n])) {
+            ++m;
+            ++n;
+        } else if (starMask >= 0) {
+            m = starMask + 1;
+            n = ++starKey;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == u'*') ++m;
+    return m == mask.size();
 }
 
 }  // namespace
@@ -92,25 +114,25 @@ void DataFileListing::ListFiles(const QString& root, const QString& pattern, QSt
         list.append(prefixes[d] + file.name);
     };
 
+    const QString maskKey = NameKey(mask);
     // A plain name (every project row) in a walk that serves more look-ups: its namesakes only, in
     // the walk's order.
     if (!HasWildcard(mask) && holds_ > 1) {
         if (!tree.named) {
             tree.byName.reserve(static_cast<qsizetype>(tree.files.size()));
             for (size_t i = 0; i < tree.files.size(); ++i)
-                tree.byName.insert(NameKey(tree.files[i].name), static_cast<int>(i));
+                tree.byName.insert(tree.files[i].key, static_cast<int>(i));
             tree.named = true;
         }
-        QList<int> found = tree.byName.values(NameKey(mask));
+        QList<int> found = tree.byName.values(maskKey);
         std::sort(found.begin(), found.end());
-        for (int i : found) {
-            const File& file = tree.files[static_cast<size_t>(i)];
-            if (covered[static_cast<size_t>(file.dir)] && FileNameMatchesMask(file.name, mask)) append(file);
-        }
+        for (int i : found)
+            if (covered[static_cast<size_t>(tree.files[static_cast<size_t>(i)].dir)])
+                append(tree.files[static_cast<size_t>(i)]);
         return;
     }
     for (const File& file : tree.files)
-        if (covered[static_cast<size_t>(file.dir)] && FileNameMatchesMask(file.name, mask)) append(file);
+        if (covered[static_cast<size_t>(file.dir)] && KeyMatchesMask(file.key, maskKey)) append(file);
 }
 
 DataFileListing::Tree& DataFileListing::TreeFor(const QString& folder, QString& subFolder) {
@@ -162,7 +184,8 @@ void DataFileListing::WalkInto(Tree& tree, const QString& path, const QString& r
             LeaveOut(path + file.fileName());
             continue;
         }
-        tree.files.push_back({index, file.fileName()});
+        const QString name = file.fileName();
+        tree.files.push_back({index, name, NameKey(name)});
     }
     const QStringList subFolders = dir.entryList(
         QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);

@@ -60,13 +60,14 @@ class DataFileListing {
     struct File {
         int dir = 0;  // index into Tree::dirs
         QString name;
+        QString key;  // the name folded unit by unit, as masks compare it
     };
     struct Tree {
         QString folder;    // as the look-ups name it: "/" separators, ends with "/" (or empty: ".")
         QStringList dirs;  // the folders entered, relative to `folder`: "" first, then "a/", "a/b/"
         QHash<QString, int> dirIndex;
         std::vector<File> files;          // in the walk's order
-        QMultiHash<QString, int> byName;  // case-folded name -> index in files; made on first use
+        QMultiHash<QString, int> byName;  // key -> index in files; made on first use
         bool named = false;
     };
 

@@ -57,6 +57,10 @@ TEST_F(DataFileListingTest, HeldLookUpsAnswerAsAWalkOfTheirOwn) {
           ".git/d.lim", "comp/others/cable_5M.CAC", "comp/Limit[1].lim", "comp/Limit1.lim",
           "immunity/cal.icl", "x.seg_rtr25", "Sub2/A.lim"})
         Touch(src_ + name);
+    // Letters outside ASCII: each compared in either case, one UTF-16 unit at a time.
+    for (const char* name :
+         {"Prüfung.LIM", "straße.lim", "STRASSE.lim", "Kelvin\u212A.lim", "\U00010400.lim"})
+        Touch(src_ + QString::fromUtf8(name));
     ASSERT_TRUE(QFile::link(src_, src_ + "sub/loop"));  // inside the root; not entered by a walk
 
     struct Case {
@@ -68,6 +72,12 @@ TEST_F(DataFileListingTest, HeldLookUpsAnswerAsAWalkOfTheirOwn) {
         {src_, src_ + "*.lim"},
         {src_, src_ + "*.seg_rt*"},
         {src_, src_ + "*"},
+        {src_, src_ + QString::fromUtf8("prÜfung.lim")},
+        {src_, src_ + QString::fromUtf8("*ÜF*")},
+        {src_, src_ + QString::fromUtf8("STRAßE.LIM")},
+        {src_, src_ + "kelvink.lim"},
+        {src_, src_ + QString::fromUtf8("\U00010428.lim")},
+        {src_, src_ + QString::fromUtf8("\U00010400.LIM")},
         {src_, src_ + "CABLE_5M.cac"},
         {src_, src_ + "cable_5m.CAC"},
         {src_, src_ + "Limit[1].lim"},
