@@ -3,7 +3,7 @@
 // The files below the data folders as the pick lists and the name look-ups see them. A look-up
 // answers exactly as ListFilesRecursive (core/utils_os.h) would, but from a listing of the
 // folder's tree: while a hold is open each folder is walked once and every list and name look-up
-// filters that one walk. A start-up lists the data-file folder some forty times (eight pick lists,
+// filters that one walk. A start-up lists the data-file folder some thirty-five times (the pick lists,
 // the immunity window's lists, each file row of the last project twice); with a hold it walks it
 // once. Outside a hold every look-up walks afresh, so what the user or the program saved since is
 // found as before.
