@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <functional>
 
 #include "app/main_window_editor_links.h"
@@ -505,6 +506,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     // once, and everyone reads it from the context.
     MessagePanel& messages = MainMessagePanel();
     PrepareStartup(app.core, programFolder, arguments, messages);
+    // The pick lists, the windows' lists and the first tick's loads share one walk of each data
+    // folder (core/data_file_listing.h).
+    app.core.files.Hold();
     // The instrument objects; the VISA library is loaded only at the first connection or search.
     app.instruments = std::make_unique<InstrumentContext>(app.core, messages);
     app.datafiles = std::make_unique<DatafilesContext>(app.core, TheMessageCatalogue());
@@ -526,6 +530,10 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->mainWindow = std::make_unique<MainWindow>(
         MainWindowContext{app.core, app.chart, messages, windows->coverageFrames_.get()});
     MainWindow& main = *windows->mainWindow;
+    // The EN 61000-4-20 window starts Timer1, whose first tick finishes the start-up (the last
+    // project, the main window shown). A box shown while the later windows are made runs an event
+    // loop; that tick waits until every window exists.
+    const QSignalBlocker firstTickWaits(main.Timer1());
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
     windows->measurementWindow_ = WireMeasurementWindow(*app.measurement, main);
@@ -706,6 +714,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
 
     // The immunity window's creation ends with the last package and the data its rows name.
     if (windows->immunityWindow) windows->immunityWindow->FinishCreation();
+    // What the start-up listed serves the first tick's loads.
+    app.core.files.Suspend();
 
     splash->hide();
     splash.reset();

@@ -14,6 +14,12 @@
 // to 30 MHz, 1 from 9 kHz to 1 GHz, 2 from 9 kHz to 50 GHz (12.5 million points a series at the
 // 4 kHz steps).
 //
+// BM_StartWithManyFiles starts on a data root whose src/ holds N files in folders of 1000: one in
+// a hundred a table of the remembered project's kinds, the rest CSV exports; the project names a
+// limit, cable, amplifier, antenna and LISN file and a report. With QV_BENCH_BEFORE
+// naming another quorvel build, that build starts in turns with this one on the same root and
+// "before_cpu_ms" and "cpu_ratio" (this build's processor time over that one's) are printed too.
+//
 // BM_StartupCpuAgainstMinimal runs quorvel and startup_minimal (a Qt Widgets program with one
 // QCustomPlot, built beside this benchmark) in turns and compares their processor time to
 // "shown": "cpu_ratio" is quorvel's over the minimal program's. Goal: at most 2.
@@ -181,6 +187,61 @@ BENCHMARK(BM_StartWithProject)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+void BM_StartWithManyFiles(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString root = folder.path() + QStringLiteral("/");
+    const QString program = root + QStringLiteral("quorvel");
+    const QString before = qEnvironmentVariable("QV_BENCH_BEFORE");
+    if (!QFile::copy(QuorvelPath(), program) ||
+        (!before.isEmpty() && !QFile::copy(before, root + QStringLiteral("quorvel-before")))) {
+        state.SkipWithError("quorvel not built, or QV_BENCH_BEFORE names no program");
+        return;
+    }
+    const char* kinds[] = {"lim", "cac", "amp", "ant", "lsc", "seg"};
+    const QByteArray table =
+        "[Application]\r\nSoftware=Halvek QN-X47-F28\r\n[General]\r\nLevel_Interplot_Mode=lin\r\n"
+        "[I2E]\r\nLength=0\r\nDistance=0\r\n[Data]\r\nFreq1=150000\r\nLev1=40\r\nFreq2=30000000\r\nLev2="
+        "30\r\n";
+    for (qint64 i = 0; i < state.range(0); ++i) {
+        const QString dir = root + QStringLiteral("src/f%1/").arg(i / 1000, 3, 10, QLatin1Char('0'));
+        if (i % 1000 == 0) QDir().mkpath(dir);
+        QFile file(i % 100 == 0 ? dir + QStringLiteral("t%1.%2").arg(i).arg(QLatin1String(kinds[i / 100 % 6]))
+                                : dir + QStringLiteral("m%1.csv").arg(i));
+        if (file.open(QIODevice::WriteOnly) && i % 100 == 0) file.write(table);
+    }
+    WriteFile(root + "rep/r.rep", "[Header]\r\n");
+    WriteFile(root + "src/p.prj",
+              "[SetUp]\r\nLIM1=t0.lim\r\nLIM2=t600.lim\r\nCABLE=t100.cac\r\nAMP=t200.amp\r\nANT=t300.ant\r\n"
+              "LISN=t400.lsc\r\nREP=r.rep\r\n");
+    WriteFile(root + "emc_prj.ini", "[Files]\r\npackage=\r\nproj=p.prj\r\n");
+
+    double cpuMs = 0;
+    double beforeMs = 0;
+    for (auto _ : state) {
+        double shownMs = 0;
+        for (const QString& name : {QStringLiteral("quorvel"), QStringLiteral("quorvel-before")}) {
+            if (name != QLatin1String("quorvel") && before.isEmpty()) continue;
+            QFile::remove(root + QStringLiteral("quorvel.ini"));  // every run a first start
+            const Run run = RunOnce(root + name);
+            if (!run.ok) {
+                state.SkipWithError("quorvel did not show its window and end cleanly");
+                return;
+            }
+            (name == QLatin1String("quorvel") ? cpuMs : beforeMs) += run.cpuMs;
+            if (name == QLatin1String("quorvel")) shownMs = run.shownMs;
+        }
+        state.SetIterationTime(shownMs / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = cpuMs / n;
+    if (!before.isEmpty()) {
+        state.counters["before_cpu_ms"] = beforeMs / n;
+        state.counters["cpu_ratio"] = cpuMs / beforeMs;
+    }
+}
+
+BENCHMARK(BM_StartWithManyFiles)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StartupCpuAgainstMinimal(benchmark::State& state) {
     QTemporaryDir folder;

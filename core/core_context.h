@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/calculator_launcher.h"
 #include "core/chart_cursor.h"
+#include "core/data_file_listing.h"
 #include "core/data_paths.h"
 #include "core/frame_tick.h"
 #include "core/generator_panel_link.h"
@@ -38,6 +39,9 @@ struct CoreContext {
     // ---- State ---------------------------------------------------------------------------------
     Settings settings;  // the two settings files' values (core/settings.h)
     DataPaths paths;    // data root and folder layout, set once by the root before any window
+    // The files below the data folders for the pick lists and the name look-ups, walked once a
+    // start and once a load (core/data_file_listing.h).
+    DataFileListing files{&paths};
     AppState state;     // what start-up sets: edition, platform checks, pick lists, work mode, ...
     FrameState frame;   // the main window frame's state (core/frame_tick.h)
     RunFlags runFlags;  // Stop, Pause, repeat, both sets, max hold

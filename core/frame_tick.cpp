@@ -68,7 +68,11 @@ FrameTickDisplay FrameTick::Tick() {
         ctx_.generatorPanel->ApplyGeneratorLink(generator);
     }
 
-    // The last project is loaded before the language is applied and before the window shows.
+    // The last project is loaded before the language is applied and before the window shows. The
+    // first tick ends the start-up: it finds the project's files in the start-up's listing of the
+    // data folders, which is then forgotten.
+    const bool firstTick = state.StartupLanguagePending;
+    if (firstTick) ctx_.files.Resume();
     if (state.LoadLastProjPending) {
         state.LoadLastProjPending = false;
         frame.AutoLoadActive = true;
@@ -76,6 +80,7 @@ FrameTickDisplay FrameTick::Tick() {
         ctx_.projects->CopySegments(settings.Ena_RTSA);
         frame.AutoLoadActive = false;
     }
+    if (firstTick) ctx_.files.Release();
 
     if (state.StartupLanguagePending) {
         state.StartupLanguagePending = false;

@@ -412,6 +412,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 401 */ u"Error: coverage not started, the interval [ms] is no whole number above 0:",
         /* 402 */ u"Warning: a calibration or test runs, the immunity project is not loaded",
         /* 403 */ u"Error: file not read, taken as missing:",
+        /* 404 */ u"Error: a link out of the data folder is not followed:",
     };
     // clang-format on
     return kTexts;

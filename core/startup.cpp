@@ -67,12 +67,12 @@ std::optional<QSize> MinimumWindowSize(int monitorWidth) {
     return std::nullopt;
 }
 
-QStringList BuildFilePickList(const DataPaths& paths, const QString& mask) {
+QStringList BuildFilePickList(const DataPaths& paths, const QString& mask, DataFileListing& files) {
     QStringList list{QStringLiteral("none")};
     const QString folder = paths.FolderOfMask(mask);
     if (folder.isEmpty()) return list;
     QStringList found;
-    ListFilesRecursive(folder, folder + mask, found);
+    files.ListFiles(folder, folder + mask, found);
     // One order for the whole tree: a sub-folder's files sort in among the folder's own.
     std::stable_sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -80,7 +80,12 @@ QStringList BuildFilePickList(const DataPaths& paths, const QString& mask) {
     return list + found;
 }
 
-FilePickLists BuildFilePickLists(const DataPaths& paths) {
+QStringList BuildFilePickList(const DataPaths& paths, const QString& mask) {
+    DataFileListing files(&paths);
+    return BuildFilePickList(paths, mask, files);
+}
+
+FilePickLists BuildFilePickLists(const DataPaths& paths, DataFileListing& files) {
     FilePickLists lists;
     const struct {
         const char* mask;
@@ -90,8 +95,15 @@ FilePickLists BuildFilePickLists(const DataPaths& paths) {
         {"*.lsc", &lists.LscFileList}, {"*.seg", &lists.SegFileList}, {"*.seg_rt*", &lists.SegRtFileList},
         {"*.rep", &lists.RepFileList}, {"*.ant", &lists.AntFileList},
     };
-    for (const auto& row : rows) *row.list = BuildFilePickList(paths, QString::fromLatin1(row.mask));
+    // The eight lists share one walk of each folder.
+    const ListingHold hold(files);
+    for (const auto& row : rows) *row.list = BuildFilePickList(paths, QString::fromLatin1(row.mask), files);
     return lists;
+}
+
+FilePickLists BuildFilePickLists(const DataPaths& paths) {
+    DataFileListing files(&paths);
+    return BuildFilePickLists(paths, files);
 }
 
 PlayButtonLook PlayButtonFor(bool enaTrace2, bool enaRtsa) {

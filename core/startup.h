@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/app_state.h"
+#include "core/data_file_listing.h"
 #include "core/data_paths.h"
 #include "core/settings.h"
 
@@ -39,10 +40,13 @@ std::optional<QSize> MinimumWindowSize(int monitorWidth);
 // One pick list: "none", then every file matching `mask` below the mask's folder of the paths
 // (sub-folders too), relative to that folder, in alphabetical order ignoring case. Only "none"
 // when the paths hold no folder for the mask. The start-up and the project grid's rebuild
-// (FillProjectPickLists) both build their lists with it.
+// (FillProjectPickLists) both build their lists with it, from the run's listing of the data
+// folders; without one, from a walk of its own.
+QStringList BuildFilePickList(const DataPaths& paths, const QString& mask, DataFileListing& files);
 QStringList BuildFilePickList(const DataPaths& paths, const QString& mask);
 // The eight pick lists, masks in the order *.lim, *.cac, *.amp, *.lsc, *.seg, *.seg_rt*, *.rep,
-// *.ant.
+// *.ant; each folder is walked once for all eight.
+FilePickLists BuildFilePickLists(const DataPaths& paths, DataFileListing& files);
 FilePickLists BuildFilePickLists(const DataPaths& paths);
 
 // The Play button after Ena_Trace2 and Ena_RTSA.

@@ -99,11 +99,11 @@ bool SystemVersion(int& major, int& minor) {
     return true;
 }
 
-// A file name against a mask as the file search of Windows compares them: "*" stands for any run
-// of characters, "?" for any one, everything else for itself in either case ("[" too). Nothing
-// is compiled: a mask as long as a damaged project value costs a walk over it, no more. The one
-// backtracking point makes the walk linear in the name for each "*".
-bool MatchesMask(QStringView name, QStringView mask) {
+}  // namespace
+
+// Nothing is compiled: a mask as long as a damaged project value costs a walk over it, no more.
+// The one backtracking point makes the walk linear in the name for each "*".
+bool FileNameMatchesMask(QStringView name, QStringView mask) {
     qsizetype n = 0, m = 0;
     qsizetype starMask = -1, starName = 0;
     while (n < name.size()) {
@@ -124,8 +124,6 @@ bool MatchesMask(QStringView name, QStringView mask) {
     while (m < mask.size() && mask[m] == u'*') ++m;
     return m == mask.size();
 }
-
-}  // namespace
 
 int WindowsVersionCode() {
     int major = 0;
@@ -171,7 +169,7 @@ void ListFilesRecursive(const QString& root, const QString& pattern, QStringList
     // from a project, which Qt would compile as a pattern (and warn about in full when it cannot).
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QString& file : files)
-        if (MatchesMask(file, mask)) list.append(relativeFolder + file);
+        if (FileNameMatchesMask(file, mask)) list.append(relativeFolder + file);
 
     // Symbolic links to folders are not followed: a link back up the tree would never end.
     const QStringList subFolders = dir.entryList(

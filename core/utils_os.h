@@ -28,6 +28,9 @@ bool IsProcessRunning(const QString& name);
 // as on Windows: "*" any run of characters, "?" any one, every other character itself in either
 // case.
 void ListFilesRecursive(const QString& root, const QString& pattern, QStringList& list);
+// A file name against a mask as the file search of Windows compares them: "*" stands for any run
+// of characters, "?" for any one, everything else for itself in either case ("[" too).
+bool FileNameMatchesMask(QStringView name, QStringView mask);
 // Clears `list` and fills it with the machine's IPv4 addresses (loopback excluded).
 bool GetLocalIpAddresses(QStringList& list);
 // Appends bytes to the file at path, making it when missing. A write that fails part-way (no

@@ -27,10 +27,10 @@ const QString kSetUp = QStringLiteral("SetUp");
 const QString kSetUp2 = QStringLiteral("SetUp2");
 const QString kProjectVersion = QStringLiteral("Quorvel V09.19");
 
-QStringList SearchSorted(const QString& root, const QString& name) {
+QStringList SearchSorted(DataFileListing& files, const QString& root, const QString& name) {
     QStringList found;
     if (name.isEmpty()) return found;
-    ListFilesRecursive(root, root + NameWithoutFolder(ToForwardSlashes(name)), found);
+    files.ListFiles(root, root + NameWithoutFolder(ToForwardSlashes(name)), found);
     std::stable_sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
@@ -76,17 +76,17 @@ QString ProjectSpanText(const QString& text) {
 // ---- Name resolution ---------------------------------------------------------------------------
 
 QString Projects::ResolveDataFile(const QString& name) const {
-    const QStringList found = SearchSorted(SrcFolder(), name);
+    const QStringList found = SearchSorted(m_.core.files, SrcFolder(), name);
     return found.isEmpty() ? kNone : found.front();
 }
 
 QString Projects::ResolveReportFile(const QString& name) const {
-    const QStringList found = SearchSorted(RepFolder(), name);
+    const QStringList found = SearchSorted(m_.core.files, RepFolder(), name);
     return found.isEmpty() ? kNone : found.front();
 }
 
 QString Projects::ResolveSegmentFile(const QString& name, const QString& package) const {
-    const QStringList found = SearchSorted(SrcFolder(), name);
+    const QStringList found = SearchSorted(m_.core.files, SrcFolder(), name);
     if (found.isEmpty()) return kNone;
     QString result = found.front();
     // A namesake in the project's own folder wins; the stored folder is lower case, the tree may not be.
@@ -99,7 +99,7 @@ QString Projects::ResolveSegmentFile(const QString& name, const QString& package
 
 void Projects::CheckProjectFileFound(const QString& name, bool realTime) {
     if (name == kNone) return;
-    if (!SearchSorted(SrcFolder(), name).isEmpty()) return;
+    if (!SearchSorted(m_.core.files, SrcFolder(), name).isEmpty()) return;
     if (realTime && name.isEmpty()) return;
     AddMessage(kMessageRed, MessageText(project_text::kFileNotFound) + name);
     m_.core.frame.MissingFileName = name;
@@ -267,6 +267,8 @@ void Projects::ReadProjectRows(const IniFile& ini, const QString& package) {
 }
 
 void Projects::LoadProjectFile() {
+    // Each file row is looked up twice, the report once: one walk of the data folders serves all.
+    const ListingHold hold(m_.core.files);
     FrameState& frame = m_.core.frame;
     const QString src = SrcFolder();
     IniFile memory(m_.core.paths.LastProjectPath);
@@ -369,6 +371,7 @@ void Projects::LoadProjectFile() {
 }
 
 void Projects::ReloadSegmentFiles() {
+    const ListingHold hold(m_.core.files);
     const QString src = SrcFolder();
     IniFile memory(m_.core.paths.LastProjectPath);
     const QString package = memory.ReadString(kFiles, QStringLiteral("package"), QString());

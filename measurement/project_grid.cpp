@@ -157,8 +157,10 @@ void Projects::FillProjectPickLists() {
         {"*.rep", &files.RepFileList, {ProjectRow::Report}},
         {"*.ant", &files.AntFileList, {ProjectRow::Ant}},
     };
+    // A rebuild walks afresh (files were saved since), once for all the lists.
+    const ListingHold hold(m_.core.files);
     for (const auto& kind : kinds) {
-        *kind.list = BuildFilePickList(m_.core.paths, QString::fromLatin1(kind.mask));
+        *kind.list = BuildFilePickList(m_.core.paths, QString::fromLatin1(kind.mask), m_.core.files);
         for (int row : kind.rows) grid_->SetPickList(row, *kind.list);
     }
     // The coverage grid's correction rows share the lists.
@@ -268,7 +270,7 @@ void Projects::ApplyReport() {
     if (value == kNone) return;
     const QString rep = RepFolder();
     QStringList found;
-    ListFilesRecursive(rep, rep + NameWithoutFolder(ToForwardSlashes(value)), found);
+    m_.core.files.ListFiles(rep, rep + NameWithoutFolder(ToForwardSlashes(value)), found);
     SortIgnoringCase(found);
     QString path;
     if (found.isEmpty()) {
@@ -691,7 +693,7 @@ void Projects::EditButtonClick(int row) {
 QStringList Projects::FindDataFiles(const QString& name) const {
     const QString src = SrcFolder();
     QStringList found;
-    ListFilesRecursive(src, src + NameWithoutFolder(ToForwardSlashes(name)), found);
+    m_.core.files.ListFiles(src, src + NameWithoutFolder(ToForwardSlashes(name)), found);
     SortIgnoringCase(found);
     for (QString& file : found) file.prepend(src);
     return found;

@@ -475,9 +475,11 @@ void ImmunityWindow::AppendRows() {
 
 void ImmunityWindow::FillPickLists() {
     const QString src = SrcFolder();
-    auto listed = [](const QString& root, const QString& mask) {
+    // One walk of the data folders for the three lists; at start-up the one the main window made.
+    const ListingHold hold(ctx_.core.files);
+    auto listed = [this](const QString& root, const QString& mask) {
         QStringList files{kNone};
-        ListFilesRecursive(root, root + mask, files);
+        ctx_.core.files.ListFiles(root, root + mask, files);
         return files;
     };
     list1_.SetPickList(r::kVswrBridge, listed(src, QStringLiteral("*.amp")));

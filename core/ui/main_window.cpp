@@ -184,7 +184,7 @@ void MainWindow::RunConstruction() {
         ctx_.chart.Series(n).SetActive(false);
     setWindowTitle(QStringLiteral("Quorvel") + state.EditionCaptionSuffix);
 
-    state.Files = BuildFilePickLists(ctx_.core.paths);
+    state.Files = BuildFilePickLists(ctx_.core.paths, ctx_.core.files);
     FillGrids();
     ApplyViewBoxes();
 

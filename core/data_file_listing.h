@@ -1,0 +1,103 @@
+#pragma once
+
+// The files below the data folders as the pick lists and the name look-ups see them. A look-up
+// answers exactly as ListFilesRecursive (core/utils_os.h) would, but from a listing of the
+// folder's tree: while a hold is open each folder is walked once and every list and name look-up
+// filters that one walk. A start-up lists the data-file folder some thirty-five times (the pick lists,
+// the immunity window's lists, each file row of the last project twice); with a hold it walks it
+// once. Outside a hold every look-up walks afresh, so what the user or the program saved since is
+// found as before.
+//
+// The walk does not follow a link out of the data root: a folder (such as "rep" linked to "/") or
+// a file below the data root whose real path lies outside it is left out, with a red line naming
+// the first such link of a walk (once per link and run). Links to folders inside the tree are not
+// entered, as ListFilesRecursive does not enter them.
+//
+// Part of the CoreContext (`files`); GUI thread only.
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace quorvel {
+
+struct DataPaths;
+
+// Red line for a link the walk leaves out: the text, then the link's path.
+inline constexpr int kLinkOutOfDataRootText = 404;
+
+class DataFileListing {
+  public:
+    // `paths` (may be nullptr: no bound) gives the data root; it must outlive the listing.
+    explicit DataFileListing(const DataPaths* paths = nullptr) : paths_(paths) {}
+    DataFileListing(const DataFileListing&) = delete;
+    DataFileListing& operator=(const DataFileListing&) = delete;
+
+    // As ListFilesRecursive(root, pattern, list): appends every file of the pattern's folder and
+    // its sub-folders (not those beginning with ".") whose name matches the pattern's mask, each
+    // as its folder with every occurrence of `root` removed plus the name, in the walk's order.
+    void ListFiles(const QString& root, const QString& pattern, QStringList& list);
+
+    // Holds nest. While one is open, each folder is walked at most once; a folder inside one
+    // already walked is answered from that walk. The last Release forgets the listings.
+    void Hold();
+    void Release();
+    // Closes the outermost hold but keeps its listings for the next Resume, which opens a hold on
+    // them: the start-up's walk serves the first tick's loads. Anything else that holds or lists
+    // in between forgets them first and walks afresh.
+    void Suspend();
+    void Resume();
+
+    // The walks made since the listing was made: all of them, and those of one folder (as the
+    // look-ups name it, with "/" separators and a trailing "/").
+    int Walks() const { return walks_; }
+    int Walks(const QString& folder) const { return walksOf_.value(folder); }
+
+  private:
+    struct File {
+        int dir = 0;  // index into Tree::dirs
+        QString name;
+        QString key;  // the name folded unit by unit, as masks compare it
+    };
+    struct Tree {
+        QString folder;    // as the look-ups name it: "/" separators, ends with "/" (or empty: ".")
+        QStringList dirs;  // the folders entered, relative to `folder`: "" first, then "a/", "a/b/"
+        QHash<QString, int> dirIndex;
+        std::vector<File> files;          // in the walk's order
+        QMultiHash<QString, int> byName;  // key -> index in files; made on first use
+        bool named = false;
+    };
+
+    Tree& TreeFor(const QString& folder, QString& subFolder);
+    Tree Walk(const QString& folder);
+    void WalkInto(Tree& tree, const QString& path, const QString& relative, const QString& bound);
+    QString BoundOf(const QString& folder) const;
+    void LeaveOut(const QString& path);
+    void Forget();
+
+    const DataPaths* paths_;
+    std::vector<Tree> trees_;
+    int holds_ = 0;
+    bool kept_ = false;  // Suspend kept the listings for Resume
+    int walks_ = 0;
+    QHash<QString, int> walksOf_;
+    bool lineThisWalk_ = false;
+    QSet<QString> reported_;
+};
+
+// A hold for the length of a scope: a project load, a rebuild of the pick lists.
+class ListingHold {
+  public:
+    explicit ListingHold(DataFileListing& listing) : listing_(listing) { listing_.Hold(); }
+    ~ListingHold() { listing_.Release(); }
+    ListingHold(const ListingHold&) = delete;
+    ListingHold& operator=(const ListingHold&) = delete;
+
+  private:
+    DataFileListing& listing_;
+};
+
+}  // namespace quorvel

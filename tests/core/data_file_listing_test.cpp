@@ -1,0 +1,180 @@
+// The listing of the data folders: the answers of a walk of their own, one walk while held, a
+// fresh walk after, and no link out of the data root.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "core/data_file_listing.h"
+#include "core/data_paths.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/utils_os.h"
+#include "qstring_printer.h"
+
+namespace quorvel {
+namespace {
+
+class DataFileListingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp_.isValid());
+        paths_.DataRoot = tmp_.path() + "/root/";
+        src_ = paths_.DataRoot + "src/";
+        ASSERT_TRUE(QDir().mkpath(src_));
+        MainMessagePanel().ClearMessages();
+    }
+    void Touch(const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    }
+    QStringList List(DataFileListing& files, const QString& pattern) {
+        QStringList list;
+        files.ListFiles(src_, pattern, list);
+        return list;
+    }
+    QStringList RedLines() {
+        QStringList red;
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.colour == kMessageRed) red << line.text;
+        return red;
+    }
+
+    QTemporaryDir tmp_;
+    DataPaths paths_;
+    QString src_;
+};
+
+// Every kind of look-up the program makes, answered from one held walk of "src/", gives exactly
+// what a walk of its own gives: folders, names and order.
+TEST_F(DataFileListingTest, HeldLookUpsAnswerAsAWalkOfTheirOwn) {
+    for (const char* name :
+         {"a.lim", "B.LIM", ".hidden.lim", "x.txt", "Cable_5m.cac", "sub/c.lim", "sub/deeper/e.lim",
+          ".git/d.lim", "comp/others/cable_5M.CAC", "comp/Limit[1].lim", "comp/Limit1.lim",
+          "immunity/cal.icl", "x.seg_rtr25", "Sub2/A.lim"})
+        Touch(src_ + name);
+    // Letters outside ASCII: each compared in either case, one UTF-16 unit at a time.
+    for (const char* name :
+         {"Prüfung.LIM", "straße.lim", "STRASSE.lim", "Kelvin\u212A.lim", "\U00010400.lim"})
+        Touch(src_ + QString::fromUtf8(name));
+    ASSERT_TRUE(QFile::link(src_, src_ + "sub/loop"));  // inside the root; not entered by a walk
+
+    struct Case {
+        QString root;
+        QString pattern;
+    };
+    const QString backslashed = QString(src_ + "sub\\*.lim").replace('/', '\\');
+    const Case cases[] = {
+        {src_, src_ + "*.lim"},
+        {src_, src_ + "*.seg_rt*"},
+        {src_, src_ + "*"},
+        {src_, src_ + QString::fromUtf8("prÜfung.lim")},
+        {src_, src_ + QString::fromUtf8("*ÜF*")},
+        {src_, src_ + QString::fromUtf8("STRAßE.LIM")},
+        {src_, src_ + "kelvink.lim"},
+        {src_, src_ + QString::fromUtf8("\U00010428.lim")},
+        {src_, src_ + QString::fromUtf8("\U00010400.LIM")},
+        {src_, src_ + "CABLE_5M.cac"},
+        {src_, src_ + "cable_5m.CAC"},
+        {src_, src_ + "Limit[1].lim"},
+        {src_, src_ + "Limit?.lim"},
+        {src_, src_ + "nothing.lim"},
+        {src_, src_ + "sub/*.lim"},
+        {src_.toUpper(), src_ + "sub/*.lim"},
+        {src_, backslashed},
+        {src_ + "immunity/", src_ + "immunity/*.icl"},
+        {src_, src_ + "sub/loop/*.lim"},
+        {src_, src_ + "missing/*.lim"},
+        {paths_.DataRoot, paths_.DataRoot + "*.lim"},
+    };
+    DataFileListing files(&paths_);
+    files.Hold();
+    for (const Case& c : cases) {
+        QStringList own{"none"};
+        ListFilesRecursive(c.root, c.pattern, own);
+        QStringList held{"none"};
+        files.ListFiles(c.root, c.pattern, held);
+        EXPECT_EQ(held, own) << c.root.toStdString() << " " << c.pattern.toStdString();
+    }
+    files.Release();
+    // "src/" once for all its own folders; the link inside, the missing folder and the data root
+    // each once.
+    EXPECT_EQ(files.Walks(src_), 1);
+    EXPECT_EQ(files.Walks(), 4);
+}
+
+TEST_F(DataFileListingTest, AHoldWalksOnceAndTheNextLookUpSeesTheDiskAsItIs) {
+    Touch(src_ + "a.lim");
+    DataFileListing files(&paths_);
+    {
+        const ListingHold hold(files);
+        EXPECT_EQ(List(files, src_ + "*.lim"), QStringList{"a.lim"});
+        Touch(src_ + "b.lim");
+        EXPECT_EQ(List(files, src_ + "b.lim"), QStringList{});  // the hold's walk
+        EXPECT_EQ(files.Walks(), 1);
+    }
+    EXPECT_EQ(List(files, src_ + "*.lim"), (QStringList{"a.lim", "b.lim"}));
+    EXPECT_EQ(List(files, src_ + "b.lim"), QStringList{"b.lim"});
+    EXPECT_EQ(files.Walks(), 3);  // unheld, every look-up walks
+}
+
+// The start-up's walk serves the first tick; a look-up or a hold in between walks afresh.
+TEST_F(DataFileListingTest, ASuspendedWalkServesTheNextResumeOnly) {
+    Touch(src_ + "a.lim");
+    DataFileListing files(&paths_);
+    files.Hold();
+    List(files, src_ + "*.lim");
+    files.Suspend();
+    Touch(src_ + "b.lim");
+    files.Resume();
+    EXPECT_EQ(List(files, src_ + "*.lim"), QStringList{"a.lim"});
+    files.Release();
+    EXPECT_EQ(files.Walks(), 1);
+
+    files.Hold();
+    List(files, src_ + "*.lim");
+    files.Suspend();
+    Touch(src_ + "c.lim");
+    EXPECT_EQ(List(files, src_ + "c.lim"), QStringList{"c.lim"});
+    files.Resume();
+    EXPECT_EQ(List(files, src_ + "*.lim"), (QStringList{"a.lim", "b.lim", "c.lim"}));
+    files.Release();
+    EXPECT_EQ(files.Walks(), 4);
+}
+
+// "rep" linked out of the data root is not walked; a file linked out is left out, one linked
+// inside stays. Each such link gets one red line a run.
+TEST_F(DataFileListingTest, LinksOutOfTheDataRootAreNotFollowed) {
+    const QString elsewhere = tmp_.path() + "/elsewhere/";
+    Touch(elsewhere + "other.rep");
+    Touch(elsewhere + "shared.lim");
+    Touch(src_ + "own.lim");
+    ASSERT_TRUE(QFile::link(elsewhere, paths_.DataRoot + "rep"));
+    ASSERT_TRUE(QFile::link(elsewhere + "shared.lim", src_ + "shared.lim"));
+    ASSERT_TRUE(QFile::link(src_ + "own.lim", src_ + "alias.lim"));
+    const QString rep = paths_.DataRoot + "rep/";
+
+    DataFileListing files(&paths_);
+    for (int pass = 0; pass < 2; ++pass) {
+        QStringList reports;
+        files.ListFiles(rep, rep + "*.rep", reports);
+        EXPECT_EQ(reports, QStringList{});
+        EXPECT_EQ(List(files, src_ + "*.lim"), (QStringList{"alias.lim", "own.lim"}));
+        EXPECT_EQ(List(files, src_ + "shared.lim"), QStringList{});
+    }
+    const QString text = MessageText(kLinkOutOfDataRootText);
+    EXPECT_EQ(RedLines(), (QStringList{text + rep, text + src_ + "shared.lim"}));
+
+    // Without a data root nothing bounds the walk, as ListFilesRecursive.
+    DataFileListing unbounded;
+    QStringList reports;
+    unbounded.ListFiles(rep, rep + "*.rep", reports);
+    EXPECT_EQ(reports, QStringList{"other.rep"});
+}
+
+}  // namespace
+}  // namespace quorvel
