@@ -1,5 +1,9 @@
 #include "platform/visa/socket_session.h"
 
+#include <sys/socket.h>
+
+#include <cerrno>
+
 namespace quorvel::visa {
 
 bool ScpiMessageTracker::Feed(uint8_t byte) {
@@ -62,6 +66,14 @@ ViStatus SocketSession::Clear() {
 void SocketSession::DiscardInput() {
     StreamSession::DiscardInput();
     tracker_.Reset();
+    // A reply that came after its read gave up waits in the system's socket buffer: drop it as
+    // well, without waiting for more, as a serial session drops the port's input queue.
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0 || (n < 0 && errno == EINTR)) continue;
+        break;  // nothing more has arrived, or the peer closed: the next read tells
+    }
 }
 
 }  // namespace quorvel::visa

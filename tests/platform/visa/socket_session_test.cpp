@@ -136,6 +136,27 @@ TEST_F(VisaSocket, NobodyListeningIsResourceNotFound) {
     EXPECT_EQ(vi, 0u);
 }
 
+// A reply that came after its read gave up waits in the system's socket buffer; the flush before
+// the next query drops it, or that query's answer and every later one would be one behind.
+TEST(VisaSocketSession, FlushDropsALateReplyWaitingInTheSystemsBuffer) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    SocketSession session(fds[0], "TCPIP0::127.0.0.1::5025::SOCKET", 0);
+    ASSERT_EQ(session.SetAttribute(VI_ATTR_TMO_VALUE, 200), VI_SUCCESS);
+    const std::string late = "-61.5\n#14ab\n";  // a late reading and a late block's start
+    ASSERT_EQ(::write(fds[1], late.data(), late.size()), static_cast<ssize_t>(late.size()));
+
+    EXPECT_EQ(session.Flush(VI_READ_BUF_DISCARD | VI_IO_IN_BUF_DISCARD), VI_SUCCESS);
+
+    const std::string fresh = "-42.0\n";
+    ASSERT_EQ(::write(fds[1], fresh.data(), fresh.size()), static_cast<ssize_t>(fresh.size()));
+    uint8_t buffer[64];
+    uint32_t got = 0;
+    EXPECT_EQ(session.Read(buffer, sizeof buffer, &got), VI_SUCCESS);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), got), fresh);
+    ::close(fds[1]);
+}
+
 TEST(VisaScpiMessageTracker, EndsAtTheLineFeedOutsideBlocks) {
     struct Case {
         std::string bytes;
