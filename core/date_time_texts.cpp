@@ -21,6 +21,25 @@ QString WithPlaceholders(QString pattern, const QString& separators, QChar place
     return out;
 }
 
+// CLDR's flexible day period "B" ("in the morning", Taiwan's long time format) is a letter this
+// Qt does not know and would print as it stands; AM/PM is the nearest period it has.
+QString WithAmPmForDayPeriod(const QString& format) {
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted || c != QLatin1Char('B')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        while (i < format.size() && format[i] == QLatin1Char('B')) ++i;
+        out += QStringLiteral("AP");
+    }
+    return out;
+}
+
 }  // namespace
 
 QString WithoutZoneName(const QString& format) {
@@ -51,7 +70,7 @@ QString WithoutZoneName(const QString& format) {
 }
 
 QString LongTimeFormatWithoutZone(const QLocale& locale) {
-    return WithoutZoneName(locale.timeFormat(QLocale::LongFormat));
+    return WithoutZoneName(WithAmPmForDayPeriod(locale.timeFormat(QLocale::LongFormat)));
 }
 
 SystemDateTimeTexts::SystemDateTimeTexts(const QLocale& locale) : locale_(locale) {}

@@ -26,7 +26,8 @@ class DateTimeTexts {
 // quoted text stays.
 QString WithoutZoneName(const QString& format);
 // The locale's long time format without the zone field Qt's long format adds and the platform's
-// long time does not have. The one rule for every time text the program writes.
+// long time does not have, and with AM/PM for a day period ("B") Qt cannot write. The one rule
+// for every time text the program writes.
 QString LongTimeFormatWithoutZone(const QLocale& locale);
 
 // The local clock and the forms of a locale, the system's by default.

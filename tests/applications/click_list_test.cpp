@@ -90,8 +90,8 @@ TEST(ClickRateClock, TimesLeaveOutTheZoneOfTheLocaleFormat) {
         {QLocale(QLocale::English, QLocale::UnitedStates), "h:mm:ss AP", "5:10:44 AM"},
         {QLocale(QLocale::German, QLocale::Germany), "HH:mm:ss", "05:10:44"},
         {QLocale(QLocale::Chinese, QLocale::China), "HH:mm:ss", "05:10:44"},
-        // "Bh:mm:ss [t]": Qt writes the day-period letter "B" as it stands.
-        {QLocale(QLocale::Chinese, QLocale::Taiwan), "Bh:mm:ss", "B5:10:44"},
+        // "Bh:mm:ss [t]": the day period Qt cannot write becomes AM/PM.
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), "APh:mm:ss", "AM5:10:44"},
         {QLocale(QLocale::Chinese, QLocale::HongKong), "APh:mm:ss", "AM5:10:44"},
         {QLocale(QLocale::Cantonese, QLocale::HongKong), "APh:mm:ss", "AM5:10:44"},
         {QLocale(QLocale::Belarusian, QLocale::Belarus), "HH:mm:ss", "05:10:44"},

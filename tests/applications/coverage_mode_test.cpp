@@ -238,8 +238,8 @@ TEST_F(CoverageFixture, TimesLeaveOutTheZoneOfTheLocaleFormat) {
         const char* memo;
     } cases[] = {
         {QLocale(QLocale::Spanish, QLocale::Spain), "out_131226_51044.kml", "5:10:44: A "},
-        // "Bh:mm:ss [t]": Qt writes the day-period letter "B" as it stands.
-        {QLocale(QLocale::Chinese, QLocale::Taiwan), "out_20261213_B51044.kml", "B5:10:44: A "},
+        // "Bh:mm:ss [t]": the day period Qt cannot write becomes AM/PM.
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), "out_20261213_AM51044.kml", "AM5:10:44: A "},
         {QLocale(QLocale::Chinese, QLocale::HongKong), "out_13122026_AM51044.kml", "AM5:10:44: A "},
         {QLocale(QLocale::Cantonese, QLocale::HongKong), "out_20261213_AM51044.kml", "AM5:10:44: A "},
         {QLocale(QLocale::Belarusian, QLocale::Belarus), "out_131226_051044.kml", "05:10:44: A "},

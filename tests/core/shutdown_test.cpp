@@ -434,6 +434,7 @@ TEST(EventLog, LongTimeWithoutZoneName) {
         {QLocale(QLocale::German, QLocale::Germany), "13:05:09"},
         {QLocale(QLocale::Chinese, QLocale::China), "13:05:09"},
         {QLocale(QLocale::Japanese, QLocale::Japan), "13時05分09秒"},
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), "下午1:05:09"},  // "Bh:mm:ss [t]"
     };
     for (const auto& l : locales)
         EXPECT_EQ(LongTimeText(l.locale, time), QString::fromUtf8(l.expected))
