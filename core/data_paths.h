@@ -70,8 +70,19 @@ DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot);
 // The running program's folder (ending with "/").
 QString ApplicationFolder();
 
-// Resolves the data root for programFolder and returns its layout, reporting to `messages`: the
-// red error line of a bad "p2src.cfg", then "Info: datapath " + root. The composition root runs it
-// once, before any window, into its CoreContext.
+// Message number of the red line for a data folder that could not be made.
+inline constexpr int kDataFolderNotMade = 436;  // "Error: data folder not made:"
+
+// Makes the folders of the layout that are missing: the data-file folder with the package folders
+// and the correction tables' folders below it ("comp/others", "comp/lisn", "comp/amplifiers",
+// "comp/antennas"), the report folder and the default output folder "out". A folder that exists
+// in another letter case is taken as it is. Returns the first folder that could not be made, with
+// the reason in brackets; empty when every folder is there.
+QString MakeDataFolders(const DataPaths& paths);
+
+// Resolves the data root for programFolder, makes its missing folders (MakeDataFolders) and
+// returns its layout, reporting to `messages`: the red error line of a bad "p2src.cfg", then
+// "Info: datapath " + root, then the red line 436 with the first folder that could not be made.
+// The composition root runs it once, before any window, into its CoreContext.
 DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages);
 }  // namespace quorvel
