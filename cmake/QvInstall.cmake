@@ -9,7 +9,8 @@
 # app_string.csv, tools/tilmora), and it is also the data root unless a "p2src.cfg" beside the
 # program names another folder. bin/ holds symbolic links to the programs (the program folder is
 # the link's target, not bin/). share/applications and share/icons give each program its menu entry,
-# lib/udev/rules.d the rule that lets users reach USBTMC instruments.
+# lib/udev/rules.d the rule that lets users reach USBTMC instruments. The data root gets its
+# standard folders and the example data (resources/example), in bin/ by the build as well.
 
 set(QV_INSTALL_PROGRAM_DIR lib/quorvel)
 set(QV_PROGRAMS quorvel tilmora qvvisa qvvisa_sim analyzer-sim generator-sim gps-sim relay-sim receiver-sim)
@@ -17,6 +18,14 @@ set(QV_SIMULATORS analyzer-sim generator-sim gps-sim relay-sim receiver-sim)
 
 add_custom_target(programs)
 add_dependencies(programs ${QV_PROGRAMS})
+
+# The example data in bin/, where quorvel started from the build folder keeps its data.
+add_custom_target(example_data ALL
+  COMMAND ${CMAKE_COMMAND} -DQV_EXAMPLE_DIR=${PROJECT_SOURCE_DIR}/resources/example -DQV_DATA_ROOT=${QV_BIN_DIR}
+          -P ${PROJECT_SOURCE_DIR}/cmake/QvExampleData.cmake
+  COMMENT "Example data in ${QV_BIN_DIR}/src/example"
+  VERBATIM)
+add_dependencies(programs example_data)
 
 install(TARGETS quorvel ${QV_SIMULATORS} RUNTIME DESTINATION ${QV_INSTALL_PROGRAM_DIR})
 install(TARGETS tilmora RUNTIME DESTINATION ${QV_INSTALL_PROGRAM_DIR}/tools)
@@ -44,6 +53,7 @@ foreach(program quorvel ${QV_SIMULATORS})
   qv_install_step(STEP link NAME ${program} TARGET ../${QV_INSTALL_PROGRAM_DIR}/${program})
 endforeach()
 qv_install_step(STEP link NAME tilmora TARGET ../${QV_INSTALL_PROGRAM_DIR}/tools/tilmora)
+qv_install_step(STEP data NAME quorvel TARGET ${QV_INSTALL_PROGRAM_DIR} TEMPLATE ${PROJECT_SOURCE_DIR}/resources/example)
 qv_install_step(STEP desktop NAME quorvel TEMPLATE ${PROJECT_SOURCE_DIR}/resources/desktop/quorvel.desktop.in)
 qv_install_step(STEP desktop NAME tilmora
   TEMPLATE ${PROJECT_SOURCE_DIR}/calculator/resources/desktop/tilmora.desktop.in)

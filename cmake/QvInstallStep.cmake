@@ -3,6 +3,8 @@
 #   link     bin/<QV_NAME> -> QV_TARGET, a relative symbolic link, so a moved or staged tree works
 #   desktop  share/applications/<QV_NAME>.desktop from QV_TEMPLATE: Exec and Icon are absolute
 #            paths under the prefix (without DESTDIR), so the entry works wherever it is installed
+#   data     the standard folders of the data root QV_TARGET (the program folder), as the program
+#            makes them at its start, and the example data of the folder QV_TEMPLATE where missing
 
 # cmake_install.cmake runs under old policies; this file wants today's (quoted arguments of if()
 # are never variables).
@@ -31,6 +33,16 @@ elseif(QV_STEP STREQUAL "desktop")
   message(STATUS "Installing: ${qv_entry}")
   configure_file("${QV_TEMPLATE}" "${qv_entry}" @ONLY)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${qv_entry}")
+elseif(QV_STEP STREQUAL "data")
+  set(qv_data "${qv_root}/${QV_TARGET}")
+  foreach(qv_folder src src/Immunity src/Generator src/Coverage src/Temcell src/comp/others src/comp/lisn
+                    src/comp/amplifiers src/comp/antennas rep out)
+    file(MAKE_DIRECTORY "${qv_data}/${qv_folder}")
+  endforeach()
+  set(QV_EXAMPLE_DIR "${QV_TEMPLATE}")
+  set(QV_DATA_ROOT "${qv_data}")
+  set(QV_EXAMPLE_INSTALL ON)
+  include("${CMAKE_CURRENT_LIST_DIR}/QvExampleData.cmake")
 else()
   message(FATAL_ERROR "QvInstallStep: unknown step '${QV_STEP}'")
 endif()

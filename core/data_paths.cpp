@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/path_rules.h"
@@ -142,11 +145,39 @@ QString FileNotReadLine(const QString& path) {
            QStringLiteral(" (") + why + QLatin1Char(')');
 }
 
+QString MakeDataFolders(const DataPaths& paths) {
+    QStringList folders{paths.DataFileFolder};
+    folders += paths.PackageFolders;
+    // Where the file dialogs of the correction tables open.
+    for (const char* sub : {"comp/others/", "comp/lisn/", "comp/amplifiers/", "comp/antennas/"})
+        folders << paths.DataFileFolder + QLatin1String(sub);
+    folders << paths.FolderOfMask(QStringLiteral("*.icl")) << paths.ReportFolder
+            << WithTrailingSlash(paths.DataRoot + QStringLiteral("out"));
+    for (const QString& wanted : folders) {
+        // Looked up again now: "src/immunity/" is found as the "src/Immunity/" just made.
+        const QString folder = ResolvePathCaseInsensitive(wanted);
+        if (QFileInfo(folder).isDir()) continue;
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()),
+                                            error);
+        if (error || !QFileInfo(folder).isDir()) {
+            const QString reason =
+                error ? QString::fromLocal8Bit(error.message().c_str()) : QStringLiteral("not a folder");
+            return QDir::toNativeSeparators(folder) + QStringLiteral(" (") + reason + QLatin1Char(')');
+        }
+    }
+    return {};
+}
+
 DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages) {
     const DataRootResult root = ResolveDataRoot(programFolder);
     if (!root.ErrorMessage.isEmpty()) messages.AddMessage(kMessageRed, root.ErrorMessage);
+    const QString notMade = MakeDataFolders(BuildDataPaths(programFolder, root.DataRoot));
+    // Built once the folders are there, so that every entry names a folder on disk.
     DataPaths paths = BuildDataPaths(programFolder, root.DataRoot);
     messages.AddMessage(kMessageBlack, QStringLiteral("Info: datapath ") + paths.DataRoot);
+    if (!notMade.isEmpty())
+        messages.AddMessage(kMessageRed, MessageText(kDataFolderNotMade) + QLatin1Char(' ') + notMade);
     // The readers take such a file as missing (a FIFO would block the start, a link to /dev/zero
     // fill the memory); the line says why the defaults came.
     for (const QString& path : {paths.UserSettingsPath, paths.ExpertSettingsPath, paths.ColourSettingsPath,

@@ -74,11 +74,22 @@ QString ApplicationFolder();
 // file (a FIFO, a link to a device) or larger than any real file (platform/ini/file_read.h).
 inline constexpr int kFileNotReadText = 403;
 
-// Resolves the data root for programFolder and returns its layout, reporting to `messages`: the
-// red error line of a bad "p2src.cfg", then "Info: datapath " + root, then one red line
-// (FileNotReadLine) for each file the start reads whole that will be read as missing: the
-// settings files under the data root and "app_string.csv" in the program folder. The
-// composition root runs it once, before any window, into its CoreContext.
+// Message number of the red line for a data folder that could not be made.
+inline constexpr int kDataFolderNotMade = 405;  // "Error: data folder not made:"
+
+// Makes the folders of the layout that are missing: the data-file folder with the package folders
+// and the correction tables' folders below it ("comp/others", "comp/lisn", "comp/amplifiers",
+// "comp/antennas"), the report folder and the default output folder "out". A folder that exists
+// in another letter case is taken as it is. Returns the first folder that could not be made, with
+// the reason in brackets; empty when every folder is there.
+QString MakeDataFolders(const DataPaths& paths);
+
+// Resolves the data root for programFolder, makes its missing folders (MakeDataFolders) and
+// returns its layout, reporting to `messages`: the red error line of a bad "p2src.cfg", then
+// "Info: datapath " + root, then the red line 405 with the first folder that could not be made,
+// then one red line (FileNotReadLine) for each file the start reads whole that will be read as
+// missing: the settings files under the data root and "app_string.csv" in the program folder.
+// The composition root runs it once, before any window, into its CoreContext.
 DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages);
 
 // The red line for a file read as missing: text 403, the path and why; empty when the file is

@@ -413,6 +413,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 402 */ u"Warning: a calibration or test runs, the immunity project is not loaded",
         /* 403 */ u"Error: file not read, taken as missing:",
         /* 404 */ u"Error: a link out of the data folder is not followed:",
+        /* 405 */ u"Error: data folder not made:",
     };
     // clang-format on
     return kTexts;

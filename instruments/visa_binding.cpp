@@ -46,15 +46,21 @@ QString SonameVersion(const QString& path) {
     return FourPartVersion(name.mid(at + 4));
 }
 
-bool IsOwnLibrary(const QString& path) {
+bool IsNamed(const QString& path, const char* library) {
     const QString name = QFileInfo(path).fileName();
-    return name == QLatin1String(kOwnVisaLibrary) || name.startsWith(QLatin1String(kOwnVisaLibrary) + '.');
+    return name == QLatin1String(library) || name.startsWith(QLatin1String(library) + '.');
 }
 
-// The version of a library file, judged without loading it.
+bool IsOwnLibrary(const QString& path) {
+    return IsNamed(path, kOwnVisaLibrary);
+}
+
+// The version of a library file, judged without loading it. The two libraries built with the
+// program carry its version.
 QString LibraryFileVersion(const QString& path) {
     if (path.isEmpty()) return QString::fromLatin1(kNoVersionText);
-    QString v = IsOwnLibrary(path) ? FourPartVersion(QString::fromLatin1(QV_FILE_VERSION)) : QString();
+    const bool builtHere = IsOwnLibrary(path) || IsNamed(path, kSimVisaLibrary);
+    QString v = builtHere ? FourPartVersion(QString::fromLatin1(QV_FILE_VERSION)) : QString();
     if (v.isEmpty()) v = SonameVersion(path);
     return v.isEmpty() ? QString::fromLatin1(kNoVersionText) : v;
 }
@@ -192,7 +198,7 @@ void VisaLibrary::UnloadVisaLibrary() {
 }
 
 bool VisaLibrary::IsOwnLibraryLoaded() const {
-    return VisaLibraryHandle && dlsym(VisaLibraryHandle, "qvVisaVersion");
+    return VisaLibraryHandle && IsOwnLibrary(loadedPath_);
 }
 
 QString VisaLibrary::VersionText() const {

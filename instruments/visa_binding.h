@@ -33,6 +33,8 @@ struct VisaEntryPoints {
 inline constexpr const char* kVisaLibraryEnv = "QUORVEL_VISA_LIBRARY";
 inline constexpr const char* kSystemVisaLibrary = "libvisa.so.0";
 inline constexpr const char* kOwnVisaLibrary = "libqvvisa.so";
+// The simulated VISA library (tools/analyzer_sim), built with the program like our own.
+inline constexpr const char* kSimVisaLibrary = "libqvvisa_sim.so";
 inline constexpr const char* kNoVersionText =
     "no version specification found, missing or damaged ni visa driver";
 
@@ -51,8 +53,9 @@ class VisaLibrary {
     void UnloadVisaLibrary();
 
     bool IsLoaded() const { return VisaLibraryHandle != nullptr; }
-    // Our own VISA library is loaded (it exports qvVisaVersion): it takes a serial port by its
-    // device name ("ASRL/dev/ttyUSB0::INSTR"), so a port it does not find there is not there.
+    // Our own VISA library is loaded (libqvvisa.so): it takes a serial port by its device name
+    // ("ASRL/dev/ttyUSB0::INSTR"), so a port it does not find there is not there. The simulated
+    // library exports the same version entry but, like other libraries, knows its ports by number.
     bool IsOwnLibraryLoaded() const;
     const VisaEntryPoints& Api() const { return api_; }
     // The file the loader resolved for the loaded library; empty when none is loaded.

@@ -125,9 +125,13 @@ void MessagePanelWidget::OnCleared() {
 }
 
 void MessagePanelWidget::ScrollToLastLine() {
+    // The start of the newest line: a line longer than the box shows its beginning, where a
+    // message says what it is ("Error: ..."), not its tail.
     richEdit1_->moveCursor(QTextCursor::End);
+    richEdit1_->moveCursor(QTextCursor::StartOfBlock);
     richEdit1_->ensureCursorVisible();  // lays the document out up to its end
     richEdit1_->verticalScrollBar()->setValue(richEdit1_->verticalScrollBar()->maximum());
+    richEdit1_->horizontalScrollBar()->setValue(0);
 }
 
 }  // namespace quorvel

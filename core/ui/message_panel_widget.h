@@ -12,7 +12,7 @@ class MessagePanel;
 
 // The main window's "Messages" box: a group box (GroupBox3) around a read-only rich-text view
 // (RichEdit1) that shows the lines of a MessagePanel in their colours, keeps the newest line in
-// view and carries the panel's caption. Its pop-up menu clears the panel.
+// view (from its start) and carries the panel's caption. Its pop-up menu clears the panel.
 class MessagePanelWidget : public QGroupBox {
     Q_OBJECT
   public:
@@ -30,7 +30,7 @@ class MessagePanelWidget : public QGroupBox {
     void OnLineChanged(int index);
     void OnLineRemoved(int index);
     void OnCleared();
-    void ScrollToLastLine();  // every change keeps the newest line visible
+    void ScrollToLastLine();  // every change keeps the newest line visible, from its start
 
     MessagePanel& panel_;
     QTextEdit* richEdit1_;

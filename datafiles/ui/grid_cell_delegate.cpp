@@ -42,6 +42,8 @@ QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         if (box->parentWidget() != parent) box->setParent(parent);
         box->setProperty(kPicked, false);
         openBox_ = box;
+        openIndex_ = index;
+        typed_.clear();
         return box;
     }
     return QStyledItemDelegate::createEditor(parent, option, index);
@@ -84,7 +86,11 @@ void GridCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) 
     }
     // The box stays, hidden, for its next showing.
     editor->hide();
-    if (openBox_ == editor) openBox_ = nullptr;
+    if (openBox_ == editor) {
+        openBox_ = nullptr;
+        openIndex_ = QPersistentModelIndex();
+        typed_.clear();
+    }
 }
 
 void GridCellDelegate::Picked(QComboBox* box) {
@@ -107,13 +113,55 @@ void GridCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
     option->palette.setColor(QPalette::HighlightedText, colour);
 }
 
+bool GridCellDelegate::TypeIntoBox(QComboBox* box, const QKeyEvent& key) {
+    const bool backspace = key.key() == Qt::Key_Backspace;
+    const bool printable = !key.text().isEmpty() && key.text().front().isPrint();
+    if (!backspace && !printable) return false;
+    if (typed_.isEmpty()) {
+        if (backspace) return true;
+        entryBeforeTyping_ = box->currentIndex();
+        pickedBeforeTyping_ = box->property(kPicked).toBool();
+    }
+    if (backspace)
+        typed_.chop(1);
+    else
+        typed_ += key.text();
+    // Only the whole text picks: a first character must not pick "5" on the way to "50", nor
+    // a search pick "10" for "1" and leave the rest of the typing to another editor.
+    const int entry = typed_.isEmpty() ? -1 : box->findText(typed_, Qt::MatchFixedString);
+    if (entry >= 0) {
+        box->setCurrentIndex(entry);
+        box->setProperty(kPicked, true);
+    } else {
+        box->setCurrentIndex(entryBeforeTyping_);
+        box->setProperty(kPicked, pickedBeforeTyping_);
+    }
+    return true;
+}
+
 bool GridCellDelegate::eventFilter(QObject* object, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && (object == boxes_[0] || object == boxes_[1])) {
-        // The detector and preamplifier cells take no typed characters, not even to search the list.
+    if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->text().isEmpty() && key->text().front().isPrint()) return true;
+        if (object == openBox_ && TypeIntoBox(openBox_, *key)) return true;
+        // A closed detector or preamplifier box takes no typed characters, not even to search.
+        if ((object == boxes_[0] || object == boxes_[1]) && !key->text().isEmpty() &&
+            key->text().front().isPrint())
+            return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void EditorGridView::SetCellDelegate(GridCellDelegate* delegate) {
+    cellDelegate_ = delegate;
+    setItemDelegate(delegate);
+}
+
+bool EditorGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (cellDelegate_ != nullptr && index.isValid() && index == cellDelegate_->OpenIndex()) {
+        cellDelegate_->OpenBox()->setFocus();
+        return true;
+    }
+    return QTableView::edit(index, trigger, event);
 }
 
 }  // namespace quorvel

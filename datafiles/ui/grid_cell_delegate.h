@@ -1,17 +1,25 @@
 // How the editor's grid cells are edited and drawn: the five pick-list boxes ComboBox1 to
 // ComboBox5 float over the attenuation, preamplifier, detector, bandwidth and window cells of a
 // segment table when such a cell becomes current; typed characters never reach the preamplifier
-// and detector cells; data cells are drawn bold in their cell colour.
+// and detector cells as text; data cells are drawn bold in their cell colour.
 //
 // A box starts from the cell's text and writes into its cell only when the user picked an entry:
 // at once for every box but ComboBox4, which writes when it loses the focus. A box that closes
 // without a pick (the user clicked elsewhere, Escape, the table was replaced) writes nothing.
+//
+// Typing into an open box picks by the whole typed text: the entry spelled so (any letter case) is
+// selected and written when the box closes (Tab, Return, a click elsewhere); Backspace takes the
+// last character back. A typed text that spells no entry leaves the box as it was before the
+// typing, so the cell keeps its word.
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <array>
 
 class QComboBox;
+class QKeyEvent;
 
 namespace quorvel {
 
@@ -32,6 +40,8 @@ class GridCellDelegate : public QStyledItemDelegate {
     // Columns whose typed characters are dropped.
     static bool BlocksTyping(int column) { return column == 6 || column == 7; }
     QComboBox* OpenBox() const { return openBox_; }
+    // The cell the open box edits; invalid while no box is open.
+    QModelIndex OpenIndex() const { return openBox_ != nullptr ? QModelIndex(openIndex_) : QModelIndex(); }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -48,12 +58,37 @@ class GridCellDelegate : public QStyledItemDelegate {
   private:
     bool IsBox(const QWidget* widget) const;
     void Picked(QComboBox* box);
+    // A key typed into the open box: true when it was taken as part of the typed text.
+    bool TypeIntoBox(QComboBox* box, const QKeyEvent& key);
 
     const EditorState& editor_;
     std::array<QComboBox*, 5> boxes_;
     bool receiverEdition_;
     bool pickNext_ = false;
     mutable QComboBox* openBox_ = nullptr;
+    mutable QPersistentModelIndex openIndex_;
+    // The text typed into the open box, and the box's entry and pick state before the typing.
+    mutable QString typed_;
+    int entryBeforeTyping_ = -1;
+    bool pickedBeforeTyping_ = false;
+};
+
+// The editor's grid. A pick-list cell's box opens as the cell becomes current; when Tab or Return
+// leaves a cell editor, Qt then edits the new current cell as well, and finding no editor among
+// the persistent ones it would try to open a second one on top of the box ("edit: editing
+// failed"). Here the open box counts as the cell's editor.
+class EditorGridView : public QTableView {
+    Q_OBJECT
+  public:
+    explicit EditorGridView(QWidget* parent = nullptr) : QTableView(parent) {}
+    void SetCellDelegate(GridCellDelegate* delegate);
+    using QTableView::edit;
+
+  protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+  private:
+    GridCellDelegate* cellDelegate_ = nullptr;
 };
 
 }  // namespace quorvel

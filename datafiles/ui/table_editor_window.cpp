@@ -156,7 +156,7 @@ void TableEditorWindow::BuildControls() {
 
     panel1_ = MakeNamed<QWidget>(this, "Panel1");
     splitter1_ = MakeNamed<QSplitter>(panel1_, "Splitter1", Qt::Horizontal);
-    grid_ = MakeNamed<QTableView>(splitter1_, "StringGrid1");
+    grid_ = MakeNamed<EditorGridView>(splitter1_, "StringGrid1");
     splitter1_->addWidget(grid_);
     splitter1_->addWidget(new QWidget(splitter1_));
     splitter1_->setChildrenCollapsible(false);
@@ -179,7 +179,7 @@ void TableEditorWindow::BuildControls() {
         boxes_[static_cast<size_t>(n - 1)] =
             MakeNamed<QComboBox>(grid_->viewport(), QStringLiteral("ComboBox%1").arg(n));
     delegate_ = new GridCellDelegate(ctx_.data.editor, boxes_, ctx_.data.env.ReceiverEdition, this);
-    grid_->setItemDelegate(delegate_);
+    grid_->SetCellDelegate(delegate_);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnCurrentChanged(current); });
 

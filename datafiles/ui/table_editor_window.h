@@ -25,11 +25,11 @@ class QPushButton;
 class QShortcut;
 class QSpinBox;
 class QSplitter;
-class QTableView;
 
 namespace quorvel {
 
 class ChartModel;
+class EditorGridView;
 class GridCellDelegate;
 class TableGridModel;
 struct ChartDisplayState;
@@ -140,7 +140,7 @@ class TableEditorWindow : public QWidget, private CsvImportProgress {
     QPushButton* button8_ = nullptr;     // Button8 "Format CSV"
     QWidget* panel1_ = nullptr;          // Panel1
     QSplitter* splitter1_ = nullptr;     // Splitter1
-    QTableView* grid_ = nullptr;         // StringGrid1
+    EditorGridView* grid_ = nullptr;     // StringGrid1
     std::array<QComboBox*, 5> boxes_{};  // ComboBox1 .. ComboBox5
 };
 

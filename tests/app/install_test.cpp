@@ -156,6 +156,46 @@ TEST_F(InstallTest, PutsEveryProgramLibraryAndFileInPlace) {
     EXPECT_EQ(table.readAll(), shipped.readAll());
 }
 
+TEST_F(InstallTest, MakesTheDataFoldersAndPutsTheExampleDataInTheProgramFolder) {
+    for (const char* folder :
+         {"src", "src/Immunity", "src/Generator", "src/Coverage", "src/Temcell", "src/comp/others",
+          "src/comp/lisn", "src/comp/amplifiers", "src/comp/antennas", "rep", "out"})
+        EXPECT_TRUE(QFileInfo(Installed(QStringLiteral("lib/quorvel/") + QLatin1String(folder))).isDir())
+            << folder;
+    QFile manifest(kBuildDir + QStringLiteral("/install_manifest.txt"));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
+    const QByteArray listed = manifest.readAll();
+    for (const char* name : {"example.prj", "example.seg", "example.lim"}) {
+        SCOPED_TRACE(name);
+        const QString relative = QStringLiteral("src/example/") + QLatin1String(name);
+        QFile installed(Installed(QStringLiteral("lib/quorvel/") + relative));
+        QFile shipped(kSourceDir + QStringLiteral("/resources/example/") + relative);
+        ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        EXPECT_EQ(installed.readAll(), shipped.readAll());
+        EXPECT_TRUE(listed.contains(installed.fileName().toUtf8()));  // removed with the rest
+    }
+}
+
+TEST(InstallAgainTest, KeepsAnExampleFileTheUserChanged) {
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    const QString prefix = parent.path();
+    const QString project = prefix + QStringLiteral("/lib/quorvel/src/example/example.prj");
+    const auto install = [&] {
+        return RunProcess(QStringLiteral(QV_CMAKE_COMMAND),
+                          {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), prefix});
+    };
+    ASSERT_EQ(install().exitCode, 0);
+    QFile changed(project);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    changed.write("[SetUp]\r\nLIM1=mine.lim\r\n");
+    changed.close();
+    ASSERT_EQ(install().exitCode, 0);
+    ASSERT_TRUE(changed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(changed.readAll(), QByteArray("[SetUp]\r\nLIM1=mine.lim\r\n"));
+}
+
 struct DesktopEntry {
     const char* name;
     const char* title;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -32,8 +34,10 @@
 #include "core/utils_os.h"
 #include "core/waits.h"
 #include "guarded_child.h"
+#include "datafiles/ui/table_editor_window.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
+#include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
@@ -131,6 +135,39 @@ TEST_F(StartupFixture, FirstStartWritesUserSettingsIntoTheDataRoot) {
     EXPECT_EQ(IniFile(ini).ReadInteger("Option", "MaxPeaks", 0), 6);
     EXPECT_TRUE(PanelHas("Info: datapath " + folder_.path() + "/"));
     EXPECT_EQ(app_->core.state.Files.LimFileList, QStringList{"none"});
+}
+
+TEST_F(StartupFixture, FirstStartMakesTheDataFoldersAndSavesOpenInThemWithoutABox) {
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs scope(dialogs);
+    Start();
+    const QString root = folder_.path() + "/";
+    for (const char* folder :
+         {"src", "src/Immunity", "src/Generator", "src/Coverage", "src/Temcell", "src/comp/others",
+          "src/comp/lisn", "src/comp/amplifiers", "src/comp/antennas", "rep", "out"})
+        EXPECT_TRUE(QFileInfo(root + folder).isDir()) << folder;
+    EXPECT_EQ(MainMessagePanel().MessageErrorCount(), 0);
+
+    // Utilities > save chart: the dialog opens in out/ at once.
+    dialogs.QueueFileName(root + "out/first.drw");
+    Main().MenuAction("chartonly1")->trigger();
+    ASSERT_EQ(dialogs.Records().size(), 1) << dialogs.Texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.Records()[0].type, DialogRecord::Type::SaveFile);
+    EXPECT_EQ(QDir(dialogs.Records()[0].file.folder).canonicalPath(), QDir(root + "out").canonicalPath());
+    EXPECT_TRUE(QFileInfo(root + "out/first.drw").isFile());
+
+    // The segment editor's Save File opens in src/, where the project grid lists the file.
+    dialogs.ClearRecords();
+    Main().MenuAction("EditSegments1")->trigger();
+    auto* editor = static_cast<TableEditorWindow*>(windows_->Window("Form3"));
+    auto* grid = editor->findChild<QTableView*>("StringGrid1");
+    grid->model()->setData(grid->model()->index(0, 1), "150000");
+    grid->model()->setData(grid->model()->index(0, 2), "30000000");
+    dialogs.QueueFileName(std::nullopt);
+    editor->findChild<QPushButton*>("Button3")->click();
+    ASSERT_EQ(dialogs.Records().size(), 1) << dialogs.Texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.Records()[0].type, DialogRecord::Type::SaveFile);
+    EXPECT_EQ(QDir(dialogs.Records()[0].file.folder).canonicalPath(), QDir(root + "src").canonicalPath());
 }
 
 TEST_F(StartupFixture, DataRootFromConfigAndAMissingFolderDoNotStopStartUp) {

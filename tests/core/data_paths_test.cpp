@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -206,6 +207,69 @@ TEST(DataPathsTest, TreeCopiedFromWindowsIsFoundRegardlessOfCase) {
     // Missing names keep their own spelling, below the folder that was found.
     EXPECT_EQ(p.PackageFolders[2], root + "SRC/Generator/");
     EXPECT_EQ(p.ExpertSettingsPath, root + "emc_set.ini");
+}
+
+// Every folder a fresh data root needs, relative to it.
+const char* const kStandardFolders[] = {
+    "src",
+    "src/Immunity",
+    "src/Generator",
+    "src/Coverage",
+    "src/Temcell",
+    "src/comp/others",
+    "src/comp/lisn",
+    "src/comp/amplifiers",
+    "src/comp/antennas",
+    "rep",
+    "out",
+};
+
+TEST_F(DataRootTest, SetUpMakesTheStandardFoldersOfAnEmptyDataRoot) {
+    MainMessagePanel().ClearMessages();
+    const DataPaths paths = SetUpDataPaths(Prog(), MainMessagePanel());
+    for (const char* folder : kStandardFolders) EXPECT_TRUE(QFileInfo(Prog() + folder).isDir()) << folder;
+    // The immunity tables' folder is the package folder, not a second one in other letters.
+    EXPECT_EQ(paths.FolderOfMask("*.icl"), Prog() + "src/Immunity/");
+    EXPECT_FALSE(QFileInfo::exists(Prog() + "src/immunity"));
+    EXPECT_FALSE(QFileInfo::exists(Prog() + "src_1210"));  // beside the program, and optional
+    EXPECT_EQ(MainMessagePanel().Lines().size(), 1);       // "Info: datapath" alone
+    // A second start finds them all.
+    EXPECT_EQ(MakeDataFolders(paths), QString());
+    MainMessagePanel().ClearMessages();
+}
+
+TEST_F(DataRootTest, SetUpUsesTheFoldersOfATreeInOtherLetters) {
+    ASSERT_TRUE(QDir().mkpath(base_ + "data/SRC/immunity"));
+    ASSERT_TRUE(QDir().mkpath(base_ + "data/Out"));
+    WriteBytes(Prog() + "p2src.cfg", (base_ + "data").toUtf8());
+    MainMessagePanel().ClearMessages();
+    const DataPaths paths = SetUpDataPaths(Prog(), MainMessagePanel());
+    EXPECT_EQ(paths.DataFileFolder, base_ + "data/SRC/");
+    EXPECT_EQ(paths.PackageFolders[1], base_ + "data/SRC/immunity/");
+    EXPECT_TRUE(QFileInfo(base_ + "data/SRC/comp/lisn").isDir());
+    EXPECT_TRUE(QFileInfo(base_ + "data/SRC/Generator").isDir());
+    EXPECT_EQ(QDir(base_ + "data").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"Out", "rep", "SRC"}));
+    EXPECT_EQ(QDir(base_ + "data/SRC").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"comp", "Coverage", "Generator", "immunity", "Temcell"}));
+    MainMessagePanel().ClearMessages();
+}
+
+TEST_F(DataRootTest, AFolderThatCannotBeMadeGivesOneRedLine) {
+    // Files where folders belong: no rights needed to make it fail, twice.
+    WriteBytes(Prog() + "rep", "x");
+    WriteBytes(Prog() + "out", "x");
+    MainMessagePanel().ClearMessages();
+    SetUpDataPaths(Prog(), MainMessagePanel());
+    const auto& lines = MainMessagePanel().Lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].text, "Info: datapath " + Prog());
+    EXPECT_EQ(lines[1].colour, kMessageRed);
+    EXPECT_TRUE(lines[1].text.startsWith("Error: data folder not made: " + Prog() + "rep/ ("))
+        << lines[1].text.toStdString();
+    // The folders that could be made are there.
+    EXPECT_TRUE(QFileInfo(Prog() + "src/comp/antennas").isDir());
+    MainMessagePanel().ClearMessages();
 }
 
 }  // namespace

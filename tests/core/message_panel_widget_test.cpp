@@ -121,5 +121,30 @@ TEST(MessagePanelWidget, KeepsTheNewestLineInView) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+TEST(MessagePanelWidget, ALongLineShowsItsStart) {
+    MessagePanel panel;
+    MessagePanelWidget widget(panel);
+    widget.resize(300, 120);
+    widget.show();
+    const QString tail(400, QLatin1Char('x'));
+    for (const QString& text :
+         {QStringLiteral("Info: datapath /opt/quorvel/"),
+          "Error: settings file not written: /usr/local/lib/quorvel/quorvel.ini (" + tail + ")"}) {
+        panel.AddMessage(kMessageRed, text);
+        const QScrollBar* across = widget.TextView()->horizontalScrollBar();
+        EXPECT_EQ(across->value(), 0);
+        const QScrollBar* down = widget.TextView()->verticalScrollBar();
+        EXPECT_EQ(down->value(), down->maximum());
+    }
+    EXPECT_GT(widget.TextView()->horizontalScrollBar()->maximum(), 0);  // the line is wider than the box
+    // A rewritten line and a line after many lines as well.
+    panel.SetMessage(kMessageRed, 1, "Error: " + tail + " rewritten");
+    EXPECT_EQ(widget.TextView()->horizontalScrollBar()->value(), 0);
+    for (int i = 0; i < 50; ++i) panel.AddMessage(kMessageBlack, QString("line %1 ").arg(i) + tail);
+    EXPECT_EQ(widget.TextView()->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(widget.TextView()->verticalScrollBar()->value(),
+              widget.TextView()->verticalScrollBar()->maximum());
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -775,6 +775,98 @@ TEST_F(SegmentGridTest, TypingReachesNoPreampOrDetectorCellButTheOthers) {
     EXPECT_EQ(Cell(5, 1), "12");
 }
 
+// Keys typed after Tab moved into a pick-list cell: the whole typed text picks the entry, which
+// is written when Tab leaves the cell; a text that spells no entry leaves the cell alone.
+struct TypedPick {
+    int col;
+    const char* before;  // the cell's word before
+    const char* keys;    // typed after the Tab that makes the cell current
+    const char* stored;  // the cell's word after the next Tab
+};
+constexpr TypedPick kTypedPicks[] = {
+    {5, "0", "10", "10"},         {5, "0", "25", "25"},        {5, "10", "auto", "auto"},
+    {5, "auto", "5", "5"},        {6, "on", "off", "off"},     {6, "off", "on1", "on1"},
+    {7, "POS", "QPEAK", "QPEAK"}, {7, "POS", "xyz", "POS"},    {7, "POS", "qpeak", "QPEAK"},
+    {7, "NEG", "RMSx", "NEG"},    {8, "RBW1", "rbw3", "RBW3"}, {10, "GAUS", "HANN", "HANN"},
+};
+
+// Collects Qt's warnings while it lives.
+class QtWarnings {
+  public:
+    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::Handle); }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList& Texts() {
+        static QStringList texts;
+        return texts;
+    }
+
+  private:
+    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg) Texts() << text;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(SegmentGridTest, KeysTypedAfterTabPickByTheWholeText) {
+    QtWarnings warnings;
+    QtWarnings::Texts().clear();
+    for (const TypedPick& c : kTypedPicks) {
+        SCOPED_TRACE(std::string(c.keys) + " in column " + std::to_string(c.col));
+        SetCell(c.col, 1, QString::fromLatin1(c.before));
+        ClickCell(c.col - 1, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QComboBox* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        QTest::keyClicks(box, QString::fromLatin1(c.keys));
+        EXPECT_EQ(Cell(c.col, 1), QString::fromLatin1(c.before));  // written when the cell is left
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(Cell(c.col, 1), QString::fromLatin1(c.stored));
+        EXPECT_EQ(Grid()->currentIndex(), Model()->index(0, c.col + 1));
+    }
+    // Moving from cell to cell with Tab opens each box once, without Qt's complaint.
+    EXPECT_TRUE(QtWarnings::Texts().isEmpty()) << QtWarnings::Texts().join('\n').toStdString();
+}
+
+TEST_F(SegmentGridTest, ReturnWritesTheTypedPickAndBackspaceTakesItBack) {
+    ClickCell(4, 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QComboBox* attenuation = Box(3);
+    ASSERT_TRUE(attenuation->hasFocus());
+    QTest::keyClicks(attenuation, "50");
+    EXPECT_EQ(attenuation->currentText(), "50");
+    QTest::keyClick(attenuation, Qt::Key_Backspace);
+    EXPECT_EQ(attenuation->currentText(), "5");
+    QTest::keyClick(attenuation, Qt::Key_Backspace);
+    EXPECT_EQ(attenuation->currentText(), "10");  // the cell's word again: nothing typed
+    QTest::keyClicks(attenuation, "45");
+    QTest::keyClick(attenuation, Qt::Key_Return);
+    ProcessMessages();  // Return closes the box once the event loop runs
+    EXPECT_FALSE(attenuation->isVisible());
+    EXPECT_EQ(Cell(5, 2), "45");
+
+    // Escape drops what was typed.
+    ClickCell(4, 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(Box(3), "auto");
+    QTest::keyClick(Box(3), Qt::Key_Escape);
+    EXPECT_EQ(Cell(5, 3), "10");
+}
+
+TEST_F(SegmentGridTest, ATypedPickIsWhatTheSavedFileHolds) {
+    ClickCell(4, 1);
+    for (const char* keys : {"10", "off", "QPEAK"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    boxes.QueueFileName(Path(QStringLiteral("src/typed.seg")));
+    Click("Button3");
+    const QByteArray saved = Get(QStringLiteral("src/typed.seg"));
+    EXPECT_TRUE(saved.contains("Att___1=10\r\nPreAmp1=off\r\nDetector1=QPEAK\r\n")) << saved.toStdString();
+}
+
 TEST_F(SegmentGridTest, ABoxClosesWithoutWritingWhenTheTableIsReplaced) {
     ClickCell(7, 3);
     ASSERT_TRUE(Box(1)->isVisible());

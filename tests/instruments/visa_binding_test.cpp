@@ -10,6 +10,8 @@
 #include "instruments/connection_controller.h"
 #include "instruments/sessions.h"
 #include "platform/dialogs/scripted_dialogs.h"
+#include "qstring_printer.h"
+#include "qv_version.h"
 
 namespace quorvel {
 namespace {
@@ -163,8 +165,15 @@ TEST_F(BindingTest, VersionIsKnownBeforeTheLibraryIsLoaded) {
         {"the environment names our library", own, "libvisa.so.0", QV_BIN_DIR, own, true, {}},
         {"the environment names a bare name", "libvisa.so.0", "libqv-no-such-visa.so.0", QV_BIN_DIR,
          system.Path() + "/libvisa.so.0", false, "21.5.0.0"},
-        {"a library without version numbers", QV_BIN_DIR "/libqvvisa_sim.so", "libvisa.so.0", QV_BIN_DIR,
-         QV_BIN_DIR "/libqvvisa_sim.so", false, none},
+        {"a library without version numbers", QV_STUB_NO_CLEAR, "libvisa.so.0", QV_BIN_DIR, QV_STUB_NO_CLEAR,
+         false, none},
+        {"the simulated library, built with the program",
+         QV_BIN_DIR "/libqvvisa_sim.so",
+         "libvisa.so.0",
+         QV_BIN_DIR,
+         QV_BIN_DIR "/libqvvisa_sim.so",
+         true,
+         {}},
         // The environment's choice is taken alone, as the load takes it.
         {"the environment names a missing file",
          "/nonexistent/libvisa.so.0",
@@ -216,6 +225,28 @@ TEST_F(BindingTest, ConnectionWindowShowsTheVersionBeforeTheFirstConnection) {
     ConnectionController controller(sessions, state, io, settings, MainMessagePanel(), dataRoot.path());
     EXPECT_EQ(controller.Panel().statusPanel1, QStringLiteral("Visa: 21.5.0.0"));
     EXPECT_FALSE(visa.IsLoaded());
+}
+
+TEST_F(BindingTest, SimulatedLibraryShowsTheProgramsVersionAndKnowsPortsByNumber) {
+    UseLibrary(QV_BIN_DIR "/libqvvisa_sim.so");
+    InstrumentSessions sessions(visa);
+    InstrumentState state;
+    Settings settings;
+    InstrumentIo io(sessions, state, settings);
+    QTemporaryDir dataRoot;
+    ConnectionController controller(sessions, state, io, settings, MainMessagePanel(), dataRoot.path());
+    const QString line = QStringLiteral("Visa: ") + QString::fromLatin1(kQuorvelFileVersion);
+    EXPECT_EQ(controller.Panel().statusPanel1, line);  // before the first connection
+
+    ASSERT_TRUE(visa.LoadVisaLibrary());
+    EXPECT_EQ(QStringLiteral("Visa: ") + visa.VersionText(), line);
+    // It names serial ports by number, as a system VISA does: not our own library.
+    EXPECT_FALSE(visa.IsOwnLibraryLoaded());
+    visa.UnloadVisaLibrary();
+
+    UseLibrary(QV_BIN_DIR "/libqvvisa.so");
+    ASSERT_TRUE(visa.LoadVisaLibrary());
+    EXPECT_TRUE(visa.IsOwnLibraryLoaded());
 }
 
 TEST(LibrarySearchTest, FoldersFollowTheLoadersOrder) {

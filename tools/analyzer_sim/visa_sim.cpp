@@ -17,6 +17,7 @@
 #include "platform/visa/entry_guard.h"
 #include "platform/visa/status_texts.h"
 #include "platform/visa/visa_api.h"
+#include "qv_version.h"
 #include "qvsim_api.h"
 #include "sim_instrument.h"
 #include "sim_profile.h"
@@ -583,6 +584,11 @@ ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue) {
 ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[]) {
     (void)vi;
     return GuardedEntry("viStatusDesc", [&] { return DescribeVisaStatus(status, desc); });
+}
+
+// The version entry of our own VISA library: the simulation is built with the program.
+const char* qvVisaVersion(void) {
+    return QV_FILE_VERSION;
 }
 
 }  // extern "C"
