@@ -195,7 +195,9 @@ TEST_P(ScreenWidths, RightHandPanelIsReachableInEnglishAndGerman) {
             const int z = app_->core.settings.HighDpi_Shift - storedShift;
             const bool fitRan = z > 0;
             EXPECT_GE(z, 0);
-            if (storedShift != 0) EXPECT_EQ(z, 0);
+            if (storedShift != 0) {
+                EXPECT_EQ(z, 0);
+            }
             EXPECT_EQ(Main().RightShift(), storedShift + z);
             EXPECT_EQ(PanelHasLineStarting(MessageText(311) + " :"), fitRan);
             EXPECT_EQ(PanelHas(MessageText(312) + " :" + QString::number(z)), fitRan);

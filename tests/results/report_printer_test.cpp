@@ -82,9 +82,10 @@ TEST_P(PrintedLayout, EachLegendNameEndsBeforeTheNextColourBlock) {
         const QRect name = Bounds(*names[i]);
         ASSERT_GT(name.width(), 0);
         EXPECT_LT(block.right(), name.left()) << names[i]->text.toStdString();
-        if (i + 1 < blocks.size())
+        if (i + 1 < blocks.size()) {
             EXPECT_LT(name.right(), Bounds(*blocks[i + 1]).left())
                 << names[i]->text.toStdString() << " runs into the next block";
+        }
     }
 }
 
