@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -41,6 +40,7 @@
 #include "measurement/ui/measurement_window.h"
 #include "measurement/ui/peak_list_window.h"
 #include "measurement/ui/project_grid_binding.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
 #include "qv_web_links.h"
@@ -95,13 +95,10 @@ constexpr WindowSpec kWindowOrder[] = {
 };
 
 // What the creation of a window does to the main window.
-void RunCreationEffects(const QString& name, MainWindow& mainWindow) {
-    const MainWindowControls& c = mainWindow.Controls();
+void RunCreationEffects(const QString& name, MainWindow& mainWindow, RunStrip& runStrip) {
     if (name == QLatin1String("Form4")) {
         // The connection window: the VBW group is usable with "1:3" chosen.
-        c.vbwGroup->setEnabled(true);
-        for (QRadioButton* choice : {c.vbwAuto, c.vbwOneToThree}) choice->setEnabled(true);
-        c.vbwOneToThree->setChecked(true);
+        runStrip.EnableVbwChoice();
     } else if (name == QLatin1String("Form22")) {
         // The EN 61000-4-20 window starts the main window's one-second tick.
         mainWindow.EnableTimer1();
@@ -230,16 +227,16 @@ ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main) {
 
 // The main window's measurement controls drive the engine, which shows its states on them and
 // beeps through them.
-MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main) {
-    auto* window = new MeasurementWindow(main, m);
+MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip) {
+    auto* window = new MeasurementWindow(main, runStrip, m);
     m.view.Set(window);
     m.beeper.Set(&window->Bell());
     return window;
 }
 
 // The peak lists on the main window: the lists, their pop-up menus, the peak buttons and boxes.
-PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main) {
-    auto* window = new PeakListWindow(main, m);
+PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip) {
+    auto* window = new PeakListWindow(main, runStrip, m);
     m.peakView.Set(window);
     return window;
 }
@@ -270,7 +267,7 @@ void WireOptionsWindow(AppContext& app, OptionsWindow& options, OptionsWindowIoE
 // Shift+Play changed and the folders the chart files remembered reach its boxes and label. Qt
 // drops each connection with the window at either end.
 void ConnectOptionsWindow(OptionsWindow& options, MeasurementContext& m, MeasurementWindow& measurement,
-                          ChartMarksPanel& marks, ChartFilesPanel& files) {
+                          RunStrip& runStrip, ChartMarksPanel& marks, ChartFilesPanel& files) {
     QObject::connect(&options, &OptionsWindow::LabelsTransparentChanged, &marks,
                      &ChartMarksPanel::SetLabelsTransparent);
     QObject::connect(&options, &OptionsWindow::ShowReadoutValuesChanged, &options,
@@ -278,6 +275,17 @@ void ConnectOptionsWindow(OptionsWindow& options, MeasurementContext& m, Measure
     QObject::connect(&measurement, &MeasurementWindow::RunModesChanged, &options,
                      &OptionsWindow::ShowRunModeBoxes);
     QObject::connect(&files, &ChartFilesPanel::LastOutPathChanged, &options, &OptionsWindow::ShowLastOutPath);
+    QObject::connect(&runStrip, &RunStrip::RunButtonsChanged, &options, &OptionsWindow::FollowRunButtons);
+}
+
+// The strips the subsystems build for the main window's areas, placed in the order the window
+// lays them out; the frame and the Options window reach them through the CoreContext.
+void PlaceStrips(AppContext& app, AppWindows& windows) {
+    MainWindow& main = *windows.mainWindow;
+    windows.runStrip = std::make_unique<RunStrip>(app.core);
+    main.PlaceArea(MainArea::RunStrip, windows.runStrip->Widget());
+    SetUnlessSet(app.core.runStrip, static_cast<RunStripLink*>(windows.runStrip.get()));
+    main.FollowSetChoice(windows.runStrip->Controls().set2Radio);
 }
 
 // Closing the EN 61000-4-20 window gives the main window's Play button back and takes the chart's
@@ -468,6 +476,8 @@ AppWindows::~AppWindows() {
     app_.core.language.Set(nullptr);
     app_.core.optionsWindow.Set(nullptr);
     app_.core.generatorPanel.Set(nullptr);
+    if (runStrip && &app_.core.runStrip.Get() == static_cast<RunStripLink*>(runStrip.get()))
+        app_.core.runStrip.Set(nullptr);
     if (snapCursor && &app_.core.chartCursor.Get() == static_cast<ChartCursor*>(&snapCursor->Cursor()))
         app_.core.chartCursor.Set(nullptr);
     if (app_.applications) app_.applications->signalSource.Work().SetMenu(nullptr);
@@ -530,13 +540,15 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->mainWindow = std::make_unique<MainWindow>(
         MainWindowContext{app.core, app.chart, messages, windows->coverageFrames_.get()});
     MainWindow& main = *windows->mainWindow;
+    PlaceStrips(app, *windows);
+    RunStrip& runStrip = *windows->runStrip;
     // The EN 61000-4-20 window starts Timer1, whose first tick finishes the start-up (the last
     // project, the main window shown). A box shown while the later windows are made runs an event
     // loop; that tick waits until every window exists.
     const QSignalBlocker firstTickWaits(main.Timer1());
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
-    windows->measurementWindow_ = WireMeasurementWindow(*app.measurement, main);
+    windows->measurementWindow_ = WireMeasurementWindow(*app.measurement, main, runStrip);
     // The Mode entries follow whoever drives the signal source: the immunity window's runs and the
     // generator panel's actions, one rule for both (applications/source_work.h).
     windows->modeEntries_ = std::make_unique<MainWindowModeEntries>(main);
@@ -553,28 +565,28 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
     // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
     windows->mainChart = new MainChart(MainChartContext{
-        main, app.core, app.chart, app.chartDisplay, app.results->chartView, app.results->chartFades,
-        app.results->chartMarks, *app.measurement, app.datafiles->editor});
+        main, runStrip, app.core, app.chart, app.chartDisplay, app.results->chartView,
+        app.results->chartFades, app.results->chartMarks, *app.measurement, app.datafiles->editor});
     SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
     windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
-    windows->peakListWindow_ = WirePeakListWindow(*app.measurement, main);
+    windows->peakListWindow_ = WirePeakListWindow(*app.measurement, main, runStrip);
     // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and
     // Options windows restyle its labels.
     windows->chartMarks = new ChartMarksPanel(
-        ChartMarksContext{main, *windows->mainChart, app.core, app.chart, app.results->chartMarks,
+        ChartMarksContext{main, runStrip, *windows->mainChart, app.core, app.chart, app.results->chartMarks,
                           app.measurement->tables, app.measurement->peakResults});
     windows->markerPeakDisplay_ = std::make_unique<PeakListMarkerDisplay>(*app.measurement);
     windows->chartMarks->SetPeakDisplay(windows->markerPeakDisplay_.get());
     windows->projectMarkers_ = std::make_unique<ChartProjectMarkers>(app.results->chartMarks);
     SetUnlessSet(app.projects->markers, windows->projectMarkers_.get());
     // The snap cursor ("Snap"), which the frame's arrow keys move in EMC mode.
-    windows->snapCursor = new SnapCursorTool(main, app.chart);
+    windows->snapCursor = new SnapCursorTool(main, runStrip, app.chart);
     SetUnlessSet(app.core.chartCursor, &windows->snapCursor->Cursor());
     // Chart files, reference traces, zero compensation, math files, the file labels and the drop.
     windows->chartFiles = std::make_unique<ChartFiles>(
         ChartFilesContext{app.core, app.chart, app.results->chartMarks, app.results->chartView,
                           *app.measurement, *app.projects, app.results->ChartMetaData});
-    windows->chartFilesPanel = new ChartFilesPanel(main, *windows->mainChart, *windows->chartFiles);
+    windows->chartFilesPanel = new ChartFilesPanel(main, runStrip, *windows->mainChart, *windows->chartFiles);
     // CSV export and import, the text reports, the chart pictures and the clipboard.
     windows->resultExports = std::make_unique<ResultExports>(ResultExportsContext{
         app.core, app.chart, app.measurement->peakResults, messages, *windows->chartFilesPanel});
@@ -625,7 +637,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_,
                               *windows->optionsCommandHost_);
             ConnectOptionsWindow(*windows->optionsWindow, *app.measurement, *windows->measurementWindow_,
-                                 *windows->chartMarks, *windows->chartFilesPanel);
+                                 runStrip, *windows->chartMarks, *windows->chartFilesPanel);
         } else if (name == QLatin1String("Form23")) {
             // The receiver's remote window writes panels 0 and 3 of the main window's status bar.
             auto statusPanel = [&main](int panel, const QString& text) {
@@ -709,7 +721,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->owned_.push_back(std::move(owned));
         }
         windows->others.push_back(window);
-        RunCreationEffects(name, main);
+        RunCreationEffects(name, main, runStrip);
     }
 
     // The immunity window's creation ends with the last package and the data its rows name.

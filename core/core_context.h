@@ -23,6 +23,7 @@
 #include "core/project_loads.h"
 #include "core/project_row_keys.h"
 #include "core/run_flags.h"
+#include "core/run_strip_link.h"
 #include "core/segment_operations.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
@@ -64,6 +65,7 @@ struct CoreContext {
     Wired<ChartCursor, NoChartCursor> chartCursor;                   // results/ SnapCursor
     Wired<OptionsWindowLink, NoOptionsWindowLink> optionsWindow;     // core/ui OptionsWindow
     Wired<SegmentOperations, NoSegmentOperations> segments;          // measurement/ SegmentOperationsImpl
+    Wired<RunStripLink, NoRunStripLink> runStrip;                    // measurement/ui RunStrip
     // What the Options window asks of the project code.
     Wired<ProjectFilesLink, NoProjectFilesLink> projectFiles;  // measurement/ Projects
 };

@@ -1,5 +1,6 @@
 #include "core/ui/main_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/core_context.h"
 #include "core/layout_rules.h"
@@ -159,7 +161,6 @@ void MainWindow::RunConstruction() {
 
     ApplyMenuStartState();
     ApplyHints();
-    ApplyRunBoxFonts();
     // The coverage frame covers the client area above the status bar while its mode is on.
     frame141_->setGeometry(centralWidget()->rect());
 
@@ -311,10 +312,6 @@ void MainWindow::ApplyExpertSettings() {
 
 void MainWindow::ApplyUserSettings() {
     const Settings& s = ctx_.core.settings;
-    const PlayButtonLook play = PlayButtonFor(s.Ena_Trace2, s.Ena_RTSA);
-    c_.play->setToolTip(play.hint);
-    c_.play->setProperty("imageIndex", play.image);
-    ctx_.core.state.PlayMode = play.playMode;
     ApplyLineWidths(ctx_.chart, s);
     c_.segInfo->setVisible(s.Show_Seg_Info);
     if (s.HighDpi_Shift != 0) ShiftRightPanels(s.HighDpi_Shift);
@@ -328,11 +325,77 @@ void MainWindow::ApplyVisibilitySettings() {
     const int position = LanguagePosition(s.Language);
     c_.languageBox->setCurrentIndex(position < c_.languageBox->count() ? position : -1);
     c_.beep->setChecked(s.Beep);
-    c_.preAmpGroup->setVisible(s.PreAmpBox);
-    c_.vbwGroup->setVisible(s.VBWBox);
-    c_.trackingGroup->setVisible(s.TGBox);
     c_.legend->setVisible(s.Chart1Legend);
-    c_.refLevGroup->setVisible(s.RefLevBox);
+}
+
+void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
+    const auto it = areas_.find(area);
+    if (it == areas_.end() || widget == nullptr) return;
+    it->second.layout->addWidget(widget, it->second.stretch);
+    RestackChildren(it->second.layout->parentWidget());
+    FollowTabOrder(widget);
+    // The logo is as high as the strip beside it.
+    if (area == MainArea::RunStrip) ApplyLogo();
+}
+
+void MainWindow::RestackChildren(QWidget* holder) {
+    // The window's order of controls is its layouts' order: a widget placed later stacks, and the
+    // language engine walks it, where its area lies. Controls outside the layouts (the pop-up
+    // file list) stay on top, in their order.
+    QList<QWidget*> laidOut;
+    const std::function<void(QLayout*)> collect = [&](QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (QWidget* w = item->widget(); w != nullptr && w->parentWidget() == holder)
+                laidOut << w;
+            else if (QLayout* inner = item->layout())
+                collect(inner);
+        }
+    };
+    if (holder == nullptr || holder->layout() == nullptr) return;
+    collect(holder->layout());
+    QList<QWidget*> others;
+    for (QObject* child : holder->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !laidOut.contains(w)) others << w;
+    for (QWidget* w : laidOut) w->raise();
+    for (QWidget* w : others) w->raise();
+}
+
+void MainWindow::FollowTabOrder(QWidget* placed) {
+    // The Tab key reaches the placed controls after the last control before the area, in the
+    // order the window holds its controls, as it reaches the window's own.
+    QWidget* previous = nullptr;
+    bool reached = false;
+    const std::function<void(QWidget*)> walk = [&](QWidget* parent) {
+        for (QObject* child : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (reached || w == nullptr || w->isWindow()) continue;
+            if (w == placed) {
+                reached = true;
+                return;
+            }
+            if (w->focusPolicy() & Qt::TabFocus) previous = w;
+            walk(w);
+        }
+    };
+    walk(this);
+    if (!reached || previous == nullptr) return;
+    // The placed controls in their own order; the window took them in as one run.
+    QList<QWidget*> block;
+    for (QWidget* w = placed; w == placed || placed->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus) block << w;
+        if (w->nextInFocusChain() == placed) break;
+    }
+    for (QWidget* w : block) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void MainWindow::FollowSetChoice(QAbstractButton* set2) {
+    set2Choice_ = set2;
+    if (set2 != nullptr)
+        connect(set2, &QAbstractButton::toggled, c_.markerTab, [this] { c_.markerTab->update(); });
 }
 
 }  // namespace quorvel

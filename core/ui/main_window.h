@@ -14,13 +14,16 @@
 #include <QTimer>
 
 #include <array>
+#include <map>
 
 #include "core/main_window_rows.h"
 #include "core/ui/coverage_frame_maker.h"
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/value_list_model.h"
 
+class QAbstractButton;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -60,47 +63,19 @@ struct MainWindowContext {
     CoverageFrameMaker* coverageFrames = nullptr;
 };
 
+// The places of the client area that the subsystems fill with the strips they build
+// (MainWindow::PlaceArea).
+enum class MainArea {
+    RunStrip,  // the top strip, between the logo and the language box
+};
+
 // The controls the program's logic reaches, by role, each with its objectName beside it (the
 // translation table and the tests find them by that name). Filled where the controls are made;
 // a control the window of this layout does not make stays nullptr.
 struct MainWindowControls {
     // ---- Top strip (main_window_top.cpp) ---------------------------------------------------------
-    QLabel* logo = nullptr;                  // SVGIconImage1
-    QPushButton* play = nullptr;             // BitBtn1
-    QPushButton* pause = nullptr;            // BitBtn3
-    QPushButton* stop = nullptr;             // BitBtn2
-    QRadioButton* set1Radio = nullptr;       // RadioButton1
-    QRadioButton* set2Radio = nullptr;       // RadioButton2
-    QLabel* estimatedTime = nullptr;         // Label4
-    QLabel* timeLeft = nullptr;              // Label5
-    QProgressBar* progressBar1 = nullptr;    // ProgressBar1
-    QGroupBox* vbwGroup = nullptr;           // GroupBox9
-    QRadioButton* vbwAuto = nullptr;         // RadioButton6
-    QRadioButton* vbwOneToThree = nullptr;   // RadioButton7
-    QGroupBox* preAmpGroup = nullptr;        // GroupBox8
-    QGroupBox* trackingGroup = nullptr;      // GroupBox11
-    QGroupBox* refLevGroup = nullptr;        // GroupBox12
-    QComboBox* languageBox = nullptr;        // ComboBox6
-    QCheckBox* faderCompensation = nullptr;  // CheckBox37
-    QCheckBox* runBothSets = nullptr;        // CheckBox44
-    QCheckBox* remeasureNoDrift = nullptr;   // CheckBox35 "ND"
-    QCheckBox* remeasureDrift = nullptr;     // CheckBox50 "D"
-    QCheckBox* repeatRun = nullptr;          // CheckBox45 "S"
-    QCheckBox* maxHold = nullptr;            // CheckBox46 "M"
-    QCheckBox* zeroSpan = nullptr;           // CheckBox21 "EMI(ZeroSpan)"
-    QCheckBox* manyPeaks = nullptr;          // CheckBox22 "mPk"
-    // The measurement controls beside the chart (bound by measurement/ui).
-    QGroupBox* prescanGroup = nullptr;    // GroupBox13 "PreScan"
-    QCheckBox* prescan = nullptr;         // CheckBox52 "Prescan"
-    QLineEdit* prescanRate = nullptr;     // Edit7 "Sweep [s/MHz]"
-    QLabel* passCounter = nullptr;        // Label3
-    QRadioButton* preampSeg = nullptr;    // RadioButton3 "seg"
-    QRadioButton* preampOn = nullptr;     // RadioButton4 "on"
-    QRadioButton* preampOff = nullptr;    // RadioButton5 "off"
-    QCheckBox* trackingOn = nullptr;      // CheckBox39 "On"
-    QLineEdit* trackingLevel = nullptr;   // Edit5
-    QToolButton* refLevelUp = nullptr;    // SpinButton1Up
-    QToolButton* refLevelDown = nullptr;  // SpinButton1Down
+    QLabel* logo = nullptr;            // SVGIconImage1
+    QComboBox* languageBox = nullptr;  // ComboBox6
 
     // ---- Chart panel (main_window_chart.cpp) ------------------------------------------------------
     QWidget* panel1 = nullptr;              // Panel1
@@ -256,8 +231,13 @@ class MainWindow : public QMainWindow {
     const std::array<ChartLabelBound, 4>& ChartLabelBounds() const { return chartLabelBounds_; }
     // Where label i of fileNameLabels sits now.
     ChartLabelBound FileLabelPlace(int i) const;
+    // The run strip's "Set2" button: the marker tab's frame takes the colour of the chosen set.
+    void FollowSetChoice(QAbstractButton* set2);
 
     const MainWindowControls& Controls() const { return c_; }
+    // Puts a strip's widget into its area (after those placed there before) and makes it a
+    // control of this window: it stacks, and the language engine walks it, where the area lies.
+    void PlaceArea(MainArea area, QWidget* widget);
     ValueListModel& ProjectRows() { return projectRows_; }
     ValueListModel& CoverageRows();
     QWidget& Coverage() { return *frame141_; }
@@ -291,7 +271,6 @@ class MainWindow : public QMainWindow {
     void ApplyWindowSize();
     void ApplyMenuStartState();
     void ApplyHints();
-    void ApplyRunBoxFonts();
     void ApplyLogo();
     void ApplyPeakGroups();
     void ApplyStatusWidths();
@@ -301,7 +280,10 @@ class MainWindow : public QMainWindow {
     void ApplyExpertSettings();
     void ApplyUserSettings();
     void ApplyVisibilitySettings();
-    void ShowSegmentBorders();
+    // The widgets of `holder`'s layout stack in the layout's order, the others above them.
+    static void RestackChildren(QWidget* holder);
+    // Moves the Tab key's way through a placed widget's controls to where its area lies.
+    void FollowTabOrder(QWidget* placed);
     // The width the client area has once the window is shown (maximised: its screen's).
     int ShownClientWidth();
 
@@ -318,7 +300,17 @@ class MainWindow : public QMainWindow {
     StringGrid printGrid2_;
     QMap<QString, QAction*> menuActions_;
 
+    // The areas: each a layout of its own where the window lays it out.
+    struct Area {
+        QBoxLayout* layout = nullptr;
+        int stretch = 0;  // of each widget placed there
+    };
+    std::map<MainArea, Area> areas_;
+    // The marker tab's frame takes the colour of the set this button chooses.
+    QPointer<QAbstractButton> set2Choice_;
+
     QScrollArea* scrollArea_ = nullptr;
+    QWidget* topStrip_ = nullptr;
     ScrollContent* content_ = nullptr;
     QWidget* rightSpacer_ = nullptr;
     QSpacerItem* languageShift_ = nullptr;   // right of the language box: the shift, where there is room

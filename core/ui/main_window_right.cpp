@@ -1,6 +1,7 @@
 // The right-hand panel (Panel2): the project grid with its buttons, the view and segment groups
 // (Panel3) and the page control with the marker, fade, EN 61000-4-20 and math tabs.
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,7 +10,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 
 #include <functional>
@@ -104,7 +104,7 @@ QWidget* MainWindow::BuildMarkerTab() {
     // The frame takes the colour of the set chosen with the "Set1"/"Set2" radio buttons.
     auto* tab = new MarkerTabSheet([this] {
         const ChartColours& c = ctx_.chart.Colours();
-        return c_.set2Radio != nullptr && c_.set2Radio->isChecked() ? c.Set2 : c.Set1;
+        return set2Choice_ != nullptr && set2Choice_->isChecked() ? c.Set2 : c.Set1;
     });
     tab->setObjectName(QStringLiteral("TabSheet1"));
     c_.markerTab = tab;
@@ -285,10 +285,6 @@ QWidget* MainWindow::BuildRightPanel() {
 
     c_.pageControl1 = MakeNamed<QTabWidget>(nullptr, "PageControl1");
     c_.pageControl1->addTab(BuildMarkerTab(), QStringLiteral("Marker"));
-    if (c_.set2Radio != nullptr) {
-        QWidget* markerTab = c_.pageControl1->widget(0);
-        connect(c_.set2Radio, &QRadioButton::toggled, markerTab, [markerTab] { markerTab->update(); });
-    }
     c_.pageControl1->addTab(BuildFadeTab(c_), QStringLiteral("Fader"));
     c_.calculate = MakeButton("Button24", QStringLiteral("Calculate"));
     c_.pageControl1->addTab(BuildTemTab(c_.calculate), QStringLiteral("EN 61000-4-20"));

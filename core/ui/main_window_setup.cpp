@@ -9,9 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
@@ -119,13 +117,7 @@ void MainWindow::ApplyButtonsAndLabels() {
     c_.printGridModel2 = new StringGridModel(&printGrid2_, c_.printGridView2);
     ShowGrid(c_.printGridView1, c_.printGridModel1);
     ShowGrid(c_.printGridView2, c_.printGridModel2);
-    c_.estimatedTime->clear();
-    c_.timeLeft->clear();
-    c_.play->setEnabled(true);
-    c_.pause->setEnabled(false);
-    c_.stop->setEnabled(false);
     c_.statusPanels[0]->clear();
-    c_.progressBar1->setValue(0);
 
     // Segment lists: Set1's shown, Set2's hidden, both disabled with the single entry "all".
     for (QListWidget* list : {c_.segmentList1, c_.segmentList2}) {
@@ -139,7 +131,6 @@ void MainWindow::ApplyButtonsAndLabels() {
     c_.unitDbuv->setChecked(true);
     c_.unitDbpw->setChecked(false);
     c_.unitDbm->setChecked(false);
-    c_.faderCompensation->setEnabled(false);  // until a zero compensation is loaded
 }
 
 void MainWindow::FillGrids() {
@@ -198,9 +189,6 @@ void MainWindow::ApplyViewBoxes() {
         ShowSeries(chart, v, box->isChecked());
     }
     c_.viewMaster->setVisible(ctx_.core.state.DeveloperMode);
-    connect(c_.segments, &QCheckBox::toggled, this, &MainWindow::ShowSegmentBorders, Qt::UniqueConnection);
-    connect(c_.set1Radio, &QRadioButton::toggled, this, &MainWindow::ShowSegmentBorders,
-            Qt::UniqueConnection);
     chart.Series(ChartRole::Raw1).Clear();
     chart.Series(ChartRole::Lim1).Clear();
     chart.Series(ChartRole::Raw1).SetActive(true);
@@ -218,16 +206,6 @@ void MainWindow::ApplyViewBoxes() {
     c_.viewMath->setChecked(false);
     connect(c_.viewMath, &QCheckBox::toggled, this,
             [&chart](bool on) { chart.Series(ChartRole::Math).SetActive(on); });
-    ShowSegmentBorders();
-}
-
-void MainWindow::ShowSegmentBorders() {
-    // Segment borders of the chosen set, while "Segm." is ticked.
-    ChartModel& chart = ctx_.chart;
-    const bool borders = c_.segments->isChecked();
-    const bool set1 = c_.set1Radio->isChecked();
-    chart.Series(ChartRole::SegSet1).SetActive(borders && set1);
-    chart.Series(ChartRole::SegSet2).SetActive(borders && !set1);
 }
 
 }  // namespace quorvel

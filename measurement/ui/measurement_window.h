@@ -17,6 +17,7 @@ class QListWidget;
 namespace quorvel {
 
 class MainWindow;
+class RunStrip;
 class SegmentCheckList;
 struct MeasurementContext;
 
@@ -29,7 +30,7 @@ class BellBeeper : public Beeper {
 class MeasurementWindow : public QObject, public RunView {
     Q_OBJECT
   public:
-    MeasurementWindow(MainWindow& window, MeasurementContext& m);
+    MeasurementWindow(MainWindow& window, RunStrip& strip, MeasurementContext& m);
 
     Beeper& Bell() { return bell_; }
 
@@ -87,6 +88,7 @@ class MeasurementWindow : public QObject, public RunView {
     void Guarded(Handler handler);
 
     MainWindow& window_;
+    RunStrip& strip_;
     MeasurementContext& m_;
     BellBeeper bell_;
     int progressStep_ = 0;

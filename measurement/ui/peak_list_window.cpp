@@ -17,6 +17,7 @@
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/widgets/string_grid_model.h"
 #include "platform/widgets/ui/make_named.h"
 
@@ -84,12 +85,12 @@ void Select(QListWidget& list, const PeakSetResults& r) {
 
 }  // namespace
 
-PeakListWindow::PeakListWindow(MainWindow& window, MeasurementContext& m)
-    : QObject(&window), window_(window), m_(m) {
+PeakListWindow::PeakListWindow(MainWindow& window, RunStrip& strip, MeasurementContext& m)
+    : QObject(&window), window_(window), strip_(strip), m_(m) {
     BuildMenus();
     ConnectLists();
     ConnectButtons();
-    ShowChosenSet(window_.Controls().set2Radio->isChecked() ? 2 : 1);
+    ShowChosenSet(strip_.Controls().set2Radio->isChecked() ? 2 : 1);
     for (int set : {1, 2}) ShowPeakResults(set);
 }
 
@@ -186,17 +187,18 @@ void PeakListWindow::ConnectButtons() {
     connect(c.selectMaxPeaks2, &QCheckBox::clicked, this,
             [this, &peaks](bool ticked) { Guarded([&] { peaks.SelectBoxClicked(2, ticked); }); });
     // "ND" and "D": ticking one unticks the other.
-    connect(c.remeasureNoDrift, &QCheckBox::toggled, this, [c](bool on) {
+    const RunStripControls& r = strip_.Controls();
+    connect(r.remeasureNoDrift, &QCheckBox::toggled, this, [drift = r.remeasureDrift](bool on) {
         if (!on) return;
-        const QSignalBlocker block(c.remeasureDrift);
-        c.remeasureDrift->setChecked(false);
+        const QSignalBlocker block(drift);
+        drift->setChecked(false);
     });
-    connect(c.remeasureDrift, &QCheckBox::toggled, this, [c](bool on) {
+    connect(r.remeasureDrift, &QCheckBox::toggled, this, [noDrift = r.remeasureNoDrift](bool on) {
         if (!on) return;
-        const QSignalBlocker block(c.remeasureNoDrift);
-        c.remeasureNoDrift->setChecked(false);
+        const QSignalBlocker block(noDrift);
+        noDrift->setChecked(false);
     });
-    connect(c.set1Radio, &QRadioButton::toggled, this, [this](bool on) { ShowChosenSet(on ? 1 : 2); });
+    connect(r.set1Radio, &QRadioButton::toggled, this, [this](bool on) { ShowChosenSet(on ? 1 : 2); });
 }
 
 void PeakListWindow::ShowChosenSet(int set) {
@@ -227,7 +229,7 @@ bool PeakListWindow::MaxFilterTicked() {
 }
 
 bool PeakListWindow::FaderCompensationTicked() {
-    return window_.Controls().faderCompensation->isChecked();
+    return strip_.Controls().faderCompensation->isChecked();
 }
 
 bool PeakListWindow::SelectBoxTicked(int set) {

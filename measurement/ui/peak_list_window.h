@@ -17,12 +17,13 @@ class QMenu;
 namespace quorvel {
 
 class MainWindow;
+class RunStrip;
 struct MeasurementContext;
 
 class PeakListWindow : public QObject, public PeakListView {
     Q_OBJECT
   public:
-    PeakListWindow(MainWindow& window, MeasurementContext& m);
+    PeakListWindow(MainWindow& window, RunStrip& strip, MeasurementContext& m);
 
     // ---- PeakListView -------------------------------------------------------------------------
     QString PeaksCaption() override;
@@ -53,6 +54,7 @@ class PeakListWindow : public QObject, public PeakListView {
     void Guarded(Handler handler);
 
     MainWindow& window_;
+    RunStrip& strip_;
     MeasurementContext& m_;
     QMenu* peakMenu_ = nullptr;          // PopupMenu of ListBox1 / ListBox7
     QMenu* quasiMenu_ = nullptr;         // PopupMenu of ListBox2 / ListBox8

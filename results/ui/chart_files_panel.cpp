@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "core/ui/main_window.h"
+#include "measurement/ui/run_strip.h"
 #include "results/ui/main_chart.h"
 
 namespace quorvel {
@@ -28,8 +29,8 @@ QStringList LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
-ChartFilesPanel::ChartFilesPanel(MainWindow& window, MainChart& chart, ChartFiles& files)
-    : QObject(&window), window_(window), chart_(chart), files_(files) {
+ChartFilesPanel::ChartFilesPanel(MainWindow& window, RunStrip& runStrip, MainChart& chart, ChartFiles& files)
+    : QObject(&window), window_(window), runStrip_(runStrip), chart_(chart), files_(files) {
     files_.SetView(this);
     const std::pair<const char*, std::function<void()>> entries[] = {
         {"chartonly1", [this] { files_.SaveChartClicked(1); }},
@@ -92,7 +93,7 @@ void ChartFilesPanel::SetLabelBold(FileLabel bold) {
 }
 
 void ChartFilesPanel::SetFaderCompensationEnabled(bool enabled) {
-    window_.Controls().faderCompensation->setEnabled(enabled);
+    runStrip_.Controls().faderCompensation->setEnabled(enabled);
 }
 
 void ChartFilesPanel::SetBusy(bool busy) {

@@ -18,6 +18,7 @@
 #include "core/ui/main_window.h"
 #include "measurement/peak_results.h"
 #include "measurement/segment_tables.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
 #include "results/chart_readout.h"
@@ -69,7 +70,7 @@ ChartMarksPanel::~ChartMarksPanel() {
 }
 
 int ChartMarksPanel::ActiveSet() const {
-    const MainWindowControls& c = ctx_.window.Controls();
+    const RunStripControls& c = ctx_.runStrip.Controls();
     if (c.set1Radio->isChecked()) return 1;
     if (c.set2Radio->isChecked()) return 2;
     return 0;
@@ -250,7 +251,7 @@ void ChartMarksPanel::ConnectMarkerTab() {
     for (QCheckBox* show : {c.markerShow, c.markerShowOther})
         connect(show, &QCheckBox::clicked, this, [this] { Repaint(); });
     // The active set's "show" box stands in the place of the other.
-    connect(c.set1Radio, &QRadioButton::toggled, this, [this](bool set1) {
+    connect(ctx_.runStrip.Controls().set1Radio, &QRadioButton::toggled, this, [this](bool set1) {
         const MainWindowControls& c = ctx_.window.Controls();
         c.markerShow->setVisible(set1);
         c.markerShowOther->setVisible(!set1);

@@ -27,12 +27,14 @@ namespace quorvel {
 class ChartLabelItems;
 class ChartWidget;
 class MainWindow;
+class RunStrip;
 struct PeakResults;
 struct SegmentTables;
 struct CoreContext;
 
 struct ChartMarksContext {
     MainWindow& window;
+    RunStrip& runStrip;  // the set choice
     MainChart& mainChart;
     CoreContext& core;
     ChartModel& chart;

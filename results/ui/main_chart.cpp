@@ -29,6 +29,7 @@
 #include "core/ui/main_window.h"
 #include "datafiles/editor_state.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/make_named.h"
 #include "platform/widgets/value_list_model.h"
@@ -357,10 +358,11 @@ void MainChart::ClearAll() {
 
 void MainChart::ConnectSegmentLists() {
     const MainWindowControls& c = ctx_.window.Controls();
+    QRadioButton* set1 = ctx_.runStrip.Controls().set1Radio;
     const auto follow = [this] {
         const MainWindowControls& c = ctx_.window.Controls();
         const bool on = c.segments->isChecked();
-        const bool set1 = c.set1Radio->isChecked();
+        const bool set1 = ctx_.runStrip.Controls().set1Radio->isChecked();
         // Only the chosen set's list can be ticked, and only while "Segm." is.
         c.segmentList1->setEnabled(on && set1);
         c.segmentList2->setEnabled(on && !set1);
@@ -368,7 +370,17 @@ void MainChart::ConnectSegmentLists() {
         c.segmentList2->setVisible(!set1);
     };
     connect(c.segments, &QCheckBox::toggled, this, follow);
-    connect(c.set1Radio, &QRadioButton::toggled, this, follow);
+    connect(set1, &QRadioButton::toggled, this, follow);
+    // The segment borders of the chosen set, while "Segm." is ticked.
+    const auto borders = [this] {
+        const bool on = ctx_.window.Controls().segments->isChecked();
+        const bool set1 = ctx_.runStrip.Controls().set1Radio->isChecked();
+        ctx_.chart.Series(ChartRole::SegSet1).SetActive(on && set1);
+        ctx_.chart.Series(ChartRole::SegSet2).SetActive(on && !set1);
+    };
+    connect(c.segments, &QCheckBox::toggled, this, borders);
+    connect(set1, &QRadioButton::toggled, this, borders);
+    borders();
 }
 
 void MainChart::ConnectKeys() {
@@ -544,7 +556,7 @@ void MainChart::OnMouseRelease(QMouseEvent* event) {
 ZoomInput MainChart::CurrentZoomInput() const {
     const MainWindowControls& c = ctx_.window.Controls();
     ZoomInput input;
-    input.set = c.set2Radio->isChecked() ? 2 : 1;
+    input.set = ctx_.runStrip.Controls().set2Radio->isChecked() ? 2 : 1;
     input.fader = c.fade->isChecked()        ? FaderMode::Fade
                   : c.clearFade->isChecked() ? FaderMode::Clear
                                              : FaderMode::Off;
@@ -626,7 +638,7 @@ void MainChart::FillScene(OverlayScene& s) const {
     s.set2Shown = c.viewSet2->isChecked();
     s.set1MarkersShown = c.markerShow ? c.markerShow->isChecked() : true;
     s.set2MarkersShown = c.markerShowOther ? c.markerShowOther->isChecked() : true;
-    s.chosenSet = c.set2Radio->isChecked() ? 2 : 1;
+    s.chosenSet = ctx_.runStrip.Controls().set2Radio->isChecked() ? 2 : 1;
     s.unitTicked = {c.unitDbuv->isChecked(), c.unitDbpw->isChecked(), c.unitDbm->isChecked()};
     s.leftEdgeTicked = c.edgeLeft->isChecked();
     s.rightEdgeTicked = c.edgeRight->isChecked();

@@ -35,12 +35,14 @@ class ChartWidget;
 class FrequencyTicker;
 class LevelTicker;
 class MainWindow;
+class RunStrip;
 struct MeasurementContext;
 struct CoreContext;
 struct EditorState;
 
 struct MainChartContext {
     MainWindow& window;
+    RunStrip& runStrip;  // the set choice, the segment lists' visibility
     CoreContext& core;
     ChartModel& chart;
     ChartDisplayState& display;

@@ -16,11 +16,12 @@ namespace quorvel {
 class ChartModel;
 class ChartWidget;
 class MainWindow;
+class RunStrip;
 
 class SnapCursorTool : public QObject, public SnapCursorView {
   public:
     // Owned by the main window's chart.
-    SnapCursorTool(MainWindow& window, const ChartModel& chart);
+    SnapCursorTool(MainWindow& window, RunStrip& runStrip, const ChartModel& chart);
 
     // What the arrow keys move (the root sets it as the CoreContext's ChartCursor).
     SnapCursor& Cursor() { return cursor_; }

@@ -29,6 +29,7 @@
 #include "core/settings_files.h"
 #include "core/ui/message_panel_widget.h"
 #include "core/waits.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
 #include "results/ui/chart_pictures.h"
@@ -461,7 +462,8 @@ TEST_F(MainWindowOnScreen, ChartButtonsAndRunBoxesAreSizedToTheirCaptions) {
              {c.maxFilter, c.harmonics, c.magnify, c.showPeakNumbers, c.zoomY, c.khzMhz, c.snap})
             EXPECT_EQ(box->size(), caption(box) + QSize(38, 8)) << box->text().toStdString();
         // "Run both sets" is hidden unless an option shows it: the width it would get.
-        for (QCheckBox* box : {c.faderCompensation, c.runBothSets})
+        const RunStripControls& run = windows_->runStrip->Controls();
+        for (QCheckBox* box : {run.faderCompensation, run.runBothSets})
             EXPECT_EQ(box->isVisible() ? box->width() : box->sizeHint().width(), caption(box).width() + 38)
                 << box->text().toStdString() << " " << box->isVisible();
         if (QLatin1String(language) == QLatin1String("DE")) {
