@@ -280,12 +280,13 @@ void ConnectOptionsWindow(OptionsWindow& options, MeasurementContext& m, Measure
 
 // The strips the subsystems build for the main window's areas, placed in the order the window
 // lays them out; the frame and the Options window reach them through the CoreContext.
-void PlaceStrips(AppContext& app, AppWindows& windows) {
+void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& coverage) {
     MainWindow& main = *windows.mainWindow;
     windows.runStrip = std::make_unique<RunStrip>(app.core);
     main.PlaceArea(MainArea::RunStrip, windows.runStrip->Widget());
     SetUnlessSet(app.core.runStrip, static_cast<RunStripLink*>(windows.runStrip.get()));
     main.FollowSetChoice(windows.runStrip->Controls().set2Radio);
+    main.PlaceArea(MainArea::ProjectGridButtons, coverage.MakeReadLevelsButton(app.core.state.DeveloperMode));
 }
 
 // Closing the EN 61000-4-20 window gives the main window's Play button back and takes the chart's
@@ -409,8 +410,6 @@ void WireCoverageMode(AppContext& app, MainWindow& main, MainWindowCoverageTimer
     mode.SetTimer(&timer);
     mode.SetCorrections(&corrections);
     QObject::connect(&main.Timer3(), &QTimer::timeout, &main, [&mode] { mode.Timer3Timer(); });
-    if (auto* readLevels = main.findChild<QPushButton*>(QStringLiteral("Button16")))
-        QObject::connect(readLevels, &QPushButton::clicked, &main, [&mode] { mode.Button16Click(); });
     // The colours window's "Chart BG" and "Chart Grid" reach the two coverage charts too. Queued:
     // the store tells once per round of changes, and the round's last colour is the one to copy.
     const auto followWallAndGrid = [&app, &mode] {
@@ -540,7 +539,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->mainWindow = std::make_unique<MainWindow>(
         MainWindowContext{app.core, app.chart, messages, windows->coverageFrames_.get()});
     MainWindow& main = *windows->mainWindow;
-    PlaceStrips(app, *windows);
+    PlaceStrips(app, *windows, *windows->coverageFrames_);
     RunStrip& runStrip = *windows->runStrip;
     // The EN 61000-4-20 window starts Timer1, whose first tick finishes the start-up (the last
     // project, the main window shown). A box shown while the later windows are made runs an event

@@ -66,7 +66,8 @@ struct MainWindowContext {
 // The places of the client area that the subsystems fill with the strips they build
 // (MainWindow::PlaceArea).
 enum class MainArea {
-    RunStrip,  // the top strip, between the logo and the language box
+    RunStrip,            // the top strip, between the logo and the language box
+    ProjectGridButtons,  // the row of buttons under the project grid, after "Copy Clipbd"
 };
 
 // The controls the program's logic reaches, by role, each with its objectName beside it (the

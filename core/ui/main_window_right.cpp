@@ -221,10 +221,11 @@ QWidget* MainWindow::BuildRightPanel() {
     gridButtons->addWidget(c_.resize);
     c_.copyClipboard = MakeButton("Button19", QStringLiteral("Copy Clipbd"));
     gridButtons->addWidget(c_.copyClipboard);
-    // The RF coverage level reading by hand: a developer control (the composition root connects it).
-    QPushButton* readLevels = MakeButton("Button16", QStringLiteral("RD_DSA"));
-    readLevels->setVisible(ctx_.core.state.DeveloperMode);
-    gridButtons->addWidget(readLevels);
+    // The buttons other layers add to this row (the RF coverage level reading).
+    auto* placed = new QHBoxLayout;
+    placed->setContentsMargins(0, 0, 0, 0);
+    gridButtons->addLayout(placed);
+    areas_[MainArea::ProjectGridButtons] = {placed, 0};
     gridButtons->addStretch(1);
     column->addLayout(gridButtons);
 
