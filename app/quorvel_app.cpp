@@ -49,6 +49,7 @@
 #include "results/ui/chart_files_panel.h"
 #include "results/ui/chart_marks_panel.h"
 #include "results/ui/chart_meta_window.h"
+#include "results/ui/chart_panel.h"
 #include "results/ui/chart_pictures.h"
 #include "results/ui/csv_export_window.h"
 #include "results/ui/mail_setup_window.h"
@@ -118,7 +119,7 @@ std::unique_ptr<QWidget> MakeWindow(const QString& name, AppContext& app, MainWi
         return std::make_unique<AboutWindow>(app.core.state, *main.Controls().statusPanels[6],
                                              QStringLiteral(QV_UPDATE_HOST));
     if (name == QLatin1String("Form9")) {
-        colourTargets = std::make_unique<MainWindowColourTargets>(main);
+        colourTargets = std::make_unique<MainWindowColourTargets>(main, app.core);
         auto colours = std::make_unique<ColoursWindow>(app.core, app.chart, *colourTargets);
         QObject::connect(colours.get(), &ColoursWindow::LabelColoursChanged, &chartMarks,
                          &ChartMarksPanel::RecolourChartLabels);
@@ -227,16 +228,21 @@ ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main) {
 
 // The main window's measurement controls drive the engine, which shows its states on them and
 // beeps through them.
-MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip) {
+MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
+                                         ChartPanel& chartPanel) {
     auto* window = new MeasurementWindow(main, runStrip, m);
+    window->BindClearZero(*chartPanel.Controls().clearZero);
     m.view.Set(window);
     m.beeper.Set(&window->Bell());
     return window;
 }
 
 // The peak lists on the main window: the lists, their pop-up menus, the peak buttons and boxes.
-PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip) {
+PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
+                                   ChartPanel& chartPanel) {
     auto* window = new PeakListWindow(main, runStrip, m);
+    const ChartPanelControls& c = chartPanel.Controls();
+    window->BindChartButtons(*c.displayPeaks, *c.clearPeaks, *c.maxFilter);
     m.peakView.Set(window);
     return window;
 }
@@ -286,6 +292,10 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     main.PlaceArea(MainArea::RunStrip, windows.runStrip->Widget());
     SetUnlessSet(app.core.runStrip, static_cast<RunStripLink*>(windows.runStrip.get()));
     main.FollowSetChoice(windows.runStrip->Controls().set2Radio);
+    windows.chartPanel = std::make_unique<ChartPanel>(app.core, app.chart);
+    main.PlaceArea(MainArea::ChartPanel, windows.chartPanel->Widget());
+    main.SetChart(windows.chartPanel->Controls().chart1);
+    SetUnlessSet(app.core.chartPanel, static_cast<ChartPanelLink*>(windows.chartPanel.get()));
     main.PlaceArea(MainArea::ProjectGridButtons, coverage.MakeReadLevelsButton(app.core.state.DeveloperMode));
 }
 
@@ -477,6 +487,8 @@ AppWindows::~AppWindows() {
     app_.core.generatorPanel.Set(nullptr);
     if (runStrip && &app_.core.runStrip.Get() == static_cast<RunStripLink*>(runStrip.get()))
         app_.core.runStrip.Set(nullptr);
+    if (chartPanel && &app_.core.chartPanel.Get() == static_cast<ChartPanelLink*>(chartPanel.get()))
+        app_.core.chartPanel.Set(nullptr);
     if (snapCursor && &app_.core.chartCursor.Get() == static_cast<ChartCursor*>(&snapCursor->Cursor()))
         app_.core.chartCursor.Set(nullptr);
     if (app_.applications) app_.applications->signalSource.Work().SetMenu(nullptr);
@@ -541,13 +553,14 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     MainWindow& main = *windows->mainWindow;
     PlaceStrips(app, *windows, *windows->coverageFrames_);
     RunStrip& runStrip = *windows->runStrip;
+    ChartPanel& chartPanel = *windows->chartPanel;
     // The EN 61000-4-20 window starts Timer1, whose first tick finishes the start-up (the last
     // project, the main window shown). A box shown while the later windows are made runs an event
     // loop; that tick waits until every window exists.
     const QSignalBlocker firstTickWaits(main.Timer1());
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
-    windows->measurementWindow_ = WireMeasurementWindow(*app.measurement, main, runStrip);
+    windows->measurementWindow_ = WireMeasurementWindow(*app.measurement, main, runStrip, chartPanel);
     // The Mode entries follow whoever drives the signal source: the immunity window's runs and the
     // generator panel's actions, one rule for both (applications/source_work.h).
     windows->modeEntries_ = std::make_unique<MainWindowModeEntries>(main);
@@ -560,32 +573,33 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->coverageTimer_ = std::make_unique<MainWindowCoverageTimer>(main.Timer3());
     windows->coverageCorrections_ = std::make_unique<TableCoverageCorrections>(app.datafiles->env);
     WireCoverageMode(app, main, *windows->coverageTimer_, *windows->coverageCorrections_);
-    windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, app.chartDisplay);
+    windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, chartPanel, app.chartDisplay);
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
     // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
     windows->mainChart = new MainChart(MainChartContext{
-        main, runStrip, app.core, app.chart, app.chartDisplay, app.results->chartView,
+        main, runStrip, chartPanel, app.core, app.chart, app.chartDisplay, app.results->chartView,
         app.results->chartFades, app.results->chartMarks, *app.measurement, app.datafiles->editor});
     SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
     windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
-    windows->peakListWindow_ = WirePeakListWindow(*app.measurement, main, runStrip);
+    windows->peakListWindow_ = WirePeakListWindow(*app.measurement, main, runStrip, chartPanel);
     // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and
     // Options windows restyle its labels.
     windows->chartMarks = new ChartMarksPanel(
-        ChartMarksContext{main, runStrip, *windows->mainChart, app.core, app.chart, app.results->chartMarks,
-                          app.measurement->tables, app.measurement->peakResults});
+        ChartMarksContext{main, runStrip, chartPanel, *windows->mainChart, app.core, app.chart,
+                          app.results->chartMarks, app.measurement->tables, app.measurement->peakResults});
     windows->markerPeakDisplay_ = std::make_unique<PeakListMarkerDisplay>(*app.measurement);
     windows->chartMarks->SetPeakDisplay(windows->markerPeakDisplay_.get());
     windows->projectMarkers_ = std::make_unique<ChartProjectMarkers>(app.results->chartMarks);
     SetUnlessSet(app.projects->markers, windows->projectMarkers_.get());
     // The snap cursor ("Snap"), which the frame's arrow keys move in EMC mode.
-    windows->snapCursor = new SnapCursorTool(main, runStrip, app.chart);
+    windows->snapCursor = new SnapCursorTool(main, runStrip, chartPanel, app.chart);
     SetUnlessSet(app.core.chartCursor, &windows->snapCursor->Cursor());
     // Chart files, reference traces, zero compensation, math files, the file labels and the drop.
     windows->chartFiles = std::make_unique<ChartFiles>(
         ChartFilesContext{app.core, app.chart, app.results->chartMarks, app.results->chartView,
                           *app.measurement, *app.projects, app.results->ChartMetaData});
-    windows->chartFilesPanel = new ChartFilesPanel(main, runStrip, *windows->mainChart, *windows->chartFiles);
+    windows->chartFilesPanel =
+        new ChartFilesPanel(main, runStrip, chartPanel, *windows->mainChart, *windows->chartFiles);
     // CSV export and import, the text reports, the chart pictures and the clipboard.
     windows->resultExports = std::make_unique<ResultExports>(ResultExportsContext{
         app.core, app.chart, app.measurement->peakResults, messages, *windows->chartFilesPanel});

@@ -52,6 +52,7 @@ class PeakListWindow;
 class OptionsWindow;
 class ProjectGridBinding;
 class RunStrip;
+class ChartPanel;
 class ValueListModel;
 class UserOpLogFilter;
 class MainWindowEditorLinks;
@@ -164,6 +165,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     // The strips of the main window's areas; their widgets belong to the main window, which goes
     // first.
     std::unique_ptr<RunStrip> runStrip;            // Play, Pause, Stop and the run boxes above the chart
+    std::unique_ptr<ChartPanel> chartPanel;        // Panel1: the chart, its read-outs, boxes and buttons
     ConnectionWindow* connectionWindow = nullptr;  // Form4, among the others
     TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
     OptionsWindow* optionsWindow = nullptr;        // Form21, among the others

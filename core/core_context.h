@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/calculator_launcher.h"
 #include "core/chart_cursor.h"
+#include "core/chart_panel_link.h"
 #include "core/data_file_listing.h"
 #include "core/data_paths.h"
 #include "core/frame_tick.h"
@@ -66,6 +67,7 @@ struct CoreContext {
     Wired<OptionsWindowLink, NoOptionsWindowLink> optionsWindow;     // core/ui OptionsWindow
     Wired<SegmentOperations, NoSegmentOperations> segments;          // measurement/ SegmentOperationsImpl
     Wired<RunStripLink, NoRunStripLink> runStrip;                    // measurement/ui RunStrip
+    Wired<ChartPanelLink, NoChartPanelLink> chartPanel;              // results/ui ChartPanel
     // What the Options window asks of the project code.
     Wired<ProjectFilesLink, NoProjectFilesLink> projectFiles;  // measurement/ Projects
 };

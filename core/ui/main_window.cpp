@@ -112,7 +112,11 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     column->addWidget(BuildTopStrip());
     auto* middle = new QHBoxLayout;
     middle->setSpacing(4);
-    middle->addWidget(BuildChartPanel(), 1);
+    // The chart panel (results) takes what the right-hand panels leave.
+    auto* chartArea = new QVBoxLayout;
+    chartArea->setContentsMargins(0, 0, 0, 0);
+    middle->addLayout(chartArea, 1);
+    areas_[MainArea::ChartPanel] = {chartArea, 0};
     panel2Holder_ = new PanelOverhang(BuildRightPanel());
     middle->addWidget(panel2Holder_);
     rightSpacer_ = new QWidget;
@@ -256,7 +260,8 @@ int MainWindow::FitRightSide() {
     // that part is asked for, not an overflow.
     const int clientRight =
         clientWidth - content_->layout()->contentsMargins().right() + std::max(0, -rightShift_);
-    const int chartPanelSlack = c_.panel1->width() - c_.panel1->minimumSizeHint().width();
+    const int chartPanelSlack =
+        chartPanel_ != nullptr ? chartPanel_->width() - chartPanel_->minimumSizeHint().width() : 0;
     const int z = RightSideOverflow(panelRight, clientRight, chartPanelSlack);
     if (z == 0) return 0;
     ShiftRightPanels(z);
@@ -304,16 +309,11 @@ void MainWindow::ApplyExpertSettings() {
         importCsv->setVisible(true);
         importCsv->setEnabled(true);
     }
-    if (s.ENA_MEASURE_PLUS) {
-        c_.traceSelector4->show();
-        c_.traceSelector5->show();
-    }
 }
 
 void MainWindow::ApplyUserSettings() {
     const Settings& s = ctx_.core.settings;
     ApplyLineWidths(ctx_.chart, s);
-    c_.segInfo->setVisible(s.Show_Seg_Info);
     if (s.HighDpi_Shift != 0) ShiftRightPanels(s.HighDpi_Shift);
     const QString select = MaxPeaksCaption(s.MaxPeaks);
     c_.selectMaxPeaks1->setText(select);
@@ -325,7 +325,6 @@ void MainWindow::ApplyVisibilitySettings() {
     const int position = LanguagePosition(s.Language);
     c_.languageBox->setCurrentIndex(position < c_.languageBox->count() ? position : -1);
     c_.beep->setChecked(s.Beep);
-    c_.legend->setVisible(s.Chart1Legend);
 }
 
 void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
@@ -336,6 +335,7 @@ void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
     FollowTabOrder(widget);
     // The logo is as high as the strip beside it.
     if (area == MainArea::RunStrip) ApplyLogo();
+    if (area == MainArea::ChartPanel) chartPanel_ = widget;
 }
 
 void MainWindow::RestackChildren(QWidget* holder) {

@@ -67,6 +67,7 @@ struct MainWindowContext {
 // (MainWindow::PlaceArea).
 enum class MainArea {
     RunStrip,            // the top strip, between the logo and the language box
+    ChartPanel,          // left of the right-hand panel, as wide as the window leaves it
     ProjectGridButtons,  // the row of buttons under the project grid, after "Copy Clipbd"
 };
 
@@ -77,42 +78,6 @@ struct MainWindowControls {
     // ---- Top strip (main_window_top.cpp) ---------------------------------------------------------
     QLabel* logo = nullptr;            // SVGIconImage1
     QComboBox* languageBox = nullptr;  // ComboBox6
-
-    // ---- Chart panel (main_window_chart.cpp) ------------------------------------------------------
-    QWidget* panel1 = nullptr;              // Panel1
-    ChartWidget* chart1 = nullptr;          // Chart1
-    QComboBox* traceSelector4 = nullptr;    // ComboBox4
-    QComboBox* traceSelector5 = nullptr;    // ComboBox5
-    QLineEdit* readOutSet1 = nullptr;       // Edit2, the Set1 cursor read-out
-    QLineEdit* readOutSet2 = nullptr;       // Edit3, the Set2 cursor read-out
-    QCheckBox* unitDbm = nullptr;           // CheckBox31
-    QCheckBox* unitDbpw = nullptr;          // CheckBox30
-    QCheckBox* unitDbuv = nullptr;          // CheckBox29
-    QPushButton* undoZoom = nullptr;        // Button3
-    QPushButton* clearChart = nullptr;      // Button12
-    QPushButton* clearTraces = nullptr;     // Button13
-    QPushButton* clearAll = nullptr;        // Button4
-    QPushButton* clearZero = nullptr;       // Button23
-    QPushButton* displayPeaks = nullptr;    // Button8
-    QPushButton* clearPeaks = nullptr;      // Button6
-    QPushButton* clearHarmonics = nullptr;  // Button25
-    QPushButton* restoreGrid = nullptr;     // Button7 "restore printgrid", developer mode only
-    QCheckBox* segInfo = nullptr;           // CheckBox51
-    QCheckBox* snap = nullptr;              // CheckBox53
-    QCheckBox* legend = nullptr;            // CheckBox43
-    QLineEdit* readOutFreq = nullptr;       // Edit1, the frequency read-out
-    QCheckBox* logAxis = nullptr;           // CheckBox2 "log"
-    QCheckBox* edgeLeft = nullptr;          // CheckBox41 "L"
-    QCheckBox* edgeRight = nullptr;         // CheckBox42 "R"
-    QCheckBox* khzMhz = nullptr;            // CheckBox11 "kHz/MHz"
-    QCheckBox* zoomY = nullptr;             // CheckBox12 "Zoom Y Axis"
-    QCheckBox* harmonics = nullptr;         // CheckBox20 "Harm."
-    QCheckBox* magnify = nullptr;           // CheckBox23 "Magnify"
-    QCheckBox* showPeakNumbers = nullptr;   // CheckBox15 "Show Pk#"
-    QCheckBox* maxFilter = nullptr;         // CheckBox3 "MaxFilter"
-    // The file names of the chart and the reference traces above the chart: Label1 "Chart:",
-    // Label7 "Trace1:", Label9 "Trace2:", Label10 "Trace3:".
-    std::array<QLabel*, 4> fileNameLabels{};
 
     // ---- Right-hand panel (main_window_right.cpp) -------------------------------------------------
     QWidget* panel2 = nullptr;                    // Panel2
@@ -188,16 +153,6 @@ struct MainWindowControls {
     std::array<QLabel*, 10> statusPanels{};      // StatusPanel0 .. StatusPanel9
 };
 
-// Where a file-name label sits above the chart: its cell in the grid of the four labels and its
-// size limits.
-struct ChartLabelBound {
-    int row = 0;
-    int column = 0;
-    QSize minimum;
-    QSize maximum;
-    bool operator==(const ChartLabelBound&) const = default;
-};
-
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -225,13 +180,6 @@ class MainWindow : public QMainWindow {
     void ApplyCompactLayout();
     int RightShift() const { return rightShift_; }
     bool CompactLayout() const { return compactLayout_; }
-    // The Options box "Show full file names of loaded charts and traces": on, the four file-name
-    // labels stand one under the other, 700 px wide, 2 px apart, and the chart starts below them;
-    // off, they go back to where the construction placed them (ChartLabelBounds).
-    void ShowLongFileNames(bool on);
-    const std::array<ChartLabelBound, 4>& ChartLabelBounds() const { return chartLabelBounds_; }
-    // Where label i of fileNameLabels sits now.
-    ChartLabelBound FileLabelPlace(int i) const;
     // The run strip's "Set2" button: the marker tab's frame takes the colour of the chosen set.
     void FollowSetChoice(QAbstractButton* set2);
 
@@ -247,7 +195,9 @@ class MainWindow : public QMainWindow {
     StringGrid& PrintGrid1() { return printGrid1_; }
     StringGrid& PrintGrid2() { return printGrid2_; }
     RealtimeRowIndex RealtimeRows() const { return realtimeRows_; }
-    ChartWidget* Chart() const { return c_.chart1; }
+    // The chart panel's chart: the frame's colours reach it, and the windows that draw into it.
+    ChartWidget* Chart() const { return chart_; }
+    void SetChart(ChartWidget* chart) { chart_ = chart; }
     QAction* MenuAction(const QString& name) const { return menuActions_.value(name); }
 
   signals:
@@ -261,7 +211,6 @@ class MainWindow : public QMainWindow {
     // Construction of the widgets, by area.
     void BuildMenus();
     QWidget* BuildTopStrip();
-    QWidget* BuildChartPanel();
     QWidget* BuildRightPanel();
     QWidget* BuildMarkerTab();
     QWidget* BuildBottomStrip();
@@ -310,6 +259,8 @@ class MainWindow : public QMainWindow {
     // The marker tab's frame takes the colour of the set this button chooses.
     QPointer<QAbstractButton> set2Choice_;
 
+    QPointer<QWidget> chartPanel_;  // placed in MainArea::ChartPanel
+    ChartWidget* chart_ = nullptr;  // a child of the chart panel, which this window holds
     QScrollArea* scrollArea_ = nullptr;
     QWidget* topStrip_ = nullptr;
     ScrollContent* content_ = nullptr;
@@ -320,10 +271,6 @@ class MainWindow : public QMainWindow {
     CoverageFrameMaker* coverageFrames_ = nullptr;
     QWidget* frame141_ = nullptr;
     QTimer timer3_;
-    QGridLayout* fileNames_ = nullptr;  // the four file-name labels
-    // The labels' places as the construction made them, and the grid's row spacing then.
-    std::array<ChartLabelBound, 4> chartLabelBounds_{};
-    int fileNamesSpacing_ = 0;
 };
 
 }  // namespace quorvel

@@ -1,8 +1,8 @@
 #include "core/ui/main_window_colour_targets.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 
+#include "core/core_context.h"
 #include "core/ui/main_window.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/value_list_editor.h"
@@ -10,11 +10,7 @@
 namespace quorvel {
 
 void MainWindowColourTargets::SetReadOutColour(int set, const QColor& colour) {
-    QLineEdit* readOut = set == 1 ? main_.Controls().readOutSet1 : main_.Controls().readOutSet2;
-    if (readOut == nullptr) return;
-    QPalette palette = readOut->palette();
-    palette.setColor(QPalette::Text, colour);
-    readOut->setPalette(palette);
+    core_.chartPanel->SetReadOutColour(set, colour);
 }
 
 void MainWindowColourTargets::SetMarkerNumberColour(const QColor& colour) {
@@ -40,7 +36,7 @@ void MainWindowColourTargets::RepaintProjectGrid() {
 }
 
 void MainWindowColourTargets::RepaintChart() {
-    if (ChartWidget* chart = main_.Controls().chart1) chart->Refresh();
+    if (ChartWidget* chart = main_.Chart()) chart->Refresh();
 }
 
 void MainWindowColourTargets::RedrawVLine() {

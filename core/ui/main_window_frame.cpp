@@ -264,8 +264,8 @@ bool MainWindowFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     if (arrow) {
         GeneratorPanelLink& generator = *ctx_.generatorPanel;
-        const FrameKeyAction action =
-            ArrowKeyAction(ctx_.state.AppMode, c.snap->isChecked(), generator.StepKeysTicked(), *arrow);
+        const FrameKeyAction action = ArrowKeyAction(ctx_.state.AppMode, ctx_.chartPanel->SnapTicked(),
+                                                     generator.StepKeysTicked(), *arrow);
         if (action == FrameKeyAction::SnapCursorLeft || action == FrameKeyAction::SnapCursorRight)
             ctx_.chartCursor->MoveSnapCursor(action);
         else if (action != FrameKeyAction::None)

@@ -58,14 +58,6 @@ void MainWindow::ApplyHints() {
         QPushButton* MainWindowControls::*control;
         const char* hint;
     } kHints[] = {
-        {&MainWindowControls::undoZoom, "restore base scaling"},
-        {&MainWindowControls::clearChart, "clear set1 set2 zero peaks"},
-        {&MainWindowControls::clearTraces, "clear trace1 trace2 trace3"},
-        {&MainWindowControls::clearAll, "clear margin cable lisn amp ant set1 set2 traces peaks marker"},
-        {&MainWindowControls::clearZero, "clear zero compensation"},
-        {&MainWindowControls::displayPeaks, "recalculate peaks"},
-        {&MainWindowControls::clearPeaks, "clear peaks"},
-        {&MainWindowControls::clearHarmonics, "clear harmonic lines"},
         {&MainWindowControls::reloadProjectFiles, "Update Cable Ampl Ant Lisn Seg Lim"},
     };
     for (const auto& h : kHints) (c_.*h.control)->setToolTip(QString::fromLatin1(h.hint));
@@ -128,9 +120,6 @@ void MainWindow::ApplyButtonsAndLabels() {
         list->setEnabled(false);
     }
     c_.segmentList2->hide();
-    c_.unitDbuv->setChecked(true);
-    c_.unitDbpw->setChecked(false);
-    c_.unitDbm->setChecked(false);
 }
 
 void MainWindow::FillGrids() {

@@ -510,7 +510,7 @@ void OptionsWindow::OnBoxToggled(int number, bool on) {
             break;
         case 6:  // the file-name labels above the chart
             s.ShowLongFileNames = on;
-            ctx_.mainWindow.ShowLongFileNames(on);
+            ctx_.core.chartPanel->ShowLongFileNames(on);
             break;
         case 7:
             s.Keep_Old_Segments = on;

@@ -107,8 +107,12 @@ void MeasurementWindow::ConnectMeasurementControls() {
     on(c.clearFade, [&mc](bool ticked) { mc.ClearFadeClicked(ticked); });
     on(c.clearLastFade, [&mc](bool) { mc.ClearLastFade(); });
     on(r.faderCompensation, [&mc](bool ticked) { mc.FaderCompensationClicked(ticked); });
-    on(c.clearZero, [&mc](bool) { mc.ClearZero(); });
     on(r.zeroSpan, [&mc](bool) { mc.ZeroSpanClicked(); });
+}
+
+void MeasurementWindow::BindClearZero(QAbstractButton& button) {
+    MeasurementControls& mc = m_.controls;
+    connect(&button, &QAbstractButton::clicked, this, [this, &mc] { Guarded([&] { mc.ClearZero(); }); });
 }
 
 void MeasurementWindow::BindCheckList(SegmentCheckList& model, QListWidget& list) {

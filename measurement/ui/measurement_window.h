@@ -12,6 +12,7 @@
 #include "measurement/beeper.h"
 #include "measurement/run_view.h"
 
+class QAbstractButton;
 class QListWidget;
 
 namespace quorvel {
@@ -33,6 +34,9 @@ class MeasurementWindow : public QObject, public RunView {
     MeasurementWindow(MainWindow& window, RunStrip& strip, MeasurementContext& m);
 
     Beeper& Bell() { return bell_; }
+    // "Clr Zero" of the chart panel (results), which the root hands over: it clears the zero
+    // compensation.
+    void BindClearZero(QAbstractButton& button);
 
     // ---- RunView ------------------------------------------------------------------------------
     void SetPlayEnabled(bool enabled) override;

@@ -178,10 +178,6 @@ void PeakListWindow::ConnectLists() {
 void PeakListWindow::ConnectButtons() {
     const MainWindowControls& c = window_.Controls();
     PeakListsImpl& peaks = m_.peakLists;
-    connect(c.displayPeaks, &QPushButton::clicked, this,
-            [this, &peaks] { Guarded([&] { peaks.DisplayPeaks(); }); });
-    connect(c.clearPeaks, &QPushButton::clicked, this,
-            [this, &peaks] { Guarded([&] { peaks.ClearAllPeaks(); }); });
     connect(c.selectMaxPeaks1, &QCheckBox::clicked, this,
             [this, &peaks](bool ticked) { Guarded([&] { peaks.SelectBoxClicked(1, ticked); }); });
     connect(c.selectMaxPeaks2, &QCheckBox::clicked, this,
@@ -199,6 +195,16 @@ void PeakListWindow::ConnectButtons() {
         noDrift->setChecked(false);
     });
     connect(r.set1Radio, &QRadioButton::toggled, this, [this](bool on) { ShowChosenSet(on ? 1 : 2); });
+}
+
+void PeakListWindow::BindChartButtons(QAbstractButton& displayPeaks, QAbstractButton& clearPeaks,
+                                      const QAbstractButton& maxFilter) {
+    PeakListsImpl& peaks = m_.peakLists;
+    connect(&displayPeaks, &QAbstractButton::clicked, this,
+            [this, &peaks] { Guarded([&] { peaks.DisplayPeaks(); }); });
+    connect(&clearPeaks, &QAbstractButton::clicked, this,
+            [this, &peaks] { Guarded([&] { peaks.ClearAllPeaks(); }); });
+    maxFilter_ = &maxFilter;
 }
 
 void PeakListWindow::ShowChosenSet(int set) {
@@ -224,8 +230,7 @@ void PeakListWindow::SetPeaksCaption(const QString& caption) {
 }
 
 bool PeakListWindow::MaxFilterTicked() {
-    const QCheckBox* box = window_.Controls().maxFilter;
-    return box != nullptr && box->isChecked();
+    return maxFilter_ != nullptr && maxFilter_->isChecked();
 }
 
 bool PeakListWindow::FaderCompensationTicked() {

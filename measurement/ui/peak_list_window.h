@@ -12,6 +12,7 @@
 
 class QAction;
 class QListWidget;
+class QAbstractButton;
 class QMenu;
 
 namespace quorvel {
@@ -24,6 +25,11 @@ class PeakListWindow : public QObject, public PeakListView {
     Q_OBJECT
   public:
     PeakListWindow(MainWindow& window, RunStrip& strip, MeasurementContext& m);
+
+    // The chart panel's (results) "Displ. Peaks" and "Clr Peaks", which the root hands over, and
+    // its "MaxFilter" box, which the evaluation reads.
+    void BindChartButtons(QAbstractButton& displayPeaks, QAbstractButton& clearPeaks,
+                          const QAbstractButton& maxFilter);
 
     // ---- PeakListView -------------------------------------------------------------------------
     QString PeaksCaption() override;
@@ -56,12 +62,13 @@ class PeakListWindow : public QObject, public PeakListView {
     MainWindow& window_;
     RunStrip& strip_;
     MeasurementContext& m_;
-    QMenu* peakMenu_ = nullptr;          // PopupMenu of ListBox1 / ListBox7
-    QMenu* quasiMenu_ = nullptr;         // PopupMenu of ListBox2 / ListBox8
-    QAction* considerDrift_ = nullptr;   // Meassure1
-    QAction* ignoreDrift_ = nullptr;     // Measure21
-    QAction* savePeaks_ = nullptr;       // SavePeakstoFile1
-    QAction* saveQuasiPeaks_ = nullptr;  // SavetoFile2
+    const QAbstractButton* maxFilter_ = nullptr;  // CheckBox3 "MaxFilter" of the chart panel
+    QMenu* peakMenu_ = nullptr;                   // PopupMenu of ListBox1 / ListBox7
+    QMenu* quasiMenu_ = nullptr;                  // PopupMenu of ListBox2 / ListBox8
+    QAction* considerDrift_ = nullptr;            // Meassure1
+    QAction* ignoreDrift_ = nullptr;              // Measure21
+    QAction* savePeaks_ = nullptr;                // SavePeakstoFile1
+    QAction* saveQuasiPeaks_ = nullptr;           // SavetoFile2
     int busy_ = 0;
 };
 

@@ -24,6 +24,7 @@
 #include "results/chart_readout.h"
 #include "results/trace_math.h"
 #include "results/ui/chart_label_items.h"
+#include "results/ui/chart_panel.h"
 
 namespace quorvel {
 
@@ -77,7 +78,7 @@ int ChartMarksPanel::ActiveSet() const {
 }
 
 bool ChartMarksPanel::Magnifying() const {
-    return ctx_.window.Controls().magnify->isChecked();
+    return ctx_.panel.Controls().magnify->isChecked();
 }
 
 bool ChartMarksPanel::InsidePlotSpan(int px) const {
@@ -138,6 +139,7 @@ void ChartMarksPanel::Chart1MouseDown(Qt::MouseButton button, QPoint pos) {
         }
     };
     const MainWindowControls& c = ctx_.window.Controls();
+    const ChartPanelControls& p = ctx_.panel.Controls();
     if (guarded([&] { return HarmonicStep(pos); })) return;
     if (guarded([&] { return MarkerStep(pos); })) return;
     if (c.deltaMove->isChecked() && !Magnifying())
@@ -151,8 +153,8 @@ void ChartMarksPanel::Chart1MouseDown(Qt::MouseButton button, QPoint pos) {
         return false;
     });
     UpdateDeltaDifferences(ctx_.marks);
-    const std::array<bool, 3> units = {c.unitDbuv->isChecked(), c.unitDbpw->isChecked(),
-                                       c.unitDbm->isChecked()};
+    const std::array<bool, 3> units = {p.unitDbuv->isChecked(), p.unitDbpw->isChecked(),
+                                       p.unitDbm->isChecked()};
     if (const std::optional<QString> text = quorvel::DeltaBoxText(ctx_.marks, units))
         ctx_.mainChart.DeltaBox()->setText(QString(*text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     Repaint();
@@ -166,7 +168,7 @@ void ChartMarksPanel::Chart1MouseDown(Qt::MouseButton button, QPoint pos) {
 }
 
 bool ChartMarksPanel::HarmonicStep(QPoint pos) {
-    if (!ctx_.window.Controls().harmonics->isChecked() || Magnifying()) return false;
+    if (!ctx_.panel.Controls().harmonics->isChecked() || Magnifying()) return false;
     ctx_.marks.HarmonicMarks.clear();
     if (!InsidePlotSpan(pos.x())) return false;
     const double f = plot_->xAxis->pixelToCoord(pos.x());
@@ -224,18 +226,21 @@ QString ChartMarksPanel::DeltaBoxText() const {
 
 void ChartMarksPanel::ConnectMarkerTab() {
     const MainWindowControls& c = ctx_.window.Controls();
-    c.harmonics->setToolTip(QStringLiteral("shift & click to change mode"));
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    p.harmonics->setToolTip(QStringLiteral("shift & click to change mode"));
     connect(c.markerNumbers, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!ticked) return;
         const MainWindowControls& c = ctx_.window.Controls();
-        for (QCheckBox* box : {c.harmonics, c.markerA, c.markerB, c.deltaMove}) Untick(box);
+        const ChartPanelControls& p = ctx_.panel.Controls();
+        for (QCheckBox* box : {p.harmonics, c.markerA, c.markerB, c.deltaMove}) Untick(box);
         (ActiveSet() == 2 ? c.markerShowOther : c.markerShow)->setChecked(true);
     });
     const auto deltaBox = [this](bool a) {
         return [this, a](bool ticked) {
             if (!ticked) return;
             const MainWindowControls& c = ctx_.window.Controls();
-            for (QCheckBox* box : {c.harmonics, a ? c.markerB : c.markerA, c.markerNumbers, c.deltaMove})
+            const ChartPanelControls& p = ctx_.panel.Controls();
+            for (QCheckBox* box : {p.harmonics, a ? c.markerB : c.markerA, c.markerNumbers, c.deltaMove})
                 Untick(box);
             ctx_.mainChart.DeltaBox()->setVisible(true);
             Repaint();
@@ -246,7 +251,8 @@ void ChartMarksPanel::ConnectMarkerTab() {
     connect(c.deltaMove, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!ticked) return;
         const MainWindowControls& c = ctx_.window.Controls();
-        for (QCheckBox* box : {c.markerA, c.harmonics, c.markerB}) Untick(box);
+        const ChartPanelControls& p = ctx_.panel.Controls();
+        for (QCheckBox* box : {c.markerA, p.harmonics, c.markerB}) Untick(box);
     });
     for (QCheckBox* show : {c.markerShow, c.markerShowOther})
         connect(show, &QCheckBox::clicked, this, [this] { Repaint(); });
@@ -265,7 +271,7 @@ void ChartMarksPanel::ConnectMarkerTab() {
     connect(c.clearLastMarker, &QPushButton::clicked, this, &ChartMarksPanel::ClearLastMarkerClicked);
     connect(c.copyMarkers, &QPushButton::clicked, this, &ChartMarksPanel::CopyMarkersClicked);
     connect(c.clearDelta, &QPushButton::clicked, this, &ChartMarksPanel::ClearDeltaClicked);
-    connect(c.clearHarmonics, &QPushButton::clicked, this, &ChartMarksPanel::ClearHarmonicsClicked);
+    connect(p.clearHarmonics, &QPushButton::clicked, this, &ChartMarksPanel::ClearHarmonicsClicked);
     connect(c.vLine, &QCheckBox::toggled, this, [this](bool ticked) {
         QCPItemStraightLine* line = ctx_.mainChart.CursorLine();
         if (ticked) line->setPen(QPen(TextColourFor(ctx_.chart.BackColour()), 1));
@@ -310,7 +316,7 @@ void ChartMarksPanel::ClearDeltaClicked() {
 }
 
 void ChartMarksPanel::ClearHarmonicsClicked() {
-    Untick(ctx_.window.Controls().harmonics);
+    Untick(ctx_.panel.Controls().harmonics);
     ctx_.marks.HarmonicMarks.clear();
     Repaint();
 }

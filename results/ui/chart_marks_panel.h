@@ -28,6 +28,7 @@ class ChartLabelItems;
 class ChartWidget;
 class MainWindow;
 class RunStrip;
+class ChartPanel;
 struct PeakResults;
 struct SegmentTables;
 struct CoreContext;
@@ -35,6 +36,7 @@ struct CoreContext;
 struct ChartMarksContext {
     MainWindow& window;
     RunStrip& runStrip;  // the set choice
+    ChartPanel& panel;   // the unit, harmonics and magnify boxes
     MainChart& mainChart;
     CoreContext& core;
     ChartModel& chart;

@@ -36,6 +36,7 @@
 #include "results/chart_readout.h"
 #include "results/ui/chart_label_items.h"
 #include "results/ui/chart_overlay_painter.h"
+#include "results/ui/chart_panel.h"
 #include "results/ui/chart_tickers.h"
 
 namespace quorvel {
@@ -138,15 +139,15 @@ QWidget* MainChart::Lens() const {
 // ---- Boxes of the chart panel --------------------------------------------------------------------
 
 void MainChart::ConnectUnitBoxes() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    QCheckBox* boxes[3] = {c.unitDbuv, c.unitDbpw, c.unitDbm};
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    QCheckBox* boxes[3] = {p.unitDbuv, p.unitDbpw, p.unitDbm};
     for (int i = 0; i < 3; ++i)
         connect(boxes[i], &QCheckBox::clicked, this, [this, i](bool ticked) { UnitBoxClicked(i, ticked); });
 }
 
 void MainChart::UnitBoxClicked(int which, bool ticked) {
-    const MainWindowControls& c = ctx_.window.Controls();
-    QCheckBox* boxes[3] = {c.unitDbuv, c.unitDbpw, c.unitDbm};
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    QCheckBox* boxes[3] = {p.unitDbuv, p.unitDbpw, p.unitDbm};
     if (!ticked) {
         // The group always keeps one box ticked.
         const QSignalBlocker block(boxes[which]);
@@ -163,10 +164,10 @@ void MainChart::UnitBoxClicked(int which, bool ticked) {
 }
 
 void MainChart::ShowUnitState() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    const std::pair<QCheckBox*, bool> boxes[3] = {{c.unitDbuv, ctx_.display.CheckBox29},
-                                                  {c.unitDbpw, ctx_.display.CheckBox30},
-                                                  {c.unitDbm, ctx_.display.CheckBox31}};
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    const std::pair<QCheckBox*, bool> boxes[3] = {{p.unitDbuv, ctx_.display.CheckBox29},
+                                                  {p.unitDbpw, ctx_.display.CheckBox30},
+                                                  {p.unitDbm, ctx_.display.CheckBox31}};
     for (const auto& [box, ticked] : boxes) {
         const QSignalBlocker block(box);
         box->setChecked(ticked);
@@ -176,40 +177,42 @@ void MainChart::ShowUnitState() {
 
 void MainChart::ConnectAxisBoxes() {
     const MainWindowControls& c = ctx_.window.Controls();
+    const ChartPanelControls& p = ctx_.panel.Controls();
     SetLogBox(ctx_.view.LogTicked);
-    c.khzMhz->setChecked(ctx_.view.KhzMhzTicked);
-    c.edgeLeft->setChecked(true);
-    c.edgeRight->setChecked(true);
-    connect(c.logAxis, &QCheckBox::clicked, this, &MainChart::LogBoxClicked);
-    connect(c.khzMhz, &QCheckBox::clicked, this, [this](bool ticked) {
+    p.khzMhz->setChecked(ctx_.view.KhzMhzTicked);
+    p.edgeLeft->setChecked(true);
+    p.edgeRight->setChecked(true);
+    connect(p.logAxis, &QCheckBox::clicked, this, &MainChart::LogBoxClicked);
+    connect(p.khzMhz, &QCheckBox::clicked, this, [this](bool ticked) {
         ctx_.view.KhzMhzTicked = ticked;
         WithHourglass([this] { Refresh(); });
     });
-    for (QCheckBox* box : {c.edgeLeft, c.edgeRight})
+    for (QCheckBox* box : {p.edgeLeft, p.edgeRight})
         connect(box, &QCheckBox::clicked, this, [this] { Refresh(); });
     // The box only leaves the keyboard's tab order; the zoom reads it.
-    connect(c.zoomY, &QCheckBox::clicked, this, [box = c.zoomY] { box->setFocusPolicy(Qt::NoFocus); });
-    connect(c.showPeakNumbers, &QCheckBox::toggled, this, [this](bool ticked) {
+    connect(p.zoomY, &QCheckBox::clicked, this, [box = p.zoomY] { box->setFocusPolicy(Qt::NoFocus); });
+    connect(p.showPeakNumbers, &QCheckBox::toggled, this, [this](bool ticked) {
         ctx_.marks.ShowPeakNumbers = ticked;
         Refresh();
     });
-    c.legend->setVisible(ctx_.core.settings.Chart1Legend);
-    connect(c.legend, &QCheckBox::toggled, this, [this](bool ticked) {
+    p.legend->setVisible(ctx_.core.settings.Chart1Legend);
+    connect(p.legend, &QCheckBox::toggled, this, [this](bool ticked) {
         plot_->legend->setVisible(ticked);
         plot_->replot();
     });
-    connect(c.magnify, &QCheckBox::toggled, this, [this](bool ticked) {
+    connect(p.magnify, &QCheckBox::toggled, this, [this](bool ticked) {
         const MainWindowControls& c = ctx_.window.Controls();
+        const ChartPanelControls& p = ctx_.panel.Controls();
         // Clicks under the lens set no marks.
-        for (QWidget* w : std::initializer_list<QWidget*>{c.harmonics, c.markerA, c.markerB, c.deltaMove})
+        for (QWidget* w : std::initializer_list<QWidget*>{p.harmonics, c.markerA, c.markerB, c.deltaMove})
             if (w) w->setEnabled(!ticked);
         lens_->setVisible(ticked);
         if (ticked) static_cast<quorvel::Lens*>(lens_.data())->TakeSource();
     });
     // Shift and a press on "Harm." switch the harmonic mode; the click that follows ticks the box.
-    c.harmonics->installEventFilter(this);
-    harmonicsBox_ = c.harmonics;
-    connect(c.harmonics, &QCheckBox::toggled, this, [this](bool ticked) {
+    p.harmonics->installEventFilter(this);
+    harmonicsBox_ = p.harmonics;
+    connect(p.harmonics, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!ticked) return;
         const MainWindowControls& c = ctx_.window.Controls();
         for (QCheckBox* box : {c.markerA, c.markerB, c.deltaMove})
@@ -219,14 +222,15 @@ void MainChart::ConnectAxisBoxes() {
     // chosen set's colour.
     connect(c.pageControl1, &QTabWidget::currentChanged, this, [this] {
         const MainWindowControls& c = ctx_.window.Controls();
+        const ChartPanelControls& p = ctx_.panel.Controls();
         if (c.markerTab) c.markerTab->update();
-        for (QCheckBox* box : {c.harmonics, c.markerA, c.markerB, c.deltaMove, c.markerNumbers})
+        for (QCheckBox* box : {p.harmonics, c.markerA, c.markerB, c.deltaMove, c.markerNumbers})
             if (box) box->setChecked(false);
     });
 }
 
 void MainChart::SetLogBox(bool ticked) {
-    QCheckBox* box = ctx_.window.Controls().logAxis;
+    QCheckBox* box = ctx_.panel.Controls().logAxis;
     const QSignalBlocker block(box);
     box->setChecked(ticked);
 }
@@ -294,13 +298,13 @@ void MainChart::UndoZoomClicked() {
 }
 
 void MainChart::ConnectClearCommands() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    connect(c.undoZoom, &QPushButton::clicked, this, &MainChart::UndoZoomClicked);
-    connect(c.clearChart, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearChart(); }); });
-    connect(c.clearTraces, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearTraces(); }); });
-    connect(c.clearAll, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearAll(); }); });
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    connect(p.undoZoom, &QPushButton::clicked, this, &MainChart::UndoZoomClicked);
+    connect(p.clearChart, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearChart(); }); });
+    connect(p.clearTraces, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearTraces(); }); });
+    connect(p.clearAll, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearAll(); }); });
     // The developer's "restore printgrid": both print grids anew from the peak lists.
-    connect(c.restoreGrid, &QPushButton::clicked, this,
+    connect(p.restoreGrid, &QPushButton::clicked, this,
             [this] { ctx_.measurement.peakLists.RebuildPrintGrid(); });
 }
 
@@ -319,14 +323,14 @@ void MainChart::ClearPeakDisplay() {
 }
 
 void MainChart::ClearChart() {
-    ResetFileLabel(ctx_.window.Controls().fileNameLabels[0], "Chart:");
+    ResetFileLabel(ctx_.panel.Controls().fileNameLabels[0], "Chart:");
     ClearSeries(ctx_.chart, ClearChartSeries());
     ClearPeakDisplay();
     Refresh();
 }
 
 void MainChart::ClearTraces() {
-    const auto& labels = ctx_.window.Controls().fileNameLabels;
+    const auto& labels = ctx_.panel.Controls().fileNameLabels;
     ResetFileLabel(labels[1], "Trace1:");
     ResetFileLabel(labels[2], "Trace2:");
     ResetFileLabel(labels[3], "Trace3:");
@@ -335,7 +339,7 @@ void MainChart::ClearTraces() {
 }
 
 void MainChart::ClearAll() {
-    const auto& labels = ctx_.window.Controls().fileNameLabels;
+    const auto& labels = ctx_.panel.Controls().fileNameLabels;
     const char* captions[4] = {"Chart:", "Trace1:", "Trace2:", "Trace3:"};
     for (int i = 0; i < 4; ++i) ResetFileLabel(labels[size_t(i)], captions[i]);
     ValueListModel& rows = ctx_.window.ProjectRows();
@@ -420,22 +424,22 @@ void MainChart::MakeTools() {
     label8_ = MakeNamed<QLabel>(plot_, "Label8");
     label8_->setAutoFillBackground(true);
     label8_->hide();
-    const MainWindowControls& c = ctx_.window.Controls();
-    c.segInfo->setVisible(ctx_.core.settings.Show_Seg_Info);
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    p.segInfo->setVisible(ctx_.core.settings.Show_Seg_Info);
 
     // The trace selectors of the read-outs: shown with ENA_MEASURE_PLUS; narrow to their button.
-    for (QComboBox* box : {c.traceSelector4, c.traceSelector5}) {
+    for (QComboBox* box : {p.traceSelector4, p.traceSelector5}) {
         const QSignalBlocker block(box);
         box->clear();
         for (const ReadOutItem& item : ReadOutItems()) box->addItem(QString::fromLatin1(item.text));
         box->setVisible(ctx_.core.settings.ENA_MEASURE_PLUS);
     }
-    c.traceSelector4->setCurrentIndex(kReadOutSet1Cor);
-    c.traceSelector5->setCurrentIndex(kReadOutSet2Cor);
+    p.traceSelector4->setCurrentIndex(kReadOutSet1Cor);
+    p.traceSelector5->setCurrentIndex(kReadOutSet2Cor);
     // Closed, a selector shows only its button; its list opens 100 px wide.
     const int narrow = plot_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
     int selector = 0;
-    for (QComboBox* box : {c.traceSelector4, c.traceSelector5}) {
+    for (QComboBox* box : {p.traceSelector4, p.traceSelector5}) {
         QWidget* popup = box->view()->window();
         popup->installEventFilter(this);
         selectorPopups_[selector++] = {popup, box};
@@ -555,12 +559,13 @@ void MainChart::OnMouseRelease(QMouseEvent* event) {
 
 ZoomInput MainChart::CurrentZoomInput() const {
     const MainWindowControls& c = ctx_.window.Controls();
+    const ChartPanelControls& p = ctx_.panel.Controls();
     ZoomInput input;
     input.set = ctx_.runStrip.Controls().set2Radio->isChecked() ? 2 : 1;
     input.fader = c.fade->isChecked()        ? FaderMode::Fade
                   : c.clearFade->isChecked() ? FaderMode::Clear
                                              : FaderMode::Off;
-    input.zoomY = c.zoomY->isChecked();
+    input.zoomY = p.zoomY->isChecked();
     input.atMouseDown = atMouseDown_;
     return input;
 }
@@ -592,7 +597,7 @@ void MainChart::UndoMouseZoom() {
 }
 
 void MainChart::ReadOut(QPoint pos) {
-    const MainWindowControls& c = ctx_.window.Controls();
+    const ChartPanelControls& p = ctx_.panel.Controls();
     const double x = plot_->xAxis->pixelToCoord(pos.x());
     if (!ReadOutInRange(ctx_.chart.BottomAxis(), x)) return;
     const auto colour = [](QLineEdit* edit, const QColor& colour) {
@@ -601,14 +606,14 @@ void MainChart::ReadOut(QPoint pos) {
         edit->setPalette(palette);
     };
     if (ctx_.editor.EditorOpen) {
-        c.readOutSet1->setText(EditorReadOutText(ctx_.chart, ctx_.display, ctx_.editor.EditorUnitText, x));
-        colour(c.readOutSet1, ctx_.chart.Colours().Edit);
-        c.readOutSet2->setText(kEditorOtherReadOut);
-        colour(c.readOutSet2, Qt::gray);
-        c.readOutFreq->setText(FreqReadOutText(x, false));
+        p.readOutSet1->setText(EditorReadOutText(ctx_.chart, ctx_.display, ctx_.editor.EditorUnitText, x));
+        colour(p.readOutSet1, ctx_.chart.Colours().Edit);
+        p.readOutSet2->setText(kEditorOtherReadOut);
+        colour(p.readOutSet2, Qt::gray);
+        p.readOutFreq->setText(FreqReadOutText(x, false));
         return;
     }
-    if (ctx_.core.settings.Show_Seg_Info && c.segInfo->isChecked()) {
+    if (ctx_.core.settings.Show_Seg_Info && p.segInfo->isChecked()) {
         const SegmentTables& tables = ctx_.measurement.tables;
         label8_->setText(
             SegmentInfoText(tables.Set1Segments, tables.Set2Segments, x).replace(QLatin1Char('\r'), '\n'));
@@ -619,29 +624,30 @@ void MainChart::ReadOut(QPoint pos) {
     } else {
         label8_->hide();
     }
-    const std::pair<QComboBox*, QLineEdit*> boxes[2] = {{c.traceSelector4, c.readOutSet1},
-                                                        {c.traceSelector5, c.readOutSet2}};
+    const std::pair<QComboBox*, QLineEdit*> boxes[2] = {{p.traceSelector4, p.readOutSet1},
+                                                        {p.traceSelector5, p.readOutSet2}};
     for (const auto& [selector, edit] : boxes) {
         const int index = selector->currentIndex();
         if (index < 0) continue;
         edit->setText(ReadOutText(ctx_.chart, ctx_.display, index, x));
         colour(edit, ctx_.chart.Colours().*ReadOutItems()[size_t(index)].colour);
     }
-    c.readOutFreq->setText(FreqReadOutText(x, ctx_.core.settings.ENA_HIGH_RES_KHZ));
+    p.readOutFreq->setText(FreqReadOutText(x, ctx_.core.settings.ENA_HIGH_RES_KHZ));
 }
 
 // ---- Painting -----------------------------------------------------------------------------------
 
 void MainChart::FillScene(OverlayScene& s) const {
     const MainWindowControls& c = ctx_.window.Controls();
+    const ChartPanelControls& p = ctx_.panel.Controls();
     s.set1Shown = c.viewSet1->isChecked();
     s.set2Shown = c.viewSet2->isChecked();
     s.set1MarkersShown = c.markerShow ? c.markerShow->isChecked() : true;
     s.set2MarkersShown = c.markerShowOther ? c.markerShowOther->isChecked() : true;
     s.chosenSet = ctx_.runStrip.Controls().set2Radio->isChecked() ? 2 : 1;
-    s.unitTicked = {c.unitDbuv->isChecked(), c.unitDbpw->isChecked(), c.unitDbm->isChecked()};
-    s.leftEdgeTicked = c.edgeLeft->isChecked();
-    s.rightEdgeTicked = c.edgeRight->isChecked();
+    s.unitTicked = {p.unitDbuv->isChecked(), p.unitDbpw->isChecked(), p.unitDbm->isChecked()};
+    s.leftEdgeTicked = p.edgeLeft->isChecked();
+    s.rightEdgeTicked = p.edgeRight->isChecked();
 }
 
 void MainChart::BeforeReplot() {
@@ -680,7 +686,7 @@ void MainChart::BeforeReplot() {
         const QFontMetrics boxMetrics(chartTool6_->font());
         const int width = boxMetrics.size(0, chartTool6_->text()).width() + 6;
         const QPoint at = DeltaBoxPlace(QRectF(plot_->axisRect()->rect()), width,
-                                        ctx_.window.Controls().fileNameLabels[3]->height());
+                                        ctx_.panel.Controls().fileNameLabels[3]->height());
         chartTool6_->position->setCoords(at.x(), at.y());
     }
 }

@@ -36,6 +36,7 @@ class FrequencyTicker;
 class LevelTicker;
 class MainWindow;
 class RunStrip;
+class ChartPanel;
 struct MeasurementContext;
 struct CoreContext;
 struct EditorState;
@@ -43,6 +44,7 @@ struct EditorState;
 struct MainChartContext {
     MainWindow& window;
     RunStrip& runStrip;  // the set choice, the segment lists' visibility
+    ChartPanel& panel;   // the chart, its read-outs, boxes and buttons
     CoreContext& core;
     ChartModel& chart;
     ChartDisplayState& display;

@@ -17,11 +17,12 @@ class ChartModel;
 class ChartWidget;
 class MainWindow;
 class RunStrip;
+class ChartPanel;
 
 class SnapCursorTool : public QObject, public SnapCursorView {
   public:
     // Owned by the main window's chart.
-    SnapCursorTool(MainWindow& window, RunStrip& runStrip, const ChartModel& chart);
+    SnapCursorTool(MainWindow& window, RunStrip& runStrip, ChartPanel& panel, const ChartModel& chart);
 
     // What the arrow keys move (the root sets it as the CoreContext's ChartCursor).
     SnapCursor& Cursor() { return cursor_; }

@@ -32,6 +32,7 @@
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
+#include "results/ui/chart_panel.h"
 #include "results/ui/chart_pictures.h"
 
 namespace quorvel {
@@ -239,7 +240,8 @@ TEST_F(MainWindowOnScreen, NarrowScreenFitsTheRightHandPanelOnceAndStoresTheShif
     EXPECT_TRUE(PanelHas(MessageText(312) + " :" + QString::number(z)));
     ExpectRightHandPanelReachable();
     // The chart panel gave up all it could.
-    EXPECT_EQ(Main().Controls().panel1->width(), Main().Controls().panel1->minimumSizeHint().width());
+    const QWidget* panel1 = windows_->chartPanel->Controls().panel1;
+    EXPECT_EQ(panel1->width(), panel1->minimumSizeHint().width());
 
     const QString ini = folder_.path() + "/quorvel.ini";
     EXPECT_EQ(IniFile(ini).ReadInteger("Option", "HighDpi_Shift", -1), 0);  // kept in memory
@@ -267,7 +269,7 @@ class ChartEdges : public ::testing::Test {
         Controls().undoZoom->click();
         QApplication::sendPostedEvents();
     }
-    const MainWindowControls& Controls() { return windows_->mainWindow->Controls(); }
+    const ChartPanelControls& Controls() { return windows_->chartPanel->Controls(); }
     QImage Picture() {
         const QString path = folder_.path() + "/chart.png";
         EXPECT_TRUE(windows_->chartPictures->WritePng(path));
@@ -451,7 +453,7 @@ TEST_F(MainWindowOnScreen, ChartButtonsAndRunBoxesAreSizedToTheirCaptions) {
     for (const char* language : {"EN", "DE"}) {
         SCOPED_TRACE(language);
         Start(QStringLiteral("[Option]\r\nLanguage=%1\r\n").arg(QLatin1String(language)).toUtf8());
-        const MainWindowControls& c = Main().Controls();
+        const ChartPanelControls& c = windows_->chartPanel->Controls();
         const auto caption = [](const QAbstractButton* b) {
             return b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
         };

@@ -40,6 +40,7 @@
 #include "platform/widgets/ui/spin_edit.h"
 #include "qstring_printer.h"
 #include "results/chart_files.h"
+#include "results/ui/chart_panel.h"
 
 using namespace quorvel;
 
@@ -218,6 +219,7 @@ class OptionsFixture : public ::testing::Test {
     MainWindow& Main() { return *windows_->mainWindow; }
     const MainWindowControls& C() { return Main().Controls(); }
     const RunStripControls& R() { return windows_->runStrip->Controls(); }
+    ChartPanel& Panel() { return *windows_->chartPanel; }
     template <typename T>
     T* Find(const char* name) {
         T* found = Options().findChild<T*>(QString::fromLatin1(name));
@@ -331,7 +333,7 @@ TEST_F(OptionsFixture, StoredSettingsThatAreOnRunTheirEffectsAtCreation) {
     EXPECT_FALSE(R().maxHold->isHidden());
     EXPECT_FALSE(R().repeatRun->isHidden());
     EXPECT_FALSE(R().runBothSets->isHidden());
-    EXPECT_EQ(Main().FileLabelPlace(3).row, 3);
+    EXPECT_EQ(Panel().FileLabelPlace(3).row, 3);
     // The generator panel, made after this window, shows its "%" box; a label set now is drawn
     // transparent.
     EXPECT_TRUE(app_.applications->generatorPanel.PercentVisible());
@@ -429,7 +431,7 @@ TEST_F(OptionsFixture, PlainBoxesSetTheirSettings) {
 
 TEST_F(OptionsFixture, LongFileNamesStackTheLabelsAndUntickingPutsThemBack) {
     Start();
-    const std::array<ChartLabelBound, 4> bounds = Main().ChartLabelBounds();
+    const std::array<ChartLabelBound, 4> bounds = Panel().ChartLabelBounds();
     const std::pair<int, int> cells[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(bounds[i].row, cells[i].first);
@@ -441,20 +443,20 @@ TEST_F(OptionsFixture, LongFileNamesStackTheLabelsAndUntickingPutsThemBack) {
     EXPECT_TRUE(app_.core.settings.ShowLongFileNames);
     Main().centralWidget()->findChild<QWidget*>("ClientArea")->layout()->activate();
     for (int i = 0; i < 4; ++i) {
-        const ChartLabelBound place = Main().FileLabelPlace(i);
+        const ChartLabelBound place = Panel().FileLabelPlace(i);
         EXPECT_EQ(place.row, i);
         EXPECT_EQ(place.column, 0);
-        QLabel* label = C().fileNameLabels[i];
+        QLabel* label = Panel().Controls().fileNameLabels[i];
         EXPECT_EQ(label->width(), 700);
         if (i > 0) {
-            QLabel* above = C().fileNameLabels[i - 1];
+            QLabel* above = Panel().Controls().fileNameLabels[i - 1];
             EXPECT_EQ(label->x(), above->x());
             EXPECT_EQ(label->y(), above->geometry().bottom() + 1 + 2);
         }
     }
 
     Box(6)->click();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Main().FileLabelPlace(i), bounds[i]) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Panel().FileLabelPlace(i), bounds[i]) << i;
 }
 
 // ---- Real time and the run guard -------------------------------------------------------------

@@ -1,0 +1,293 @@
+// The chart panel (Panel1): the read-out edits and file-name labels above the chart, the chart
+// with its unit and axis boxes, and the row of chart buttons and switches below it.
+
+#include "results/ui/chart_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/core_context.h"
+#include "core/ui/main_window_widgets.h"
+#include "platform/chart/ui/chart_widget.h"
+#include "platform/widgets/ui/flow_layout.h"
+#include "platform/widgets/ui/make_named.h"
+
+namespace quorvel {
+
+namespace {
+
+// The long file names: each label this wide and high, the next one this far below.
+constexpr int kLongFileNameWidth = 700;
+constexpr int kLongFileNameHeight = 15;
+constexpr int kLongFileNameGap = 2;
+
+// Keeps the unit boxes ("dBm", "dBpW", "dBuV") in a row in the band above the plot, and the axis
+// boxes "log", "L" and "R" in the band below the frequency labels, when the chart changes size:
+// none of them covers an axis label or the plot.
+class ChartSideBoxes : public QObject {
+  public:
+    ChartSideBoxes(QWidget* chart, QList<QCheckBox*> boxes) : QObject(chart), chart_(chart), boxes_(boxes) {
+        chart->installEventFilter(this);
+        for (QCheckBox* box : boxes_) box->adjustSize();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == chart_ && event->type() == QEvent::Resize) Place();
+        return false;
+    }
+
+  private:
+    void Place() {
+        // boxes_: dBm, dBpW, dBuV, L, R, log
+        int x = 5;
+        for (int i = 0; i < 3; ++i) {
+            boxes_[i]->move(x, 2);
+            x += boxes_[i]->width() + 4;
+        }
+        const int top = chart_->height() - boxes_[5]->height() - 1;
+        boxes_[5]->move(20, top);
+        boxes_[3]->move(boxes_[5]->geometry().right() + 7, top);
+        boxes_[4]->move(chart_->width() - boxes_[4]->width() - 2, top);
+    }
+
+    QWidget* chart_;
+    QList<QCheckBox*> boxes_;
+};
+
+// The margins of the plot: at least 40 px left for the level labels and 50 px right, which holds
+// the half of the text at the frequency axis' end that lies past the axis; above, the row of unit
+// boxes and the upper half of the top level label; below, the frequency labels and the row of
+// axis boxes.
+QMargins ChartMargins(const QCPAxis& frequencyAxis, const QCPAxis& levelAxis, int boxHeight) {
+    const int tickLabels = frequencyAxis.offset() + frequencyAxis.tickLengthOut() +
+                           frequencyAxis.tickLabelPadding() +
+                           QFontMetrics(frequencyAxis.tickLabelFont()).height();
+    // The texts at the axis' ends stand 7 px below the axis line in an 8-point font.
+    QFont edgeFont = frequencyAxis.tickLabelFont();
+    edgeFont.setPointSize(8);
+    const int edgeLabels = 7 + QFontMetrics(edgeFont).height();
+    const int topLabelHalf = (QFontMetrics(levelAxis.tickLabelFont()).height() + 1) / 2;
+    return {40, 2 + boxHeight + 2 + topLabelHalf, 50, std::max({35, tickLabels, edgeLabels}) + boxHeight + 2};
+}
+
+QLineEdit* MakeEdit(const char* name) {
+    auto* edit = MakeNamed<QLineEdit>(nullptr, name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+}  // namespace
+
+ChartPanel::ChartPanel(CoreContext& core, ChartModel& chart) {
+    Build(core, chart);
+    panel_ = c_.panel1;
+    ApplyStartState(core);
+}
+
+ChartPanel::~ChartPanel() {
+    delete panel_;  // only a panel that was never placed is still there
+}
+
+void ChartPanel::Build(CoreContext& core, ChartModel& chart) {
+    c_.panel1 = MakeNamed<QWidget>(nullptr, "Panel1");
+    auto* column = new QVBoxLayout(c_.panel1);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+
+    // Cursor read-outs: Edit1, then Edit2 (Set1) and Edit3 (Set2), each with its trace selector
+    // inside its right end; then the file names of the chart and the reference traces.
+    auto* readOut = new QHBoxLayout;
+    readOut->setSpacing(0);
+    QLineEdit* edit1 = MakeEdit("Edit1");
+    c_.readOutFreq = edit1;
+    edit1->setFixedWidth(110);
+    readOut->addWidget(edit1);
+    const int selectorWidth = c_.panel1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    auto addReadOut = [&](const char* editName, const char* selectorName, int gap, QLineEdit*& control) {
+        readOut->addSpacing(gap);
+        QLineEdit* edit = MakeEdit(editName);
+        control = edit;
+        edit->setFixedWidth(selectorWidth + 130);
+        auto* selector = MakeNamed<QComboBox>(edit, selectorName);
+        selector->setGeometry(edit->width() - selectorWidth - 2, 0, selectorWidth, edit->sizeHint().height());
+        selector->hide();
+        readOut->addWidget(edit);
+        return selector;
+    };
+    c_.traceSelector4 = addReadOut("Edit2", "ComboBox4", 5, c_.readOutSet1);
+    c_.traceSelector5 = addReadOut("Edit3", "ComboBox5", 2, c_.readOutSet2);
+    readOut->addSpacing(10);
+    fileNames_ = new QGridLayout;
+    fileNames_->setContentsMargins(0, 0, 0, 0);
+    fileNames_->setVerticalSpacing(0);
+    c_.fileNameLabels = {MakeNamed<QLabel>(nullptr, "Label1", QStringLiteral("Chart:")),
+                         MakeNamed<QLabel>(nullptr, "Label7", QStringLiteral("Trace1:")),
+                         MakeNamed<QLabel>(nullptr, "Label9", QStringLiteral("Trace2:")),
+                         MakeNamed<QLabel>(nullptr, "Label10", QStringLiteral("Trace3:"))};
+    // "Chart:" over "Trace1:" on the left, "Trace2:" over "Trace3:" from the middle.
+    const std::pair<int, int> cells[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (size_t i = 0; i < 4; ++i) {
+        QLabel* label = c_.fileNameLabels[i];
+        // A long file name is cut at the chart panel's edge rather than widening the panel.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        fileNames_->addWidget(label, cells[i].first, cells[i].second);
+    }
+    readOut->addLayout(fileNames_, 1);
+    column->addLayout(readOut);
+    // The places the Options window's long file names go back to.
+    fileNamesSpacing_ = fileNames_->verticalSpacing();
+    for (int i = 0; i < 4; ++i) chartLabelBounds_[static_cast<size_t>(i)] = FileLabelPlace(i);
+
+    c_.chart1 = MakeNamed<ChartWidget>(nullptr, "Chart1", chart);
+    c_.chart1->setFocusPolicy(Qt::NoFocus);
+    c_.chart1->setMinimumSize(400, 250);
+    column->addWidget(c_.chart1, 1);
+    const auto sideBox = [this](const char* name, const char* caption) {
+        QCheckBox* box = MakeNamed<QCheckBox>(c_.chart1, name, QString::fromLatin1(caption));
+        box->setAttribute(Qt::WA_TranslucentBackground);
+        return box;
+    };
+    c_.unitDbm = sideBox("CheckBox31", "dBm");
+    c_.unitDbpw = sideBox("CheckBox30", "dBpW");
+    c_.unitDbuv = sideBox("CheckBox29", "dBuV");
+    c_.edgeLeft = sideBox("CheckBox41", "L");
+    c_.edgeRight = sideBox("CheckBox42", "R");
+    c_.logAxis = sideBox("CheckBox2", "log");
+    const QList<QCheckBox*> side{c_.unitDbm, c_.unitDbpw, c_.unitDbuv, c_.edgeLeft, c_.edgeRight, c_.logAxis};
+    new ChartSideBoxes(c_.chart1, side);
+    c_.chart1->axisRect()->setMinimumMargins(
+        ChartMargins(*c_.chart1->xAxis, *c_.chart1->yAxis, c_.unitDbm->height()));
+
+    // The chart's buttons and switches, each sized to its caption, in a row under the chart that
+    // wraps where the chart panel is narrower than the row.
+    auto* row = MakeNamed<FlowRow>(nullptr, "ChartButtons", 0, 1);
+    FlowLayout* buttons = &row->Flow();
+    const struct {
+        QPushButton* ChartPanelControls::*control;
+        const char* name;
+        const char* caption;
+    } kButtons[] = {
+        {&ChartPanelControls::undoZoom, "Button3", "Undo Zoom"},
+        {&ChartPanelControls::clearChart, "Button12", "Clr Chart"},
+        {&ChartPanelControls::clearTraces, "Button13", "Clr Traces"},
+        {&ChartPanelControls::clearAll, "Button4", "Clr All"},
+        {&ChartPanelControls::clearZero, "Button23", "Clr Zero"},
+        {&ChartPanelControls::displayPeaks, "Button8", "Displ. Peaks"},
+        {&ChartPanelControls::clearPeaks, "Button6", "Clr Peaks"},
+        {&ChartPanelControls::clearHarmonics, "Button25", "Clr Harm."},
+        {&ChartPanelControls::restoreGrid, "Button7", "restore printgrid"},
+    };
+    for (const auto& b : kButtons) {
+        c_.*b.control = MakeNamed<mw::FittedButton>(nullptr, b.name, QString::fromLatin1(b.caption));
+        buttons->addWidget(c_.*b.control);
+    }
+    c_.restoreGrid->setVisible(core.state.DeveloperMode);
+    buttons->AddGap(20);
+    const struct {
+        QCheckBox* ChartPanelControls::*control;
+        const char* name;
+        const char* caption;
+    } kBoxes[] = {
+        {&ChartPanelControls::maxFilter, "CheckBox3", "MaxFilter"},
+        {&ChartPanelControls::harmonics, "CheckBox20", "Harm."},
+        {&ChartPanelControls::magnify, "CheckBox23", "Magnify"},
+        {&ChartPanelControls::showPeakNumbers, "CheckBox15", "Show Pk#"},
+        {&ChartPanelControls::zoomY, "CheckBox12", "Zoom Y Axis"},
+        {&ChartPanelControls::khzMhz, "CheckBox11", "kHz/MHz"},
+        {&ChartPanelControls::segInfo, "CheckBox51", "Seg Info"},
+        {&ChartPanelControls::snap, "CheckBox53", "Snap"},
+        {&ChartPanelControls::legend, "CheckBox43", "Legend"},
+    };
+    for (const auto& b : kBoxes) {
+        c_.*b.control = MakeNamed<mw::FittedCheckBox>(nullptr, b.name, QString::fromLatin1(b.caption));
+        buttons->addWidget(c_.*b.control);
+    }
+    column->addWidget(row);
+}
+
+void ChartPanel::ApplyStartState(CoreContext& core) {
+    const struct {
+        QPushButton* ChartPanelControls::*control;
+        const char* hint;
+    } kHints[] = {
+        {&ChartPanelControls::undoZoom, "restore base scaling"},
+        {&ChartPanelControls::clearChart, "clear set1 set2 zero peaks"},
+        {&ChartPanelControls::clearTraces, "clear trace1 trace2 trace3"},
+        {&ChartPanelControls::clearAll, "clear margin cable lisn amp ant set1 set2 traces peaks marker"},
+        {&ChartPanelControls::clearZero, "clear zero compensation"},
+        {&ChartPanelControls::displayPeaks, "recalculate peaks"},
+        {&ChartPanelControls::clearPeaks, "clear peaks"},
+        {&ChartPanelControls::clearHarmonics, "clear harmonic lines"},
+    };
+    for (const auto& h : kHints) (c_.*h.control)->setToolTip(QString::fromLatin1(h.hint));
+    c_.unitDbuv->setChecked(true);
+    c_.unitDbpw->setChecked(false);
+    c_.unitDbm->setChecked(false);
+    const Settings& s = core.settings;
+    // The trace selectors inside the Set1 and Set2 read-outs.
+    if (s.ENA_MEASURE_PLUS) {
+        c_.traceSelector4->show();
+        c_.traceSelector5->show();
+    }
+    c_.segInfo->setVisible(s.Show_Seg_Info);
+    c_.legend->setVisible(s.Chart1Legend);
+}
+
+ChartLabelBound ChartPanel::FileLabelPlace(int i) const {
+    QLabel* label = c_.fileNameLabels[static_cast<size_t>(i)];
+    ChartLabelBound place;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    fileNames_->getItemPosition(fileNames_->indexOf(label), &place.row, &place.column, &rowSpan, &columnSpan);
+    place.minimum = label->minimumSize();
+    place.maximum = label->maximumSize();
+    return place;
+}
+
+void ChartPanel::ShowLongFileNames(bool on) {
+    // The labels stand above the chart rather than on it, so the chart's top follows them: the
+    // layout gives the chart what the labels leave.
+    for (QLabel* label : c_.fileNameLabels) fileNames_->removeWidget(label);
+    for (int i = 0; i < 4; ++i) {
+        QLabel* label = c_.fileNameLabels[static_cast<size_t>(i)];
+        if (on) {
+            fileNames_->addWidget(label, i, 0, Qt::AlignLeft);
+            // 15 px high, or as high as the font needs, so no line is cut.
+            label->setFixedSize(kLongFileNameWidth,
+                                std::max(kLongFileNameHeight, label->sizeHint().height()));
+        } else {
+            const ChartLabelBound& b = chartLabelBounds_[static_cast<size_t>(i)];
+            fileNames_->addWidget(label, b.row, b.column);
+            label->setMinimumSize(b.minimum);
+            label->setMaximumSize(b.maximum);
+        }
+    }
+    fileNames_->setVerticalSpacing(on ? kLongFileNameGap : fileNamesSpacing_);
+    // The labels take their places at once, not at the next layout pass of the event loop.
+    c_.panel1->layout()->activate();
+}
+
+bool ChartPanel::SnapTicked() {
+    return c_.snap->isChecked();
+}
+
+void ChartPanel::SetReadOutColour(int set, const QColor& colour) {
+    QLineEdit* readOut = set == 1 ? c_.readOutSet1 : c_.readOutSet2;
+    QPalette palette = readOut->palette();
+    palette.setColor(QPalette::Text, colour);
+    readOut->setPalette(palette);
+}
+
+}  // namespace quorvel

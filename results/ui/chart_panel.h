@@ -1,0 +1,115 @@
+#pragma once
+
+// The chart panel (Panel1) of the main window, which the results layer builds and app/ places
+// (MainWindow::PlaceArea): the cursor read-outs and the file names above the chart, the chart
+// (Chart1) with its unit and axis boxes, and the row of chart buttons and switches below it. The
+// chart's behaviour (results/ui/main_chart.h, chart_marks_panel.h) and the peak lists bind them.
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+
+#include <array>
+
+#include "core/chart_panel_link.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace quorvel {
+
+class ChartModel;
+class ChartWidget;
+struct CoreContext;
+
+// The panel's controls, each with its objectName beside it.
+struct ChartPanelControls {
+    QWidget* panel1 = nullptr;              // Panel1
+    ChartWidget* chart1 = nullptr;          // Chart1
+    QComboBox* traceSelector4 = nullptr;    // ComboBox4
+    QComboBox* traceSelector5 = nullptr;    // ComboBox5
+    QLineEdit* readOutSet1 = nullptr;       // Edit2, the Set1 cursor read-out
+    QLineEdit* readOutSet2 = nullptr;       // Edit3, the Set2 cursor read-out
+    QCheckBox* unitDbm = nullptr;           // CheckBox31
+    QCheckBox* unitDbpw = nullptr;          // CheckBox30
+    QCheckBox* unitDbuv = nullptr;          // CheckBox29
+    QPushButton* undoZoom = nullptr;        // Button3
+    QPushButton* clearChart = nullptr;      // Button12
+    QPushButton* clearTraces = nullptr;     // Button13
+    QPushButton* clearAll = nullptr;        // Button4
+    QPushButton* clearZero = nullptr;       // Button23
+    QPushButton* displayPeaks = nullptr;    // Button8
+    QPushButton* clearPeaks = nullptr;      // Button6
+    QPushButton* clearHarmonics = nullptr;  // Button25
+    QPushButton* restoreGrid = nullptr;     // Button7 "restore printgrid", developer mode only
+    QCheckBox* segInfo = nullptr;           // CheckBox51
+    QCheckBox* snap = nullptr;              // CheckBox53
+    QCheckBox* legend = nullptr;            // CheckBox43
+    QLineEdit* readOutFreq = nullptr;       // Edit1, the frequency read-out
+    QCheckBox* logAxis = nullptr;           // CheckBox2 "log"
+    QCheckBox* edgeLeft = nullptr;          // CheckBox41 "L"
+    QCheckBox* edgeRight = nullptr;         // CheckBox42 "R"
+    QCheckBox* khzMhz = nullptr;            // CheckBox11 "kHz/MHz"
+    QCheckBox* zoomY = nullptr;             // CheckBox12 "Zoom Y Axis"
+    QCheckBox* harmonics = nullptr;         // CheckBox20 "Harm."
+    QCheckBox* magnify = nullptr;           // CheckBox23 "Magnify"
+    QCheckBox* showPeakNumbers = nullptr;   // CheckBox15 "Show Pk#"
+    QCheckBox* maxFilter = nullptr;         // CheckBox3 "MaxFilter"
+    // The file names of the chart and the reference traces above the chart: Label1 "Chart:",
+    // Label7 "Trace1:", Label9 "Trace2:", Label10 "Trace3:".
+    std::array<QLabel*, 4> fileNameLabels{};
+};
+
+// Where a file-name label sits above the chart: its cell in the grid of the four labels and its
+// size limits.
+struct ChartLabelBound {
+    int row = 0;
+    int column = 0;
+    QSize minimum;
+    QSize maximum;
+    bool operator==(const ChartLabelBound&) const = default;
+};
+
+class ChartPanel : public QObject, public ChartPanelLink {
+    Q_OBJECT
+  public:
+    // Makes the panel with its start state and that of the stored settings (read before).
+    ChartPanel(CoreContext& core, ChartModel& chart);
+    // The panel goes with the main window that holds it; one never placed goes here.
+    ~ChartPanel() override;
+
+    // The panel's widget, for MainWindow::PlaceArea.
+    QWidget* Widget() const { return c_.panel1; }
+    const ChartPanelControls& Controls() const { return c_; }
+
+    // Where the construction placed the file-name labels, which the long file names leave and
+    // come back to.
+    const std::array<ChartLabelBound, 4>& ChartLabelBounds() const { return chartLabelBounds_; }
+    // Where label i of fileNameLabels sits now.
+    ChartLabelBound FileLabelPlace(int i) const;
+
+    // ---- ChartPanelLink -------------------------------------------------------------------------
+    // On, the four file-name labels stand one under the other, 700 px wide, 2 px apart, and the
+    // chart starts below them; off, they go back to ChartLabelBounds.
+    void ShowLongFileNames(bool on) override;
+    bool SnapTicked() override;
+    void SetReadOutColour(int set, const QColor& colour) override;
+
+  private:
+    void Build(CoreContext& core, ChartModel& chart);
+    void ApplyStartState(CoreContext& core);
+
+    ChartPanelControls c_;
+    QPointer<QWidget> panel_;
+    QGridLayout* fileNames_ = nullptr;  // the four file-name labels
+    // The labels' places as the construction made them, and the grid's row spacing then.
+    std::array<ChartLabelBound, 4> chartLabelBounds_{};
+    int fileNamesSpacing_ = 0;
+};
+
+}  // namespace quorvel
