@@ -39,6 +39,7 @@
 #include "measurement/packages.h"
 #include "measurement/ui/measurement_window.h"
 #include "measurement/ui/peak_list_window.h"
+#include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_binding.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
@@ -229,8 +230,8 @@ ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main) {
 // The main window's measurement controls drive the engine, which shows its states on them and
 // beeps through them.
 MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
-                                         ChartPanel& chartPanel) {
-    auto* window = new MeasurementWindow(main, runStrip, m);
+                                         PeakListsPanel& peakLists, ChartPanel& chartPanel) {
+    auto* window = new MeasurementWindow(main, runStrip, peakLists, m);
     window->BindClearZero(*chartPanel.Controls().clearZero);
     m.view.Set(window);
     m.beeper.Set(&window->Bell());
@@ -239,8 +240,8 @@ MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main
 
 // The peak lists on the main window: the lists, their pop-up menus, the peak buttons and boxes.
 PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
-                                   ChartPanel& chartPanel) {
-    auto* window = new PeakListWindow(main, runStrip, m);
+                                   PeakListsPanel& peakLists, ChartPanel& chartPanel) {
+    auto* window = new PeakListWindow(main, runStrip, peakLists, m);
     const ChartPanelControls& c = chartPanel.Controls();
     window->BindChartButtons(*c.displayPeaks, *c.clearPeaks, *c.maxFilter);
     m.peakView.Set(window);
@@ -296,6 +297,8 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     main.PlaceArea(MainArea::ChartPanel, windows.chartPanel->Widget());
     main.SetChart(windows.chartPanel->Controls().chart1);
     SetUnlessSet(app.core.chartPanel, static_cast<ChartPanelLink*>(windows.chartPanel.get()));
+    windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);
+    for (QWidget* group : windows.peakLists->Widgets()) main.PlaceArea(MainArea::PeakLists, group);
     main.PlaceArea(MainArea::ProjectGridButtons, coverage.MakeReadLevelsButton(app.core.state.DeveloperMode));
 }
 
@@ -560,7 +563,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     const QSignalBlocker firstTickWaits(main.Timer1());
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
-    windows->measurementWindow_ = WireMeasurementWindow(*app.measurement, main, runStrip, chartPanel);
+    windows->measurementWindow_ =
+        WireMeasurementWindow(*app.measurement, main, runStrip, *windows->peakLists, chartPanel);
     // The Mode entries follow whoever drives the signal source: the immunity window's runs and the
     // generator panel's actions, one rule for both (applications/source_work.h).
     windows->modeEntries_ = std::make_unique<MainWindowModeEntries>(main);
@@ -581,7 +585,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         app.results->chartFades, app.results->chartMarks, *app.measurement, app.datafiles->editor});
     SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
     windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
-    windows->peakListWindow_ = WirePeakListWindow(*app.measurement, main, runStrip, chartPanel);
+    windows->peakListWindow_ =
+        WirePeakListWindow(*app.measurement, main, runStrip, *windows->peakLists, chartPanel);
     // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and
     // Options windows restyle its labels.
     windows->chartMarks = new ChartMarksPanel(

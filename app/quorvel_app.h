@@ -52,6 +52,7 @@ class PeakListWindow;
 class OptionsWindow;
 class ProjectGridBinding;
 class RunStrip;
+class PeakListsPanel;
 class ChartPanel;
 class ValueListModel;
 class UserOpLogFilter;
@@ -166,6 +167,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     // first.
     std::unique_ptr<RunStrip> runStrip;            // Play, Pause, Stop and the run boxes above the chart
     std::unique_ptr<ChartPanel> chartPanel;        // Panel1: the chart, its read-outs, boxes and buttons
+    std::unique_ptr<PeakListsPanel> peakLists;     // the peak and quasi-peak lists under the chart
     ConnectionWindow* connectionWindow = nullptr;  // Form4, among the others
     TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
     OptionsWindow* optionsWindow = nullptr;        // Form21, among the others

@@ -180,7 +180,6 @@ void MainWindow::RunConstruction() {
     state.SourceLimits = SourceLimitsRec{};
 
     ApplyLogo();
-    ApplyPeakGroups();
     ApplyStatusWidths();
     ApplyButtonsAndLabels();
     // Developer controls stay hidden (DeveloperMode is never set): the spare and fade series
@@ -315,9 +314,6 @@ void MainWindow::ApplyUserSettings() {
     const Settings& s = ctx_.core.settings;
     ApplyLineWidths(ctx_.chart, s);
     if (s.HighDpi_Shift != 0) ShiftRightPanels(s.HighDpi_Shift);
-    const QString select = MaxPeaksCaption(s.MaxPeaks);
-    c_.selectMaxPeaks1->setText(select);
-    c_.selectMaxPeaks2->setText(select);
 }
 
 void MainWindow::ApplyVisibilitySettings() {

@@ -68,6 +68,7 @@ struct MainWindowContext {
 enum class MainArea {
     RunStrip,            // the top strip, between the logo and the language box
     ChartPanel,          // left of the right-hand panel, as wide as the window leaves it
+    PeakLists,           // under the chart, right of the message panel, sharing the width left
     ProjectGridButtons,  // the row of buttons under the project grid, after "Copy Clipbd"
 };
 
@@ -134,23 +135,9 @@ struct MainWindowControls {
     QListWidget* popupFileList = nullptr;
 
     // ---- Bottom strip and status bar (main_window_bottom.cpp) -------------------------------------
-    MessagePanelWidget* messagesBox = nullptr;   // GroupBox3
-    QCheckBox* beep = nullptr;                   // CheckBox17
-    QGroupBox* peaksGroup = nullptr;             // GroupBox4
-    QGroupBox* quasiPeakGroup = nullptr;         // GroupBox5
-    QListWidget* peakList1 = nullptr;            // ListBox1, Set1
-    QListWidget* peakList2 = nullptr;            // ListBox7, Set2
-    QListWidget* quasiPeakList1 = nullptr;       // ListBox2, Set1
-    QListWidget* quasiPeakList2 = nullptr;       // ListBox8, Set2
-    QCheckBox* selectMaxPeaks1 = nullptr;        // CheckBox18
-    QCheckBox* selectMaxPeaks2 = nullptr;        // CheckBox19
-    QToolButton* peakCountUp = nullptr;          // SpinButton2Up
-    QToolButton* peakCountDown = nullptr;        // SpinButton2Down
-    QTableView* printGridView1 = nullptr;        // StringGrid1
-    QTableView* printGridView2 = nullptr;        // StringGrid2
-    StringGridModel* printGridModel1 = nullptr;  // what StringGrid1 shows
-    StringGridModel* printGridModel2 = nullptr;  // what StringGrid2 shows
-    std::array<QLabel*, 10> statusPanels{};      // StatusPanel0 .. StatusPanel9
+    MessagePanelWidget* messagesBox = nullptr;  // GroupBox3
+    QCheckBox* beep = nullptr;                  // CheckBox17
+    std::array<QLabel*, 10> statusPanels{};     // StatusPanel0 .. StatusPanel9
 };
 
 class MainWindow : public QMainWindow {
@@ -192,8 +179,6 @@ class MainWindow : public QMainWindow {
     QWidget& Coverage() { return *frame141_; }
     // The RF coverage mode's tick (Timer3); the close sequence stops it.
     QTimer& Timer3() { return timer3_; }
-    StringGrid& PrintGrid1() { return printGrid1_; }
-    StringGrid& PrintGrid2() { return printGrid2_; }
     RealtimeRowIndex RealtimeRows() const { return realtimeRows_; }
     // The chart panel's chart: the frame's colours reach it, and the windows that draw into it.
     ChartWidget* Chart() const { return chart_; }
@@ -222,7 +207,6 @@ class MainWindow : public QMainWindow {
     void ApplyMenuStartState();
     void ApplyHints();
     void ApplyLogo();
-    void ApplyPeakGroups();
     void ApplyStatusWidths();
     void ApplyButtonsAndLabels();
     void FillGrids();
@@ -246,8 +230,6 @@ class MainWindow : public QMainWindow {
 
     ValueListModel projectRows_;
     RealtimeRowIndex realtimeRows_;
-    StringGrid printGrid1_;
-    StringGrid printGrid2_;
     QMap<QString, QAction*> menuActions_;
 
     // The areas: each a layout of its own where the window lays it out.

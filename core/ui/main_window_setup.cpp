@@ -42,15 +42,6 @@ class HintTime : public QObject {
     }
 };
 
-// The view reads the grid through its model; the peak lists show theirs in it later.
-void ShowGrid(QTableView* view, StringGridModel* model) {
-    view->setModel(model);
-    for (int col = 0; col < model->columnCount(); ++col)
-        view->setColumnWidth(col, kPrintGridColumnWidths[col]);
-    view->verticalHeader()->setDefaultSectionSize(24);
-    for (int row = 0; row < model->rowCount(); ++row) view->setRowHeight(row, 17);
-}
-
 }  // namespace
 
 void MainWindow::ApplyHints() {
@@ -67,18 +58,6 @@ void MainWindow::ApplyHints() {
     c_.markerShowOther->hide();
     c_.markerShow->show();
     c_.pageControl1->setCurrentIndex(0);
-}
-
-void MainWindow::ApplyPeakGroups() {
-    c_.valueListEditor1->setEnabled(true);
-    c_.peaksGroup->setTitle(QStringLiteral("Peaks Set1"));
-    c_.quasiPeakGroup->setTitle(QStringLiteral("Quasi-Peak Measurement Set1"));
-    c_.peakList1->show();
-    c_.quasiPeakList1->show();
-    c_.peakList2->hide();
-    c_.quasiPeakList2->hide();
-    c_.selectMaxPeaks1->show();
-    c_.selectMaxPeaks2->hide();
 }
 
 void MainWindow::ApplyStatusWidths() {
@@ -103,12 +82,7 @@ void MainWindow::ApplyStatusWidths() {
 }
 
 void MainWindow::ApplyButtonsAndLabels() {
-    SetUpPrintGrid(printGrid1_);
-    SetUpPrintGrid(printGrid2_);
-    c_.printGridModel1 = new StringGridModel(&printGrid1_, c_.printGridView1);
-    c_.printGridModel2 = new StringGridModel(&printGrid2_, c_.printGridView2);
-    ShowGrid(c_.printGridView1, c_.printGridModel1);
-    ShowGrid(c_.printGridView2, c_.printGridModel2);
+    c_.valueListEditor1->setEnabled(true);
     c_.statusPanels[0]->clear();
 
     // Segment lists: Set1's shown, Set2's hidden, both disabled with the single entry "all".

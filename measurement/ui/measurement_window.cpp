@@ -21,6 +21,7 @@
 #include "core/ui/main_window.h"
 #include "core/utils_waits.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/value_list_editor.h"
@@ -43,8 +44,9 @@ void BellBeeper::Beep(int, int durationMs) {
     DelayMs(static_cast<quint32>(std::max(0, durationMs)), false);
 }
 
-MeasurementWindow::MeasurementWindow(MainWindow& window, RunStrip& strip, MeasurementContext& m)
-    : QObject(&window), window_(window), strip_(strip), m_(m) {
+MeasurementWindow::MeasurementWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists,
+                                     MeasurementContext& m)
+    : QObject(&window), window_(window), strip_(strip), lists_(lists), m_(m) {
     ConnectRunControls();
     ConnectMeasurementControls();
     const MainWindowControls& c = window_.Controls();
@@ -88,6 +90,7 @@ void MeasurementWindow::ConnectRunControls() {
 void MeasurementWindow::ConnectMeasurementControls() {
     const RunStripControls& r = strip_.Controls();
     const MainWindowControls& c = window_.Controls();
+    const PeakListsControls& p = lists_.Controls();
     MeasurementControls& mc = m_.controls;
     const auto on = [this](QAbstractButton* button, auto handler) {
         connect(button, &QAbstractButton::clicked, this,
@@ -95,8 +98,8 @@ void MeasurementWindow::ConnectMeasurementControls() {
     };
     on(r.refLevelDown, [&mc](bool) { mc.ReferenceLevelDown(); });
     on(r.refLevelUp, [&mc](bool) { mc.ReferenceLevelUp(); });
-    on(c.peakCountDown, [&mc](bool) { mc.PeakCountDown(); });
-    on(c.peakCountUp, [&mc](bool) { mc.PeakCountUp(); });
+    on(p.peakCountDown, [&mc](bool) { mc.PeakCountDown(); });
+    on(p.peakCountUp, [&mc](bool) { mc.PeakCountUp(); });
     on(r.preampSeg, [&mc](bool) { mc.PreampSegment(); });
     on(r.preampOn, [&mc](bool) { mc.PreampOn(); });
     on(r.preampOff, [&mc](bool) { mc.PreampOff(); });
@@ -283,8 +286,8 @@ void MeasurementWindow::SetTrackingLevel(const QString& text, bool enabled) {
 }
 
 void MeasurementWindow::SetSelectBoxCaptions(const QString& caption) {
-    window_.Controls().selectMaxPeaks1->setText(caption);
-    window_.Controls().selectMaxPeaks2->setText(caption);
+    lists_.Controls().selectMaxPeaks1->setText(caption);
+    lists_.Controls().selectMaxPeaks2->setText(caption);
 }
 
 void MeasurementWindow::SetFadeTicked(bool ticked) {

@@ -18,6 +18,7 @@ class QListWidget;
 namespace quorvel {
 
 class MainWindow;
+class PeakListsPanel;
 class RunStrip;
 class SegmentCheckList;
 struct MeasurementContext;
@@ -31,7 +32,7 @@ class BellBeeper : public Beeper {
 class MeasurementWindow : public QObject, public RunView {
     Q_OBJECT
   public:
-    MeasurementWindow(MainWindow& window, RunStrip& strip, MeasurementContext& m);
+    MeasurementWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists, MeasurementContext& m);
 
     Beeper& Bell() { return bell_; }
     // "Clr Zero" of the chart panel (results), which the root hands over: it clears the zero
@@ -93,6 +94,7 @@ class MeasurementWindow : public QObject, public RunView {
 
     MainWindow& window_;
     RunStrip& strip_;
+    PeakListsPanel& lists_;
     MeasurementContext& m_;
     BellBeeper bell_;
     int progressStep_ = 0;

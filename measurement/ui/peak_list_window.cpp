@@ -17,6 +17,7 @@
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/widgets/string_grid_model.h"
 #include "platform/widgets/ui/make_named.h"
@@ -85,8 +86,9 @@ void Select(QListWidget& list, const PeakSetResults& r) {
 
 }  // namespace
 
-PeakListWindow::PeakListWindow(MainWindow& window, RunStrip& strip, MeasurementContext& m)
-    : QObject(&window), window_(window), strip_(strip), m_(m) {
+PeakListWindow::PeakListWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists,
+                               MeasurementContext& m)
+    : QObject(&window), window_(window), strip_(strip), lists_(lists), m_(m) {
     BuildMenus();
     ConnectLists();
     ConnectButtons();
@@ -105,11 +107,11 @@ void PeakListWindow::Guarded(Handler handler) {
 }
 
 QListWidget* PeakListWindow::PeakList(int set) const {
-    return set == 1 ? window_.Controls().peakList1 : window_.Controls().peakList2;
+    return set == 1 ? lists_.Controls().peakList1 : lists_.Controls().peakList2;
 }
 
 QListWidget* PeakListWindow::QuasiList(int set) const {
-    return set == 1 ? window_.Controls().quasiPeakList1 : window_.Controls().quasiPeakList2;
+    return set == 1 ? lists_.Controls().quasiPeakList1 : lists_.Controls().quasiPeakList2;
 }
 
 void PeakListWindow::BuildMenus() {
@@ -176,11 +178,11 @@ void PeakListWindow::ConnectLists() {
 }
 
 void PeakListWindow::ConnectButtons() {
-    const MainWindowControls& c = window_.Controls();
+    const PeakListsControls& p = lists_.Controls();
     PeakListsImpl& peaks = m_.peakLists;
-    connect(c.selectMaxPeaks1, &QCheckBox::clicked, this,
+    connect(p.selectMaxPeaks1, &QCheckBox::clicked, this,
             [this, &peaks](bool ticked) { Guarded([&] { peaks.SelectBoxClicked(1, ticked); }); });
-    connect(c.selectMaxPeaks2, &QCheckBox::clicked, this,
+    connect(p.selectMaxPeaks2, &QCheckBox::clicked, this,
             [this, &peaks](bool ticked) { Guarded([&] { peaks.SelectBoxClicked(2, ticked); }); });
     // "ND" and "D": ticking one unticks the other.
     const RunStripControls& r = strip_.Controls();
@@ -208,25 +210,25 @@ void PeakListWindow::BindChartButtons(QAbstractButton& displayPeaks, QAbstractBu
 }
 
 void PeakListWindow::ShowChosenSet(int set) {
-    const MainWindowControls& c = window_.Controls();
+    const PeakListsControls& p = lists_.Controls();
     const int other = set == 1 ? 2 : 1;
-    c.peaksGroup->setTitle(m_.peakLists.PeaksCaptionFor(set));
+    p.peaksGroup->setTitle(m_.peakLists.PeaksCaptionFor(set));
     PeakList(set)->show();
     PeakList(other)->hide();
-    c.quasiPeakGroup->setTitle(set == 1 ? QStringLiteral("Quasi-Peak Measurement Set1")
+    p.quasiPeakGroup->setTitle(set == 1 ? QStringLiteral("Quasi-Peak Measurement Set1")
                                         : QStringLiteral("Quasi-Peak Measurement Set2"));
     QuasiList(set)->show();
     QuasiList(other)->hide();
-    (set == 1 ? c.selectMaxPeaks1 : c.selectMaxPeaks2)->show();
-    (set == 1 ? c.selectMaxPeaks2 : c.selectMaxPeaks1)->hide();
+    (set == 1 ? p.selectMaxPeaks1 : p.selectMaxPeaks2)->show();
+    (set == 1 ? p.selectMaxPeaks2 : p.selectMaxPeaks1)->hide();
 }
 
 QString PeakListWindow::PeaksCaption() {
-    return window_.Controls().peaksGroup->title();
+    return lists_.Controls().peaksGroup->title();
 }
 
 void PeakListWindow::SetPeaksCaption(const QString& caption) {
-    window_.Controls().peaksGroup->setTitle(caption);
+    lists_.Controls().peaksGroup->setTitle(caption);
 }
 
 bool PeakListWindow::MaxFilterTicked() {
@@ -238,11 +240,11 @@ bool PeakListWindow::FaderCompensationTicked() {
 }
 
 bool PeakListWindow::SelectBoxTicked(int set) {
-    return (set == 1 ? window_.Controls().selectMaxPeaks1 : window_.Controls().selectMaxPeaks2)->isChecked();
+    return (set == 1 ? lists_.Controls().selectMaxPeaks1 : lists_.Controls().selectMaxPeaks2)->isChecked();
 }
 
 void PeakListWindow::SetSelectBoxTicked(int set, bool ticked) {
-    QCheckBox* box = set == 1 ? window_.Controls().selectMaxPeaks1 : window_.Controls().selectMaxPeaks2;
+    QCheckBox* box = set == 1 ? lists_.Controls().selectMaxPeaks1 : lists_.Controls().selectMaxPeaks2;
     const QSignalBlocker block(box);
     box->setChecked(ticked);
 }
@@ -262,7 +264,7 @@ void PeakListWindow::ShowPeakResults(int set) {
     }
     // The print grid's view reads the grid when it is shown.
     if (StringGridModel* grid =
-            set == 1 ? window_.Controls().printGridModel1 : window_.Controls().printGridModel2) {
+            set == 1 ? lists_.Controls().printGridModel1 : lists_.Controls().printGridModel2) {
         if (grid->Grid() == &r.printGrid)
             grid->Reset();
         else

@@ -18,13 +18,14 @@ class QMenu;
 namespace quorvel {
 
 class MainWindow;
+class PeakListsPanel;
 class RunStrip;
 struct MeasurementContext;
 
 class PeakListWindow : public QObject, public PeakListView {
     Q_OBJECT
   public:
-    PeakListWindow(MainWindow& window, RunStrip& strip, MeasurementContext& m);
+    PeakListWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists, MeasurementContext& m);
 
     // The chart panel's (results) "Displ. Peaks" and "Clr Peaks", which the root hands over, and
     // its "MaxFilter" box, which the evaluation reads.
@@ -61,6 +62,7 @@ class PeakListWindow : public QObject, public PeakListView {
 
     MainWindow& window_;
     RunStrip& strip_;
+    PeakListsPanel& lists_;
     MeasurementContext& m_;
     const QAbstractButton* maxFilter_ = nullptr;  // CheckBox3 "MaxFilter" of the chart panel
     QMenu* peakMenu_ = nullptr;                   // PopupMenu of ListBox1 / ListBox7

@@ -29,6 +29,7 @@
 #include "core/settings_files.h"
 #include "core/ui/message_panel_widget.h"
 #include "core/waits.h"
+#include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
@@ -384,12 +385,13 @@ TEST_F(ShownMainWindow, BeepAndSelectBoxesStandAtTop8) {
     EXPECT_EQ(c.beep->geometry().right() + 1, messages->width() - 10);
     const QWidget* view = c.messagesBox->TextView();
     EXPECT_GT(view->y(), c.beep->geometry().bottom());
-    EXPECT_EQ(c.selectMaxPeaks1->y(), 8);
-    EXPECT_EQ(c.selectMaxPeaks1->geometry().right() + 1, c.peaksGroup->width() - 10);
-    QWidget* spin = c.peaksGroup->findChild<QWidget*>("SpinButton2");
+    const PeakListsControls& p = windows_->peakLists->Controls();
+    EXPECT_EQ(p.selectMaxPeaks1->y(), 8);
+    EXPECT_EQ(p.selectMaxPeaks1->geometry().right() + 1, p.peaksGroup->width() - 10);
+    QWidget* spin = p.peaksGroup->findChild<QWidget*>("SpinButton2");
     ASSERT_NE(spin, nullptr);
-    EXPECT_EQ(spin->geometry(), QRect(c.selectMaxPeaks1->x() - spin->width(), 8, 17, 21));
-    EXPECT_GT(c.peakList1->y(), spin->geometry().bottom());
+    EXPECT_EQ(spin->geometry(), QRect(p.selectMaxPeaks1->x() - spin->width(), 8, 17, 21));
+    EXPECT_GT(p.peakList1->y(), spin->geometry().bottom());
 }
 
 // Hints go away after five seconds in every window of the program, not only on the main
