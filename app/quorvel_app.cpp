@@ -292,6 +292,7 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     windows.runStrip = std::make_unique<RunStrip>(app.core);
     main.PlaceArea(MainArea::RunStrip, windows.runStrip->Widget());
     SetUnlessSet(app.core.runStrip, static_cast<RunStripLink*>(windows.runStrip.get()));
+    for (QWidget* list : windows.runStrip->SegmentLists()) main.PlaceArea(MainArea::SegmentLists, list);
     main.FollowSetChoice(windows.runStrip->Controls().set2Radio);
     windows.chartPanel = std::make_unique<ChartPanel>(app.core, app.chart);
     main.PlaceArea(MainArea::ChartPanel, windows.chartPanel->Widget());

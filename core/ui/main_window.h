@@ -69,6 +69,7 @@ enum class MainArea {
     RunStrip,            // the top strip, between the logo and the language box
     ChartPanel,          // left of the right-hand panel, as wide as the window leaves it
     PeakLists,           // under the chart, right of the message panel, sharing the width left
+    SegmentLists,        // in the "Segm. (on/off)" group, under "Segm."
     ProjectGridButtons,  // the row of buttons under the project grid, after "Copy Clipbd"
 };
 
@@ -104,8 +105,6 @@ struct MainWindowControls {
     QCheckBox* fade = nullptr;                    // CheckBox36 "fade"
     QCheckBox* clearFade = nullptr;               // CheckBox38 "clr"
     QPushButton* clearLastFade = nullptr;         // Button14 "clear last"
-    QListWidget* segmentList1 = nullptr;          // CheckListBox1
-    QListWidget* segmentList2 = nullptr;          // CheckListBox2
     QTabWidget* pageControl1 = nullptr;           // PageControl1
     QWidget* markerTab = nullptr;                 // TabSheet1, framed in the active set's colour
     QCheckBox* markerNumbers = nullptr;           // CheckBox32 "M#"

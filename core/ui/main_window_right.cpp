@@ -275,12 +275,8 @@ QWidget* MainWindow::BuildRightPanel() {
     segLayout->setContentsMargins(4, 2, 4, 2);
     c_.segments = MakeBox("CheckBox24", QStringLiteral("Segm."));
     segLayout->addWidget(c_.segments);
-    c_.segmentList1 = MakeNamed<QListWidget>(nullptr, "CheckListBox1");
-    c_.segmentList2 = MakeNamed<QListWidget>(nullptr, "CheckListBox2");
-    c_.segmentList1->setMaximumHeight(60);
-    c_.segmentList2->setMaximumHeight(60);
-    segLayout->addWidget(c_.segmentList1);
-    segLayout->addWidget(c_.segmentList2);
+    // The segment lists (measurement) under "Segm.".
+    areas_[MainArea::SegmentLists] = {segLayout, 0};
     panel3Layout->addWidget(segmentsGroup, 1);
     column->addWidget(panel3);
 

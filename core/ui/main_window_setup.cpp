@@ -84,16 +84,6 @@ void MainWindow::ApplyStatusWidths() {
 void MainWindow::ApplyButtonsAndLabels() {
     c_.valueListEditor1->setEnabled(true);
     c_.statusPanels[0]->clear();
-
-    // Segment lists: Set1's shown, Set2's hidden, both disabled with the single entry "all".
-    for (QListWidget* list : {c_.segmentList1, c_.segmentList2}) {
-        list->clear();
-        auto* all = new QListWidgetItem(QStringLiteral("all"), list);
-        all->setFlags(all->flags() | Qt::ItemIsUserCheckable);
-        all->setCheckState(Qt::Unchecked);
-        list->setEnabled(false);
-    }
-    c_.segmentList2->hide();
 }
 
 void MainWindow::FillGrids() {

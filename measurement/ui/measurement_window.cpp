@@ -49,9 +49,8 @@ MeasurementWindow::MeasurementWindow(MainWindow& window, RunStrip& strip, PeakLi
     : QObject(&window), window_(window), strip_(strip), lists_(lists), m_(m) {
     ConnectRunControls();
     ConnectMeasurementControls();
-    const MainWindowControls& c = window_.Controls();
-    BindCheckList(m_.CheckList(1), *c.segmentList1);
-    BindCheckList(m_.CheckList(2), *c.segmentList2);
+    BindCheckList(m_.CheckList(1), *strip_.Controls().segmentList1);
+    BindCheckList(m_.CheckList(2), *strip_.Controls().segmentList2);
 }
 
 template <typename Handler>

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStyle>
@@ -53,7 +54,13 @@ RunStrip::RunStrip(CoreContext& core) {
 }
 
 RunStrip::~RunStrip() {
-    delete strip_;  // only a strip that was never placed is still there
+    // Only widgets that were never placed are still there.
+    delete strip_;
+    for (const QPointer<QWidget>& list : segmentLists_) delete list.data();
+}
+
+std::array<QWidget*, 2> RunStrip::SegmentLists() const {
+    return {c_.segmentList1, c_.segmentList2};
 }
 
 void RunStrip::Build() {
@@ -184,6 +191,11 @@ void RunStrip::Build() {
     runRow->addWidget(c_.manyPeaks);
     runRow->addStretch(1);
     grid->addLayout(runRow, 1, 1, 1, 9);
+
+    c_.segmentList1 = MakeNamed<QListWidget>(nullptr, "CheckListBox1");
+    c_.segmentList2 = MakeNamed<QListWidget>(nullptr, "CheckListBox2");
+    for (QListWidget* list : {c_.segmentList1, c_.segmentList2}) list->setMaximumHeight(60);
+    segmentLists_ = {c_.segmentList1, c_.segmentList2};
 }
 
 void RunStrip::ApplyRunBoxFonts() {
@@ -220,6 +232,14 @@ void RunStrip::ApplyStartState(CoreContext& core) {
     c_.stop->setEnabled(false);
     c_.progressBar1->setValue(0);
     c_.faderCompensation->setEnabled(false);  // until a zero compensation is loaded
+    // Segment lists: Set1's shown, Set2's hidden, both disabled with the single entry "all".
+    for (QListWidget* list : {c_.segmentList1, c_.segmentList2}) {
+        auto* all = new QListWidgetItem(QStringLiteral("all"), list);
+        all->setFlags(all->flags() | Qt::ItemIsUserCheckable);
+        all->setCheckState(Qt::Unchecked);
+        list->setEnabled(false);
+    }
+    c_.segmentList2->hide();
 
     const Settings& s = core.settings;
     const PlayButtonLook play = PlayButtonFor(s.Ena_Trace2, s.Ena_RTSA);

@@ -10,12 +10,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
+
 #include "core/run_strip_link.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -61,6 +64,9 @@ struct RunStripControls {
     QCheckBox* maxHold = nullptr;            // CheckBox46 "M"
     QCheckBox* zeroSpan = nullptr;           // CheckBox21 "EMI(ZeroSpan)"
     QCheckBox* manyPeaks = nullptr;          // CheckBox22 "mPk"
+    // The segment check lists of Set1 and Set2, placed apart in the "Segm. (on/off)" group.
+    QListWidget* segmentList1 = nullptr;  // CheckListBox1
+    QListWidget* segmentList2 = nullptr;  // CheckListBox2
 };
 
 class RunStrip : public QObject, public RunStripLink {
@@ -71,8 +77,9 @@ class RunStrip : public QObject, public RunStripLink {
     // The strip's widget goes with the main window that holds it; one never placed goes here.
     ~RunStrip() override;
 
-    // The strip's widget, for MainWindow::PlaceArea.
+    // The strip's widget and the two segment lists, for MainWindow::PlaceArea.
     QWidget* Widget() const { return strip_; }
+    std::array<QWidget*, 2> SegmentLists() const;
     const RunStripControls& Controls() const { return c_; }
 
     // The connection window's creation: the VBW group is usable with "1:3" chosen.
@@ -102,6 +109,7 @@ class RunStrip : public QObject, public RunStripLink {
 
     RunStripControls c_;
     QPointer<QWidget> strip_;
+    std::array<QPointer<QWidget>, 2> segmentLists_;
 };
 
 }  // namespace quorvel

@@ -366,12 +366,13 @@ void MainChart::ConnectSegmentLists() {
     const auto follow = [this] {
         const MainWindowControls& c = ctx_.window.Controls();
         const bool on = c.segments->isChecked();
-        const bool set1 = ctx_.runStrip.Controls().set1Radio->isChecked();
+        const RunStripControls& run = ctx_.runStrip.Controls();
+        const bool set1 = run.set1Radio->isChecked();
         // Only the chosen set's list can be ticked, and only while "Segm." is.
-        c.segmentList1->setEnabled(on && set1);
-        c.segmentList2->setEnabled(on && !set1);
-        c.segmentList1->setVisible(set1);
-        c.segmentList2->setVisible(!set1);
+        run.segmentList1->setEnabled(on && set1);
+        run.segmentList2->setEnabled(on && !set1);
+        run.segmentList1->setVisible(set1);
+        run.segmentList2->setVisible(!set1);
     };
     connect(c.segments, &QCheckBox::toggled, this, follow);
     connect(set1, &QRadioButton::toggled, this, follow);
