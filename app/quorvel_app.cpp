@@ -185,13 +185,13 @@ void WireLayers(AppContext& app) {
 
 // The report window (Form8) holds the report header: the project grid's "Report" row and "Edit
 // Report" reach it; "Print Report" prints it with the chart, the settings and the peak tables.
-std::unique_ptr<ReportPrinter> WireReportWindow(AppContext& app, MainWindow& main, ReportWindow& window,
-                                                DateTimeTexts& clock) {
+std::unique_ptr<ReportPrinter> WireReportWindow(AppContext& app, MainWindow& main, ChartPanel& panel,
+                                                ReportWindow& window, DateTimeTexts& clock) {
     if (!app.projects) return nullptr;
     window.SetPickLists(app.projects.get());
     SetUnlessSet(app.projects->reports, static_cast<ReportTemplates*>(&window));
     auto printer = std::make_unique<ReportPrinter>(
-        ReportPrintContext{main, app.chart, app.results->reportItems, app.measurement->peakResults,
+        ReportPrintContext{main, panel, app.chart, app.results->reportItems, app.measurement->peakResults,
                            *app.projects, app.core.settings, clock});
     if (QAction* entry = main.MenuAction(QStringLiteral("Chart2")))
         QObject::connect(entry, &QAction::triggered, &window, [p = printer.get()] { p->Chart2Click(); });
@@ -296,6 +296,7 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     main.FollowSetChoice(windows.runStrip->Controls().set2Radio);
     windows.chartPanel = std::make_unique<ChartPanel>(app.core, app.chart);
     main.PlaceArea(MainArea::ChartPanel, windows.chartPanel->Widget());
+    main.PlaceArea(MainArea::ViewGroup, windows.chartPanel->ViewGroup());
     main.SetChart(windows.chartPanel->Controls().chart1);
     SetUnlessSet(app.core.chartPanel, static_cast<ChartPanelLink*>(windows.chartPanel.get()));
     windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);
@@ -691,7 +692,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
             windows->reportPrinter =
-                WireReportWindow(app, main, *windows->reportWindow, windows->reportClock_);
+                WireReportWindow(app, main, chartPanel, *windows->reportWindow, windows->reportClock_);
         } else if (name == QLatin1String("Form10")) {
             auto owned = std::make_unique<CsvExportWindow>(*windows->resultExports);
             windows->csvExportWindow = owned.get();

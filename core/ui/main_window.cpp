@@ -190,7 +190,7 @@ void MainWindow::RunConstruction() {
 
     state.Files = BuildFilePickLists(ctx_.core.paths, ctx_.core.files);
     FillGrids();
-    ApplyViewBoxes();
+    ApplyChartSeries();
 
     // Sets the decimal separator to "." and reads "emc_set.ini", then "quorvel.ini".
     ReadAppSettingsFiles(ctx_.core);

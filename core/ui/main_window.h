@@ -70,6 +70,7 @@ enum class MainArea {
     ChartPanel,          // left of the right-hand panel, as wide as the window leaves it
     PeakLists,           // under the chart, right of the message panel, sharing the width left
     SegmentLists,        // in the "Segm. (on/off)" group, under "Segm."
+    ViewGroup,           // in the right-hand panel, left of the "Segm. (on/off)" group
     ProjectGridButtons,  // the row of buttons under the project grid, after "Copy Clipbd"
 };
 
@@ -87,20 +88,6 @@ struct MainWindowControls {
     QPushButton* reloadProjectFiles = nullptr;    // Button18
     QPushButton* resize = nullptr;                // Button15
     QPushButton* copyClipboard = nullptr;         // Button19 "Copy Clipbd"
-    QCheckBox* viewSet1 = nullptr;                // CheckBox4
-    QCheckBox* viewSet2 = nullptr;                // CheckBox5
-    QCheckBox* viewRaw1 = nullptr;                // CheckBox6
-    QCheckBox* viewRaw2 = nullptr;                // CheckBox7
-    QCheckBox* viewCor = nullptr;                 // CheckBox8
-    QCheckBox* viewT1S1 = nullptr;                // CheckBox9
-    QCheckBox* viewT1S2 = nullptr;                // CheckBox10
-    QCheckBox* viewT2S1 = nullptr;                // CheckBox25
-    QCheckBox* viewT2S2 = nullptr;                // CheckBox26
-    QCheckBox* viewT3S1 = nullptr;                // CheckBox27
-    QCheckBox* viewT3S2 = nullptr;                // CheckBox28
-    QCheckBox* viewMargin1 = nullptr;             // CheckBox13 "Marg1"
-    QCheckBox* viewMargin2 = nullptr;             // CheckBox14 "Marg2"
-    QCheckBox* viewMaster = nullptr;              // CheckBox16 "Master", developer control
     QCheckBox* segments = nullptr;                // CheckBox24 "Segm."
     QCheckBox* fade = nullptr;                    // CheckBox36 "fade"
     QCheckBox* clearFade = nullptr;               // CheckBox38 "clr"
@@ -118,7 +105,6 @@ struct MainWindowControls {
     QPushButton* clearMarkers = nullptr;          // Button2 "Clear All"
     QPushButton* clearLastMarker = nullptr;       // Button5 "Clear Last"
     QPushButton* copyMarkers = nullptr;           // Button10 "Copy Markers"
-    QCheckBox* viewMath = nullptr;                // CheckBox40 "Math", in the view group
     QComboBox* mathLeft = nullptr;                // ComboBox2, first operand
     QComboBox* mathOperation = nullptr;           // ComboBox1
     QComboBox* mathRight = nullptr;               // ComboBox3, second operand
@@ -209,7 +195,7 @@ class MainWindow : public QMainWindow {
     void ApplyStatusWidths();
     void ApplyButtonsAndLabels();
     void FillGrids();
-    void ApplyViewBoxes();
+    void ApplyChartSeries();
     void ApplyExpertSettings();
     void ApplyUserSettings();
     void ApplyVisibilitySettings();

@@ -33,39 +33,6 @@ QPushButton* MakeButton(const char* name, const QString& caption) {
     return MakeNamed<QPushButton>(nullptr, name, caption);
 }
 
-// The colour squares beside one column of view boxes; each row lines up with its box. Painted
-// from the current chart colours every time, so a colour change shows at the next repaint.
-class LegendSwatchBox : public QWidget {
-  public:
-    LegendSwatchBox(const ChartModel& chart, int column, int rows, const QWidget* firstBox,
-                    const QWidget* secondBox)
-        : chart_(chart), column_(column), rows_(rows), firstBox_(firstBox), secondBox_(secondBox) {
-        setFixedWidth(15);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(Qt::black);
-        const int rowDistance = secondBox_->y() - firstBox_->y();
-        const int top = firstBox_->y() + (firstBox_->height() - 16) / 2 - y();
-        const QList<QColor> colours = LegendSwatchColours(chart_.Colours())[column_];
-        for (int row = 0; row < qMin(rows_, int(colours.size())); ++row) {
-            const QRect r = SwatchRect(row, rowDistance).translated(0, top);
-            if (r.bottom() >= height()) break;
-            painter.setBrush(colours[row]);
-            painter.drawRect(r.adjusted(0, 0, -1, -1));
-        }
-    }
-
-  private:
-    const ChartModel& chart_;
-    int column_;
-    int rows_;
-    const QWidget* firstBox_;
-    const QWidget* secondBox_;
-};
-
 // The right-hand panel: 380 px wide, or as wide as its controls need where their captions are
 // longer (in some languages).
 class RightPanel : public QWidget {
@@ -232,44 +199,11 @@ QWidget* MainWindow::BuildRightPanel() {
     auto* panel3 = MakeNamed<QWidget>(nullptr, "Panel3");
     auto* panel3Layout = new QHBoxLayout(panel3);
     panel3Layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = MakeNamed<QGroupBox>(nullptr, "GroupBox1", QStringLiteral("View (on/off)"));
-    auto* viewGrid = new QGridLayout(view);
-    viewGrid->setContentsMargins(4, 2, 4, 2);
-    viewGrid->setVerticalSpacing(0);
-    const struct {
-        QCheckBox* MainWindowControls::*control;
-        const char* name;
-        int row;
-        int col;
-    } kViewBoxes[] = {
-        {&MainWindowControls::viewSet1, "CheckBox4", 0, 0},
-        {&MainWindowControls::viewSet2, "CheckBox5", 1, 0},
-        {&MainWindowControls::viewRaw1, "CheckBox6", 2, 0},
-        {&MainWindowControls::viewRaw2, "CheckBox7", 3, 0},
-        {&MainWindowControls::viewT1S1, "CheckBox9", 0, 1},
-        {&MainWindowControls::viewT1S2, "CheckBox10", 1, 1},
-        {&MainWindowControls::viewMargin1, "CheckBox13", 2, 1},
-        {&MainWindowControls::viewMargin2, "CheckBox14", 3, 1},
-        {&MainWindowControls::viewCor, "CheckBox8", 4, 1},
-        {&MainWindowControls::viewT2S1, "CheckBox25", 0, 2},
-        {&MainWindowControls::viewT2S2, "CheckBox26", 1, 2},
-        {&MainWindowControls::viewT3S1, "CheckBox27", 2, 2},
-        {&MainWindowControls::viewT3S2, "CheckBox28", 3, 2},
-        {&MainWindowControls::viewMaster, "CheckBox16", 4, 0},
-        {&MainWindowControls::viewMath, "CheckBox40", 4, 2},
-    };
-    // Box columns 1, 3 and 5; the colour squares stand left of them in 0, 2 and 4.
-    for (const auto& v : kViewBoxes) {
-        c_.*v.control = MakeBox(v.name, QString());
-        viewGrid->addWidget(c_.*v.control, v.row, 2 * v.col + 1);
-    }
-    // A square beside each box of one series, in its colour: the margins take their limits'
-    // colours and "Math" is red. "Cor" (four series) and "Master" have none.
-    constexpr int kSwatchRows[3] = {4, 4, 5};
-    for (int col = 0; col < 3; ++col)
-        viewGrid->addWidget(new LegendSwatchBox(ctx_.chart, col, kSwatchRows[col], c_.viewSet1, c_.viewSet2),
-                            0, 2 * col, 5, 1);
-    panel3Layout->addWidget(view);
+    // The view group (results' chart panel) left of the segments group.
+    auto* viewArea = new QHBoxLayout;
+    viewArea->setContentsMargins(0, 0, 0, 0);
+    panel3Layout->addLayout(viewArea);
+    areas_[MainArea::ViewGroup] = {viewArea, 0};
     auto* segmentsGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox10", QStringLiteral("Segm. (on/off)"));
     auto* segLayout = new QVBoxLayout(segmentsGroup);
     segLayout->setContentsMargins(4, 2, 4, 2);

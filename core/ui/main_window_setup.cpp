@@ -93,55 +93,8 @@ void MainWindow::FillGrids() {
     FillCoverageGrid(CoverageRows(), ctx_.core.state.Files);
 }
 
-namespace {
-
-// The view boxes in the order of their captions, with the series each one shows or hides.
-struct ViewBox {
-    QCheckBox* MainWindowControls::*control;
-    const char* caption;
-    std::initializer_list<int> series;
-};
-
-const ViewBox kViewBoxes[] = {
-    {&MainWindowControls::viewSet1, "Set1", {ChartRole::Set1}},
-    {&MainWindowControls::viewSet2, "Set2", {ChartRole::Set2}},
-    {&MainWindowControls::viewRaw1, "Raw1", {ChartRole::Raw1}},
-    {&MainWindowControls::viewRaw2, "Raw2", {ChartRole::Raw2}},
-    // The four correction series and the fade and compensation series of both sets.
-    {&MainWindowControls::viewCor,
-     "Cor",
-     {ChartRole::Cable, ChartRole::Lisn, ChartRole::Amp, ChartRole::Ant, ChartRole::FadeKept1,
-      ChartRole::Compensation1, ChartRole::FadeKept2, ChartRole::Compensation2}},
-    {&MainWindowControls::viewT1S1, "T1S1", {ChartRole::Trace1Set1}},
-    {&MainWindowControls::viewT1S2, "T1S2", {ChartRole::Trace1Set2}},
-    {&MainWindowControls::viewT2S1, "T2S1", {ChartRole::Trace2Set1}},
-    {&MainWindowControls::viewT2S2, "T2S2", {ChartRole::Trace2Set2}},
-    {&MainWindowControls::viewT3S1, "T3S1", {ChartRole::Trace3Set1}},
-    {&MainWindowControls::viewT3S2, "T3S2", {ChartRole::Trace3Set2}},
-    {&MainWindowControls::viewMargin1, "Marg1", {ChartRole::Margin1}},
-    {&MainWindowControls::viewMargin2, "Marg2", {ChartRole::Margin2}},
-    {&MainWindowControls::viewMaster, "Master", {ChartRole::Master}},
-};
-
-void ShowSeries(ChartModel& chart, const ViewBox& box, bool on) {
-    for (int n : box.series) chart.Series(n).SetActive(on);
-}
-
-}  // namespace
-
-void MainWindow::ApplyViewBoxes() {
+void MainWindow::ApplyChartSeries() {
     ChartModel& chart = ctx_.chart;
-    // Each box shows or hides its own series and nothing else.
-    for (const ViewBox& v : kViewBoxes) {
-        QCheckBox* box = c_.*v.control;
-        box->setText(QString::fromLatin1(v.caption));
-        // "Cor" and the developer's "Master" start unticked.
-        box->setChecked(v.control != &MainWindowControls::viewCor &&
-                        v.control != &MainWindowControls::viewMaster);
-        connect(box, &QCheckBox::toggled, this, [&chart, &v](bool on) { ShowSeries(chart, v, on); });
-        ShowSeries(chart, v, box->isChecked());
-    }
-    c_.viewMaster->setVisible(ctx_.core.state.DeveloperMode);
     chart.Series(ChartRole::Raw1).Clear();
     chart.Series(ChartRole::Lim1).Clear();
     chart.Series(ChartRole::Raw1).SetActive(true);
@@ -154,11 +107,6 @@ void MainWindow::ApplyViewBoxes() {
     chart.Series(ChartRole::Margin2).SetPenStyle(Qt::DotLine);
     for (int n : {ChartRole::Compensation1, ChartRole::Compensation2, ChartRole::Math, ChartRole::Edit})
         chart.Series(n).SetActive(false);
-    // "Math" shows the result of the trace arithmetic; it starts hidden.
-    c_.viewMath->setText(QStringLiteral("Math"));
-    c_.viewMath->setChecked(false);
-    connect(c_.viewMath, &QCheckBox::toggled, this,
-            [&chart](bool on) { chart.Series(ChartRole::Math).SetActive(on); });
 }
 
 }  // namespace quorvel

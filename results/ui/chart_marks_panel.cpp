@@ -505,7 +505,7 @@ void ChartMarksPanel::MathCalcClicked() {
     const MainWindowControls& c = ctx_.window.Controls();
     CalculateMath(ctx_.chart, c.mathLeft->currentIndex(), c.mathOperation->currentIndex(),
                   c.mathRight->currentIndex());
-    c.viewMath->setChecked(true);
+    ctx_.panel.Controls().viewMath->setChecked(true);
     Repaint();
 }
 

@@ -8,9 +8,11 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -18,7 +20,9 @@
 #include <algorithm>
 
 #include "core/core_context.h"
+#include "core/layout_rules.h"
 #include "core/ui/main_window_widgets.h"
+#include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/flow_layout.h"
 #include "platform/widgets/ui/make_named.h"
@@ -66,6 +70,39 @@ class ChartSideBoxes : public QObject {
     QList<QCheckBox*> boxes_;
 };
 
+// The colour squares beside one column of view boxes; each row lines up with its box. Painted
+// from the current chart colours every time, so a colour change shows at the next repaint.
+class LegendSwatchBox : public QWidget {
+  public:
+    LegendSwatchBox(const ChartModel& chart, int column, int rows, const QWidget* firstBox,
+                    const QWidget* secondBox)
+        : chart_(chart), column_(column), rows_(rows), firstBox_(firstBox), secondBox_(secondBox) {
+        setFixedWidth(15);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        const int rowDistance = secondBox_->y() - firstBox_->y();
+        const int top = firstBox_->y() + (firstBox_->height() - 16) / 2 - y();
+        const QList<QColor> colours = LegendSwatchColours(chart_.Colours())[column_];
+        for (int row = 0; row < qMin(rows_, int(colours.size())); ++row) {
+            const QRect r = SwatchRect(row, rowDistance).translated(0, top);
+            if (r.bottom() >= height()) break;
+            painter.setBrush(colours[row]);
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+    }
+
+  private:
+    const ChartModel& chart_;
+    int column_;
+    int rows_;
+    const QWidget* firstBox_;
+    const QWidget* secondBox_;
+};
+
 // The margins of the plot: at least 40 px left for the level labels and 50 px right, which holds
 // the half of the text at the frequency axis' end that lies past the axis; above, the row of unit
 // boxes and the upper half of the top level label; below, the frequency labels and the row of
@@ -88,16 +125,112 @@ QLineEdit* MakeEdit(const char* name) {
     return edit;
 }
 
+// The view boxes in the order of their captions, with the series each one shows or hides.
+struct ViewBox {
+    QCheckBox* ChartPanelControls::*control;
+    const char* caption;
+    std::initializer_list<int> series;
+};
+
+const ViewBox kViewBoxes[] = {
+    {&ChartPanelControls::viewSet1, "Set1", {ChartRole::Set1}},
+    {&ChartPanelControls::viewSet2, "Set2", {ChartRole::Set2}},
+    {&ChartPanelControls::viewRaw1, "Raw1", {ChartRole::Raw1}},
+    {&ChartPanelControls::viewRaw2, "Raw2", {ChartRole::Raw2}},
+    // The four correction series and the fade and compensation series of both sets.
+    {&ChartPanelControls::viewCor,
+     "Cor",
+     {ChartRole::Cable, ChartRole::Lisn, ChartRole::Amp, ChartRole::Ant, ChartRole::FadeKept1,
+      ChartRole::Compensation1, ChartRole::FadeKept2, ChartRole::Compensation2}},
+    {&ChartPanelControls::viewT1S1, "T1S1", {ChartRole::Trace1Set1}},
+    {&ChartPanelControls::viewT1S2, "T1S2", {ChartRole::Trace1Set2}},
+    {&ChartPanelControls::viewT2S1, "T2S1", {ChartRole::Trace2Set1}},
+    {&ChartPanelControls::viewT2S2, "T2S2", {ChartRole::Trace2Set2}},
+    {&ChartPanelControls::viewT3S1, "T3S1", {ChartRole::Trace3Set1}},
+    {&ChartPanelControls::viewT3S2, "T3S2", {ChartRole::Trace3Set2}},
+    {&ChartPanelControls::viewMargin1, "Marg1", {ChartRole::Margin1}},
+    {&ChartPanelControls::viewMargin2, "Marg2", {ChartRole::Margin2}},
+    {&ChartPanelControls::viewMaster, "Master", {ChartRole::Master}},
+};
+
+void ShowSeries(ChartModel& chart, const ViewBox& box, bool on) {
+    for (int n : box.series) chart.Series(n).SetActive(on);
+}
+
 }  // namespace
 
 ChartPanel::ChartPanel(CoreContext& core, ChartModel& chart) {
     Build(core, chart);
+    BuildViewGroup(chart);
     panel_ = c_.panel1;
+    viewGroup_ = c_.viewGroup;
     ApplyStartState(core);
+    ApplyViewBoxes(core, chart);
 }
 
 ChartPanel::~ChartPanel() {
-    delete panel_;  // only a panel that was never placed is still there
+    // Only widgets that were never placed are still there.
+    delete panel_;
+    delete viewGroup_;
+}
+
+void ChartPanel::BuildViewGroup(ChartModel& chart) {
+    c_.viewGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox1", QStringLiteral("View (on/off)"));
+    auto* viewGrid = new QGridLayout(c_.viewGroup);
+    viewGrid->setContentsMargins(4, 2, 4, 2);
+    viewGrid->setVerticalSpacing(0);
+    const struct {
+        QCheckBox* ChartPanelControls::*control;
+        const char* name;
+        int row;
+        int col;
+    } kViewBoxes[] = {
+        {&ChartPanelControls::viewSet1, "CheckBox4", 0, 0},
+        {&ChartPanelControls::viewSet2, "CheckBox5", 1, 0},
+        {&ChartPanelControls::viewRaw1, "CheckBox6", 2, 0},
+        {&ChartPanelControls::viewRaw2, "CheckBox7", 3, 0},
+        {&ChartPanelControls::viewT1S1, "CheckBox9", 0, 1},
+        {&ChartPanelControls::viewT1S2, "CheckBox10", 1, 1},
+        {&ChartPanelControls::viewMargin1, "CheckBox13", 2, 1},
+        {&ChartPanelControls::viewMargin2, "CheckBox14", 3, 1},
+        {&ChartPanelControls::viewCor, "CheckBox8", 4, 1},
+        {&ChartPanelControls::viewT2S1, "CheckBox25", 0, 2},
+        {&ChartPanelControls::viewT2S2, "CheckBox26", 1, 2},
+        {&ChartPanelControls::viewT3S1, "CheckBox27", 2, 2},
+        {&ChartPanelControls::viewT3S2, "CheckBox28", 3, 2},
+        {&ChartPanelControls::viewMaster, "CheckBox16", 4, 0},
+        {&ChartPanelControls::viewMath, "CheckBox40", 4, 2},
+    };
+    // Box columns 1, 3 and 5; the colour squares stand left of them in 0, 2 and 4.
+    for (const auto& v : kViewBoxes) {
+        c_.*v.control = MakeNamed<QCheckBox>(nullptr, v.name, QString());
+        viewGrid->addWidget(c_.*v.control, v.row, 2 * v.col + 1);
+    }
+    // A square beside each box of one series, in its colour: the margins take their limits'
+    // colours and "Math" is red. "Cor" (four series) and "Master" have none.
+    constexpr int kSwatchRows[3] = {4, 4, 5};
+    for (int col = 0; col < 3; ++col)
+        viewGrid->addWidget(new LegendSwatchBox(chart, col, kSwatchRows[col], c_.viewSet1, c_.viewSet2), 0,
+                            2 * col, 5, 1);
+}
+
+void ChartPanel::ApplyViewBoxes(CoreContext& core, ChartModel& chart) {
+    // Each box shows or hides its own series and nothing else.
+    for (const ViewBox& v : kViewBoxes) {
+        QCheckBox* box = c_.*v.control;
+        box->setText(QString::fromLatin1(v.caption));
+        // "Cor" and the developer's "Master" start unticked.
+        box->setChecked(v.control != &ChartPanelControls::viewCor &&
+                        v.control != &ChartPanelControls::viewMaster);
+        connect(box, &QCheckBox::toggled, this, [&chart, &v](bool on) { ShowSeries(chart, v, on); });
+        ShowSeries(chart, v, box->isChecked());
+    }
+    c_.viewMaster->setVisible(core.state.DeveloperMode);
+    // "Math" shows the result of the trace arithmetic; it starts hidden.
+    c_.viewMath->setText(QStringLiteral("Math"));
+    c_.viewMath->setChecked(false);
+    connect(c_.viewMath, &QCheckBox::toggled, this,
+            [&chart](bool on) { chart.Series(ChartRole::Math).SetActive(on); });
 }
 
 void ChartPanel::Build(CoreContext& core, ChartModel& chart) {

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -63,6 +64,24 @@ struct ChartPanelControls {
     // The file names of the chart and the reference traces above the chart: Label1 "Chart:",
     // Label7 "Trace1:", Label9 "Trace2:", Label10 "Trace3:".
     std::array<QLabel*, 4> fileNameLabels{};
+
+    // The view group in the right-hand panel: a box per series or group of series.
+    QGroupBox* viewGroup = nullptr;    // GroupBox1 "View (on/off)"
+    QCheckBox* viewSet1 = nullptr;     // CheckBox4
+    QCheckBox* viewSet2 = nullptr;     // CheckBox5
+    QCheckBox* viewRaw1 = nullptr;     // CheckBox6
+    QCheckBox* viewRaw2 = nullptr;     // CheckBox7
+    QCheckBox* viewCor = nullptr;      // CheckBox8
+    QCheckBox* viewT1S1 = nullptr;     // CheckBox9
+    QCheckBox* viewT1S2 = nullptr;     // CheckBox10
+    QCheckBox* viewT2S1 = nullptr;     // CheckBox25
+    QCheckBox* viewT2S2 = nullptr;     // CheckBox26
+    QCheckBox* viewT3S1 = nullptr;     // CheckBox27
+    QCheckBox* viewT3S2 = nullptr;     // CheckBox28
+    QCheckBox* viewMargin1 = nullptr;  // CheckBox13 "Marg1"
+    QCheckBox* viewMargin2 = nullptr;  // CheckBox14 "Marg2"
+    QCheckBox* viewMaster = nullptr;   // CheckBox16 "Master", developer control
+    QCheckBox* viewMath = nullptr;     // CheckBox40 "Math"
 };
 
 // Where a file-name label sits above the chart: its cell in the grid of the four labels and its
@@ -83,8 +102,9 @@ class ChartPanel : public QObject, public ChartPanelLink {
     // The panel goes with the main window that holds it; one never placed goes here.
     ~ChartPanel() override;
 
-    // The panel's widget, for MainWindow::PlaceArea.
+    // The panel's widget and the view group, for MainWindow::PlaceArea.
     QWidget* Widget() const { return c_.panel1; }
+    QGroupBox* ViewGroup() const { return c_.viewGroup; }
     const ChartPanelControls& Controls() const { return c_; }
 
     // Where the construction placed the file-name labels, which the long file names leave and
@@ -102,10 +122,13 @@ class ChartPanel : public QObject, public ChartPanelLink {
 
   private:
     void Build(CoreContext& core, ChartModel& chart);
+    void BuildViewGroup(ChartModel& chart);
     void ApplyStartState(CoreContext& core);
+    void ApplyViewBoxes(CoreContext& core, ChartModel& chart);
 
     ChartPanelControls c_;
     QPointer<QWidget> panel_;
+    QPointer<QWidget> viewGroup_;
     QGridLayout* fileNames_ = nullptr;  // the four file-name labels
     // The labels' places as the construction made them, and the grid's row spacing then.
     std::array<ChartLabelBound, 4> chartLabelBounds_{};

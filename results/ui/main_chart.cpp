@@ -641,8 +641,8 @@ void MainChart::ReadOut(QPoint pos) {
 void MainChart::FillScene(OverlayScene& s) const {
     const MainWindowControls& c = ctx_.window.Controls();
     const ChartPanelControls& p = ctx_.panel.Controls();
-    s.set1Shown = c.viewSet1->isChecked();
-    s.set2Shown = c.viewSet2->isChecked();
+    s.set1Shown = p.viewSet1->isChecked();
+    s.set2Shown = p.viewSet2->isChecked();
     s.set1MarkersShown = c.markerShow ? c.markerShow->isChecked() : true;
     s.set2MarkersShown = c.markerShowOther ? c.markerShowOther->isChecked() : true;
     s.chosenSet = ctx_.runStrip.Controls().set2Radio->isChecked() ? 2 : 1;

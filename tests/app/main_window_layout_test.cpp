@@ -334,7 +334,7 @@ TEST_F(ShownMainWindow, ViewBoxesHaveTheirColourSquares) {
     ChartColours& colours = app_->chart.Colours();
     colours.Lim1 = QColor(0xFF, 0x80, 0x00);  // apart from the red of "Math"
     colours.Lim2 = QColor(0x30, 0x60, 0x90);
-    const MainWindowControls& c = Controls();
+    const ChartPanelControls& c = windows_->chartPanel->Controls();
     const struct {
         QCheckBox* box;
         QColor colour;
