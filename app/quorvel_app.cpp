@@ -232,7 +232,8 @@ ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main) {
 MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
                                          PeakListsPanel& peakLists, ChartPanel& chartPanel) {
     auto* window = new MeasurementWindow(main, runStrip, peakLists, m);
-    window->BindClearZero(*chartPanel.Controls().clearZero);
+    const ChartPanelControls& c = chartPanel.Controls();
+    window->BindChartButtons(*c.clearZero, *c.fade, *c.clearFade, *c.clearLastFade);
     m.view.Set(window);
     m.beeper.Set(&window->Bell());
     return window;
@@ -297,6 +298,7 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     windows.chartPanel = std::make_unique<ChartPanel>(app.core, app.chart);
     main.PlaceArea(MainArea::ChartPanel, windows.chartPanel->Widget());
     main.PlaceArea(MainArea::ViewGroup, windows.chartPanel->ViewGroup());
+    main.PlaceArea(MainArea::FaderTab, windows.chartPanel->FaderTab());
     main.SetChart(windows.chartPanel->Controls().chart1);
     SetUnlessSet(app.core.chartPanel, static_cast<ChartPanelLink*>(windows.chartPanel.get()));
     windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);

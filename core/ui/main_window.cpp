@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -326,8 +327,13 @@ void MainWindow::ApplyVisibilitySettings() {
 void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
     const auto it = areas_.find(area);
     if (it == areas_.end() || widget == nullptr) return;
-    it->second.layout->addWidget(widget, it->second.stretch);
-    RestackChildren(it->second.layout->parentWidget());
+    if (QTabWidget* tabs = it->second.tabs) {
+        tabs->insertTab(it->second.tabIndex, widget, it->second.caption);
+        RestackChildren(widget->parentWidget());
+    } else {
+        it->second.layout->addWidget(widget, it->second.stretch);
+        RestackChildren(it->second.layout->parentWidget());
+    }
     FollowTabOrder(widget);
     // The logo is as high as the strip beside it.
     if (area == MainArea::RunStrip) ApplyLogo();

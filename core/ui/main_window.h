@@ -71,6 +71,7 @@ enum class MainArea {
     PeakLists,           // under the chart, right of the message panel, sharing the width left
     SegmentLists,        // in the "Segm. (on/off)" group, under "Segm."
     ViewGroup,           // in the right-hand panel, left of the "Segm. (on/off)" group
+    FaderTab,            // the page control's second page, "Fader"
     ProjectGridButtons,  // the row of buttons under the project grid, after "Copy Clipbd"
 };
 
@@ -89,9 +90,6 @@ struct MainWindowControls {
     QPushButton* resize = nullptr;                // Button15
     QPushButton* copyClipboard = nullptr;         // Button19 "Copy Clipbd"
     QCheckBox* segments = nullptr;                // CheckBox24 "Segm."
-    QCheckBox* fade = nullptr;                    // CheckBox36 "fade"
-    QCheckBox* clearFade = nullptr;               // CheckBox38 "clr"
-    QPushButton* clearLastFade = nullptr;         // Button14 "clear last"
     QTabWidget* pageControl1 = nullptr;           // PageControl1
     QWidget* markerTab = nullptr;                 // TabSheet1, framed in the active set's colour
     QCheckBox* markerNumbers = nullptr;           // CheckBox32 "M#"
@@ -219,8 +217,15 @@ class MainWindow : public QMainWindow {
 
     // The areas: each a layout of its own where the window lays it out.
     struct Area {
+        Area() = default;
+        Area(QBoxLayout* l, int s) : layout(l), stretch(s) {}
+        Area(QTabWidget* t, int index, const QString& c) : tabs(t), tabIndex(index), caption(c) {}
         QBoxLayout* layout = nullptr;
         int stretch = 0;  // of each widget placed there
+        // A page of a tab widget instead: the page placed at this index with this caption.
+        QTabWidget* tabs = nullptr;
+        int tabIndex = 0;
+        QString caption;
     };
     std::map<MainArea, Area> areas_;
     // The marker tab's frame takes the colour of the set this button chooses.

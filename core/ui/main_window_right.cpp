@@ -113,20 +113,6 @@ QWidget* MainWindow::BuildMarkerTab() {
 
 namespace {
 
-QWidget* BuildFadeTab(MainWindowControls& c) {
-    auto* tab = MakeNamed<QWidget>(nullptr, "TabSheet2");
-    auto* grid = new QGridLayout(tab);
-    c.fade = MakeBox("CheckBox36", QStringLiteral("fade"));
-    c.clearFade = MakeBox("CheckBox38", QStringLiteral("clr"));
-    c.clearLastFade = MakeButton("Button14", QStringLiteral("clear last"));
-    grid->addWidget(c.fade, 0, 0);
-    grid->addWidget(c.clearFade, 1, 0);
-    grid->addWidget(c.clearLastFade, 2, 0);
-    grid->setRowStretch(3, 1);
-    grid->setColumnStretch(1, 1);
-    return tab;
-}
-
 QWidget* BuildTemTab(QPushButton* calculate) {
     auto* tab = MakeNamed<QWidget>(nullptr, "TabSheet3");
     auto* grid = new QGridLayout(tab);
@@ -216,7 +202,8 @@ QWidget* MainWindow::BuildRightPanel() {
 
     c_.pageControl1 = MakeNamed<QTabWidget>(nullptr, "PageControl1");
     c_.pageControl1->addTab(BuildMarkerTab(), QStringLiteral("Marker"));
-    c_.pageControl1->addTab(BuildFadeTab(c_), QStringLiteral("Fader"));
+    // The fader page (results' chart panel) comes second.
+    areas_[MainArea::FaderTab] = {c_.pageControl1, 1, QStringLiteral("Fader")};
     c_.calculate = MakeButton("Button24", QStringLiteral("Calculate"));
     c_.pageControl1->addTab(BuildTemTab(c_.calculate), QStringLiteral("EN 61000-4-20"));
     c_.pageControl1->addTab(BuildMathTab(c_), QStringLiteral("Math"));

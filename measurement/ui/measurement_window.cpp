@@ -88,7 +88,6 @@ void MeasurementWindow::ConnectRunControls() {
 
 void MeasurementWindow::ConnectMeasurementControls() {
     const RunStripControls& r = strip_.Controls();
-    const MainWindowControls& c = window_.Controls();
     const PeakListsControls& p = lists_.Controls();
     MeasurementControls& mc = m_.controls;
     const auto on = [this](QAbstractButton* button, auto handler) {
@@ -105,16 +104,23 @@ void MeasurementWindow::ConnectMeasurementControls() {
     on(r.vbwAuto, [&mc](bool) { mc.VbwAuto(); });
     on(r.vbwOneToThree, [&mc](bool) { mc.VbwOneToThree(); });
     on(r.trackingOn, [&mc](bool ticked) { mc.TrackingGeneratorClicked(ticked); });
-    on(c.fade, [&mc](bool ticked) { mc.FadeClicked(ticked); });
-    on(c.clearFade, [&mc](bool ticked) { mc.ClearFadeClicked(ticked); });
-    on(c.clearLastFade, [&mc](bool) { mc.ClearLastFade(); });
     on(r.faderCompensation, [&mc](bool ticked) { mc.FaderCompensationClicked(ticked); });
     on(r.zeroSpan, [&mc](bool) { mc.ZeroSpanClicked(); });
 }
 
-void MeasurementWindow::BindClearZero(QAbstractButton& button) {
+void MeasurementWindow::BindChartButtons(QAbstractButton& clearZero, QAbstractButton& fade,
+                                         QAbstractButton& clearFade, QAbstractButton& clearLastFade) {
     MeasurementControls& mc = m_.controls;
-    connect(&button, &QAbstractButton::clicked, this, [this, &mc] { Guarded([&] { mc.ClearZero(); }); });
+    const auto on = [this](QAbstractButton& button, auto handler) {
+        connect(&button, &QAbstractButton::clicked, this,
+                [this, handler](bool ticked) { Guarded([&] { handler(ticked); }); });
+    };
+    on(fade, [&mc](bool ticked) { mc.FadeClicked(ticked); });
+    on(clearFade, [&mc](bool ticked) { mc.ClearFadeClicked(ticked); });
+    on(clearLastFade, [&mc](bool) { mc.ClearLastFade(); });
+    on(clearZero, [&mc](bool) { mc.ClearZero(); });
+    fade_ = &fade;
+    clearFade_ = &clearFade;
 }
 
 void MeasurementWindow::BindCheckList(SegmentCheckList& model, QListWidget& list) {
@@ -290,10 +296,10 @@ void MeasurementWindow::SetSelectBoxCaptions(const QString& caption) {
 }
 
 void MeasurementWindow::SetFadeTicked(bool ticked) {
-    SetTicked(window_.Controls().fade, ticked);
+    SetTicked(fade_, ticked);
 }
 void MeasurementWindow::SetClearFadeTicked(bool ticked) {
-    SetTicked(window_.Controls().clearFade, ticked);
+    SetTicked(clearFade_, ticked);
 }
 
 void MeasurementWindow::SetFaderCompensation(bool ticked, bool enabled) {

@@ -35,9 +35,10 @@ class MeasurementWindow : public QObject, public RunView {
     MeasurementWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists, MeasurementContext& m);
 
     Beeper& Bell() { return bell_; }
-    // "Clr Zero" of the chart panel (results), which the root hands over: it clears the zero
-    // compensation.
-    void BindClearZero(QAbstractButton& button);
+    // The chart panel's (results) controls of the measurement, which the root hands over: "Clr
+    // Zero" (the zero compensation) and the fader page's "fade", "clr" and "clear last".
+    void BindChartButtons(QAbstractButton& clearZero, QAbstractButton& fade, QAbstractButton& clearFade,
+                          QAbstractButton& clearLastFade);
 
     // ---- RunView ------------------------------------------------------------------------------
     void SetPlayEnabled(bool enabled) override;
@@ -98,6 +99,8 @@ class MeasurementWindow : public QObject, public RunView {
     MeasurementContext& m_;
     BellBeeper bell_;
     int progressStep_ = 0;
+    QAbstractButton* fade_ = nullptr;       // CheckBox36 of the chart panel
+    QAbstractButton* clearFade_ = nullptr;  // CheckBox38 of the chart panel
 };
 
 }  // namespace quorvel

@@ -162,8 +162,10 @@ void ShowSeries(ChartModel& chart, const ViewBox& box, bool on) {
 ChartPanel::ChartPanel(CoreContext& core, ChartModel& chart) {
     Build(core, chart);
     BuildViewGroup(chart);
+    BuildFaderTab();
     panel_ = c_.panel1;
     viewGroup_ = c_.viewGroup;
+    faderTab_ = c_.faderTab;
     ApplyStartState(core);
     ApplyViewBoxes(core, chart);
 }
@@ -172,6 +174,20 @@ ChartPanel::~ChartPanel() {
     // Only widgets that were never placed are still there.
     delete panel_;
     delete viewGroup_;
+    delete faderTab_;
+}
+
+void ChartPanel::BuildFaderTab() {
+    c_.faderTab = MakeNamed<QWidget>(nullptr, "TabSheet2");
+    auto* grid = new QGridLayout(c_.faderTab);
+    c_.fade = MakeNamed<QCheckBox>(nullptr, "CheckBox36", QStringLiteral("fade"));
+    c_.clearFade = MakeNamed<QCheckBox>(nullptr, "CheckBox38", QStringLiteral("clr"));
+    c_.clearLastFade = MakeNamed<QPushButton>(nullptr, "Button14", QStringLiteral("clear last"));
+    grid->addWidget(c_.fade, 0, 0);
+    grid->addWidget(c_.clearFade, 1, 0);
+    grid->addWidget(c_.clearLastFade, 2, 0);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(1, 1);
 }
 
 void ChartPanel::BuildViewGroup(ChartModel& chart) {

@@ -82,6 +82,12 @@ struct ChartPanelControls {
     QCheckBox* viewMargin2 = nullptr;  // CheckBox14 "Marg2"
     QCheckBox* viewMaster = nullptr;   // CheckBox16 "Master", developer control
     QCheckBox* viewMath = nullptr;     // CheckBox40 "Math"
+
+    // The fader page of the right-hand panel's page control.
+    QWidget* faderTab = nullptr;           // TabSheet2 "Fader"
+    QCheckBox* fade = nullptr;             // CheckBox36 "fade"
+    QCheckBox* clearFade = nullptr;        // CheckBox38 "clr"
+    QPushButton* clearLastFade = nullptr;  // Button14 "clear last"
 };
 
 // Where a file-name label sits above the chart: its cell in the grid of the four labels and its
@@ -105,6 +111,7 @@ class ChartPanel : public QObject, public ChartPanelLink {
     // The panel's widget and the view group, for MainWindow::PlaceArea.
     QWidget* Widget() const { return c_.panel1; }
     QGroupBox* ViewGroup() const { return c_.viewGroup; }
+    QWidget* FaderTab() const { return c_.faderTab; }
     const ChartPanelControls& Controls() const { return c_; }
 
     // Where the construction placed the file-name labels, which the long file names leave and
@@ -123,12 +130,14 @@ class ChartPanel : public QObject, public ChartPanelLink {
   private:
     void Build(CoreContext& core, ChartModel& chart);
     void BuildViewGroup(ChartModel& chart);
+    void BuildFaderTab();
     void ApplyStartState(CoreContext& core);
     void ApplyViewBoxes(CoreContext& core, ChartModel& chart);
 
     ChartPanelControls c_;
     QPointer<QWidget> panel_;
     QPointer<QWidget> viewGroup_;
+    QPointer<QWidget> faderTab_;
     QGridLayout* fileNames_ = nullptr;  // the four file-name labels
     // The labels' places as the construction made them, and the grid's row spacing then.
     std::array<ChartLabelBound, 4> chartLabelBounds_{};

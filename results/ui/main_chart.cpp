@@ -281,9 +281,8 @@ void MainChart::WithHourglass(const std::function<void()>& work) {
 // ---- "Undo Zoom" and the clear commands ----------------------------------------------------------
 
 void MainChart::UndoZoomClicked() {
-    const MainWindowControls& c = ctx_.window.Controls();
     // So the undo that follows does not bring back a fade's view.
-    c.fade->setChecked(false);
+    ctx_.panel.Controls().fade->setChecked(false);
     const ValueListModel& rows = ctx_.window.ProjectRows();
     // By the keys as the grid shows them: a language translates them.
     const ProjectRowKeys& keys = ctx_.core.rowKeys;
@@ -559,12 +558,11 @@ void MainChart::OnMouseRelease(QMouseEvent* event) {
 }
 
 ZoomInput MainChart::CurrentZoomInput() const {
-    const MainWindowControls& c = ctx_.window.Controls();
     const ChartPanelControls& p = ctx_.panel.Controls();
     ZoomInput input;
     input.set = ctx_.runStrip.Controls().set2Radio->isChecked() ? 2 : 1;
-    input.fader = c.fade->isChecked()        ? FaderMode::Fade
-                  : c.clearFade->isChecked() ? FaderMode::Clear
+    input.fader = p.fade->isChecked()        ? FaderMode::Fade
+                  : p.clearFade->isChecked() ? FaderMode::Clear
                                              : FaderMode::Off;
     input.zoomY = p.zoomY->isChecked();
     input.atMouseDown = atMouseDown_;
