@@ -294,10 +294,11 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     main.PlaceArea(MainArea::RunStrip, windows.runStrip->Widget());
     SetUnlessSet(app.core.runStrip, static_cast<RunStripLink*>(windows.runStrip.get()));
     for (QWidget* list : windows.runStrip->SegmentLists()) main.PlaceArea(MainArea::SegmentLists, list);
-    main.FollowSetChoice(windows.runStrip->Controls().set2Radio);
-    windows.chartPanel = std::make_unique<ChartPanel>(app.core, app.chart);
+    windows.chartPanel =
+        std::make_unique<ChartPanel>(app.core, app.chart, *windows.runStrip->Controls().set2Radio);
     main.PlaceArea(MainArea::ChartPanel, windows.chartPanel->Widget());
     main.PlaceArea(MainArea::ViewGroup, windows.chartPanel->ViewGroup());
+    main.PlaceArea(MainArea::MarkerTab, windows.chartPanel->MarkerTab());
     main.PlaceArea(MainArea::FaderTab, windows.chartPanel->FaderTab());
     main.SetChart(windows.chartPanel->Controls().chart1);
     SetUnlessSet(app.core.chartPanel, static_cast<ChartPanelLink*>(windows.chartPanel.get()));

@@ -191,7 +191,7 @@ BENCHMARK(BM_MainChartAfterSegment)->UseManualTime()->Unit(benchmark::kMilliseco
 
 void BM_MainChartCursorLine(benchmark::State& state) {
     Program p;
-    p.windows->mainWindow->Controls().vLine->setChecked(true);
+    p.windows->chartPanel->Controls().vLine->setChecked(true);
     QCoreApplication::processEvents();
     Timed(state, 2, [&] { p.MoveMouse(); });
 }

@@ -303,7 +303,6 @@ void MainWindow::OnTimer1Tick() {
 
 void MainWindow::ApplyExpertSettings() {
     const Settings& s = ctx_.core.settings;
-    c_.deltaMove->setVisible(s.ENA_DELTABOXMOVE);
     if (s.ENA_MENU_IMPORT_CSV) {
         QAction* importCsv = MenuAction(QStringLiteral("ImportCSV1"));
         importCsv->setVisible(true);
@@ -330,6 +329,8 @@ void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
     if (QTabWidget* tabs = it->second.tabs) {
         tabs->insertTab(it->second.tabIndex, widget, it->second.caption);
         RestackChildren(widget->parentWidget());
+        // The page control starts on "Marker".
+        if (area == MainArea::MarkerTab) tabs->setCurrentIndex(it->second.tabIndex);
     } else {
         it->second.layout->addWidget(widget, it->second.stretch);
         RestackChildren(it->second.layout->parentWidget());
@@ -392,12 +393,6 @@ void MainWindow::FollowTabOrder(QWidget* placed) {
         QWidget::setTabOrder(previous, w);
         previous = w;
     }
-}
-
-void MainWindow::FollowSetChoice(QAbstractButton* set2) {
-    set2Choice_ = set2;
-    if (set2 != nullptr)
-        connect(set2, &QAbstractButton::toggled, c_.markerTab, [this] { c_.markerTab->update(); });
 }
 
 }  // namespace quorvel

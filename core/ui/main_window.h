@@ -71,6 +71,7 @@ enum class MainArea {
     PeakLists,           // under the chart, right of the message panel, sharing the width left
     SegmentLists,        // in the "Segm. (on/off)" group, under "Segm."
     ViewGroup,           // in the right-hand panel, left of the "Segm. (on/off)" group
+    MarkerTab,           // the page control's first page, "Marker", shown at the start
     FaderTab,            // the page control's second page, "Fader"
     ProjectGridButtons,  // the row of buttons under the project grid, after "Copy Clipbd"
 };
@@ -91,18 +92,6 @@ struct MainWindowControls {
     QPushButton* copyClipboard = nullptr;         // Button19 "Copy Clipbd"
     QCheckBox* segments = nullptr;                // CheckBox24 "Segm."
     QTabWidget* pageControl1 = nullptr;           // PageControl1
-    QWidget* markerTab = nullptr;                 // TabSheet1, framed in the active set's colour
-    QCheckBox* markerNumbers = nullptr;           // CheckBox32 "M#"
-    QCheckBox* vLine = nullptr;                   // CheckBox54 "V Line"
-    QCheckBox* markerShow = nullptr;              // CheckBox33
-    QCheckBox* markerShowOther = nullptr;         // CheckBox34
-    QCheckBox* deltaMove = nullptr;               // CheckBox49 "Move"
-    QPushButton* clearDelta = nullptr;            // Button26
-    QCheckBox* markerA = nullptr;                 // CheckBox47 "Mkr A"
-    QCheckBox* markerB = nullptr;                 // CheckBox48 "Mkr B"
-    QPushButton* clearMarkers = nullptr;          // Button2 "Clear All"
-    QPushButton* clearLastMarker = nullptr;       // Button5 "Clear Last"
-    QPushButton* copyMarkers = nullptr;           // Button10 "Copy Markers"
     QComboBox* mathLeft = nullptr;                // ComboBox2, first operand
     QComboBox* mathOperation = nullptr;           // ComboBox1
     QComboBox* mathRight = nullptr;               // ComboBox3, second operand
@@ -150,8 +139,6 @@ class MainWindow : public QMainWindow {
     void ApplyCompactLayout();
     int RightShift() const { return rightShift_; }
     bool CompactLayout() const { return compactLayout_; }
-    // The run strip's "Set2" button: the marker tab's frame takes the colour of the chosen set.
-    void FollowSetChoice(QAbstractButton* set2);
 
     const MainWindowControls& Controls() const { return c_; }
     // Puts a strip's widget into its area (after those placed there before) and makes it a
@@ -180,7 +167,6 @@ class MainWindow : public QMainWindow {
     void BuildMenus();
     QWidget* BuildTopStrip();
     QWidget* BuildRightPanel();
-    QWidget* BuildMarkerTab();
     QWidget* BuildBottomStrip();
     void BuildStatusBar();
 
@@ -228,8 +214,6 @@ class MainWindow : public QMainWindow {
         QString caption;
     };
     std::map<MainArea, Area> areas_;
-    // The marker tab's frame takes the colour of the set this button chooses.
-    QPointer<QAbstractButton> set2Choice_;
 
     QPointer<QWidget> chartPanel_;  // placed in MainArea::ChartPanel
     ChartWidget* chart_ = nullptr;  // a child of the chart panel, which this window holds

@@ -14,19 +14,11 @@ void MainWindowColourTargets::SetReadOutColour(int set, const QColor& colour) {
 }
 
 void MainWindowColourTargets::SetMarkerNumberColour(const QColor& colour) {
-    QCheckBox* box = main_.Controls().markerNumbers;
-    if (box == nullptr) return;
-    // A button's own background role is the button colour; the box's background is its window.
-    box->setBackgroundRole(QPalette::Window);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, colour);
-    box->setPalette(palette);
-    box->setAutoFillBackground(true);
+    core_.chartPanel->SetMarkerNumberColour(colour);
 }
 
 void MainWindowColourTargets::DrawMarkerTabFrame() {
-    // The tab paints its frame in the active set's colour from the chart colours.
-    if (QWidget* tab = main_.Controls().markerTab) tab->update();
+    core_.chartPanel->DrawMarkerTabFrame();
 }
 
 void MainWindowColourTargets::RepaintProjectGrid() {
@@ -40,10 +32,7 @@ void MainWindowColourTargets::RepaintChart() {
 }
 
 void MainWindowColourTargets::RedrawVLine() {
-    QCheckBox* box = main_.Controls().vLine;
-    if (box == nullptr || !box->isChecked()) return;
-    box->setChecked(false);
-    box->setChecked(true);
+    core_.chartPanel->RedrawVLine();
 }
 
 }  // namespace quorvel

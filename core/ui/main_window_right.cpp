@@ -43,73 +43,7 @@ class RightPanel : public QWidget {
     }
 };
 
-// The marker tab with its dotted frame in the active set's colour, down to below "Clear ΔMrk".
-class MarkerTabSheet : public QWidget {
-  public:
-    explicit MarkerTabSheet(std::function<QColor()> frameColour) : frameColour_(std::move(frameColour)) {}
-    void SetFrameBottomControl(const QWidget* control) { bottomControl_ = control; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        if (bottomControl_ == nullptr) return;
-        QPainter painter(this);
-        QPen pen(frameColour_(), 1, Qt::DotLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const QRect frame = MarkerTabFrameRect(width() - 1, bottomControl_->geometry().bottom());
-        painter.drawRect(frame.adjusted(0, 0, -1, -1));
-    }
-
-  private:
-    std::function<QColor()> frameColour_;
-    const QWidget* bottomControl_ = nullptr;
-};
-
 }  // namespace
-
-QWidget* MainWindow::BuildMarkerTab() {
-    // The frame takes the colour of the set chosen with the "Set1"/"Set2" radio buttons.
-    auto* tab = new MarkerTabSheet([this] {
-        const ChartColours& c = ctx_.chart.Colours();
-        return set2Choice_ != nullptr && set2Choice_->isChecked() ? c.Set2 : c.Set1;
-    });
-    tab->setObjectName(QStringLiteral("TabSheet1"));
-    c_.markerTab = tab;
-    auto* grid = new QGridLayout(tab);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(1);
-    // Left column: marker boxes; right column: the buttons and the delta markers.
-    grid->addWidget(MakeNamed<QLabel>(nullptr, "Label11", QStringLiteral("Marker")), 0, 0);
-    c_.markerNumbers = MakeBox("CheckBox32", QStringLiteral("M#"));
-    c_.markerNumbers->setToolTip(QStringLiteral("Select and click on chart for new marker"));
-    grid->addWidget(c_.markerNumbers, 1, 0);
-    c_.markerShow = MakeBox("CheckBox33", QStringLiteral("show"));
-    c_.markerShowOther = MakeBox("CheckBox34", QStringLiteral("show"));
-    grid->addWidget(c_.markerShow, 2, 0);
-    grid->addWidget(c_.markerShowOther, 2, 0);
-    c_.vLine = MakeBox("CheckBox54", QStringLiteral("V Line"));
-    grid->addWidget(c_.vLine, 3, 0);
-    c_.clearMarkers = MakeButton("Button2", QStringLiteral("Clear All"));
-    c_.clearLastMarker = MakeButton("Button5", QStringLiteral("Clear Last"));
-    c_.copyMarkers = MakeButton("Button10", QStringLiteral("Copy Markers"));
-    c_.copyMarkers->setToolTip(QStringLiteral("Copy markers to peaks list"));
-    grid->addWidget(c_.clearMarkers, 0, 1);
-    grid->addWidget(c_.clearLastMarker, 1, 1);
-    grid->addWidget(c_.copyMarkers, 2, 1);
-    grid->setRowMinimumHeight(3, 20);
-    grid->addWidget(MakeNamed<QLabel>(nullptr, "Label6", QStringLiteral("\u0394 Marker")), 4, 1);
-    c_.markerA = MakeBox("CheckBox47", QStringLiteral("Mkr A"));
-    c_.markerB = MakeBox("CheckBox48", QStringLiteral("Mkr B"));
-    grid->addWidget(c_.markerA, 5, 1);
-    grid->addWidget(c_.markerB, 6, 1);
-    c_.deltaMove = MakeBox("CheckBox49", QStringLiteral("Move"));
-    grid->addWidget(c_.deltaMove, 7, 1);
-    c_.clearDelta = MakeButton("Button26", QStringLiteral("Clear \u0394Mrk"));
-    grid->addWidget(c_.clearDelta, 8, 1);
-    grid->setRowStretch(9, 1);
-    tab->SetFrameBottomControl(c_.clearDelta);
-    return tab;
-}
 
 namespace {
 
@@ -201,7 +135,8 @@ QWidget* MainWindow::BuildRightPanel() {
     column->addWidget(panel3);
 
     c_.pageControl1 = MakeNamed<QTabWidget>(nullptr, "PageControl1");
-    c_.pageControl1->addTab(BuildMarkerTab(), QStringLiteral("Marker"));
+    // The marker page (results' chart panel) comes first.
+    areas_[MainArea::MarkerTab] = {c_.pageControl1, 0, QStringLiteral("Marker")};
     // The fader page (results' chart panel) comes second.
     areas_[MainArea::FaderTab] = {c_.pageControl1, 1, QStringLiteral("Fader")};
     c_.calculate = MakeButton("Button24", QStringLiteral("Calculate"));

@@ -53,11 +53,6 @@ void MainWindow::ApplyHints() {
     };
     for (const auto& h : kHints) (c_.*h.control)->setToolTip(QString::fromLatin1(h.hint));
     qApp->installEventFilter(new HintTime(this));
-
-    // Marker tab: "show" stands in the place of CheckBox34; the page control shows "Marker".
-    c_.markerShowOther->hide();
-    c_.markerShow->show();
-    c_.pageControl1->setCurrentIndex(0);
 }
 
 void MainWindow::ApplyStatusWidths() {

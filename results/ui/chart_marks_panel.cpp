@@ -138,11 +138,10 @@ void ChartMarksPanel::Chart1MouseDown(Qt::MouseButton button, QPoint pos) {
             return false;
         }
     };
-    const MainWindowControls& c = ctx_.window.Controls();
     const ChartPanelControls& p = ctx_.panel.Controls();
     if (guarded([&] { return HarmonicStep(pos); })) return;
     if (guarded([&] { return MarkerStep(pos); })) return;
-    if (c.deltaMove->isChecked() && !Magnifying())
+    if (p.deltaMove->isChecked() && !Magnifying())
         ctx_.mainChart.DeltaBox()->position->setCoords(pos.x(), pos.y());
     guarded([&] {
         DeltaStep(pos, true);
@@ -179,9 +178,9 @@ bool ChartMarksPanel::HarmonicStep(QPoint pos) {
 
 // True when the click ends here (outside the axis, or the set is full).
 bool ChartMarksPanel::MarkerStep(QPoint pos) {
-    const MainWindowControls& c = ctx_.window.Controls();
-    if (!c.markerNumbers->isChecked() || Magnifying()) return false;
-    c.markerNumbers->setChecked(false);
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    if (!p.markerNumbers->isChecked() || Magnifying()) return false;
+    p.markerNumbers->setChecked(false);
     const double x = plot_->xAxis->pixelToCoord(pos.x());
     const ChartAxis& bottom = ctx_.chart.BottomAxis();
     if (x < bottom.Minimum() || x > bottom.Maximum() + 1) return true;
@@ -202,8 +201,8 @@ bool ChartMarksPanel::MarkerStep(QPoint pos) {
 }
 
 void ChartMarksPanel::DeltaStep(QPoint pos, bool a) {
-    const MainWindowControls& c = ctx_.window.Controls();
-    QCheckBox* box = a ? c.markerA : c.markerB;
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    QCheckBox* box = a ? p.markerA : p.markerB;
     if (!box->isChecked() || Magnifying()) return;
     QStringList& marks = a ? ctx_.marks.MarkerAMarks : ctx_.marks.MarkerBMarks;
     double& freq = a ? ctx_.marks.MarkerAFreq : ctx_.marks.MarkerBFreq;
@@ -228,51 +227,48 @@ void ChartMarksPanel::ConnectMarkerTab() {
     const MainWindowControls& c = ctx_.window.Controls();
     const ChartPanelControls& p = ctx_.panel.Controls();
     p.harmonics->setToolTip(QStringLiteral("shift & click to change mode"));
-    connect(c.markerNumbers, &QCheckBox::toggled, this, [this](bool ticked) {
+    connect(p.markerNumbers, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!ticked) return;
-        const MainWindowControls& c = ctx_.window.Controls();
         const ChartPanelControls& p = ctx_.panel.Controls();
-        for (QCheckBox* box : {p.harmonics, c.markerA, c.markerB, c.deltaMove}) Untick(box);
-        (ActiveSet() == 2 ? c.markerShowOther : c.markerShow)->setChecked(true);
+        for (QCheckBox* box : {p.harmonics, p.markerA, p.markerB, p.deltaMove}) Untick(box);
+        (ActiveSet() == 2 ? p.markerShowOther : p.markerShow)->setChecked(true);
     });
     const auto deltaBox = [this](bool a) {
         return [this, a](bool ticked) {
             if (!ticked) return;
-            const MainWindowControls& c = ctx_.window.Controls();
             const ChartPanelControls& p = ctx_.panel.Controls();
-            for (QCheckBox* box : {p.harmonics, a ? c.markerB : c.markerA, c.markerNumbers, c.deltaMove})
+            for (QCheckBox* box : {p.harmonics, a ? p.markerB : p.markerA, p.markerNumbers, p.deltaMove})
                 Untick(box);
             ctx_.mainChart.DeltaBox()->setVisible(true);
             Repaint();
         };
     };
-    connect(c.markerA, &QCheckBox::toggled, this, deltaBox(true));
-    connect(c.markerB, &QCheckBox::toggled, this, deltaBox(false));
-    connect(c.deltaMove, &QCheckBox::toggled, this, [this](bool ticked) {
+    connect(p.markerA, &QCheckBox::toggled, this, deltaBox(true));
+    connect(p.markerB, &QCheckBox::toggled, this, deltaBox(false));
+    connect(p.deltaMove, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!ticked) return;
-        const MainWindowControls& c = ctx_.window.Controls();
         const ChartPanelControls& p = ctx_.panel.Controls();
-        for (QCheckBox* box : {c.markerA, p.harmonics, c.markerB}) Untick(box);
+        for (QCheckBox* box : {p.markerA, p.harmonics, p.markerB}) Untick(box);
     });
-    for (QCheckBox* show : {c.markerShow, c.markerShowOther})
+    for (QCheckBox* show : {p.markerShow, p.markerShowOther})
         connect(show, &QCheckBox::clicked, this, [this] { Repaint(); });
     // The active set's "show" box stands in the place of the other.
     connect(ctx_.runStrip.Controls().set1Radio, &QRadioButton::toggled, this, [this](bool set1) {
-        const MainWindowControls& c = ctx_.window.Controls();
-        c.markerShow->setVisible(set1);
-        c.markerShowOther->setVisible(!set1);
+        const ChartPanelControls& p = ctx_.panel.Controls();
+        p.markerShow->setVisible(set1);
+        p.markerShowOther->setVisible(!set1);
         if (set1) return;
         // Choosing Set2 paints each "show" box in its set's colour; choosing Set1 leaves them.
         const ChartColours& colours = ctx_.chart.Colours();
-        PaintBoxBackground(c.markerShow, colours.Set1);
-        PaintBoxBackground(c.markerShowOther, colours.Set2);
+        PaintBoxBackground(p.markerShow, colours.Set1);
+        PaintBoxBackground(p.markerShowOther, colours.Set2);
     });
-    connect(c.clearMarkers, &QPushButton::clicked, this, &ChartMarksPanel::ClearMarkersClicked);
-    connect(c.clearLastMarker, &QPushButton::clicked, this, &ChartMarksPanel::ClearLastMarkerClicked);
-    connect(c.copyMarkers, &QPushButton::clicked, this, &ChartMarksPanel::CopyMarkersClicked);
-    connect(c.clearDelta, &QPushButton::clicked, this, &ChartMarksPanel::ClearDeltaClicked);
+    connect(p.clearMarkers, &QPushButton::clicked, this, &ChartMarksPanel::ClearMarkersClicked);
+    connect(p.clearLastMarker, &QPushButton::clicked, this, &ChartMarksPanel::ClearLastMarkerClicked);
+    connect(p.copyMarkers, &QPushButton::clicked, this, &ChartMarksPanel::CopyMarkersClicked);
+    connect(p.clearDelta, &QPushButton::clicked, this, &ChartMarksPanel::ClearDeltaClicked);
     connect(p.clearHarmonics, &QPushButton::clicked, this, &ChartMarksPanel::ClearHarmonicsClicked);
-    connect(c.vLine, &QCheckBox::toggled, this, [this](bool ticked) {
+    connect(p.vLine, &QCheckBox::toggled, this, [this](bool ticked) {
         QCPItemStraightLine* line = ctx_.mainChart.CursorLine();
         if (ticked) line->setPen(QPen(TextColourFor(ctx_.chart.BackColour()), 1));
         line->setVisible(ticked);
@@ -306,9 +302,9 @@ void ChartMarksPanel::ClearLastMarkerClicked() {
 }
 
 void ChartMarksPanel::ClearDeltaClicked() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    Untick(c.markerA);
-    Untick(c.markerB);
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    Untick(p.markerA);
+    Untick(p.markerB);
     ctx_.mainChart.DeltaBox()->setVisible(false);
     ctx_.mainChart.DeltaBox()->setText(QString());
     ClearDeltaMarkers(ctx_.marks);

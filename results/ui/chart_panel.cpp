@@ -103,6 +103,36 @@ class LegendSwatchBox : public QWidget {
     const QWidget* secondBox_;
 };
 
+// The marker tab with its dotted frame in the active set's colour, down to below "Clear ΔMrk".
+class MarkerTabSheet : public QWidget {
+  public:
+    explicit MarkerTabSheet(std::function<QColor()> frameColour) : frameColour_(std::move(frameColour)) {}
+    void SetFrameBottomControl(const QWidget* control) { bottomControl_ = control; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (bottomControl_ == nullptr) return;
+        QPainter painter(this);
+        QPen pen(frameColour_(), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QRect frame = MarkerTabFrameRect(width() - 1, bottomControl_->geometry().bottom());
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    }
+
+  private:
+    std::function<QColor()> frameColour_;
+    const QWidget* bottomControl_ = nullptr;
+};
+
+QCheckBox* MakeMarkerBox(const char* name, const QString& caption) {
+    return MakeNamed<QCheckBox>(nullptr, name, caption);
+}
+
+QPushButton* MakeMarkerButton(const char* name, const QString& caption) {
+    return MakeNamed<QPushButton>(nullptr, name, caption);
+}
+
 // The margins of the plot: at least 40 px left for the level labels and 50 px right, which holds
 // the half of the text at the frequency axis' end that lies past the axis; above, the row of unit
 // boxes and the upper half of the top level label; below, the frequency labels and the row of
@@ -159,10 +189,12 @@ void ShowSeries(ChartModel& chart, const ViewBox& box, bool on) {
 
 }  // namespace
 
-ChartPanel::ChartPanel(CoreContext& core, ChartModel& chart) {
+ChartPanel::ChartPanel(CoreContext& core, ChartModel& chart, const QAbstractButton& set2) {
     Build(core, chart);
     BuildViewGroup(chart);
+    BuildMarkerTab(chart, set2);
     BuildFaderTab();
+    markerTab_ = c_.markerTab;
     panel_ = c_.panel1;
     viewGroup_ = c_.viewGroup;
     faderTab_ = c_.faderTab;
@@ -174,7 +206,52 @@ ChartPanel::~ChartPanel() {
     // Only widgets that were never placed are still there.
     delete panel_;
     delete viewGroup_;
+    delete markerTab_;
     delete faderTab_;
+}
+
+void ChartPanel::BuildMarkerTab(const ChartModel& chart, const QAbstractButton& set2) {
+    // The frame takes the colour of the set chosen with the "Set1"/"Set2" radio buttons.
+    auto* tab = new MarkerTabSheet([&chart, &set2] {
+        const ChartColours& c = chart.Colours();
+        return set2.isChecked() ? c.Set2 : c.Set1;
+    });
+    tab->setObjectName(QStringLiteral("TabSheet1"));
+    c_.markerTab = tab;
+    auto* grid = new QGridLayout(tab);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(1);
+    // Left column: marker boxes; right column: the buttons and the delta markers.
+    grid->addWidget(MakeNamed<QLabel>(nullptr, "Label11", QStringLiteral("Marker")), 0, 0);
+    c_.markerNumbers = MakeMarkerBox("CheckBox32", QStringLiteral("M#"));
+    c_.markerNumbers->setToolTip(QStringLiteral("Select and click on chart for new marker"));
+    grid->addWidget(c_.markerNumbers, 1, 0);
+    c_.markerShow = MakeMarkerBox("CheckBox33", QStringLiteral("show"));
+    c_.markerShowOther = MakeMarkerBox("CheckBox34", QStringLiteral("show"));
+    grid->addWidget(c_.markerShow, 2, 0);
+    grid->addWidget(c_.markerShowOther, 2, 0);
+    c_.vLine = MakeMarkerBox("CheckBox54", QStringLiteral("V Line"));
+    grid->addWidget(c_.vLine, 3, 0);
+    c_.clearMarkers = MakeMarkerButton("Button2", QStringLiteral("Clear All"));
+    c_.clearLastMarker = MakeMarkerButton("Button5", QStringLiteral("Clear Last"));
+    c_.copyMarkers = MakeMarkerButton("Button10", QStringLiteral("Copy Markers"));
+    c_.copyMarkers->setToolTip(QStringLiteral("Copy markers to peaks list"));
+    grid->addWidget(c_.clearMarkers, 0, 1);
+    grid->addWidget(c_.clearLastMarker, 1, 1);
+    grid->addWidget(c_.copyMarkers, 2, 1);
+    grid->setRowMinimumHeight(3, 20);
+    grid->addWidget(MakeNamed<QLabel>(nullptr, "Label6", QStringLiteral("\u0394 Marker")), 4, 1);
+    c_.markerA = MakeMarkerBox("CheckBox47", QStringLiteral("Mkr A"));
+    c_.markerB = MakeMarkerBox("CheckBox48", QStringLiteral("Mkr B"));
+    grid->addWidget(c_.markerA, 5, 1);
+    grid->addWidget(c_.markerB, 6, 1);
+    c_.deltaMove = MakeMarkerBox("CheckBox49", QStringLiteral("Move"));
+    grid->addWidget(c_.deltaMove, 7, 1);
+    c_.clearDelta = MakeMarkerButton("Button26", QStringLiteral("Clear \u0394Mrk"));
+    grid->addWidget(c_.clearDelta, 8, 1);
+    grid->setRowStretch(9, 1);
+    tab->SetFrameBottomControl(c_.clearDelta);
+    connect(&set2, &QAbstractButton::toggled, tab, [tab] { tab->update(); });
 }
 
 void ChartPanel::BuildFaderTab() {
@@ -391,6 +468,10 @@ void ChartPanel::ApplyStartState(CoreContext& core) {
         c_.traceSelector5->show();
     }
     c_.segInfo->setVisible(s.Show_Seg_Info);
+    // Marker page: "show" stands in the place of CheckBox34; "Move" as the expert setting says.
+    c_.markerShowOther->hide();
+    c_.markerShow->show();
+    c_.deltaMove->setVisible(s.ENA_DELTABOXMOVE);
     c_.legend->setVisible(s.Chart1Legend);
 }
 
@@ -437,6 +518,28 @@ void ChartPanel::SetReadOutColour(int set, const QColor& colour) {
     QPalette palette = readOut->palette();
     palette.setColor(QPalette::Text, colour);
     readOut->setPalette(palette);
+}
+
+void ChartPanel::SetMarkerNumberColour(const QColor& colour) {
+    QCheckBox* box = c_.markerNumbers;
+    // A button's own background role is the button colour; the box's background is its window.
+    box->setBackgroundRole(QPalette::Window);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, colour);
+    box->setPalette(palette);
+    box->setAutoFillBackground(true);
+}
+
+void ChartPanel::DrawMarkerTabFrame() {
+    // The tab paints its frame in the active set's colour from the chart colours.
+    c_.markerTab->update();
+}
+
+void ChartPanel::RedrawVLine() {
+    QCheckBox* box = c_.vLine;
+    if (!box->isChecked()) return;
+    box->setChecked(false);
+    box->setChecked(true);
 }
 
 }  // namespace quorvel

@@ -13,6 +13,7 @@
 
 #include "core/chart_panel_link.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -83,6 +84,20 @@ struct ChartPanelControls {
     QCheckBox* viewMaster = nullptr;   // CheckBox16 "Master", developer control
     QCheckBox* viewMath = nullptr;     // CheckBox40 "Math"
 
+    // The marker page of the right-hand panel's page control, framed in the chosen set's colour.
+    QWidget* markerTab = nullptr;            // TabSheet1 "Marker"
+    QCheckBox* markerNumbers = nullptr;      // CheckBox32 "M#"
+    QCheckBox* vLine = nullptr;              // CheckBox54 "V Line"
+    QCheckBox* markerShow = nullptr;         // CheckBox33
+    QCheckBox* markerShowOther = nullptr;    // CheckBox34
+    QCheckBox* deltaMove = nullptr;          // CheckBox49 "Move"
+    QPushButton* clearDelta = nullptr;       // Button26
+    QCheckBox* markerA = nullptr;            // CheckBox47 "Mkr A"
+    QCheckBox* markerB = nullptr;            // CheckBox48 "Mkr B"
+    QPushButton* clearMarkers = nullptr;     // Button2 "Clear All"
+    QPushButton* clearLastMarker = nullptr;  // Button5 "Clear Last"
+    QPushButton* copyMarkers = nullptr;      // Button10 "Copy Markers"
+
     // The fader page of the right-hand panel's page control.
     QWidget* faderTab = nullptr;           // TabSheet2 "Fader"
     QCheckBox* fade = nullptr;             // CheckBox36 "fade"
@@ -103,14 +118,16 @@ struct ChartLabelBound {
 class ChartPanel : public QObject, public ChartPanelLink {
     Q_OBJECT
   public:
-    // Makes the panel with its start state and that of the stored settings (read before).
-    ChartPanel(CoreContext& core, ChartModel& chart);
+    // Makes the panel with its start state and that of the stored settings (read before); the
+    // marker page's frame takes the colour of the set `set2` (the run strip's "Set2") chooses.
+    ChartPanel(CoreContext& core, ChartModel& chart, const QAbstractButton& set2);
     // The panel goes with the main window that holds it; one never placed goes here.
     ~ChartPanel() override;
 
     // The panel's widget and the view group, for MainWindow::PlaceArea.
     QWidget* Widget() const { return c_.panel1; }
     QGroupBox* ViewGroup() const { return c_.viewGroup; }
+    QWidget* MarkerTab() const { return c_.markerTab; }
     QWidget* FaderTab() const { return c_.faderTab; }
     const ChartPanelControls& Controls() const { return c_; }
 
@@ -126,10 +143,14 @@ class ChartPanel : public QObject, public ChartPanelLink {
     void ShowLongFileNames(bool on) override;
     bool SnapTicked() override;
     void SetReadOutColour(int set, const QColor& colour) override;
+    void SetMarkerNumberColour(const QColor& colour) override;
+    void DrawMarkerTabFrame() override;
+    void RedrawVLine() override;
 
   private:
     void Build(CoreContext& core, ChartModel& chart);
     void BuildViewGroup(ChartModel& chart);
+    void BuildMarkerTab(const ChartModel& chart, const QAbstractButton& set2);
     void BuildFaderTab();
     void ApplyStartState(CoreContext& core);
     void ApplyViewBoxes(CoreContext& core, ChartModel& chart);
@@ -137,6 +158,7 @@ class ChartPanel : public QObject, public ChartPanelLink {
     ChartPanelControls c_;
     QPointer<QWidget> panel_;
     QPointer<QWidget> viewGroup_;
+    QPointer<QWidget> markerTab_;
     QPointer<QWidget> faderTab_;
     QGridLayout* fileNames_ = nullptr;  // the four file-name labels
     // The labels' places as the construction made them, and the grid's row spacing then.

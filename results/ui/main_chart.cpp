@@ -201,10 +201,9 @@ void MainChart::ConnectAxisBoxes() {
         plot_->replot();
     });
     connect(p.magnify, &QCheckBox::toggled, this, [this](bool ticked) {
-        const MainWindowControls& c = ctx_.window.Controls();
         const ChartPanelControls& p = ctx_.panel.Controls();
         // Clicks under the lens set no marks.
-        for (QWidget* w : std::initializer_list<QWidget*>{p.harmonics, c.markerA, c.markerB, c.deltaMove})
+        for (QWidget* w : std::initializer_list<QWidget*>{p.harmonics, p.markerA, p.markerB, p.deltaMove})
             if (w) w->setEnabled(!ticked);
         lens_->setVisible(ticked);
         if (ticked) static_cast<quorvel::Lens*>(lens_.data())->TakeSource();
@@ -214,17 +213,16 @@ void MainChart::ConnectAxisBoxes() {
     harmonicsBox_ = p.harmonics;
     connect(p.harmonics, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!ticked) return;
-        const MainWindowControls& c = ctx_.window.Controls();
-        for (QCheckBox* box : {c.markerA, c.markerB, c.deltaMove})
+        const ChartPanelControls& p = ctx_.panel.Controls();
+        for (QCheckBox* box : {p.markerA, p.markerB, p.deltaMove})
             if (box) box->setChecked(false);
     });
     // Another tool page: the click modes end, and the marker page's frame is drawn anew in the
     // chosen set's colour.
     connect(c.pageControl1, &QTabWidget::currentChanged, this, [this] {
-        const MainWindowControls& c = ctx_.window.Controls();
         const ChartPanelControls& p = ctx_.panel.Controls();
-        if (c.markerTab) c.markerTab->update();
-        for (QCheckBox* box : {p.harmonics, c.markerA, c.markerB, c.deltaMove, c.markerNumbers})
+        if (p.markerTab) p.markerTab->update();
+        for (QCheckBox* box : {p.harmonics, p.markerA, p.markerB, p.deltaMove, p.markerNumbers})
             if (box) box->setChecked(false);
     });
 }
@@ -637,12 +635,11 @@ void MainChart::ReadOut(QPoint pos) {
 // ---- Painting -----------------------------------------------------------------------------------
 
 void MainChart::FillScene(OverlayScene& s) const {
-    const MainWindowControls& c = ctx_.window.Controls();
     const ChartPanelControls& p = ctx_.panel.Controls();
     s.set1Shown = p.viewSet1->isChecked();
     s.set2Shown = p.viewSet2->isChecked();
-    s.set1MarkersShown = c.markerShow ? c.markerShow->isChecked() : true;
-    s.set2MarkersShown = c.markerShowOther ? c.markerShowOther->isChecked() : true;
+    s.set1MarkersShown = p.markerShow ? p.markerShow->isChecked() : true;
+    s.set2MarkersShown = p.markerShowOther ? p.markerShowOther->isChecked() : true;
     s.chosenSet = ctx_.runStrip.Controls().set2Radio->isChecked() ? 2 : 1;
     s.unitTicked = {p.unitDbuv->isChecked(), p.unitDbpw->isChecked(), p.unitDbm->isChecked()};
     s.leftEdgeTicked = p.edgeLeft->isChecked();
