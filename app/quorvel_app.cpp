@@ -300,6 +300,8 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     main.PlaceArea(MainArea::ViewGroup, windows.chartPanel->ViewGroup());
     main.PlaceArea(MainArea::MarkerTab, windows.chartPanel->MarkerTab());
     main.PlaceArea(MainArea::FaderTab, windows.chartPanel->FaderTab());
+    main.PlaceArea(MainArea::MathTab, windows.chartPanel->MathTab());
+    main.PlaceArea(MainArea::LabelsTab, windows.chartPanel->LabelsTab());
     main.SetChart(windows.chartPanel->Controls().chart1);
     SetUnlessSet(app.core.chartPanel, static_cast<ChartPanelLink*>(windows.chartPanel.get()));
     windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);

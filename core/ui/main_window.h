@@ -73,6 +73,8 @@ enum class MainArea {
     ViewGroup,           // in the right-hand panel, left of the "Segm. (on/off)" group
     MarkerTab,           // the page control's first page, "Marker", shown at the start
     FaderTab,            // the page control's second page, "Fader"
+    MathTab,             // the page control's fourth page, "Math"
+    LabelsTab,           // the page control's fifth page, "Labels"
     ProjectGridButtons,  // the row of buttons under the project grid, after "Copy Clipbd"
 };
 
@@ -92,15 +94,6 @@ struct MainWindowControls {
     QPushButton* copyClipboard = nullptr;         // Button19 "Copy Clipbd"
     QCheckBox* segments = nullptr;                // CheckBox24 "Segm."
     QTabWidget* pageControl1 = nullptr;           // PageControl1
-    QComboBox* mathLeft = nullptr;                // ComboBox2, first operand
-    QComboBox* mathOperation = nullptr;           // ComboBox1
-    QComboBox* mathRight = nullptr;               // ComboBox3, second operand
-    QPushButton* mathCalc = nullptr;              // Button11 "Calc"
-    QWidget* labelsTab = nullptr;                 // TabSheet5 "Labels"
-    QPushButton* setLabel = nullptr;              // Button17 "Set Label"
-    QPushButton* timeStamp = nullptr;             // Button21 "TimeStamp"
-    QPushButton* projStamp = nullptr;             // Button22 "ProjStamp"
-    QPushButton* clearLabels = nullptr;           // Button20 "Clear all"
     QPushButton* calculate = nullptr;             // Button24
     // FileListBox2, the project grid's pop-up file list: hidden until the grid's "Edit" entry
     // fills and shows it; each entry is a file's path, absolute or under the data-file folder.

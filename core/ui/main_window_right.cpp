@@ -56,40 +56,6 @@ QWidget* BuildTemTab(QPushButton* calculate) {
     return tab;
 }
 
-// The operand and operation boxes get their items from the trace arithmetic (results/ui).
-QWidget* BuildMathTab(MainWindowControls& c) {
-    auto* tab = MakeNamed<QWidget>(nullptr, "TabSheet4");
-    auto* grid = new QGridLayout(tab);
-    c.mathLeft = MakeNamed<QComboBox>(nullptr, "ComboBox2");
-    c.mathOperation = MakeNamed<QComboBox>(nullptr, "ComboBox1");
-    c.mathRight = MakeNamed<QComboBox>(nullptr, "ComboBox3");
-    c.mathCalc = MakeButton("Button11", QStringLiteral("Calc"));
-    grid->addWidget(c.mathLeft, 0, 0);
-    grid->addWidget(c.mathOperation, 0, 1);
-    grid->addWidget(c.mathRight, 0, 2);
-    grid->addWidget(c.mathCalc, 0, 3);
-    grid->setRowStretch(1, 1);
-    grid->setColumnStretch(4, 1);
-    return tab;
-}
-
-QWidget* BuildLabelsTab(MainWindowControls& c) {
-    auto* tab = MakeNamed<QWidget>(nullptr, "TabSheet5");
-    c.labelsTab = tab;
-    auto* grid = new QGridLayout(tab);
-    c.setLabel = MakeButton("Button17", QStringLiteral("Set Label"));
-    c.timeStamp = MakeButton("Button21", QStringLiteral("TimeStamp"));
-    c.projStamp = MakeButton("Button22", QStringLiteral("ProjStamp"));
-    c.clearLabels = MakeButton("Button20", QStringLiteral("Clear all"));
-    grid->addWidget(c.setLabel, 0, 0);
-    grid->addWidget(c.timeStamp, 0, 1);
-    grid->addWidget(c.projStamp, 1, 1);
-    grid->addWidget(c.clearLabels, 1, 0);
-    grid->setRowStretch(2, 1);
-    grid->setColumnStretch(2, 1);
-    return tab;
-}
-
 }  // namespace
 
 QWidget* MainWindow::BuildRightPanel() {
@@ -141,8 +107,9 @@ QWidget* MainWindow::BuildRightPanel() {
     areas_[MainArea::FaderTab] = {c_.pageControl1, 1, QStringLiteral("Fader")};
     c_.calculate = MakeButton("Button24", QStringLiteral("Calculate"));
     c_.pageControl1->addTab(BuildTemTab(c_.calculate), QStringLiteral("EN 61000-4-20"));
-    c_.pageControl1->addTab(BuildMathTab(c_), QStringLiteral("Math"));
-    c_.pageControl1->addTab(BuildLabelsTab(c_), QStringLiteral("Labels"));
+    // The math and labels pages (results' chart panel) come after it.
+    areas_[MainArea::MathTab] = {c_.pageControl1, 3, QStringLiteral("Math")};
+    areas_[MainArea::LabelsTab] = {c_.pageControl1, 4, QStringLiteral("Labels")};
     column->addWidget(c_.pageControl1);
 
     // The pop-up file list lies over the top of the project grid, outside the panel's layout.

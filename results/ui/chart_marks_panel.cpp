@@ -224,7 +224,6 @@ QString ChartMarksPanel::DeltaBoxText() const {
 // ---- The "Marker" tab -------------------------------------------------------------------------------
 
 void ChartMarksPanel::ConnectMarkerTab() {
-    const MainWindowControls& c = ctx_.window.Controls();
     const ChartPanelControls& p = ctx_.panel.Controls();
     p.harmonics->setToolTip(QStringLiteral("shift & click to change mode"));
     connect(p.markerNumbers, &QCheckBox::toggled, this, [this](bool ticked) {
@@ -275,16 +274,16 @@ void ChartMarksPanel::ConnectMarkerTab() {
         plot_->RepaintLiveLayer();
     });
     // The defaults are selected items: "T1S1" "+" "T2S1".
-    const std::pair<QComboBox*, QStringList> boxes[3] = {{c.mathLeft, MathOperandItems()},
-                                                         {c.mathOperation, MathOperationItems()},
-                                                         {c.mathRight, MathOperandItems()}};
+    const std::pair<QComboBox*, QStringList> boxes[3] = {{p.mathLeft, MathOperandItems()},
+                                                         {p.mathOperation, MathOperationItems()},
+                                                         {p.mathRight, MathOperandItems()}};
     const int defaults[3] = {0, 1, 2};
     for (int i = 0; i < 3; ++i) {
         boxes[i].first->clear();
         boxes[i].first->addItems(boxes[i].second);
         boxes[i].first->setCurrentIndex(defaults[i]);
     }
-    connect(c.mathCalc, &QPushButton::clicked, this, &ChartMarksPanel::MathCalcClicked);
+    connect(p.mathCalc, &QPushButton::clicked, this, &ChartMarksPanel::MathCalcClicked);
 }
 
 void ChartMarksPanel::ClearMarkersClicked() {
@@ -376,11 +375,11 @@ void ChartMarksPanel::DrawMarginLinesKey() {
 // ---- Labels -------------------------------------------------------------------------------------
 
 void ChartMarksPanel::ConnectLabels() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    connect(c.setLabel, &QPushButton::clicked, this, &ChartMarksPanel::SetLabelClicked);
-    connect(c.timeStamp, &QPushButton::clicked, this, &ChartMarksPanel::TimeStampClicked);
-    connect(c.projStamp, &QPushButton::clicked, this, &ChartMarksPanel::ProjStampClicked);
-    connect(c.clearLabels, &QPushButton::clicked, this, &ChartMarksPanel::ClearLabelsClicked);
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    connect(p.setLabel, &QPushButton::clicked, this, &ChartMarksPanel::SetLabelClicked);
+    connect(p.timeStamp, &QPushButton::clicked, this, &ChartMarksPanel::TimeStampClicked);
+    connect(p.projStamp, &QPushButton::clicked, this, &ChartMarksPanel::ProjStampClicked);
+    connect(p.clearLabels, &QPushButton::clicked, this, &ChartMarksPanel::ClearLabelsClicked);
     popupMenu3_ = new QMenu(plot_);
     popupMenu3_->setObjectName(QStringLiteral("PopupMenu3"));
     QAction* clear2 = popupMenu3_->addAction(QStringLiteral("clear"));
@@ -498,9 +497,9 @@ void ChartMarksPanel::RestyleAllLabels() {
 // ---- The "Math" tab ---------------------------------------------------------------------------------
 
 void ChartMarksPanel::MathCalcClicked() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    CalculateMath(ctx_.chart, c.mathLeft->currentIndex(), c.mathOperation->currentIndex(),
-                  c.mathRight->currentIndex());
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    CalculateMath(ctx_.chart, p.mathLeft->currentIndex(), p.mathOperation->currentIndex(),
+                  p.mathRight->currentIndex());
     ctx_.panel.Controls().viewMath->setChecked(true);
     Repaint();
 }

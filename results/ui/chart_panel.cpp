@@ -194,6 +194,10 @@ ChartPanel::ChartPanel(CoreContext& core, ChartModel& chart, const QAbstractButt
     BuildViewGroup(chart);
     BuildMarkerTab(chart, set2);
     BuildFaderTab();
+    BuildMathTab();
+    BuildLabelsTab();
+    mathTab_ = c_.mathTab;
+    labelsTab_ = c_.labelsTab;
     markerTab_ = c_.markerTab;
     panel_ = c_.panel1;
     viewGroup_ = c_.viewGroup;
@@ -208,6 +212,41 @@ ChartPanel::~ChartPanel() {
     delete viewGroup_;
     delete markerTab_;
     delete faderTab_;
+    delete mathTab_;
+    delete labelsTab_;
+}
+
+// The operand and operation boxes get their items from the trace arithmetic (chart_marks_panel).
+void ChartPanel::BuildMathTab() {
+    c_.mathTab = MakeNamed<QWidget>(nullptr, "TabSheet4");
+    QWidget* tab = c_.mathTab;
+    auto* grid = new QGridLayout(tab);
+    c_.mathLeft = MakeNamed<QComboBox>(nullptr, "ComboBox2");
+    c_.mathOperation = MakeNamed<QComboBox>(nullptr, "ComboBox1");
+    c_.mathRight = MakeNamed<QComboBox>(nullptr, "ComboBox3");
+    c_.mathCalc = MakeMarkerButton("Button11", QStringLiteral("Calc"));
+    grid->addWidget(c_.mathLeft, 0, 0);
+    grid->addWidget(c_.mathOperation, 0, 1);
+    grid->addWidget(c_.mathRight, 0, 2);
+    grid->addWidget(c_.mathCalc, 0, 3);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+}
+
+void ChartPanel::BuildLabelsTab() {
+    c_.labelsTab = MakeNamed<QWidget>(nullptr, "TabSheet5");
+    QWidget* tab = c_.labelsTab;
+    auto* grid = new QGridLayout(tab);
+    c_.setLabel = MakeMarkerButton("Button17", QStringLiteral("Set Label"));
+    c_.timeStamp = MakeMarkerButton("Button21", QStringLiteral("TimeStamp"));
+    c_.projStamp = MakeMarkerButton("Button22", QStringLiteral("ProjStamp"));
+    c_.clearLabels = MakeMarkerButton("Button20", QStringLiteral("Clear all"));
+    grid->addWidget(c_.setLabel, 0, 0);
+    grid->addWidget(c_.timeStamp, 0, 1);
+    grid->addWidget(c_.projStamp, 1, 1);
+    grid->addWidget(c_.clearLabels, 1, 0);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(2, 1);
 }
 
 void ChartPanel::BuildMarkerTab(const ChartModel& chart, const QAbstractButton& set2) {

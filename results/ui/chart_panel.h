@@ -98,6 +98,19 @@ struct ChartPanelControls {
     QPushButton* clearLastMarker = nullptr;  // Button5 "Clear Last"
     QPushButton* copyMarkers = nullptr;      // Button10 "Copy Markers"
 
+    // The math page: the trace arithmetic.
+    QWidget* mathTab = nullptr;          // TabSheet4 "Math"
+    QComboBox* mathLeft = nullptr;       // ComboBox2, first operand
+    QComboBox* mathOperation = nullptr;  // ComboBox1
+    QComboBox* mathRight = nullptr;      // ComboBox3, second operand
+    QPushButton* mathCalc = nullptr;     // Button11 "Calc"
+    // The labels page: the chart's labels and stamps.
+    QWidget* labelsTab = nullptr;        // TabSheet5 "Labels"
+    QPushButton* setLabel = nullptr;     // Button17 "Set Label"
+    QPushButton* timeStamp = nullptr;    // Button21 "TimeStamp"
+    QPushButton* projStamp = nullptr;    // Button22 "ProjStamp"
+    QPushButton* clearLabels = nullptr;  // Button20 "Clear all"
+
     // The fader page of the right-hand panel's page control.
     QWidget* faderTab = nullptr;           // TabSheet2 "Fader"
     QCheckBox* fade = nullptr;             // CheckBox36 "fade"
@@ -129,6 +142,8 @@ class ChartPanel : public QObject, public ChartPanelLink {
     QGroupBox* ViewGroup() const { return c_.viewGroup; }
     QWidget* MarkerTab() const { return c_.markerTab; }
     QWidget* FaderTab() const { return c_.faderTab; }
+    QWidget* MathTab() const { return c_.mathTab; }
+    QWidget* LabelsTab() const { return c_.labelsTab; }
     const ChartPanelControls& Controls() const { return c_; }
 
     // Where the construction placed the file-name labels, which the long file names leave and
@@ -152,6 +167,8 @@ class ChartPanel : public QObject, public ChartPanelLink {
     void BuildViewGroup(ChartModel& chart);
     void BuildMarkerTab(const ChartModel& chart, const QAbstractButton& set2);
     void BuildFaderTab();
+    void BuildMathTab();
+    void BuildLabelsTab();
     void ApplyStartState(CoreContext& core);
     void ApplyViewBoxes(CoreContext& core, ChartModel& chart);
 
@@ -160,6 +177,8 @@ class ChartPanel : public QObject, public ChartPanelLink {
     QPointer<QWidget> viewGroup_;
     QPointer<QWidget> markerTab_;
     QPointer<QWidget> faderTab_;
+    QPointer<QWidget> mathTab_;
+    QPointer<QWidget> labelsTab_;
     QGridLayout* fileNames_ = nullptr;  // the four file-name labels
     // The labels' places as the construction made them, and the grid's row spacing then.
     std::array<ChartLabelBound, 4> chartLabelBounds_{};

@@ -337,7 +337,7 @@ TEST_F(OptionsFixture, StoredSettingsThatAreOnRunTheirEffectsAtCreation) {
     // The generator panel, made after this window, shows its "%" box; a label set now is drawn
     // transparent.
     EXPECT_TRUE(app_.applications->generatorPanel.PercentVisible());
-    C().setLabel->click();
+    Panel().Controls().setLabel->click();
     EXPECT_TRUE(app_.results->chartMarks.ChartLabelSlots[1].transparent);
     EXPECT_TRUE(projectFiles_.calls.contains("FileDialogs 1"));
     EXPECT_EQ(app_.core.paths.OutPath, "/tmp/last");
@@ -350,7 +350,7 @@ TEST_F(OptionsFixture, SettingsThatAreOffLeaveTheMainWindowAsItWasExceptRunBothS
     EXPECT_TRUE(R().trackingGroup->isHidden());
     EXPECT_TRUE(R().maxHold->isHidden());
     EXPECT_FALSE(app_.applications->generatorPanel.PercentVisible());
-    C().setLabel->click();
+    Panel().Controls().setLabel->click();
     EXPECT_FALSE(app_.results->chartMarks.ChartLabelSlots[1].transparent);
     EXPECT_FALSE(projectFiles_.calls.contains("FileDialogs 0"));
     const RealtimeRowIndex rt = Main().RealtimeRows();
