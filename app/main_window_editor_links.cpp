@@ -5,6 +5,7 @@
 
 #include "core/ui/main_window.h"
 #include "platform/chart/chart_display_state.h"
+#include "results/ui/chart_panel.h"
 
 namespace quorvel {
 
@@ -21,7 +22,7 @@ void MainWindowEditorLinks::CheckSetupEntry(int kind) {
 }
 
 void MainWindowEditorLinks::SetUnitBoxesVisible(bool visible) {
-    const MainWindowControls& c = main_.Controls();
+    const ChartPanelControls& c = panel_.Controls();
     for (QCheckBox* box : {c.unitDbm, c.unitDbpw, c.unitDbuv})
         if (box != nullptr) box->setVisible(visible);
     display_.UnitBoxesVisible = visible;

@@ -7,12 +7,14 @@
 
 namespace quorvel {
 
+class ChartPanel;
 class MainWindow;
 struct ChartDisplayState;
 
 class MainWindowEditorLinks : public EditorMainWindow {
   public:
-    MainWindowEditorLinks(MainWindow& main, ChartDisplayState& display) : main_(main), display_(display) {}
+    MainWindowEditorLinks(MainWindow& main, ChartPanel& panel, ChartDisplayState& display)
+        : main_(main), panel_(panel), display_(display) {}
     void CheckSetupEntry(int kind) override;
     void SetUnitBoxesVisible(bool visible) override;
     QPoint TopLeft() override;
@@ -20,6 +22,7 @@ class MainWindowEditorLinks : public EditorMainWindow {
 
   private:
     MainWindow& main_;
+    ChartPanel& panel_;  // the unit boxes
     ChartDisplayState& display_;
 };
 

@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -40,7 +39,9 @@
 #include "measurement/packages.h"
 #include "measurement/ui/measurement_window.h"
 #include "measurement/ui/peak_list_window.h"
+#include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_binding.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
 #include "qv_web_links.h"
@@ -49,6 +50,7 @@
 #include "results/ui/chart_files_panel.h"
 #include "results/ui/chart_marks_panel.h"
 #include "results/ui/chart_meta_window.h"
+#include "results/ui/chart_panel.h"
 #include "results/ui/chart_pictures.h"
 #include "results/ui/csv_export_window.h"
 #include "results/ui/mail_setup_window.h"
@@ -95,13 +97,10 @@ constexpr WindowSpec kWindowOrder[] = {
 };
 
 // What the creation of a window does to the main window.
-void RunCreationEffects(const QString& name, MainWindow& mainWindow) {
-    const MainWindowControls& c = mainWindow.Controls();
+void RunCreationEffects(const QString& name, MainWindow& mainWindow, RunStrip& runStrip) {
     if (name == QLatin1String("Form4")) {
         // The connection window: the VBW group is usable with "1:3" chosen.
-        c.vbwGroup->setEnabled(true);
-        for (QRadioButton* choice : {c.vbwAuto, c.vbwOneToThree}) choice->setEnabled(true);
-        c.vbwOneToThree->setChecked(true);
+        runStrip.EnableVbwChoice();
     } else if (name == QLatin1String("Form22")) {
         // The EN 61000-4-20 window starts the main window's one-second tick.
         mainWindow.EnableTimer1();
@@ -121,7 +120,7 @@ std::unique_ptr<QWidget> MakeWindow(const QString& name, AppContext& app, MainWi
         return std::make_unique<AboutWindow>(app.core.state, *main.Controls().statusPanels[6],
                                              QStringLiteral(QV_UPDATE_HOST));
     if (name == QLatin1String("Form9")) {
-        colourTargets = std::make_unique<MainWindowColourTargets>(main);
+        colourTargets = std::make_unique<MainWindowColourTargets>(main, app.core);
         auto colours = std::make_unique<ColoursWindow>(app.core, app.chart, *colourTargets);
         QObject::connect(colours.get(), &ColoursWindow::LabelColoursChanged, &chartMarks,
                          &ChartMarksPanel::RecolourChartLabels);
@@ -186,13 +185,13 @@ void WireLayers(AppContext& app) {
 
 // The report window (Form8) holds the report header: the project grid's "Report" row and "Edit
 // Report" reach it; "Print Report" prints it with the chart, the settings and the peak tables.
-std::unique_ptr<ReportPrinter> WireReportWindow(AppContext& app, MainWindow& main, ReportWindow& window,
-                                                DateTimeTexts& clock) {
+std::unique_ptr<ReportPrinter> WireReportWindow(AppContext& app, MainWindow& main, ChartPanel& panel,
+                                                ReportWindow& window, DateTimeTexts& clock) {
     if (!app.projects) return nullptr;
     window.SetPickLists(app.projects.get());
     SetUnlessSet(app.projects->reports, static_cast<ReportTemplates*>(&window));
     auto printer = std::make_unique<ReportPrinter>(
-        ReportPrintContext{main, app.chart, app.results->reportItems, app.measurement->peakResults,
+        ReportPrintContext{main, panel, app.chart, app.results->reportItems, app.measurement->peakResults,
                            *app.projects, app.core.settings, clock});
     if (QAction* entry = main.MenuAction(QStringLiteral("Chart2")))
         QObject::connect(entry, &QAction::triggered, &window, [p = printer.get()] { p->Chart2Click(); });
@@ -230,16 +229,22 @@ ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main) {
 
 // The main window's measurement controls drive the engine, which shows its states on them and
 // beeps through them.
-MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main) {
-    auto* window = new MeasurementWindow(main, m);
+MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
+                                         PeakListsPanel& peakLists, ChartPanel& chartPanel) {
+    auto* window = new MeasurementWindow(main, runStrip, peakLists, m);
+    const ChartPanelControls& c = chartPanel.Controls();
+    window->BindChartButtons(*c.clearZero, *c.fade, *c.clearFade, *c.clearLastFade);
     m.view.Set(window);
     m.beeper.Set(&window->Bell());
     return window;
 }
 
 // The peak lists on the main window: the lists, their pop-up menus, the peak buttons and boxes.
-PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main) {
-    auto* window = new PeakListWindow(main, m);
+PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
+                                   PeakListsPanel& peakLists, ChartPanel& chartPanel) {
+    auto* window = new PeakListWindow(main, runStrip, peakLists, m);
+    const ChartPanelControls& c = chartPanel.Controls();
+    window->BindChartButtons(*c.displayPeaks, *c.clearPeaks, *c.maxFilter);
     m.peakView.Set(window);
     return window;
 }
@@ -270,7 +275,7 @@ void WireOptionsWindow(AppContext& app, OptionsWindow& options, OptionsWindowIoE
 // Shift+Play changed and the folders the chart files remembered reach its boxes and label. Qt
 // drops each connection with the window at either end.
 void ConnectOptionsWindow(OptionsWindow& options, MeasurementContext& m, MeasurementWindow& measurement,
-                          ChartMarksPanel& marks, ChartFilesPanel& files) {
+                          RunStrip& runStrip, ChartMarksPanel& marks, ChartFilesPanel& files) {
     QObject::connect(&options, &OptionsWindow::LabelsTransparentChanged, &marks,
                      &ChartMarksPanel::SetLabelsTransparent);
     QObject::connect(&options, &OptionsWindow::ShowReadoutValuesChanged, &options,
@@ -278,6 +283,30 @@ void ConnectOptionsWindow(OptionsWindow& options, MeasurementContext& m, Measure
     QObject::connect(&measurement, &MeasurementWindow::RunModesChanged, &options,
                      &OptionsWindow::ShowRunModeBoxes);
     QObject::connect(&files, &ChartFilesPanel::LastOutPathChanged, &options, &OptionsWindow::ShowLastOutPath);
+    QObject::connect(&runStrip, &RunStrip::RunButtonsChanged, &options, &OptionsWindow::FollowRunButtons);
+}
+
+// The strips the subsystems build for the main window's areas, placed in the order the window
+// lays them out; the frame and the Options window reach them through the CoreContext.
+void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& coverage) {
+    MainWindow& main = *windows.mainWindow;
+    windows.runStrip = std::make_unique<RunStrip>(app.core);
+    main.PlaceArea(MainArea::RunStrip, windows.runStrip->Widget());
+    SetUnlessSet(app.core.runStrip, static_cast<RunStripLink*>(windows.runStrip.get()));
+    for (QWidget* list : windows.runStrip->SegmentLists()) main.PlaceArea(MainArea::SegmentLists, list);
+    windows.chartPanel =
+        std::make_unique<ChartPanel>(app.core, app.chart, *windows.runStrip->Controls().set2Radio);
+    main.PlaceArea(MainArea::ChartPanel, windows.chartPanel->Widget());
+    main.PlaceArea(MainArea::ViewGroup, windows.chartPanel->ViewGroup());
+    main.PlaceArea(MainArea::MarkerTab, windows.chartPanel->MarkerTab());
+    main.PlaceArea(MainArea::FaderTab, windows.chartPanel->FaderTab());
+    main.PlaceArea(MainArea::MathTab, windows.chartPanel->MathTab());
+    main.PlaceArea(MainArea::LabelsTab, windows.chartPanel->LabelsTab());
+    main.SetChart(windows.chartPanel->Controls().chart1);
+    SetUnlessSet(app.core.chartPanel, static_cast<ChartPanelLink*>(windows.chartPanel.get()));
+    windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);
+    for (QWidget* group : windows.peakLists->Widgets()) main.PlaceArea(MainArea::PeakLists, group);
+    main.PlaceArea(MainArea::ProjectGridButtons, coverage.MakeReadLevelsButton(app.core.state.DeveloperMode));
 }
 
 // Closing the EN 61000-4-20 window gives the main window's Play button back and takes the chart's
@@ -401,8 +430,6 @@ void WireCoverageMode(AppContext& app, MainWindow& main, MainWindowCoverageTimer
     mode.SetTimer(&timer);
     mode.SetCorrections(&corrections);
     QObject::connect(&main.Timer3(), &QTimer::timeout, &main, [&mode] { mode.Timer3Timer(); });
-    if (auto* readLevels = main.findChild<QPushButton*>(QStringLiteral("Button16")))
-        QObject::connect(readLevels, &QPushButton::clicked, &main, [&mode] { mode.Button16Click(); });
     // The colours window's "Chart BG" and "Chart Grid" reach the two coverage charts too. Queued:
     // the store tells once per round of changes, and the round's last colour is the one to copy.
     const auto followWallAndGrid = [&app, &mode] {
@@ -468,6 +495,10 @@ AppWindows::~AppWindows() {
     app_.core.language.Set(nullptr);
     app_.core.optionsWindow.Set(nullptr);
     app_.core.generatorPanel.Set(nullptr);
+    if (runStrip && &app_.core.runStrip.Get() == static_cast<RunStripLink*>(runStrip.get()))
+        app_.core.runStrip.Set(nullptr);
+    if (chartPanel && &app_.core.chartPanel.Get() == static_cast<ChartPanelLink*>(chartPanel.get()))
+        app_.core.chartPanel.Set(nullptr);
     if (snapCursor && &app_.core.chartCursor.Get() == static_cast<ChartCursor*>(&snapCursor->Cursor()))
         app_.core.chartCursor.Set(nullptr);
     if (app_.applications) app_.applications->signalSource.Work().SetMenu(nullptr);
@@ -530,13 +561,17 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->mainWindow = std::make_unique<MainWindow>(
         MainWindowContext{app.core, app.chart, messages, windows->coverageFrames_.get()});
     MainWindow& main = *windows->mainWindow;
+    PlaceStrips(app, *windows, *windows->coverageFrames_);
+    RunStrip& runStrip = *windows->runStrip;
+    ChartPanel& chartPanel = *windows->chartPanel;
     // The EN 61000-4-20 window starts Timer1, whose first tick finishes the start-up (the last
     // project, the main window shown). A box shown while the later windows are made runs an event
     // loop; that tick waits until every window exists.
     const QSignalBlocker firstTickWaits(main.Timer1());
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
-    windows->measurementWindow_ = WireMeasurementWindow(*app.measurement, main);
+    windows->measurementWindow_ =
+        WireMeasurementWindow(*app.measurement, main, runStrip, *windows->peakLists, chartPanel);
     // The Mode entries follow whoever drives the signal source: the immunity window's runs and the
     // generator panel's actions, one rule for both (applications/source_work.h).
     windows->modeEntries_ = std::make_unique<MainWindowModeEntries>(main);
@@ -549,32 +584,34 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->coverageTimer_ = std::make_unique<MainWindowCoverageTimer>(main.Timer3());
     windows->coverageCorrections_ = std::make_unique<TableCoverageCorrections>(app.datafiles->env);
     WireCoverageMode(app, main, *windows->coverageTimer_, *windows->coverageCorrections_);
-    windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, app.chartDisplay);
+    windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, chartPanel, app.chartDisplay);
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
     // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
     windows->mainChart = new MainChart(MainChartContext{
-        main, app.core, app.chart, app.chartDisplay, app.results->chartView, app.results->chartFades,
-        app.results->chartMarks, *app.measurement, app.datafiles->editor});
+        main, runStrip, chartPanel, app.core, app.chart, app.chartDisplay, app.results->chartView,
+        app.results->chartFades, app.results->chartMarks, *app.measurement, app.datafiles->editor});
     SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
     windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
-    windows->peakListWindow_ = WirePeakListWindow(*app.measurement, main);
+    windows->peakListWindow_ =
+        WirePeakListWindow(*app.measurement, main, runStrip, *windows->peakLists, chartPanel);
     // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and
     // Options windows restyle its labels.
     windows->chartMarks = new ChartMarksPanel(
-        ChartMarksContext{main, *windows->mainChart, app.core, app.chart, app.results->chartMarks,
-                          app.measurement->tables, app.measurement->peakResults});
+        ChartMarksContext{main, runStrip, chartPanel, *windows->mainChart, app.core, app.chart,
+                          app.results->chartMarks, app.measurement->tables, app.measurement->peakResults});
     windows->markerPeakDisplay_ = std::make_unique<PeakListMarkerDisplay>(*app.measurement);
     windows->chartMarks->SetPeakDisplay(windows->markerPeakDisplay_.get());
     windows->projectMarkers_ = std::make_unique<ChartProjectMarkers>(app.results->chartMarks);
     SetUnlessSet(app.projects->markers, windows->projectMarkers_.get());
     // The snap cursor ("Snap"), which the frame's arrow keys move in EMC mode.
-    windows->snapCursor = new SnapCursorTool(main, app.chart);
+    windows->snapCursor = new SnapCursorTool(main, runStrip, chartPanel, app.chart);
     SetUnlessSet(app.core.chartCursor, &windows->snapCursor->Cursor());
     // Chart files, reference traces, zero compensation, math files, the file labels and the drop.
     windows->chartFiles = std::make_unique<ChartFiles>(
         ChartFilesContext{app.core, app.chart, app.results->chartMarks, app.results->chartView,
                           *app.measurement, *app.projects, app.results->ChartMetaData});
-    windows->chartFilesPanel = new ChartFilesPanel(main, *windows->mainChart, *windows->chartFiles);
+    windows->chartFilesPanel =
+        new ChartFilesPanel(main, runStrip, chartPanel, *windows->mainChart, *windows->chartFiles);
     // CSV export and import, the text reports, the chart pictures and the clipboard.
     windows->resultExports = std::make_unique<ResultExports>(ResultExportsContext{
         app.core, app.chart, app.measurement->peakResults, messages, *windows->chartFilesPanel});
@@ -625,7 +662,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_,
                               *windows->optionsCommandHost_);
             ConnectOptionsWindow(*windows->optionsWindow, *app.measurement, *windows->measurementWindow_,
-                                 *windows->chartMarks, *windows->chartFilesPanel);
+                                 runStrip, *windows->chartMarks, *windows->chartFilesPanel);
         } else if (name == QLatin1String("Form23")) {
             // The receiver's remote window writes panels 0 and 3 of the main window's status bar.
             auto statusPanel = [&main](int panel, const QString& text) {
@@ -660,7 +697,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             window = owned.get();
             windows->owned_.push_back(std::move(owned));
             windows->reportPrinter =
-                WireReportWindow(app, main, *windows->reportWindow, windows->reportClock_);
+                WireReportWindow(app, main, chartPanel, *windows->reportWindow, windows->reportClock_);
         } else if (name == QLatin1String("Form10")) {
             auto owned = std::make_unique<CsvExportWindow>(*windows->resultExports);
             windows->csvExportWindow = owned.get();
@@ -709,7 +746,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->owned_.push_back(std::move(owned));
         }
         windows->others.push_back(window);
-        RunCreationEffects(name, main);
+        RunCreationEffects(name, main, runStrip);
     }
 
     // The immunity window's creation ends with the last package and the data its rows name.

@@ -51,6 +51,9 @@ class MeasurementWindow;
 class PeakListWindow;
 class OptionsWindow;
 class ProjectGridBinding;
+class RunStrip;
+class PeakListsPanel;
+class ChartPanel;
 class ValueListModel;
 class UserOpLogFilter;
 class MainWindowEditorLinks;
@@ -160,6 +163,11 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     // Made before the windows (the Logger works with it); set as the CoreContext's language.
     std::unique_ptr<WindowLanguageEngine> language;
     std::unique_ptr<MainWindow> mainWindow;
+    // The strips of the main window's areas; their widgets belong to the main window, which goes
+    // first.
+    std::unique_ptr<RunStrip> runStrip;            // Play, Pause, Stop and the run boxes above the chart
+    std::unique_ptr<ChartPanel> chartPanel;        // Panel1: the chart, its read-outs, boxes and buttons
+    std::unique_ptr<PeakListsPanel> peakLists;     // the peak and quasi-peak lists under the chart
     ConnectionWindow* connectionWindow = nullptr;  // Form4, among the others
     TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
     OptionsWindow* optionsWindow = nullptr;        // Form21, among the others

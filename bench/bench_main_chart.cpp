@@ -31,6 +31,7 @@
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "results/results_context.h"
+#include "results/ui/chart_panel.h"
 #include "results/ui/main_chart.h"
 
 namespace {
@@ -190,7 +191,7 @@ BENCHMARK(BM_MainChartAfterSegment)->UseManualTime()->Unit(benchmark::kMilliseco
 
 void BM_MainChartCursorLine(benchmark::State& state) {
     Program p;
-    p.windows->mainWindow->Controls().vLine->setChecked(true);
+    p.windows->chartPanel->Controls().vLine->setChecked(true);
     QCoreApplication::processEvents();
     Timed(state, 2, [&] { p.MoveMouse(); });
 }
@@ -199,7 +200,7 @@ BENCHMARK(BM_MainChartCursorLine)->UseManualTime()->Unit(benchmark::kMillisecond
 void BM_MainChartReadOut(benchmark::State& state) {
     Program p;
     p.app.core.settings.Show_Seg_Info = true;
-    p.windows->mainWindow->Controls().segInfo->setChecked(true);
+    p.windows->chartPanel->Controls().segInfo->setChecked(true);
     QCoreApplication::processEvents();
     Timed(state, 2, [&] { p.MoveMouse(); });
 }

@@ -30,6 +30,7 @@
 #include "core/ui/main_window.h"
 #include "measurement/measurement_context.h"
 #include "platform/chart/chart_model.h"
+#include "results/ui/chart_panel.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void BM_EveryPointPeaksShown(benchmark::State& state) {
     ChartSeries& limit = chart.Series(ChartRole::Lim1);
     limit.AddXY(startKhz, 35, chart.Colours().Lim1);
     limit.AddXY(stopKhz, 35, chart.Colours().Lim1);
-    main.Controls().maxFilter->setChecked(false);
+    windows->chartPanel->Controls().maxFilter->setChecked(false);
     QCoreApplication::processEvents();
 
     const double rssBefore = RssMegabytes();

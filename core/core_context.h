@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/calculator_launcher.h"
 #include "core/chart_cursor.h"
+#include "core/chart_panel_link.h"
 #include "core/data_file_listing.h"
 #include "core/data_paths.h"
 #include "core/frame_tick.h"
@@ -23,6 +24,7 @@
 #include "core/project_loads.h"
 #include "core/project_row_keys.h"
 #include "core/run_flags.h"
+#include "core/run_strip_link.h"
 #include "core/segment_operations.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
@@ -64,6 +66,8 @@ struct CoreContext {
     Wired<ChartCursor, NoChartCursor> chartCursor;                   // results/ SnapCursor
     Wired<OptionsWindowLink, NoOptionsWindowLink> optionsWindow;     // core/ui OptionsWindow
     Wired<SegmentOperations, NoSegmentOperations> segments;          // measurement/ SegmentOperationsImpl
+    Wired<RunStripLink, NoRunStripLink> runStrip;                    // measurement/ui RunStrip
+    Wired<ChartPanelLink, NoChartPanelLink> chartPanel;              // results/ui ChartPanel
     // What the Options window asks of the project code.
     Wired<ProjectFilesLink, NoProjectFilesLink> projectFiles;  // measurement/ Projects
 };

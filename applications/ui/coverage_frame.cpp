@@ -303,4 +303,11 @@ QWidget* CoverageFrameFactory::MakeCoverageFrame(QWidget* parent) {
     return frame_;
 }
 
+QPushButton* CoverageFrameFactory::MakeReadLevelsButton(bool shown) {
+    auto* button = MakeNamed<QPushButton>(nullptr, "Button16", QStringLiteral("RD_DSA"));
+    button->setVisible(shown);
+    QObject::connect(button, &QPushButton::clicked, button, [&mode = mode_] { mode.Button16Click(); });
+    return button;
+}
+
 }  // namespace quorvel

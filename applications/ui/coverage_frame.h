@@ -88,6 +88,9 @@ class CoverageFrameFactory : public CoverageFrameMaker {
     QWidget* MakeCoverageFrame(QWidget* parent) override;
     ValueListModel& CoverageRows() override { return mode_.Rows(); }
     CoverageFrame* Frame() const { return frame_; }
+    // "RD_DSA" (Button16), the level reading by hand, for the row under the project grid: a
+    // developer control, hidden unless `shown`.
+    QPushButton* MakeReadLevelsButton(bool shown);
 
   private:
     CoverageMode& mode_;

@@ -1,5 +1,6 @@
 #include "core/ui/main_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,10 +13,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/core_context.h"
 #include "core/layout_rules.h"
@@ -110,7 +113,11 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     column->addWidget(BuildTopStrip());
     auto* middle = new QHBoxLayout;
     middle->setSpacing(4);
-    middle->addWidget(BuildChartPanel(), 1);
+    // The chart panel (results) takes what the right-hand panels leave.
+    auto* chartArea = new QVBoxLayout;
+    chartArea->setContentsMargins(0, 0, 0, 0);
+    middle->addLayout(chartArea, 1);
+    areas_[MainArea::ChartPanel] = {chartArea, 0};
     panel2Holder_ = new PanelOverhang(BuildRightPanel());
     middle->addWidget(panel2Holder_);
     rightSpacer_ = new QWidget;
@@ -159,7 +166,6 @@ void MainWindow::RunConstruction() {
 
     ApplyMenuStartState();
     ApplyHints();
-    ApplyRunBoxFonts();
     // The coverage frame covers the client area above the status bar while its mode is on.
     frame141_->setGeometry(centralWidget()->rect());
 
@@ -175,7 +181,6 @@ void MainWindow::RunConstruction() {
     state.SourceLimits = SourceLimitsRec{};
 
     ApplyLogo();
-    ApplyPeakGroups();
     ApplyStatusWidths();
     ApplyButtonsAndLabels();
     // Developer controls stay hidden (DeveloperMode is never set): the spare and fade series
@@ -186,7 +191,7 @@ void MainWindow::RunConstruction() {
 
     state.Files = BuildFilePickLists(ctx_.core.paths, ctx_.core.files);
     FillGrids();
-    ApplyViewBoxes();
+    ApplyChartSeries();
 
     // Sets the decimal separator to "." and reads "emc_set.ini", then "quorvel.ini".
     ReadAppSettingsFiles(ctx_.core);
@@ -255,7 +260,8 @@ int MainWindow::FitRightSide() {
     // that part is asked for, not an overflow.
     const int clientRight =
         clientWidth - content_->layout()->contentsMargins().right() + std::max(0, -rightShift_);
-    const int chartPanelSlack = c_.panel1->width() - c_.panel1->minimumSizeHint().width();
+    const int chartPanelSlack =
+        chartPanel_ != nullptr ? chartPanel_->width() - chartPanel_->minimumSizeHint().width() : 0;
     const int z = RightSideOverflow(panelRight, clientRight, chartPanelSlack);
     if (z == 0) return 0;
     ShiftRightPanels(z);
@@ -297,30 +303,17 @@ void MainWindow::OnTimer1Tick() {
 
 void MainWindow::ApplyExpertSettings() {
     const Settings& s = ctx_.core.settings;
-    c_.deltaMove->setVisible(s.ENA_DELTABOXMOVE);
     if (s.ENA_MENU_IMPORT_CSV) {
         QAction* importCsv = MenuAction(QStringLiteral("ImportCSV1"));
         importCsv->setVisible(true);
         importCsv->setEnabled(true);
     }
-    if (s.ENA_MEASURE_PLUS) {
-        c_.traceSelector4->show();
-        c_.traceSelector5->show();
-    }
 }
 
 void MainWindow::ApplyUserSettings() {
     const Settings& s = ctx_.core.settings;
-    const PlayButtonLook play = PlayButtonFor(s.Ena_Trace2, s.Ena_RTSA);
-    c_.play->setToolTip(play.hint);
-    c_.play->setProperty("imageIndex", play.image);
-    ctx_.core.state.PlayMode = play.playMode;
     ApplyLineWidths(ctx_.chart, s);
-    c_.segInfo->setVisible(s.Show_Seg_Info);
     if (s.HighDpi_Shift != 0) ShiftRightPanels(s.HighDpi_Shift);
-    const QString select = MaxPeaksCaption(s.MaxPeaks);
-    c_.selectMaxPeaks1->setText(select);
-    c_.selectMaxPeaks2->setText(select);
 }
 
 void MainWindow::ApplyVisibilitySettings() {
@@ -328,11 +321,78 @@ void MainWindow::ApplyVisibilitySettings() {
     const int position = LanguagePosition(s.Language);
     c_.languageBox->setCurrentIndex(position < c_.languageBox->count() ? position : -1);
     c_.beep->setChecked(s.Beep);
-    c_.preAmpGroup->setVisible(s.PreAmpBox);
-    c_.vbwGroup->setVisible(s.VBWBox);
-    c_.trackingGroup->setVisible(s.TGBox);
-    c_.legend->setVisible(s.Chart1Legend);
-    c_.refLevGroup->setVisible(s.RefLevBox);
+}
+
+void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
+    const auto it = areas_.find(area);
+    if (it == areas_.end() || widget == nullptr) return;
+    if (QTabWidget* tabs = it->second.tabs) {
+        tabs->insertTab(it->second.tabIndex, widget, it->second.caption);
+        RestackChildren(widget->parentWidget());
+        // The page control starts on "Marker".
+        if (area == MainArea::MarkerTab) tabs->setCurrentIndex(it->second.tabIndex);
+    } else {
+        it->second.layout->addWidget(widget, it->second.stretch);
+        RestackChildren(it->second.layout->parentWidget());
+    }
+    FollowTabOrder(widget);
+    // The logo is as high as the strip beside it.
+    if (area == MainArea::RunStrip) ApplyLogo();
+    if (area == MainArea::ChartPanel) chartPanel_ = widget;
+}
+
+void MainWindow::RestackChildren(QWidget* holder) {
+    // The window's order of controls is its layouts' order: a widget placed later stacks, and the
+    // language engine walks it, where its area lies. Controls outside the layouts (the pop-up
+    // file list) stay on top, in their order.
+    QList<QWidget*> laidOut;
+    const std::function<void(QLayout*)> collect = [&](QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (QWidget* w = item->widget(); w != nullptr && w->parentWidget() == holder)
+                laidOut << w;
+            else if (QLayout* inner = item->layout())
+                collect(inner);
+        }
+    };
+    if (holder == nullptr || holder->layout() == nullptr) return;
+    collect(holder->layout());
+    QList<QWidget*> others;
+    for (QObject* child : holder->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !laidOut.contains(w)) others << w;
+    for (QWidget* w : laidOut) w->raise();
+    for (QWidget* w : others) w->raise();
+}
+
+void MainWindow::FollowTabOrder(QWidget* placed) {
+    // The Tab key reaches the placed controls after the last control before the area, in the
+    // order the window holds its controls, as it reaches the window's own.
+    QWidget* previous = nullptr;
+    bool reached = false;
+    const std::function<void(QWidget*)> walk = [&](QWidget* parent) {
+        for (QObject* child : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (reached || w == nullptr || w->isWindow()) continue;
+            if (w == placed) {
+                reached = true;
+                return;
+            }
+            if (w->focusPolicy() & Qt::TabFocus) previous = w;
+            walk(w);
+        }
+    };
+    walk(this);
+    if (!reached || previous == nullptr) return;
+    // The placed controls in their own order; the window took them in as one run.
+    QList<QWidget*> block;
+    for (QWidget* w = placed; w == placed || placed->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus) block << w;
+        if (w->nextInFocusChain() == placed) break;
+    }
+    for (QWidget* w : block) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 }  // namespace quorvel

@@ -14,13 +14,16 @@
 #include <QTimer>
 
 #include <array>
+#include <map>
 
 #include "core/main_window_rows.h"
 #include "core/ui/coverage_frame_maker.h"
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/value_list_model.h"
 
+class QAbstractButton;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -60,83 +63,28 @@ struct MainWindowContext {
     CoverageFrameMaker* coverageFrames = nullptr;
 };
 
+// The places of the client area that the subsystems fill with the strips they build
+// (MainWindow::PlaceArea).
+enum class MainArea {
+    RunStrip,            // the top strip, between the logo and the language box
+    ChartPanel,          // left of the right-hand panel, as wide as the window leaves it
+    PeakLists,           // under the chart, right of the message panel, sharing the width left
+    SegmentLists,        // in the "Segm. (on/off)" group, under "Segm."
+    ViewGroup,           // in the right-hand panel, left of the "Segm. (on/off)" group
+    MarkerTab,           // the page control's first page, "Marker", shown at the start
+    FaderTab,            // the page control's second page, "Fader"
+    MathTab,             // the page control's fourth page, "Math"
+    LabelsTab,           // the page control's fifth page, "Labels"
+    ProjectGridButtons,  // the row of buttons under the project grid, after "Copy Clipbd"
+};
+
 // The controls the program's logic reaches, by role, each with its objectName beside it (the
 // translation table and the tests find them by that name). Filled where the controls are made;
 // a control the window of this layout does not make stays nullptr.
 struct MainWindowControls {
     // ---- Top strip (main_window_top.cpp) ---------------------------------------------------------
-    QLabel* logo = nullptr;                  // SVGIconImage1
-    QPushButton* play = nullptr;             // BitBtn1
-    QPushButton* pause = nullptr;            // BitBtn3
-    QPushButton* stop = nullptr;             // BitBtn2
-    QRadioButton* set1Radio = nullptr;       // RadioButton1
-    QRadioButton* set2Radio = nullptr;       // RadioButton2
-    QLabel* estimatedTime = nullptr;         // Label4
-    QLabel* timeLeft = nullptr;              // Label5
-    QProgressBar* progressBar1 = nullptr;    // ProgressBar1
-    QGroupBox* vbwGroup = nullptr;           // GroupBox9
-    QRadioButton* vbwAuto = nullptr;         // RadioButton6
-    QRadioButton* vbwOneToThree = nullptr;   // RadioButton7
-    QGroupBox* preAmpGroup = nullptr;        // GroupBox8
-    QGroupBox* trackingGroup = nullptr;      // GroupBox11
-    QGroupBox* refLevGroup = nullptr;        // GroupBox12
-    QComboBox* languageBox = nullptr;        // ComboBox6
-    QCheckBox* faderCompensation = nullptr;  // CheckBox37
-    QCheckBox* runBothSets = nullptr;        // CheckBox44
-    QCheckBox* remeasureNoDrift = nullptr;   // CheckBox35 "ND"
-    QCheckBox* remeasureDrift = nullptr;     // CheckBox50 "D"
-    QCheckBox* repeatRun = nullptr;          // CheckBox45 "S"
-    QCheckBox* maxHold = nullptr;            // CheckBox46 "M"
-    QCheckBox* zeroSpan = nullptr;           // CheckBox21 "EMI(ZeroSpan)"
-    QCheckBox* manyPeaks = nullptr;          // CheckBox22 "mPk"
-    // The measurement controls beside the chart (bound by measurement/ui).
-    QGroupBox* prescanGroup = nullptr;    // GroupBox13 "PreScan"
-    QCheckBox* prescan = nullptr;         // CheckBox52 "Prescan"
-    QLineEdit* prescanRate = nullptr;     // Edit7 "Sweep [s/MHz]"
-    QLabel* passCounter = nullptr;        // Label3
-    QRadioButton* preampSeg = nullptr;    // RadioButton3 "seg"
-    QRadioButton* preampOn = nullptr;     // RadioButton4 "on"
-    QRadioButton* preampOff = nullptr;    // RadioButton5 "off"
-    QCheckBox* trackingOn = nullptr;      // CheckBox39 "On"
-    QLineEdit* trackingLevel = nullptr;   // Edit5
-    QToolButton* refLevelUp = nullptr;    // SpinButton1Up
-    QToolButton* refLevelDown = nullptr;  // SpinButton1Down
-
-    // ---- Chart panel (main_window_chart.cpp) ------------------------------------------------------
-    QWidget* panel1 = nullptr;              // Panel1
-    ChartWidget* chart1 = nullptr;          // Chart1
-    QComboBox* traceSelector4 = nullptr;    // ComboBox4
-    QComboBox* traceSelector5 = nullptr;    // ComboBox5
-    QLineEdit* readOutSet1 = nullptr;       // Edit2, the Set1 cursor read-out
-    QLineEdit* readOutSet2 = nullptr;       // Edit3, the Set2 cursor read-out
-    QCheckBox* unitDbm = nullptr;           // CheckBox31
-    QCheckBox* unitDbpw = nullptr;          // CheckBox30
-    QCheckBox* unitDbuv = nullptr;          // CheckBox29
-    QPushButton* undoZoom = nullptr;        // Button3
-    QPushButton* clearChart = nullptr;      // Button12
-    QPushButton* clearTraces = nullptr;     // Button13
-    QPushButton* clearAll = nullptr;        // Button4
-    QPushButton* clearZero = nullptr;       // Button23
-    QPushButton* displayPeaks = nullptr;    // Button8
-    QPushButton* clearPeaks = nullptr;      // Button6
-    QPushButton* clearHarmonics = nullptr;  // Button25
-    QPushButton* restoreGrid = nullptr;     // Button7 "restore printgrid", developer mode only
-    QCheckBox* segInfo = nullptr;           // CheckBox51
-    QCheckBox* snap = nullptr;              // CheckBox53
-    QCheckBox* legend = nullptr;            // CheckBox43
-    QLineEdit* readOutFreq = nullptr;       // Edit1, the frequency read-out
-    QCheckBox* logAxis = nullptr;           // CheckBox2 "log"
-    QCheckBox* edgeLeft = nullptr;          // CheckBox41 "L"
-    QCheckBox* edgeRight = nullptr;         // CheckBox42 "R"
-    QCheckBox* khzMhz = nullptr;            // CheckBox11 "kHz/MHz"
-    QCheckBox* zoomY = nullptr;             // CheckBox12 "Zoom Y Axis"
-    QCheckBox* harmonics = nullptr;         // CheckBox20 "Harm."
-    QCheckBox* magnify = nullptr;           // CheckBox23 "Magnify"
-    QCheckBox* showPeakNumbers = nullptr;   // CheckBox15 "Show Pk#"
-    QCheckBox* maxFilter = nullptr;         // CheckBox3 "MaxFilter"
-    // The file names of the chart and the reference traces above the chart: Label1 "Chart:",
-    // Label7 "Trace1:", Label9 "Trace2:", Label10 "Trace3:".
-    std::array<QLabel*, 4> fileNameLabels{};
+    QLabel* logo = nullptr;            // SVGIconImage1
+    QComboBox* languageBox = nullptr;  // ComboBox6
 
     // ---- Right-hand panel (main_window_right.cpp) -------------------------------------------------
     QWidget* panel2 = nullptr;                    // Panel2
@@ -144,82 +92,17 @@ struct MainWindowControls {
     QPushButton* reloadProjectFiles = nullptr;    // Button18
     QPushButton* resize = nullptr;                // Button15
     QPushButton* copyClipboard = nullptr;         // Button19 "Copy Clipbd"
-    QCheckBox* viewSet1 = nullptr;                // CheckBox4
-    QCheckBox* viewSet2 = nullptr;                // CheckBox5
-    QCheckBox* viewRaw1 = nullptr;                // CheckBox6
-    QCheckBox* viewRaw2 = nullptr;                // CheckBox7
-    QCheckBox* viewCor = nullptr;                 // CheckBox8
-    QCheckBox* viewT1S1 = nullptr;                // CheckBox9
-    QCheckBox* viewT1S2 = nullptr;                // CheckBox10
-    QCheckBox* viewT2S1 = nullptr;                // CheckBox25
-    QCheckBox* viewT2S2 = nullptr;                // CheckBox26
-    QCheckBox* viewT3S1 = nullptr;                // CheckBox27
-    QCheckBox* viewT3S2 = nullptr;                // CheckBox28
-    QCheckBox* viewMargin1 = nullptr;             // CheckBox13 "Marg1"
-    QCheckBox* viewMargin2 = nullptr;             // CheckBox14 "Marg2"
-    QCheckBox* viewMaster = nullptr;              // CheckBox16 "Master", developer control
     QCheckBox* segments = nullptr;                // CheckBox24 "Segm."
-    QCheckBox* fade = nullptr;                    // CheckBox36 "fade"
-    QCheckBox* clearFade = nullptr;               // CheckBox38 "clr"
-    QPushButton* clearLastFade = nullptr;         // Button14 "clear last"
-    QListWidget* segmentList1 = nullptr;          // CheckListBox1
-    QListWidget* segmentList2 = nullptr;          // CheckListBox2
     QTabWidget* pageControl1 = nullptr;           // PageControl1
-    QWidget* markerTab = nullptr;                 // TabSheet1, framed in the active set's colour
-    QCheckBox* markerNumbers = nullptr;           // CheckBox32 "M#"
-    QCheckBox* vLine = nullptr;                   // CheckBox54 "V Line"
-    QCheckBox* markerShow = nullptr;              // CheckBox33
-    QCheckBox* markerShowOther = nullptr;         // CheckBox34
-    QCheckBox* deltaMove = nullptr;               // CheckBox49 "Move"
-    QPushButton* clearDelta = nullptr;            // Button26
-    QCheckBox* markerA = nullptr;                 // CheckBox47 "Mkr A"
-    QCheckBox* markerB = nullptr;                 // CheckBox48 "Mkr B"
-    QPushButton* clearMarkers = nullptr;          // Button2 "Clear All"
-    QPushButton* clearLastMarker = nullptr;       // Button5 "Clear Last"
-    QPushButton* copyMarkers = nullptr;           // Button10 "Copy Markers"
-    QCheckBox* viewMath = nullptr;                // CheckBox40 "Math", in the view group
-    QComboBox* mathLeft = nullptr;                // ComboBox2, first operand
-    QComboBox* mathOperation = nullptr;           // ComboBox1
-    QComboBox* mathRight = nullptr;               // ComboBox3, second operand
-    QPushButton* mathCalc = nullptr;              // Button11 "Calc"
-    QWidget* labelsTab = nullptr;                 // TabSheet5 "Labels"
-    QPushButton* setLabel = nullptr;              // Button17 "Set Label"
-    QPushButton* timeStamp = nullptr;             // Button21 "TimeStamp"
-    QPushButton* projStamp = nullptr;             // Button22 "ProjStamp"
-    QPushButton* clearLabels = nullptr;           // Button20 "Clear all"
     QPushButton* calculate = nullptr;             // Button24
     // FileListBox2, the project grid's pop-up file list: hidden until the grid's "Edit" entry
     // fills and shows it; each entry is a file's path, absolute or under the data-file folder.
     QListWidget* popupFileList = nullptr;
 
     // ---- Bottom strip and status bar (main_window_bottom.cpp) -------------------------------------
-    MessagePanelWidget* messagesBox = nullptr;   // GroupBox3
-    QCheckBox* beep = nullptr;                   // CheckBox17
-    QGroupBox* peaksGroup = nullptr;             // GroupBox4
-    QGroupBox* quasiPeakGroup = nullptr;         // GroupBox5
-    QListWidget* peakList1 = nullptr;            // ListBox1, Set1
-    QListWidget* peakList2 = nullptr;            // ListBox7, Set2
-    QListWidget* quasiPeakList1 = nullptr;       // ListBox2, Set1
-    QListWidget* quasiPeakList2 = nullptr;       // ListBox8, Set2
-    QCheckBox* selectMaxPeaks1 = nullptr;        // CheckBox18
-    QCheckBox* selectMaxPeaks2 = nullptr;        // CheckBox19
-    QToolButton* peakCountUp = nullptr;          // SpinButton2Up
-    QToolButton* peakCountDown = nullptr;        // SpinButton2Down
-    QTableView* printGridView1 = nullptr;        // StringGrid1
-    QTableView* printGridView2 = nullptr;        // StringGrid2
-    StringGridModel* printGridModel1 = nullptr;  // what StringGrid1 shows
-    StringGridModel* printGridModel2 = nullptr;  // what StringGrid2 shows
-    std::array<QLabel*, 10> statusPanels{};      // StatusPanel0 .. StatusPanel9
-};
-
-// Where a file-name label sits above the chart: its cell in the grid of the four labels and its
-// size limits.
-struct ChartLabelBound {
-    int row = 0;
-    int column = 0;
-    QSize minimum;
-    QSize maximum;
-    bool operator==(const ChartLabelBound&) const = default;
+    MessagePanelWidget* messagesBox = nullptr;  // GroupBox3
+    QCheckBox* beep = nullptr;                  // CheckBox17
+    std::array<QLabel*, 10> statusPanels{};     // StatusPanel0 .. StatusPanel9
 };
 
 class MainWindow : public QMainWindow {
@@ -249,24 +132,20 @@ class MainWindow : public QMainWindow {
     void ApplyCompactLayout();
     int RightShift() const { return rightShift_; }
     bool CompactLayout() const { return compactLayout_; }
-    // The Options box "Show full file names of loaded charts and traces": on, the four file-name
-    // labels stand one under the other, 700 px wide, 2 px apart, and the chart starts below them;
-    // off, they go back to where the construction placed them (ChartLabelBounds).
-    void ShowLongFileNames(bool on);
-    const std::array<ChartLabelBound, 4>& ChartLabelBounds() const { return chartLabelBounds_; }
-    // Where label i of fileNameLabels sits now.
-    ChartLabelBound FileLabelPlace(int i) const;
 
     const MainWindowControls& Controls() const { return c_; }
+    // Puts a strip's widget into its area (after those placed there before) and makes it a
+    // control of this window: it stacks, and the language engine walks it, where the area lies.
+    void PlaceArea(MainArea area, QWidget* widget);
     ValueListModel& ProjectRows() { return projectRows_; }
     ValueListModel& CoverageRows();
     QWidget& Coverage() { return *frame141_; }
     // The RF coverage mode's tick (Timer3); the close sequence stops it.
     QTimer& Timer3() { return timer3_; }
-    StringGrid& PrintGrid1() { return printGrid1_; }
-    StringGrid& PrintGrid2() { return printGrid2_; }
     RealtimeRowIndex RealtimeRows() const { return realtimeRows_; }
-    ChartWidget* Chart() const { return c_.chart1; }
+    // The chart panel's chart: the frame's colours reach it, and the windows that draw into it.
+    ChartWidget* Chart() const { return chart_; }
+    void SetChart(ChartWidget* chart) { chart_ = chart; }
     QAction* MenuAction(const QString& name) const { return menuActions_.value(name); }
 
   signals:
@@ -280,9 +159,7 @@ class MainWindow : public QMainWindow {
     // Construction of the widgets, by area.
     void BuildMenus();
     QWidget* BuildTopStrip();
-    QWidget* BuildChartPanel();
     QWidget* BuildRightPanel();
-    QWidget* BuildMarkerTab();
     QWidget* BuildBottomStrip();
     void BuildStatusBar();
 
@@ -291,17 +168,18 @@ class MainWindow : public QMainWindow {
     void ApplyWindowSize();
     void ApplyMenuStartState();
     void ApplyHints();
-    void ApplyRunBoxFonts();
     void ApplyLogo();
-    void ApplyPeakGroups();
     void ApplyStatusWidths();
     void ApplyButtonsAndLabels();
     void FillGrids();
-    void ApplyViewBoxes();
+    void ApplyChartSeries();
     void ApplyExpertSettings();
     void ApplyUserSettings();
     void ApplyVisibilitySettings();
-    void ShowSegmentBorders();
+    // The widgets of `holder`'s layout stack in the layout's order, the others above them.
+    static void RestackChildren(QWidget* holder);
+    // Moves the Tab key's way through a placed widget's controls to where its area lies.
+    void FollowTabOrder(QWidget* placed);
     // The width the client area has once the window is shown (maximised: its screen's).
     int ShownClientWidth();
 
@@ -314,11 +192,26 @@ class MainWindow : public QMainWindow {
 
     ValueListModel projectRows_;
     RealtimeRowIndex realtimeRows_;
-    StringGrid printGrid1_;
-    StringGrid printGrid2_;
     QMap<QString, QAction*> menuActions_;
 
+    // The areas: each a layout of its own where the window lays it out.
+    struct Area {
+        Area() = default;
+        Area(QBoxLayout* l, int s) : layout(l), stretch(s) {}
+        Area(QTabWidget* t, int index, const QString& c) : tabs(t), tabIndex(index), caption(c) {}
+        QBoxLayout* layout = nullptr;
+        int stretch = 0;  // of each widget placed there
+        // A page of a tab widget instead: the page placed at this index with this caption.
+        QTabWidget* tabs = nullptr;
+        int tabIndex = 0;
+        QString caption;
+    };
+    std::map<MainArea, Area> areas_;
+
+    QPointer<QWidget> chartPanel_;  // placed in MainArea::ChartPanel
+    ChartWidget* chart_ = nullptr;  // a child of the chart panel, which this window holds
     QScrollArea* scrollArea_ = nullptr;
+    QWidget* topStrip_ = nullptr;
     ScrollContent* content_ = nullptr;
     QWidget* rightSpacer_ = nullptr;
     QSpacerItem* languageShift_ = nullptr;   // right of the language box: the shift, where there is room
@@ -327,10 +220,6 @@ class MainWindow : public QMainWindow {
     CoverageFrameMaker* coverageFrames_ = nullptr;
     QWidget* frame141_ = nullptr;
     QTimer timer3_;
-    QGridLayout* fileNames_ = nullptr;  // the four file-name labels
-    // The labels' places as the construction made them, and the grid's row spacing then.
-    std::array<ChartLabelBound, 4> chartLabelBounds_{};
-    int fileNamesSpacing_ = 0;
 };
 
 }  // namespace quorvel

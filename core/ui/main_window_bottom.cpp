@@ -1,13 +1,9 @@
-// The strip below the chart: the message panel, the peak lists and the quasi-peak lists with
-// their print grids.
+// The strip below the chart: the message panel and the area of the peak lists (filled by the
+// measurement layer, measurement/ui/peak_lists_panel.h); the status bar.
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLayout>
-#include <QListWidget>
 #include <QStatusBar>
-#include <QTableView>
 
 #include <algorithm>
 
@@ -22,21 +18,8 @@ using namespace mw;
 
 namespace {
 
-// The top of the boxes at the right end of the messages and peaks groups.
+// The top of "Beep" at the right end of the messages group.
 constexpr int kTitleBoxTop = 8;
-
-QListWidget* MakeList(const char* name, QWidget* parent) {
-    return MakeNamed<QListWidget>(parent, name);
-}
-
-QTableView* MakePrintGridView(const char* name, QWidget* parent) {
-    auto* view = MakeNamed<QTableView>(parent, name);
-    view->horizontalHeader()->hide();
-    view->verticalHeader()->hide();
-    // Used for the printed report only; it is never on screen.
-    view->hide();
-    return view;
-}
 
 }  // namespace
 
@@ -61,54 +44,14 @@ QWidget* MainWindow::BuildBottomStrip() {
                                                  around.right(), around.bottom());
     row->addWidget(c_.messagesBox);
 
-    c_.peaksGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox4", QStringLiteral("Peaks"));
-    QGroupBox* peaks = c_.peaksGroup;
-    auto* peaksLayout = new QVBoxLayout(peaks);
-    peaksLayout->setContentsMargins(4, 14, 4, 4);
-    c_.peakList1 = MakeList("ListBox1", peaks);
-    c_.peakList2 = MakeList("ListBox7", peaks);
-    peaksLayout->addWidget(c_.peakList1);
-    peaksLayout->addWidget(c_.peakList2);
-    for (const char* name : {"ListBox3", "ListBox4", "ListBox5", "ListBox6"}) MakeList(name, peaks)->hide();
-    c_.printGridView1 = MakePrintGridView("StringGrid1", peaks);
-    c_.selectMaxPeaks1 = MakeNamed<QCheckBox>(peaks, "CheckBox18", QStringLiteral("select 6 maxpeaks"));
-    c_.selectMaxPeaks2 = MakeNamed<QCheckBox>(peaks, "CheckBox19", QStringLiteral("select 6 maxpeaks"));
-    QWidget* spin2 = MakeSpinButton("SpinButton2", peaks, &c_.peakCountUp, &c_.peakCountDown);
-    spin2->setFixedSize(17, 21);
-    // The "select" boxes and the spin button stand 8 px from the group's top, at its right end.
-    struct Placer : QObject {
-        Placer(QGroupBox* group, QList<QWidget*> widgets) : QObject(group), group_(group), widgets_(widgets) {
-            group->installEventFilter(this);
-        }
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Resize) {
-                for (int i = 0; i < 2; ++i) {
-                    widgets_[i]->adjustSize();
-                    widgets_[i]->move(group_->width() - widgets_[i]->width() - 10, kTitleBoxTop);
-                }
-                widgets_[2]->move(widgets_[0]->x() - widgets_[2]->width(), kTitleBoxTop);
-            }
-            return false;
-        }
-        QGroupBox* group_;
-        QList<QWidget*> widgets_;
-    };
-    new Placer(peaks, {c_.selectMaxPeaks1, c_.selectMaxPeaks2, spin2});
-    row->addWidget(peaks, 1);
-
-    c_.quasiPeakGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox5", QStringLiteral("Quasi-Peak Measurement"));
-    QGroupBox* quasi = c_.quasiPeakGroup;
-    auto* quasiLayout = new QVBoxLayout(quasi);
-    quasiLayout->setContentsMargins(4, 4, 4, 4);
-    c_.quasiPeakList1 = MakeList("ListBox2", quasi);
-    c_.quasiPeakList2 = MakeList("ListBox8", quasi);
-    quasiLayout->addWidget(c_.quasiPeakList1);
-    quasiLayout->addWidget(c_.quasiPeakList2);
-    c_.printGridView2 = MakePrintGridView("StringGrid2", quasi);
-    row->addWidget(quasi, 1);
+    // The peak lists (measurement) share the rest of the row.
+    auto* peakLists = new QHBoxLayout;
+    peakLists->setContentsMargins(0, 0, 0, 0);
+    peakLists->setSpacing(row->spacing());
+    row->addLayout(peakLists, 1);
+    areas_[MainArea::PeakLists] = {peakLists, 1};
     return strip;
 }
-
 void MainWindow::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));

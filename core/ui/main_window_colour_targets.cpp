@@ -1,8 +1,8 @@
 #include "core/ui/main_window_colour_targets.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 
+#include "core/core_context.h"
 #include "core/ui/main_window.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/value_list_editor.h"
@@ -10,27 +10,15 @@
 namespace quorvel {
 
 void MainWindowColourTargets::SetReadOutColour(int set, const QColor& colour) {
-    QLineEdit* readOut = set == 1 ? main_.Controls().readOutSet1 : main_.Controls().readOutSet2;
-    if (readOut == nullptr) return;
-    QPalette palette = readOut->palette();
-    palette.setColor(QPalette::Text, colour);
-    readOut->setPalette(palette);
+    core_.chartPanel->SetReadOutColour(set, colour);
 }
 
 void MainWindowColourTargets::SetMarkerNumberColour(const QColor& colour) {
-    QCheckBox* box = main_.Controls().markerNumbers;
-    if (box == nullptr) return;
-    // A button's own background role is the button colour; the box's background is its window.
-    box->setBackgroundRole(QPalette::Window);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, colour);
-    box->setPalette(palette);
-    box->setAutoFillBackground(true);
+    core_.chartPanel->SetMarkerNumberColour(colour);
 }
 
 void MainWindowColourTargets::DrawMarkerTabFrame() {
-    // The tab paints its frame in the active set's colour from the chart colours.
-    if (QWidget* tab = main_.Controls().markerTab) tab->update();
+    core_.chartPanel->DrawMarkerTabFrame();
 }
 
 void MainWindowColourTargets::RepaintProjectGrid() {
@@ -40,14 +28,11 @@ void MainWindowColourTargets::RepaintProjectGrid() {
 }
 
 void MainWindowColourTargets::RepaintChart() {
-    if (ChartWidget* chart = main_.Controls().chart1) chart->Refresh();
+    if (ChartWidget* chart = main_.Chart()) chart->Refresh();
 }
 
 void MainWindowColourTargets::RedrawVLine() {
-    QCheckBox* box = main_.Controls().vLine;
-    if (box == nullptr || !box->isChecked()) return;
-    box->setChecked(false);
-    box->setChecked(true);
+    core_.chartPanel->RedrawVLine();
 }
 
 }  // namespace quorvel

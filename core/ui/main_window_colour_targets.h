@@ -9,10 +9,11 @@
 namespace quorvel {
 
 class MainWindow;
+struct CoreContext;
 
 class MainWindowColourTargets : public ColourWindowTargets {
   public:
-    explicit MainWindowColourTargets(MainWindow& main) : main_(main) {}
+    MainWindowColourTargets(MainWindow& main, CoreContext& core) : main_(main), core_(core) {}
     void SetReadOutColour(int set, const QColor& colour) override;
     void SetMarkerNumberColour(const QColor& colour) override;
     void DrawMarkerTabFrame() override;
@@ -22,6 +23,7 @@ class MainWindowColourTargets : public ColourWindowTargets {
 
   private:
     MainWindow& main_;
+    CoreContext& core_;  // the chart panel's read-outs
 };
 
 }  // namespace quorvel

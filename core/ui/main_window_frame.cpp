@@ -48,7 +48,7 @@ void MainWindowFrame::OnTick() {
     c.statusPanels[5]->setText(display.settingsPanel);
     c.statusPanels[8]->setText(display.serialPanel);
     c.statusPanels[9]->setText(display.clockPanel);
-    c.timeLeft->setText(display.timeLeft);
+    ctx_.runStrip->SetTimeLeftText(display.timeLeft);
     ShowConnectionPanel(*c.statusPanels[1]);
 }
 
@@ -81,10 +81,7 @@ void MainWindowFrame::ShowMainWindow() {
     emit window_.FirstShown();
 }
 void MainWindowFrame::EnableStartupButtons() {
-    const MainWindowControls& c = window_.Controls();
-    c.play->setEnabled(true);
-    c.pause->setEnabled(false);
-    c.stop->setEnabled(false);
+    ctx_.runStrip->EnableStartupButtons();
 }
 
 // ---- Modes, menus and controls ---------------------------------------------------------------
@@ -153,12 +150,12 @@ void MainWindowFrame::OpenEn61000Window() {
     }
     // After a calculation (1 or 2) the window is open already and keeps its state.
     if (ctx_.frame.TemEvaluationSet == -1) ctx_.frame.TemEvaluationSet = 0;
-    window_.Controls().play->setEnabled(false);
+    ctx_.runStrip->SetPlayEnabled(false);
 }
 
 void MainWindowFrame::En61000WindowClosed() {
     ctx_.frame.TemEvaluationSet = -1;
-    window_.Controls().play->setEnabled(true);
+    ctx_.runStrip->SetPlayEnabled(true);
 }
 
 void MainWindowFrame::OnLanguageChosen(int index) {
@@ -267,8 +264,8 @@ bool MainWindowFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     if (arrow) {
         GeneratorPanelLink& generator = *ctx_.generatorPanel;
-        const FrameKeyAction action =
-            ArrowKeyAction(ctx_.state.AppMode, c.snap->isChecked(), generator.StepKeysTicked(), *arrow);
+        const FrameKeyAction action = ArrowKeyAction(ctx_.state.AppMode, ctx_.chartPanel->SnapTicked(),
+                                                     generator.StepKeysTicked(), *arrow);
         if (action == FrameKeyAction::SnapCursorLeft || action == FrameKeyAction::SnapCursorRight)
             ctx_.chartCursor->MoveSnapCursor(action);
         else if (action != FrameKeyAction::None)
@@ -288,7 +285,7 @@ void MainWindowFrame::StopAcceptingDrops() {
     window_.setAcceptDrops(false);
 }
 bool MainWindowFrame::PlayButtonEnabled() {
-    return window_.Controls().play->isEnabled();
+    return ctx_.runStrip->PlayEnabled();
 }
 int MainWindowFrame::TemEvaluationSet() {
     return ctx_.frame.TemEvaluationSet;

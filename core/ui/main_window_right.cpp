@@ -1,6 +1,7 @@
 // The right-hand panel (Panel2): the project grid with its buttons, the view and segment groups
 // (Panel3) and the page control with the marker, fade, EN 61000-4-20 and math tabs.
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,7 +10,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 
 #include <functional>
@@ -33,39 +33,6 @@ QPushButton* MakeButton(const char* name, const QString& caption) {
     return MakeNamed<QPushButton>(nullptr, name, caption);
 }
 
-// The colour squares beside one column of view boxes; each row lines up with its box. Painted
-// from the current chart colours every time, so a colour change shows at the next repaint.
-class LegendSwatchBox : public QWidget {
-  public:
-    LegendSwatchBox(const ChartModel& chart, int column, int rows, const QWidget* firstBox,
-                    const QWidget* secondBox)
-        : chart_(chart), column_(column), rows_(rows), firstBox_(firstBox), secondBox_(secondBox) {
-        setFixedWidth(15);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(Qt::black);
-        const int rowDistance = secondBox_->y() - firstBox_->y();
-        const int top = firstBox_->y() + (firstBox_->height() - 16) / 2 - y();
-        const QList<QColor> colours = LegendSwatchColours(chart_.Colours())[column_];
-        for (int row = 0; row < qMin(rows_, int(colours.size())); ++row) {
-            const QRect r = SwatchRect(row, rowDistance).translated(0, top);
-            if (r.bottom() >= height()) break;
-            painter.setBrush(colours[row]);
-            painter.drawRect(r.adjusted(0, 0, -1, -1));
-        }
-    }
-
-  private:
-    const ChartModel& chart_;
-    int column_;
-    int rows_;
-    const QWidget* firstBox_;
-    const QWidget* secondBox_;
-};
-
 // The right-hand panel: 380 px wide, or as wide as its controls need where their captions are
 // longer (in some languages).
 class RightPanel : public QWidget {
@@ -76,89 +43,9 @@ class RightPanel : public QWidget {
     }
 };
 
-// The marker tab with its dotted frame in the active set's colour, down to below "Clear ΔMrk".
-class MarkerTabSheet : public QWidget {
-  public:
-    explicit MarkerTabSheet(std::function<QColor()> frameColour) : frameColour_(std::move(frameColour)) {}
-    void SetFrameBottomControl(const QWidget* control) { bottomControl_ = control; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        if (bottomControl_ == nullptr) return;
-        QPainter painter(this);
-        QPen pen(frameColour_(), 1, Qt::DotLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const QRect frame = MarkerTabFrameRect(width() - 1, bottomControl_->geometry().bottom());
-        painter.drawRect(frame.adjusted(0, 0, -1, -1));
-    }
-
-  private:
-    std::function<QColor()> frameColour_;
-    const QWidget* bottomControl_ = nullptr;
-};
-
 }  // namespace
 
-QWidget* MainWindow::BuildMarkerTab() {
-    // The frame takes the colour of the set chosen with the "Set1"/"Set2" radio buttons.
-    auto* tab = new MarkerTabSheet([this] {
-        const ChartColours& c = ctx_.chart.Colours();
-        return c_.set2Radio != nullptr && c_.set2Radio->isChecked() ? c.Set2 : c.Set1;
-    });
-    tab->setObjectName(QStringLiteral("TabSheet1"));
-    c_.markerTab = tab;
-    auto* grid = new QGridLayout(tab);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(1);
-    // Left column: marker boxes; right column: the buttons and the delta markers.
-    grid->addWidget(MakeNamed<QLabel>(nullptr, "Label11", QStringLiteral("Marker")), 0, 0);
-    c_.markerNumbers = MakeBox("CheckBox32", QStringLiteral("M#"));
-    c_.markerNumbers->setToolTip(QStringLiteral("Select and click on chart for new marker"));
-    grid->addWidget(c_.markerNumbers, 1, 0);
-    c_.markerShow = MakeBox("CheckBox33", QStringLiteral("show"));
-    c_.markerShowOther = MakeBox("CheckBox34", QStringLiteral("show"));
-    grid->addWidget(c_.markerShow, 2, 0);
-    grid->addWidget(c_.markerShowOther, 2, 0);
-    c_.vLine = MakeBox("CheckBox54", QStringLiteral("V Line"));
-    grid->addWidget(c_.vLine, 3, 0);
-    c_.clearMarkers = MakeButton("Button2", QStringLiteral("Clear All"));
-    c_.clearLastMarker = MakeButton("Button5", QStringLiteral("Clear Last"));
-    c_.copyMarkers = MakeButton("Button10", QStringLiteral("Copy Markers"));
-    c_.copyMarkers->setToolTip(QStringLiteral("Copy markers to peaks list"));
-    grid->addWidget(c_.clearMarkers, 0, 1);
-    grid->addWidget(c_.clearLastMarker, 1, 1);
-    grid->addWidget(c_.copyMarkers, 2, 1);
-    grid->setRowMinimumHeight(3, 20);
-    grid->addWidget(MakeNamed<QLabel>(nullptr, "Label6", QStringLiteral("\u0394 Marker")), 4, 1);
-    c_.markerA = MakeBox("CheckBox47", QStringLiteral("Mkr A"));
-    c_.markerB = MakeBox("CheckBox48", QStringLiteral("Mkr B"));
-    grid->addWidget(c_.markerA, 5, 1);
-    grid->addWidget(c_.markerB, 6, 1);
-    c_.deltaMove = MakeBox("CheckBox49", QStringLiteral("Move"));
-    grid->addWidget(c_.deltaMove, 7, 1);
-    c_.clearDelta = MakeButton("Button26", QStringLiteral("Clear \u0394Mrk"));
-    grid->addWidget(c_.clearDelta, 8, 1);
-    grid->setRowStretch(9, 1);
-    tab->SetFrameBottomControl(c_.clearDelta);
-    return tab;
-}
-
 namespace {
-
-QWidget* BuildFadeTab(MainWindowControls& c) {
-    auto* tab = MakeNamed<QWidget>(nullptr, "TabSheet2");
-    auto* grid = new QGridLayout(tab);
-    c.fade = MakeBox("CheckBox36", QStringLiteral("fade"));
-    c.clearFade = MakeBox("CheckBox38", QStringLiteral("clr"));
-    c.clearLastFade = MakeButton("Button14", QStringLiteral("clear last"));
-    grid->addWidget(c.fade, 0, 0);
-    grid->addWidget(c.clearFade, 1, 0);
-    grid->addWidget(c.clearLastFade, 2, 0);
-    grid->setRowStretch(3, 1);
-    grid->setColumnStretch(1, 1);
-    return tab;
-}
 
 QWidget* BuildTemTab(QPushButton* calculate) {
     auto* tab = MakeNamed<QWidget>(nullptr, "TabSheet3");
@@ -166,40 +53,6 @@ QWidget* BuildTemTab(QPushButton* calculate) {
     grid->addWidget(calculate, 0, 0);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
-    return tab;
-}
-
-// The operand and operation boxes get their items from the trace arithmetic (results/ui).
-QWidget* BuildMathTab(MainWindowControls& c) {
-    auto* tab = MakeNamed<QWidget>(nullptr, "TabSheet4");
-    auto* grid = new QGridLayout(tab);
-    c.mathLeft = MakeNamed<QComboBox>(nullptr, "ComboBox2");
-    c.mathOperation = MakeNamed<QComboBox>(nullptr, "ComboBox1");
-    c.mathRight = MakeNamed<QComboBox>(nullptr, "ComboBox3");
-    c.mathCalc = MakeButton("Button11", QStringLiteral("Calc"));
-    grid->addWidget(c.mathLeft, 0, 0);
-    grid->addWidget(c.mathOperation, 0, 1);
-    grid->addWidget(c.mathRight, 0, 2);
-    grid->addWidget(c.mathCalc, 0, 3);
-    grid->setRowStretch(1, 1);
-    grid->setColumnStretch(4, 1);
-    return tab;
-}
-
-QWidget* BuildLabelsTab(MainWindowControls& c) {
-    auto* tab = MakeNamed<QWidget>(nullptr, "TabSheet5");
-    c.labelsTab = tab;
-    auto* grid = new QGridLayout(tab);
-    c.setLabel = MakeButton("Button17", QStringLiteral("Set Label"));
-    c.timeStamp = MakeButton("Button21", QStringLiteral("TimeStamp"));
-    c.projStamp = MakeButton("Button22", QStringLiteral("ProjStamp"));
-    c.clearLabels = MakeButton("Button20", QStringLiteral("Clear all"));
-    grid->addWidget(c.setLabel, 0, 0);
-    grid->addWidget(c.timeStamp, 0, 1);
-    grid->addWidget(c.projStamp, 1, 1);
-    grid->addWidget(c.clearLabels, 1, 0);
-    grid->setRowStretch(2, 1);
-    grid->setColumnStretch(2, 1);
     return tab;
 }
 
@@ -221,79 +74,42 @@ QWidget* MainWindow::BuildRightPanel() {
     gridButtons->addWidget(c_.resize);
     c_.copyClipboard = MakeButton("Button19", QStringLiteral("Copy Clipbd"));
     gridButtons->addWidget(c_.copyClipboard);
-    // The RF coverage level reading by hand: a developer control (the composition root connects it).
-    QPushButton* readLevels = MakeButton("Button16", QStringLiteral("RD_DSA"));
-    readLevels->setVisible(ctx_.core.state.DeveloperMode);
-    gridButtons->addWidget(readLevels);
+    // The buttons other layers add to this row (the RF coverage level reading).
+    auto* placed = new QHBoxLayout;
+    placed->setContentsMargins(0, 0, 0, 0);
+    gridButtons->addLayout(placed);
+    areas_[MainArea::ProjectGridButtons] = {placed, 0};
     gridButtons->addStretch(1);
     column->addLayout(gridButtons);
 
     auto* panel3 = MakeNamed<QWidget>(nullptr, "Panel3");
     auto* panel3Layout = new QHBoxLayout(panel3);
     panel3Layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = MakeNamed<QGroupBox>(nullptr, "GroupBox1", QStringLiteral("View (on/off)"));
-    auto* viewGrid = new QGridLayout(view);
-    viewGrid->setContentsMargins(4, 2, 4, 2);
-    viewGrid->setVerticalSpacing(0);
-    const struct {
-        QCheckBox* MainWindowControls::*control;
-        const char* name;
-        int row;
-        int col;
-    } kViewBoxes[] = {
-        {&MainWindowControls::viewSet1, "CheckBox4", 0, 0},
-        {&MainWindowControls::viewSet2, "CheckBox5", 1, 0},
-        {&MainWindowControls::viewRaw1, "CheckBox6", 2, 0},
-        {&MainWindowControls::viewRaw2, "CheckBox7", 3, 0},
-        {&MainWindowControls::viewT1S1, "CheckBox9", 0, 1},
-        {&MainWindowControls::viewT1S2, "CheckBox10", 1, 1},
-        {&MainWindowControls::viewMargin1, "CheckBox13", 2, 1},
-        {&MainWindowControls::viewMargin2, "CheckBox14", 3, 1},
-        {&MainWindowControls::viewCor, "CheckBox8", 4, 1},
-        {&MainWindowControls::viewT2S1, "CheckBox25", 0, 2},
-        {&MainWindowControls::viewT2S2, "CheckBox26", 1, 2},
-        {&MainWindowControls::viewT3S1, "CheckBox27", 2, 2},
-        {&MainWindowControls::viewT3S2, "CheckBox28", 3, 2},
-        {&MainWindowControls::viewMaster, "CheckBox16", 4, 0},
-        {&MainWindowControls::viewMath, "CheckBox40", 4, 2},
-    };
-    // Box columns 1, 3 and 5; the colour squares stand left of them in 0, 2 and 4.
-    for (const auto& v : kViewBoxes) {
-        c_.*v.control = MakeBox(v.name, QString());
-        viewGrid->addWidget(c_.*v.control, v.row, 2 * v.col + 1);
-    }
-    // A square beside each box of one series, in its colour: the margins take their limits'
-    // colours and "Math" is red. "Cor" (four series) and "Master" have none.
-    constexpr int kSwatchRows[3] = {4, 4, 5};
-    for (int col = 0; col < 3; ++col)
-        viewGrid->addWidget(new LegendSwatchBox(ctx_.chart, col, kSwatchRows[col], c_.viewSet1, c_.viewSet2),
-                            0, 2 * col, 5, 1);
-    panel3Layout->addWidget(view);
+    // The view group (results' chart panel) left of the segments group.
+    auto* viewArea = new QHBoxLayout;
+    viewArea->setContentsMargins(0, 0, 0, 0);
+    panel3Layout->addLayout(viewArea);
+    areas_[MainArea::ViewGroup] = {viewArea, 0};
     auto* segmentsGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox10", QStringLiteral("Segm. (on/off)"));
     auto* segLayout = new QVBoxLayout(segmentsGroup);
     segLayout->setContentsMargins(4, 2, 4, 2);
     c_.segments = MakeBox("CheckBox24", QStringLiteral("Segm."));
     segLayout->addWidget(c_.segments);
-    c_.segmentList1 = MakeNamed<QListWidget>(nullptr, "CheckListBox1");
-    c_.segmentList2 = MakeNamed<QListWidget>(nullptr, "CheckListBox2");
-    c_.segmentList1->setMaximumHeight(60);
-    c_.segmentList2->setMaximumHeight(60);
-    segLayout->addWidget(c_.segmentList1);
-    segLayout->addWidget(c_.segmentList2);
+    // The segment lists (measurement) under "Segm.".
+    areas_[MainArea::SegmentLists] = {segLayout, 0};
     panel3Layout->addWidget(segmentsGroup, 1);
     column->addWidget(panel3);
 
     c_.pageControl1 = MakeNamed<QTabWidget>(nullptr, "PageControl1");
-    c_.pageControl1->addTab(BuildMarkerTab(), QStringLiteral("Marker"));
-    if (c_.set2Radio != nullptr) {
-        QWidget* markerTab = c_.pageControl1->widget(0);
-        connect(c_.set2Radio, &QRadioButton::toggled, markerTab, [markerTab] { markerTab->update(); });
-    }
-    c_.pageControl1->addTab(BuildFadeTab(c_), QStringLiteral("Fader"));
+    // The marker page (results' chart panel) comes first.
+    areas_[MainArea::MarkerTab] = {c_.pageControl1, 0, QStringLiteral("Marker")};
+    // The fader page (results' chart panel) comes second.
+    areas_[MainArea::FaderTab] = {c_.pageControl1, 1, QStringLiteral("Fader")};
     c_.calculate = MakeButton("Button24", QStringLiteral("Calculate"));
     c_.pageControl1->addTab(BuildTemTab(c_.calculate), QStringLiteral("EN 61000-4-20"));
-    c_.pageControl1->addTab(BuildMathTab(c_), QStringLiteral("Math"));
-    c_.pageControl1->addTab(BuildLabelsTab(c_), QStringLiteral("Labels"));
+    // The math and labels pages (results' chart panel) come after it.
+    areas_[MainArea::MathTab] = {c_.pageControl1, 3, QStringLiteral("Math")};
+    areas_[MainArea::LabelsTab] = {c_.pageControl1, 4, QStringLiteral("Labels")};
     column->addWidget(c_.pageControl1);
 
     // The pop-up file list lies over the top of the project grid, outside the panel's layout.

@@ -9,9 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
@@ -44,15 +42,6 @@ class HintTime : public QObject {
     }
 };
 
-// The view reads the grid through its model; the peak lists show theirs in it later.
-void ShowGrid(QTableView* view, StringGridModel* model) {
-    view->setModel(model);
-    for (int col = 0; col < model->columnCount(); ++col)
-        view->setColumnWidth(col, kPrintGridColumnWidths[col]);
-    view->verticalHeader()->setDefaultSectionSize(24);
-    for (int row = 0; row < model->rowCount(); ++row) view->setRowHeight(row, 17);
-}
-
 }  // namespace
 
 void MainWindow::ApplyHints() {
@@ -60,35 +49,10 @@ void MainWindow::ApplyHints() {
         QPushButton* MainWindowControls::*control;
         const char* hint;
     } kHints[] = {
-        {&MainWindowControls::undoZoom, "restore base scaling"},
-        {&MainWindowControls::clearChart, "clear set1 set2 zero peaks"},
-        {&MainWindowControls::clearTraces, "clear trace1 trace2 trace3"},
-        {&MainWindowControls::clearAll, "clear margin cable lisn amp ant set1 set2 traces peaks marker"},
-        {&MainWindowControls::clearZero, "clear zero compensation"},
-        {&MainWindowControls::displayPeaks, "recalculate peaks"},
-        {&MainWindowControls::clearPeaks, "clear peaks"},
-        {&MainWindowControls::clearHarmonics, "clear harmonic lines"},
         {&MainWindowControls::reloadProjectFiles, "Update Cable Ampl Ant Lisn Seg Lim"},
     };
     for (const auto& h : kHints) (c_.*h.control)->setToolTip(QString::fromLatin1(h.hint));
     qApp->installEventFilter(new HintTime(this));
-
-    // Marker tab: "show" stands in the place of CheckBox34; the page control shows "Marker".
-    c_.markerShowOther->hide();
-    c_.markerShow->show();
-    c_.pageControl1->setCurrentIndex(0);
-}
-
-void MainWindow::ApplyPeakGroups() {
-    c_.valueListEditor1->setEnabled(true);
-    c_.peaksGroup->setTitle(QStringLiteral("Peaks Set1"));
-    c_.quasiPeakGroup->setTitle(QStringLiteral("Quasi-Peak Measurement Set1"));
-    c_.peakList1->show();
-    c_.quasiPeakList1->show();
-    c_.peakList2->hide();
-    c_.quasiPeakList2->hide();
-    c_.selectMaxPeaks1->show();
-    c_.selectMaxPeaks2->hide();
 }
 
 void MainWindow::ApplyStatusWidths() {
@@ -113,33 +77,8 @@ void MainWindow::ApplyStatusWidths() {
 }
 
 void MainWindow::ApplyButtonsAndLabels() {
-    SetUpPrintGrid(printGrid1_);
-    SetUpPrintGrid(printGrid2_);
-    c_.printGridModel1 = new StringGridModel(&printGrid1_, c_.printGridView1);
-    c_.printGridModel2 = new StringGridModel(&printGrid2_, c_.printGridView2);
-    ShowGrid(c_.printGridView1, c_.printGridModel1);
-    ShowGrid(c_.printGridView2, c_.printGridModel2);
-    c_.estimatedTime->clear();
-    c_.timeLeft->clear();
-    c_.play->setEnabled(true);
-    c_.pause->setEnabled(false);
-    c_.stop->setEnabled(false);
+    c_.valueListEditor1->setEnabled(true);
     c_.statusPanels[0]->clear();
-    c_.progressBar1->setValue(0);
-
-    // Segment lists: Set1's shown, Set2's hidden, both disabled with the single entry "all".
-    for (QListWidget* list : {c_.segmentList1, c_.segmentList2}) {
-        list->clear();
-        auto* all = new QListWidgetItem(QStringLiteral("all"), list);
-        all->setFlags(all->flags() | Qt::ItemIsUserCheckable);
-        all->setCheckState(Qt::Unchecked);
-        list->setEnabled(false);
-    }
-    c_.segmentList2->hide();
-    c_.unitDbuv->setChecked(true);
-    c_.unitDbpw->setChecked(false);
-    c_.unitDbm->setChecked(false);
-    c_.faderCompensation->setEnabled(false);  // until a zero compensation is loaded
 }
 
 void MainWindow::FillGrids() {
@@ -149,58 +88,8 @@ void MainWindow::FillGrids() {
     FillCoverageGrid(CoverageRows(), ctx_.core.state.Files);
 }
 
-namespace {
-
-// The view boxes in the order of their captions, with the series each one shows or hides.
-struct ViewBox {
-    QCheckBox* MainWindowControls::*control;
-    const char* caption;
-    std::initializer_list<int> series;
-};
-
-const ViewBox kViewBoxes[] = {
-    {&MainWindowControls::viewSet1, "Set1", {ChartRole::Set1}},
-    {&MainWindowControls::viewSet2, "Set2", {ChartRole::Set2}},
-    {&MainWindowControls::viewRaw1, "Raw1", {ChartRole::Raw1}},
-    {&MainWindowControls::viewRaw2, "Raw2", {ChartRole::Raw2}},
-    // The four correction series and the fade and compensation series of both sets.
-    {&MainWindowControls::viewCor,
-     "Cor",
-     {ChartRole::Cable, ChartRole::Lisn, ChartRole::Amp, ChartRole::Ant, ChartRole::FadeKept1,
-      ChartRole::Compensation1, ChartRole::FadeKept2, ChartRole::Compensation2}},
-    {&MainWindowControls::viewT1S1, "T1S1", {ChartRole::Trace1Set1}},
-    {&MainWindowControls::viewT1S2, "T1S2", {ChartRole::Trace1Set2}},
-    {&MainWindowControls::viewT2S1, "T2S1", {ChartRole::Trace2Set1}},
-    {&MainWindowControls::viewT2S2, "T2S2", {ChartRole::Trace2Set2}},
-    {&MainWindowControls::viewT3S1, "T3S1", {ChartRole::Trace3Set1}},
-    {&MainWindowControls::viewT3S2, "T3S2", {ChartRole::Trace3Set2}},
-    {&MainWindowControls::viewMargin1, "Marg1", {ChartRole::Margin1}},
-    {&MainWindowControls::viewMargin2, "Marg2", {ChartRole::Margin2}},
-    {&MainWindowControls::viewMaster, "Master", {ChartRole::Master}},
-};
-
-void ShowSeries(ChartModel& chart, const ViewBox& box, bool on) {
-    for (int n : box.series) chart.Series(n).SetActive(on);
-}
-
-}  // namespace
-
-void MainWindow::ApplyViewBoxes() {
+void MainWindow::ApplyChartSeries() {
     ChartModel& chart = ctx_.chart;
-    // Each box shows or hides its own series and nothing else.
-    for (const ViewBox& v : kViewBoxes) {
-        QCheckBox* box = c_.*v.control;
-        box->setText(QString::fromLatin1(v.caption));
-        // "Cor" and the developer's "Master" start unticked.
-        box->setChecked(v.control != &MainWindowControls::viewCor &&
-                        v.control != &MainWindowControls::viewMaster);
-        connect(box, &QCheckBox::toggled, this, [&chart, &v](bool on) { ShowSeries(chart, v, on); });
-        ShowSeries(chart, v, box->isChecked());
-    }
-    c_.viewMaster->setVisible(ctx_.core.state.DeveloperMode);
-    connect(c_.segments, &QCheckBox::toggled, this, &MainWindow::ShowSegmentBorders, Qt::UniqueConnection);
-    connect(c_.set1Radio, &QRadioButton::toggled, this, &MainWindow::ShowSegmentBorders,
-            Qt::UniqueConnection);
     chart.Series(ChartRole::Raw1).Clear();
     chart.Series(ChartRole::Lim1).Clear();
     chart.Series(ChartRole::Raw1).SetActive(true);
@@ -213,21 +102,6 @@ void MainWindow::ApplyViewBoxes() {
     chart.Series(ChartRole::Margin2).SetPenStyle(Qt::DotLine);
     for (int n : {ChartRole::Compensation1, ChartRole::Compensation2, ChartRole::Math, ChartRole::Edit})
         chart.Series(n).SetActive(false);
-    // "Math" shows the result of the trace arithmetic; it starts hidden.
-    c_.viewMath->setText(QStringLiteral("Math"));
-    c_.viewMath->setChecked(false);
-    connect(c_.viewMath, &QCheckBox::toggled, this,
-            [&chart](bool on) { chart.Series(ChartRole::Math).SetActive(on); });
-    ShowSegmentBorders();
-}
-
-void MainWindow::ShowSegmentBorders() {
-    // Segment borders of the chosen set, while "Segm." is ticked.
-    ChartModel& chart = ctx_.chart;
-    const bool borders = c_.segments->isChecked();
-    const bool set1 = c_.set1Radio->isChecked();
-    chart.Series(ChartRole::SegSet1).SetActive(borders && set1);
-    chart.Series(ChartRole::SegSet2).SetActive(borders && !set1);
 }
 
 }  // namespace quorvel

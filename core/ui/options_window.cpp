@@ -196,12 +196,6 @@ OptionsWindow::OptionsWindow(OptionsWindowContext context, QWidget* parent)
     connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
     connect(exit, &QPushButton::clicked, this, [this] { OnExit(); });
 
-    // A run starting or ending changes Play, Pause and Stop; the run-mode switches follow the run.
-    const MainWindowControls& c = ctx_.mainWindow.Controls();
-    for (QWidget* w :
-         {static_cast<QWidget*>(c.play), static_cast<QWidget*>(c.pause), static_cast<QWidget*>(c.stop)})
-        if (w != nullptr) w->installEventFilter(this);
-
     Create();
 }
 
@@ -462,7 +456,7 @@ void OptionsWindow::ShowStoredValues() {
     // main window keeps its start-up state.
     for (const StoredBox& b : kStoredBoxes) boxes_[static_cast<size_t>(b.number)]->setChecked(s.*b.setting);
     // Except "Run both sets", which follows the setting either way.
-    ctx_.mainWindow.Controls().runBothSets->setVisible(s.Show_Both_Sets_Box);
+    ctx_.core.runStrip->SetRunBothSetsVisible(s.Show_Both_Sets_Box);
 
     if (s.Ena_RTSA_Type == QLatin1String("R"))
         rigolRsa_->setChecked(true);
@@ -495,7 +489,7 @@ void OptionsWindow::ShowStoredValues() {
 
 void OptionsWindow::OnBoxToggled(int number, bool on) {
     Settings& s = ctx_.core.settings;
-    const MainWindowControls& c = ctx_.mainWindow.Controls();
+    RunStripLink& run = *ctx_.core.runStrip;
     switch (number) {
         case 1:
             s.ConfirmClose = on;
@@ -505,7 +499,7 @@ void OptionsWindow::OnBoxToggled(int number, bool on) {
             break;
         case 3:  // the "Tracking Gen" group
             s.TGBox = on;
-            c.trackingGroup->setVisible(on);
+            run.SetTrackingGroupVisible(on);
             break;
         case 4:  // the generator panel's "%" box
             s.SweepPercent = on;
@@ -516,14 +510,14 @@ void OptionsWindow::OnBoxToggled(int number, bool on) {
             break;
         case 6:  // the file-name labels above the chart
             s.ShowLongFileNames = on;
-            ctx_.mainWindow.ShowLongFileNames(on);
+            ctx_.core.chartPanel->ShowLongFileNames(on);
             break;
         case 7:
             s.Keep_Old_Segments = on;
             break;
         case 8:  // "Run both sets"
             s.Show_Both_Sets_Box = on;
-            c.runBothSets->setVisible(on);
+            run.SetRunBothSetsVisible(on);
             break;
         case 9:
             s.Check_Connection = on;
@@ -543,8 +537,7 @@ void OptionsWindow::OnBoxToggled(int number, bool on) {
             break;
         case 14:  // the "M" and "S" run boxes
             s.MaxHold = on;
-            c.maxHold->setVisible(on);
-            c.repeatRun->setVisible(on);
+            run.SetMaxHoldBoxesVisible(on);
             break;
         case 16:
             s.Remeasure_Add_107dB = on;
@@ -796,14 +789,11 @@ void OptionsWindow::ShowRunGuard() {
         w->setEnabled(usable);
 }
 
-bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::EnabledChange) {
-        // Play sets and clears the run flag around its button changes in either order: look now
-        // and once more when the handler has gone on.
-        ShowRunGuard();
-        QMetaObject::invokeMethod(this, &OptionsWindow::ShowRunGuard, Qt::QueuedConnection);
-    }
-    return QWidget::eventFilter(watched, event);
+void OptionsWindow::FollowRunButtons() {
+    // Play sets and clears the run flag around its button changes in either order: look now and
+    // once more when the handler has gone on.
+    ShowRunGuard();
+    QMetaObject::invokeMethod(this, &OptionsWindow::ShowRunGuard, Qt::QueuedConnection);
 }
 
 void OptionsWindow::ShowLastOutPath(const QString& folder) {

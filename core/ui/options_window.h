@@ -63,6 +63,9 @@ class OptionsWindow : public QWidget, public OptionsWindowLink {
     void ShowErrorBoxFollows(bool on);
     // A save or load remembered its folder: the "last folder" label shows it.
     void ShowLastOutPath(const QString& folder);
+    // Play, Pause or Stop became usable or unusable (the run strip's RunButtonsChanged): a run
+    // starts or ends, and the run-mode switches follow it.
+    void FollowRunButtons();
 
   signals:
     // The boxes whose effect lies in the windows above: "Enable sweep step size in %"
@@ -75,7 +78,6 @@ class OptionsWindow : public QWidget, public OptionsWindowLink {
     void ShowReadoutValuesChanged(bool on);
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 

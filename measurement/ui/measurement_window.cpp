@@ -21,6 +21,8 @@
 #include "core/ui/main_window.h"
 #include "core/utils_waits.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/peak_lists_panel.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "platform/widgets/ui/wait_cursor.h"
@@ -42,13 +44,13 @@ void BellBeeper::Beep(int, int durationMs) {
     DelayMs(static_cast<quint32>(std::max(0, durationMs)), false);
 }
 
-MeasurementWindow::MeasurementWindow(MainWindow& window, MeasurementContext& m)
-    : QObject(&window), window_(window), m_(m) {
+MeasurementWindow::MeasurementWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists,
+                                     MeasurementContext& m)
+    : QObject(&window), window_(window), strip_(strip), lists_(lists), m_(m) {
     ConnectRunControls();
     ConnectMeasurementControls();
-    const MainWindowControls& c = window_.Controls();
-    BindCheckList(m_.CheckList(1), *c.segmentList1);
-    BindCheckList(m_.CheckList(2), *c.segmentList2);
+    BindCheckList(m_.CheckList(1), *strip_.Controls().segmentList1);
+    BindCheckList(m_.CheckList(2), *strip_.Controls().segmentList2);
 }
 
 template <typename Handler>
@@ -62,7 +64,7 @@ void MeasurementWindow::Guarded(Handler handler) {
 }
 
 void MeasurementWindow::ConnectRunControls() {
-    const MainWindowControls& c = window_.Controls();
+    const RunStripControls& c = strip_.Controls();
     RunController& run = m_.run;
     connect(c.play, &QPushButton::clicked, this, [this, &run] {
         const bool shift = QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
@@ -85,28 +87,40 @@ void MeasurementWindow::ConnectRunControls() {
 }
 
 void MeasurementWindow::ConnectMeasurementControls() {
-    const MainWindowControls& c = window_.Controls();
+    const RunStripControls& r = strip_.Controls();
+    const PeakListsControls& p = lists_.Controls();
     MeasurementControls& mc = m_.controls;
     const auto on = [this](QAbstractButton* button, auto handler) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler](bool ticked) { Guarded([&] { handler(ticked); }); });
     };
-    on(c.refLevelDown, [&mc](bool) { mc.ReferenceLevelDown(); });
-    on(c.refLevelUp, [&mc](bool) { mc.ReferenceLevelUp(); });
-    on(c.peakCountDown, [&mc](bool) { mc.PeakCountDown(); });
-    on(c.peakCountUp, [&mc](bool) { mc.PeakCountUp(); });
-    on(c.preampSeg, [&mc](bool) { mc.PreampSegment(); });
-    on(c.preampOn, [&mc](bool) { mc.PreampOn(); });
-    on(c.preampOff, [&mc](bool) { mc.PreampOff(); });
-    on(c.vbwAuto, [&mc](bool) { mc.VbwAuto(); });
-    on(c.vbwOneToThree, [&mc](bool) { mc.VbwOneToThree(); });
-    on(c.trackingOn, [&mc](bool ticked) { mc.TrackingGeneratorClicked(ticked); });
-    on(c.fade, [&mc](bool ticked) { mc.FadeClicked(ticked); });
-    on(c.clearFade, [&mc](bool ticked) { mc.ClearFadeClicked(ticked); });
-    on(c.clearLastFade, [&mc](bool) { mc.ClearLastFade(); });
-    on(c.faderCompensation, [&mc](bool ticked) { mc.FaderCompensationClicked(ticked); });
-    on(c.clearZero, [&mc](bool) { mc.ClearZero(); });
-    on(c.zeroSpan, [&mc](bool) { mc.ZeroSpanClicked(); });
+    on(r.refLevelDown, [&mc](bool) { mc.ReferenceLevelDown(); });
+    on(r.refLevelUp, [&mc](bool) { mc.ReferenceLevelUp(); });
+    on(p.peakCountDown, [&mc](bool) { mc.PeakCountDown(); });
+    on(p.peakCountUp, [&mc](bool) { mc.PeakCountUp(); });
+    on(r.preampSeg, [&mc](bool) { mc.PreampSegment(); });
+    on(r.preampOn, [&mc](bool) { mc.PreampOn(); });
+    on(r.preampOff, [&mc](bool) { mc.PreampOff(); });
+    on(r.vbwAuto, [&mc](bool) { mc.VbwAuto(); });
+    on(r.vbwOneToThree, [&mc](bool) { mc.VbwOneToThree(); });
+    on(r.trackingOn, [&mc](bool ticked) { mc.TrackingGeneratorClicked(ticked); });
+    on(r.faderCompensation, [&mc](bool ticked) { mc.FaderCompensationClicked(ticked); });
+    on(r.zeroSpan, [&mc](bool) { mc.ZeroSpanClicked(); });
+}
+
+void MeasurementWindow::BindChartButtons(QAbstractButton& clearZero, QAbstractButton& fade,
+                                         QAbstractButton& clearFade, QAbstractButton& clearLastFade) {
+    MeasurementControls& mc = m_.controls;
+    const auto on = [this](QAbstractButton& button, auto handler) {
+        connect(&button, &QAbstractButton::clicked, this,
+                [this, handler](bool ticked) { Guarded([&] { handler(ticked); }); });
+    };
+    on(fade, [&mc](bool ticked) { mc.FadeClicked(ticked); });
+    on(clearFade, [&mc](bool ticked) { mc.ClearFadeClicked(ticked); });
+    on(clearLastFade, [&mc](bool) { mc.ClearLastFade(); });
+    on(clearZero, [&mc](bool) { mc.ClearZero(); });
+    fade_ = &fade;
+    clearFade_ = &clearFade;
 }
 
 void MeasurementWindow::BindCheckList(SegmentCheckList& model, QListWidget& list) {
@@ -138,30 +152,30 @@ void MeasurementWindow::BindCheckList(SegmentCheckList& model, QListWidget& list
 // ---- RunView ------------------------------------------------------------------------------------
 
 void MeasurementWindow::SetPlayEnabled(bool enabled) {
-    window_.Controls().play->setEnabled(enabled);
+    strip_.Controls().play->setEnabled(enabled);
 }
 void MeasurementWindow::SetPauseEnabled(bool enabled) {
-    window_.Controls().pause->setEnabled(enabled);
+    strip_.Controls().pause->setEnabled(enabled);
 }
 void MeasurementWindow::SetStopEnabled(bool enabled) {
-    window_.Controls().stop->setEnabled(enabled);
+    strip_.Controls().stop->setEnabled(enabled);
 }
 
 void MeasurementWindow::SetPlayButtonLook(const QString& hint, int image) {
-    QPushButton* play = window_.Controls().play;
+    QPushButton* play = strip_.Controls().play;
     if (!hint.isEmpty()) play->setToolTip(hint);
     play->setProperty("imageIndex", image);
 }
 
 void MeasurementWindow::SetRunBoxesEnabled(bool enabled) {
-    const MainWindowControls& c = window_.Controls();
+    const RunStripControls& c = strip_.Controls();
     for (QCheckBox* box : {c.runBothSets, c.remeasureNoDrift, c.remeasureDrift, c.repeatRun, c.maxHold})
         box->setEnabled(enabled);
 }
 
 void MeasurementWindow::SetSetChoiceEnabled(bool enabled) {
-    const MainWindowControls& c = window_.Controls();
-    c.set1Radio->parentWidget()->setEnabled(enabled);  // GroupBox2 "MeasureSet"
+    const RunStripControls& c = strip_.Controls();
+    c.measureSet->setEnabled(enabled);
     c.refLevGroup->setEnabled(enabled);
 }
 
@@ -185,48 +199,48 @@ void MeasurementWindow::SetRealtimeRowsVisible(bool visible) {
 }
 
 bool MeasurementWindow::RunBothSetsTicked() {
-    return window_.Controls().runBothSets->isChecked();
+    return strip_.Controls().runBothSets->isChecked();
 }
 void MeasurementWindow::SetRunBothSetsTicked(bool ticked) {
-    SetTicked(window_.Controls().runBothSets, ticked);
+    SetTicked(strip_.Controls().runBothSets, ticked);
 }
 void MeasurementWindow::SetRepeatTicked(bool ticked) {
-    SetTicked(window_.Controls().repeatRun, ticked);
+    SetTicked(strip_.Controls().repeatRun, ticked);
 }
 bool MeasurementWindow::RemeasureNoDriftTicked() {
-    return window_.Controls().remeasureNoDrift->isChecked();
+    return strip_.Controls().remeasureNoDrift->isChecked();
 }
 bool MeasurementWindow::RemeasureDriftTicked() {
-    return window_.Controls().remeasureDrift->isChecked();
+    return strip_.Controls().remeasureDrift->isChecked();
 }
 bool MeasurementWindow::ZeroSpanTicked() {
-    return window_.Controls().zeroSpan->isChecked();
+    return strip_.Controls().zeroSpan->isChecked();
 }
 
 void MeasurementWindow::ShowChosenSet(int set) {
     // The radio buttons' own handlers run, as for a click.
-    (set == 1 ? window_.Controls().set1Radio : window_.Controls().set2Radio)->setChecked(true);
+    (set == 1 ? strip_.Controls().set1Radio : strip_.Controls().set2Radio)->setChecked(true);
 }
 
 void MeasurementWindow::SetPassCounterText(const QString& text) {
-    window_.Controls().passCounter->setText(text);
+    strip_.Controls().passCounter->setText(text);
 }
 void MeasurementWindow::SetEstimatedTimeText(const QString& text) {
-    window_.Controls().estimatedTime->setText(text);
+    strip_.Controls().estimatedTime->setText(text);
 }
 void MeasurementWindow::SetTimeLeftText(const QString& text) {
-    window_.Controls().timeLeft->setText(text);
+    strip_.Controls().timeLeft->setText(text);
 }
 
 void MeasurementWindow::ResetProgress(int maximum, int step) {
-    QProgressBar* bar = window_.Controls().progressBar1;
+    QProgressBar* bar = strip_.Controls().progressBar1;
     bar->setRange(0, std::max(0, maximum));
     bar->setValue(0);
     progressStep_ = step;
 }
 
 void MeasurementWindow::StepProgress() {
-    QProgressBar* bar = window_.Controls().progressBar1;
+    QProgressBar* bar = strip_.Controls().progressBar1;
     bar->setValue(std::min(bar->maximum(), bar->value() + progressStep_));
 }
 
@@ -243,53 +257,53 @@ bool MeasurementWindow::SaveChartJpeg(const QString& path, int width, int height
 }
 
 bool MeasurementWindow::PrescanTicked() {
-    return window_.Controls().prescan->isChecked();
+    return strip_.Controls().prescan->isChecked();
 }
 
 void MeasurementWindow::SetPrescanBox(bool ticked, bool enabled, bool groupVisible) {
-    const MainWindowControls& c = window_.Controls();
+    const RunStripControls& c = strip_.Controls();
     SetTicked(c.prescan, ticked);
     c.prescan->setEnabled(enabled);
     c.prescanGroup->setVisible(groupVisible);
 }
 
 QString MeasurementWindow::PrescanRateText() {
-    return window_.Controls().prescanRate->text();
+    return strip_.Controls().prescanRate->text();
 }
 void MeasurementWindow::SetPrescanRateText(const QString& text) {
-    QLineEdit* edit = window_.Controls().prescanRate;
+    QLineEdit* edit = strip_.Controls().prescanRate;
     if (edit->text() != text) edit->setText(text);
 }
 void MeasurementWindow::SetPrescanRateEnabled(bool enabled) {
-    window_.Controls().prescanRate->setEnabled(enabled);
+    strip_.Controls().prescanRate->setEnabled(enabled);
 }
 
 bool MeasurementWindow::TrackingGeneratorTicked() {
-    return window_.Controls().trackingOn->isChecked();
+    return strip_.Controls().trackingOn->isChecked();
 }
 QString MeasurementWindow::TrackingLevelText() {
-    return window_.Controls().trackingLevel->text();
+    return strip_.Controls().trackingLevel->text();
 }
 void MeasurementWindow::SetTrackingLevel(const QString& text, bool enabled) {
-    QLineEdit* edit = window_.Controls().trackingLevel;
+    QLineEdit* edit = strip_.Controls().trackingLevel;
     edit->setText(text);
     edit->setEnabled(enabled);
 }
 
 void MeasurementWindow::SetSelectBoxCaptions(const QString& caption) {
-    window_.Controls().selectMaxPeaks1->setText(caption);
-    window_.Controls().selectMaxPeaks2->setText(caption);
+    lists_.Controls().selectMaxPeaks1->setText(caption);
+    lists_.Controls().selectMaxPeaks2->setText(caption);
 }
 
 void MeasurementWindow::SetFadeTicked(bool ticked) {
-    SetTicked(window_.Controls().fade, ticked);
+    SetTicked(fade_, ticked);
 }
 void MeasurementWindow::SetClearFadeTicked(bool ticked) {
-    SetTicked(window_.Controls().clearFade, ticked);
+    SetTicked(clearFade_, ticked);
 }
 
 void MeasurementWindow::SetFaderCompensation(bool ticked, bool enabled) {
-    QCheckBox* box = window_.Controls().faderCompensation;
+    QCheckBox* box = strip_.Controls().faderCompensation;
     SetTicked(box, ticked);
     box->setEnabled(enabled);
 }

@@ -12,11 +12,14 @@
 #include "measurement/beeper.h"
 #include "measurement/run_view.h"
 
+class QAbstractButton;
 class QListWidget;
 
 namespace quorvel {
 
 class MainWindow;
+class PeakListsPanel;
+class RunStrip;
 class SegmentCheckList;
 struct MeasurementContext;
 
@@ -29,9 +32,13 @@ class BellBeeper : public Beeper {
 class MeasurementWindow : public QObject, public RunView {
     Q_OBJECT
   public:
-    MeasurementWindow(MainWindow& window, MeasurementContext& m);
+    MeasurementWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists, MeasurementContext& m);
 
     Beeper& Bell() { return bell_; }
+    // The chart panel's (results) controls of the measurement, which the root hands over: "Clr
+    // Zero" (the zero compensation) and the fader page's "fade", "clr" and "clear last".
+    void BindChartButtons(QAbstractButton& clearZero, QAbstractButton& fade, QAbstractButton& clearFade,
+                          QAbstractButton& clearLastFade);
 
     // ---- RunView ------------------------------------------------------------------------------
     void SetPlayEnabled(bool enabled) override;
@@ -87,9 +94,13 @@ class MeasurementWindow : public QObject, public RunView {
     void Guarded(Handler handler);
 
     MainWindow& window_;
+    RunStrip& strip_;
+    PeakListsPanel& lists_;
     MeasurementContext& m_;
     BellBeeper bell_;
     int progressStep_ = 0;
+    QAbstractButton* fade_ = nullptr;       // CheckBox36 of the chart panel
+    QAbstractButton* clearFade_ = nullptr;  // CheckBox38 of the chart panel
 };
 
 }  // namespace quorvel

@@ -17,6 +17,8 @@
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/peak_lists_panel.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/widgets/string_grid_model.h"
 #include "platform/widgets/ui/make_named.h"
 
@@ -84,12 +86,13 @@ void Select(QListWidget& list, const PeakSetResults& r) {
 
 }  // namespace
 
-PeakListWindow::PeakListWindow(MainWindow& window, MeasurementContext& m)
-    : QObject(&window), window_(window), m_(m) {
+PeakListWindow::PeakListWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists,
+                               MeasurementContext& m)
+    : QObject(&window), window_(window), strip_(strip), lists_(lists), m_(m) {
     BuildMenus();
     ConnectLists();
     ConnectButtons();
-    ShowChosenSet(window_.Controls().set2Radio->isChecked() ? 2 : 1);
+    ShowChosenSet(strip_.Controls().set2Radio->isChecked() ? 2 : 1);
     for (int set : {1, 2}) ShowPeakResults(set);
 }
 
@@ -104,11 +107,11 @@ void PeakListWindow::Guarded(Handler handler) {
 }
 
 QListWidget* PeakListWindow::PeakList(int set) const {
-    return set == 1 ? window_.Controls().peakList1 : window_.Controls().peakList2;
+    return set == 1 ? lists_.Controls().peakList1 : lists_.Controls().peakList2;
 }
 
 QListWidget* PeakListWindow::QuasiList(int set) const {
-    return set == 1 ? window_.Controls().quasiPeakList1 : window_.Controls().quasiPeakList2;
+    return set == 1 ? lists_.Controls().quasiPeakList1 : lists_.Controls().quasiPeakList2;
 }
 
 void PeakListWindow::BuildMenus() {
@@ -175,67 +178,73 @@ void PeakListWindow::ConnectLists() {
 }
 
 void PeakListWindow::ConnectButtons() {
-    const MainWindowControls& c = window_.Controls();
+    const PeakListsControls& p = lists_.Controls();
     PeakListsImpl& peaks = m_.peakLists;
-    connect(c.displayPeaks, &QPushButton::clicked, this,
-            [this, &peaks] { Guarded([&] { peaks.DisplayPeaks(); }); });
-    connect(c.clearPeaks, &QPushButton::clicked, this,
-            [this, &peaks] { Guarded([&] { peaks.ClearAllPeaks(); }); });
-    connect(c.selectMaxPeaks1, &QCheckBox::clicked, this,
+    connect(p.selectMaxPeaks1, &QCheckBox::clicked, this,
             [this, &peaks](bool ticked) { Guarded([&] { peaks.SelectBoxClicked(1, ticked); }); });
-    connect(c.selectMaxPeaks2, &QCheckBox::clicked, this,
+    connect(p.selectMaxPeaks2, &QCheckBox::clicked, this,
             [this, &peaks](bool ticked) { Guarded([&] { peaks.SelectBoxClicked(2, ticked); }); });
     // "ND" and "D": ticking one unticks the other.
-    connect(c.remeasureNoDrift, &QCheckBox::toggled, this, [c](bool on) {
+    const RunStripControls& r = strip_.Controls();
+    connect(r.remeasureNoDrift, &QCheckBox::toggled, this, [drift = r.remeasureDrift](bool on) {
         if (!on) return;
-        const QSignalBlocker block(c.remeasureDrift);
-        c.remeasureDrift->setChecked(false);
+        const QSignalBlocker block(drift);
+        drift->setChecked(false);
     });
-    connect(c.remeasureDrift, &QCheckBox::toggled, this, [c](bool on) {
+    connect(r.remeasureDrift, &QCheckBox::toggled, this, [noDrift = r.remeasureNoDrift](bool on) {
         if (!on) return;
-        const QSignalBlocker block(c.remeasureNoDrift);
-        c.remeasureNoDrift->setChecked(false);
+        const QSignalBlocker block(noDrift);
+        noDrift->setChecked(false);
     });
-    connect(c.set1Radio, &QRadioButton::toggled, this, [this](bool on) { ShowChosenSet(on ? 1 : 2); });
+    connect(r.set1Radio, &QRadioButton::toggled, this, [this](bool on) { ShowChosenSet(on ? 1 : 2); });
+}
+
+void PeakListWindow::BindChartButtons(QAbstractButton& displayPeaks, QAbstractButton& clearPeaks,
+                                      const QAbstractButton& maxFilter) {
+    PeakListsImpl& peaks = m_.peakLists;
+    connect(&displayPeaks, &QAbstractButton::clicked, this,
+            [this, &peaks] { Guarded([&] { peaks.DisplayPeaks(); }); });
+    connect(&clearPeaks, &QAbstractButton::clicked, this,
+            [this, &peaks] { Guarded([&] { peaks.ClearAllPeaks(); }); });
+    maxFilter_ = &maxFilter;
 }
 
 void PeakListWindow::ShowChosenSet(int set) {
-    const MainWindowControls& c = window_.Controls();
+    const PeakListsControls& p = lists_.Controls();
     const int other = set == 1 ? 2 : 1;
-    c.peaksGroup->setTitle(m_.peakLists.PeaksCaptionFor(set));
+    p.peaksGroup->setTitle(m_.peakLists.PeaksCaptionFor(set));
     PeakList(set)->show();
     PeakList(other)->hide();
-    c.quasiPeakGroup->setTitle(set == 1 ? QStringLiteral("Quasi-Peak Measurement Set1")
+    p.quasiPeakGroup->setTitle(set == 1 ? QStringLiteral("Quasi-Peak Measurement Set1")
                                         : QStringLiteral("Quasi-Peak Measurement Set2"));
     QuasiList(set)->show();
     QuasiList(other)->hide();
-    (set == 1 ? c.selectMaxPeaks1 : c.selectMaxPeaks2)->show();
-    (set == 1 ? c.selectMaxPeaks2 : c.selectMaxPeaks1)->hide();
+    (set == 1 ? p.selectMaxPeaks1 : p.selectMaxPeaks2)->show();
+    (set == 1 ? p.selectMaxPeaks2 : p.selectMaxPeaks1)->hide();
 }
 
 QString PeakListWindow::PeaksCaption() {
-    return window_.Controls().peaksGroup->title();
+    return lists_.Controls().peaksGroup->title();
 }
 
 void PeakListWindow::SetPeaksCaption(const QString& caption) {
-    window_.Controls().peaksGroup->setTitle(caption);
+    lists_.Controls().peaksGroup->setTitle(caption);
 }
 
 bool PeakListWindow::MaxFilterTicked() {
-    const QCheckBox* box = window_.Controls().maxFilter;
-    return box != nullptr && box->isChecked();
+    return maxFilter_ != nullptr && maxFilter_->isChecked();
 }
 
 bool PeakListWindow::FaderCompensationTicked() {
-    return window_.Controls().faderCompensation->isChecked();
+    return strip_.Controls().faderCompensation->isChecked();
 }
 
 bool PeakListWindow::SelectBoxTicked(int set) {
-    return (set == 1 ? window_.Controls().selectMaxPeaks1 : window_.Controls().selectMaxPeaks2)->isChecked();
+    return (set == 1 ? lists_.Controls().selectMaxPeaks1 : lists_.Controls().selectMaxPeaks2)->isChecked();
 }
 
 void PeakListWindow::SetSelectBoxTicked(int set, bool ticked) {
-    QCheckBox* box = set == 1 ? window_.Controls().selectMaxPeaks1 : window_.Controls().selectMaxPeaks2;
+    QCheckBox* box = set == 1 ? lists_.Controls().selectMaxPeaks1 : lists_.Controls().selectMaxPeaks2;
     const QSignalBlocker block(box);
     box->setChecked(ticked);
 }
@@ -255,7 +264,7 @@ void PeakListWindow::ShowPeakResults(int set) {
     }
     // The print grid's view reads the grid when it is shown.
     if (StringGridModel* grid =
-            set == 1 ? window_.Controls().printGridModel1 : window_.Controls().printGridModel2) {
+            set == 1 ? lists_.Controls().printGridModel1 : lists_.Controls().printGridModel2) {
         if (grid->Grid() == &r.printGrid)
             grid->Reset();
         else

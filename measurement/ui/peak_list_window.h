@@ -12,17 +12,25 @@
 
 class QAction;
 class QListWidget;
+class QAbstractButton;
 class QMenu;
 
 namespace quorvel {
 
 class MainWindow;
+class PeakListsPanel;
+class RunStrip;
 struct MeasurementContext;
 
 class PeakListWindow : public QObject, public PeakListView {
     Q_OBJECT
   public:
-    PeakListWindow(MainWindow& window, MeasurementContext& m);
+    PeakListWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists, MeasurementContext& m);
+
+    // The chart panel's (results) "Displ. Peaks" and "Clr Peaks", which the root hands over, and
+    // its "MaxFilter" box, which the evaluation reads.
+    void BindChartButtons(QAbstractButton& displayPeaks, QAbstractButton& clearPeaks,
+                          const QAbstractButton& maxFilter);
 
     // ---- PeakListView -------------------------------------------------------------------------
     QString PeaksCaption() override;
@@ -53,13 +61,16 @@ class PeakListWindow : public QObject, public PeakListView {
     void Guarded(Handler handler);
 
     MainWindow& window_;
+    RunStrip& strip_;
+    PeakListsPanel& lists_;
     MeasurementContext& m_;
-    QMenu* peakMenu_ = nullptr;          // PopupMenu of ListBox1 / ListBox7
-    QMenu* quasiMenu_ = nullptr;         // PopupMenu of ListBox2 / ListBox8
-    QAction* considerDrift_ = nullptr;   // Meassure1
-    QAction* ignoreDrift_ = nullptr;     // Measure21
-    QAction* savePeaks_ = nullptr;       // SavePeakstoFile1
-    QAction* saveQuasiPeaks_ = nullptr;  // SavetoFile2
+    const QAbstractButton* maxFilter_ = nullptr;  // CheckBox3 "MaxFilter" of the chart panel
+    QMenu* peakMenu_ = nullptr;                   // PopupMenu of ListBox1 / ListBox7
+    QMenu* quasiMenu_ = nullptr;                  // PopupMenu of ListBox2 / ListBox8
+    QAction* considerDrift_ = nullptr;            // Meassure1
+    QAction* ignoreDrift_ = nullptr;              // Measure21
+    QAction* savePeaks_ = nullptr;                // SavePeakstoFile1
+    QAction* saveQuasiPeaks_ = nullptr;           // SavetoFile2
     int busy_ = 0;
 };
 

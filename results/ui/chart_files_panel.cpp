@@ -13,6 +13,8 @@
 #include <QUrl>
 
 #include "core/ui/main_window.h"
+#include "measurement/ui/run_strip.h"
+#include "results/ui/chart_panel.h"
 #include "results/ui/main_chart.h"
 
 namespace quorvel {
@@ -28,8 +30,9 @@ QStringList LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
-ChartFilesPanel::ChartFilesPanel(MainWindow& window, MainChart& chart, ChartFiles& files)
-    : QObject(&window), window_(window), chart_(chart), files_(files) {
+ChartFilesPanel::ChartFilesPanel(MainWindow& window, RunStrip& runStrip, ChartPanel& panel, MainChart& chart,
+                                 ChartFiles& files)
+    : QObject(&window), window_(window), runStrip_(runStrip), panel_(panel), chart_(chart), files_(files) {
     files_.SetView(this);
     const std::pair<const char*, std::function<void()>> entries[] = {
         {"chartonly1", [this] { files_.SaveChartClicked(1); }},
@@ -48,10 +51,11 @@ ChartFilesPanel::ChartFilesPanel(MainWindow& window, MainChart& chart, ChartFile
         if (QAction* entry = window_.MenuAction(QString::fromLatin1(name)))
             connect(entry, &QAction::triggered, this, handler);
     const MainWindowControls& c = window_.Controls();
+    const ChartPanelControls& p = panel_.Controls();
     connect(c.reloadProjectFiles, &QPushButton::clicked, this, [this] { files_.ReloadProjectFiles(); });
-    for (size_t i = 0; i < c.fileNameLabels.size(); ++i) {
-        watchedLabels_[i] = c.fileNameLabels[i];
-        c.fileNameLabels[i]->installEventFilter(this);
+    for (size_t i = 0; i < p.fileNameLabels.size(); ++i) {
+        watchedLabels_[i] = p.fileNameLabels[i];
+        p.fileNameLabels[i]->installEventFilter(this);
     }
     // Files dropped anywhere on the window reach it (its children take no drops of their own).
     window_.installEventFilter(this);
@@ -62,7 +66,7 @@ ChartFilesPanel::~ChartFilesPanel() {
 }
 
 QLabel* ChartFilesPanel::Label(FileLabel label) const {
-    return window_.Controls().fileNameLabels[size_t(label)];
+    return panel_.Controls().fileNameLabels[size_t(label)];
 }
 
 QString ChartFilesPanel::WindowCaption() {
@@ -92,7 +96,7 @@ void ChartFilesPanel::SetLabelBold(FileLabel bold) {
 }
 
 void ChartFilesPanel::SetFaderCompensationEnabled(bool enabled) {
-    window_.Controls().faderCompensation->setEnabled(enabled);
+    runStrip_.Controls().faderCompensation->setEnabled(enabled);
 }
 
 void ChartFilesPanel::SetBusy(bool busy) {

@@ -19,11 +19,14 @@ namespace quorvel {
 
 class MainChart;
 class MainWindow;
+class RunStrip;
+class ChartPanel;
 
 class ChartFilesPanel : public QObject, public ChartFilesView {
     Q_OBJECT
   public:
-    ChartFilesPanel(MainWindow& window, MainChart& chart, ChartFiles& files);
+    ChartFilesPanel(MainWindow& window, RunStrip& runStrip, ChartPanel& panel, MainChart& chart,
+                    ChartFiles& files);
     ~ChartFilesPanel() override;
 
     // The meta data window (Form24) the right button on "Chart:" opens.
@@ -54,6 +57,8 @@ class ChartFilesPanel : public QObject, public ChartFilesView {
     QLabel* Label(FileLabel label) const;
 
     MainWindow& window_;
+    RunStrip& runStrip_;
+    ChartPanel& panel_;
     MainChart& chart_;
     ChartFiles& files_;
     // The four file labels, kept here: the filter still sees their events while the main window

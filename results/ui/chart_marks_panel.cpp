@@ -18,11 +18,13 @@
 #include "core/ui/main_window.h"
 #include "measurement/peak_results.h"
 #include "measurement/segment_tables.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
 #include "results/chart_readout.h"
 #include "results/trace_math.h"
 #include "results/ui/chart_label_items.h"
+#include "results/ui/chart_panel.h"
 
 namespace quorvel {
 
@@ -69,14 +71,14 @@ ChartMarksPanel::~ChartMarksPanel() {
 }
 
 int ChartMarksPanel::ActiveSet() const {
-    const MainWindowControls& c = ctx_.window.Controls();
+    const RunStripControls& c = ctx_.runStrip.Controls();
     if (c.set1Radio->isChecked()) return 1;
     if (c.set2Radio->isChecked()) return 2;
     return 0;
 }
 
 bool ChartMarksPanel::Magnifying() const {
-    return ctx_.window.Controls().magnify->isChecked();
+    return ctx_.panel.Controls().magnify->isChecked();
 }
 
 bool ChartMarksPanel::InsidePlotSpan(int px) const {
@@ -136,10 +138,10 @@ void ChartMarksPanel::Chart1MouseDown(Qt::MouseButton button, QPoint pos) {
             return false;
         }
     };
-    const MainWindowControls& c = ctx_.window.Controls();
+    const ChartPanelControls& p = ctx_.panel.Controls();
     if (guarded([&] { return HarmonicStep(pos); })) return;
     if (guarded([&] { return MarkerStep(pos); })) return;
-    if (c.deltaMove->isChecked() && !Magnifying())
+    if (p.deltaMove->isChecked() && !Magnifying())
         ctx_.mainChart.DeltaBox()->position->setCoords(pos.x(), pos.y());
     guarded([&] {
         DeltaStep(pos, true);
@@ -150,8 +152,8 @@ void ChartMarksPanel::Chart1MouseDown(Qt::MouseButton button, QPoint pos) {
         return false;
     });
     UpdateDeltaDifferences(ctx_.marks);
-    const std::array<bool, 3> units = {c.unitDbuv->isChecked(), c.unitDbpw->isChecked(),
-                                       c.unitDbm->isChecked()};
+    const std::array<bool, 3> units = {p.unitDbuv->isChecked(), p.unitDbpw->isChecked(),
+                                       p.unitDbm->isChecked()};
     if (const std::optional<QString> text = quorvel::DeltaBoxText(ctx_.marks, units))
         ctx_.mainChart.DeltaBox()->setText(QString(*text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     Repaint();
@@ -165,7 +167,7 @@ void ChartMarksPanel::Chart1MouseDown(Qt::MouseButton button, QPoint pos) {
 }
 
 bool ChartMarksPanel::HarmonicStep(QPoint pos) {
-    if (!ctx_.window.Controls().harmonics->isChecked() || Magnifying()) return false;
+    if (!ctx_.panel.Controls().harmonics->isChecked() || Magnifying()) return false;
     ctx_.marks.HarmonicMarks.clear();
     if (!InsidePlotSpan(pos.x())) return false;
     const double f = plot_->xAxis->pixelToCoord(pos.x());
@@ -176,9 +178,9 @@ bool ChartMarksPanel::HarmonicStep(QPoint pos) {
 
 // True when the click ends here (outside the axis, or the set is full).
 bool ChartMarksPanel::MarkerStep(QPoint pos) {
-    const MainWindowControls& c = ctx_.window.Controls();
-    if (!c.markerNumbers->isChecked() || Magnifying()) return false;
-    c.markerNumbers->setChecked(false);
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    if (!p.markerNumbers->isChecked() || Magnifying()) return false;
+    p.markerNumbers->setChecked(false);
     const double x = plot_->xAxis->pixelToCoord(pos.x());
     const ChartAxis& bottom = ctx_.chart.BottomAxis();
     if (x < bottom.Minimum() || x > bottom.Maximum() + 1) return true;
@@ -199,8 +201,8 @@ bool ChartMarksPanel::MarkerStep(QPoint pos) {
 }
 
 void ChartMarksPanel::DeltaStep(QPoint pos, bool a) {
-    const MainWindowControls& c = ctx_.window.Controls();
-    QCheckBox* box = a ? c.markerA : c.markerB;
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    QCheckBox* box = a ? p.markerA : p.markerB;
     if (!box->isChecked() || Magnifying()) return;
     QStringList& marks = a ? ctx_.marks.MarkerAMarks : ctx_.marks.MarkerBMarks;
     double& freq = a ? ctx_.marks.MarkerAFreq : ctx_.marks.MarkerBFreq;
@@ -222,66 +224,66 @@ QString ChartMarksPanel::DeltaBoxText() const {
 // ---- The "Marker" tab -------------------------------------------------------------------------------
 
 void ChartMarksPanel::ConnectMarkerTab() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    c.harmonics->setToolTip(QStringLiteral("shift & click to change mode"));
-    connect(c.markerNumbers, &QCheckBox::toggled, this, [this](bool ticked) {
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    p.harmonics->setToolTip(QStringLiteral("shift & click to change mode"));
+    connect(p.markerNumbers, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!ticked) return;
-        const MainWindowControls& c = ctx_.window.Controls();
-        for (QCheckBox* box : {c.harmonics, c.markerA, c.markerB, c.deltaMove}) Untick(box);
-        (ActiveSet() == 2 ? c.markerShowOther : c.markerShow)->setChecked(true);
+        const ChartPanelControls& p = ctx_.panel.Controls();
+        for (QCheckBox* box : {p.harmonics, p.markerA, p.markerB, p.deltaMove}) Untick(box);
+        (ActiveSet() == 2 ? p.markerShowOther : p.markerShow)->setChecked(true);
     });
     const auto deltaBox = [this](bool a) {
         return [this, a](bool ticked) {
             if (!ticked) return;
-            const MainWindowControls& c = ctx_.window.Controls();
-            for (QCheckBox* box : {c.harmonics, a ? c.markerB : c.markerA, c.markerNumbers, c.deltaMove})
+            const ChartPanelControls& p = ctx_.panel.Controls();
+            for (QCheckBox* box : {p.harmonics, a ? p.markerB : p.markerA, p.markerNumbers, p.deltaMove})
                 Untick(box);
             ctx_.mainChart.DeltaBox()->setVisible(true);
             Repaint();
         };
     };
-    connect(c.markerA, &QCheckBox::toggled, this, deltaBox(true));
-    connect(c.markerB, &QCheckBox::toggled, this, deltaBox(false));
-    connect(c.deltaMove, &QCheckBox::toggled, this, [this](bool ticked) {
+    connect(p.markerA, &QCheckBox::toggled, this, deltaBox(true));
+    connect(p.markerB, &QCheckBox::toggled, this, deltaBox(false));
+    connect(p.deltaMove, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!ticked) return;
-        const MainWindowControls& c = ctx_.window.Controls();
-        for (QCheckBox* box : {c.markerA, c.harmonics, c.markerB}) Untick(box);
+        const ChartPanelControls& p = ctx_.panel.Controls();
+        for (QCheckBox* box : {p.markerA, p.harmonics, p.markerB}) Untick(box);
     });
-    for (QCheckBox* show : {c.markerShow, c.markerShowOther})
+    for (QCheckBox* show : {p.markerShow, p.markerShowOther})
         connect(show, &QCheckBox::clicked, this, [this] { Repaint(); });
     // The active set's "show" box stands in the place of the other.
-    connect(c.set1Radio, &QRadioButton::toggled, this, [this](bool set1) {
-        const MainWindowControls& c = ctx_.window.Controls();
-        c.markerShow->setVisible(set1);
-        c.markerShowOther->setVisible(!set1);
+    connect(ctx_.runStrip.Controls().set1Radio, &QRadioButton::toggled, this, [this](bool set1) {
+        const ChartPanelControls& p = ctx_.panel.Controls();
+        p.markerShow->setVisible(set1);
+        p.markerShowOther->setVisible(!set1);
         if (set1) return;
         // Choosing Set2 paints each "show" box in its set's colour; choosing Set1 leaves them.
         const ChartColours& colours = ctx_.chart.Colours();
-        PaintBoxBackground(c.markerShow, colours.Set1);
-        PaintBoxBackground(c.markerShowOther, colours.Set2);
+        PaintBoxBackground(p.markerShow, colours.Set1);
+        PaintBoxBackground(p.markerShowOther, colours.Set2);
     });
-    connect(c.clearMarkers, &QPushButton::clicked, this, &ChartMarksPanel::ClearMarkersClicked);
-    connect(c.clearLastMarker, &QPushButton::clicked, this, &ChartMarksPanel::ClearLastMarkerClicked);
-    connect(c.copyMarkers, &QPushButton::clicked, this, &ChartMarksPanel::CopyMarkersClicked);
-    connect(c.clearDelta, &QPushButton::clicked, this, &ChartMarksPanel::ClearDeltaClicked);
-    connect(c.clearHarmonics, &QPushButton::clicked, this, &ChartMarksPanel::ClearHarmonicsClicked);
-    connect(c.vLine, &QCheckBox::toggled, this, [this](bool ticked) {
+    connect(p.clearMarkers, &QPushButton::clicked, this, &ChartMarksPanel::ClearMarkersClicked);
+    connect(p.clearLastMarker, &QPushButton::clicked, this, &ChartMarksPanel::ClearLastMarkerClicked);
+    connect(p.copyMarkers, &QPushButton::clicked, this, &ChartMarksPanel::CopyMarkersClicked);
+    connect(p.clearDelta, &QPushButton::clicked, this, &ChartMarksPanel::ClearDeltaClicked);
+    connect(p.clearHarmonics, &QPushButton::clicked, this, &ChartMarksPanel::ClearHarmonicsClicked);
+    connect(p.vLine, &QCheckBox::toggled, this, [this](bool ticked) {
         QCPItemStraightLine* line = ctx_.mainChart.CursorLine();
         if (ticked) line->setPen(QPen(TextColourFor(ctx_.chart.BackColour()), 1));
         line->setVisible(ticked);
         plot_->RepaintLiveLayer();
     });
     // The defaults are selected items: "T1S1" "+" "T2S1".
-    const std::pair<QComboBox*, QStringList> boxes[3] = {{c.mathLeft, MathOperandItems()},
-                                                         {c.mathOperation, MathOperationItems()},
-                                                         {c.mathRight, MathOperandItems()}};
+    const std::pair<QComboBox*, QStringList> boxes[3] = {{p.mathLeft, MathOperandItems()},
+                                                         {p.mathOperation, MathOperationItems()},
+                                                         {p.mathRight, MathOperandItems()}};
     const int defaults[3] = {0, 1, 2};
     for (int i = 0; i < 3; ++i) {
         boxes[i].first->clear();
         boxes[i].first->addItems(boxes[i].second);
         boxes[i].first->setCurrentIndex(defaults[i]);
     }
-    connect(c.mathCalc, &QPushButton::clicked, this, &ChartMarksPanel::MathCalcClicked);
+    connect(p.mathCalc, &QPushButton::clicked, this, &ChartMarksPanel::MathCalcClicked);
 }
 
 void ChartMarksPanel::ClearMarkersClicked() {
@@ -299,9 +301,9 @@ void ChartMarksPanel::ClearLastMarkerClicked() {
 }
 
 void ChartMarksPanel::ClearDeltaClicked() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    Untick(c.markerA);
-    Untick(c.markerB);
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    Untick(p.markerA);
+    Untick(p.markerB);
     ctx_.mainChart.DeltaBox()->setVisible(false);
     ctx_.mainChart.DeltaBox()->setText(QString());
     ClearDeltaMarkers(ctx_.marks);
@@ -309,7 +311,7 @@ void ChartMarksPanel::ClearDeltaClicked() {
 }
 
 void ChartMarksPanel::ClearHarmonicsClicked() {
-    Untick(ctx_.window.Controls().harmonics);
+    Untick(ctx_.panel.Controls().harmonics);
     ctx_.marks.HarmonicMarks.clear();
     Repaint();
 }
@@ -373,11 +375,11 @@ void ChartMarksPanel::DrawMarginLinesKey() {
 // ---- Labels -------------------------------------------------------------------------------------
 
 void ChartMarksPanel::ConnectLabels() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    connect(c.setLabel, &QPushButton::clicked, this, &ChartMarksPanel::SetLabelClicked);
-    connect(c.timeStamp, &QPushButton::clicked, this, &ChartMarksPanel::TimeStampClicked);
-    connect(c.projStamp, &QPushButton::clicked, this, &ChartMarksPanel::ProjStampClicked);
-    connect(c.clearLabels, &QPushButton::clicked, this, &ChartMarksPanel::ClearLabelsClicked);
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    connect(p.setLabel, &QPushButton::clicked, this, &ChartMarksPanel::SetLabelClicked);
+    connect(p.timeStamp, &QPushButton::clicked, this, &ChartMarksPanel::TimeStampClicked);
+    connect(p.projStamp, &QPushButton::clicked, this, &ChartMarksPanel::ProjStampClicked);
+    connect(p.clearLabels, &QPushButton::clicked, this, &ChartMarksPanel::ClearLabelsClicked);
     popupMenu3_ = new QMenu(plot_);
     popupMenu3_->setObjectName(QStringLiteral("PopupMenu3"));
     QAction* clear2 = popupMenu3_->addAction(QStringLiteral("clear"));
@@ -495,10 +497,10 @@ void ChartMarksPanel::RestyleAllLabels() {
 // ---- The "Math" tab ---------------------------------------------------------------------------------
 
 void ChartMarksPanel::MathCalcClicked() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    CalculateMath(ctx_.chart, c.mathLeft->currentIndex(), c.mathOperation->currentIndex(),
-                  c.mathRight->currentIndex());
-    c.viewMath->setChecked(true);
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    CalculateMath(ctx_.chart, p.mathLeft->currentIndex(), p.mathOperation->currentIndex(),
+                  p.mathRight->currentIndex());
+    ctx_.panel.Controls().viewMath->setChecked(true);
     Repaint();
 }
 

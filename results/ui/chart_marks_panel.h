@@ -27,12 +27,16 @@ namespace quorvel {
 class ChartLabelItems;
 class ChartWidget;
 class MainWindow;
+class RunStrip;
+class ChartPanel;
 struct PeakResults;
 struct SegmentTables;
 struct CoreContext;
 
 struct ChartMarksContext {
     MainWindow& window;
+    RunStrip& runStrip;  // the set choice
+    ChartPanel& panel;   // the unit, harmonics and magnify boxes
     MainChart& mainChart;
     CoreContext& core;
     ChartModel& chart;

@@ -29,12 +29,14 @@
 #include "core/ui/main_window.h"
 #include "datafiles/editor_state.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/make_named.h"
 #include "platform/widgets/value_list_model.h"
 #include "results/chart_readout.h"
 #include "results/ui/chart_label_items.h"
 #include "results/ui/chart_overlay_painter.h"
+#include "results/ui/chart_panel.h"
 #include "results/ui/chart_tickers.h"
 
 namespace quorvel {
@@ -137,15 +139,15 @@ QWidget* MainChart::Lens() const {
 // ---- Boxes of the chart panel --------------------------------------------------------------------
 
 void MainChart::ConnectUnitBoxes() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    QCheckBox* boxes[3] = {c.unitDbuv, c.unitDbpw, c.unitDbm};
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    QCheckBox* boxes[3] = {p.unitDbuv, p.unitDbpw, p.unitDbm};
     for (int i = 0; i < 3; ++i)
         connect(boxes[i], &QCheckBox::clicked, this, [this, i](bool ticked) { UnitBoxClicked(i, ticked); });
 }
 
 void MainChart::UnitBoxClicked(int which, bool ticked) {
-    const MainWindowControls& c = ctx_.window.Controls();
-    QCheckBox* boxes[3] = {c.unitDbuv, c.unitDbpw, c.unitDbm};
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    QCheckBox* boxes[3] = {p.unitDbuv, p.unitDbpw, p.unitDbm};
     if (!ticked) {
         // The group always keeps one box ticked.
         const QSignalBlocker block(boxes[which]);
@@ -162,10 +164,10 @@ void MainChart::UnitBoxClicked(int which, bool ticked) {
 }
 
 void MainChart::ShowUnitState() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    const std::pair<QCheckBox*, bool> boxes[3] = {{c.unitDbuv, ctx_.display.CheckBox29},
-                                                  {c.unitDbpw, ctx_.display.CheckBox30},
-                                                  {c.unitDbm, ctx_.display.CheckBox31}};
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    const std::pair<QCheckBox*, bool> boxes[3] = {{p.unitDbuv, ctx_.display.CheckBox29},
+                                                  {p.unitDbpw, ctx_.display.CheckBox30},
+                                                  {p.unitDbm, ctx_.display.CheckBox31}};
     for (const auto& [box, ticked] : boxes) {
         const QSignalBlocker block(box);
         box->setChecked(ticked);
@@ -175,57 +177,58 @@ void MainChart::ShowUnitState() {
 
 void MainChart::ConnectAxisBoxes() {
     const MainWindowControls& c = ctx_.window.Controls();
+    const ChartPanelControls& p = ctx_.panel.Controls();
     SetLogBox(ctx_.view.LogTicked);
-    c.khzMhz->setChecked(ctx_.view.KhzMhzTicked);
-    c.edgeLeft->setChecked(true);
-    c.edgeRight->setChecked(true);
-    connect(c.logAxis, &QCheckBox::clicked, this, &MainChart::LogBoxClicked);
-    connect(c.khzMhz, &QCheckBox::clicked, this, [this](bool ticked) {
+    p.khzMhz->setChecked(ctx_.view.KhzMhzTicked);
+    p.edgeLeft->setChecked(true);
+    p.edgeRight->setChecked(true);
+    connect(p.logAxis, &QCheckBox::clicked, this, &MainChart::LogBoxClicked);
+    connect(p.khzMhz, &QCheckBox::clicked, this, [this](bool ticked) {
         ctx_.view.KhzMhzTicked = ticked;
         WithHourglass([this] { Refresh(); });
     });
-    for (QCheckBox* box : {c.edgeLeft, c.edgeRight})
+    for (QCheckBox* box : {p.edgeLeft, p.edgeRight})
         connect(box, &QCheckBox::clicked, this, [this] { Refresh(); });
     // The box only leaves the keyboard's tab order; the zoom reads it.
-    connect(c.zoomY, &QCheckBox::clicked, this, [box = c.zoomY] { box->setFocusPolicy(Qt::NoFocus); });
-    connect(c.showPeakNumbers, &QCheckBox::toggled, this, [this](bool ticked) {
+    connect(p.zoomY, &QCheckBox::clicked, this, [box = p.zoomY] { box->setFocusPolicy(Qt::NoFocus); });
+    connect(p.showPeakNumbers, &QCheckBox::toggled, this, [this](bool ticked) {
         ctx_.marks.ShowPeakNumbers = ticked;
         Refresh();
     });
-    c.legend->setVisible(ctx_.core.settings.Chart1Legend);
-    connect(c.legend, &QCheckBox::toggled, this, [this](bool ticked) {
+    p.legend->setVisible(ctx_.core.settings.Chart1Legend);
+    connect(p.legend, &QCheckBox::toggled, this, [this](bool ticked) {
         plot_->legend->setVisible(ticked);
         plot_->replot();
     });
-    connect(c.magnify, &QCheckBox::toggled, this, [this](bool ticked) {
-        const MainWindowControls& c = ctx_.window.Controls();
+    connect(p.magnify, &QCheckBox::toggled, this, [this](bool ticked) {
+        const ChartPanelControls& p = ctx_.panel.Controls();
         // Clicks under the lens set no marks.
-        for (QWidget* w : std::initializer_list<QWidget*>{c.harmonics, c.markerA, c.markerB, c.deltaMove})
+        for (QWidget* w : std::initializer_list<QWidget*>{p.harmonics, p.markerA, p.markerB, p.deltaMove})
             if (w) w->setEnabled(!ticked);
         lens_->setVisible(ticked);
         if (ticked) static_cast<quorvel::Lens*>(lens_.data())->TakeSource();
     });
     // Shift and a press on "Harm." switch the harmonic mode; the click that follows ticks the box.
-    c.harmonics->installEventFilter(this);
-    harmonicsBox_ = c.harmonics;
-    connect(c.harmonics, &QCheckBox::toggled, this, [this](bool ticked) {
+    p.harmonics->installEventFilter(this);
+    harmonicsBox_ = p.harmonics;
+    connect(p.harmonics, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!ticked) return;
-        const MainWindowControls& c = ctx_.window.Controls();
-        for (QCheckBox* box : {c.markerA, c.markerB, c.deltaMove})
+        const ChartPanelControls& p = ctx_.panel.Controls();
+        for (QCheckBox* box : {p.markerA, p.markerB, p.deltaMove})
             if (box) box->setChecked(false);
     });
     // Another tool page: the click modes end, and the marker page's frame is drawn anew in the
     // chosen set's colour.
     connect(c.pageControl1, &QTabWidget::currentChanged, this, [this] {
-        const MainWindowControls& c = ctx_.window.Controls();
-        if (c.markerTab) c.markerTab->update();
-        for (QCheckBox* box : {c.harmonics, c.markerA, c.markerB, c.deltaMove, c.markerNumbers})
+        const ChartPanelControls& p = ctx_.panel.Controls();
+        if (p.markerTab) p.markerTab->update();
+        for (QCheckBox* box : {p.harmonics, p.markerA, p.markerB, p.deltaMove, p.markerNumbers})
             if (box) box->setChecked(false);
     });
 }
 
 void MainChart::SetLogBox(bool ticked) {
-    QCheckBox* box = ctx_.window.Controls().logAxis;
+    QCheckBox* box = ctx_.panel.Controls().logAxis;
     const QSignalBlocker block(box);
     box->setChecked(ticked);
 }
@@ -276,9 +279,8 @@ void MainChart::WithHourglass(const std::function<void()>& work) {
 // ---- "Undo Zoom" and the clear commands ----------------------------------------------------------
 
 void MainChart::UndoZoomClicked() {
-    const MainWindowControls& c = ctx_.window.Controls();
     // So the undo that follows does not bring back a fade's view.
-    c.fade->setChecked(false);
+    ctx_.panel.Controls().fade->setChecked(false);
     const ValueListModel& rows = ctx_.window.ProjectRows();
     // By the keys as the grid shows them: a language translates them.
     const ProjectRowKeys& keys = ctx_.core.rowKeys;
@@ -293,13 +295,13 @@ void MainChart::UndoZoomClicked() {
 }
 
 void MainChart::ConnectClearCommands() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    connect(c.undoZoom, &QPushButton::clicked, this, &MainChart::UndoZoomClicked);
-    connect(c.clearChart, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearChart(); }); });
-    connect(c.clearTraces, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearTraces(); }); });
-    connect(c.clearAll, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearAll(); }); });
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    connect(p.undoZoom, &QPushButton::clicked, this, &MainChart::UndoZoomClicked);
+    connect(p.clearChart, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearChart(); }); });
+    connect(p.clearTraces, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearTraces(); }); });
+    connect(p.clearAll, &QPushButton::clicked, this, [this] { WithHourglass([this] { ClearAll(); }); });
     // The developer's "restore printgrid": both print grids anew from the peak lists.
-    connect(c.restoreGrid, &QPushButton::clicked, this,
+    connect(p.restoreGrid, &QPushButton::clicked, this,
             [this] { ctx_.measurement.peakLists.RebuildPrintGrid(); });
 }
 
@@ -318,14 +320,14 @@ void MainChart::ClearPeakDisplay() {
 }
 
 void MainChart::ClearChart() {
-    ResetFileLabel(ctx_.window.Controls().fileNameLabels[0], "Chart:");
+    ResetFileLabel(ctx_.panel.Controls().fileNameLabels[0], "Chart:");
     ClearSeries(ctx_.chart, ClearChartSeries());
     ClearPeakDisplay();
     Refresh();
 }
 
 void MainChart::ClearTraces() {
-    const auto& labels = ctx_.window.Controls().fileNameLabels;
+    const auto& labels = ctx_.panel.Controls().fileNameLabels;
     ResetFileLabel(labels[1], "Trace1:");
     ResetFileLabel(labels[2], "Trace2:");
     ResetFileLabel(labels[3], "Trace3:");
@@ -334,7 +336,7 @@ void MainChart::ClearTraces() {
 }
 
 void MainChart::ClearAll() {
-    const auto& labels = ctx_.window.Controls().fileNameLabels;
+    const auto& labels = ctx_.panel.Controls().fileNameLabels;
     const char* captions[4] = {"Chart:", "Trace1:", "Trace2:", "Trace3:"};
     for (int i = 0; i < 4; ++i) ResetFileLabel(labels[size_t(i)], captions[i]);
     ValueListModel& rows = ctx_.window.ProjectRows();
@@ -357,18 +359,30 @@ void MainChart::ClearAll() {
 
 void MainChart::ConnectSegmentLists() {
     const MainWindowControls& c = ctx_.window.Controls();
+    QRadioButton* set1 = ctx_.runStrip.Controls().set1Radio;
     const auto follow = [this] {
         const MainWindowControls& c = ctx_.window.Controls();
         const bool on = c.segments->isChecked();
-        const bool set1 = c.set1Radio->isChecked();
+        const RunStripControls& run = ctx_.runStrip.Controls();
+        const bool set1 = run.set1Radio->isChecked();
         // Only the chosen set's list can be ticked, and only while "Segm." is.
-        c.segmentList1->setEnabled(on && set1);
-        c.segmentList2->setEnabled(on && !set1);
-        c.segmentList1->setVisible(set1);
-        c.segmentList2->setVisible(!set1);
+        run.segmentList1->setEnabled(on && set1);
+        run.segmentList2->setEnabled(on && !set1);
+        run.segmentList1->setVisible(set1);
+        run.segmentList2->setVisible(!set1);
     };
     connect(c.segments, &QCheckBox::toggled, this, follow);
-    connect(c.set1Radio, &QRadioButton::toggled, this, follow);
+    connect(set1, &QRadioButton::toggled, this, follow);
+    // The segment borders of the chosen set, while "Segm." is ticked.
+    const auto borders = [this] {
+        const bool on = ctx_.window.Controls().segments->isChecked();
+        const bool set1 = ctx_.runStrip.Controls().set1Radio->isChecked();
+        ctx_.chart.Series(ChartRole::SegSet1).SetActive(on && set1);
+        ctx_.chart.Series(ChartRole::SegSet2).SetActive(on && !set1);
+    };
+    connect(c.segments, &QCheckBox::toggled, this, borders);
+    connect(set1, &QRadioButton::toggled, this, borders);
+    borders();
 }
 
 void MainChart::ConnectKeys() {
@@ -408,22 +422,22 @@ void MainChart::MakeTools() {
     label8_ = MakeNamed<QLabel>(plot_, "Label8");
     label8_->setAutoFillBackground(true);
     label8_->hide();
-    const MainWindowControls& c = ctx_.window.Controls();
-    c.segInfo->setVisible(ctx_.core.settings.Show_Seg_Info);
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    p.segInfo->setVisible(ctx_.core.settings.Show_Seg_Info);
 
     // The trace selectors of the read-outs: shown with ENA_MEASURE_PLUS; narrow to their button.
-    for (QComboBox* box : {c.traceSelector4, c.traceSelector5}) {
+    for (QComboBox* box : {p.traceSelector4, p.traceSelector5}) {
         const QSignalBlocker block(box);
         box->clear();
         for (const ReadOutItem& item : ReadOutItems()) box->addItem(QString::fromLatin1(item.text));
         box->setVisible(ctx_.core.settings.ENA_MEASURE_PLUS);
     }
-    c.traceSelector4->setCurrentIndex(kReadOutSet1Cor);
-    c.traceSelector5->setCurrentIndex(kReadOutSet2Cor);
+    p.traceSelector4->setCurrentIndex(kReadOutSet1Cor);
+    p.traceSelector5->setCurrentIndex(kReadOutSet2Cor);
     // Closed, a selector shows only its button; its list opens 100 px wide.
     const int narrow = plot_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
     int selector = 0;
-    for (QComboBox* box : {c.traceSelector4, c.traceSelector5}) {
+    for (QComboBox* box : {p.traceSelector4, p.traceSelector5}) {
         QWidget* popup = box->view()->window();
         popup->installEventFilter(this);
         selectorPopups_[selector++] = {popup, box};
@@ -542,13 +556,13 @@ void MainChart::OnMouseRelease(QMouseEvent* event) {
 }
 
 ZoomInput MainChart::CurrentZoomInput() const {
-    const MainWindowControls& c = ctx_.window.Controls();
+    const ChartPanelControls& p = ctx_.panel.Controls();
     ZoomInput input;
-    input.set = c.set2Radio->isChecked() ? 2 : 1;
-    input.fader = c.fade->isChecked()        ? FaderMode::Fade
-                  : c.clearFade->isChecked() ? FaderMode::Clear
+    input.set = ctx_.runStrip.Controls().set2Radio->isChecked() ? 2 : 1;
+    input.fader = p.fade->isChecked()        ? FaderMode::Fade
+                  : p.clearFade->isChecked() ? FaderMode::Clear
                                              : FaderMode::Off;
-    input.zoomY = c.zoomY->isChecked();
+    input.zoomY = p.zoomY->isChecked();
     input.atMouseDown = atMouseDown_;
     return input;
 }
@@ -580,7 +594,7 @@ void MainChart::UndoMouseZoom() {
 }
 
 void MainChart::ReadOut(QPoint pos) {
-    const MainWindowControls& c = ctx_.window.Controls();
+    const ChartPanelControls& p = ctx_.panel.Controls();
     const double x = plot_->xAxis->pixelToCoord(pos.x());
     if (!ReadOutInRange(ctx_.chart.BottomAxis(), x)) return;
     const auto colour = [](QLineEdit* edit, const QColor& colour) {
@@ -589,14 +603,14 @@ void MainChart::ReadOut(QPoint pos) {
         edit->setPalette(palette);
     };
     if (ctx_.editor.EditorOpen) {
-        c.readOutSet1->setText(EditorReadOutText(ctx_.chart, ctx_.display, ctx_.editor.EditorUnitText, x));
-        colour(c.readOutSet1, ctx_.chart.Colours().Edit);
-        c.readOutSet2->setText(kEditorOtherReadOut);
-        colour(c.readOutSet2, Qt::gray);
-        c.readOutFreq->setText(FreqReadOutText(x, false));
+        p.readOutSet1->setText(EditorReadOutText(ctx_.chart, ctx_.display, ctx_.editor.EditorUnitText, x));
+        colour(p.readOutSet1, ctx_.chart.Colours().Edit);
+        p.readOutSet2->setText(kEditorOtherReadOut);
+        colour(p.readOutSet2, Qt::gray);
+        p.readOutFreq->setText(FreqReadOutText(x, false));
         return;
     }
-    if (ctx_.core.settings.Show_Seg_Info && c.segInfo->isChecked()) {
+    if (ctx_.core.settings.Show_Seg_Info && p.segInfo->isChecked()) {
         const SegmentTables& tables = ctx_.measurement.tables;
         label8_->setText(
             SegmentInfoText(tables.Set1Segments, tables.Set2Segments, x).replace(QLatin1Char('\r'), '\n'));
@@ -607,29 +621,29 @@ void MainChart::ReadOut(QPoint pos) {
     } else {
         label8_->hide();
     }
-    const std::pair<QComboBox*, QLineEdit*> boxes[2] = {{c.traceSelector4, c.readOutSet1},
-                                                        {c.traceSelector5, c.readOutSet2}};
+    const std::pair<QComboBox*, QLineEdit*> boxes[2] = {{p.traceSelector4, p.readOutSet1},
+                                                        {p.traceSelector5, p.readOutSet2}};
     for (const auto& [selector, edit] : boxes) {
         const int index = selector->currentIndex();
         if (index < 0) continue;
         edit->setText(ReadOutText(ctx_.chart, ctx_.display, index, x));
         colour(edit, ctx_.chart.Colours().*ReadOutItems()[size_t(index)].colour);
     }
-    c.readOutFreq->setText(FreqReadOutText(x, ctx_.core.settings.ENA_HIGH_RES_KHZ));
+    p.readOutFreq->setText(FreqReadOutText(x, ctx_.core.settings.ENA_HIGH_RES_KHZ));
 }
 
 // ---- Painting -----------------------------------------------------------------------------------
 
 void MainChart::FillScene(OverlayScene& s) const {
-    const MainWindowControls& c = ctx_.window.Controls();
-    s.set1Shown = c.viewSet1->isChecked();
-    s.set2Shown = c.viewSet2->isChecked();
-    s.set1MarkersShown = c.markerShow ? c.markerShow->isChecked() : true;
-    s.set2MarkersShown = c.markerShowOther ? c.markerShowOther->isChecked() : true;
-    s.chosenSet = c.set2Radio->isChecked() ? 2 : 1;
-    s.unitTicked = {c.unitDbuv->isChecked(), c.unitDbpw->isChecked(), c.unitDbm->isChecked()};
-    s.leftEdgeTicked = c.edgeLeft->isChecked();
-    s.rightEdgeTicked = c.edgeRight->isChecked();
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    s.set1Shown = p.viewSet1->isChecked();
+    s.set2Shown = p.viewSet2->isChecked();
+    s.set1MarkersShown = p.markerShow ? p.markerShow->isChecked() : true;
+    s.set2MarkersShown = p.markerShowOther ? p.markerShowOther->isChecked() : true;
+    s.chosenSet = ctx_.runStrip.Controls().set2Radio->isChecked() ? 2 : 1;
+    s.unitTicked = {p.unitDbuv->isChecked(), p.unitDbpw->isChecked(), p.unitDbm->isChecked()};
+    s.leftEdgeTicked = p.edgeLeft->isChecked();
+    s.rightEdgeTicked = p.edgeRight->isChecked();
 }
 
 void MainChart::BeforeReplot() {
@@ -668,7 +682,7 @@ void MainChart::BeforeReplot() {
         const QFontMetrics boxMetrics(chartTool6_->font());
         const int width = boxMetrics.size(0, chartTool6_->text()).width() + 6;
         const QPoint at = DeltaBoxPlace(QRectF(plot_->axisRect()->rect()), width,
-                                        ctx_.window.Controls().fileNameLabels[3]->height());
+                                        ctx_.panel.Controls().fileNameLabels[3]->height());
         chartTool6_->position->setCoords(at.x(), at.y());
     }
 }

@@ -35,12 +35,16 @@ class ChartWidget;
 class FrequencyTicker;
 class LevelTicker;
 class MainWindow;
+class RunStrip;
+class ChartPanel;
 struct MeasurementContext;
 struct CoreContext;
 struct EditorState;
 
 struct MainChartContext {
     MainWindow& window;
+    RunStrip& runStrip;  // the set choice, the segment lists' visibility
+    ChartPanel& panel;   // the chart, its read-outs, boxes and buttons
     CoreContext& core;
     ChartModel& chart;
     ChartDisplayState& display;

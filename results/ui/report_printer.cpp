@@ -30,6 +30,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/ui/wait_cursor.h"
 #include "results/chart_files.h"
+#include "results/ui/chart_panel.h"
 
 namespace quorvel {
 
@@ -110,7 +111,7 @@ void DrawOp(QCPPainter& painter, const ReportOp& op, ChartWidget* chart) {
     }
 }
 
-bool LegendBoxTicked(const MainWindowControls& c, LegendBox box) {
+bool LegendBoxTicked(const ChartPanelControls& c, LegendBox box) {
     const QCheckBox* boxes[] = {nullptr,    c.viewSet1, c.viewSet2, c.viewRaw1, c.viewRaw2, c.viewCor,
                                 c.viewT1S1, c.viewT1S2, c.viewT2S1, c.viewT2S2, c.viewT3S1, c.viewT3S2};
     const QCheckBox* b = boxes[static_cast<int>(box)];
@@ -218,7 +219,7 @@ ReportInputs ReportPrinter::GatherInputs(int W, int H, int dpi) const {
         widest = std::max(widest, screenFont.horizontalAdvance(ctx_.items.Item(n).caption));
     const QScreen* screen = QGuiApplication::primaryScreen();
     in.headerColumn0 = HeaderColumn0Width(widest, screen ? screen->logicalDotsPerInch() : 96.0);
-    const MainWindowControls& c = ctx_.window.Controls();
+    const ChartPanelControls& c = ctx_.panel.Controls();
     for (const LegendRow& row : kLegendTable) {
         LegendCandidate entry;
         entry.name = QString::fromLatin1(row.name);

@@ -21,6 +21,7 @@ namespace quorvel {
 class ChartModel;
 class ChartWidget;
 class DateTimeTexts;
+class ChartPanel;
 class MainWindow;
 class Projects;
 struct PeakResults;
@@ -50,7 +51,8 @@ bool PaintReport(const ReportPlan& plan, QPrinter& printer, ChartWidget* chart, 
 QRect ReportOpBounds(const ReportOp& op, const QPaintDevice& device);
 
 struct ReportPrintContext {
-    MainWindow& window;  // the view boxes and the chart
+    MainWindow& window;  // the chart
+    ChartPanel& panel;   // the view boxes
     ChartModel& chart;
     ReportItems& items;
     PeakResults& peaks;

@@ -6,25 +6,29 @@
 
 #include "core/colour_settings.h"
 #include "core/ui/main_window.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
+#include "results/ui/chart_panel.h"
 
 namespace quorvel {
 
-SnapCursorTool::SnapCursorTool(MainWindow& window, const ChartModel& chart)
+SnapCursorTool::SnapCursorTool(MainWindow& window, RunStrip& runStrip, ChartPanel& panel,
+                               const ChartModel& chart)
     : QObject(window.Chart()), window_(window), chart_(chart), plot_(window.Chart()), cursor_(chart) {
     cursor_.SetView(this);
-    const MainWindowControls& c = window_.Controls();
-    cursor_.SetActiveSet(c.set2Radio->isChecked() ? 2 : 1);
-    connect(c.set1Radio, &QRadioButton::toggled, this,
+    const ChartPanelControls& p = panel.Controls();
+    const RunStripControls& run = runStrip.Controls();
+    cursor_.SetActiveSet(run.set2Radio->isChecked() ? 2 : 1);
+    connect(run.set1Radio, &QRadioButton::toggled, this,
             [this](bool set1) { cursor_.SetActiveSet(set1 ? 1 : 2); });
-    connect(c.snap, &QCheckBox::toggled, this, [this](bool ticked) {
+    connect(p.snap, &QCheckBox::toggled, this, [this](bool ticked) {
         if (ticked)
             cursor_.Create();
         else
             cursor_.Remove();
     });
-    if (c.snap->isChecked()) cursor_.Create();
+    if (p.snap->isChecked()) cursor_.Create();
 }
 
 void SnapCursorTool::ShowSnapCursor(double x) {

@@ -16,11 +16,13 @@ namespace quorvel {
 class ChartModel;
 class ChartWidget;
 class MainWindow;
+class RunStrip;
+class ChartPanel;
 
 class SnapCursorTool : public QObject, public SnapCursorView {
   public:
     // Owned by the main window's chart.
-    SnapCursorTool(MainWindow& window, const ChartModel& chart);
+    SnapCursorTool(MainWindow& window, RunStrip& runStrip, ChartPanel& panel, const ChartModel& chart);
 
     // What the arrow keys move (the root sets it as the CoreContext's ChartCursor).
     SnapCursor& Cursor() { return cursor_; }

@@ -29,8 +29,11 @@
 #include "core/settings_files.h"
 #include "core/ui/message_panel_widget.h"
 #include "core/waits.h"
+#include "measurement/ui/peak_lists_panel.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
+#include "results/ui/chart_panel.h"
 #include "results/ui/chart_pictures.h"
 
 namespace quorvel {
@@ -240,7 +243,8 @@ TEST_F(MainWindowOnScreen, NarrowScreenFitsTheRightHandPanelOnceAndStoresTheShif
     EXPECT_TRUE(PanelHas(MessageText(312) + " :" + QString::number(z)));
     ExpectRightHandPanelReachable();
     // The chart panel gave up all it could.
-    EXPECT_EQ(Main().Controls().panel1->width(), Main().Controls().panel1->minimumSizeHint().width());
+    const QWidget* panel1 = windows_->chartPanel->Controls().panel1;
+    EXPECT_EQ(panel1->width(), panel1->minimumSizeHint().width());
 
     const QString ini = folder_.path() + "/quorvel.ini";
     EXPECT_EQ(IniFile(ini).ReadInteger("Option", "HighDpi_Shift", -1), 0);  // kept in memory
@@ -268,7 +272,7 @@ class ChartEdges : public ::testing::Test {
         Controls().undoZoom->click();
         QApplication::sendPostedEvents();
     }
-    const MainWindowControls& Controls() { return windows_->mainWindow->Controls(); }
+    const ChartPanelControls& Controls() { return windows_->chartPanel->Controls(); }
     QImage Picture() {
         const QString path = folder_.path() + "/chart.png";
         EXPECT_TRUE(windows_->chartPictures->WritePng(path));
@@ -332,7 +336,7 @@ TEST_F(ShownMainWindow, ViewBoxesHaveTheirColourSquares) {
     ChartColours& colours = app_->chart.Colours();
     colours.Lim1 = QColor(0xFF, 0x80, 0x00);  // apart from the red of "Math"
     colours.Lim2 = QColor(0x30, 0x60, 0x90);
-    const MainWindowControls& c = Controls();
+    const ChartPanelControls& c = windows_->chartPanel->Controls();
     const struct {
         QCheckBox* box;
         QColor colour;
@@ -383,12 +387,13 @@ TEST_F(ShownMainWindow, BeepAndSelectBoxesStandAtTop8) {
     EXPECT_EQ(c.beep->geometry().right() + 1, messages->width() - 10);
     const QWidget* view = c.messagesBox->TextView();
     EXPECT_GT(view->y(), c.beep->geometry().bottom());
-    EXPECT_EQ(c.selectMaxPeaks1->y(), 8);
-    EXPECT_EQ(c.selectMaxPeaks1->geometry().right() + 1, c.peaksGroup->width() - 10);
-    QWidget* spin = c.peaksGroup->findChild<QWidget*>("SpinButton2");
+    const PeakListsControls& p = windows_->peakLists->Controls();
+    EXPECT_EQ(p.selectMaxPeaks1->y(), 8);
+    EXPECT_EQ(p.selectMaxPeaks1->geometry().right() + 1, p.peaksGroup->width() - 10);
+    QWidget* spin = p.peaksGroup->findChild<QWidget*>("SpinButton2");
     ASSERT_NE(spin, nullptr);
-    EXPECT_EQ(spin->geometry(), QRect(c.selectMaxPeaks1->x() - spin->width(), 8, 17, 21));
-    EXPECT_GT(c.peakList1->y(), spin->geometry().bottom());
+    EXPECT_EQ(spin->geometry(), QRect(p.selectMaxPeaks1->x() - spin->width(), 8, 17, 21));
+    EXPECT_GT(p.peakList1->y(), spin->geometry().bottom());
 }
 
 // Hints go away after five seconds in every window of the program, not only on the main
@@ -452,7 +457,7 @@ TEST_F(MainWindowOnScreen, ChartButtonsAndRunBoxesAreSizedToTheirCaptions) {
     for (const char* language : {"EN", "DE"}) {
         SCOPED_TRACE(language);
         Start(QStringLiteral("[Option]\r\nLanguage=%1\r\n").arg(QLatin1String(language)).toUtf8());
-        const MainWindowControls& c = Main().Controls();
+        const ChartPanelControls& c = windows_->chartPanel->Controls();
         const auto caption = [](const QAbstractButton* b) {
             return b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
         };
@@ -463,7 +468,8 @@ TEST_F(MainWindowOnScreen, ChartButtonsAndRunBoxesAreSizedToTheirCaptions) {
              {c.maxFilter, c.harmonics, c.magnify, c.showPeakNumbers, c.zoomY, c.khzMhz, c.snap})
             EXPECT_EQ(box->size(), caption(box) + QSize(38, 8)) << box->text().toStdString();
         // "Run both sets" is hidden unless an option shows it: the width it would get.
-        for (QCheckBox* box : {c.faderCompensation, c.runBothSets})
+        const RunStripControls& run = windows_->runStrip->Controls();
+        for (QCheckBox* box : {run.faderCompensation, run.runBothSets})
             EXPECT_EQ(box->isVisible() ? box->width() : box->sizeHint().width(), caption(box).width() + 38)
                 << box->text().toStdString() << " " << box->isVisible();
         if (QLatin1String(language) == QLatin1String("DE")) {

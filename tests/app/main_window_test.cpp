@@ -35,6 +35,7 @@
 #include "core/waits.h"
 #include "guarded_child.h"
 #include "datafiles/ui/table_editor_window.h"
+#include "measurement/ui/peak_lists_panel.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/scripted_dialogs.h"
@@ -313,8 +314,8 @@ TEST_F(StartupFixture, ControlsStartAsDescribed) {
     EXPECT_EQ(Find<QPushButton>("Button18")->toolTip(), "Update Cable Ampl Ant Lisn Seg Lim");
     EXPECT_EQ(Find<QLabel>("Label12")->toolTip(),
               "Please close the EN 61000-4-20 calculate window first to start a new measurement");
-    EXPECT_EQ(Main().PrintGrid1().Cell(2, 0), "Freq");
-    EXPECT_EQ(Main().PrintGrid2().Cell(2, 1), "[kHz]");
+    EXPECT_EQ(windows_->peakLists->PrintGrid1().Cell(2, 0), "Freq");
+    EXPECT_EQ(windows_->peakLists->PrintGrid2().Cell(2, 1), "[kHz]");
 }
 
 TEST_F(StartupFixture, CommandLineShiftAndCompactLayout) {

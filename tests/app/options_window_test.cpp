@@ -34,11 +34,13 @@
 #include "core/utils_waits.h"
 #include "core/virtual_clock.h"
 #include "instruments/families.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/ui/spin_edit.h"
 #include "qstring_printer.h"
 #include "results/chart_files.h"
+#include "results/ui/chart_panel.h"
 
 using namespace quorvel;
 
@@ -216,6 +218,8 @@ class OptionsFixture : public ::testing::Test {
     OptionsWindow& Options() { return *windows_->optionsWindow; }
     MainWindow& Main() { return *windows_->mainWindow; }
     const MainWindowControls& C() { return Main().Controls(); }
+    const RunStripControls& R() { return windows_->runStrip->Controls(); }
+    ChartPanel& Panel() { return *windows_->chartPanel; }
     template <typename T>
     T* Find(const char* name) {
         T* found = Options().findChild<T*>(QString::fromLatin1(name));
@@ -325,15 +329,15 @@ TEST_F(OptionsFixture, StoredSettingsThatAreOnRunTheirEffectsAtCreation) {
         "1\r\n"
         "Ena_FileDialog=1\r\nLoadLastOutPath=1\r\n[Labels]\r\nTransparent=1\r\n[Path]\r\nPath_Out_Last=/tmp/"
         "last\r\n");
-    EXPECT_FALSE(C().trackingGroup->isHidden());
-    EXPECT_FALSE(C().maxHold->isHidden());
-    EXPECT_FALSE(C().repeatRun->isHidden());
-    EXPECT_FALSE(C().runBothSets->isHidden());
-    EXPECT_EQ(Main().FileLabelPlace(3).row, 3);
+    EXPECT_FALSE(R().trackingGroup->isHidden());
+    EXPECT_FALSE(R().maxHold->isHidden());
+    EXPECT_FALSE(R().repeatRun->isHidden());
+    EXPECT_FALSE(R().runBothSets->isHidden());
+    EXPECT_EQ(Panel().FileLabelPlace(3).row, 3);
     // The generator panel, made after this window, shows its "%" box; a label set now is drawn
     // transparent.
     EXPECT_TRUE(app_.applications->generatorPanel.PercentVisible());
-    C().setLabel->click();
+    Panel().Controls().setLabel->click();
     EXPECT_TRUE(app_.results->chartMarks.ChartLabelSlots[1].transparent);
     EXPECT_TRUE(projectFiles_.calls.contains("FileDialogs 1"));
     EXPECT_EQ(app_.core.paths.OutPath, "/tmp/last");
@@ -342,11 +346,11 @@ TEST_F(OptionsFixture, StoredSettingsThatAreOnRunTheirEffectsAtCreation) {
 
 TEST_F(OptionsFixture, SettingsThatAreOffLeaveTheMainWindowAsItWasExceptRunBothSets) {
     Start();
-    EXPECT_TRUE(C().runBothSets->isHidden());  // follows the setting either way
-    EXPECT_TRUE(C().trackingGroup->isHidden());
-    EXPECT_TRUE(C().maxHold->isHidden());
+    EXPECT_TRUE(R().runBothSets->isHidden());  // follows the setting either way
+    EXPECT_TRUE(R().trackingGroup->isHidden());
+    EXPECT_TRUE(R().maxHold->isHidden());
     EXPECT_FALSE(app_.applications->generatorPanel.PercentVisible());
-    C().setLabel->click();
+    Panel().Controls().setLabel->click();
     EXPECT_FALSE(app_.results->chartMarks.ChartLabelSlots[1].transparent);
     EXPECT_FALSE(projectFiles_.calls.contains("FileDialogs 0"));
     const RealtimeRowIndex rt = Main().RealtimeRows();
@@ -364,9 +368,9 @@ TEST_F(OptionsFixture, BoxesShowAndHideTheMainWindowsControlsAtOnce) {
         QList<QWidget*> controls;
     };
     const Case cases[] = {
-        {3, &Settings::TGBox, {C().trackingGroup}},
-        {8, &Settings::Show_Both_Sets_Box, {C().runBothSets}},
-        {14, &Settings::MaxHold, {C().maxHold, C().repeatRun}},
+        {3, &Settings::TGBox, {R().trackingGroup}},
+        {8, &Settings::Show_Both_Sets_Box, {R().runBothSets}},
+        {14, &Settings::MaxHold, {R().maxHold, R().repeatRun}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -427,7 +431,7 @@ TEST_F(OptionsFixture, PlainBoxesSetTheirSettings) {
 
 TEST_F(OptionsFixture, LongFileNamesStackTheLabelsAndUntickingPutsThemBack) {
     Start();
-    const std::array<ChartLabelBound, 4> bounds = Main().ChartLabelBounds();
+    const std::array<ChartLabelBound, 4> bounds = Panel().ChartLabelBounds();
     const std::pair<int, int> cells[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(bounds[i].row, cells[i].first);
@@ -439,20 +443,20 @@ TEST_F(OptionsFixture, LongFileNamesStackTheLabelsAndUntickingPutsThemBack) {
     EXPECT_TRUE(app_.core.settings.ShowLongFileNames);
     Main().centralWidget()->findChild<QWidget*>("ClientArea")->layout()->activate();
     for (int i = 0; i < 4; ++i) {
-        const ChartLabelBound place = Main().FileLabelPlace(i);
+        const ChartLabelBound place = Panel().FileLabelPlace(i);
         EXPECT_EQ(place.row, i);
         EXPECT_EQ(place.column, 0);
-        QLabel* label = C().fileNameLabels[i];
+        QLabel* label = Panel().Controls().fileNameLabels[i];
         EXPECT_EQ(label->width(), 700);
         if (i > 0) {
-            QLabel* above = C().fileNameLabels[i - 1];
+            QLabel* above = Panel().Controls().fileNameLabels[i - 1];
             EXPECT_EQ(label->x(), above->x());
             EXPECT_EQ(label->y(), above->geometry().bottom() + 1 + 2);
         }
     }
 
     Box(6)->click();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Main().FileLabelPlace(i), bounds[i]) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Panel().FileLabelPlace(i), bounds[i]) << i;
 }
 
 // ---- Real time and the run guard -------------------------------------------------------------
@@ -511,8 +515,8 @@ TEST_F(OptionsFixture, TheRunModeSwitchesAreUsableOnlyWhileNoRunIsActive) {
         SCOPED_TRACE(c.name);
         flags.RunActive = c.runActive;
         flags.PauseRequested = c.paused;
-        C().play->setEnabled(c.playEnabled);
-        C().stop->setEnabled(c.runActive);
+        R().play->setEnabled(c.playEnabled);
+        R().stop->setEnabled(c.runActive);
         ProcessMessages();
         for (const char* name : {"CheckBox15", "RadioButton1", "RadioButton2", "Button6"})
             EXPECT_EQ(Find<QWidget>(name)->isEnabled(), c.usable) << name;
@@ -521,12 +525,12 @@ TEST_F(OptionsFixture, TheRunModeSwitchesAreUsableOnlyWhileNoRunIsActive) {
     // "Calculate" disables Play without a run: the switches stay usable.
     C().calculate->click();
     ProcessMessages();
-    EXPECT_FALSE(C().play->isEnabled());
+    EXPECT_FALSE(R().play->isEnabled());
     EXPECT_TRUE(Box(15)->isEnabled());
 
     // A disabled box cannot be ticked.
     flags.RunActive = true;
-    C().stop->setEnabled(true);
+    R().stop->setEnabled(true);
     ProcessMessages();
     segments_.calls.clear();
     Box(15)->click();
@@ -659,8 +663,8 @@ TEST_F(OptionsFixture, MiscDefaultRunsTheHandlerOfEveryBoxItChanges) {
     EXPECT_FALSE(s.TGBox || s.MaxHold || s.Ena_RTSA || s.Ena_FileDialog || s.Ena_Trace2);
     EXPECT_EQ(s.Harmonics_Order, 7);
     EXPECT_TRUE(s.Remeasure_All_Peaks);  // not one of the defaults
-    EXPECT_TRUE(C().trackingGroup->isHidden());
-    EXPECT_TRUE(C().maxHold->isHidden());
+    EXPECT_TRUE(R().trackingGroup->isHidden());
+    EXPECT_TRUE(R().maxHold->isHidden());
     EXPECT_EQ(segments_.calls, QStringList{"RealTime 0 warn 1"});
     EXPECT_EQ(projectFiles_.calls, QStringList{"FileDialogs 0"});
 }
@@ -778,7 +782,7 @@ TEST_F(OptionsFixture, ExitLeavesTheFileAsItWasAndTheChangesInEffect) {
     EXPECT_FALSE(Options().isVisible());
     EXPECT_EQ(UserFile(), before);
     EXPECT_TRUE(app_.core.settings.TGBox);
-    EXPECT_FALSE(C().trackingGroup->isHidden());
+    EXPECT_FALSE(R().trackingGroup->isHidden());
     EXPECT_EQ(app_.chart.Series(ChartRole::Lim1).PenWidth(), 3);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window),
               LookOfProgramStyle("Auric")->palette.color(QPalette::Window));

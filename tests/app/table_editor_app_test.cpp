@@ -25,6 +25,7 @@
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "qstring_printer.h"
+#include "results/ui/chart_panel.h"
 
 using namespace quorvel;
 
@@ -70,7 +71,7 @@ TEST_F(TableEditorAppTest, EditCableOpensTheEditorAndCloseGivesTheMainWindowBack
     for (const char* name :
          {"N1", "EditCable1", "EditLISN1", "EditAntenna1", "EditAmplifier1", "EditSegments1"})
         EXPECT_EQ(Entry(name)->isChecked(), QLatin1String(name) == QLatin1String("EditCable1")) << name;
-    const MainWindowControls& c = Main().Controls();
+    const ChartPanelControls& c = windows_->chartPanel->Controls();
     for (QCheckBox* box : {c.unitDbm, c.unitDbpw, c.unitDbuv}) EXPECT_TRUE(box->isHidden());
     EXPECT_FALSE(app_->chartDisplay.UnitBoxesVisible);
     EXPECT_FALSE(app_->chart.LeftAxis().TitleVisible());
@@ -142,7 +143,7 @@ TEST_F(TableEditorAppTest, EveryEditorEntryOpensItsKind) {
 }
 
 TEST_F(TableEditorAppTest, SetupEntriesWaitWhileTheEditorAsksThem) {
-    MainWindowEditorLinks links(Main(), app_->chartDisplay);
+    MainWindowEditorLinks links(Main(), *windows_->chartPanel, app_->chartDisplay);
     links.SetSetupEntriesEnabled(false);
     for (int kind = 1; kind <= 6; ++kind) EXPECT_FALSE(Entry(SetupEntryOfKind(kind))->isEnabled()) << kind;
     EXPECT_TRUE(Entry("EditReport1")->isEnabled());

@@ -21,6 +21,7 @@
 #include "instruments/connection_controller.h"
 #include "instruments/visa_binding.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "sim_instrument.h"
@@ -144,7 +145,7 @@ bool SoakRun::Start() {
 
     // Every peak re-measured after each pass, ignoring drift.
     app_->core.settings.Remeasure_All_Peaks = true;
-    windows_->mainWindow->Controls().remeasureNoDrift->setChecked(true);
+    windows_->runStrip->Controls().remeasureNoDrift->setChecked(true);
     dialogs_->ClearRecords();
     return true;
 }
@@ -159,13 +160,13 @@ void SoakRun::TakeDialogs(SoakPass& result, const char* step) {
 }
 
 void SoakRun::Play(SoakPass& result) {
-    MainWindow& main = *windows_->mainWindow;
-    main.Controls().play->click();
+    QPushButton* play = windows_->runStrip->Controls().play;
+    play->click();
     TakeDialogs(result, "play");
     const MessagePanel& panel = MainMessagePanel();
     for (const MessageLine& line : panel.Lines())
         if (line.colour == kMessageRed) result.problems << QStringLiteral("red line: ") + line.text;
-    if (!main.Controls().play->isEnabled()) result.problems << QStringLiteral("Play stays disabled");
+    if (!play->isEnabled()) result.problems << QStringLiteral("Play stays disabled");
     if (app_->core.runFlags.RunActive) result.problems << QStringLiteral("the run is still active");
     result.rawPoints = app_->chart.Series(ChartRole::Raw1).Count();
     const PeakSetResults& set1 = app_->measurement->peakResults.Set(1);

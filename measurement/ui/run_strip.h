@@ -1,0 +1,115 @@
+#pragma once
+
+// The run strip of the main window, between the logo and the language box above the chart: the
+// pre-scan group, Play, Pause and Stop, the measure-set and time groups, the analyzer switches
+// (VBW, PreAmp, Tracking Gen, RefLev) and the row of run boxes, made with their start state. The
+// root places it (MainArea::RunStrip) and sets it as the CoreContext's RunStripLink;
+// MeasurementWindow binds its controls to the engine.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+#include "core/run_strip_link.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace quorvel {
+
+struct CoreContext;
+
+// The strip's controls, each with its objectName beside it.
+struct RunStripControls {
+    QGroupBox* prescanGroup = nullptr;       // GroupBox13 "PreScan"
+    QCheckBox* prescan = nullptr;            // CheckBox52 "Prescan"
+    QLineEdit* prescanRate = nullptr;        // Edit7 "Sweep [s/MHz]"
+    QPushButton* play = nullptr;             // BitBtn1
+    QPushButton* pause = nullptr;            // BitBtn3
+    QPushButton* stop = nullptr;             // BitBtn2
+    QGroupBox* measureSet = nullptr;         // GroupBox2 "MeasureSet"
+    QRadioButton* set1Radio = nullptr;       // RadioButton1
+    QRadioButton* set2Radio = nullptr;       // RadioButton2
+    QLabel* estimatedTime = nullptr;         // Label4
+    QLabel* timeLeft = nullptr;              // Label5
+    QLabel* passCounter = nullptr;           // Label3
+    QProgressBar* progressBar1 = nullptr;    // ProgressBar1
+    QGroupBox* vbwGroup = nullptr;           // GroupBox9
+    QRadioButton* vbwAuto = nullptr;         // RadioButton6
+    QRadioButton* vbwOneToThree = nullptr;   // RadioButton7
+    QGroupBox* preAmpGroup = nullptr;        // GroupBox8
+    QRadioButton* preampSeg = nullptr;       // RadioButton3 "seg"
+    QRadioButton* preampOn = nullptr;        // RadioButton4 "on"
+    QRadioButton* preampOff = nullptr;       // RadioButton5 "off"
+    QGroupBox* trackingGroup = nullptr;      // GroupBox11
+    QCheckBox* trackingOn = nullptr;         // CheckBox39 "On"
+    QLineEdit* trackingLevel = nullptr;      // Edit5
+    QGroupBox* refLevGroup = nullptr;        // GroupBox12
+    QToolButton* refLevelUp = nullptr;       // SpinButton1Up
+    QToolButton* refLevelDown = nullptr;     // SpinButton1Down
+    QCheckBox* faderCompensation = nullptr;  // CheckBox37
+    QCheckBox* runBothSets = nullptr;        // CheckBox44
+    QCheckBox* remeasureNoDrift = nullptr;   // CheckBox35 "ND"
+    QCheckBox* remeasureDrift = nullptr;     // CheckBox50 "D"
+    QCheckBox* repeatRun = nullptr;          // CheckBox45 "S"
+    QCheckBox* maxHold = nullptr;            // CheckBox46 "M"
+    QCheckBox* zeroSpan = nullptr;           // CheckBox21 "EMI(ZeroSpan)"
+    QCheckBox* manyPeaks = nullptr;          // CheckBox22 "mPk"
+    // The segment check lists of Set1 and Set2, placed apart in the "Segm. (on/off)" group.
+    QListWidget* segmentList1 = nullptr;  // CheckListBox1
+    QListWidget* segmentList2 = nullptr;  // CheckListBox2
+};
+
+class RunStrip : public QObject, public RunStripLink {
+    Q_OBJECT
+  public:
+    // Makes the strip with its start state and that of the stored settings (read before).
+    explicit RunStrip(CoreContext& core);
+    // The strip's widget goes with the main window that holds it; one never placed goes here.
+    ~RunStrip() override;
+
+    // The strip's widget and the two segment lists, for MainWindow::PlaceArea.
+    QWidget* Widget() const { return strip_; }
+    std::array<QWidget*, 2> SegmentLists() const;
+    const RunStripControls& Controls() const { return c_; }
+
+    // The connection window's creation: the VBW group is usable with "1:3" chosen.
+    void EnableVbwChoice();
+
+    // ---- RunStripLink -------------------------------------------------------------------------
+    bool PlayEnabled() override;
+    void SetPlayEnabled(bool enabled) override;
+    void EnableStartupButtons() override;
+    void SetTimeLeftText(const QString& text) override;
+    void SetTrackingGroupVisible(bool visible) override;
+    void SetRunBothSetsVisible(bool visible) override;
+    void SetMaxHoldBoxesVisible(bool visible) override;
+
+  signals:
+    // Play, Pause or Stop became usable or unusable (a run starts or ends); the root connects it
+    // to OptionsWindow::FollowRunButtons.
+    void RunButtonsChanged();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Build();
+    void ApplyRunBoxFonts();
+    void ApplyStartState(CoreContext& core);
+
+    RunStripControls c_;
+    QPointer<QWidget> strip_;
+    std::array<QPointer<QWidget>, 2> segmentLists_;
+};
+
+}  // namespace quorvel
