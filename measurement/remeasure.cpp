@@ -13,6 +13,7 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_profile.h"
 #include "instruments/instrument_context.h"
+#include "instruments/operation_complete.h"
 #include "measurement/correction.h"
 #include "measurement/measurement_context.h"
 #include "measurement/peak_lists_impl.h"
@@ -129,23 +130,15 @@ void Remeasurement::SweepTimeWait() {
 }
 
 void Remeasurement::CompletionPoll() {
-    // The IEEE 488.2 status commands are the same for every family, as in the sequences' polls.
     InstrumentIo& io = m_.instruments.io;
     io.WriteAnalyzer("*ESE 1");
     m_.instruments.commands.StartAnalyzerSingleSweep();
-    io.WriteAnalyzer("*ESR?");
-    DelayMs(500, false);
-    (void)io.ReadAnalyzer(ConnectedTest::Skipped);
-    for (;;) {
-        ProcessMessages();
-        if (m_.core.runFlags.StopRequested) return;
-        io.WriteAnalyzer("*OPC;*ESR?");
-        DelayMs(1000, false);
-        // A poll that got no reply, or a reply that is no number, is polled again.
-        const InstrumentReply reply = io.ReadAnalyzer(ConnectedTest::Skipped);
-        const int status = reply.Received() ? SegmentSequences::ScanStatusValue(reply.Text()) : 0;
-        if (status & 1) return;
-    }
+    // The status the sweep's start left is dropped; then no time-out and no line.
+    OperationCompletePoll poll;
+    poll.query = "*OPC;*ESR?";
+    poll.reading = StatusReading::FirstTwoTrimmed;
+    poll.dropFirstAfterMs = 500;
+    (void)PollOperationComplete(io, m_.core.runFlags, poll);
 }
 
 void Remeasurement::BeepDone() {

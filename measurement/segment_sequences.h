@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "instruments/commands_words.h"
 #include "instruments/sequence_steps.h"
 #include "instruments/trace_readers.h"
 
@@ -75,10 +76,16 @@ class SegmentSequences {
     // The sweep time in seconds as float text.
     void SweepTime(double seconds);
     void SweepTimeEmi(double seconds);
-    // The VBW rule of the newer sequences.
-    void VbwRule(const QString& bw);
-    // The VBW step of the Rigol RSA: 3 x RBW when the box asks for it.
-    void RsaVbw(const QString& bw);
+    // How the VBW steps differ: the VBW by `scale` with the VBW box on (automatic off first);
+    // with the box off or the automatic VBW forced, the automatic VBW on when `autoWhenOff`, else
+    // nothing. An RBW that is no number gives message 79 (followed by a space when
+    // `spaceBeforeBandwidth`, as most steps write it) and nothing is sent.
+    struct VbwStep {
+        VbwScale scale;
+        bool autoWhenOff;
+        bool spaceBeforeBandwidth;
+    };
+    void Vbw(const QString& bw, const VbwStep& step);
     // RBW again, with 100 kHz for a 120 kHz quasi-peak when Skip120kHz asks for it.
     void RsaRbwAgain(const Seg& s);
     // The sweep time is given for 601 points; the analyzer's point count scales it.
@@ -87,9 +94,6 @@ class SegmentSequences {
     // The untimed "*ESR?" poll (message 88 after every 1001 polls); timedLimit >= 0: the poll
     // after that many ends it with message 89, and the segment counts as complete.
     void EsrPoll(int timedLimit = -1);
-    // The scan mode's VBW: with the VBW box on, automatic off and 3 x RBW (1000 for 200; a text
-    // that is no number gives message 79 and nothing is sent), else automatic.
-    void ScanVbw(const QString& bw);
     // The scan mode's completion: the first status read and dropped, then "*OPC;*ESR?" until the
     // operation-complete bit, without a time-out (message 88 after every 1001 polls).
     void ScanPoll();

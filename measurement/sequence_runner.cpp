@@ -145,7 +145,7 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             c.RequestAnalyzerScanTrace();
             break;
         case Step::ScanVbw:
-            ScanVbw(s.bw);
+            Vbw(s.bw, {VbwScale::ThreeTimesNarrow200, true, false});
             break;
         case Step::ScanPoll:
             ScanPoll();
@@ -172,7 +172,7 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             FixedWait(s);
             break;
         case Step::VbwTriple:
-            RsaVbw(s.bw);
+            Vbw(s.bw, {VbwScale::ThreeTimes, false, true});
             break;
         case Step::RsaSweepWait:
             RsaSweepWait(s);
@@ -211,7 +211,7 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             Write(QLatin1String(step.text));
             break;
         case Step::VbwRule:
-            VbwRule(s.bw);
+            Vbw(s.bw, {VbwScale::OneThreeTen, true, true});
             break;
         case Step::SweepTimeReadBack: {
             Write(QLatin1String(step.text));
