@@ -37,16 +37,18 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "instruments/commands_words.h"
 #include "instruments/families.h"
+#include "instruments/instrument_state.h"
 #include "instruments/sequence_steps.h"
 
 namespace quorvel {
 
 class CommandPort;
-struct InstrumentState;
 
 // A command and the pause after it, without dispatching events.
 struct ScriptLine {
@@ -228,6 +230,16 @@ struct ModelTraits {
     std::vector<OptionQuery> optionQueries;  // "Get Info"
 };
 
+// The two zero-span options of the main window (developer mode only).
+struct ZeroSpanOptions {
+    bool firstEnabled = false;
+    bool secondEnabled = false;
+    bool operator==(const ZeroSpanOptions&) const = default;
+};
+
+// AnalyzerProfile::sweepDelayMs of a family whose model rows in the identification set the delay.
+inline constexpr int kSweepDelayOfModelRows = -1;
+
 // Which segment loop measures a set: the family's sequences, or the scan mode's segment steps.
 enum class SegmentLoopKind { None, Sequences, Scan };
 
@@ -257,6 +269,18 @@ struct AnalyzerProfile {
     QStringList singleSweep;
     const char* pauseSweep = nullptr;
     const char* blankTrace1 = nullptr;
+
+    // ---- Identification (what it sets once the "*IDN?" reply named the family)
+    // The extra wait after a sweep (ModelSweepDelayMs); kSweepDelayOfModelRows where the family's
+    // model rows set it. Every family sets one: none keeps the previous analyzer's.
+    int sweepDelayMs = kDefaultModelSweepDelayMs;
+    // The main status bar's analyzer text: these words, followed by the firmware field when
+    // `panelWithFirmware` (nullptr: the family's model rows write it).
+    const char* panelText = nullptr;
+    bool panelWithFirmware = true;
+    // The main window's zero-span options for the identified model (nullptr, or nothing returned:
+    // left as they were).
+    std::optional<ZeroSpanOptions> (*zeroSpanOptions)(const InstrumentState&) = nullptr;
 
     // ---- Frequency and bandwidth
     const FrequencyForm* frequency = nullptr;
@@ -360,6 +384,14 @@ struct AnalyzerProfile {
         return markerDbuvOffset ? markerDbuvOffset(state) : 0;
     }
 };
+
+// The one list of the families with a profile, in family order (the order of the model rows):
+// a family number and the function that builds its profile (instruments/families/).
+struct FamilyProfile {
+    int family;
+    const AnalyzerProfile& (*profile)();
+};
+std::span<const FamilyProfile> FamilyProfiles();
 
 // The profile of a family; an empty profile for a family without one (none, or a number no
 // identification sets).

@@ -2,30 +2,32 @@
 
 namespace quorvel {
 
+namespace {
+
+constexpr FamilyProfile kFamilyProfiles[] = {
+    {kFamilyRigol, RigolProfile},
+    {kFamilySiglent, SiglentProfile},
+    {kFamilyHameg, HamegProfile},
+    {kFamilyRsFpc, RsFpcProfile},
+    {kFamilyRsFph, RsFphProfile},
+    {kFamilyOwonXsa, OwonXsaProfile},
+    {kFamilyOwonHsa, OwonHsaProfile},
+    {kFamilyUniT, UniTProfile},
+    {kFamilyVoskReceiver, VoskReceiverProfile},
+};
+
+}  // namespace
+
+std::span<const FamilyProfile> FamilyProfiles() {
+    return kFamilyProfiles;
+}
+
 const AnalyzerProfile& ProfileFor(int family) {
     static const AnalyzerProfile kNone;
-    switch (family) {
-        case kFamilyRigol:
-            return RigolProfile();
-        case kFamilySiglent:
-            return SiglentProfile();
-        case kFamilyHameg:
-            return HamegProfile();
-        case kFamilyRsFpc:
-            return RsFpcProfile();
-        case kFamilyRsFph:
-            return RsFphProfile();
-        case kFamilyOwonXsa:
-            return OwonXsaProfile();
-        case kFamilyOwonHsa:
-            return OwonHsaProfile();
-        case kFamilyUniT:
-            return UniTProfile();
-        case kFamilyVoskReceiver:
-            return VoskReceiverProfile();
-        default:
-            return kNone;
+    for (const FamilyProfile& row : kFamilyProfiles) {
+        if (row.family == family) return row.profile();
     }
+    return kNone;
 }
 
 }  // namespace quorvel

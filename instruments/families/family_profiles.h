@@ -1,7 +1,7 @@
 #pragma once
 
-// The families' profiles, each in its own file under instruments/families/; ProfileFor
-// (family_profiles.cpp) is the one place that maps a family number to one of them.
+// The families' profiles, each in its own file under instruments/families/; the table of
+// family_profiles.cpp (FamilyProfiles) is the one place that maps a family number to one of them.
 
 #include "instruments/analyzer_profile.h"
 

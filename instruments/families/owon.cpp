@@ -5,6 +5,7 @@
 #include "instruments/command_port.h"
 #include "instruments/families/family_profiles.h"
 #include "instruments/families/family_texts.h"
+#include "instruments/families/shared_rows.h"
 #include "instruments/instrument_state.h"
 #include "instruments/trace_readers.h"
 
@@ -133,6 +134,8 @@ AnalyzerProfile Common() {
     // An OWON loses commands that follow each other too closely, and answers the identity query
     // reliably only after a reset.
     p.writePacingMs = 500;
+    p.sweepDelayMs = 8000;
+    p.zeroSpanOptions = ZeroSpanOptionsOff;
     p.resetBeforeIdentityQuery = true;
     return p;
 }
@@ -141,6 +144,7 @@ const AnalyzerProfile& BuildXsa() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyOwonXsa;
+        p.panelText = "OWON XSA-";
         p.chooseSequence = ChooseXsaSequence;
         return p;
     }();
@@ -151,6 +155,7 @@ const AnalyzerProfile& BuildHsa() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyOwonHsa;
+        p.panelText = "OWON HSA-";
         p.chooseSequence = ChooseHsaSequence;
         return p;
     }();

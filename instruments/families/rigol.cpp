@@ -293,6 +293,13 @@ const SequencePlan* ChooseSequence(const SequenceChoice& c) {
     }
 }
 
+// The DSA has both zero-span options, the RSA neither; nothing without a model.
+std::optional<ZeroSpanOptions> ZeroSpanOptionsFor(const InstrumentState& state) {
+    if (state.InstrumentModel == kModelRsa) return ZeroSpanOptions{false, false};
+    if (state.InstrumentModel != kModelNone) return ZeroSpanOptions{true, true};
+    return std::nullopt;
+}
+
 const AnalyzerProfile& Build() {
     static const TraceRequestForm kTraceRequest{{":FORM:BORD NORM", ":FORM:TRACE:DATA REAL,32"},
                                                 ":TRAC:DATA? TRACE1"};
@@ -302,6 +309,8 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilyRigol;
+        p.sweepDelayMs = kSweepDelayOfModelRows;
+        p.zeroSpanOptions = ZeroSpanOptionsFor;
         p.preset = Preset;
         p.initMeasurement = InitMeasurement;
         // The scale command ends in a semicolon.

@@ -7,6 +7,7 @@
 #include "instruments/command_port.h"
 #include "instruments/families/family_profiles.h"
 #include "instruments/families/family_texts.h"
+#include "instruments/families/shared_rows.h"
 #include "instruments/instrument_state.h"
 #include "instruments/trace_readers.h"
 #include "platform/dialogs/dialogs.h"
@@ -139,6 +140,8 @@ AnalyzerProfile Common() {
     static const TraceRequestForm kTraceRequest{{":FORM:DATA REAL,32"}, ":TRAC:DATA? TRACE1"};
     static const Marker1Form kMarker1{{}, ":CALC:MARK1:X ", " Hz"};
     AnalyzerProfile p;
+    p.sweepDelayMs = 8000;
+    p.zeroSpanOptions = ZeroSpanOptionsOff;
     p.presetScript = {{":SYST:PRES"}};
     p.initMeasurement = InitMeasurement;
     p.unitDbm = ":UNIT:POW DBM";
@@ -187,6 +190,7 @@ const AnalyzerProfile& BuildFpc() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyRsFpc;
+        p.panelText = "RS FPC ";
         p.spectrumSetUp = {
             {"*CLS", 800}, {":UNIT:POW DBM"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL SAN"}, {":INST:SEL SPEC"}};
         p.rbw = FpcRbw;
@@ -207,6 +211,7 @@ const AnalyzerProfile& BuildFph() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyRsFph;
+        p.panelText = "RS FPH ";
         p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL SPECTRUM"}};
         p.rbw = FphRbw;
         p.readLevel = FphReadLevel;

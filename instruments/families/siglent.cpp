@@ -11,6 +11,7 @@
 #include "instruments/command_port.h"
 #include "instruments/families/family_profiles.h"
 #include "instruments/families/family_texts.h"
+#include "instruments/families/shared_rows.h"
 #include "instruments/instrument_state.h"
 #include "instruments/trace_readers.h"
 
@@ -396,6 +397,12 @@ const SequencePlan* ChooseSequence(const SequenceChoice& c) {
 
 constexpr ReferenceLevelStepForm kReferenceLevelStep{"DISP:WIND:TRAC:Y:RLEV", " DBM"};
 
+// Every sub-model has the first zero-span option only; nothing without one.
+std::optional<ZeroSpanOptions> ZeroSpanOptionsFor(const InstrumentState& state) {
+    if (state.SiglentSubModel == kSiglentNone) return std::nullopt;
+    return ZeroSpanOptions{true, false};
+}
+
 const AnalyzerProfile& Build() {
     static const TraceRequestForm kTraceRequest{{":TRAC1:MODE VIEW"}, ":TRACe:DATA? 1"};
     static const Marker1Form kMarker1{{":CALC:MARK1:STAT ON", ":CALC:MARK1:MODE POS", ":CALC:MARK1:TRAC 1"}};
@@ -404,6 +411,8 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilySiglent;
+        p.sweepDelayMs = kSweepDelayOfModelRows;
+        p.zeroSpanOptions = ZeroSpanOptionsFor;
         p.preset = Preset;
         p.initMeasurement = InitMeasurement;
         p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SENS:CAL:STAT OFF"}, {":SENSe:MODE SWEep"}};
