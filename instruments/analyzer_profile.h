@@ -240,6 +240,30 @@ struct ZeroSpanOptions {
 // AnalyzerProfile::sweepDelayMs of a family whose model rows in the identification set the delay.
 inline constexpr int kSweepDelayOfModelRows = -1;
 
+// The re-measurement routines (measurement/remeasure.cpp) a family selects for the two entries of
+// its peak menu, and the level readings of the immunity and CDN measurements. The numbers are the
+// program's method numbers, kept as they always were.
+enum RemeasureMethod : int {
+    kRemeasureNone = 0,
+    // The fixed-frequency mode's reading after the sweep time and the operation-complete poll
+    // (the R&S FPC and FPH).
+    kRemeasureFixedModeLevel = 3,
+    kRemeasureZeroSpanMarker = 5,  // zero span at F: the marker's quasi-peak after the dwell
+    // The drift scan around F with the reading of 5, of 3, of 8 and of 10 at every step.
+    kRemeasureDriftMarker = 6,
+    kRemeasureDriftFixedMode = 7,
+    kRemeasureReceiverReading = 8,  // the receiver's single quasi-peak reading over its link
+    kRemeasureDriftReceiver = 9,
+    kRemeasureMeterLevel = 10,  // the power meter's quasi-peak (the UNI-T)
+    kRemeasureDriftMeter = 11,
+    // The immunity and CDN readings: the peak or the average level, polled in the spectrum mode
+    // or read in zero span.
+    kRemeasurePolledPeak = 30,
+    kRemeasurePolledAverage = 31,
+    kRemeasureZeroSpanPeak = 50,
+    kRemeasureZeroSpanAverage = 51,
+};
+
 // Which segment loop measures a set: the family's sequences, or the scan mode's segment steps.
 enum class SegmentLoopKind { None, Sequences, Scan };
 
@@ -349,16 +373,16 @@ struct AnalyzerProfile {
     const char* estimateZeroSpan = nullptr;
     const char* estimateSweep = nullptr;
     double emiEstimateFactor = 1.8;
-    // The re-measurement methods of the two menu entries (0: none).
-    int remeasureMethod = 0;
-    int remeasureDriftMethod = 0;
+    // The re-measurement routines of the two menu entries: at F, and with the drift scan.
+    RemeasureMethod remeasureMethod = kRemeasureNone;
+    RemeasureMethod remeasureDriftMethod = kRemeasureNone;
     // The zero-span readings place marker 1 at the frequency before their sweep, and wait this
     // long after the single sweep of the re-measurement.
     bool markerBeforeZeroSpanSweep = false;
     quint32 markerSweepWaitMs = 0;
     bool sweepTimeReplyInMs = false;  // the sweep-time query answers in ms
-    // The immunity and CDN readings are polled in the spectrum mode (methods 30, 31) rather than
-    // taken in zero span (50, 51).
+    // The immunity and CDN readings are polled in the spectrum mode (kRemeasurePolledPeak and
+    // kRemeasurePolledAverage) rather than taken in zero span.
     bool polledLevelReading = false;
     // The RF coverage reading places marker 1 at the frequency before its sweep, and waits this
     // long after it.

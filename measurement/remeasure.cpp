@@ -3,6 +3,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/core_context.h"
 #include "core/decimal_separator.h"
@@ -165,39 +166,30 @@ void Remeasurement::RemeasurePeak(int set, int method, frepow& out, qint64 f) {
         ErrorBox(9);
         return;
     }
-    switch (method) {
-        case 3:
-            Method3(set, out, f);
-            break;
-        case 5:
-            Method5(set, out, f);
-            break;
-        case 6:
-        case 7:
-        case 9:
-        case 11:
-            DriftScan(set, method, out, f);
-            break;
-        case 8:
-            Method8(set, out, f);
-            break;
-        case 10:
-            Method10(set, out, f);
-            break;
-        case 30:
-        case 31:
-            CdnPoll(method, out, f);
-            break;
-        case 50:
-        case 51:
-            CdnZeroSpan(method, out, f);
-            break;
-        default:
-            break;
+    using Routine = void (Remeasurement::*)(int set, int method, frepow& out, qint64 f);
+    static constexpr std::pair<int, Routine> kRoutines[] = {
+        {kRemeasureFixedModeLevel, &Remeasurement::FixedModeLevel},
+        {kRemeasureZeroSpanMarker, &Remeasurement::ZeroSpanMarker},
+        {kRemeasureDriftMarker, &Remeasurement::DriftScan},
+        {kRemeasureDriftFixedMode, &Remeasurement::DriftScan},
+        {kRemeasureReceiverReading, &Remeasurement::ReceiverSingleReading},
+        {kRemeasureDriftReceiver, &Remeasurement::DriftScan},
+        {kRemeasureMeterLevel, &Remeasurement::MeterLevel},
+        {kRemeasureDriftMeter, &Remeasurement::DriftScan},
+        {kRemeasurePolledPeak, &Remeasurement::CdnPoll},
+        {kRemeasurePolledAverage, &Remeasurement::CdnPoll},
+        {kRemeasureZeroSpanPeak, &Remeasurement::CdnZeroSpan},
+        {kRemeasureZeroSpanAverage, &Remeasurement::CdnZeroSpan},
+    };
+    for (const auto& [routineMethod, routine] : kRoutines) {
+        if (routineMethod == method) {
+            (this->*routine)(set, method, out, f);
+            return;
+        }
     }
 }
 
-void Remeasurement::Method5(int set, frepow& out, qint64 f) {
+void Remeasurement::ZeroSpanMarker(int set, int, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
     c.ClearAnalyzerMarkers();
@@ -261,7 +253,7 @@ void Remeasurement::MeasureAtFrequencyMarker(const QString& att, const QString& 
     out.f = fText;
 }
 
-void Remeasurement::Method3(int set, frepow& out, qint64 f) {
+void Remeasurement::FixedModeLevel(int set, int, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
     MarkFrequency(f, set);
@@ -365,7 +357,7 @@ void Remeasurement::RestoreReceiverMode() {
     if (mode != 1) m_.instruments.commands.SetReceiverMode(mode);
 }
 
-void Remeasurement::Method8(int set, frepow& out, qint64 f) {
+void Remeasurement::ReceiverSingleReading(int set, int, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     out.p = QStringLiteral("-100");
     out.f = QString::number(f);
@@ -382,7 +374,7 @@ void Remeasurement::Method8(int set, frepow& out, qint64 f) {
     RestoreReceiverMode();
 }
 
-void Remeasurement::Method10(int set, frepow& out, qint64 f) {
+void Remeasurement::MeterLevel(int set, int, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
     MarkFrequency(f, set);
@@ -416,14 +408,14 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
 
     // 1. Set-up.
     switch (method) {
-        case 6:
+        case kRemeasureDriftMarker:
             c.SetAnalyzerContinuousOff();
             c.InitAnalyzerMeasurement(1);
             c.SetAnalyzerCalibrationOff();
             DelayMs(1000, false);
             c.ClearAnalyzerMarkers();
             break;
-        case 7:
+        case kRemeasureDriftFixedMode:
             c.SetAnalyzerContinuousOff();
             c.ClearAnalyzerMarkers();
             c.InitAnalyzerMeasurement(0);
@@ -431,13 +423,13 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
             c.SetAnalyzerAsciiFormat();
             c.SetAnalyzerContinuousOff();
             break;
-        case 9:
+        case kRemeasureDriftReceiver:
             c.SetAnalyzerContinuousOff();
             c.InitAnalyzerMeasurement(0);
             if (m_.core.settings.VOSK_MODE != 1) c.SetReceiverMode(kReceiverSweepMode);
             c.SetAnalyzerContinuousOff();
             break;
-        default:  // 11
+        default:  // kRemeasureDriftMeter
             c.InitAnalyzerMeasurement(0);
             DelayMs(1000, false);
             c.SetAnalyzerSweepTimeText(QStringLiteral("1"));
@@ -472,9 +464,11 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
                             QString::number(g.step) + QStringLiteral("Hz"));
 
     // 4. The best reading so far.
-    frepow best{method == 9 ? QString::number(f) : QStringLiteral("0"), QStringLiteral("-100")};
+    frepow best{method == kRemeasureDriftReceiver ? QString::number(f) : QStringLiteral("0"),
+                QStringLiteral("-100")};
     int i = 1;
-    if (method == 9 && g.lower > kReceiverScanLimitHz) Line(kMessageRed, MessageText(kReceiverFreqLimit));
+    if (method == kRemeasureDriftReceiver && g.lower > kReceiverScanLimitHz)
+        Line(kMessageRed, MessageText(kReceiverFreqLimit));
 
     QString cispr;
     CisprRbwFor(cispr, f);
@@ -485,23 +479,23 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
     frepow marker;
     for (qint64 u = g.lower; u <= g.upper; u += g.step) {
         if (u <= 1) continue;
-        if (method == 9 && u >= kReceiverScanLimitHz) break;
+        if (method == kRemeasureDriftReceiver && u >= kReceiverScanLimitHz) break;
         ProcessMessages();
-        if ((method == 6 || method == 11) && flags.StopRequested) break;
+        if ((method == kRemeasureDriftMarker || method == kRemeasureDriftMeter) && flags.StopRequested) break;
         MarkFrequency(u, set);
         frepow reading{QString::number(u), QString()};
         switch (method) {
-            case 6:
+            case kRemeasureDriftMarker:
                 c.ClearAnalyzerMarkers();
                 // A reading refused for an unset reference level keeps the previous one.
                 MeasureAtFrequencyMarker(QString::number(atF.Att), atF.PreAmp, cispr, marker, u);
                 reading.p = marker.p;
                 DelayMs(2000, false);
                 break;
-            case 7:
+            case kRemeasureDriftFixedMode:
                 MeasureAtFrequencyEsr(QString::number(atF.Att), atF.PreAmp, cispr, reading, u);
                 break;
-            case 9: {
+            case kRemeasureDriftReceiver: {
                 ReceiverReading(set, u, QStringLiteral("Remeasure consider drift"));
                 QString reply = m_.remeasureReceiver->TakeReceiverReply().remove(QLatin1Char('\n'));
                 if (reply.isEmpty()) {
@@ -511,7 +505,7 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
                 reading.p = reply;
                 break;
             }
-            default: {  // 11
+            default: {  // kRemeasureDriftMeter
                 c.SetAnalyzerPreamp(atF.PreAmp);
                 c.SetAnalyzerAttenuation(QString::number(atF.Att));
                 c.SetAnalyzerMeterRbw(cispr);
@@ -541,18 +535,18 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
         }
         ++i;
     }
-    if (method == 9) RestoreReceiverMode();
+    if (method == kRemeasureDriftReceiver) RestoreReceiverMode();
     out = best;
 }
 
-void Remeasurement::CdnPoll(int method, frepow& out, qint64 f) {
+void Remeasurement::CdnPoll(int, int method, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
     c.SetAnalyzerCenterFrequency(fText);
     DelayMs(100, false);
     c.SetAnalyzerRbwVbw(QStringLiteral("1000"));
-    c.SetAnalyzerDetector(method == 30 ? QStringLiteral("POS") : QStringLiteral("AVGRMS"), 0,
-                          QStringLiteral("notemi"));
+    c.SetAnalyzerDetector(method == kRemeasurePolledPeak ? QStringLiteral("POS") : QStringLiteral("AVGRMS"),
+                          0, QStringLiteral("notemi"));
     c.SetAnalyzerAsciiFormat();
     CompletionPoll();
     QString level;
@@ -562,7 +556,7 @@ void Remeasurement::CdnPoll(int method, frepow& out, qint64 f) {
     c.ClearAnalyzerMarkers();
 }
 
-void Remeasurement::CdnZeroSpan(int method, frepow& out, qint64 f) {
+void Remeasurement::CdnZeroSpan(int, int method, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
     const quint32 pacingMs = ModelTraitsFor(m_.instruments.state).zeroSpanPacingMs;
@@ -577,8 +571,8 @@ void Remeasurement::CdnZeroSpan(int method, frepow& out, qint64 f) {
     pace();
     c.SetAnalyzerSpan(QStringLiteral("0"));
     pace();
-    c.SetAnalyzerDetector(method == 50 ? QStringLiteral("POS") : QStringLiteral("AVGRMS"), 0,
-                          QStringLiteral("notemi"));
+    c.SetAnalyzerDetector(method == kRemeasureZeroSpanPeak ? QStringLiteral("POS") : QStringLiteral("AVGRMS"),
+                          0, QStringLiteral("notemi"));
     pace();
     c.SetAnalyzerSweepTimeText(QStringLiteral("2"));
     pace();

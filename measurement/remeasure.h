@@ -48,17 +48,18 @@ struct DriftGeometry {
 };
 DriftGeometry DriftGeometryFor(qint64 f, qint64 rbw, qint64 n);
 
-// The method of a family (its profile) for the two menu entries; 0 for a family without one.
+// The routine of a family (its profile) for the two menu entries; kRemeasureNone for a family
+// without one.
 int RemeasureMethodFor(const AnalyzerProfile& profile, bool drift);
 
 class Remeasurement {
   public:
     explicit Remeasurement(MeasurementContext& m);
 
-    // One re-measurement of set 1 or 2 at F Hz with a method of the table (3, 5 .. 11, 30, 31,
-    // 50, 51; others do nothing); fills `out` (f "0", p "-100" when the method takes no reading).
+    // One re-measurement of set 1 or 2 at F Hz with a RemeasureMethod (any other number does
+    // nothing); fills `out` (f "0", p "-100" when the method takes no reading).
     void RemeasurePeak(int set, int method, frepow& out, qint64 f);
-    // The scan points of method 6 (marker) and method 7 (event-status polling).
+    // The scan points of kRemeasureDriftMarker and kRemeasureDriftFixedMode (event-status polling).
     void MeasureAtFrequencyMarker(const QString& att, const QString& preamp, const QString& rbw, frepow& out,
                                   qint64 f);
     void MeasureAtFrequencyEsr(const QString& att, const QString& preamp, const QString& rbw, frepow& out,
@@ -75,15 +76,17 @@ class Remeasurement {
     void BeepDone();
     // false: "High[dBuV]" holds "not valid" (box 28 shown).
     bool HighLevelSet();
-    void Method5(int set, frepow& out, qint64 f);
-    void Method3(int set, frepow& out, qint64 f);
-    void Method8(int set, frepow& out, qint64 f);
-    void Method10(int set, frepow& out, qint64 f);
+    // The routines of RemeasureMethod (instruments/analyzer_profile.h), each of one or more
+    // methods; RemeasurePeak's table names them.
+    void ZeroSpanMarker(int set, int method, frepow& out, qint64 f);
+    void FixedModeLevel(int set, int method, frepow& out, qint64 f);
+    void ReceiverSingleReading(int set, int method, frepow& out, qint64 f);
+    void MeterLevel(int set, int method, frepow& out, qint64 f);
     void DriftScan(int set, int method, frepow& out, qint64 f);
     void ReceiverReading(int set, qint64 f, const QString& title);
     void RestoreReceiverMode();
-    void CdnPoll(int method, frepow& out, qint64 f);
-    void CdnZeroSpan(int method, frepow& out, qint64 f);
+    void CdnPoll(int set, int method, frepow& out, qint64 f);
+    void CdnZeroSpan(int set, int method, frepow& out, qint64 f);
     const AnalyzerProfile& Profile() const;
 
     MeasurementContext& m_;

@@ -81,7 +81,7 @@ void SegmentSequences::Vbw(const QString& bw, const VbwStep& step) {
     c.SetAnalyzerVbw(VbwFor(bw, step.scale));
 }
 
-void SegmentSequences::RsaRbwAgain(const Seg& s) {
+void SegmentSequences::RbwSkipping120kHz(const Seg& s) {
     const bool skip =
         m_.core.settings.Skip120kHz && s.bw == QLatin1String("120000") && s.Det == QLatin1String("QPEAK");
     m_.instruments.commands.SetAnalyzerRbw(skip ? QStringLiteral("100000") : s.bw);
@@ -108,7 +108,7 @@ void SegmentSequences::EsrPoll(int timedLimit) {
     (void)PollOperationComplete(m_.instruments.io, m_.core.runFlags, poll);
 }
 
-void SegmentSequences::RsaSweepWait(const Seg& s) {
+void SegmentSequences::SweepWaitPolledBeyond6s(const Seg& s) {
     if (s.Sweep <= kRsaFixedWaitUpToMs) {
         FixedWait(s);
         return;
@@ -133,7 +133,7 @@ void SegmentSequences::FinalScanPoll(const Seg& s) {
     (void)PollOperationComplete(m_.instruments.io, m_.core.runFlags, poll);
 }
 
-void SegmentSequences::SiglentCompletion(const Seg& s) {
+void SegmentSequences::OperationCompleteOrScaledWait(const Seg& s) {
     const Settings& st = m_.core.settings;
     if (st.ENA_OPC) {
         Write(QStringLiteral("*CLS"));
@@ -149,7 +149,7 @@ void SegmentSequences::SiglentCompletion(const Seg& s) {
     WaitMs(NonNegative(RoundHalfAway64(ms) + is.ModelSweepDelayMs), true, m_.core.runFlags);
 }
 
-void SegmentSequences::ScanPoll() {
+void SegmentSequences::ScanOperationComplete() {
     // The first status after the sweep is read and dropped; then no time-out.
     OperationCompletePoll poll;
     poll.query = "*OPC;*ESR?";

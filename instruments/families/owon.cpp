@@ -127,8 +127,8 @@ AnalyzerProfile Common() {
     p.segmentLoop = SegmentLoopKind::Sequences;
     p.estimateZeroSpan = "emi_fix";
     p.estimateSweep = "emi_scan";
-    p.remeasureMethod = 5;
-    p.remeasureDriftMethod = 6;
+    p.remeasureMethod = kRemeasureZeroSpanMarker;
+    p.remeasureDriftMethod = kRemeasureDriftMarker;
     p.sweepTimeReplyInMs = true;
     p.zeroSpanBeforeTrackingStep = true;
     // An OWON loses commands that follow each other too closely, and answers the identity query

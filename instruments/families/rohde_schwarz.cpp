@@ -112,14 +112,15 @@ const SequencePlan kFpcScanSegment{
     {DecimalDot, ContinuousOff, SweepTime(kSweepPerScanPoint), Attenuation, Preamp, Detector(1),
      OtherSetDetector(2, "notemi", kPlanTwoTraces), Write("DISP:TRAC2 ON", kPlanTwoTraces),
      Write("DISP:TRAC2 OFF", kPlanOneTrace), Rbw, ScanVbw, ScanStart, ScanStop, ScanStep, ScanStop,
-     Write("*ESE 1"), SingleSweep, ScanPoll, ReadScanTraces(" trace1:data?", " trace2:data?", K::Fpc, 1000)},
+     Write("*ESE 1"), SingleSweep, ScanOperationComplete,
+     ReadScanTraces(" trace1:data?", " trace2:data?", K::Fpc, 1000)},
     SecondTraceRule::WithTrace2Option};
 
 // The FPH: its main detector, set before and after the scan range, and one trace.
 const SequencePlan kFphScanSegment{
     "RunSegmentLoopFpc",
     {DecimalDot, ContinuousOff, SweepTime(kSweepPerScanPoint), Attenuation, Preamp, Detector(), Rbw, ScanVbw,
-     ScanStart, ScanStop, ScanStep, ScanStop, Detector(), Write("*ESE 1"), SingleSweep, ScanPoll,
+     ScanStart, ScanStop, ScanStep, ScanStop, Detector(), Write("*ESE 1"), SingleSweep, ScanOperationComplete,
      UnlessStopped(RequestScanTrace), UnlessStopped(Read(K::Fpc))}};
 
 // "Get Info": the options, one per line.
@@ -173,8 +174,8 @@ AnalyzerProfile Common() {
     p.segmentLoop = SegmentLoopKind::Scan;
     p.estimateZeroSpan = "emi_fix";
     p.estimateSweep = "emi_scan";
-    p.remeasureMethod = 3;
-    p.remeasureDriftMethod = 7;
+    p.remeasureMethod = kRemeasureFixedModeLevel;
+    p.remeasureDriftMethod = kRemeasureDriftFixedMode;
     p.polledLevelReading = true;
     return p;
 }

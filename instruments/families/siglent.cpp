@@ -249,11 +249,35 @@ const SequencePlan kSsaPolled{"MeasureSegmentSsaPolled", {BlankTrace1,   StartFr
                                                           RequestTrace,  Read(K::SiglentSsaDbm, 1)}};
 
 const SequencePlan kSsaDbuv{"MeasureSegmentSsaDbuv",
-                            {BlankTrace1, StartFrequency, Pause,       StopFrequency, Pause,         Rbw,
-                             Pause,       DecimalDot,     Attenuation, Pause,         kDbuvUnit,     Preamp,
-                             Pause,       Detector(),     Pause,       ContinuousOff, SweepTime(),   Pause,
-                             RbwVbw,      Pause,          SweepTime(), Pause,         StopFrequency, Pause,
-                             SingleSweep, Pause,          EsrPoll,     RequestTrace,  ReadByRbw(1)}};
+                            {BlankTrace1,
+                             StartFrequency,
+                             Pause,
+                             StopFrequency,
+                             Pause,
+                             Rbw,
+                             Pause,
+                             DecimalDot,
+                             Attenuation,
+                             Pause,
+                             kDbuvUnit,
+                             Preamp,
+                             Pause,
+                             Detector(),
+                             Pause,
+                             ContinuousOff,
+                             SweepTime(),
+                             Pause,
+                             RbwVbw,
+                             Pause,
+                             SweepTime(),
+                             Pause,
+                             StopFrequency,
+                             Pause,
+                             SingleSweep,
+                             Pause,
+                             EsrPoll,
+                             RequestTrace,
+                             ReadDbuvForEmiBandwidth(1)}};
 
 const SequencePlan kSsaDbuvTwoTraces{
     "MeasureSegmentSsaDbuvTwoTraces",
@@ -262,7 +286,7 @@ const SequencePlan kSsaDbuvTwoTraces{
           kTwoTraceDetectors,
           {ContinuousOff, SweepTime(), Pause, RbwVbw, Pause, SweepTime(), Pause, StopFrequency, Pause},
           kTwoTraceStart,
-          {EsrPoll, ReadTracesByRbw(":TRAC:DATA? 1", ":TRAC:DATA? 2", 1)}})};
+          {EsrPoll, ReadTracesDbuvForEmiBandwidth(":TRAC:DATA? 1", ":TRAC:DATA? 2", 1)}})};
 
 const SequencePlan kSsaTimeout{"MeasureSegmentSsaTimeout",
                                {BlankTrace1,
@@ -318,9 +342,12 @@ const SequencePlan kSiglentPolledPlus{
      Read(K::SiglentDbm)}};
 
 std::vector<SequenceStep> SweptRows(K reader) {
-    return {StartFrequency, StopFrequency, Rbw,         DecimalDot,   Attenuation, Preamp,
-            Detector(),     kSweepMode,    SweepTime(), kSweepNormal, Rbw,         VbwRule,
-            ContinuousOff,  SingleSweep,   Completion,  RequestTrace, Read(reader)};
+    return {StartFrequency, StopFrequency, Rbw,
+            DecimalDot,     Attenuation,   Preamp,
+            Detector(),     kSweepMode,    SweepTime(),
+            kSweepNormal,   Rbw,           VbwRule,
+            ContinuousOff,  SingleSweep,   OperationCompleteOrScaledWait,
+            RequestTrace,   Read(reader)};
 }
 const SequencePlan kSiglentNormal{"MeasureSegmentSiglentNormal", SweptRows(K::SiglentDbm)};
 const SequencePlan kSiglent{"MeasureSegmentSiglent", SweptRows(K::SiglentDbuv)};
@@ -331,7 +358,7 @@ const SequencePlan kSiglentTwoTraces{
           kTwoTraceDetectors,
           {kSweepMode, SweepTime(), kSweepNormal, Rbw, VbwRule, ContinuousOff},
           kTwoTraceStart,
-          {Completion, ReadTraces(":TRAC:DATA? 1", ":TRAC:DATA? 2", K::SiglentDbuv)}})};
+          {OperationCompleteOrScaledWait, ReadTraces(":TRAC:DATA? 1", ":TRAC:DATA? 2", K::SiglentDbuv)}})};
 
 // The real-time window: filter type, acquisition time, RBW.
 const std::vector<SequenceStep> kRealtimeWindow = {
@@ -451,8 +478,8 @@ const AnalyzerProfile& Build() {
         p.estimateZeroSpan = "emi";
         p.estimateSweep = "sweep";
         p.emiEstimateFactor = 1.1;
-        p.remeasureMethod = 5;
-        p.remeasureDriftMethod = 6;
+        p.remeasureMethod = kRemeasureZeroSpanMarker;
+        p.remeasureDriftMethod = kRemeasureDriftMarker;
         p.markerBeforeZeroSpanSweep = true;
         p.markerSweepWaitMs = 10000;
         p.markerBeforeCoverageSweep = true;

@@ -228,8 +228,8 @@ const AnalyzerProfile& Build() {
         p.meter = &kMeter;
         p.chooseSequence = ChooseSequence;
         p.segmentLoop = SegmentLoopKind::Sequences;
-        p.remeasureMethod = 10;
-        p.remeasureDriftMethod = 11;
+        p.remeasureMethod = kRemeasureMeterLevel;
+        p.remeasureDriftMethod = kRemeasureDriftMeter;
         p.continuousForTrackingGenerator = true;
         p.addModelTraits = AddModelTraits;
         return p;

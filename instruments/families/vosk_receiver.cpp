@@ -70,7 +70,7 @@ constexpr GainForm kGain{nullptr, ":POW:RF:GAIN "};
 constexpr SweepTimeTextForm kSweepTimeText{":SWE:TIME:AUTO ON", ":SWE:TIME:AUTO OFF", ":SWE:TIME ", "s"};
 
 // Its segment is measured over the link by the receiver segment (measurement/receiver_segment.h).
-const SequencePlan kSegment{"VoskMeasureSegment", {rows::ReceiverSegment}};
+const SequencePlan kSegment{"VoskMeasureSegment", {rows::SegmentOverReceiverLink}};
 
 const SequencePlan* ChooseSequence(const SequenceChoice&) {
     return &kSegment;
@@ -105,8 +105,8 @@ const AnalyzerProfile& Build() {
         p.trackingGenerator = &kTrackingGenerator;
         p.chooseSequence = ChooseSequence;
         p.segmentLoop = SegmentLoopKind::Sequences;
-        p.remeasureMethod = 8;
-        p.remeasureDriftMethod = 9;
+        p.remeasureMethod = kRemeasureReceiverReading;
+        p.remeasureDriftMethod = kRemeasureDriftReceiver;
         p.receiver = &kReceiver;
         return p;
     }();
