@@ -8,24 +8,45 @@
 // the family, and code above instruments/ asks the profile; nothing outside instruments/ tests a
 // family number.
 //
-// Adding a family:
-//   1. A family number in families.h (the settings files store it: never renumber) and the rule
-//      that sets it from the "*IDN?" reply in analyzer_identification.cpp.
-//   2. instruments/families/<maker>.cpp with its profile: the spellings it has (a field left empty
-//      means the family gets nothing for that operation), a hook where an operation's steps differ
-//      from every other family, its sequences as rows with the choice among them, and its model
-//      rows. Declare the profile in families/family_profiles.h, return it from ProfileFor
-//      (families/family_profiles.cpp) and add the family to ModelTraitsFor's list
-//      (analyzer_profile.cpp).
-//   3. A reply form no reader knows: a TraceReaderKind (trace_readers.h) with its decoding
-//      (trace_ascii.cpp or trace_block.cpp), named by the family's Read steps, and its byte
-//      fixtures in tests/instruments/trace_readers_test.cpp.
-//   4. A dialect for the simulated analyzer (tools/analyzer_sim/sim_profile.cpp) with its identity
+// Adding a family (each step names the files it touches; a reviewer checks them in this order):
+//   1. instruments/families.h: a family number (the settings files store it: never renumber).
+//      instruments/analyzer_identification.cpp: the rule that sets it from the "*IDN?" reply
+//      (VendorDispatch), with the sweep points and generator limits the reply gives.
+//   2. instruments/families/<maker>.cpp (new), listed in instruments/CMakeLists.txt, with its
+//      profile: the spellings it has (a field left empty means the family gets nothing for that
+//      operation), a hook where an operation's steps differ from every other family, its
+//      sequences as rows with the choice among them, its model rows, what the identification
+//      sets for it (sweepDelayMs: every family states one, panelText, zeroSpanOptions) and the
+//      RemeasureMethod of its two peak-menu entries.
+//   3. instruments/families/family_profiles.cpp: the profile's function and its row in the one
+//      table of families (FamilyProfiles). tests/instruments/family_profiles_test.cpp reads
+//      families.h and fails for a family without a row; the model rows and ProfileFor read the
+//      table, so there is nothing else to register.
+//   4. tools/analyzer_sim/sim_profile.cpp: a dialect for the simulated analyzer with its identity
 //      reply, replies and trace form.
-//   5. Golden logs: a device row in tests/instruments/commands_fixture.h with its cases in
-//      tests/instruments/commands_*_test.cpp (every operation the family answers), and its
-//      sequences in tests/measurement/sequence_logs_test.cpp (the logs are written once with
-//      QV_WRITE_GOLDEN=1 and reviewed line by line).
+//   5. Tests: tests/instruments/analyzer_identification_test.cpp (a row of the table for each
+//      identity, and the family of the simulated profile); golden logs: a device row in
+//      tests/instruments/commands_fixture.h with its cases in tests/instruments/commands_*_test.cpp
+//      (every operation the family answers), and its sequences in
+//      tests/measurement/sequence_logs_test.cpp with tests/fixtures/sequences/golden_logs.txt (the
+//      logs are written once with QV_WRITE_GOLDEN=1 and reviewed line by line); its methods in the
+//      table of tests/measurement/remeasure_test.cpp (RemeasureMethodFor).
+// A family unlike the others also touches:
+//   - a reply form no reader knows: a TraceReaderKind (trace_readers.h) with its decoding
+//     (trace_ascii.cpp or trace_block.cpp), named by the family's Read steps, and its byte
+//     fixtures in tests/instruments/trace_readers_test.cpp;
+//   - a step no sequence has yet: a Step kind named for what it asks (sequence_steps.h, with its
+//     rows:: short form) and its case in SegmentSequences::RunStep (measurement/sequence_runner.cpp),
+//     its routine in measurement/sequence_blocks.cpp; a wait for the sweep goes through
+//     PollOperationComplete (instruments/operation_complete.h), a VBW through VbwFor;
+//   - a re-measurement no routine takes: a RemeasureMethod (below) and its routine in
+//     measurement/remeasure.cpp, in RemeasurePeak's table;
+//   - sub-models: a code in families.h and the field of InstrumentState and SequenceChoice, set by
+//     the family's model rows in analyzer_identification.cpp (IdentifyRigolModel and the like),
+//     which then also set ModelSweepDelayMs and the panel text (sweepDelayMs =
+//     kSweepDelayOfModelRows);
+//   - facts of the instrument beyond its commands (the receiver's filter tables): a header of the
+//     family beside its file (families/vosk_receiver.h).
 // A firmware or model quirk: a model row or a branch of the family's hook on the identification
 // (InstrumentModel, the sub-model codes, FirmwareVersion), a sequence row of its own where the
 // order of steps differs; the golden log of the operation or sequence with that model's device

@@ -5,7 +5,6 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_profile.h"
 #include "instruments/command_port.h"
-#include "instruments/families/family_profiles.h"
 #include "instruments/families/family_texts.h"
 #include "instruments/families/shared_rows.h"
 #include "instruments/instrument_state.h"
