@@ -106,6 +106,13 @@ QString Remeasurement::Dwell() const {
     return ProjectRow(m_.core.rowKeys.QpDwellTime);
 }
 
+Remeasurement::PointSettings Remeasurement::SettingsAt(int set, qint64 f) const {
+    PointSettings settings;
+    FindSegmentAttAmp(m_.tables.Working(set), settings.seg, f);
+    CisprRbwFor(settings.rbw, f);
+    return settings;
+}
+
 void Remeasurement::MarkFrequency(qint64 f, int set) {
     const QColor colour = set == 1 ? m_.chart.Colours().Set1 : m_.chart.Colours().Set2;
     m_.chartMarks->DrawFreqMark(QString(), colour, Qt::SolidLine, static_cast<double>(f) / 1000.0, -1);
@@ -195,10 +202,7 @@ void Remeasurement::ZeroSpanMarker(int set, int, frepow& out, qint64 f) {
     c.ClearAnalyzerMarkers();
     c.SetAnalyzerCalibrationOff();
     MarkFrequency(f, set);
-    AttAmp seg;
-    FindSegmentAttAmp(m_.tables.Working(set), seg, f);
-    QString rbw;
-    CisprRbwFor(rbw, f);
+    const auto [seg, rbw] = SettingsAt(set, f);
     c.SetAnalyzerContinuousOff();
     c.InitAnalyzerMeasurement(1);
     DelayMs(1000, false);
@@ -253,23 +257,35 @@ void Remeasurement::MeasureAtFrequencyMarker(const QString& att, const QString& 
     out.f = fText;
 }
 
-void Remeasurement::FixedModeLevel(int set, int, frepow& out, qint64 f) {
+void Remeasurement::FixedModeSetUp() {
     AnalyzerCommands& c = m_.instruments.commands;
-    const QString fText = QString::number(f);
-    MarkFrequency(f, set);
     c.SetAnalyzerContinuousOff();
     c.ClearAnalyzerMarkers();
     c.InitAnalyzerMeasurement(0);
     c.SetAnalyzerFixedMode();
     c.SetAnalyzerAsciiFormat();
     c.SetAnalyzerContinuousOff();
+}
+
+void Remeasurement::FixedModeReading(frepow& out, const QString& fText) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    c.StartAnalyzerSingleSweep();
+    SweepTimeWait();
+    BeepDone();
+    CompletionPoll();
+    c.ReadAnalyzerFixedLevel(out.p);
+    out.f = fText;
+}
+
+void Remeasurement::FixedModeLevel(int set, int, frepow& out, qint64 f) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    const QString fText = QString::number(f);
+    MarkFrequency(f, set);
+    FixedModeSetUp();
     DelayMs(1000, false);
     c.SetAnalyzerCenterFrequency(fText);
     DelayMs(1000, false);
-    AttAmp seg;
-    FindSegmentAttAmp(m_.tables.Working(set), seg, f);
-    QString rbw;
-    CisprRbwFor(rbw, f);
+    const auto [seg, rbw] = SettingsAt(set, f);
     const QString span = ProjectRow(m_.core.rowKeys.DriftSpan);
     if (span == kNotValid) {
         ErrorBox(kSpanNotSetBox);
@@ -283,12 +299,7 @@ void Remeasurement::FixedModeLevel(int set, int, frepow& out, qint64 f) {
     c.SetAnalyzerAttenuation(QString::number(seg.Att));
     c.SetAnalyzerRbwVbw(rbw);
     if (!HighLevelSet()) return;
-    c.StartAnalyzerSingleSweep();
-    SweepTimeWait();
-    BeepDone();
-    CompletionPoll();
-    c.ReadAnalyzerFixedLevel(out.p);
-    out.f = fText;
+    FixedModeReading(out, fText);
 }
 
 void Remeasurement::MeasureAtFrequencyEsr(const QString& att, const QString& preamp, const QString& rbw,
@@ -303,12 +314,7 @@ void Remeasurement::MeasureAtFrequencyEsr(const QString& att, const QString& pre
     c.SetAnalyzerPreamp(preamp);
     c.SetAnalyzerAttenuation(att);
     c.SetAnalyzerRbwVbw(rbw);
-    c.StartAnalyzerSingleSweep();
-    SweepTimeWait();
-    BeepDone();
-    CompletionPoll();
-    c.ReadAnalyzerFixedLevel(out.p);
-    out.f = fText;
+    FixedModeReading(out, fText);
 }
 
 void Remeasurement::ReceiverReading(int set, qint64 f, const QString& title) {
@@ -378,10 +384,7 @@ void Remeasurement::MeterLevel(int set, int, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
     MarkFrequency(f, set);
-    AttAmp seg;
-    FindSegmentAttAmp(m_.tables.Working(set), seg, f);
-    QString rbw;
-    CisprRbwFor(rbw, f);
+    const auto [seg, rbw] = SettingsAt(set, f);
     c.SetAnalyzerContinuousOff();
     c.InitAnalyzerMeasurement(0);
     DelayMs(1000, false);
@@ -416,12 +419,7 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
             c.ClearAnalyzerMarkers();
             break;
         case kRemeasureDriftFixedMode:
-            c.SetAnalyzerContinuousOff();
-            c.ClearAnalyzerMarkers();
-            c.InitAnalyzerMeasurement(0);
-            c.SetAnalyzerFixedMode();
-            c.SetAnalyzerAsciiFormat();
-            c.SetAnalyzerContinuousOff();
+            FixedModeSetUp();
             break;
         case kRemeasureDriftReceiver:
             c.SetAnalyzerContinuousOff();

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+#include "measurement/segment_tables.h"
+
 namespace quorvel {
 
 struct AnalyzerProfile;
@@ -69,10 +71,20 @@ class Remeasurement {
     // The project grid's row by its (possibly translated) key; empty when there is no grid.
     QString ProjectRow(const QString& key) const;
     QString Dwell() const;
+    // The segment settings of the set's table at F and the CISPR bandwidth for F.
+    struct PointSettings {
+        AttAmp seg;
+        QString rbw;
+    };
+    PointSettings SettingsAt(int set, qint64 f) const;
     void MarkFrequency(qint64 f, int set);
     void DwellWait();
     void SweepTimeWait();
     void CompletionPoll();
+    // The fixed-frequency mode with ASCII readings, the sweep stopped and the markers cleared.
+    void FixedModeSetUp();
+    // The sweep, its estimated time, the operation-complete poll and the fixed mode's level at F.
+    void FixedModeReading(frepow& out, const QString& fText);
     void BeepDone();
     // false: "High[dBuV]" holds "not valid" (box 28 shown).
     bool HighLevelSet();
