@@ -1,5 +1,6 @@
 #include "applications/immunity_files.h"
 
+#include "datafiles/table_file_io.h"
 #include "platform/ini/ini_file.h"
 
 namespace quorvel {
@@ -41,8 +42,8 @@ bool WritePoints(const FrepowTable& table, const QString& path, const QString& d
     IniFile ini(path);
     ini.SetAutoFlush(false);
     ini.Clear();
-    ini.WriteString(kApplication, QStringLiteral("Software"), QStringLiteral("Halvek QN-X47-F28"));
-    ini.WriteString(kApplication, QStringLiteral("Version"), QStringLiteral("Quorvel V09.19"));
+    ini.WriteString(kApplication, QStringLiteral("Software"), table_file::kSoftwareName);
+    ini.WriteString(kApplication, QStringLiteral("Version"), table_file::kProgramVersionName);
     ini.WriteString(kApplication, QStringLiteral("Date"), dateText);
     if (!forward) ini.WriteString(kData, QStringLiteral("Level"), table[0].p);
     const int n = table.Count();

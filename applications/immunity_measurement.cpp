@@ -125,8 +125,10 @@ frepow CommandImmunityMeasurements::MeasureImmunityPoint(int variant, qint64 fre
     }
     DelayMs(kSettleMs, false);
 
-    const int method = ProfileFor(links_.state).polledLevelReading ? 30 + (variant == 1 ? 1 : 0)
-                                                                   : 50 + (variant == 1 ? 1 : 0);
+    const bool average = variant == 1;
+    const int method = ProfileFor(links_.state).polledLevelReading
+                           ? (average ? kRemeasurePolledAverage : kRemeasurePolledPeak)
+                           : (average ? kRemeasureZeroSpanAverage : kRemeasureZeroSpanPeak);
     frepow reading;
     links_.remeasure.RemeasurePeak(1, method, reading, frequencyHz);
     QString readingText = reading.p;

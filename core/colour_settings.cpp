@@ -144,30 +144,9 @@ void ApplyColoursAtCreation(const ColourPanelValues& panels, ChartModel& chart) 
 void ApplyAllColours(const ColourPanelValues& panels, ChartModel& chart) {
     ApplyColoursAtCreation(panels, chart);
     const ChartColours& c = chart.Colours();
-    const std::pair<int, QColor> points[] = {
-        {ChartRole::Raw1, c.Raw1},
-        {ChartRole::Lim1, c.Lim1},
-        {ChartRole::Cable, c.Cable},
-        {ChartRole::Lisn, c.Lisn},
-        {ChartRole::Lim2, c.Lim2},
-        {ChartRole::Edit, c.Edit},
-        {ChartRole::Set1, c.Set1},
-        {ChartRole::Raw2, c.Raw2},
-        {ChartRole::Set2, c.Set2},
-        {ChartRole::Amp, c.Amp},
-        {ChartRole::Ant, c.Ant},
-        {ChartRole::Trace1Set1, c.Trace1Set1},
-        {ChartRole::Trace1Set2, c.Trace1Set2},
-        {ChartRole::Margin1, c.Lim1},
-        {ChartRole::Margin2, c.Lim2},
-        {ChartRole::SegSet1, c.Set1},
-        {ChartRole::SegSet2, c.Set2},
-        {ChartRole::Trace2Set1, c.Trace2Set1},
-        {ChartRole::Trace2Set2, c.Trace2Set2},
-        {ChartRole::Trace3Set1, c.Trace3Set1},
-        {ChartRole::Trace3Set2, c.Trace3Set2},
-    };
-    for (const auto& [number, colour] : points) chart.Series(number).SetPointColour(colour);
+    for (const RoleColour& row : kSeriesRoleColours) chart.Series(row.series).SetPointColour(c.*row.colour);
+    for (const RoleColour& row : kBorrowedPointColours)
+        chart.Series(row.series).SetPointColour(c.*row.colour);
 }
 
 void ApplyPanelColour(ColourPanel panel, const QColor& colour, ChartModel& chart) {

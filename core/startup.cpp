@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <dlfcn.h>
 #include <algorithm>
 #include <cmath>
 
 #include "core/core_context.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "core/run_time_library.h"
 #include "core/settings_files.h"
 #include "core/utils_os.h"
 #include "core/utils_waits.h"
@@ -167,8 +167,8 @@ int RightSideOverflow(int panel2Right, int clientRight, int chartPanelSlack) {
 }
 
 bool LoadTlsLibrary() {
-    // Stays loaded for the life of the process, like every library loaded at run time.
-    return dlopen("libssl.so.3", RTLD_NOW | RTLD_GLOBAL) != nullptr;
+    // Loaded with global symbols, as the TLS back-ends loaded after it expect.
+    return OpenRunTimeLibrary(kTlsLibrary, LibraryScope::Global) != nullptr;
 }
 
 bool WriteFreshUserSettings(const Settings& settings, const QString& path) {

@@ -83,7 +83,9 @@ std::array<QString, 4> RunBoxCaptions(bool haveWingdings3);
 // least width); 0 when the panel fits or the chart panel has no room to give.
 int RightSideOverflow(int panel2Right, int clientRight, int chartPanelSlack);
 
-// Loads the TLS library the mail uses when the system has it; the result is only noted.
+// Loads the TLS library the mail uses when the system has it (kTlsLibrary, core/run_time_library.h's
+// rule); the result is only noted.
+inline constexpr const char* kTlsLibrary = "libssl.so.3";
 bool LoadTlsLibrary();
 
 // First start: writes a complete "quorvel.ini" from the current values when none exists at the

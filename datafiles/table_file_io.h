@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ini/ini_file.h"
+#include "qv_version.h"
 
 namespace quorvel {
 
@@ -31,6 +32,8 @@ inline const QString kFreq = QStringLiteral("Freq");
 inline const QString kLev = QStringLiteral("Lev");
 inline const QString kSoftwareName = QStringLiteral("Halvek QN-X47-F28");
 inline const QString kVersionName = QStringLiteral("Release");
+// The "Version" of the project, package and immunity files: the program that wrote them.
+inline const QString kProgramVersionName = QStringLiteral("Quorvel ") + QLatin1String(kQuorvelVersionText);
 }  // namespace table_file
 
 // One section of a file taken once, for the many numbered-key look-ups of a table. Keys match

@@ -5,6 +5,7 @@
 #include "core/message_catalogue.h"
 #include "core/settings.h"
 #include "core/utils_numbers.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/families.h"
 
 namespace quorvel {
@@ -49,6 +50,8 @@ class Identification {
     void VendorDispatch();
     void IdentifyRigolModel();
     void IdentifySiglentModel(const QString& model);
+    void IdentifyUniTModel();
+    // What the family's profile says of every analyzer of the family.
     void CompleteFamily();
     // FirmwareVersion from the firmware field; a field that is no version gives 0 (reported once
     // at the end, so that a later row reading it successfully clears the complaint).
@@ -73,6 +76,7 @@ IdentificationResult Identification::Run() {
     VendorDispatch();
     if (S().InstrumentFamily == kFamilyRigol) IdentifyRigolModel();
     if (S().InstrumentFamily == kFamilySiglent) IdentifySiglentModel(r_.fields.model);
+    if (S().InstrumentFamily == kFamilyUniT) IdentifyUniTModel();
     CompleteFamily();
 
     if (firmwareUnreadable_) {
@@ -315,61 +319,25 @@ void Identification::IdentifySiglentModel(const QString& model) {
     }
 }
 
-void Identification::CompleteFamily() {
-    const QString& fw = r_.fields.firmware;
-    switch (S().InstrumentFamily) {
-        case kFamilyUniT:
-            S().ModelSweepDelayMs = 4000;
-            for (const auto& [name, sub] :
-                 {std::pair{"UTS3036", kUniTUts3000}, std::pair{"UTS3021", kUniTUts3000},
-                  std::pair{"UTS1032", kUniTUts1000}, std::pair{"UTS1015", kUniTUts1000}}) {
-                if (!reply_.contains(QLatin1String(name))) continue;
-                r_.panelText = QLatin1String(name) + QLatin1Char(' ') + fw;
-                S().UnitSubModel = sub;
-            }
-            break;
-        case kFamilyHameg:
-            S().ModelSweepDelayMs = 8000;
-            r_.panelText = QStringLiteral("Hameg HMS ");
-            break;
-        case kFamilyRsFpc:
-            S().ModelSweepDelayMs = 8000;
-            r_.panelText = QStringLiteral("RS FPC ") + fw;
-            break;
-        case kFamilyRsFph:
-            S().ModelSweepDelayMs = 8000;
-            r_.panelText = QStringLiteral("RS FPH ") + fw;
-            break;
-        case kFamilyOwonXsa:
-            S().ModelSweepDelayMs = 8000;
-            r_.panelText = QStringLiteral("OWON XSA-") + fw;
-            break;
-        case kFamilyOwonHsa:
-            S().ModelSweepDelayMs = 8000;
-            r_.panelText = QStringLiteral("OWON HSA-") + fw;
-            break;
-        default:
-            break;
+void Identification::IdentifyUniTModel() {
+    for (const auto& [name, sub] : {std::pair{"UTS3036", kUniTUts3000}, std::pair{"UTS3021", kUniTUts3000},
+                                    std::pair{"UTS1032", kUniTUts1000}, std::pair{"UTS1015", kUniTUts1000}}) {
+        if (!reply_.contains(QLatin1String(name))) continue;
+        r_.panelText = QLatin1String(name) + QLatin1Char(' ') + r_.fields.firmware;
+        S().UnitSubModel = sub;
     }
-    // Zero-span options: the Rigol DSA has both, the Siglent family only the first.
-    switch (S().InstrumentFamily) {
-        case kFamilyRigol:
-            if (S().InstrumentModel == kModelRsa)
-                r_.zeroSpan = ZeroSpanOptions{false, false};
-            else if (S().InstrumentModel != kModelNone)
-                r_.zeroSpan = ZeroSpanOptions{true, true};
-            break;
-        case kFamilySiglent:
-            if (S().SiglentSubModel != kSiglentNone) r_.zeroSpan = ZeroSpanOptions{true, false};
-            break;
-        case kFamilyRsFpc:
-        case kFamilyRsFph:
-        case kFamilyOwonXsa:
-        case kFamilyOwonHsa:
-            r_.zeroSpan = ZeroSpanOptions{false, false};
-            break;
-        default:
-            break;
+}
+
+void Identification::CompleteFamily() {
+    if (S().InstrumentFamily == kFamilyNone) return;
+    const AnalyzerProfile& profile = ProfileFor(S().InstrumentFamily);
+    if (profile.sweepDelayMs != kSweepDelayOfModelRows) S().ModelSweepDelayMs = profile.sweepDelayMs;
+    if (profile.panelText) {
+        r_.panelText = QLatin1String(profile.panelText);
+        if (profile.panelWithFirmware) *r_.panelText += r_.fields.firmware;
+    }
+    if (profile.zeroSpanOptions) {
+        if (const auto options = profile.zeroSpanOptions(S())) r_.zeroSpan = *options;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/message_panel.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/families.h"
 #include "instruments/instrument_state.h"
 #include "qv_version.h"  // kQuorvelVersionText, kQuorvelBuildNumber
@@ -28,13 +29,6 @@ struct IdentityFields {
     QString firmware;
 };
 IdentityFields SplitIdentity(const QString& reply, const QString& firmwareDefault);
-
-// The two zero-span options of the main window (developer mode only).
-struct ZeroSpanOptions {
-    bool firstEnabled = false;
-    bool secondEnabled = false;
-    bool operator==(const ZeroSpanOptions&) const = default;
-};
 
 struct IdentificationResult {
     InstrumentState state;                    // every identification value after this reply

@@ -4,22 +4,14 @@
 
 namespace quorvel {
 
-namespace {
-
-// Every family with a profile, in family order (the order of the model rows).
-constexpr int kFamilies[] = {kFamilyRigol,   kFamilySiglent, kFamilyHameg, kFamilyRsFpc,       kFamilyRsFph,
-                             kFamilyOwonXsa, kFamilyOwonHsa, kFamilyUniT,  kFamilyVoskReceiver};
-
-}  // namespace
-
 const AnalyzerProfile& ProfileFor(const InstrumentState& state) {
     return ProfileFor(state.InstrumentFamily);
 }
 
 ModelTraits ModelTraitsFor(const InstrumentState& state) {
     ModelTraits traits;
-    for (int family : kFamilies) {
-        if (const auto add = ProfileFor(family).addModelTraits) add(state, traits);
+    for (const FamilyProfile& row : FamilyProfiles()) {
+        if (const auto add = row.profile().addModelTraits) add(state, traits);
     }
     return traits;
 }

@@ -8,24 +8,45 @@
 // the family, and code above instruments/ asks the profile; nothing outside instruments/ tests a
 // family number.
 //
-// Adding a family:
-//   1. A family number in families.h (the settings files store it: never renumber) and the rule
-//      that sets it from the "*IDN?" reply in analyzer_identification.cpp.
-//   2. instruments/families/<maker>.cpp with its profile: the spellings it has (a field left empty
-//      means the family gets nothing for that operation), a hook where an operation's steps differ
-//      from every other family, its sequences as rows with the choice among them, and its model
-//      rows. Declare the profile in families/family_profiles.h, return it from ProfileFor
-//      (families/family_profiles.cpp) and add the family to ModelTraitsFor's list
-//      (analyzer_profile.cpp).
-//   3. A reply form no reader knows: a TraceReaderKind (trace_readers.h) with its decoding
-//      (trace_ascii.cpp or trace_block.cpp), named by the family's Read steps, and its byte
-//      fixtures in tests/instruments/trace_readers_test.cpp.
-//   4. A dialect for the simulated analyzer (tools/analyzer_sim/sim_profile.cpp) with its identity
+// Adding a family (each step names the files it touches; a reviewer checks them in this order):
+//   1. instruments/families.h: a family number (the settings files store it: never renumber).
+//      instruments/analyzer_identification.cpp: the rule that sets it from the "*IDN?" reply
+//      (VendorDispatch), with the sweep points and generator limits the reply gives.
+//   2. instruments/families/<maker>.cpp (new), listed in instruments/CMakeLists.txt, with its
+//      profile: the spellings it has (a field left empty means the family gets nothing for that
+//      operation), a hook where an operation's steps differ from every other family, its
+//      sequences as rows with the choice among them, its model rows, what the identification
+//      sets for it (sweepDelayMs: every family states one, panelText, zeroSpanOptions) and the
+//      RemeasureMethod of its two peak-menu entries.
+//   3. instruments/families/family_profiles.cpp: the profile's function and its row in the one
+//      table of families (FamilyProfiles). tests/instruments/family_profiles_test.cpp reads
+//      families.h and fails for a family without a row; the model rows and ProfileFor read the
+//      table, so there is nothing else to register.
+//   4. tools/analyzer_sim/sim_profile.cpp: a dialect for the simulated analyzer with its identity
 //      reply, replies and trace form.
-//   5. Golden logs: a device row in tests/instruments/commands_fixture.h with its cases in
-//      tests/instruments/commands_*_test.cpp (every operation the family answers), and its
-//      sequences in tests/measurement/sequence_logs_test.cpp (the logs are written once with
-//      QV_WRITE_GOLDEN=1 and reviewed line by line).
+//   5. Tests: tests/instruments/analyzer_identification_test.cpp (a row of the table for each
+//      identity, and the family of the simulated profile); golden logs: a device row in
+//      tests/instruments/commands_fixture.h with its cases in tests/instruments/commands_*_test.cpp
+//      (every operation the family answers), and its sequences in
+//      tests/measurement/sequence_logs_test.cpp with tests/fixtures/sequences/golden_logs.txt (the
+//      logs are written once with QV_WRITE_GOLDEN=1 and reviewed line by line); its methods in the
+//      table of tests/measurement/remeasure_test.cpp (RemeasureMethodFor).
+// A family unlike the others also touches:
+//   - a reply form no reader knows: a TraceReaderKind (trace_readers.h) with its decoding
+//     (trace_ascii.cpp or trace_block.cpp), named by the family's Read steps, and its byte
+//     fixtures in tests/instruments/trace_readers_test.cpp;
+//   - a step no sequence has yet: a Step kind named for what it asks (sequence_steps.h, with its
+//     rows:: short form) and its case in SegmentSequences::RunStep (measurement/sequence_runner.cpp),
+//     its routine in measurement/sequence_blocks.cpp; a wait for the sweep goes through
+//     PollOperationComplete (instruments/operation_complete.h), a VBW through VbwFor;
+//   - a re-measurement no routine takes: a RemeasureMethod (below) and its routine in
+//     measurement/remeasure.cpp, in RemeasurePeak's table;
+//   - sub-models: a code in families.h and the field of InstrumentState and SequenceChoice, set by
+//     the family's model rows in analyzer_identification.cpp (IdentifyRigolModel and the like),
+//     which then also set ModelSweepDelayMs and the panel text (sweepDelayMs =
+//     kSweepDelayOfModelRows);
+//   - facts of the instrument beyond its commands (the receiver's filter tables): a header of the
+//     family beside its file (families/vosk_receiver.h).
 // A firmware or model quirk: a model row or a branch of the family's hook on the identification
 // (InstrumentModel, the sub-model codes, FirmwareVersion), a sequence row of its own where the
 // order of steps differs; the golden log of the operation or sequence with that model's device
@@ -37,16 +58,18 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "instruments/commands_words.h"
 #include "instruments/families.h"
+#include "instruments/instrument_state.h"
 #include "instruments/sequence_steps.h"
 
 namespace quorvel {
 
 class CommandPort;
-struct InstrumentState;
 
 // A command and the pause after it, without dispatching events.
 struct ScriptLine {
@@ -228,6 +251,40 @@ struct ModelTraits {
     std::vector<OptionQuery> optionQueries;  // "Get Info"
 };
 
+// The two zero-span options of the main window (developer mode only).
+struct ZeroSpanOptions {
+    bool firstEnabled = false;
+    bool secondEnabled = false;
+    bool operator==(const ZeroSpanOptions&) const = default;
+};
+
+// AnalyzerProfile::sweepDelayMs of a family whose model rows in the identification set the delay.
+inline constexpr int kSweepDelayOfModelRows = -1;
+
+// The re-measurement routines (measurement/remeasure.cpp) a family selects for the two entries of
+// its peak menu, and the level readings of the immunity and CDN measurements. The numbers are the
+// program's method numbers, kept as they always were.
+enum RemeasureMethod : int {
+    kRemeasureNone = 0,
+    // The fixed-frequency mode's reading after the sweep time and the operation-complete poll
+    // (the R&S FPC and FPH).
+    kRemeasureFixedModeLevel = 3,
+    kRemeasureZeroSpanMarker = 5,  // zero span at F: the marker's quasi-peak after the dwell
+    // The drift scan around F with the reading of 5, of 3, of 8 and of 10 at every step.
+    kRemeasureDriftMarker = 6,
+    kRemeasureDriftFixedMode = 7,
+    kRemeasureReceiverReading = 8,  // the receiver's single quasi-peak reading over its link
+    kRemeasureDriftReceiver = 9,
+    kRemeasureMeterLevel = 10,  // the power meter's quasi-peak (the UNI-T)
+    kRemeasureDriftMeter = 11,
+    // The immunity and CDN readings: the peak or the average level, polled in the spectrum mode
+    // or read in zero span.
+    kRemeasurePolledPeak = 30,
+    kRemeasurePolledAverage = 31,
+    kRemeasureZeroSpanPeak = 50,
+    kRemeasureZeroSpanAverage = 51,
+};
+
 // Which segment loop measures a set: the family's sequences, or the scan mode's segment steps.
 enum class SegmentLoopKind { None, Sequences, Scan };
 
@@ -257,6 +314,18 @@ struct AnalyzerProfile {
     QStringList singleSweep;
     const char* pauseSweep = nullptr;
     const char* blankTrace1 = nullptr;
+
+    // ---- Identification (what it sets once the "*IDN?" reply named the family)
+    // The extra wait after a sweep (ModelSweepDelayMs); kSweepDelayOfModelRows where the family's
+    // model rows set it. Every family sets one: none keeps the previous analyzer's.
+    int sweepDelayMs = kDefaultModelSweepDelayMs;
+    // The main status bar's analyzer text: these words, followed by the firmware field when
+    // `panelWithFirmware` (nullptr: the family's model rows write it).
+    const char* panelText = nullptr;
+    bool panelWithFirmware = true;
+    // The main window's zero-span options for the identified model (nullptr, or nothing returned:
+    // left as they were).
+    std::optional<ZeroSpanOptions> (*zeroSpanOptions)(const InstrumentState&) = nullptr;
 
     // ---- Frequency and bandwidth
     const FrequencyForm* frequency = nullptr;
@@ -325,16 +394,16 @@ struct AnalyzerProfile {
     const char* estimateZeroSpan = nullptr;
     const char* estimateSweep = nullptr;
     double emiEstimateFactor = 1.8;
-    // The re-measurement methods of the two menu entries (0: none).
-    int remeasureMethod = 0;
-    int remeasureDriftMethod = 0;
+    // The re-measurement routines of the two menu entries: at F, and with the drift scan.
+    RemeasureMethod remeasureMethod = kRemeasureNone;
+    RemeasureMethod remeasureDriftMethod = kRemeasureNone;
     // The zero-span readings place marker 1 at the frequency before their sweep, and wait this
     // long after the single sweep of the re-measurement.
     bool markerBeforeZeroSpanSweep = false;
     quint32 markerSweepWaitMs = 0;
     bool sweepTimeReplyInMs = false;  // the sweep-time query answers in ms
-    // The immunity and CDN readings are polled in the spectrum mode (methods 30, 31) rather than
-    // taken in zero span (50, 51).
+    // The immunity and CDN readings are polled in the spectrum mode (kRemeasurePolledPeak and
+    // kRemeasurePolledAverage) rather than taken in zero span.
     bool polledLevelReading = false;
     // The RF coverage reading places marker 1 at the frequency before its sweep, and waits this
     // long after it.
@@ -360,6 +429,14 @@ struct AnalyzerProfile {
         return markerDbuvOffset ? markerDbuvOffset(state) : 0;
     }
 };
+
+// The one list of the families with a profile, in family order (the order of the model rows):
+// a family number and the function that builds its profile (instruments/families/).
+struct FamilyProfile {
+    int family;
+    const AnalyzerProfile& (*profile)();
+};
+std::span<const FamilyProfile> FamilyProfiles();
 
 // The profile of a family; an empty profile for a family without one (none, or a number no
 // identification sets).

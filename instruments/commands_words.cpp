@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/number_format.h"
+#include "core/utils_numbers.h"
 #include "instruments/analyzer_profile.h"
 
 namespace quorvel {
@@ -52,6 +53,18 @@ void VbwForRbw(const QString& rbw, QString& vbw) {
             return;
         }
     }
+}
+
+QString VbwFor(const QString& rbw, VbwScale scale) {
+    if (scale == VbwScale::OneThreeTen) {
+        QString vbw;
+        VbwForRbw(rbw, vbw);
+        return vbw;
+    }
+    if (scale == VbwScale::ThreeTimesNarrow200 && rbw == QLatin1String("200")) return QStringLiteral("1000");
+    double value = 0;
+    (void)TryStrToFloatDotComma(rbw, value);
+    return FormatGeneral(3 * value, 15, QLatin1Char('.'));
 }
 
 QString NormalisePreampWord(const QString& word) {

@@ -23,6 +23,16 @@ bool IsEmiBandwidthWord(const QString& rbw, EmiWordSet set);
 // decimal mark). "100000" when rbw is not a number; `vbw` keeps its value above 1 MHz.
 void VbwForRbw(const QString& rbw, QString& vbw);
 
+// The families' rules for the video bandwidth they set with the automatic VBW off.
+enum class VbwScale {
+    OneThreeTen,          // VbwForRbw (empty above 1 MHz)
+    ThreeTimes,           // 3 x RBW
+    ThreeTimesNarrow200,  // 3 x RBW, but 1000 Hz for the 200 Hz filter
+};
+// The VBW text for an RBW text by `scale`; the RBW is a number with "." or "," (the caller has
+// checked it; one that is not reads as 0 for the 3 x rules).
+QString VbwFor(const QString& rbw, VbwScale scale);
+
 // The preamplifier word as the analyzers take it: a word whose upper-case form is a part of
 // "ON", "ON1", "ON2" or "ON3" becomes "ON", one that is a part of "OFF" becomes "OFF"; any other
 // word (empty, "YES", "PREAMP ON") comes back unchanged.

@@ -340,23 +340,28 @@ void ConnectionController::ResetDevice() {
 
 // ---- Connect DSA ------------------------------------------------------------------------------------
 
-void ConnectionController::ConnectDsa() {
-    panel_.dsaConnectedPicture = false;
-    state_.RealTimeCapable = false;
-
-    if (kind_ == kAnalyzerLan) {
+bool ConnectionController::NameResource(bool lan) {
+    if (lan) {
         ClearLists();
         if (!PrepareVisa()) {
             Changed();
-            return;
+            return false;
         }
         panel_.resourceField = LanResourceName(panel_.addressText.trimmed());
     }
     if (panel_.resourceField.isEmpty()) {
         ErrorBox(MessageText(318));
         Changed();
-        return;
+        return false;
     }
+    return true;
+}
+
+void ConnectionController::ConnectDsa() {
+    panel_.dsaConnectedPicture = false;
+    state_.RealTimeCapable = false;
+
+    if (!NameResource(kind_ == kAnalyzerLan)) return;
     if (sessions_.OpenAnalyzerSession(panel_.resourceField) != VI_SUCCESS) {
         mainStatus_.panel0 = QStringLiteral("none");
         Changed();

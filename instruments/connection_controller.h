@@ -199,6 +199,10 @@ class ConnectionController {
     // Loads the library, shows its version ("Visa: ...") and opens the resource manager (their own
     // messages on failure). Every connect and search that needs the manager starts with it.
     bool PrepareVisa();
+    // The resource Connect DSA and Connect SG open: a LAN connection's from the address box, after
+    // PrepareVisa; any other the resource field as chosen. False, the window told, when the
+    // library could not be prepared or no resource is named (box 318).
+    bool NameResource(bool lan);
     void FailGpsConnect();
     void ShowFix(const struct gps& fix, bool positionRead, double longitude, double latitude);
     void CountChecksumError();

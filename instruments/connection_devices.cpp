@@ -289,19 +289,7 @@ void ConnectionController::ConnectRelay() {
 void ConnectionController::ConnectSg() {
     if (kind_ != kGeneratorUsb && kind_ != kGeneratorLan) return;
     panel_.sgConnectedPicture = false;
-    if (kind_ == kGeneratorLan) {
-        ClearLists();
-        if (!PrepareVisa()) {
-            Changed();
-            return;
-        }
-        panel_.resourceField = LanResourceName(panel_.addressText.trimmed());
-    }
-    if (panel_.resourceField.isEmpty()) {
-        ErrorBox(MessageText(318));
-        Changed();
-        return;
-    }
+    if (!NameResource(kind_ == kGeneratorLan)) return;
     if (sessions_.OpenGeneratorSession(panel_.resourceField) != VI_SUCCESS) {
         Changed();
         return;

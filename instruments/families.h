@@ -1,9 +1,9 @@
 #pragma once
 
 // The analyzer families and model codes the identification sets. A family number is mapped to its
-// profile in one place (ProfileFor, analyzer_profile.h); the family files and the readers test the
-// model codes. The numbers are the ones the settings files store (InstrumentFamily) and must not
-// change.
+// profile in one place (the table of families/family_profiles.cpp); the family files and the
+// readers test the model codes. The numbers are the ones the settings files store
+// (InstrumentFamily) and must not change.
 
 #include <QString>
 

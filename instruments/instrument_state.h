@@ -25,6 +25,9 @@ struct GeneratorLimitsRec {
     bool operator==(const GeneratorLimitsRec&) const = default;
 };
 
+// The extra wait after a sweep before any identification.
+inline constexpr int kDefaultModelSweepDelayMs = 3000;
+
 // What the identification learned about the connected analyzer; the writers and readers
 // test it for the families that need pacing or other reply ends.
 struct InstrumentState {
@@ -36,7 +39,7 @@ struct InstrumentState {
     QString RigolModelText;      // RSA model ("3030E"); left alone for other models
     qint64 FirmwareVersion = 0;  // Siglent family only
     int SweepPoints = 601;
-    int ModelSweepDelayMs = 3000;  // extra wait after a sweep
+    int ModelSweepDelayMs = kDefaultModelSweepDelayMs;  // extra wait after a sweep
     TrackingGeneratorLimitsRec TrackingGeneratorLimits;
     bool RealTimeCapable = false;
     bool RigolBigEndianBlock = false;  // never cleared once set

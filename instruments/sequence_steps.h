@@ -22,8 +22,8 @@ enum class Step {
     StopFrequency,
     Rbw,
     RbwVbw,
-    RbwEmi,    // in the EMI final-scan mode
-    RbwAgain,  // RBW once more: 100 kHz for a 120 kHz quasi-peak segment with Skip120kHz
+    RbwEmi,             // in the EMI final-scan mode
+    RbwSkipping120kHz,  // RBW once more: 100 kHz for a 120 kHz quasi-peak segment with Skip120kHz
     Attenuation,
     AttenuationEmi,
     Preamp,
@@ -56,24 +56,24 @@ enum class Step {
     WriteStop,               // `text` + the segment's stop (remembered as the stop)
     WriteReferenceLevelEmi,  // `text` + RefLeveldBm - 10 dB in dBuV
     // Blocks.
-    FixedWait,          // the segment's sweep time + ModelSweepDelayMs, dispatching
-    VbwRule,            // the 1-3-10 video bandwidth for the segment's RBW, or automatic
-    VbwTriple,          // with the VBW box on: automatic off and 3 x RBW
-    RsaSweepWait,       // FixedWait up to 6000 ms of sweep, else "*CLS;*OPC" and a first-character poll
-    FinalScanPoll,      // the EMI final scan's first-character poll, limited by the sweep time
-    ScanVbw,            // with the VBW box on: automatic off and 3 x RBW (1000 for 200), else automatic
-    ScanPoll,           // "*ESR?" read away, then "*OPC;*ESR?" until bit 0 (message 88 every 1001 polls)
-    ReadPointCount,     // query `text`: the reply is the point count (message 84 and `arg` when not)
-    SweepTimeReadBack,  // query `text`, then wait that many seconds + [SSA] Measure_Delay
-    EsrPoll,            // "*ESR?" until bit 0, with message 88 after every 1001 polls
-    EsrPollTimed,       // as EsrPoll, ended with message 89 after the segment's sweep time
-    Completion,         // "*OPC" and EsrPoll with ENA_OPC, else a wait scaled to the points
+    FixedWait,                // the segment's sweep time + ModelSweepDelayMs, dispatching
+    VbwRule,                  // the 1-3-10 video bandwidth for the segment's RBW, or automatic
+    VbwThreeTimesRbw,         // with the VBW box on: automatic off and 3 x RBW
+    SweepWaitPolledBeyond6s,  // FixedWait up to 6000 ms of sweep, else "*CLS;*OPC" and a first-character poll
+    FinalScanPoll,            // the EMI final scan's first-character poll, limited by the sweep time
+    ScanVbw,                  // with the VBW box on: automatic off and 3 x RBW (1000 for 200), else automatic
+    ScanOperationComplete,  // "*ESR?" read away, then "*OPC;*ESR?" until bit 0 (message 88 every 1001 polls)
+    ReadPointCount,         // query `text`: the reply is the point count (message 84 and `arg` when not)
+    SweepTimeReadBack,      // query `text`, then wait that many seconds + [SSA] Measure_Delay
+    EsrPoll,                // "*ESR?" until bit 0, with message 88 after every 1001 polls
+    EsrPollTimed,           // as EsrPoll, ended with message 89 after the segment's sweep time
+    OperationCompleteOrScaledWait,  // "*OPC" and EsrPoll with ENA_OPC, else a wait scaled to the points
     // Reading.
-    Read,             // the reader `reader` (length check `arg`) into the set's raw series
-    ReadByRbw,        // as Read with the SSA dBuV reader for an EMI bandwidth, else the dBm one
-    ReadTraces,       // each reading of the trace plan: query `text` (trace 1) or `text2` (trace 2)
-    ReadTracesByRbw,  // as ReadTraces with the reader of ReadByRbw
-    DropTraceReply,   // the reply to a trace request read with `reader` and dropped, Stop or not
+    Read,                     // the reader `reader` (length check `arg`) into the set's raw series
+    ReadDbuvForEmiBandwidth,  // as Read with the SSA dBuV reader for an EMI bandwidth, else the dBm one
+    ReadTraces,               // each reading of the trace plan: query `text` (trace 1) or `text2` (trace 2)
+    ReadTracesDbuvForEmiBandwidth,  // as ReadTraces with the reader of ReadDbuvForEmiBandwidth
+    DropTraceReply,  // the reply to a trace request read with `reader` and dropped, Stop or not
     // Real time.
     RealtimeStart,        // the start read back (reply tag `text`); the reading starts there
     RealtimeWindow,       // `text` + the segment's window (GAUS when empty)
@@ -84,7 +84,7 @@ enum class Step {
     RealtimeWait,  // RT_AQT x 1000 + 2000 ms, dispatching
     RealtimeRead,  // query `text`, then the reader `reader` from the actual start
     // The receiver's segment over its link (it may ask for the segment once more).
-    ReceiverSegment,
+    SegmentOverReceiverLink,
 };
 
 // How SweepTime scales the segment's sweep time (ms) into the seconds it sends.
@@ -163,7 +163,7 @@ inline constexpr SequenceStep StopFrequency{Step::StopFrequency};
 inline constexpr SequenceStep Rbw{Step::Rbw};
 inline constexpr SequenceStep RbwVbw{Step::RbwVbw};
 inline constexpr SequenceStep RbwEmi{Step::RbwEmi};
-inline constexpr SequenceStep RbwAgain{Step::RbwAgain};
+inline constexpr SequenceStep RbwSkipping120kHz{Step::RbwSkipping120kHz};
 inline constexpr SequenceStep Attenuation{Step::Attenuation};
 inline constexpr SequenceStep AttenuationEmi{Step::AttenuationEmi};
 inline constexpr SequenceStep Preamp{Step::Preamp};
@@ -181,20 +181,20 @@ inline constexpr SequenceStep EnableScanTable1{Step::EnableScanTable1};
 inline constexpr SequenceStep Pause{Step::Pause};
 inline constexpr SequenceStep FixedWait{Step::FixedWait};
 inline constexpr SequenceStep VbwRule{Step::VbwRule};
-inline constexpr SequenceStep VbwTriple{Step::VbwTriple};
-inline constexpr SequenceStep RsaSweepWait{Step::RsaSweepWait};
+inline constexpr SequenceStep VbwThreeTimesRbw{Step::VbwThreeTimesRbw};
+inline constexpr SequenceStep SweepWaitPolledBeyond6s{Step::SweepWaitPolledBeyond6s};
 inline constexpr SequenceStep FinalScanPoll{Step::FinalScanPoll};
 inline constexpr SequenceStep ScanStart{Step::ScanStart};
 inline constexpr SequenceStep ScanStop{Step::ScanStop};
 inline constexpr SequenceStep ScanStep{Step::ScanStep};
 inline constexpr SequenceStep ScanVbw{Step::ScanVbw};
-inline constexpr SequenceStep ScanPoll{Step::ScanPoll};
+inline constexpr SequenceStep ScanOperationComplete{Step::ScanOperationComplete};
 inline constexpr SequenceStep EsrPoll{Step::EsrPoll};
 inline constexpr SequenceStep EsrPollTimed{Step::EsrPollTimed};
-inline constexpr SequenceStep Completion{Step::Completion};
+inline constexpr SequenceStep OperationCompleteOrScaledWait{Step::OperationCompleteOrScaledWait};
 inline constexpr SequenceStep RealtimeDetector{Step::RealtimeDetector};
 inline constexpr SequenceStep RealtimeWait{Step::RealtimeWait};
-inline constexpr SequenceStep ReceiverSegment{Step::ReceiverSegment};
+inline constexpr SequenceStep SegmentOverReceiverLink{Step::SegmentOverReceiverLink};
 
 constexpr SequenceStep Write(const char* text, unsigned plans = kEveryPlan) {
     return {Step::Write, text, nullptr, 0, TraceReaderKind::Rigol, plans};
@@ -221,8 +221,8 @@ constexpr SequenceStep SweepTimeReadBack(const char* query) {
 constexpr SequenceStep Read(TraceReaderKind reader, int lengthCheck = 0) {
     return {Step::Read, nullptr, nullptr, lengthCheck, reader};
 }
-constexpr SequenceStep ReadByRbw(int lengthCheck) {
-    return {Step::ReadByRbw, nullptr, nullptr, lengthCheck};
+constexpr SequenceStep ReadDbuvForEmiBandwidth(int lengthCheck) {
+    return {Step::ReadDbuvForEmiBandwidth, nullptr, nullptr, lengthCheck};
 }
 constexpr SequenceStep ReadTraces(const char* trace1Query, const char* trace2Query, TraceReaderKind reader,
                                   int lengthCheck = 0) {
@@ -240,8 +240,9 @@ constexpr SequenceStep UnlessStopped(SequenceStep step) {
 constexpr SequenceStep DropTraceReply(TraceReaderKind reader) {
     return {Step::DropTraceReply, nullptr, nullptr, 0, reader};
 }
-constexpr SequenceStep ReadTracesByRbw(const char* trace1Query, const char* trace2Query, int lengthCheck) {
-    return {Step::ReadTracesByRbw, trace1Query, trace2Query, lengthCheck};
+constexpr SequenceStep ReadTracesDbuvForEmiBandwidth(const char* trace1Query, const char* trace2Query,
+                                                     int lengthCheck) {
+    return {Step::ReadTracesDbuvForEmiBandwidth, trace1Query, trace2Query, lengthCheck};
 }
 constexpr SequenceStep RealtimeStart(const char* replyTag) {
     return {Step::RealtimeStart, replyTag};

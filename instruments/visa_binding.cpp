@@ -1,6 +1,6 @@
 #include "instruments/visa_binding.h"
 
-#include <dlfcn.h>
+#include <dlfcn.h>  // dlinfo
 #include <link.h>
 
 #include <QCoreApplication>
@@ -14,6 +14,7 @@
 
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "core/run_time_library.h"
 #include "platform/dialogs/dialogs.h"
 #include "qv_version.h"
 
@@ -90,7 +91,7 @@ void AddConfigDirs(const QString& configFile, QStringList& dirs, int depth) {
 }
 
 QString VersionFromHandle(void* handle, const QString& path) {
-    if (auto fn = reinterpret_cast<QvVisaVersionFn>(dlsym(handle, "qvVisaVersion"))) {
+    if (QvVisaVersionFn fn = nullptr; BindEntryPoint(handle, "qvVisaVersion", fn)) {
         const QString v = FourPartVersion(QString::fromLatin1(fn()));
         if (!v.isEmpty()) return v;
     }
@@ -149,7 +150,7 @@ bool VisaLibrary::LoadVisaLibrary() {
     void* handle = nullptr;
     QString name;
     for (const QString& candidate : candidates) {
-        handle = dlopen(candidate.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        handle = OpenRunTimeLibrary(candidate.toLocal8Bit().constData());
         if (handle) {
             name = candidate;
             break;
@@ -173,7 +174,7 @@ bool VisaLibrary::LoadVisaLibrary() {
 
 bool VisaLibrary::BindEntryPoints() {
     auto bind = [this](const char* symbol, auto& slot) {
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(VisaLibraryHandle, symbol));
+        (void)BindEntryPoint(VisaLibraryHandle, symbol, slot);
     };
     bind("viOpen", api_.viOpen);
     bind("viOpenDefaultRM", api_.viOpenDefaultRM);
@@ -191,7 +192,7 @@ bool VisaLibrary::BindEntryPoints() {
 }
 
 void VisaLibrary::UnloadVisaLibrary() {
-    if (VisaLibraryHandle) dlclose(VisaLibraryHandle);
+    CloseRunTimeLibrary(VisaLibraryHandle);
     VisaLibraryHandle = nullptr;
     api_ = VisaEntryPoints{};
     loadedPath_.clear();

@@ -84,7 +84,7 @@ void Projects::SavePackage(PackageKind kind) {
     ini.Clear();
     const QString app = QStringLiteral("Application");
     ini.WriteString(app, QStringLiteral("Software"), table_file::kSoftwareName);
-    ini.WriteString(app, QStringLiteral("Version"), QStringLiteral("Quorvel V09.19"));
+    ini.WriteString(app, QStringLiteral("Version"), table_file::kProgramVersionName);
     ini.WriteString(app, QStringLiteral("Date"), SaveDateText(env_.CurrentTime()));
     switch (kind) {
         case PackageKind::Coverage:

@@ -51,7 +51,7 @@ void PeakListsImpl::Measure(bool drift) {
         return;
     }
     const int method = RemeasureMethodFor(profile, drift);
-    if (method == 0) {
+    if (method == kRemeasureNone) {
         // A family without a way to take a single reading: nothing is cleared.
         ErrorBox(kNotSupportedBox);
         return;

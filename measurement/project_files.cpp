@@ -25,7 +25,6 @@ const QString kNone = QStringLiteral("none");
 const QString kFiles = QStringLiteral("Files");
 const QString kSetUp = QStringLiteral("SetUp");
 const QString kSetUp2 = QStringLiteral("SetUp2");
-const QString kProjectVersion = QStringLiteral("Quorvel V09.19");
 
 QStringList SearchSorted(DataFileListing& files, const QString& root, const QString& name) {
     QStringList found;
@@ -150,7 +149,8 @@ void Projects::SaveProjectFile() {
     IniFile ini(path);
     ini.SetAutoFlush(false);
     ini.WriteString(QStringLiteral("Application"), QStringLiteral("Software"), table_file::kSoftwareName);
-    ini.WriteString(QStringLiteral("Application"), QStringLiteral("Version"), kProjectVersion);
+    ini.WriteString(QStringLiteral("Application"), QStringLiteral("Version"),
+                    table_file::kProgramVersionName);
     ini.WriteString(QStringLiteral("Application"), QStringLiteral("Date"), SaveDateText(env_.CurrentTime()));
     ini.EraseSection(kSetUp);
     const ValueListModel& g = *grid_;

@@ -1,15 +1,15 @@
 #pragma once
 
 // A segment measured with the maker's receiver (family 20) through its application's UDP link:
-// the receiver's filter tables, the detector words of the compliance mode, the readiness query,
-// the run-time estimate per receiver mode and the segment itself (set-up, run poll, error poll,
-// reading). Implements the segment loop's ReceiverSegments; the composition root sets it.
+// the readiness query, the run-time estimate and the segment itself (set-up, run poll, error
+// poll, reading), from the receiver's own facts (filter tables, detector words, the estimate per
+// receiver mode: instruments/families/vosk_receiver.h). Implements the segment loop's
+// ReceiverSegments; the composition root sets it.
 
 #include <QString>
 #include <QStringList>
 
-#include <array>
-
+#include "instruments/families/vosk_receiver.h"
 #include "measurement/peak_list_view.h"
 #include "measurement/receiver_segments.h"
 
@@ -22,31 +22,6 @@ class VoskReceiverLink;
 inline constexpr int kVoskRunTimeout = 362;     // "Error: timeout mrun"
 inline constexpr int kVoskErrorStatus = 369;    // "Info: vosk error status"
 inline constexpr int kVoskRepeatSegment = 370;  // "Info: vosk repeat segment"
-
-// One filter setting of the receiver (texts as sent).
-struct VoskFilter {
-    const char* db;      // ":SYS:FLT"
-    const char* tpp;     // not sent
-    const char* dt;      // ":SWE:TIME"
-    const char* MTau;    // ":EMI:TAUM"
-    const char* QPTauR;  // ":EMI:TAUR"
-    const char* QPTauF;  // ":EMI:TAUF"
-};
-// Rows 1 .. 10 (index 0 .. 9); the 3 dB table differs only in `db`.
-extern const std::array<VoskFilter, 10> VoskFilterTable6dB;
-extern const std::array<VoskFilter, 10> VoskFilterTable3dB;
-// The row (1 .. 10) for an RBW text; row 1 for anything not listed. Row 6 is never chosen.
-int VoskFilterRow(const QString& rbw);
-
-// det unchanged, except in the compliance mode "POS" -> "QPEAK" and "VAV" -> "CAV".
-QString VoskDetectorWord(const QString& det, bool compliance);
-// The digits of a text as an integer ("-" and "." dropped); 0 when none or too long.
-int DigitsValue(const QString& text);
-int ReplyProgressPercent(const QString& reply);
-// x >= x1: the line through (x1, y1) and (x2, y2) at x; below x1: y1.
-double InterpolateLinear(double x, double y2, double x2, double y1, double x1);
-// The pass estimate in seconds by receiver mode (1 .. 4).
-int VoskEstimateSeconds(int voskMode, int count, qint64 totalSweepMs, const QString& setDetector);
 
 class VoskSegmentMeasurement : public ReceiverSegments {
   public:

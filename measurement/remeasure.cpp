@@ -3,6 +3,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/core_context.h"
 #include "core/decimal_separator.h"
@@ -13,6 +14,7 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_profile.h"
 #include "instruments/instrument_context.h"
+#include "instruments/operation_complete.h"
 #include "measurement/correction.h"
 #include "measurement/measurement_context.h"
 #include "measurement/peak_lists_impl.h"
@@ -104,6 +106,13 @@ QString Remeasurement::Dwell() const {
     return ProjectRow(m_.core.rowKeys.QpDwellTime);
 }
 
+Remeasurement::PointSettings Remeasurement::SettingsAt(int set, qint64 f) const {
+    PointSettings settings;
+    FindSegmentAttAmp(m_.tables.Working(set), settings.seg, f);
+    CisprRbwFor(settings.rbw, f);
+    return settings;
+}
+
 void Remeasurement::MarkFrequency(qint64 f, int set) {
     const QColor colour = set == 1 ? m_.chart.Colours().Set1 : m_.chart.Colours().Set2;
     m_.chartMarks->DrawFreqMark(QString(), colour, Qt::SolidLine, static_cast<double>(f) / 1000.0, -1);
@@ -129,23 +138,15 @@ void Remeasurement::SweepTimeWait() {
 }
 
 void Remeasurement::CompletionPoll() {
-    // The IEEE 488.2 status commands are the same for every family, as in the sequences' polls.
     InstrumentIo& io = m_.instruments.io;
     io.WriteAnalyzer("*ESE 1");
     m_.instruments.commands.StartAnalyzerSingleSweep();
-    io.WriteAnalyzer("*ESR?");
-    DelayMs(500, false);
-    (void)io.ReadAnalyzer(ConnectedTest::Skipped);
-    for (;;) {
-        ProcessMessages();
-        if (m_.core.runFlags.StopRequested) return;
-        io.WriteAnalyzer("*OPC;*ESR?");
-        DelayMs(1000, false);
-        // A poll that got no reply, or a reply that is no number, is polled again.
-        const InstrumentReply reply = io.ReadAnalyzer(ConnectedTest::Skipped);
-        const int status = reply.Received() ? SegmentSequences::ScanStatusValue(reply.Text()) : 0;
-        if (status & 1) return;
-    }
+    // The status the sweep's start left is dropped; then no time-out and no line.
+    OperationCompletePoll poll;
+    poll.query = "*OPC;*ESR?";
+    poll.reading = StatusReading::FirstTwoTrimmed;
+    poll.dropFirstAfterMs = 500;
+    (void)PollOperationComplete(io, m_.core.runFlags, poll);
 }
 
 void Remeasurement::BeepDone() {
@@ -172,48 +173,36 @@ void Remeasurement::RemeasurePeak(int set, int method, frepow& out, qint64 f) {
         ErrorBox(9);
         return;
     }
-    switch (method) {
-        case 3:
-            Method3(set, out, f);
-            break;
-        case 5:
-            Method5(set, out, f);
-            break;
-        case 6:
-        case 7:
-        case 9:
-        case 11:
-            DriftScan(set, method, out, f);
-            break;
-        case 8:
-            Method8(set, out, f);
-            break;
-        case 10:
-            Method10(set, out, f);
-            break;
-        case 30:
-        case 31:
-            CdnPoll(method, out, f);
-            break;
-        case 50:
-        case 51:
-            CdnZeroSpan(method, out, f);
-            break;
-        default:
-            break;
+    using Routine = void (Remeasurement::*)(int set, int method, frepow& out, qint64 f);
+    static constexpr std::pair<int, Routine> kRoutines[] = {
+        {kRemeasureFixedModeLevel, &Remeasurement::FixedModeLevel},
+        {kRemeasureZeroSpanMarker, &Remeasurement::ZeroSpanMarker},
+        {kRemeasureDriftMarker, &Remeasurement::DriftScan},
+        {kRemeasureDriftFixedMode, &Remeasurement::DriftScan},
+        {kRemeasureReceiverReading, &Remeasurement::ReceiverSingleReading},
+        {kRemeasureDriftReceiver, &Remeasurement::DriftScan},
+        {kRemeasureMeterLevel, &Remeasurement::MeterLevel},
+        {kRemeasureDriftMeter, &Remeasurement::DriftScan},
+        {kRemeasurePolledPeak, &Remeasurement::CdnPoll},
+        {kRemeasurePolledAverage, &Remeasurement::CdnPoll},
+        {kRemeasureZeroSpanPeak, &Remeasurement::CdnZeroSpan},
+        {kRemeasureZeroSpanAverage, &Remeasurement::CdnZeroSpan},
+    };
+    for (const auto& [routineMethod, routine] : kRoutines) {
+        if (routineMethod == method) {
+            (this->*routine)(set, method, out, f);
+            return;
+        }
     }
 }
 
-void Remeasurement::Method5(int set, frepow& out, qint64 f) {
+void Remeasurement::ZeroSpanMarker(int set, int, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
     c.ClearAnalyzerMarkers();
     c.SetAnalyzerCalibrationOff();
     MarkFrequency(f, set);
-    AttAmp seg;
-    FindSegmentAttAmp(m_.tables.Working(set), seg, f);
-    QString rbw;
-    CisprRbwFor(rbw, f);
+    const auto [seg, rbw] = SettingsAt(set, f);
     c.SetAnalyzerContinuousOff();
     c.InitAnalyzerMeasurement(1);
     DelayMs(1000, false);
@@ -268,23 +257,35 @@ void Remeasurement::MeasureAtFrequencyMarker(const QString& att, const QString& 
     out.f = fText;
 }
 
-void Remeasurement::Method3(int set, frepow& out, qint64 f) {
+void Remeasurement::FixedModeSetUp() {
     AnalyzerCommands& c = m_.instruments.commands;
-    const QString fText = QString::number(f);
-    MarkFrequency(f, set);
     c.SetAnalyzerContinuousOff();
     c.ClearAnalyzerMarkers();
     c.InitAnalyzerMeasurement(0);
     c.SetAnalyzerFixedMode();
     c.SetAnalyzerAsciiFormat();
     c.SetAnalyzerContinuousOff();
+}
+
+void Remeasurement::FixedModeReading(frepow& out, const QString& fText) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    c.StartAnalyzerSingleSweep();
+    SweepTimeWait();
+    BeepDone();
+    CompletionPoll();
+    c.ReadAnalyzerFixedLevel(out.p);
+    out.f = fText;
+}
+
+void Remeasurement::FixedModeLevel(int set, int, frepow& out, qint64 f) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    const QString fText = QString::number(f);
+    MarkFrequency(f, set);
+    FixedModeSetUp();
     DelayMs(1000, false);
     c.SetAnalyzerCenterFrequency(fText);
     DelayMs(1000, false);
-    AttAmp seg;
-    FindSegmentAttAmp(m_.tables.Working(set), seg, f);
-    QString rbw;
-    CisprRbwFor(rbw, f);
+    const auto [seg, rbw] = SettingsAt(set, f);
     const QString span = ProjectRow(m_.core.rowKeys.DriftSpan);
     if (span == kNotValid) {
         ErrorBox(kSpanNotSetBox);
@@ -298,12 +299,7 @@ void Remeasurement::Method3(int set, frepow& out, qint64 f) {
     c.SetAnalyzerAttenuation(QString::number(seg.Att));
     c.SetAnalyzerRbwVbw(rbw);
     if (!HighLevelSet()) return;
-    c.StartAnalyzerSingleSweep();
-    SweepTimeWait();
-    BeepDone();
-    CompletionPoll();
-    c.ReadAnalyzerFixedLevel(out.p);
-    out.f = fText;
+    FixedModeReading(out, fText);
 }
 
 void Remeasurement::MeasureAtFrequencyEsr(const QString& att, const QString& preamp, const QString& rbw,
@@ -318,12 +314,7 @@ void Remeasurement::MeasureAtFrequencyEsr(const QString& att, const QString& pre
     c.SetAnalyzerPreamp(preamp);
     c.SetAnalyzerAttenuation(att);
     c.SetAnalyzerRbwVbw(rbw);
-    c.StartAnalyzerSingleSweep();
-    SweepTimeWait();
-    BeepDone();
-    CompletionPoll();
-    c.ReadAnalyzerFixedLevel(out.p);
-    out.f = fText;
+    FixedModeReading(out, fText);
 }
 
 void Remeasurement::ReceiverReading(int set, qint64 f, const QString& title) {
@@ -372,7 +363,7 @@ void Remeasurement::RestoreReceiverMode() {
     if (mode != 1) m_.instruments.commands.SetReceiverMode(mode);
 }
 
-void Remeasurement::Method8(int set, frepow& out, qint64 f) {
+void Remeasurement::ReceiverSingleReading(int set, int, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     out.p = QStringLiteral("-100");
     out.f = QString::number(f);
@@ -389,14 +380,11 @@ void Remeasurement::Method8(int set, frepow& out, qint64 f) {
     RestoreReceiverMode();
 }
 
-void Remeasurement::Method10(int set, frepow& out, qint64 f) {
+void Remeasurement::MeterLevel(int set, int, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
     MarkFrequency(f, set);
-    AttAmp seg;
-    FindSegmentAttAmp(m_.tables.Working(set), seg, f);
-    QString rbw;
-    CisprRbwFor(rbw, f);
+    const auto [seg, rbw] = SettingsAt(set, f);
     c.SetAnalyzerContinuousOff();
     c.InitAnalyzerMeasurement(0);
     DelayMs(1000, false);
@@ -423,28 +411,23 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
 
     // 1. Set-up.
     switch (method) {
-        case 6:
+        case kRemeasureDriftMarker:
             c.SetAnalyzerContinuousOff();
             c.InitAnalyzerMeasurement(1);
             c.SetAnalyzerCalibrationOff();
             DelayMs(1000, false);
             c.ClearAnalyzerMarkers();
             break;
-        case 7:
-            c.SetAnalyzerContinuousOff();
-            c.ClearAnalyzerMarkers();
-            c.InitAnalyzerMeasurement(0);
-            c.SetAnalyzerFixedMode();
-            c.SetAnalyzerAsciiFormat();
-            c.SetAnalyzerContinuousOff();
+        case kRemeasureDriftFixedMode:
+            FixedModeSetUp();
             break;
-        case 9:
+        case kRemeasureDriftReceiver:
             c.SetAnalyzerContinuousOff();
             c.InitAnalyzerMeasurement(0);
             if (m_.core.settings.VOSK_MODE != 1) c.SetReceiverMode(kReceiverSweepMode);
             c.SetAnalyzerContinuousOff();
             break;
-        default:  // 11
+        default:  // kRemeasureDriftMeter
             c.InitAnalyzerMeasurement(0);
             DelayMs(1000, false);
             c.SetAnalyzerSweepTimeText(QStringLiteral("1"));
@@ -479,9 +462,11 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
                             QString::number(g.step) + QStringLiteral("Hz"));
 
     // 4. The best reading so far.
-    frepow best{method == 9 ? QString::number(f) : QStringLiteral("0"), QStringLiteral("-100")};
+    frepow best{method == kRemeasureDriftReceiver ? QString::number(f) : QStringLiteral("0"),
+                QStringLiteral("-100")};
     int i = 1;
-    if (method == 9 && g.lower > kReceiverScanLimitHz) Line(kMessageRed, MessageText(kReceiverFreqLimit));
+    if (method == kRemeasureDriftReceiver && g.lower > kReceiverScanLimitHz)
+        Line(kMessageRed, MessageText(kReceiverFreqLimit));
 
     QString cispr;
     CisprRbwFor(cispr, f);
@@ -492,23 +477,23 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
     frepow marker;
     for (qint64 u = g.lower; u <= g.upper; u += g.step) {
         if (u <= 1) continue;
-        if (method == 9 && u >= kReceiverScanLimitHz) break;
+        if (method == kRemeasureDriftReceiver && u >= kReceiverScanLimitHz) break;
         ProcessMessages();
-        if ((method == 6 || method == 11) && flags.StopRequested) break;
+        if ((method == kRemeasureDriftMarker || method == kRemeasureDriftMeter) && flags.StopRequested) break;
         MarkFrequency(u, set);
         frepow reading{QString::number(u), QString()};
         switch (method) {
-            case 6:
+            case kRemeasureDriftMarker:
                 c.ClearAnalyzerMarkers();
                 // A reading refused for an unset reference level keeps the previous one.
                 MeasureAtFrequencyMarker(QString::number(atF.Att), atF.PreAmp, cispr, marker, u);
                 reading.p = marker.p;
                 DelayMs(2000, false);
                 break;
-            case 7:
+            case kRemeasureDriftFixedMode:
                 MeasureAtFrequencyEsr(QString::number(atF.Att), atF.PreAmp, cispr, reading, u);
                 break;
-            case 9: {
+            case kRemeasureDriftReceiver: {
                 ReceiverReading(set, u, QStringLiteral("Remeasure consider drift"));
                 QString reply = m_.remeasureReceiver->TakeReceiverReply().remove(QLatin1Char('\n'));
                 if (reply.isEmpty()) {
@@ -518,7 +503,7 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
                 reading.p = reply;
                 break;
             }
-            default: {  // 11
+            default: {  // kRemeasureDriftMeter
                 c.SetAnalyzerPreamp(atF.PreAmp);
                 c.SetAnalyzerAttenuation(QString::number(atF.Att));
                 c.SetAnalyzerMeterRbw(cispr);
@@ -548,18 +533,18 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
         }
         ++i;
     }
-    if (method == 9) RestoreReceiverMode();
+    if (method == kRemeasureDriftReceiver) RestoreReceiverMode();
     out = best;
 }
 
-void Remeasurement::CdnPoll(int method, frepow& out, qint64 f) {
+void Remeasurement::CdnPoll(int, int method, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
     c.SetAnalyzerCenterFrequency(fText);
     DelayMs(100, false);
     c.SetAnalyzerRbwVbw(QStringLiteral("1000"));
-    c.SetAnalyzerDetector(method == 30 ? QStringLiteral("POS") : QStringLiteral("AVGRMS"), 0,
-                          QStringLiteral("notemi"));
+    c.SetAnalyzerDetector(method == kRemeasurePolledPeak ? QStringLiteral("POS") : QStringLiteral("AVGRMS"),
+                          0, QStringLiteral("notemi"));
     c.SetAnalyzerAsciiFormat();
     CompletionPoll();
     QString level;
@@ -569,7 +554,7 @@ void Remeasurement::CdnPoll(int method, frepow& out, qint64 f) {
     c.ClearAnalyzerMarkers();
 }
 
-void Remeasurement::CdnZeroSpan(int method, frepow& out, qint64 f) {
+void Remeasurement::CdnZeroSpan(int, int method, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
     const quint32 pacingMs = ModelTraitsFor(m_.instruments.state).zeroSpanPacingMs;
@@ -584,8 +569,8 @@ void Remeasurement::CdnZeroSpan(int method, frepow& out, qint64 f) {
     pace();
     c.SetAnalyzerSpan(QStringLiteral("0"));
     pace();
-    c.SetAnalyzerDetector(method == 50 ? QStringLiteral("POS") : QStringLiteral("AVGRMS"), 0,
-                          QStringLiteral("notemi"));
+    c.SetAnalyzerDetector(method == kRemeasureZeroSpanPeak ? QStringLiteral("POS") : QStringLiteral("AVGRMS"),
+                          0, QStringLiteral("notemi"));
     pace();
     c.SetAnalyzerSweepTimeText(QStringLiteral("2"));
     pace();

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+#include "measurement/segment_tables.h"
+
 namespace quorvel {
 
 struct AnalyzerProfile;
@@ -48,17 +50,18 @@ struct DriftGeometry {
 };
 DriftGeometry DriftGeometryFor(qint64 f, qint64 rbw, qint64 n);
 
-// The method of a family (its profile) for the two menu entries; 0 for a family without one.
+// The routine of a family (its profile) for the two menu entries; kRemeasureNone for a family
+// without one.
 int RemeasureMethodFor(const AnalyzerProfile& profile, bool drift);
 
 class Remeasurement {
   public:
     explicit Remeasurement(MeasurementContext& m);
 
-    // One re-measurement of set 1 or 2 at F Hz with a method of the table (3, 5 .. 11, 30, 31,
-    // 50, 51; others do nothing); fills `out` (f "0", p "-100" when the method takes no reading).
+    // One re-measurement of set 1 or 2 at F Hz with a RemeasureMethod (any other number does
+    // nothing); fills `out` (f "0", p "-100" when the method takes no reading).
     void RemeasurePeak(int set, int method, frepow& out, qint64 f);
-    // The scan points of method 6 (marker) and method 7 (event-status polling).
+    // The scan points of kRemeasureDriftMarker and kRemeasureDriftFixedMode (event-status polling).
     void MeasureAtFrequencyMarker(const QString& att, const QString& preamp, const QString& rbw, frepow& out,
                                   qint64 f);
     void MeasureAtFrequencyEsr(const QString& att, const QString& preamp, const QString& rbw, frepow& out,
@@ -68,22 +71,34 @@ class Remeasurement {
     // The project grid's row by its (possibly translated) key; empty when there is no grid.
     QString ProjectRow(const QString& key) const;
     QString Dwell() const;
+    // The segment settings of the set's table at F and the CISPR bandwidth for F.
+    struct PointSettings {
+        AttAmp seg;
+        QString rbw;
+    };
+    PointSettings SettingsAt(int set, qint64 f) const;
     void MarkFrequency(qint64 f, int set);
     void DwellWait();
     void SweepTimeWait();
     void CompletionPoll();
+    // The fixed-frequency mode with ASCII readings, the sweep stopped and the markers cleared.
+    void FixedModeSetUp();
+    // The sweep, its estimated time, the operation-complete poll and the fixed mode's level at F.
+    void FixedModeReading(frepow& out, const QString& fText);
     void BeepDone();
     // false: "High[dBuV]" holds "not valid" (box 28 shown).
     bool HighLevelSet();
-    void Method5(int set, frepow& out, qint64 f);
-    void Method3(int set, frepow& out, qint64 f);
-    void Method8(int set, frepow& out, qint64 f);
-    void Method10(int set, frepow& out, qint64 f);
+    // The routines of RemeasureMethod (instruments/analyzer_profile.h), each of one or more
+    // methods; RemeasurePeak's table names them.
+    void ZeroSpanMarker(int set, int method, frepow& out, qint64 f);
+    void FixedModeLevel(int set, int method, frepow& out, qint64 f);
+    void ReceiverSingleReading(int set, int method, frepow& out, qint64 f);
+    void MeterLevel(int set, int method, frepow& out, qint64 f);
     void DriftScan(int set, int method, frepow& out, qint64 f);
     void ReceiverReading(int set, qint64 f, const QString& title);
     void RestoreReceiverMode();
-    void CdnPoll(int method, frepow& out, qint64 f);
-    void CdnZeroSpan(int method, frepow& out, qint64 f);
+    void CdnPoll(int set, int method, frepow& out, qint64 f);
+    void CdnZeroSpan(int set, int method, frepow& out, qint64 f);
     const AnalyzerProfile& Profile() const;
 
     MeasurementContext& m_;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "instruments/commands_words.h"
 #include "instruments/sequence_steps.h"
 #include "instruments/trace_readers.h"
 
@@ -75,36 +76,39 @@ class SegmentSequences {
     // The sweep time in seconds as float text.
     void SweepTime(double seconds);
     void SweepTimeEmi(double seconds);
-    // The VBW rule of the newer sequences.
-    void VbwRule(const QString& bw);
-    // The VBW step of the Rigol RSA: 3 x RBW when the box asks for it.
-    void RsaVbw(const QString& bw);
+    // How the VBW steps differ: the VBW by `scale` with the VBW box on (automatic off first);
+    // with the box off or the automatic VBW forced, the automatic VBW on when `autoWhenOff`, else
+    // nothing. An RBW that is no number gives message 79 (followed by a space when
+    // `spaceBeforeBandwidth`, as most steps write it) and nothing is sent.
+    struct VbwStep {
+        VbwScale scale;
+        bool autoWhenOff;
+        bool spaceBeforeBandwidth;
+    };
+    void Vbw(const QString& bw, const VbwStep& step);
     // RBW again, with 100 kHz for a 120 kHz quasi-peak when Skip120kHz asks for it.
-    void RsaRbwAgain(const Seg& s);
+    void RbwSkipping120kHz(const Seg& s);
     // The sweep time is given for 601 points; the analyzer's point count scales it.
     double CommonSweepSeconds(const Seg& s) const;
     void FixedWait(const Seg& s);
     // The untimed "*ESR?" poll (message 88 after every 1001 polls); timedLimit >= 0: the poll
     // after that many ends it with message 89, and the segment counts as complete.
     void EsrPoll(int timedLimit = -1);
-    // The scan mode's VBW: with the VBW box on, automatic off and 3 x RBW (1000 for 200; a text
-    // that is no number gives message 79 and nothing is sent), else automatic.
-    void ScanVbw(const QString& bw);
     // The scan mode's completion: the first status read and dropped, then "*OPC;*ESR?" until the
     // operation-complete bit, without a time-out (message 88 after every 1001 polls).
-    void ScanPoll();
+    void ScanOperationComplete();
     // The analyzer's point count from its reply to `query` into SweepPoints; a reply that is no
     // number gives message 84 and `fallback`.
     void ReadPointCount(const QString& query, int fallback);
     // The RSA's wait for its sweep: the fixed wait up to 6000 ms of sweep, beyond it "*CLS;*OPC"
     // and a first-character status poll (message 85 when it gives up after the sweep time x
     // TimeOutMultiply polls).
-    void RsaSweepWait(const Seg& s);
+    void SweepWaitPolledBeyond6s(const Seg& s);
     // The EMI final scan's first-character status poll, given up after the sweep time in seconds
     // plus 30 polls below 200 kHz, 4 above.
     void FinalScanPoll(const Seg& s);
     // The completion of the newer swept sequences: "*OPC" and the poll with ENA_OPC, else a wait.
-    void SiglentCompletion(const Seg& s);
+    void OperationCompleteOrScaledWait(const Seg& s);
     // The reader of `kind`, whatever the stop flag says, with its panel lines and error box shown.
     TraceReadResult RunReader(TraceReaderKind kind, int lengthFlag, ChartSeries& series, const QColor& colour,
                               qint64 start, qint64 stop);

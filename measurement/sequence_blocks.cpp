@@ -14,6 +14,7 @@
 #include "core/utils_waits.h"
 #include "instruments/commands_words.h"
 #include "instruments/instrument_context.h"
+#include "instruments/operation_complete.h"
 #include "measurement/measurement_context.h"
 #include "measurement/segment_run_context.h"
 #include "measurement/segment_sequences.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr quint32 kPauseMs = 500;
 constexpr int kRsaFixedWaitUpToMs = 6000;
 constexpr quint32 kRsaPollStartMs = 5000;
-constexpr quint32 kPollDelayMs = 1000;
-constexpr int kUntimedPollLine = 1000;  // message 88 after every 1001 polls
 
 void Line(int colour, const QString& text) {
     MainMessagePanel().AddMessage(colour, text);
@@ -36,11 +35,6 @@ void Line(int colour, const QString& text) {
 
 quint32 NonNegative(qint64 ms) {
     return static_cast<quint32>(std::clamp<qint64>(ms, 0, 0xFFFFFFFFLL));
-}
-
-// The first character of a status reply; empty when none came (a status of 0: asked again).
-QString FirstCharOf(const InstrumentReply& reply) {
-    return reply.Received() ? QString::fromLatin1(reply.bytes.left(1)) : QString();
 }
 
 }  // namespace
@@ -68,41 +62,26 @@ double SegmentSequences::NumberOr(const QString& text, double fallback) {
 }
 
 int SegmentSequences::StatusValue(const QString& reply) {
-    // An analyzer that answers something else than a number is asked again.
-    const std::optional<int> value = ParsePlainInt(reply.left(2));
-    return value.value_or(0);
+    return StatusTextValue(reply);
 }
 
-void SegmentSequences::VbwRule(const QString& bw) {
+void SegmentSequences::Vbw(const QString& bw, const VbwStep& step) {
     AnalyzerCommands& c = m_.instruments.commands;
     if (!m_.core.settings.VBWBox || m_.instruments.switches.VbwAutoOverride) {
-        c.SetAnalyzerVbwAuto(QStringLiteral("ON"));
+        if (step.autoWhenOff) c.SetAnalyzerVbwAuto(QStringLiteral("ON"));
         return;
     }
     double rbw = 0;
     if (!TryStrToFloatDotComma(bw, rbw)) {
-        Line(kMessageRed, MessageText(sequence_text::kBadBandwidth) + QLatin1Char(' ') + bw);
-        return;
-    }
-    QString vbw;
-    VbwForRbw(bw, vbw);
-    c.SetAnalyzerVbwAuto(QStringLiteral("OFF"));
-    c.SetAnalyzerVbw(vbw);
-}
-
-void SegmentSequences::RsaVbw(const QString& bw) {
-    if (!m_.core.settings.VBWBox || m_.instruments.switches.VbwAutoOverride) return;
-    AnalyzerCommands& c = m_.instruments.commands;
-    double rbw = 0;
-    if (!TryStrToFloatDotComma(bw, rbw)) {
-        Line(kMessageRed, MessageText(sequence_text::kBadBandwidth) + QLatin1Char(' ') + bw);
+        Line(kMessageRed, MessageText(sequence_text::kBadBandwidth) +
+                              (step.spaceBeforeBandwidth ? QStringLiteral(" ") : QString()) + bw);
         return;
     }
     c.SetAnalyzerVbwAuto(QStringLiteral("OFF"));
-    c.SetAnalyzerVbw(FormatGeneral(3 * rbw, 15, QLatin1Char('.')));
+    c.SetAnalyzerVbw(VbwFor(bw, step.scale));
 }
 
-void SegmentSequences::RsaRbwAgain(const Seg& s) {
+void SegmentSequences::RbwSkipping120kHz(const Seg& s) {
     const bool skip =
         m_.core.settings.Skip120kHz && s.bw == QLatin1String("120000") && s.Det == QLatin1String("QPEAK");
     m_.instruments.commands.SetAnalyzerRbw(skip ? QStringLiteral("100000") : s.bw);
@@ -120,77 +99,41 @@ void SegmentSequences::FixedWait(const Seg& s) {
 }
 
 void SegmentSequences::EsrPoll(int timedLimit) {
-    const RunFlags& flags = m_.core.runFlags;
-    InstrumentIo& io = m_.instruments.io;
-    int polls = 0;
-    for (;;) {
-        ProcessMessages();
-        if (flags.StopRequested) return;
-        io.WriteAnalyzer("*ESR?");
-        DelayMs(kPollDelayMs, false);
-        // A poll that got no reply is no status: the operation is not complete yet.
-        const InstrumentReply reply = io.ReadAnalyzer(ConnectedTest::Required);
-        const int status = reply.Received() ? StatusValue(reply.Text()) : 0;
-        ++polls;
-        if (timedLimit >= 0) {
-            if (polls > timedLimit) {
-                Line(kMessageBlack, MessageText(sequence_text::kTimeoutReached));
-                return;
-            }
-        } else if (polls > kUntimedPollLine) {
-            Line(kMessageBlack, MessageText(sequence_text::kStillWaiting));
-            polls = 0;
-        }
-        if (status & 1) return;
-    }
+    OperationCompletePoll poll;
+    poll.connected = ConnectedTest::Required;
+    // A limit below 0 is no limit.
+    if (timedLimit >= 0) poll.limit = timedLimit;
+    poll.limitMessage = sequence_text::kTimeoutReached;
+    poll.stillWaitingMessage = sequence_text::kStillWaiting;
+    (void)PollOperationComplete(m_.instruments.io, m_.core.runFlags, poll);
 }
 
-void SegmentSequences::RsaSweepWait(const Seg& s) {
+void SegmentSequences::SweepWaitPolledBeyond6s(const Seg& s) {
     if (s.Sweep <= kRsaFixedWaitUpToMs) {
         FixedWait(s);
         return;
     }
-    const RunFlags& flags = m_.core.runFlags;
-    InstrumentIo& io = m_.instruments.io;
     DelayMs(kRsaPollStartMs, false);
-    int polls = 0;
-    io.WriteAnalyzer("*CLS;*OPC");
-    const double limit = s.Sweep / 1000.0 * m_.core.settings.TimeOutMultiply;
-    for (;;) {
-        ProcessMessages();
-        if (flags.StopRequested) break;
-        io.WriteAnalyzer("*ESR?");
-        DelayMs(kPollDelayMs, false);
-        QString reply = FirstCharOf(io.ReadAnalyzer(ConnectedTest::Skipped));
-        ++polls;
-        if (polls > limit) {
-            reply = QStringLiteral("1");
-            Line(kMessageRed, MessageText(sequence_text::kTimeoutWaiting));
-        }
-        if (StatusValue(reply) & 1) break;
-    }
+    m_.instruments.io.WriteAnalyzer("*CLS;*OPC");
+    OperationCompletePoll poll;
+    poll.reading = StatusReading::FirstOnly;
+    poll.limit = s.Sweep / 1000.0 * m_.core.settings.TimeOutMultiply;
+    poll.limitColour = kMessageRed;
+    poll.limitMessage = sequence_text::kTimeoutWaiting;
+    (void)PollOperationComplete(m_.instruments.io, m_.core.runFlags, poll);
 }
 
 void SegmentSequences::FinalScanPoll(const Seg& s) {
-    const RunFlags& flags = m_.core.runFlags;
-    InstrumentIo& io = m_.instruments.io;
     // The low band's narrow filters take longer than the sweep time says.
     const double extraPolls = s.Stop < 200000 ? 30 : 4;
-    int polls = 0;
-    const double limit = s.Sweep / 1000.0 + extraPolls;
-    for (;;) {
-        ProcessMessages();
-        if (flags.StopRequested) break;
-        io.WriteAnalyzer("*ESR?");
-        QString reply = FirstCharOf(io.ReadAnalyzer(ConnectedTest::Skipped));
-        DelayMs(kPollDelayMs, false);
-        ++polls;
-        if (polls > limit) reply = QStringLiteral("1");
-        if (StatusValue(reply) & 1) break;
-    }
+    OperationCompletePoll poll;
+    poll.reading = StatusReading::FirstOnly;
+    poll.readBeforeDelay = true;
+    poll.limit = s.Sweep / 1000.0 + extraPolls;
+    (void)PollOperationComplete(m_.instruments.io, m_.core.runFlags, poll);
 }
 
-void SegmentSequences::SiglentCompletion(const Seg& s) {
+void SegmentSequences::OperationCompleteOrScaledWait(const Seg& s) {
     const Settings& st = m_.core.settings;
     if (st.ENA_OPC) {
         Write(QStringLiteral("*CLS"));
@@ -206,44 +149,14 @@ void SegmentSequences::SiglentCompletion(const Seg& s) {
     WaitMs(NonNegative(RoundHalfAway64(ms) + is.ModelSweepDelayMs), true, m_.core.runFlags);
 }
 
-void SegmentSequences::ScanVbw(const QString& bw) {
-    AnalyzerCommands& c = m_.instruments.commands;
-    if (!m_.core.settings.VBWBox || m_.instruments.switches.VbwAutoOverride) {
-        c.SetAnalyzerVbwAuto(QStringLiteral("ON"));
-        return;
-    }
-    double rbw = 0;
-    if (!TryStrToFloatDotComma(bw, rbw)) {
-        Line(kMessageRed, MessageText(sequence_text::kBadBandwidth) + bw);
-        return;
-    }
-    c.SetAnalyzerVbwAuto(QStringLiteral("OFF"));
-    c.SetAnalyzerVbw(bw == QLatin1String("200") ? QStringLiteral("1000")
-                                                : FormatGeneral(3 * rbw, 15, QLatin1Char('.')));
-}
-
-void SegmentSequences::ScanPoll() {
-    const RunFlags& flags = m_.core.runFlags;
-    InstrumentIo& io = m_.instruments.io;
-    // The first status after the sweep is read and dropped.
-    io.WriteAnalyzer("*ESR?");
-    DelayMs(kPollDelayMs, false);
-    (void)io.ReadAnalyzer(ConnectedTest::Skipped);
-    // Until the operation-complete bit: no time-out, a line after every 1001 polls.
-    int polls = 0;
-    for (;;) {
-        ProcessMessages();
-        if (flags.StopRequested) break;
-        io.WriteAnalyzer("*OPC;*ESR?");
-        DelayMs(kPollDelayMs, false);
-        const InstrumentReply reply = io.ReadAnalyzer(ConnectedTest::Skipped);
-        const int status = reply.Received() ? ScanStatusValue(reply.Text()) : 0;
-        if (++polls > kUntimedPollLine) {
-            Line(kMessageBlack, MessageText(sequence_text::kStillWaiting));
-            polls = 0;
-        }
-        if (status & 1) break;
-    }
+void SegmentSequences::ScanOperationComplete() {
+    // The first status after the sweep is read and dropped; then no time-out.
+    OperationCompletePoll poll;
+    poll.query = "*OPC;*ESR?";
+    poll.reading = StatusReading::FirstTwoTrimmed;
+    poll.dropFirstAfterMs = 1000;
+    poll.stillWaitingMessage = sequence_text::kStillWaiting;
+    (void)PollOperationComplete(m_.instruments.io, m_.core.runFlags, poll);
 }
 
 void SegmentSequences::ReadPointCount(const QString& query, int fallback) {

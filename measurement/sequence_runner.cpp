@@ -85,8 +85,8 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
         case Step::RbwEmi:
             c.SetAnalyzerRbwEmi(s.bw, QStringLiteral("emi"));
             break;
-        case Step::RbwAgain:
-            RsaRbwAgain(s);
+        case Step::RbwSkipping120kHz:
+            RbwSkipping120kHz(s);
             break;
         case Step::Attenuation:
             c.SetAnalyzerAttenuation(QString::number(s.Att));
@@ -145,10 +145,10 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             c.RequestAnalyzerScanTrace();
             break;
         case Step::ScanVbw:
-            ScanVbw(s.bw);
+            Vbw(s.bw, {VbwScale::ThreeTimesNarrow200, true, false});
             break;
-        case Step::ScanPoll:
-            ScanPoll();
+        case Step::ScanOperationComplete:
+            ScanOperationComplete();
             break;
         case Step::ReadPointCount:
             ReadPointCount(QLatin1String(step.text), step.arg);
@@ -171,11 +171,11 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
         case Step::FixedWait:
             FixedWait(s);
             break;
-        case Step::VbwTriple:
-            RsaVbw(s.bw);
+        case Step::VbwThreeTimesRbw:
+            Vbw(s.bw, {VbwScale::ThreeTimes, false, true});
             break;
-        case Step::RsaSweepWait:
-            RsaSweepWait(s);
+        case Step::SweepWaitPolledBeyond6s:
+            SweepWaitPolledBeyond6s(s);
             break;
         case Step::FinalScanPoll:
             FinalScanPoll(s);
@@ -211,7 +211,7 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             Write(QLatin1String(step.text));
             break;
         case Step::VbwRule:
-            VbwRule(s.bw);
+            Vbw(s.bw, {VbwScale::OneThreeTen, true, true});
             break;
         case Step::SweepTimeReadBack: {
             Write(QLatin1String(step.text));
@@ -228,13 +228,13 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
         case Step::EsrPollTimed:
             EsrPoll(RoundHalfAway((s.Sweep + st.Measure_Delay) / 1000.0));
             break;
-        case Step::Completion:
-            SiglentCompletion(s);
+        case Step::OperationCompleteOrScaledWait:
+            OperationCompleteOrScaledWait(s);
             break;
         case Step::Read:
             ReadAndDisplay(ctx, step.reader, step.arg);
             break;
-        case Step::ReadByRbw:
+        case Step::ReadDbuvForEmiBandwidth:
             ReadAndDisplay(ctx, ReaderByRbw(s.bw), step.arg);
             break;
         case Step::ReadTraces:
@@ -242,7 +242,7 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
                             static_cast<quint32>(step.pauseMs),
                             (step.options & kDetectorAtStart) ? &walk.otherDetectorAtStart : nullptr);
             break;
-        case Step::ReadTracesByRbw:
+        case Step::ReadTracesDbuvForEmiBandwidth:
             TwoTraceReading(ctx, walk.plan, step.text, step.text2, ReaderByRbw(s.bw), step.arg);
             break;
         case Step::DropTraceReply:
@@ -288,7 +288,7 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             if (ReadTrace(step.reader, 0, *ctx.raw, ctx.rawColour, walk.actualStart, s.Stop))
                 m_.peaks->DisplayPeaks();
             break;
-        case Step::ReceiverSegment:
+        case Step::SegmentOverReceiverLink:
             walk.result = m_.receiver->VoskMeasureSegment(ctx) && walk.result;
             break;
     }

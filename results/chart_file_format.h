@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "qv_version.h"
+
 class QIODevice;
 
 namespace quorvel {
@@ -29,7 +31,7 @@ inline constexpr int kChartRecordSize = 24;
 
 // The version and build this program writes into every chart file (the meta data window parses
 // them back).
-inline const QString kChartVersionText = QStringLiteral("V09.19");
+inline const QString kChartVersionText = QLatin1String(kQuorvelVersionText);
 inline const QString kChartBuildText = QStringLiteral("43550");
 
 struct ChartFileRecord {

@@ -5,10 +5,11 @@
 #include <QUrl>
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstring>
 #include <memory>
+
+#include "core/run_time_library.h"
 
 namespace quorvel {
 
@@ -28,12 +29,6 @@ int NoteMailFrom(CURL*, curl_infotype type, char* data, size_t size, void* user)
     if (type == CURLINFO_HEADER_OUT && size >= kLength && strncasecmp(data, kMailFrom, kLength) == 0)
         static_cast<MailTransferProgress*>(user)->mailFromSent = true;
     return 0;
-}
-
-template <class F>
-bool Bind(void* library, const char* name, F& entry) {
-    entry = reinterpret_cast<F>(dlsym(library, name));
-    return entry != nullptr;
 }
 
 }  // namespace
@@ -60,25 +55,23 @@ struct CurlApi {
 
     // Loads `library` (kept loaded) and runs libcurl's global set-up; nullptr when either fails.
     static std::unique_ptr<CurlApi> Load(const char* library) {
-        void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+        void* handle = OpenRunTimeLibrary(library);
         if (handle == nullptr) return nullptr;
         auto a = std::make_unique<CurlApi>();
+        const auto bind = [handle](const char* name, auto& entry) {
+            return BindEntryPoint(handle, name, entry);
+        };
         const bool bound =
-            Bind(handle, "curl_global_init", a->global_init) &&
-            Bind(handle, "curl_easy_init", a->easy_init) &&
-            Bind(handle, "curl_easy_cleanup", a->easy_cleanup) &&
-            Bind(handle, "curl_easy_setopt", a->easy_setopt) &&
-            Bind(handle, "curl_easy_perform", a->easy_perform) &&
-            Bind(handle, "curl_slist_append", a->slist_append) &&
-            Bind(handle, "curl_slist_free_all", a->slist_free_all) &&
-            Bind(handle, "curl_mime_init", a->mime_init) && Bind(handle, "curl_mime_free", a->mime_free) &&
-            Bind(handle, "curl_mime_addpart", a->mime_addpart) &&
-            Bind(handle, "curl_mime_data", a->mime_data) && Bind(handle, "curl_mime_type", a->mime_type) &&
-            Bind(handle, "curl_mime_encoder", a->mime_encoder) &&
-            Bind(handle, "curl_mime_filedata", a->mime_filedata) &&
-            Bind(handle, "curl_mime_filename", a->mime_filename);
+            bind("curl_global_init", a->global_init) && bind("curl_easy_init", a->easy_init) &&
+            bind("curl_easy_cleanup", a->easy_cleanup) && bind("curl_easy_setopt", a->easy_setopt) &&
+            bind("curl_easy_perform", a->easy_perform) && bind("curl_slist_append", a->slist_append) &&
+            bind("curl_slist_free_all", a->slist_free_all) && bind("curl_mime_init", a->mime_init) &&
+            bind("curl_mime_free", a->mime_free) && bind("curl_mime_addpart", a->mime_addpart) &&
+            bind("curl_mime_data", a->mime_data) && bind("curl_mime_type", a->mime_type) &&
+            bind("curl_mime_encoder", a->mime_encoder) && bind("curl_mime_filedata", a->mime_filedata) &&
+            bind("curl_mime_filename", a->mime_filename);
         if (!bound) {
-            dlclose(handle);  // not a libcurl this code can use
+            CloseRunTimeLibrary(handle);  // not a libcurl this code can use
             return nullptr;
         }
         if (a->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;

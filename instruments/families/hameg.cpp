@@ -2,7 +2,6 @@
 
 #include "instruments/analyzer_profile.h"
 #include "instruments/command_port.h"
-#include "instruments/families/family_profiles.h"
 #include "instruments/families/family_texts.h"
 
 namespace quorvel {
@@ -49,6 +48,9 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilyHameg;
+        p.sweepDelayMs = 8000;
+        p.panelText = "Hameg HMS ";
+        p.panelWithFirmware = false;
         p.presetScript = {{":SYST:PRES"}};
         p.measurementSetUp = {{"*CLS"}, {":AMPL:UNIT dBuV"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL REC"}};
         p.spectrumSetUp = {{"*CLS"}, {":AMPL:UNIT dBm"}, {":SWE:TIME:AUTO OFF"}};

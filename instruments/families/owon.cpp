@@ -3,8 +3,8 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_profile.h"
 #include "instruments/command_port.h"
-#include "instruments/families/family_profiles.h"
 #include "instruments/families/family_texts.h"
+#include "instruments/families/shared_rows.h"
 #include "instruments/instrument_state.h"
 #include "instruments/trace_readers.h"
 
@@ -126,13 +126,15 @@ AnalyzerProfile Common() {
     p.segmentLoop = SegmentLoopKind::Sequences;
     p.estimateZeroSpan = "emi_fix";
     p.estimateSweep = "emi_scan";
-    p.remeasureMethod = 5;
-    p.remeasureDriftMethod = 6;
+    p.remeasureMethod = kRemeasureZeroSpanMarker;
+    p.remeasureDriftMethod = kRemeasureDriftMarker;
     p.sweepTimeReplyInMs = true;
     p.zeroSpanBeforeTrackingStep = true;
     // An OWON loses commands that follow each other too closely, and answers the identity query
     // reliably only after a reset.
     p.writePacingMs = 500;
+    p.sweepDelayMs = 8000;
+    p.zeroSpanOptions = ZeroSpanOptionsOff;
     p.resetBeforeIdentityQuery = true;
     return p;
 }
@@ -141,6 +143,7 @@ const AnalyzerProfile& BuildXsa() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyOwonXsa;
+        p.panelText = "OWON XSA-";
         p.chooseSequence = ChooseXsaSequence;
         return p;
     }();
@@ -151,6 +154,7 @@ const AnalyzerProfile& BuildHsa() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyOwonHsa;
+        p.panelText = "OWON HSA-";
         p.chooseSequence = ChooseHsaSequence;
         return p;
     }();

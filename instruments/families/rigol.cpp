@@ -9,7 +9,6 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_profile.h"
 #include "instruments/command_port.h"
-#include "instruments/families/family_profiles.h"
 #include "instruments/families/family_texts.h"
 #include "instruments/families/shared_rows.h"
 #include "instruments/instrument_state.h"
@@ -251,19 +250,19 @@ const SequencePlan kDsa1030{"MeasureSegmentRigolDsa1030",
 // RSA swept; left in continuous sweep at the end, also after Stop, so the screen goes on showing
 // the input.
 const SequencePlan kRsa{"MeasureSegmentRigolRsa",
-                        {DecimalDot, StartFrequency, StopFrequency, Rbw, VbwTriple, Preamp, Attenuation,
-                         Detector(), RbwAgain, ContinuousOff, SweepTime(), SingleSweep, RsaSweepWait,
-                         PauseSweep, RequestTrace, Read(K::Rigol), ContinuousOn}};
+                        {DecimalDot, StartFrequency, StopFrequency, Rbw, VbwThreeTimesRbw, Preamp,
+                         Attenuation, Detector(), RbwSkipping120kHz, ContinuousOff, SweepTime(), SingleSweep,
+                         SweepWaitPolledBeyond6s, PauseSweep, RequestTrace, Read(K::Rigol), ContinuousOn}};
 
 // RSA EMI final scan with the two-trace plan.
 const SequencePlan kRsaEmi{
     "MeasureSegmentRigolRsaEmi",
     Join({{DecimalDot, WriteSweepPoints(":SENSe:FSCan:SCAN1:POINT "), WriteStart(":SENSe:FSCan:SCAN1:STAR "),
-           WriteStop(":SENSe:FSCan:SCAN1:STOP "), RbwEmi, VbwTriple, PreampEmi, AttenuationEmi,
+           WriteStop(":SENSe:FSCan:SCAN1:STOP "), RbwEmi, VbwThreeTimesRbw, PreampEmi, AttenuationEmi,
            WriteReferenceLevelEmi("DISP:FSC:VIEW:WIND:TRAC:Y:RLEV "), Write(":TRAC1:DISP:STAT ON"),
            Write(":TRAC2:DISP:STAT OFF"), Write(":TRAC2:DISP:STAT OFF")},
           EmiTraceDisplayRows(),
-          {RbwAgain, SweepTimeEmi, Delay(100), Write(":SENS:FSC:SEQ SCAN"),
+          {RbwSkipping120kHz, SweepTimeEmi, Delay(100), Write(":SENS:FSC:SEQ SCAN"),
            Write(":SENSe:FSCan:SCAN1:STAT ON"), Write(":INIT2:CONT 0"), Write("*CLS"), Write("*ESE 1"),
            Write(":INIT2:IMM;*OPC"), Delay(5000), FinalScanPoll,
            ReadTraces(":TRAC:DATA? TRACE1", ":TRAC:DATA? TRACE2", K::RigolEmi)}})};
@@ -293,6 +292,13 @@ const SequencePlan* ChooseSequence(const SequenceChoice& c) {
     }
 }
 
+// The DSA has both zero-span options, the RSA neither; nothing without a model.
+std::optional<ZeroSpanOptions> ZeroSpanOptionsFor(const InstrumentState& state) {
+    if (state.InstrumentModel == kModelRsa) return ZeroSpanOptions{false, false};
+    if (state.InstrumentModel != kModelNone) return ZeroSpanOptions{true, true};
+    return std::nullopt;
+}
+
 const AnalyzerProfile& Build() {
     static const TraceRequestForm kTraceRequest{{":FORM:BORD NORM", ":FORM:TRACE:DATA REAL,32"},
                                                 ":TRAC:DATA? TRACE1"};
@@ -302,6 +308,8 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilyRigol;
+        p.sweepDelayMs = kSweepDelayOfModelRows;
+        p.zeroSpanOptions = ZeroSpanOptionsFor;
         p.preset = Preset;
         p.initMeasurement = InitMeasurement;
         // The scale command ends in a semicolon.
@@ -347,8 +355,8 @@ const AnalyzerProfile& Build() {
         p.estimateZeroSpan = "emi";
         p.estimateSweep = "sweep";
         p.emiEstimateFactor = 2.72;
-        p.remeasureMethod = 5;
-        p.remeasureDriftMethod = 6;
+        p.remeasureMethod = kRemeasureZeroSpanMarker;
+        p.remeasureDriftMethod = kRemeasureDriftMarker;
         p.markerBeforeCoverageSweep = true;
         p.sweepTimeAfterTrackingStep = "100";
         p.addModelTraits = AddModelTraits;

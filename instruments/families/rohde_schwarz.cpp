@@ -5,8 +5,8 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_profile.h"
 #include "instruments/command_port.h"
-#include "instruments/families/family_profiles.h"
 #include "instruments/families/family_texts.h"
+#include "instruments/families/shared_rows.h"
 #include "instruments/instrument_state.h"
 #include "instruments/trace_readers.h"
 #include "platform/dialogs/dialogs.h"
@@ -111,14 +111,15 @@ const SequencePlan kFpcScanSegment{
     {DecimalDot, ContinuousOff, SweepTime(kSweepPerScanPoint), Attenuation, Preamp, Detector(1),
      OtherSetDetector(2, "notemi", kPlanTwoTraces), Write("DISP:TRAC2 ON", kPlanTwoTraces),
      Write("DISP:TRAC2 OFF", kPlanOneTrace), Rbw, ScanVbw, ScanStart, ScanStop, ScanStep, ScanStop,
-     Write("*ESE 1"), SingleSweep, ScanPoll, ReadScanTraces(" trace1:data?", " trace2:data?", K::Fpc, 1000)},
+     Write("*ESE 1"), SingleSweep, ScanOperationComplete,
+     ReadScanTraces(" trace1:data?", " trace2:data?", K::Fpc, 1000)},
     SecondTraceRule::WithTrace2Option};
 
 // The FPH: its main detector, set before and after the scan range, and one trace.
 const SequencePlan kFphScanSegment{
     "RunSegmentLoopFpc",
     {DecimalDot, ContinuousOff, SweepTime(kSweepPerScanPoint), Attenuation, Preamp, Detector(), Rbw, ScanVbw,
-     ScanStart, ScanStop, ScanStep, ScanStop, Detector(), Write("*ESE 1"), SingleSweep, ScanPoll,
+     ScanStart, ScanStop, ScanStep, ScanStop, Detector(), Write("*ESE 1"), SingleSweep, ScanOperationComplete,
      UnlessStopped(RequestScanTrace), UnlessStopped(Read(K::Fpc))}};
 
 // "Get Info": the options, one per line.
@@ -139,6 +140,8 @@ AnalyzerProfile Common() {
     static const TraceRequestForm kTraceRequest{{":FORM:DATA REAL,32"}, ":TRAC:DATA? TRACE1"};
     static const Marker1Form kMarker1{{}, ":CALC:MARK1:X ", " Hz"};
     AnalyzerProfile p;
+    p.sweepDelayMs = 8000;
+    p.zeroSpanOptions = ZeroSpanOptionsOff;
     p.presetScript = {{":SYST:PRES"}};
     p.initMeasurement = InitMeasurement;
     p.unitDbm = ":UNIT:POW DBM";
@@ -170,8 +173,8 @@ AnalyzerProfile Common() {
     p.segmentLoop = SegmentLoopKind::Scan;
     p.estimateZeroSpan = "emi_fix";
     p.estimateSweep = "emi_scan";
-    p.remeasureMethod = 3;
-    p.remeasureDriftMethod = 7;
+    p.remeasureMethod = kRemeasureFixedModeLevel;
+    p.remeasureDriftMethod = kRemeasureDriftFixedMode;
     p.polledLevelReading = true;
     return p;
 }
@@ -187,6 +190,7 @@ const AnalyzerProfile& BuildFpc() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyRsFpc;
+        p.panelText = "RS FPC ";
         p.spectrumSetUp = {
             {"*CLS", 800}, {":UNIT:POW DBM"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL SAN"}, {":INST:SEL SPEC"}};
         p.rbw = FpcRbw;
@@ -207,6 +211,7 @@ const AnalyzerProfile& BuildFph() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyRsFph;
+        p.panelText = "RS FPH ";
         p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL SPECTRUM"}};
         p.rbw = FphRbw;
         p.readLevel = FphReadLevel;

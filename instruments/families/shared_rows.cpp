@@ -20,4 +20,8 @@ const std::vector<SequenceStep>& EmiTraceDisplayRows() {
     return steps;
 }
 
+std::optional<ZeroSpanOptions> ZeroSpanOptionsOff(const InstrumentState&) {
+    return ZeroSpanOptions{false, false};
+}
+
 }  // namespace quorvel

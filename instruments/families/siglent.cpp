@@ -9,8 +9,8 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_profile.h"
 #include "instruments/command_port.h"
-#include "instruments/families/family_profiles.h"
 #include "instruments/families/family_texts.h"
+#include "instruments/families/shared_rows.h"
 #include "instruments/instrument_state.h"
 #include "instruments/trace_readers.h"
 
@@ -248,11 +248,35 @@ const SequencePlan kSsaPolled{"MeasureSegmentSsaPolled", {BlankTrace1,   StartFr
                                                           RequestTrace,  Read(K::SiglentSsaDbm, 1)}};
 
 const SequencePlan kSsaDbuv{"MeasureSegmentSsaDbuv",
-                            {BlankTrace1, StartFrequency, Pause,       StopFrequency, Pause,         Rbw,
-                             Pause,       DecimalDot,     Attenuation, Pause,         kDbuvUnit,     Preamp,
-                             Pause,       Detector(),     Pause,       ContinuousOff, SweepTime(),   Pause,
-                             RbwVbw,      Pause,          SweepTime(), Pause,         StopFrequency, Pause,
-                             SingleSweep, Pause,          EsrPoll,     RequestTrace,  ReadByRbw(1)}};
+                            {BlankTrace1,
+                             StartFrequency,
+                             Pause,
+                             StopFrequency,
+                             Pause,
+                             Rbw,
+                             Pause,
+                             DecimalDot,
+                             Attenuation,
+                             Pause,
+                             kDbuvUnit,
+                             Preamp,
+                             Pause,
+                             Detector(),
+                             Pause,
+                             ContinuousOff,
+                             SweepTime(),
+                             Pause,
+                             RbwVbw,
+                             Pause,
+                             SweepTime(),
+                             Pause,
+                             StopFrequency,
+                             Pause,
+                             SingleSweep,
+                             Pause,
+                             EsrPoll,
+                             RequestTrace,
+                             ReadDbuvForEmiBandwidth(1)}};
 
 const SequencePlan kSsaDbuvTwoTraces{
     "MeasureSegmentSsaDbuvTwoTraces",
@@ -261,7 +285,7 @@ const SequencePlan kSsaDbuvTwoTraces{
           kTwoTraceDetectors,
           {ContinuousOff, SweepTime(), Pause, RbwVbw, Pause, SweepTime(), Pause, StopFrequency, Pause},
           kTwoTraceStart,
-          {EsrPoll, ReadTracesByRbw(":TRAC:DATA? 1", ":TRAC:DATA? 2", 1)}})};
+          {EsrPoll, ReadTracesDbuvForEmiBandwidth(":TRAC:DATA? 1", ":TRAC:DATA? 2", 1)}})};
 
 const SequencePlan kSsaTimeout{"MeasureSegmentSsaTimeout",
                                {BlankTrace1,
@@ -317,9 +341,12 @@ const SequencePlan kSiglentPolledPlus{
      Read(K::SiglentDbm)}};
 
 std::vector<SequenceStep> SweptRows(K reader) {
-    return {StartFrequency, StopFrequency, Rbw,         DecimalDot,   Attenuation, Preamp,
-            Detector(),     kSweepMode,    SweepTime(), kSweepNormal, Rbw,         VbwRule,
-            ContinuousOff,  SingleSweep,   Completion,  RequestTrace, Read(reader)};
+    return {StartFrequency, StopFrequency, Rbw,
+            DecimalDot,     Attenuation,   Preamp,
+            Detector(),     kSweepMode,    SweepTime(),
+            kSweepNormal,   Rbw,           VbwRule,
+            ContinuousOff,  SingleSweep,   OperationCompleteOrScaledWait,
+            RequestTrace,   Read(reader)};
 }
 const SequencePlan kSiglentNormal{"MeasureSegmentSiglentNormal", SweptRows(K::SiglentDbm)};
 const SequencePlan kSiglent{"MeasureSegmentSiglent", SweptRows(K::SiglentDbuv)};
@@ -330,7 +357,7 @@ const SequencePlan kSiglentTwoTraces{
           kTwoTraceDetectors,
           {kSweepMode, SweepTime(), kSweepNormal, Rbw, VbwRule, ContinuousOff},
           kTwoTraceStart,
-          {Completion, ReadTraces(":TRAC:DATA? 1", ":TRAC:DATA? 2", K::SiglentDbuv)}})};
+          {OperationCompleteOrScaledWait, ReadTraces(":TRAC:DATA? 1", ":TRAC:DATA? 2", K::SiglentDbuv)}})};
 
 // The real-time window: filter type, acquisition time, RBW.
 const std::vector<SequenceStep> kRealtimeWindow = {
@@ -396,6 +423,12 @@ const SequencePlan* ChooseSequence(const SequenceChoice& c) {
 
 constexpr ReferenceLevelStepForm kReferenceLevelStep{"DISP:WIND:TRAC:Y:RLEV", " DBM"};
 
+// Every sub-model has the first zero-span option only; nothing without one.
+std::optional<ZeroSpanOptions> ZeroSpanOptionsFor(const InstrumentState& state) {
+    if (state.SiglentSubModel == kSiglentNone) return std::nullopt;
+    return ZeroSpanOptions{true, false};
+}
+
 const AnalyzerProfile& Build() {
     static const TraceRequestForm kTraceRequest{{":TRAC1:MODE VIEW"}, ":TRACe:DATA? 1"};
     static const Marker1Form kMarker1{{":CALC:MARK1:STAT ON", ":CALC:MARK1:MODE POS", ":CALC:MARK1:TRAC 1"}};
@@ -404,6 +437,8 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilySiglent;
+        p.sweepDelayMs = kSweepDelayOfModelRows;
+        p.zeroSpanOptions = ZeroSpanOptionsFor;
         p.preset = Preset;
         p.initMeasurement = InitMeasurement;
         p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SENS:CAL:STAT OFF"}, {":SENSe:MODE SWEep"}};
@@ -442,8 +477,8 @@ const AnalyzerProfile& Build() {
         p.estimateZeroSpan = "emi";
         p.estimateSweep = "sweep";
         p.emiEstimateFactor = 1.1;
-        p.remeasureMethod = 5;
-        p.remeasureDriftMethod = 6;
+        p.remeasureMethod = kRemeasureZeroSpanMarker;
+        p.remeasureDriftMethod = kRemeasureDriftMarker;
         p.markerBeforeZeroSpanSweep = true;
         p.markerSweepWaitMs = 10000;
         p.markerBeforeCoverageSweep = true;

@@ -6,7 +6,6 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_profile.h"
 #include "instruments/command_port.h"
-#include "instruments/families/family_profiles.h"
 #include "instruments/families/family_texts.h"
 #include "instruments/families/shared_rows.h"
 #include "instruments/instrument_state.h"
@@ -199,6 +198,7 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilyUniT;
+        p.sweepDelayMs = 4000;
         p.preset = Preset;
         p.initMeasurement = InitMeasurement;
         p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SENS:SWE:TIME:AUTO OFF"}};
@@ -227,8 +227,8 @@ const AnalyzerProfile& Build() {
         p.meter = &kMeter;
         p.chooseSequence = ChooseSequence;
         p.segmentLoop = SegmentLoopKind::Sequences;
-        p.remeasureMethod = 10;
-        p.remeasureDriftMethod = 11;
+        p.remeasureMethod = kRemeasureMeterLevel;
+        p.remeasureDriftMethod = kRemeasureDriftMeter;
         p.continuousForTrackingGenerator = true;
         p.addModelTraits = AddModelTraits;
         return p;

@@ -1,9 +1,14 @@
-// The maker's receiver, over its UDP link: its commands and its segment.
+// The maker's receiver, over its UDP link: its commands, its segment, its filter tables and the
+// rest of what the program knows of it (vosk_receiver.h).
 
+#include "instruments/families/vosk_receiver.h"
+
+#include "core/number_format.h"
 #include "core/settings.h"
+#include "core/utils_numbers.h"
+#include "core/utils_waits.h"
 #include "instruments/analyzer_profile.h"
 #include "instruments/command_port.h"
-#include "instruments/families/family_profiles.h"
 #include "instruments/instrument_state.h"
 
 namespace quorvel {
@@ -70,7 +75,7 @@ constexpr GainForm kGain{nullptr, ":POW:RF:GAIN "};
 constexpr SweepTimeTextForm kSweepTimeText{":SWE:TIME:AUTO ON", ":SWE:TIME:AUTO OFF", ":SWE:TIME ", "s"};
 
 // Its segment is measured over the link by the receiver segment (measurement/receiver_segment.h).
-const SequencePlan kSegment{"VoskMeasureSegment", {rows::ReceiverSegment}};
+const SequencePlan kSegment{"VoskMeasureSegment", {rows::SegmentOverReceiverLink}};
 
 const SequencePlan* ChooseSequence(const SequenceChoice&) {
     return &kSegment;
@@ -105,8 +110,8 @@ const AnalyzerProfile& Build() {
         p.trackingGenerator = &kTrackingGenerator;
         p.chooseSequence = ChooseSequence;
         p.segmentLoop = SegmentLoopKind::Sequences;
-        p.remeasureMethod = 8;
-        p.remeasureDriftMethod = 9;
+        p.remeasureMethod = kRemeasureReceiverReading;
+        p.remeasureDriftMethod = kRemeasureDriftReceiver;
         p.receiver = &kReceiver;
         return p;
     }();
@@ -114,6 +119,98 @@ const AnalyzerProfile& Build() {
 }
 
 }  // namespace
+
+// clang-format off
+const std::array<VoskFilter, 10> VoskFilterTable6dB{{
+    {"6dB", "0.5",  "376",  "0.16", "0.045", "0.5"},
+    {"6dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"6dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"6dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"6dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"6dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"6dB", "2.5",  "2253", "0.16", "0.045", "0.5"},
+    {"6dB", "0.8",  "751",  "0.16", "0.001", "0.16"},
+    {"6dB", "0.5",  "376",  "0.1",  "0.001", "0.55"},
+    {"6dB", "0.5",  "376",  "0.1",  "0.001", "0.55"},
+}};
+const std::array<VoskFilter, 10> VoskFilterTable3dB{{
+    {"3dB", "0.5",  "376",  "0.16", "0.045", "0.5"},
+    {"3dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"3dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"3dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"3dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"3dB", "0.05", "38",   "0.16", "0.045", "0.5"},
+    {"3dB", "2.5",  "2253", "0.16", "0.045", "0.5"},
+    {"3dB", "0.8",  "751",  "0.16", "0.001", "0.16"},
+    {"3dB", "0.5",  "376",  "0.1",  "0.001", "0.55"},
+    {"3dB", "0.5",  "376",  "0.1",  "0.001", "0.55"},
+}};
+// clang-format on
+
+int VoskFilterRow(const QString& rbw) {
+    double value = 0;
+    if (!TryStrToFloatDotComma(rbw, value)) return 1;
+    switch (RoundHalfAway(value)) {
+        case 10:
+            return 1;
+        case 100:
+            return 2;
+        case 1000:
+            return 3;
+        case 10000:
+            return 4;
+        case 100000:
+            return 5;
+        case 200:
+            return 7;
+        case 9000:
+            return 8;
+        case 120000:
+            return 9;
+        case 1000000:
+            return 10;
+        default:
+            return 1;
+    }
+}
+
+QString VoskDetectorWord(const QString& det, bool compliance) {
+    if (compliance) {
+        if (det == QLatin1String("POS")) return QStringLiteral("QPEAK");
+        if (det == QLatin1String("VAV")) return QStringLiteral("CAV");
+    }
+    return det;
+}
+
+int DigitsValue(const QString& text) {
+    QString digits;
+    for (const QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+    return ParsePlainInt(digits).value_or(0);
+}
+
+int ReplyProgressPercent(const QString& reply) {
+    return DigitsValue(reply);
+}
+
+double InterpolateLinear(double x, double y2, double x2, double y1, double x1) {
+    if (x < x1) return y1;
+    return y1 + (y2 - y1) / (x2 - x1) * (x - x1);
+}
+
+int VoskEstimateSeconds(int voskMode, int count, qint64 totalSweepMs, const QString& setDetector) {
+    switch (voskMode) {
+        case 2:
+        case 4:
+            return count * 11;
+        case 3:
+            return count * (setDetector == QLatin1String("QPEAK") ? 70 : 60);
+        default: {
+            const double f = InterpolateLinear(count, 4.35, 23, 1.5, 11);
+            return RoundHalfAway(static_cast<double>(totalSweepMs) / 1000.0 * f);
+        }
+    }
+}
 
 const AnalyzerProfile& VoskReceiverProfile() {
     return Build();

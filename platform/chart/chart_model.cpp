@@ -198,26 +198,7 @@ void ChartModel::SetDrawOrder(const std::vector<int>& order) {
 }
 
 void ChartModel::ApplySeriesColours(const ChartColours& c) {
-    const std::pair<int, QColor> table[] = {
-        {ChartRole::Raw1, c.Raw1},
-        {ChartRole::Lim1, c.Lim1},
-        {ChartRole::Cable, c.Cable},
-        {ChartRole::Lisn, c.Lisn},
-        {ChartRole::Lim2, c.Lim2},
-        {ChartRole::Edit, c.Edit},
-        {ChartRole::Set1, c.Set1},
-        {ChartRole::Raw2, c.Raw2},
-        {ChartRole::Set2, c.Set2},
-        {ChartRole::Amp, c.Amp},
-        {ChartRole::Ant, c.Ant},
-        {ChartRole::Trace1Set1, c.Trace1Set1},
-        {ChartRole::Trace1Set2, c.Trace1Set2},
-        {ChartRole::Trace2Set1, c.Trace2Set1},
-        {ChartRole::Trace2Set2, c.Trace2Set2},
-        {ChartRole::Trace3Set1, c.Trace3Set1},
-        {ChartRole::Trace3Set2, c.Trace3Set2},
-    };
-    for (const auto& [number, colour] : table) Series(number).SetColour(colour);
+    for (const RoleColour& row : kSeriesRoleColours) Series(row.series).SetColour(c.*row.colour);
 }
 
 void ChartModel::MarkChanged() {

@@ -64,6 +64,42 @@ enum : int {
 };
 }  // namespace ChartRole
 
+// A series and the member of ChartColours it is drawn in.
+struct RoleColour {
+    int series;
+    QColor ChartColours::*colour;
+};
+
+// The series drawn in their own role's colour: Series1 .. Series13 and Series19 .. Series22.
+inline constexpr RoleColour kSeriesRoleColours[] = {
+    {ChartRole::Raw1, &ChartColours::Raw1},
+    {ChartRole::Lim1, &ChartColours::Lim1},
+    {ChartRole::Cable, &ChartColours::Cable},
+    {ChartRole::Lisn, &ChartColours::Lisn},
+    {ChartRole::Lim2, &ChartColours::Lim2},
+    {ChartRole::Edit, &ChartColours::Edit},
+    {ChartRole::Set1, &ChartColours::Set1},
+    {ChartRole::Raw2, &ChartColours::Raw2},
+    {ChartRole::Set2, &ChartColours::Set2},
+    {ChartRole::Amp, &ChartColours::Amp},
+    {ChartRole::Ant, &ChartColours::Ant},
+    {ChartRole::Trace1Set1, &ChartColours::Trace1Set1},
+    {ChartRole::Trace1Set2, &ChartColours::Trace1Set2},
+    {ChartRole::Trace2Set1, &ChartColours::Trace2Set1},
+    {ChartRole::Trace2Set2, &ChartColours::Trace2Set2},
+    {ChartRole::Trace3Set1, &ChartColours::Trace3Set1},
+    {ChartRole::Trace3Set2, &ChartColours::Trace3Set2},
+};
+
+// The series whose points take another role's colour: the margins their limit's, the segment
+// borders their set's.
+inline constexpr RoleColour kBorrowedPointColours[] = {
+    {ChartRole::Margin1, &ChartColours::Lim1},
+    {ChartRole::Margin2, &ChartColours::Lim2},
+    {ChartRole::SegSet1, &ChartColours::Set1},
+    {ChartRole::SegSet2, &ChartColours::Set2},
+};
+
 class ChartModel;
 
 // One axis of the chart. Ranges are always set by code (project rows, zoom, chart files).
@@ -133,7 +169,7 @@ class ChartModel : public QObject {
     // The chart labels' text and box colours; the grid's colour is GridColour().
     ChartLabelColours& LabelColours() { return labelColours_; }
     const ChartLabelColours& LabelColours() const { return labelColours_; }
-    // Gives Series1 .. Series13 and Series19 .. Series22 the colours of their roles.
+    // Gives the series of kSeriesRoleColours the colours of their roles.
     void ApplySeriesColours(const ChartColours& colours);
 
     // Called by the series and axes on every change. Emits Changed() only on the first change

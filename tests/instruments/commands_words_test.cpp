@@ -55,6 +55,25 @@ TEST(VbwForRbw, OneThreeTenSteps) {
     }
 }
 
+// The families' VBW rules: the 1-3-10 steps (nothing above 1 MHz), 3 x RBW with "." or ",", and
+// the scan mode's 3 x RBW with 1000 Hz for the 200 Hz filter.
+TEST(VbwFor, EachScale) {
+    const struct {
+        const char* rbw;
+        VbwScale scale;
+        const char* vbw;
+    } cases[] = {
+        {"1000", VbwScale::OneThreeTen, "3000"},
+        {"2000000", VbwScale::OneThreeTen, ""},
+        {"1000", VbwScale::ThreeTimes, "3000"},
+        {"1,5", VbwScale::ThreeTimes, "4.5"},
+        {"200", VbwScale::ThreeTimes, "600"},
+        {"200", VbwScale::ThreeTimesNarrow200, "1000"},
+        {"9000", VbwScale::ThreeTimesNarrow200, "27000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VbwFor(c.rbw, c.scale).toStdString(), c.vbw) << c.rbw;
+}
+
 TEST(PreampWords, NormalisedByBeingPartOfOnOrOff) {
     const struct {
         const char* word;

@@ -2,7 +2,6 @@
 // so Quorvel can be tried without hardware. With --generator it also serves a simulated signal
 // generator on its own raw SCPI port, whose output the analyzer sees (a bench).
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,18 +12,14 @@
 #include "generator_profiles.h"
 #include "raw_scpi_server.h"
 #include "sim_instrument.h"
+#include "sim_main.h"
 #include "sim_profile.h"
+#include "stop_signals.h"
 #include "vxi11_server.h"
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
-
 constexpr std::uint32_t kGeneratorVxi11Address = 0x7F000002u;  // 127.0.0.2
-
-void OnSignal(int) {
-    stopRequested = 1;
-}
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
@@ -33,55 +28,28 @@ void PrintUsage(std::FILE* out) {
                  "                    [--generator NAME]\n");
 }
 
-bool ParsePort(const char* text, std::uint16_t& port) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (!end || *end != '\0' || value < 0 || value > 65535) return false;
-    port = static_cast<std::uint16_t>(value);
-    return true;
+void PrintProfiles() {
+    for (const auto& profile : quorvel::SimProfiles()) std::printf("%s\n", profile.name.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace quorvel;
+    const SimProgram program{"analyzer-sim", PrintUsage, PrintProfiles};
     std::string profileName;
     std::string generatorName;
-    std::uint16_t rawPort = 5025;
-    std::uint16_t corePort = 0;
-    std::uint16_t portmapperPort = 111;
-    bool portmapperFixed = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--list") {
-            for (const auto& profile : SimProfiles()) std::printf("%s\n", profile.name.c_str());
-            return 0;
-        } else if (arg == "--help" || arg == "-h") {
-            PrintUsage(stdout);
-            return 0;
-        } else if (arg == "--profile" && hasValue) {
-            profileName = argv[++i];
-        } else if (arg == "--generator" && hasValue) {
+    SimNetworkPorts ports;
+    const auto option = [&](const std::string& arg, bool hasValue, int& i) {
+        if (arg == "--generator" && hasValue) {
             generatorName = argv[++i];
-        } else if (arg == "--port" && hasValue && ParsePort(argv[i + 1], rawPort)) {
-            ++i;
-        } else if (arg == "--vxi11-port" && hasValue && ParsePort(argv[i + 1], corePort)) {
-            ++i;
-        } else if (arg == "--portmapper-port" && hasValue && ParsePort(argv[i + 1], portmapperPort)) {
-            portmapperFixed = true;
-            ++i;
-        } else {
-            std::fprintf(stderr, "analyzer-sim: bad argument \"%s\"\n", arg.c_str());
-            PrintUsage(stderr);
-            return 2;
+            return true;
         }
-    }
+        return ParseSimPortOption(arg, hasValue, argv, i, ports);
+    };
+    if (const auto exitCode = ParseSimArguments(program, argc, argv, profileName, option)) return *exitCode;
     const SimProfile* profile = FindSimProfile(profileName);
-    if (!profile) {
-        std::fprintf(stderr, "analyzer-sim: unknown profile \"%s\" (see --list)\n", profileName.c_str());
-        return 2;
-    }
+    if (!profile) return UnknownSimProfile(program, profileName);
 
     const SimProfile* generatorProfile = nullptr;
     if (!generatorName.empty()) {
@@ -102,17 +70,14 @@ int main(int argc, char** argv) {
     SimInstrument instrument(*profile);
     RawScpiServer raw(instrument);
     std::string error;
-    if (!raw.Start(rawPort, &error)) {
-        std::fprintf(stderr, "analyzer-sim: cannot listen on 127.0.0.1:%u: %s\n", rawPort, error.c_str());
+    if (!raw.Start(ports.raw, &error)) {
+        std::fprintf(stderr, "analyzer-sim: cannot listen on 127.0.0.1:%u: %s\n", ports.raw, error.c_str());
         return 1;
     }
     Vxi11Server vxi11(instrument);
-    // The standard portmapper port needs privileges or may be taken by rpcbind; fall back to a free one.
-    if (!vxi11.Start(corePort, portmapperPort, &error)) {
-        if (portmapperFixed || !vxi11.Start(corePort, 0, &error)) {
-            std::fprintf(stderr, "analyzer-sim: cannot start VXI-11: %s\n", error.c_str());
-            return 1;
-        }
+    if (!vxi11.StartOrFreePortmapper(ports.core, ports.portmapper, ports.portmapperFixed, &error)) {
+        std::fprintf(stderr, "analyzer-sim: cannot start VXI-11: %s\n", error.c_str());
+        return 1;
     }
 
     // The bench's generator on a free raw SCPI port of its own, and over VXI-11 on 127.0.0.2 with a
@@ -137,8 +102,7 @@ int main(int argc, char** argv) {
         instrument.LinkGenerator(generator);
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    CatchStopSignals();
     std::printf("ready profile=%s scpi=127.0.0.1:%u vxi11=127.0.0.1:%u portmapper=127.0.0.1:%u",
                 profile->name.c_str(), raw.Port(), vxi11.CorePort(), vxi11.PortmapperPort());
     if (generatorServer) std::printf(" generator=127.0.0.1:%u", generatorServer->Port());
@@ -156,7 +120,7 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     };
-    while (!stopRequested) {
+    while (!StopSignalled()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         printLogs();
     }

@@ -4,22 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "sim_random.h"
+
 namespace quorvel {
-
-namespace {
-
-std::uint32_t NextRandom(std::uint32_t& state) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-}
-
-double Uniform(std::uint32_t& state) {
-    return (NextRandom(state) & 0xFFFFFF) / double(0x1000000);
-}
-
-}  // namespace
 
 const std::vector<SimClickBurst>& SimClickScript() {
     // Lengths at 1.5025 samples per ms (601 points, 400 ms): 5 ms = 8 samples (class "T<10"),

@@ -6,20 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "sim_random.h"
+
 namespace quorvel {
 
 namespace {
-
-std::uint32_t NextRandom(std::uint32_t& state) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-}
-
-double Uniform(std::uint32_t& state) {
-    return (NextRandom(state) & 0xFFFFFF) / double(0x1000000);
-}
 
 std::vector<SimEmitter> BuildScene() {
     std::vector<SimEmitter> scene;

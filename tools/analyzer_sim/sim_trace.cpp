@@ -4,21 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sim_random.h"
+
 namespace quorvel {
 
 namespace {
-
-std::uint32_t NextRandom(std::uint32_t& state) {
-    // xorshift32: small, fast and the same on every platform.
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-}
-
-double Uniform(std::uint32_t& state) {
-    return (NextRandom(state) & 0xFFFFFF) / double(0x1000000);
-}
 
 std::string ZeroPadded(std::size_t value, int digits) {
     std::string text = std::to_string(value);

@@ -71,6 +71,12 @@ void Vxi11Server::ServePortmapper(int socket) {
     }
 }
 
+bool Vxi11Server::StartOrFreePortmapper(std::uint16_t corePort, std::uint16_t portmapperPort,
+                                        bool portmapperFixed, std::string* error) {
+    if (Start(corePort, portmapperPort, error)) return true;
+    return !portmapperFixed && Start(corePort, 0, error);
+}
+
 bool Vxi11Server::StartUdpPortmapper(std::string* error) {
     // Clients ask the portmapper over UDP first (the C library's getport does), so it answers there
     // too, on the same port number.

@@ -26,6 +26,10 @@ class Vxi11Server {
     }
     // Ports 0 pick free ports. The portmapper answers on TCP and UDP.
     bool Start(std::uint16_t corePort, std::uint16_t portmapperPort, std::string* error = nullptr);
+    // Start, and on a free portmapper port when the one asked for cannot be had and was not fixed
+    // by the user (the standard port needs privileges or may be taken by rpcbind).
+    bool StartOrFreePortmapper(std::uint16_t corePort, std::uint16_t portmapperPort, bool portmapperFixed,
+                               std::string* error = nullptr);
     void Stop();
     std::uint16_t CorePort() const { return core_.Port(); }
     std::uint16_t PortmapperPort() const { return portmapper_.Port(); }

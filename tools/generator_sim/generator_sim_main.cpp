@@ -12,6 +12,7 @@
 #include "generator_profiles.h"
 #include "raw_scpi_server.h"
 #include "sim_instrument.h"
+#include "sim_main.h"
 #include "stop_signals.h"
 #include "vxi11_server.h"
 
@@ -24,14 +25,6 @@ void PrintUsage(std::FILE* out) {
                  "                     [--portmapper-port N]\n");
 }
 
-bool ParsePort(const char* text, std::uint16_t& port) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (!end || *end != '\0' || value < 0 || value > 65535) return false;
-    port = static_cast<std::uint16_t>(value);
-    return true;
-}
-
 // Loopback addresses only: the simulator is never reachable from another machine.
 bool ParseLoopback(const char* text, std::uint32_t& address) {
     in_addr parsed{};
@@ -40,70 +33,51 @@ bool ParseLoopback(const char* text, std::uint32_t& address) {
     return (address >> 24) == 127;
 }
 
+void PrintProfiles() {
+    for (const auto& profile : quorvel::SimGeneratorProfiles())
+        std::printf("%-10s %s\n", profile.name.c_str(), profile.description.c_str());
+}
+
+const char* BadArgumentHint(const std::string& arg) {
+    return arg == "--address" ? " (a loopback address 127.x.y.z)" : "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace quorvel;
+    const SimProgram program{"generator-sim", PrintUsage, PrintProfiles, BadArgumentHint};
     std::string profileName;
     std::string addressText = "127.0.0.1";
     std::uint32_t address = 0x7F000001u;
-    std::uint16_t rawPort = 5025;
-    std::uint16_t corePort = 0;
-    std::uint16_t portmapperPort = 111;
-    bool portmapperFixed = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--list") {
-            for (const auto& profile : SimGeneratorProfiles())
-                std::printf("%-10s %s\n", profile.name.c_str(), profile.description.c_str());
-            return 0;
-        } else if (arg == "--help" || arg == "-h") {
-            PrintUsage(stdout);
-            return 0;
-        } else if (arg == "--profile" && hasValue) {
-            profileName = argv[++i];
-        } else if (arg == "--address" && hasValue && ParseLoopback(argv[i + 1], address)) {
+    SimNetworkPorts ports;
+    const auto option = [&](const std::string& arg, bool hasValue, int& i) {
+        if (arg == "--address" && hasValue && ParseLoopback(argv[i + 1], address)) {
             addressText = argv[++i];
-        } else if (arg == "--port" && hasValue && ParsePort(argv[i + 1], rawPort)) {
-            ++i;
-        } else if (arg == "--vxi11-port" && hasValue && ParsePort(argv[i + 1], corePort)) {
-            ++i;
-        } else if (arg == "--portmapper-port" && hasValue && ParsePort(argv[i + 1], portmapperPort)) {
-            portmapperFixed = true;
-            ++i;
-        } else {
-            std::fprintf(stderr, "generator-sim: bad argument \"%s\"%s\n", arg.c_str(),
-                         arg == "--address" ? " (a loopback address 127.x.y.z)" : "");
-            PrintUsage(stderr);
-            return 2;
+            return true;
         }
-    }
+        return ParseSimPortOption(arg, hasValue, argv, i, ports);
+    };
+    if (const auto exitCode = ParseSimArguments(program, argc, argv, profileName, option)) return *exitCode;
     const SimProfile* profile = nullptr;
     for (const auto& candidate : SimGeneratorProfiles())
         if (candidate.name == profileName) profile = &candidate;
-    if (!profile) {
-        std::fprintf(stderr, "generator-sim: unknown profile \"%s\" (see --list)\n", profileName.c_str());
-        return 2;
-    }
+    if (!profile) return UnknownSimProfile(program, profileName);
 
     SimInstrument instrument(*profile);
     RawScpiServer raw(instrument);
     raw.SetAddress(address);
     std::string error;
-    if (!raw.Start(rawPort, &error)) {
-        std::fprintf(stderr, "generator-sim: cannot listen on %s:%u: %s\n", addressText.c_str(), rawPort,
+    if (!raw.Start(ports.raw, &error)) {
+        std::fprintf(stderr, "generator-sim: cannot listen on %s:%u: %s\n", addressText.c_str(), ports.raw,
                      error.c_str());
         return 1;
     }
     Vxi11Server vxi11(instrument);
     vxi11.SetAddress(address);
-    // The standard portmapper port needs privileges or may be taken by rpcbind; fall back to a free one.
-    if (!vxi11.Start(corePort, portmapperPort, &error)) {
-        if (portmapperFixed || !vxi11.Start(corePort, 0, &error)) {
-            std::fprintf(stderr, "generator-sim: cannot start VXI-11: %s\n", error.c_str());
-            return 1;
-        }
+    if (!vxi11.StartOrFreePortmapper(ports.core, ports.portmapper, ports.portmapperFixed, &error)) {
+        std::fprintf(stderr, "generator-sim: cannot start VXI-11: %s\n", error.c_str());
+        return 1;
     }
 
     CatchStopSignals();

@@ -5,6 +5,7 @@
 
 #include "pty_port.h"
 #include "relay_box.h"
+#include "sim_main.h"
 #include "stop_signals.h"
 
 namespace {
@@ -15,57 +16,33 @@ void PrintUsage(std::FILE* out) {
                  "       relay-sim --profile NAME [--port-tree DIR]\n");
 }
 
+void PrintProfiles() {
+    for (const auto& profile : quorvel::RelayProfiles())
+        std::printf("%-20s %s\n", profile.name.c_str(), profile.description.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace quorvel;
+    const SimProgram program{"relay-sim", PrintUsage, PrintProfiles};
     std::string profileName;
     std::string treeFolder;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--list") {
-            for (const auto& profile : RelayProfiles())
-                std::printf("%-20s %s\n", profile.name.c_str(), profile.description.c_str());
-            return 0;
-        } else if (arg == "--help" || arg == "-h") {
-            PrintUsage(stdout);
-            return 0;
-        } else if (arg == "--profile" && hasValue) {
-            profileName = argv[++i];
-        } else if (arg == "--port-tree" && hasValue) {
-            treeFolder = argv[++i];
-        } else {
-            std::fprintf(stderr, "relay-sim: bad argument \"%s\"\n", arg.c_str());
-            PrintUsage(stderr);
-            return 2;
-        }
-    }
+    const auto option = [&](const std::string& arg, bool hasValue, int& i) {
+        if (arg != "--port-tree" || !hasValue) return false;
+        treeFolder = argv[++i];
+        return true;
+    };
+    if (const auto exitCode = ParseSimArguments(program, argc, argv, profileName, option)) return *exitCode;
     const RelayProfile* profile = FindRelayProfile(profileName);
-    if (!profile) {
-        std::fprintf(stderr, "relay-sim: unknown profile \"%s\" (see --list)\n", profileName.c_str());
-        return 2;
-    }
+    if (!profile) return UnknownSimProfile(program, profileName);
 
     PtyPort port;
-    std::string error;
-    if (!port.Open(&error)) {
-        std::fprintf(stderr, "relay-sim: %s\n", error.c_str());
-        return 1;
-    }
     PortTree tree;
-    if (!treeFolder.empty() && !tree.Create(treeFolder, port.SlavePath(), &error)) {
-        std::fprintf(stderr, "relay-sim: %s\n", error.c_str());
-        return 1;
-    }
+    if (!OpenSimPort(program, port, tree, treeFolder)) return 1;
     RelayBox box(*profile);
     CatchStopSignals();
-    std::printf("ready profile=%s pty=%s", profile->name.c_str(), port.SlavePath().c_str());
-    if (!treeFolder.empty())
-        std::printf(" port=%s QV_VISA_SYSFS_ROOT=%s QV_VISA_DEV_ROOT=%s", tree.TtyName().c_str(),
-                    tree.SysfsRoot().c_str(), tree.DevRoot().c_str());
-    std::printf("\n");
-    std::fflush(stdout);
+    PrintSerialSimReady(profile->name, port, tree, !treeFolder.empty());
 
     // Short turns: a byte string ends after 20 ms of silence.
     while (!StopSignalled() && port.Pump(box, 5)) {
