@@ -30,6 +30,7 @@
 namespace quorvel {
 
 class ConnectionWindow;
+struct WindowBuild;
 class CoverageFrameFactory;
 class TableCoverageCorrections;
 class GeneratorWindow;
@@ -227,6 +228,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     ProjectGridBinding* projectGrid_ = nullptr;  // owned by the grid widget
     SystemDateTimeTexts reportClock_;            // the report's dates and times
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
+    friend struct WindowBuild;
 };
 
 // Shows the splash window and sets the title; runs the headless start-up steps (PrepareStartup:
