@@ -91,13 +91,8 @@ void WireLayers(AppContext& app) {
     SetUnlessSet(core.segments, &app.measurement->segmentOps);
     // The run's mail notices go out through the mail window's settings and alert boxes.
     SetUnlessSet(app.measurement->mail, &app.results->mail);
-    // Receiver segments go over the receiver link.
-    SetUnlessSet(app.measurement->receiver, &app.measurement->voskSegments);
     // "clear last" undoes the chart's fades.
     SetUnlessSet(app.measurement->fades, &app.results->chartFades);
-    // Evaluation, peak lists and re-measurement; the receiver's single readings over its link.
-    SetUnlessSet(app.measurement->peaks, &app.measurement->peakLists);
-    SetUnlessSet(app.measurement->remeasureReceiver, &app.measurement->voskRemeasure);
     // The first tick's loads and the Options window's calls reach the project code; files saved
     // in the table editor can be picked in the project grid once it closes.
     SetUnlessSet(core.projects, app.projects.get());
