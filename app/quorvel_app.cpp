@@ -355,50 +355,34 @@ AppWindows::AppWindows(AppContext& app) : app_(app) {}
 
 AppWindows::~AppWindows() {
     userOpLog_.reset();
-    // Nothing below may call into the windows once they are gone.
-    if (app_.instruments) {
-        app_.instruments->connection.SetEvents(nullptr);
-        app_.instruments->connection.SetCoverageFrame(nullptr);
-        if (app_.applications) {
-            app_.applications->coverage.SetTimer(nullptr);
-            app_.applications->coverage.SetCorrections(nullptr);
-        }
-        app_.instruments->io.SetEvents(nullptr);
-        app_.instruments->commands.SetHost(nullptr);
-    }
-    if (app_.projects) {
-        app_.projects->SetGrids(app_.projects->OwnGrid(), app_.projects->OwnCoverageGrid());
-        app_.projects->generator.Set(nullptr);
-        app_.projects->tem.Set(nullptr);
-        app_.projects->markers.Set(nullptr);
-        if (reportWindow && &app_.projects->reports.Get() == static_cast<ReportTemplates*>(reportWindow))
-            app_.projects->reports.Set(nullptr);
-    }
-    if (app_.measurement) {
-        app_.measurement->view.Set(nullptr);
-        app_.measurement->beeper.Set(nullptr);
-        app_.measurement->peakView.Set(nullptr);
-    }
-    app_.core.language.Set(nullptr);
-    app_.core.optionsWindow.Set(nullptr);
-    app_.core.generatorPanel.Set(nullptr);
+    // Nothing below may call into the windows once they are gone: every slot the start-up pointed
+    // at a window or an adapter of one was registered where it was set; the last set goes first.
+    for (auto unset = unsets_.rbegin(); unset != unsets_.rend(); ++unset) (*unset)();
+    // Set where the main window's areas and the project grid are placed.
+    if (app_.projects) app_.projects->SetGrids(app_.projects->OwnGrid(), app_.projects->OwnCoverageGrid());
     if (runStrip && &app_.core.runStrip.Get() == static_cast<RunStripLink*>(runStrip.get()))
         app_.core.runStrip.Set(nullptr);
     if (chartPanel && &app_.core.chartPanel.Get() == static_cast<ChartPanelLink*>(chartPanel.get()))
         app_.core.chartPanel.Set(nullptr);
-    if (snapCursor && &app_.core.chartCursor.Get() == static_cast<ChartCursor*>(&snapCursor->Cursor()))
-        app_.core.chartCursor.Set(nullptr);
-    if (app_.applications) app_.applications->signalSource.Work().SetMenu(nullptr);
-    if (app_.immunityMeasurements) {
-        app_.immunityMeasurements->SetView(nullptr);
-        app_.immunityMeasurements->SetForwardPowerRun(nullptr);
-    }
-    if (app_.projects && immunityWindow &&
-        &app_.projects->immunity.Get() == static_cast<ImmunityPackageControls*>(immunityWindow))
-        app_.projects->immunity.Set(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
+}
+
+template <class Interface, class Default>
+void AppWindows::UnsetAtClose(Wired<Interface, Default>& slot) {
+    unsets_.emplace_back([&slot] { slot.Set(nullptr); });
+}
+
+template <class Interface, class Default>
+void AppWindows::UnsetAtCloseIfStill(Wired<Interface, Default>& slot, Interface* implementation) {
+    unsets_.emplace_back([&slot, implementation] {
+        if (&slot.Get() == implementation) slot.Set(nullptr);
+    });
+}
+
+void AppWindows::AtClose(std::function<void()> unset) {
+    unsets_.push_back(std::move(unset));
 }
 
 QList<QWidget*> AppWindows::InOrder() const {
@@ -476,6 +460,10 @@ QWidget* WindowBuild::TableEditor(WindowBuild& b) {
 QWidget* WindowBuild::Connection(WindowBuild& b) {
     b.windows.connectionWindow = b.Own(std::make_unique<ConnectionWindow>(b.app.instruments->connection));
     WireConnectionWindow(*b.app.instruments, *b.windows.connectionEvents_, b.app.applications->coverage);
+    b.windows.AtClose([&c = b.app.instruments->connection] {
+        c.SetEvents(nullptr);
+        c.SetCoverageFrame(nullptr);
+    });
     b.runStrip.EnableVbwChoice();
     return b.windows.connectionWindow;
 }
@@ -491,6 +479,7 @@ QWidget* WindowBuild::Report(WindowBuild& b) {
     w.reportWindow =
         b.Own(std::make_unique<ReportWindow>(b.app.results->reportItems, b.app.core.paths, w.reportClock_));
     w.reportPrinter = WireReportWindow(b.app, b.main, b.chartPanel, *w.reportWindow, w.reportClock_);
+    w.UnsetAtCloseIfStill(b.app.projects->reports, static_cast<ReportTemplates*>(w.reportWindow));
     return w.reportWindow;
 }
 
@@ -530,6 +519,11 @@ QWidget* WindowBuild::Options(WindowBuild& b) {
     w.optionsCommandHost_ =
         std::make_unique<OptionsWindowCommandHost>(*w.optionsWindow, b.main.ProjectRows());
     WireOptionsWindow(app, *w.optionsWindow, *w.optionsIoEvents_, *w.optionsCommandHost_);
+    w.UnsetAtClose(app.core.optionsWindow);
+    w.AtClose([&in = *app.instruments] {
+        in.io.SetEvents(nullptr);
+        in.commands.SetHost(nullptr);
+    });
     return w.optionsWindow;
 }
 
@@ -543,6 +537,7 @@ QWidget* WindowBuild::Tem(WindowBuild& b) {
     w.temWindow = b.Own(std::make_unique<TemWindow>(b.app.core, b.app.chart, b.app.measurement->peaks));
     w.temPackage_ = std::make_unique<TemPackageWindow>(*w.temWindow);
     b.app.projects->tem.Set(w.temPackage_.get());
+    w.UnsetAtClose(b.app.projects->tem);
     b.main.EnableTimer1();
     return w.temWindow;
 }
@@ -565,8 +560,15 @@ QWidget* WindowBuild::ChartMeta(WindowBuild& b) {
 }
 
 QWidget* WindowBuild::Immunity(WindowBuild& b) {
-    b.windows.immunityWindow = CreateImmunityWindow(b.app, b.main, b.windows.immunityLinks_);
-    return b.windows.immunityWindow;
+    AppWindows& w = b.windows;
+    w.immunityWindow = CreateImmunityWindow(b.app, b.main, w.immunityLinks_);
+    w.AtClose([&app = b.app] {
+        if (!app.immunityMeasurements) return;
+        app.immunityMeasurements->SetView(nullptr);
+        app.immunityMeasurements->SetForwardPowerRun(nullptr);
+    });
+    w.UnsetAtCloseIfStill(b.app.projects->immunity, static_cast<ImmunityPackageControls*>(w.immunityWindow));
+    return w.immunityWindow;
 }
 
 QWidget* WindowBuild::ClickRate(WindowBuild& b) {
@@ -588,6 +590,8 @@ QWidget* WindowBuild::Generator(WindowBuild& b) {
     w.generatorWindow = CreateGeneratorWindow(app, b.main);
     w.generatorPackage_ = std::make_unique<GeneratorPackageWindow>(app.applications->generatorPanel);
     app.projects->generator.Set(w.generatorPackage_.get());
+    w.UnsetAtClose(app.projects->generator);
+    w.UnsetAtClose(app.core.generatorPanel);
     if (app.core.generatorPanel.IsSet() &&
         &app.core.generatorPanel.Get() == static_cast<GeneratorPanelLink*>(w.generatorWindow)) {
         w.generatorLinks_ = std::make_unique<GeneratorLinkFanOut>(*w.generatorWindow, *w.immunityWindow);
@@ -721,6 +725,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->language = std::make_unique<WindowLanguageEngine>(app.core);
     windows->language->SetWindows(windows.get());
     app.core.language.Set(windows->language.get());
+    windows->UnsetAtClose(app.core.language);
     windows->coverageFrames_ = std::make_unique<CoverageFrameFactory>(app.applications->coverage);
     windows->mainWindow = std::make_unique<MainWindow>(
         MainWindowContext{app.core, app.chart, messages, windows->coverageFrames_.get()});
@@ -736,10 +741,13 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
     windows->measurementWindow_ =
         WireMeasurementWindow(*app.measurement, main, runStrip, *windows->peakLists, chartPanel);
+    windows->UnsetAtClose(app.measurement->view);
+    windows->UnsetAtClose(app.measurement->beeper);
     // The Mode entries follow whoever drives the signal source: the immunity window's runs and the
     // generator panel's actions, one rule for both (applications/source_work.h).
     windows->modeEntries_ = std::make_unique<MainWindowModeEntries>(main);
     app.applications->signalSource.Work().SetMenu(windows->modeEntries_.get());
+    windows->AtClose([&work = app.applications->signalSource.Work()] { work.SetMenu(nullptr); });
     windows->projectGrid_ = WireProjects(app, main);
     // The user-operation log sees every click from now on; it writes only while the Options box
     // "Log user operation to messages" is ticked (off at every start).
@@ -748,6 +756,10 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->coverageTimer_ = std::make_unique<MainWindowCoverageTimer>(main.Timer3());
     windows->coverageCorrections_ = std::make_unique<TableCoverageCorrections>(app.datafiles->env);
     WireCoverageMode(app, main, *windows->coverageTimer_, *windows->coverageCorrections_);
+    windows->AtClose([&mode = app.applications->coverage] {
+        mode.SetTimer(nullptr);
+        mode.SetCorrections(nullptr);
+    });
     windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, chartPanel, app.chartDisplay);
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
     // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
@@ -758,6 +770,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
     windows->peakListWindow_ =
         WirePeakListWindow(*app.measurement, main, runStrip, *windows->peakLists, chartPanel);
+    windows->UnsetAtClose(app.measurement->peakView);
     // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and
     // Options windows restyle its labels.
     windows->chartMarks = new ChartMarksPanel(
@@ -767,9 +780,12 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->chartMarks->SetPeakDisplay(windows->markerPeakDisplay_.get());
     windows->projectMarkers_ = std::make_unique<ChartProjectMarkers>(app.results->chartMarks);
     SetUnlessSet(app.projects->markers, windows->projectMarkers_.get());
+    windows->UnsetAtClose(app.projects->markers);
     // The snap cursor ("Snap"), which the frame's arrow keys move in EMC mode.
     windows->snapCursor = new SnapCursorTool(main, runStrip, chartPanel, app.chart);
     SetUnlessSet(app.core.chartCursor, &windows->snapCursor->Cursor());
+    windows->UnsetAtCloseIfStill(app.core.chartCursor,
+                                 static_cast<ChartCursor*>(&windows->snapCursor->Cursor()));
     // Chart files, reference traces, zero compensation, math files, the file labels and the drop.
     windows->chartFiles = std::make_unique<ChartFiles>(
         ChartFilesContext{app.core, app.chart, app.results->chartMarks, app.results->chartView,
