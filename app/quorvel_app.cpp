@@ -64,74 +64,6 @@ namespace quorvel {
 
 namespace {
 
-struct WindowSpec {
-    const char* name;
-    const char* caption;  // the caption of a window made as a PlaceholderWindow
-};
-
-// The windows after the main window, in creation order. Form26, Form28 and Form31 lie in the main
-// window's client area, shown by its work mode.
-constexpr WindowSpec kWindowOrder[] = {
-    {"Form2", "Logger"},
-    {"Form25", "Install"},
-    {"Form3", "Edit Lim"},
-    {"Form4", "Connect VISA USB"},
-    {"Form6", "About"},
-    {"Form8", "Report"},
-    {"Form9", "Set Colors"},
-    {"Form10", "Save as CSV File"},
-    {"Form11", "Connect TCP"},
-    {"Form12", "Whats New"},
-    {"Form15", "Function Matrix"},
-    {"Form17", "Setup mail"},
-    {"Form21", "Options"},
-    {"CalcForm", "dB Calculator"},
-    {"Form22", "EN 61000-4-20 Mode"},
-    {"Form23", "Vosk"},
-    {"Form24", "Chart Meta Data"},
-    {"Form26", "CDN Calibration EN61000-4-6"},
-    {"Form28", "ClickRate"},
-    {"Form30", "ISO 11452-4-Chart"},
-    {"Form31", "Signal Generator"},
-    {"Form32", "Form32"},
-};
-
-// What the creation of a window does to the main window.
-void RunCreationEffects(const QString& name, MainWindow& mainWindow, RunStrip& runStrip) {
-    if (name == QLatin1String("Form4")) {
-        // The connection window: the VBW group is usable with "1:3" chosen.
-        runStrip.EnableVbwChoice();
-    } else if (name == QLatin1String("Form22")) {
-        // The EN 61000-4-20 window starts the main window's one-second tick.
-        mainWindow.EnableTimer1();
-    } else if (name == QLatin1String("Form24")) {
-        // The chart meta data window lets chart files be dropped on the main window.
-        mainWindow.setAcceptDrops(true);
-    }
-}
-
-// The plain windows of the start-up order, made in their place; nullptr for the others. About
-// writes status panel 6 and the colours window applies the stored colours, both before the main
-// window is shown; the colours window's label colours reach the chart's labels.
-std::unique_ptr<QWidget> MakeWindow(const QString& name, AppContext& app, MainWindow& main,
-                                    ChartMarksPanel& chartMarks,
-                                    std::unique_ptr<MainWindowColourTargets>& colourTargets) {
-    if (name == QLatin1String("Form6"))
-        return std::make_unique<AboutWindow>(app.core.state, *main.Controls().statusPanels[6],
-                                             QStringLiteral(QV_UPDATE_HOST));
-    if (name == QLatin1String("Form9")) {
-        colourTargets = std::make_unique<MainWindowColourTargets>(main, app.core);
-        auto colours = std::make_unique<ColoursWindow>(app.core, app.chart, *colourTargets);
-        QObject::connect(colours.get(), &ColoursWindow::LabelColoursChanged, &chartMarks,
-                         &ChartMarksPanel::RecolourChartLabels);
-        return colours;
-    }
-    if (name == QLatin1String("Form12"))
-        return std::make_unique<WhatsNewWindow>(QStringLiteral(QV_TUTORIAL_URL),
-                                                QStringLiteral(QV_FORUM_URL));
-    return nullptr;
-}
-
 // The Device menu entries and the connection kind each opens the connection window for.
 constexpr std::pair<const char*, int> kDeviceEntries[] = {
     {"Visa1", kAnalyzerUsb},     {"CP1", kAnalyzerLan},        {"GPS1", kGpsSerial},
@@ -159,13 +91,8 @@ void WireLayers(AppContext& app) {
     SetUnlessSet(core.segments, &app.measurement->segmentOps);
     // The run's mail notices go out through the mail window's settings and alert boxes.
     SetUnlessSet(app.measurement->mail, &app.results->mail);
-    // Receiver segments go over the receiver link.
-    SetUnlessSet(app.measurement->receiver, &app.measurement->voskSegments);
     // "clear last" undoes the chart's fades.
     SetUnlessSet(app.measurement->fades, &app.results->chartFades);
-    // Evaluation, peak lists and re-measurement; the receiver's single readings over its link.
-    SetUnlessSet(app.measurement->peaks, &app.measurement->peakLists);
-    SetUnlessSet(app.measurement->remeasureReceiver, &app.measurement->voskRemeasure);
     // The first tick's loads and the Options window's calls reach the project code; files saved
     // in the table editor can be picked in the project grid once it closes.
     SetUnlessSet(core.projects, app.projects.get());
@@ -184,7 +111,7 @@ void WireLayers(AppContext& app) {
 }
 
 // The report window (Form8) holds the report header: the project grid's "Report" row and "Edit
-// Report" reach it; "Print Report" prints it with the chart, the settings and the peak tables.
+// Report" reach it; the printer prints it with the chart, the settings and the peak tables.
 std::unique_ptr<ReportPrinter> WireReportWindow(AppContext& app, MainWindow& main, ChartPanel& panel,
                                                 ReportWindow& window, DateTimeTexts& clock) {
     if (!app.projects) return nullptr;
@@ -193,8 +120,6 @@ std::unique_ptr<ReportPrinter> WireReportWindow(AppContext& app, MainWindow& mai
     auto printer = std::make_unique<ReportPrinter>(
         ReportPrintContext{main, panel, app.chart, app.results->reportItems, app.measurement->peakResults,
                            *app.projects, app.core.settings, clock});
-    if (QAction* entry = main.MenuAction(QStringLiteral("Chart2")))
-        QObject::connect(entry, &QAction::triggered, &window, [p = printer.get()] { p->Chart2Click(); });
     return printer;
 }
 
@@ -249,14 +174,9 @@ PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main, RunS
     return window;
 }
 
-// The Device menu opens the connection window; the connection writes to the main window's status
-// bar, and its GPS fixes to the RF coverage frame.
-void WireConnectionWindow(InstrumentContext& in, MainWindow& main, ConnectionWindow& connection,
-                          ConnectionEvents& events, CoverageFixFrame& coverage) {
-    for (const auto& [name, kind] : kDeviceEntries)
-        if (QAction* entry = main.MenuAction(QString::fromLatin1(name)))
-            QObject::connect(entry, &QAction::triggered, &connection,
-                             [&connection, kind = kind] { connection.OpenFor(kind); });
+// The connection writes to the main window's status bar, and its GPS fixes to the RF coverage
+// frame.
+void WireConnectionWindow(InstrumentContext& in, ConnectionEvents& events, CoverageFixFrame& coverage) {
     in.connection.SetEvents(&events);
     in.connection.SetCoverageFrame(&coverage);
 }
@@ -268,22 +188,6 @@ void WireOptionsWindow(AppContext& app, OptionsWindow& options, OptionsWindowIoE
     app.core.optionsWindow.Set(&options);
     app.instruments->io.SetEvents(&events);
     app.instruments->commands.SetHost(&commandHost);
-}
-
-// What the Options window and the windows around it only tell each other: its "Draw labels
-// transparent" reaches the chart labels and its read-out box the trace readers; the run modes
-// Shift+Play changed and the folders the chart files remembered reach its boxes and label. Qt
-// drops each connection with the window at either end.
-void ConnectOptionsWindow(OptionsWindow& options, MeasurementContext& m, MeasurementWindow& measurement,
-                          RunStrip& runStrip, ChartMarksPanel& marks, ChartFilesPanel& files) {
-    QObject::connect(&options, &OptionsWindow::LabelsTransparentChanged, &marks,
-                     &ChartMarksPanel::SetLabelsTransparent);
-    QObject::connect(&options, &OptionsWindow::ShowReadoutValuesChanged, &options,
-                     [&traces = m.traces](bool on) { traces.ShowReadoutValues = on; });
-    QObject::connect(&measurement, &MeasurementWindow::RunModesChanged, &options,
-                     &OptionsWindow::ShowRunModeBoxes);
-    QObject::connect(&files, &ChartFilesPanel::LastOutPathChanged, &options, &OptionsWindow::ShowLastOutPath);
-    QObject::connect(&runStrip, &RunStrip::RunButtonsChanged, &options, &OptionsWindow::FollowRunButtons);
 }
 
 // The strips the subsystems build for the main window's areas, placed in the order the window
@@ -307,23 +211,6 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);
     for (QWidget* group : windows.peakLists->Widgets()) main.PlaceArea(MainArea::PeakLists, group);
     main.PlaceArea(MainArea::ProjectGridButtons, coverage.MakeReadLevelsButton(app.core.state.DeveloperMode));
-}
-
-// Closing the EN 61000-4-20 window gives the main window's Play button back and takes the chart's
-// "EN 61000-4-20" annotation away.
-void WireEn61000Window(TemWindow& window, MainWindow& main, MainChart& chart) {
-    QObject::connect(&window, &TemWindow::Closed, &main.Frame(), &MainWindowFrame::En61000WindowClosed);
-    QObject::connect(&window, &TemWindow::Closed, &chart, &MainChart::HideEn61000Annotation);
-}
-
-// The Setup menu's six editor entries open the table editor for their kind; the editor reaches
-// the main window through its links.
-void WireTableEditor(MainWindow& main, TableEditorWindow& editor, MainWindowEditorLinks& links) {
-    editor.SetMainWindow(&links);
-    for (int kind = 1; kind <= 6; ++kind)
-        if (QAction* entry = main.MenuAction(QString::fromLatin1(SetupEntryOfKind(kind))))
-            QObject::connect(entry, &QAction::triggered, &editor,
-                             [&editor, kind] { editor.OpenEditor(kind); });
 }
 
 // The click-rate window inside the main window; its message box is target 28 of AddMessageTo.
@@ -468,50 +355,34 @@ AppWindows::AppWindows(AppContext& app) : app_(app) {}
 
 AppWindows::~AppWindows() {
     userOpLog_.reset();
-    // Nothing below may call into the windows once they are gone.
-    if (app_.instruments) {
-        app_.instruments->connection.SetEvents(nullptr);
-        app_.instruments->connection.SetCoverageFrame(nullptr);
-        if (app_.applications) {
-            app_.applications->coverage.SetTimer(nullptr);
-            app_.applications->coverage.SetCorrections(nullptr);
-        }
-        app_.instruments->io.SetEvents(nullptr);
-        app_.instruments->commands.SetHost(nullptr);
-    }
-    if (app_.projects) {
-        app_.projects->SetGrids(app_.projects->OwnGrid(), app_.projects->OwnCoverageGrid());
-        app_.projects->generator.Set(nullptr);
-        app_.projects->tem.Set(nullptr);
-        app_.projects->markers.Set(nullptr);
-        if (reportWindow && &app_.projects->reports.Get() == static_cast<ReportTemplates*>(reportWindow))
-            app_.projects->reports.Set(nullptr);
-    }
-    if (app_.measurement) {
-        app_.measurement->view.Set(nullptr);
-        app_.measurement->beeper.Set(nullptr);
-        app_.measurement->peakView.Set(nullptr);
-    }
-    app_.core.language.Set(nullptr);
-    app_.core.optionsWindow.Set(nullptr);
-    app_.core.generatorPanel.Set(nullptr);
+    // Nothing below may call into the windows once they are gone: every slot the start-up pointed
+    // at a window or an adapter of one was registered where it was set; the last set goes first.
+    for (auto unset = unsets_.rbegin(); unset != unsets_.rend(); ++unset) (*unset)();
+    // Set where the main window's areas and the project grid are placed.
+    if (app_.projects) app_.projects->SetGrids(app_.projects->OwnGrid(), app_.projects->OwnCoverageGrid());
     if (runStrip && &app_.core.runStrip.Get() == static_cast<RunStripLink*>(runStrip.get()))
         app_.core.runStrip.Set(nullptr);
     if (chartPanel && &app_.core.chartPanel.Get() == static_cast<ChartPanelLink*>(chartPanel.get()))
         app_.core.chartPanel.Set(nullptr);
-    if (snapCursor && &app_.core.chartCursor.Get() == static_cast<ChartCursor*>(&snapCursor->Cursor()))
-        app_.core.chartCursor.Set(nullptr);
-    if (app_.applications) app_.applications->signalSource.Work().SetMenu(nullptr);
-    if (app_.immunityMeasurements) {
-        app_.immunityMeasurements->SetView(nullptr);
-        app_.immunityMeasurements->SetForwardPowerRun(nullptr);
-    }
-    if (app_.projects && immunityWindow &&
-        &app_.projects->immunity.Get() == static_cast<ImmunityPackageControls*>(immunityWindow))
-        app_.projects->immunity.Set(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
+}
+
+template <class Interface, class Default>
+void AppWindows::UnsetAtClose(Wired<Interface, Default>& slot) {
+    unsets_.emplace_back([&slot] { slot.Set(nullptr); });
+}
+
+template <class Interface, class Default>
+void AppWindows::UnsetAtCloseIfStill(Wired<Interface, Default>& slot, Interface* implementation) {
+    unsets_.emplace_back([&slot, implementation] {
+        if (&slot.Get() == implementation) slot.Set(nullptr);
+    });
+}
+
+void AppWindows::AtClose(std::function<void()> unset) {
+    unsets_.push_back(std::move(unset));
 }
 
 QList<QWidget*> AppWindows::InOrder() const {
@@ -524,6 +395,303 @@ QWidget* AppWindows::Window(const QString& name) {
     for (QWidget* w : InOrder())
         if (w != nullptr && w->objectName() == name) return w;
     return nullptr;
+}
+
+// What the makers of the windows work with: the contexts, the main window and its strips, and
+// the windows made so far (AppWindows' members).
+struct WindowBuild {
+    AppContext& app;
+    AppWindows& windows;
+    MainWindow& main;
+    RunStrip& runStrip;
+    ChartPanel& chartPanel;
+    MessagePanel& messages;
+    ColoursWindow* colours = nullptr;
+
+    // Keeps a window that is not a child of the main window; it goes after the main window.
+    template <class Window>
+    Window* Own(std::unique_ptr<Window> window) {
+        Window* made = window.get();
+        windows.owned_.push_back(std::move(window));
+        return made;
+    }
+
+    static QWidget* Logger(WindowBuild& b);
+    static QWidget* TableEditor(WindowBuild& b);
+    static QWidget* Connection(WindowBuild& b);
+    static QWidget* About(WindowBuild& b);
+    static QWidget* Report(WindowBuild& b);
+    static QWidget* Colours(WindowBuild& b);
+    static QWidget* CsvExport(WindowBuild& b);
+    static QWidget* TcpTest(WindowBuild& b);
+    static QWidget* WhatsNew(WindowBuild& b);
+    static QWidget* MailSetup(WindowBuild& b);
+    static QWidget* Options(WindowBuild& b);
+    static QWidget* Calc(WindowBuild& b);
+    static QWidget* Tem(WindowBuild& b);
+    static QWidget* Receiver(WindowBuild& b);
+    static QWidget* ChartMeta(WindowBuild& b);
+    static QWidget* Immunity(WindowBuild& b);
+    static QWidget* ClickRate(WindowBuild& b);
+    static QWidget* IsoChart(WindowBuild& b);
+    static QWidget* Generator(WindowBuild& b);
+    static QWidget* ReceiverScreen(WindowBuild& b);
+
+    // After the last window is made.
+    void ConnectWindowNotices();
+};
+
+QWidget* WindowBuild::Logger(WindowBuild& b) {
+    auto* logger = b.Own(std::make_unique<LoggerWindow>(b.app.core, *b.windows.language));
+    logger->SetWindows(&b.windows);
+    return logger;
+}
+
+// The editor reaches the main window through its links.
+QWidget* WindowBuild::TableEditor(WindowBuild& b) {
+    AppContext& app = b.app;
+    b.windows.tableEditor = b.Own(std::make_unique<TableEditorWindow>(
+        TableEditorContext{*app.datafiles, app.chart, app.chartDisplay, app.core.settings}));
+    b.windows.tableEditor->SetMainWindow(b.windows.editorLinks_.get());
+    return b.windows.tableEditor;
+}
+
+// The connection window's creation makes the VBW group usable with "1:3" chosen.
+QWidget* WindowBuild::Connection(WindowBuild& b) {
+    b.windows.connectionWindow = b.Own(std::make_unique<ConnectionWindow>(b.app.instruments->connection));
+    WireConnectionWindow(*b.app.instruments, *b.windows.connectionEvents_, b.app.applications->coverage);
+    b.windows.AtClose([&c = b.app.instruments->connection] {
+        c.SetEvents(nullptr);
+        c.SetCoverageFrame(nullptr);
+    });
+    b.runStrip.EnableVbwChoice();
+    return b.windows.connectionWindow;
+}
+
+// About writes status panel 6 before the main window is shown.
+QWidget* WindowBuild::About(WindowBuild& b) {
+    return b.Own(std::make_unique<AboutWindow>(b.app.core.state, *b.main.Controls().statusPanels[6],
+                                               QStringLiteral(QV_UPDATE_HOST)));
+}
+
+QWidget* WindowBuild::Report(WindowBuild& b) {
+    AppWindows& w = b.windows;
+    w.reportWindow =
+        b.Own(std::make_unique<ReportWindow>(b.app.results->reportItems, b.app.core.paths, w.reportClock_));
+    w.reportPrinter = WireReportWindow(b.app, b.main, b.chartPanel, *w.reportWindow, w.reportClock_);
+    w.UnsetAtCloseIfStill(b.app.projects->reports, static_cast<ReportTemplates*>(w.reportWindow));
+    return w.reportWindow;
+}
+
+// The colours window applies the stored colours to the main window before it is shown.
+QWidget* WindowBuild::Colours(WindowBuild& b) {
+    b.windows.colourTargets_ = std::make_unique<MainWindowColourTargets>(b.main, b.app.core);
+    b.colours = b.Own(std::make_unique<ColoursWindow>(b.app.core, b.app.chart, *b.windows.colourTargets_));
+    return b.colours;
+}
+
+QWidget* WindowBuild::CsvExport(WindowBuild& b) {
+    b.windows.csvExportWindow = b.Own(std::make_unique<CsvExportWindow>(*b.windows.resultExports));
+    return b.windows.csvExportWindow;
+}
+
+QWidget* WindowBuild::TcpTest(WindowBuild& b) {
+    return b.Own(std::make_unique<TcpTestWindow>());
+}
+
+QWidget* WindowBuild::WhatsNew(WindowBuild& b) {
+    return b.Own(
+        std::make_unique<WhatsNewWindow>(QStringLiteral(QV_TUTORIAL_URL), QStringLiteral(QV_FORUM_URL)));
+}
+
+QWidget* WindowBuild::MailSetup(WindowBuild& b) {
+    return b.Own(
+        std::make_unique<MailSetupWindow>(b.app.core, b.app.results->mailSetup, b.app.results->mail));
+}
+
+QWidget* WindowBuild::Options(WindowBuild& b) {
+    AppContext& app = b.app;
+    AppWindows& w = b.windows;
+    w.optionsWindow =
+        b.Own(std::make_unique<OptionsWindow>(OptionsWindowContext{app.core, b.main, app.chart}));
+    w.optionsIoEvents_ =
+        std::make_unique<OptionsWindowIoEvents>(*w.optionsWindow, app.applications->coverage);
+    w.optionsCommandHost_ =
+        std::make_unique<OptionsWindowCommandHost>(*w.optionsWindow, b.main.ProjectRows());
+    WireOptionsWindow(app, *w.optionsWindow, *w.optionsIoEvents_, *w.optionsCommandHost_);
+    w.UnsetAtClose(app.core.optionsWindow);
+    w.AtClose([&in = *app.instruments] {
+        in.io.SetEvents(nullptr);
+        in.commands.SetHost(nullptr);
+    });
+    return w.optionsWindow;
+}
+
+QWidget* WindowBuild::Calc(WindowBuild& b) {
+    return b.Own(std::make_unique<CalcWindow>());
+}
+
+// The EN 61000-4-20 window starts the main window's one-second tick.
+QWidget* WindowBuild::Tem(WindowBuild& b) {
+    AppWindows& w = b.windows;
+    w.temWindow = b.Own(std::make_unique<TemWindow>(b.app.core, b.app.chart, b.app.measurement->peaks));
+    w.temPackage_ = std::make_unique<TemPackageWindow>(*w.temWindow);
+    b.app.projects->tem.Set(w.temPackage_.get());
+    w.UnsetAtClose(b.app.projects->tem);
+    b.main.EnableTimer1();
+    return w.temWindow;
+}
+
+// The receiver's remote window writes panels 0 and 3 of the main window's status bar.
+QWidget* WindowBuild::Receiver(WindowBuild& b) {
+    auto statusPanel = [&main = b.main](int panel, const QString& text) {
+        main.Controls().statusPanels[static_cast<size_t>(panel)]->setText(text);
+    };
+    return b.Own(std::make_unique<ReceiverWindow>(b.app.instruments->receiverLink, statusPanel));
+}
+
+// The chart meta data window's creation lets chart files be dropped on the main window.
+QWidget* WindowBuild::ChartMeta(WindowBuild& b) {
+    auto* window = b.Own(std::make_unique<ChartMetaWindow>(b.app.results->ChartMetaData,
+                                                           *b.windows.chartFiles, b.main.ProjectRows()));
+    b.windows.chartFilesPanel->SetMetaDataWindow(window);
+    b.main.setAcceptDrops(true);
+    return window;
+}
+
+QWidget* WindowBuild::Immunity(WindowBuild& b) {
+    AppWindows& w = b.windows;
+    w.immunityWindow = CreateImmunityWindow(b.app, b.main, w.immunityLinks_);
+    w.AtClose([&app = b.app] {
+        if (!app.immunityMeasurements) return;
+        app.immunityMeasurements->SetView(nullptr);
+        app.immunityMeasurements->SetForwardPowerRun(nullptr);
+    });
+    w.UnsetAtCloseIfStill(b.app.projects->immunity, static_cast<ImmunityPackageControls*>(w.immunityWindow));
+    return w.immunityWindow;
+}
+
+QWidget* WindowBuild::ClickRate(WindowBuild& b) {
+    return CreateClickRateWindow(b.app, b.main, b.messages);
+}
+
+// The immunity window, made before, opens the chart.
+QWidget* WindowBuild::IsoChart(WindowBuild& b) {
+    AppWindows& w = b.windows;
+    w.isoChartWindow = b.Own(std::make_unique<IsoChartWindow>(b.app.applications->isoChart, b.app.core));
+    w.immunityWindow->SetIsoChartWindow(w.isoChartWindow);
+    return w.isoChartWindow;
+}
+
+// The generator panel; the immunity window, made before, gets the generator link's boxes too.
+QWidget* WindowBuild::Generator(WindowBuild& b) {
+    AppContext& app = b.app;
+    AppWindows& w = b.windows;
+    w.generatorWindow = CreateGeneratorWindow(app, b.main);
+    w.generatorPackage_ = std::make_unique<GeneratorPackageWindow>(app.applications->generatorPanel);
+    app.projects->generator.Set(w.generatorPackage_.get());
+    w.UnsetAtClose(app.projects->generator);
+    w.UnsetAtClose(app.core.generatorPanel);
+    if (app.core.generatorPanel.IsSet() &&
+        &app.core.generatorPanel.Get() == static_cast<GeneratorPanelLink*>(w.generatorWindow)) {
+        w.generatorLinks_ = std::make_unique<GeneratorLinkFanOut>(*w.generatorWindow, *w.immunityWindow);
+        app.core.generatorPanel.Set(w.generatorLinks_.get());
+    }
+    return w.generatorWindow;
+}
+
+QWidget* WindowBuild::ReceiverScreen(WindowBuild& b) {
+    return b.Own(std::make_unique<ReceiverScreenWindow>(b.app.instruments->receiverLink));
+}
+
+namespace {
+
+struct WindowRow {
+    const char* name;
+    const char* caption;  // the caption of a window made as a PlaceholderWindow (no maker)
+    QWidget* (*maker)(WindowBuild&);
+};
+
+// The windows after the main window, in creation order. Form26, Form28 and Form31 lie in the main
+// window's client area, shown by its work mode.
+constexpr WindowRow kWindowOrder[] = {
+    {"Form2", "Logger", &WindowBuild::Logger},
+    {"Form25", "Install", nullptr},
+    {"Form3", "Edit Lim", &WindowBuild::TableEditor},
+    {"Form4", "Connect VISA USB", &WindowBuild::Connection},
+    {"Form6", "About", &WindowBuild::About},
+    {"Form8", "Report", &WindowBuild::Report},
+    {"Form9", "Set Colors", &WindowBuild::Colours},
+    {"Form10", "Save as CSV File", &WindowBuild::CsvExport},
+    {"Form11", "Connect TCP", &WindowBuild::TcpTest},
+    {"Form12", "Whats New", &WindowBuild::WhatsNew},
+    {"Form15", "Function Matrix", nullptr},
+    {"Form17", "Setup mail", &WindowBuild::MailSetup},
+    {"Form21", "Options", &WindowBuild::Options},
+    {"CalcForm", "dB Calculator", &WindowBuild::Calc},
+    {"Form22", "EN 61000-4-20 Mode", &WindowBuild::Tem},
+    {"Form23", "Vosk", &WindowBuild::Receiver},
+    {"Form24", "Chart Meta Data", &WindowBuild::ChartMeta},
+    {"Form26", "CDN Calibration EN61000-4-6", &WindowBuild::Immunity},
+    {"Form28", "ClickRate", &WindowBuild::ClickRate},
+    {"Form30", "ISO 11452-4-Chart", &WindowBuild::IsoChart},
+    {"Form31", "Signal Generator", &WindowBuild::Generator},
+    {"Form32", "Form32", &WindowBuild::ReceiverScreen},
+};
+
+}  // namespace
+
+// Every notice between the windows and every menu entry that opens one, connected once all the
+// windows exist (no guard for a window not made yet) and before the immunity window finishes its
+// creation: none of them is emitted while the windows are made (a box shown then leaves the
+// hidden windows untouched). Qt drops each connection with the object at either end. What a
+// window needs during its creation, or what a later window needs of an earlier one, is not a
+// notice: it goes by constructor or setter in the maker (the colours window's targets, the
+// generator link handed to the immunity window, the ISO 11452-4 chart the immunity window opens).
+// The project grid's File and Utilities entries are connected with the grid's binding, before the
+// windows.
+void WindowBuild::ConnectWindowNotices() {
+    AppWindows& w = windows;
+    // The Device menu opens the connection window for its connection kind.
+    for (const auto& [name, kind] : kDeviceEntries)
+        if (QAction* entry = main.MenuAction(QString::fromLatin1(name)))
+            QObject::connect(entry, &QAction::triggered, w.connectionWindow,
+                             [c = w.connectionWindow, kind = kind] { c->OpenFor(kind); });
+    // The Setup menu's six editor entries open the table editor for their kind.
+    for (int kind = 1; kind <= 6; ++kind)
+        if (QAction* entry = main.MenuAction(QString::fromLatin1(SetupEntryOfKind(kind))))
+            QObject::connect(entry, &QAction::triggered, w.tableEditor,
+                             [e = w.tableEditor, kind] { e->OpenEditor(kind); });
+    // "Print Report".
+    if (w.reportPrinter)
+        if (QAction* entry = main.MenuAction(QStringLiteral("Chart2")))
+            QObject::connect(entry, &QAction::triggered, w.reportWindow,
+                             [p = w.reportPrinter.get()] { p->Chart2Click(); });
+    // The colours window's label colours reach the chart's labels.
+    QObject::connect(colours, &ColoursWindow::LabelColoursChanged, w.chartMarks,
+                     &ChartMarksPanel::RecolourChartLabels);
+    // The Options window's "Draw labels transparent" reaches the chart labels and its read-out box
+    // the trace readers; the run modes Shift+Play changed, the run buttons and the folders the
+    // chart files and the ISO 11452-4 chart remembered reach its boxes and label.
+    OptionsWindow& options = *w.optionsWindow;
+    QObject::connect(&options, &OptionsWindow::LabelsTransparentChanged, w.chartMarks,
+                     &ChartMarksPanel::SetLabelsTransparent);
+    QObject::connect(&options, &OptionsWindow::ShowReadoutValuesChanged, &options,
+                     [&traces = app.measurement->traces](bool on) { traces.ShowReadoutValues = on; });
+    QObject::connect(w.measurementWindow_, &MeasurementWindow::RunModesChanged, &options,
+                     &OptionsWindow::ShowRunModeBoxes);
+    QObject::connect(w.chartFilesPanel, &ChartFilesPanel::LastOutPathChanged, &options,
+                     &OptionsWindow::ShowLastOutPath);
+    QObject::connect(&runStrip, &RunStrip::RunButtonsChanged, &options, &OptionsWindow::FollowRunButtons);
+    // Closing the EN 61000-4-20 window gives the main window's Play button back and takes the
+    // chart's "EN 61000-4-20" annotation away.
+    QObject::connect(w.temWindow, &TemWindow::Closed, &main.Frame(), &MainWindowFrame::En61000WindowClosed);
+    QObject::connect(w.temWindow, &TemWindow::Closed, w.mainChart, &MainChart::HideEn61000Annotation);
+    QObject::connect(w.isoChartWindow, &IsoChartWindow::LastOutPathChanged, &options,
+                     &OptionsWindow::ShowLastOutPath);
+    // The generator panel's "%" box follows the Options window's sweep percent.
+    QObject::connect(&options, &OptionsWindow::SweepPercentChanged, w.generatorWindow,
+                     &GeneratorWindow::ShowPercentBox);
 }
 
 std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& programFolder,
@@ -557,6 +725,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->language = std::make_unique<WindowLanguageEngine>(app.core);
     windows->language->SetWindows(windows.get());
     app.core.language.Set(windows->language.get());
+    windows->UnsetAtClose(app.core.language);
     windows->coverageFrames_ = std::make_unique<CoverageFrameFactory>(app.applications->coverage);
     windows->mainWindow = std::make_unique<MainWindow>(
         MainWindowContext{app.core, app.chart, messages, windows->coverageFrames_.get()});
@@ -572,10 +741,13 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
     windows->measurementWindow_ =
         WireMeasurementWindow(*app.measurement, main, runStrip, *windows->peakLists, chartPanel);
+    windows->UnsetAtClose(app.measurement->view);
+    windows->UnsetAtClose(app.measurement->beeper);
     // The Mode entries follow whoever drives the signal source: the immunity window's runs and the
     // generator panel's actions, one rule for both (applications/source_work.h).
     windows->modeEntries_ = std::make_unique<MainWindowModeEntries>(main);
     app.applications->signalSource.Work().SetMenu(windows->modeEntries_.get());
+    windows->AtClose([&work = app.applications->signalSource.Work()] { work.SetMenu(nullptr); });
     windows->projectGrid_ = WireProjects(app, main);
     // The user-operation log sees every click from now on; it writes only while the Options box
     // "Log user operation to messages" is ticked (off at every start).
@@ -584,6 +756,10 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->coverageTimer_ = std::make_unique<MainWindowCoverageTimer>(main.Timer3());
     windows->coverageCorrections_ = std::make_unique<TableCoverageCorrections>(app.datafiles->env);
     WireCoverageMode(app, main, *windows->coverageTimer_, *windows->coverageCorrections_);
+    windows->AtClose([&mode = app.applications->coverage] {
+        mode.SetTimer(nullptr);
+        mode.SetCorrections(nullptr);
+    });
     windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, chartPanel, app.chartDisplay);
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
     // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
@@ -594,6 +770,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
     windows->peakListWindow_ =
         WirePeakListWindow(*app.measurement, main, runStrip, *windows->peakLists, chartPanel);
+    windows->UnsetAtClose(app.measurement->peakView);
     // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and
     // Options windows restyle its labels.
     windows->chartMarks = new ChartMarksPanel(
@@ -603,9 +780,12 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->chartMarks->SetPeakDisplay(windows->markerPeakDisplay_.get());
     windows->projectMarkers_ = std::make_unique<ChartProjectMarkers>(app.results->chartMarks);
     SetUnlessSet(app.projects->markers, windows->projectMarkers_.get());
+    windows->UnsetAtClose(app.projects->markers);
     // The snap cursor ("Snap"), which the frame's arrow keys move in EMC mode.
     windows->snapCursor = new SnapCursorTool(main, runStrip, chartPanel, app.chart);
     SetUnlessSet(app.core.chartCursor, &windows->snapCursor->Cursor());
+    windows->UnsetAtCloseIfStill(app.core.chartCursor,
+                                 static_cast<ChartCursor*>(&windows->snapCursor->Cursor()));
     // Chart files, reference traces, zero compensation, math files, the file labels and the drop.
     windows->chartFiles = std::make_unique<ChartFiles>(
         ChartFilesContext{app.core, app.chart, app.results->chartMarks, app.results->chartView,
@@ -623,131 +803,14 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
                                    *windows->chartFiles, windows->peakListWindow_, windows->chartMarks);
     }
 
-    for (const WindowSpec& entry : kWindowOrder) {
-        const QString name = QString::fromLatin1(entry.name);
-        QWidget* window = nullptr;
-        if (name == QLatin1String("Form4")) {
-            auto owned = std::make_unique<ConnectionWindow>(app.instruments->connection);
-            windows->connectionWindow = owned.get();
-            window = owned.get();
-            windows->owned_.push_back(std::move(owned));
-            WireConnectionWindow(*app.instruments, main, *windows->connectionWindow,
-                                 *windows->connectionEvents_, app.applications->coverage);
-        } else if (name == QLatin1String("Form3")) {
-            auto owned = std::make_unique<TableEditorWindow>(
-                TableEditorContext{*app.datafiles, app.chart, app.chartDisplay, app.core.settings});
-            windows->tableEditor = owned.get();
-            window = owned.get();
-            windows->owned_.push_back(std::move(owned));
-            WireTableEditor(main, *windows->tableEditor, *windows->editorLinks_);
-        } else if (name == QLatin1String("Form2")) {
-            auto logger = std::make_unique<LoggerWindow>(app.core, *windows->language);
-            logger->SetWindows(windows.get());
-            window = logger.get();
-            windows->owned_.push_back(std::move(logger));
-        } else if (name == QLatin1String("Form17")) {
-            window = windows->owned_
-                         .emplace_back(std::make_unique<MailSetupWindow>(app.core, app.results->mailSetup,
-                                                                         app.results->mail))
-                         .get();
-        } else if (name == QLatin1String("Form21")) {
-            auto owned = std::make_unique<OptionsWindow>(OptionsWindowContext{app.core, main, app.chart});
-            windows->optionsWindow = owned.get();
-            window = owned.get();
-            windows->owned_.push_back(std::move(owned));
-            windows->optionsIoEvents_ =
-                std::make_unique<OptionsWindowIoEvents>(*windows->optionsWindow, app.applications->coverage);
-            windows->optionsCommandHost_ =
-                std::make_unique<OptionsWindowCommandHost>(*windows->optionsWindow, main.ProjectRows());
-            WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_,
-                              *windows->optionsCommandHost_);
-            ConnectOptionsWindow(*windows->optionsWindow, *app.measurement, *windows->measurementWindow_,
-                                 runStrip, *windows->chartMarks, *windows->chartFilesPanel);
-        } else if (name == QLatin1String("Form23")) {
-            // The receiver's remote window writes panels 0 and 3 of the main window's status bar.
-            auto statusPanel = [&main](int panel, const QString& text) {
-                main.Controls().statusPanels[static_cast<size_t>(panel)]->setText(text);
-            };
-            window = windows->owned_
-                         .emplace_back(
-                             std::make_unique<ReceiverWindow>(app.instruments->receiverLink, statusPanel))
-                         .get();
-        } else if (name == QLatin1String("Form32")) {
-            window = windows->owned_
-                         .emplace_back(std::make_unique<ReceiverScreenWindow>(app.instruments->receiverLink))
-                         .get();
-        } else if (name == QLatin1String("Form22")) {
-            auto owned = std::make_unique<TemWindow>(app.core, app.chart, app.measurement->peaks);
-            windows->temWindow = owned.get();
-            window = owned.get();
-            windows->owned_.push_back(std::move(owned));
-            WireEn61000Window(*windows->temWindow, main, *windows->mainChart);
-            windows->temPackage_ = std::make_unique<TemPackageWindow>(*windows->temWindow);
-            app.projects->tem.Set(windows->temPackage_.get());
-        } else if (name == QLatin1String("Form24")) {
-            auto owned = std::make_unique<ChartMetaWindow>(app.results->ChartMetaData, *windows->chartFiles,
-                                                           main.ProjectRows());
-            windows->chartFilesPanel->SetMetaDataWindow(owned.get());
-            window = owned.get();
-            windows->owned_.push_back(std::move(owned));
-        } else if (name == QLatin1String("Form8")) {
-            auto owned = std::make_unique<ReportWindow>(app.results->reportItems, app.core.paths,
-                                                        windows->reportClock_);
-            windows->reportWindow = owned.get();
-            window = owned.get();
-            windows->owned_.push_back(std::move(owned));
-            windows->reportPrinter =
-                WireReportWindow(app, main, chartPanel, *windows->reportWindow, windows->reportClock_);
-        } else if (name == QLatin1String("Form10")) {
-            auto owned = std::make_unique<CsvExportWindow>(*windows->resultExports);
-            windows->csvExportWindow = owned.get();
-            window = owned.get();
-            windows->owned_.push_back(std::move(owned));
-        } else if (name == QLatin1String("CalcForm")) {
-            window = windows->owned_.emplace_back(std::make_unique<CalcWindow>()).get();
-        } else if (name == QLatin1String("Form11")) {
-            window = windows->owned_.emplace_back(std::make_unique<TcpTestWindow>()).get();
-        } else if (name == QLatin1String("Form28")) {
-            window = CreateClickRateWindow(app, main, messages);
-        } else if (name == QLatin1String("Form31")) {
-            windows->generatorWindow = CreateGeneratorWindow(app, main);
-            windows->generatorPackage_ =
-                std::make_unique<GeneratorPackageWindow>(app.applications->generatorPanel);
-            app.projects->generator.Set(windows->generatorPackage_.get());
-            window = windows->generatorWindow;
-            if (windows->optionsWindow)
-                QObject::connect(windows->optionsWindow, &OptionsWindow::SweepPercentChanged,
-                                 windows->generatorWindow, &GeneratorWindow::ShowPercentBox);
-            if (windows->immunityWindow && app.core.generatorPanel.IsSet() &&
-                &app.core.generatorPanel.Get() ==
-                    static_cast<GeneratorPanelLink*>(windows->generatorWindow)) {
-                windows->generatorLinks_ = std::make_unique<GeneratorLinkFanOut>(*windows->generatorWindow,
-                                                                                 *windows->immunityWindow);
-                app.core.generatorPanel.Set(windows->generatorLinks_.get());
-            }
-        } else if (name == QLatin1String("Form26")) {
-            windows->immunityWindow = CreateImmunityWindow(app, main, windows->immunityLinks_);
-            window = windows->immunityWindow;
-        } else if (name == QLatin1String("Form30")) {
-            auto owned = std::make_unique<IsoChartWindow>(app.applications->isoChart, app.core);
-            if (windows->optionsWindow)
-                QObject::connect(owned.get(), &IsoChartWindow::LastOutPathChanged, windows->optionsWindow,
-                                 &OptionsWindow::ShowLastOutPath);
-            windows->isoChartWindow = owned.get();
-            window = owned.get();
-            windows->owned_.push_back(std::move(owned));
-            if (windows->immunityWindow) windows->immunityWindow->SetIsoChartWindow(windows->isoChartWindow);
-        } else if (auto made = MakeWindow(name, app, main, *windows->chartMarks, windows->colourTargets_)) {
-            window = made.get();
-            windows->owned_.push_back(std::move(made));
-        } else {
-            auto owned = std::make_unique<PlaceholderWindow>(name, QString::fromLatin1(entry.caption));
-            window = owned.get();
-            windows->owned_.push_back(std::move(owned));
-        }
+    WindowBuild build{app, *windows, main, runStrip, chartPanel, messages};
+    for (const WindowRow& row : kWindowOrder) {
+        QWidget* window = row.maker ? row.maker(build)
+                                    : build.Own(std::make_unique<PlaceholderWindow>(
+                                          QString::fromLatin1(row.name), QString::fromLatin1(row.caption)));
         windows->others.push_back(window);
-        RunCreationEffects(name, main, runStrip);
     }
+    build.ConnectWindowNotices();
 
     // The immunity window's creation ends with the last package and the data its rows name.
     if (windows->immunityWindow) windows->immunityWindow->FinishCreation();

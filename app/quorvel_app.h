@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "core/generator_panel_link.h"
 #include "core/ui/main_window_frame.h"
 #include "core/ui/window_language_engine.h"
+#include "core/wired.h"
 #include "instruments/commands_analyzer.h"
 #include "instruments/connection_controller.h"
 #include "results/marker_links.h"
@@ -30,6 +32,7 @@
 namespace quorvel {
 
 class ConnectionWindow;
+struct WindowBuild;
 class CoverageFrameFactory;
 class TableCoverageCorrections;
 class GeneratorWindow;
@@ -202,7 +205,19 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     QList<QWidget*> WindowsInOrder() override { return InOrder(); }
 
   private:
+    // The slots of the contexts, which outlive the windows, that the start-up points at a window or
+    // at an adapter of one: each is registered where it is set, and the destructor unsets them
+    // before the windows go. IfStill: only while the slot still holds `implementation` (a test may
+    // have put its own there).
+    template <class Interface, class Default>
+    void UnsetAtClose(Wired<Interface, Default>& slot);
+    template <class Interface, class Default>
+    void UnsetAtCloseIfStill(Wired<Interface, Default>& slot, Interface* implementation);
+    // For a slot behind a setter: `unset` calls it with nullptr.
+    void AtClose(std::function<void()> unset);
+
     AppContext& app_;
+    std::vector<std::function<void()>> unsets_;
     std::vector<std::unique_ptr<QWidget>> owned_;
     std::unique_ptr<MainWindowConnectionEvents> connectionEvents_;
     std::unique_ptr<MainWindowColourTargets> colourTargets_;  // the colours window's view of the main window
@@ -227,6 +242,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     ProjectGridBinding* projectGrid_ = nullptr;  // owned by the grid widget
     SystemDateTimeTexts reportClock_;            // the report's dates and times
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
+    friend struct WindowBuild;
 };
 
 // Shows the splash window and sets the title; runs the headless start-up steps (PrepareStartup:

@@ -19,6 +19,11 @@ MeasurementContext::MeasurementContext(CoreContext& coreContext, InstrumentConte
       segmentOps(*this),
       voskSegments(*this, instrumentContext.receiverLink),
       voskRemeasure(voskSegments, instrumentContext.receiverLink),
-      peakLists(*this) {}
+      peakLists(*this) {
+    // The engine's own parts, in the slots a test fills with its stand-ins.
+    receiver.Set(&voskSegments);
+    peaks.Set(&peakLists);
+    remeasureReceiver.Set(&voskRemeasure);
+}
 
 }  // namespace quorvel

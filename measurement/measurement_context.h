@@ -6,12 +6,13 @@
 //
 // Upward calls of this layer (each a Wired slot here, set by the root; the defaults do nothing):
 // `view` (RunView: the main window's binding, measurement/ui), `mail` (RunMail: the mail alerts),
-// `receiver` (ReceiverSegments: the receiver segments), `peaks` (PeakLists: the peak lists and
-// re-measurement, `peakLists` below), `peakView` (PeakListView: the peak lists' window),
-// `remeasureReceiver` (the receiver link's parts re-measurement uses), `fades` (ChartFades: the chart layer),
+// `peakView` (PeakListView: the peak lists' window), `fades` (ChartFades: the chart layer),
 // `chartMarks` (ChartMarkDrawing: the chart's peak, re-measure and frequency marks, results/ui), `beeper`
-// (Beeper: measurement/ui's bell). What it implements for core: `segmentOps` (SegmentOperations), which the
-// root sets on the CoreContext. docs/run-control.md describes them.
+// (Beeper: measurement/ui's bell). The engine's own parts that tests replace sit in Wired slots too, set
+// by the constructor: `receiver` (ReceiverSegments: the receiver segments, `voskSegments`), `peaks`
+// (PeakLists: the peak lists and re-measurement, `peakLists`), `remeasureReceiver` (the receiver link's
+// parts re-measurement uses, `voskRemeasure`). What it implements for core: `segmentOps`
+// (SegmentOperations), which the root sets on the CoreContext. docs/run-control.md describes them.
 
 #include <QString>
 
@@ -81,13 +82,16 @@ struct MeasurementContext {
     // ---- Calls to the layers above ---------------------------------------------------------------
     Wired<RunView, NoRunView> view;
     Wired<RunMail, NoRunMail> mail;
-    Wired<ReceiverSegments, NoReceiverSegments> receiver;
-    Wired<PeakLists, NoPeakLists> peaks;
     Wired<ChartFades, NoChartFades> fades;
     Wired<ChartMarkDrawing, NoChartMarkDrawing> chartMarks;
     Wired<Beeper, NoBeeper> beeper;
-    // The peak lists' window (measurement/ui) and the receiver's parts re-measurement uses.
+    // The peak lists' window (measurement/ui).
     Wired<PeakListView, HeadlessPeakListView> peakView;
+
+    // ---- The engine's own parts, which a test replaces with its stand-ins ------------------------
+    // The constructor sets them to `voskSegments`, `peakLists` and `voskRemeasure` below.
+    Wired<ReceiverSegments, NoReceiverSegments> receiver;
+    Wired<PeakLists, NoPeakLists> peaks;
     Wired<RemeasureReceiver, NoRemeasureReceiver> remeasureReceiver;
 
     // ---- The engine ------------------------------------------------------------------------------
@@ -96,12 +100,12 @@ struct MeasurementContext {
     RunController run;
     MeasurementControls controls;
     SegmentOperationsImpl segmentOps;  // core's SegmentOperations
-    // The receiver segments over the instruments' receiver link; the root sets it as `receiver`.
+    // The receiver segments over the instruments' receiver link; `receiver` at the start.
     VoskSegmentMeasurement voskSegments;
-    // What re-measurement uses of the receiver; the root sets it as `remeasureReceiver`.
+    // What re-measurement uses of the receiver; `remeasureReceiver` at the start.
     VoskRemeasureLink voskRemeasure;
-    // Evaluation, peak lists and re-measurement; the root sets it as `peaks` and as the chart's
-    // PeakNumbers.
+    // Evaluation, peak lists and re-measurement; `peaks` at the start; the root sets it as the
+    // chart's PeakNumbers.
     PeakListsImpl peakLists;
 };
 
