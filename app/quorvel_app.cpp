@@ -41,6 +41,7 @@
 #include "measurement/ui/peak_list_window.h"
 #include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_binding.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
@@ -200,13 +201,12 @@ std::unique_ptr<ReportPrinter> WireReportWindow(AppContext& app, MainWindow& mai
 
 // The project grid's behaviour on the main window's grids, the File and Utilities entries of the
 // projects and packages and "Edit Report".
-ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main) {
+ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main, ProjectGridStrip& grid) {
     Projects& projects = *app.projects;
-    projects.SetGrids(main.ProjectRows(), main.CoverageRows());
+    projects.SetGrids(grid.Rows(), main.CoverageRows());
     projects.UseFileDialogEditors(app.core.settings.Ena_FileDialog);
-    const MainWindowControls& c = main.Controls();
-    auto* binding =
-        new ProjectGridBinding(*c.valueListEditor1, *c.popupFileList, projects, app.core, *app.instruments);
+    auto* binding = new ProjectGridBinding(*grid.Controls().valueListEditor1, *main.Controls().popupFileList,
+                                           projects, app.core, *app.instruments);
     const std::pair<const char*, std::function<void()>> entries[] = {
         {"load1", [&projects] { projects.LoadForMode(); }},
         {"updateexisting1", [&projects] { projects.SaveForMode(); }},
@@ -230,8 +230,9 @@ ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main) {
 // The main window's measurement controls drive the engine, which shows its states on them and
 // beeps through them.
 MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
-                                         PeakListsPanel& peakLists, ChartPanel& chartPanel) {
-    auto* window = new MeasurementWindow(main, runStrip, peakLists, m);
+                                         ProjectGridStrip& grid, PeakListsPanel& peakLists,
+                                         ChartPanel& chartPanel) {
+    auto* window = new MeasurementWindow(main, runStrip, peakLists, grid, m);
     const ChartPanelControls& c = chartPanel.Controls();
     window->BindChartButtons(*c.clearZero, *c.fade, *c.clearFade, *c.clearLastFade);
     m.view.Set(window);
@@ -297,6 +298,17 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     windows.chartPanel =
         std::make_unique<ChartPanel>(app.core, app.chart, *windows.runStrip->Controls().set2Radio);
     main.PlaceArea(MainArea::ChartPanel, windows.chartPanel->Widget());
+    // The project grid, its rows' pick lists from the start-up's walk of the data folders; the
+    // RF coverage grid's rows with them.
+    windows.projectGridStrip = std::make_unique<ProjectGridStrip>(app.core.state.Files);
+    main.PlaceArea(MainArea::ProjectGrid, windows.projectGridStrip->Grid());
+    for (QWidget* button : windows.projectGridStrip->Buttons())
+        main.PlaceArea(MainArea::ProjectGridButtons, button);
+    SetUnlessSet(app.core.projectGrid, static_cast<ProjectGridLink*>(windows.projectGridStrip.get()));
+    QObject::connect(windows.projectGridStrip->Controls().resize, &QPushButton::clicked, &main.Frame(),
+                     &MainWindowFrame::RestoreRightPanelWidth);
+    main.CoverageRows().Clear();
+    FillCoverageGrid(main.CoverageRows(), app.core.state.Files);
     main.PlaceArea(MainArea::ViewGroup, windows.chartPanel->ViewGroup());
     main.PlaceArea(MainArea::MarkerTab, windows.chartPanel->MarkerTab());
     main.PlaceArea(MainArea::FaderTab, windows.chartPanel->FaderTab());
@@ -499,6 +511,9 @@ AppWindows::~AppWindows() {
         app_.core.runStrip.Set(nullptr);
     if (chartPanel && &app_.core.chartPanel.Get() == static_cast<ChartPanelLink*>(chartPanel.get()))
         app_.core.chartPanel.Set(nullptr);
+    if (projectGridStrip &&
+        &app_.core.projectGrid.Get() == static_cast<ProjectGridLink*>(projectGridStrip.get()))
+        app_.core.projectGrid.Set(nullptr);
     if (snapCursor && &app_.core.chartCursor.Get() == static_cast<ChartCursor*>(&snapCursor->Cursor()))
         app_.core.chartCursor.Set(nullptr);
     if (app_.applications) app_.applications->signalSource.Work().SetMenu(nullptr);
@@ -570,13 +585,13 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     const QSignalBlocker firstTickWaits(main.Timer1());
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
-    windows->measurementWindow_ =
-        WireMeasurementWindow(*app.measurement, main, runStrip, *windows->peakLists, chartPanel);
+    windows->measurementWindow_ = WireMeasurementWindow(
+        *app.measurement, main, runStrip, *windows->projectGridStrip, *windows->peakLists, chartPanel);
     // The Mode entries follow whoever drives the signal source: the immunity window's runs and the
     // generator panel's actions, one rule for both (applications/source_work.h).
     windows->modeEntries_ = std::make_unique<MainWindowModeEntries>(main);
     app.applications->signalSource.Work().SetMenu(windows->modeEntries_.get());
-    windows->projectGrid_ = WireProjects(app, main);
+    windows->projectGrid_ = WireProjects(app, main, *windows->projectGridStrip);
     // The user-operation log sees every click from now on; it writes only while the Options box
     // "Log user operation to messages" is ticked (off at every start).
     windows->userOpLog_ = std::make_unique<UserOpLogFilter>(messages, app.core.state.LogUserOperation);
@@ -587,9 +602,10 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, chartPanel, app.chartDisplay);
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
     // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
-    windows->mainChart = new MainChart(MainChartContext{
-        main, runStrip, chartPanel, app.core, app.chart, app.chartDisplay, app.results->chartView,
-        app.results->chartFades, app.results->chartMarks, *app.measurement, app.datafiles->editor});
+    windows->mainChart = new MainChart(
+        MainChartContext{main, runStrip, chartPanel, windows->projectGridStrip->Rows(), app.core, app.chart,
+                         app.chartDisplay, app.results->chartView, app.results->chartFades,
+                         app.results->chartMarks, *app.measurement, app.datafiles->editor});
     SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
     windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
     windows->peakListWindow_ =
@@ -610,17 +626,17 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->chartFiles = std::make_unique<ChartFiles>(
         ChartFilesContext{app.core, app.chart, app.results->chartMarks, app.results->chartView,
                           *app.measurement, *app.projects, app.results->ChartMetaData});
-    windows->chartFilesPanel =
-        new ChartFilesPanel(main, runStrip, chartPanel, *windows->mainChart, *windows->chartFiles);
+    windows->chartFilesPanel = new ChartFilesPanel(main, runStrip, chartPanel, *windows->mainChart,
+                                                   *windows->chartFiles, *windows->projectGridStrip);
     // CSV export and import, the text reports, the chart pictures and the clipboard.
     windows->resultExports = std::make_unique<ResultExports>(ResultExportsContext{
         app.core, app.chart, app.measurement->peakResults, messages, *windows->chartFilesPanel});
     if (ChartWidget* chart = main.Chart()) {
         windows->chartPictures = std::make_unique<ChartPictures>(*chart);
         windows->resultExports->SetPictureWriter(windows->chartPictures.get());
-        windows->resultExportsPanel =
-            new ResultExportsPanel(main, app.core, *windows->resultExports, *windows->chartPictures,
-                                   *windows->chartFiles, windows->peakListWindow_, windows->chartMarks);
+        windows->resultExportsPanel = new ResultExportsPanel(
+            main, app.core, *windows->resultExports, *windows->chartPictures, *windows->chartFiles,
+            *windows->projectGridStrip, windows->peakListWindow_, windows->chartMarks);
     }
 
     for (const WindowSpec& entry : kWindowOrder) {
@@ -657,8 +673,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             windows->owned_.push_back(std::move(owned));
             windows->optionsIoEvents_ =
                 std::make_unique<OptionsWindowIoEvents>(*windows->optionsWindow, app.applications->coverage);
-            windows->optionsCommandHost_ =
-                std::make_unique<OptionsWindowCommandHost>(*windows->optionsWindow, main.ProjectRows());
+            windows->optionsCommandHost_ = std::make_unique<OptionsWindowCommandHost>(
+                *windows->optionsWindow, windows->projectGridStrip->Rows());
             WireOptionsWindow(app, *windows->optionsWindow, *windows->optionsIoEvents_,
                               *windows->optionsCommandHost_);
             ConnectOptionsWindow(*windows->optionsWindow, *app.measurement, *windows->measurementWindow_,
@@ -686,7 +702,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
             app.projects->tem.Set(windows->temPackage_.get());
         } else if (name == QLatin1String("Form24")) {
             auto owned = std::make_unique<ChartMetaWindow>(app.results->ChartMetaData, *windows->chartFiles,
-                                                           main.ProjectRows());
+                                                           windows->projectGridStrip->Rows());
             windows->chartFilesPanel->SetMetaDataWindow(owned.get());
             window = owned.get();
             windows->owned_.push_back(std::move(owned));

@@ -190,7 +190,6 @@ void MainWindow::RunConstruction() {
     setWindowTitle(QStringLiteral("Quorvel") + state.EditionCaptionSuffix);
 
     state.Files = BuildFilePickLists(ctx_.core.paths, ctx_.core.files);
-    FillGrids();
     ApplyChartSeries();
 
     // Sets the decimal separator to "." and reads "emc_set.ini", then "quorvel.ini".

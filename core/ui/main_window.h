@@ -16,9 +16,7 @@
 #include <array>
 #include <map>
 
-#include "core/main_window_rows.h"
 #include "core/ui/coverage_frame_maker.h"
-#include "platform/widgets/string_grid.h"
 #include "platform/widgets/value_list_model.h"
 
 class QAbstractButton;
@@ -75,7 +73,8 @@ enum class MainArea {
     FaderTab,            // the page control's second page, "Fader"
     MathTab,             // the page control's fourth page, "Math"
     LabelsTab,           // the page control's fifth page, "Labels"
-    ProjectGridButtons,  // the row of buttons under the project grid, after "Copy Clipbd"
+    ProjectGrid,         // the top of the right-hand panel, as high as the panel leaves it
+    ProjectGridButtons,  // the row of buttons under the project grid
 };
 
 // The controls the program's logic reaches, by role, each with its objectName beside it (the
@@ -87,14 +86,10 @@ struct MainWindowControls {
     QComboBox* languageBox = nullptr;  // ComboBox6
 
     // ---- Right-hand panel (main_window_right.cpp) -------------------------------------------------
-    QWidget* panel2 = nullptr;                    // Panel2
-    ValueListEditor* valueListEditor1 = nullptr;  // ValueListEditor1, the project grid
-    QPushButton* reloadProjectFiles = nullptr;    // Button18
-    QPushButton* resize = nullptr;                // Button15
-    QPushButton* copyClipboard = nullptr;         // Button19 "Copy Clipbd"
-    QCheckBox* segments = nullptr;                // CheckBox24 "Segm."
-    QTabWidget* pageControl1 = nullptr;           // PageControl1
-    QPushButton* calculate = nullptr;             // Button24
+    QWidget* panel2 = nullptr;           // Panel2
+    QCheckBox* segments = nullptr;       // CheckBox24 "Segm."
+    QTabWidget* pageControl1 = nullptr;  // PageControl1
+    QPushButton* calculate = nullptr;    // Button24
     // FileListBox2, the project grid's pop-up file list: hidden until the grid's "Edit" entry
     // fills and shows it; each entry is a file's path, absolute or under the data-file folder.
     QListWidget* popupFileList = nullptr;
@@ -137,12 +132,10 @@ class MainWindow : public QMainWindow {
     // Puts a strip's widget into its area (after those placed there before) and makes it a
     // control of this window: it stacks, and the language engine walks it, where the area lies.
     void PlaceArea(MainArea area, QWidget* widget);
-    ValueListModel& ProjectRows() { return projectRows_; }
     ValueListModel& CoverageRows();
     QWidget& Coverage() { return *frame141_; }
     // The RF coverage mode's tick (Timer3); the close sequence stops it.
     QTimer& Timer3() { return timer3_; }
-    RealtimeRowIndex RealtimeRows() const { return realtimeRows_; }
     // The chart panel's chart: the frame's colours reach it, and the windows that draw into it.
     ChartWidget* Chart() const { return chart_; }
     void SetChart(ChartWidget* chart) { chart_ = chart; }
@@ -171,7 +164,6 @@ class MainWindow : public QMainWindow {
     void ApplyLogo();
     void ApplyStatusWidths();
     void ApplyButtonsAndLabels();
-    void FillGrids();
     void ApplyChartSeries();
     void ApplyExpertSettings();
     void ApplyUserSettings();
@@ -190,8 +182,6 @@ class MainWindow : public QMainWindow {
     int rightShift_ = 0;
     bool compactLayout_ = false;
 
-    ValueListModel projectRows_;
-    RealtimeRowIndex realtimeRows_;
     QMap<QString, QAction*> menuActions_;
 
     // The areas: each a layout of its own where the window lays it out.

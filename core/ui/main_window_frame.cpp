@@ -194,16 +194,16 @@ void MainWindowFrame::ConnectControls() {
         if (ticked) QApplication::beep();
         SaveOptionBeep(ctx_);
     });
-    connect(c.resize, &QPushButton::clicked, this, [this] {
-        // Back to the panel's own width: 380 px, or what its captions need.
-        QWidget* panel = window_.Controls().panel2;
-        panel->setMinimumWidth(0);
-        panel->setMaximumWidth(QWIDGETSIZE_MAX);
-        panel->updateGeometry();
-    });
     connect(c.calculate, &QPushButton::clicked, this, [this] { OpenEn61000Window(); });
     connect(c.languageBox, &QComboBox::activated, this, [this](int index) { OnLanguageChosen(index); });
     connect(c.popupFileList, &QListWidget::itemClicked, this, [this] { OpenPickedFile(); });
+}
+
+void MainWindowFrame::RestoreRightPanelWidth() {
+    QWidget* panel = window_.Controls().panel2;
+    panel->setMinimumWidth(0);
+    panel->setMaximumWidth(QWIDGETSIZE_MAX);
+    panel->updateGeometry();
 }
 
 void MainWindowFrame::OpenPickedFile() {

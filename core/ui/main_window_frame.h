@@ -59,6 +59,9 @@ class MainWindowFrame : public QObject, private FrameTickView, private ModeView,
     void OnClose(QCloseEvent* event);
     // The EN 61000-4-20 window was closed: the state goes back to -1 and Play is usable again.
     void En61000WindowClosed();
+    // "Resize" under the project grid: the right-hand panel back to its own width, 380 px or what
+    // its captions need.
+    void RestoreRightPanelWidth();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

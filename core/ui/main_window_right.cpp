@@ -64,17 +64,13 @@ QWidget* MainWindow::BuildRightPanel() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
 
-    c_.valueListEditor1 = MakeNamed<ValueListEditor>(nullptr, "ValueListEditor1", projectRows_);
-    column->addWidget(c_.valueListEditor1, 1);
+    // The project grid (measurement) takes the height the panel leaves.
+    auto* gridArea = new QVBoxLayout;
+    gridArea->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(gridArea, 1);
+    areas_[MainArea::ProjectGrid] = {gridArea, 0};
+    // Its buttons, then those other layers add to the row (the RF coverage level reading).
     auto* gridButtons = new QHBoxLayout;
-    c_.reloadProjectFiles = MakeButton("Button18", QStringLiteral("Reload Project Files"));
-    gridButtons->addWidget(c_.reloadProjectFiles);
-    c_.resize = MakeButton("Button15", QStringLiteral("Resize"));
-    c_.resize->setToolTip(QStringLiteral("rescale app to default"));
-    gridButtons->addWidget(c_.resize);
-    c_.copyClipboard = MakeButton("Button19", QStringLiteral("Copy Clipbd"));
-    gridButtons->addWidget(c_.copyClipboard);
-    // The buttons other layers add to this row (the RF coverage level reading).
     auto* placed = new QHBoxLayout;
     placed->setContentsMargins(0, 0, 0, 0);
     gridButtons->addLayout(placed);

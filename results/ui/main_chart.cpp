@@ -281,7 +281,7 @@ void MainChart::WithHourglass(const std::function<void()>& work) {
 void MainChart::UndoZoomClicked() {
     // So the undo that follows does not bring back a fade's view.
     ctx_.panel.Controls().fade->setChecked(false);
-    const ValueListModel& rows = ctx_.window.ProjectRows();
+    const ValueListModel& rows = ctx_.projectRows;
     // By the keys as the grid shows them: a language translates them.
     const ProjectRowKeys& keys = ctx_.core.rowKeys;
     ApplyUndoZoomRows(ctx_.chart.LeftAxis(), ctx_.chart.BottomAxis(),
@@ -339,7 +339,7 @@ void MainChart::ClearAll() {
     const auto& labels = ctx_.panel.Controls().fileNameLabels;
     const char* captions[4] = {"Chart:", "Trace1:", "Trace2:", "Trace3:"};
     for (int i = 0; i < 4; ++i) ResetFileLabel(labels[size_t(i)], captions[i]);
-    ValueListModel& rows = ctx_.window.ProjectRows();
+    ValueListModel& rows = ctx_.projectRows;
     const ProjectRowKeys& keys = ctx_.core.rowKeys;
     for (const QString* key :
          {&keys.Limit1, &keys.Limit2, &keys.CableCor, &keys.LisnCor, &keys.AmpCor, &keys.AntCor,

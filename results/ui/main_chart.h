@@ -37,14 +37,16 @@ class LevelTicker;
 class MainWindow;
 class RunStrip;
 class ChartPanel;
+class ValueListModel;
 struct MeasurementContext;
 struct CoreContext;
 struct EditorState;
 
 struct MainChartContext {
     MainWindow& window;
-    RunStrip& runStrip;  // the set choice, the segment lists' visibility
-    ChartPanel& panel;   // the chart, its read-outs, boxes and buttons
+    RunStrip& runStrip;           // the set choice, the segment lists' visibility
+    ChartPanel& panel;            // the chart, its read-outs, boxes and buttons
+    ValueListModel& projectRows;  // the project grid's rows: the chart's range, the file rows
     CoreContext& core;
     ChartModel& chart;
     ChartDisplayState& display;

@@ -30,6 +30,7 @@
 #include "core/ui/message_panel_widget.h"
 #include "core/waits.h"
 #include "measurement/ui/peak_lists_panel.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
@@ -266,7 +267,7 @@ class ChartEdges : public ::testing::Test {
         MakeShownApp(app_, windows_, folder_);
         // 150 kHz to 30 MHz from the project rows; the text of the axis' end ("30.000 MHz")
         // stands centred on the plot's right edge.
-        ValueListModel& rows = windows_->mainWindow->ProjectRows();
+        ValueListModel& rows = windows_->projectGridStrip->Rows();
         rows.SetValueOf("Chart Start[Hz]", "150000");
         rows.SetValueOf("Chart Stop[Hz]", "30000000");
         Controls().undoZoom->click();
