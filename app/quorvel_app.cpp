@@ -305,8 +305,8 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     for (QWidget* button : windows.projectGridStrip->Buttons())
         main.PlaceArea(MainArea::ProjectGridButtons, button);
     SetUnlessSet(app.core.projectGrid, static_cast<ProjectGridLink*>(windows.projectGridStrip.get()));
-    QObject::connect(windows.projectGridStrip->Controls().resize, &QPushButton::clicked, &main.Frame(),
-                     &MainWindowFrame::RestoreRightPanelWidth);
+    QObject::connect(windows.projectGridStrip->Controls().resize, &QPushButton::clicked, &main,
+                     &MainWindow::RestoreRightPanelWidth);
     main.CoverageRows().Clear();
     FillCoverageGrid(main.CoverageRows(), app.core.state.Files);
     main.PlaceArea(MainArea::ViewGroup, windows.chartPanel->ViewGroup());

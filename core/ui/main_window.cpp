@@ -142,6 +142,8 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
 
     RunConstruction();
     frame_ = new MainWindowFrame(*this, ctx_.core);
+    connect(calculate_, &QPushButton::clicked, frame_, &MainWindowFrame::OpenEn61000Window);
+    connect(calculate_, &QPushButton::clicked, this, &MainWindow::En61000Calculated);
 }
 
 MainWindow::~MainWindow() {
@@ -270,6 +272,16 @@ int MainWindow::FitRightSide() {
                                                 QString::number(panelRight));
     ctx_.messages.AddMessage(kMessageBlack, MessageText(312) + QStringLiteral(" :") + QString::number(z));
     return z;
+}
+
+void MainWindow::RestoreRightPanelWidth() {
+    panel2_->setMinimumWidth(0);
+    panel2_->setMaximumWidth(QWIDGETSIZE_MAX);
+    panel2_->updateGeometry();
+}
+
+void MainWindow::RepaintRightPanel() {
+    panel2_->update();
 }
 
 void MainWindow::ApplyCompactLayout() {

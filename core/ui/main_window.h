@@ -86,10 +86,6 @@ struct MainWindowControls {
     QComboBox* languageBox = nullptr;  // ComboBox6
 
     // ---- Right-hand panel (main_window_right.cpp) -------------------------------------------------
-    QWidget* panel2 = nullptr;           // Panel2
-    QCheckBox* segments = nullptr;       // CheckBox24 "Segm."
-    QTabWidget* pageControl1 = nullptr;  // PageControl1
-    QPushButton* calculate = nullptr;    // Button24
     // FileListBox2, the project grid's pop-up file list: hidden until the grid's "Edit" entry
     // fills and shows it; each entry is a file's path, absolute or under the data-file folder.
     QListWidget* popupFileList = nullptr;
@@ -125,6 +121,11 @@ class MainWindow : public QMainWindow {
     int FitRightSide();
     // The scrolling layout of the "s" argument: at least 1700 x 900, scrolling 10 px each way.
     void ApplyCompactLayout();
+    // "Resize" under the project grid: the right-hand panel back to its own width, 380 px or what
+    // its captions need.
+    void RestoreRightPanelWidth();
+    // The right-hand panel painted anew (the view boxes' colour squares).
+    void RepaintRightPanel();
     int RightShift() const { return rightShift_; }
     bool CompactLayout() const { return compactLayout_; }
 
@@ -144,6 +145,10 @@ class MainWindow : public QMainWindow {
   signals:
     // The first tick has shown the window.
     void FirstShown();
+    // Another page of the right-hand panel's page control was chosen.
+    void ToolPageChanged();
+    // "Calculate" on the EN 61000-4-20 page opened that window.
+    void En61000Calculated();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -177,6 +182,11 @@ class MainWindow : public QMainWindow {
 
     MainWindowContext ctx_;
     MainWindowControls c_;
+    // The right-hand panel and its page control hold the pages the strips place there; the
+    // EN 61000-4-20 page is the frame's.
+    QWidget* panel2_ = nullptr;           // Panel2
+    QTabWidget* pageControl1_ = nullptr;  // PageControl1
+    QPushButton* calculate_ = nullptr;    // Button24
     QTimer timer1_;
     MainWindowFrame* frame_ = nullptr;  // a child object
     int rightShift_ = 0;

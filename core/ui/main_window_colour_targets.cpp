@@ -22,7 +22,7 @@ void MainWindowColourTargets::DrawMarkerTabFrame() {
 
 void MainWindowColourTargets::RepaintProjectGrid() {
     // The right-hand panel with the grid and the view boxes' colour squares is painted anew.
-    if (QWidget* panel = main_.Controls().panel2) panel->update();
+    main_.RepaintRightPanel();
     core_.projectGrid->Repaint();
 }
 

@@ -194,16 +194,8 @@ void MainWindowFrame::ConnectControls() {
         if (ticked) QApplication::beep();
         SaveOptionBeep(ctx_);
     });
-    connect(c.calculate, &QPushButton::clicked, this, [this] { OpenEn61000Window(); });
     connect(c.languageBox, &QComboBox::activated, this, [this](int index) { OnLanguageChosen(index); });
     connect(c.popupFileList, &QListWidget::itemClicked, this, [this] { OpenPickedFile(); });
-}
-
-void MainWindowFrame::RestoreRightPanelWidth() {
-    QWidget* panel = window_.Controls().panel2;
-    panel->setMinimumWidth(0);
-    panel->setMaximumWidth(QWIDGETSIZE_MAX);
-    panel->updateGeometry();
 }
 
 void MainWindowFrame::OpenPickedFile() {

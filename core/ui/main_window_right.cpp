@@ -25,10 +25,6 @@ namespace quorvel {
 
 namespace {
 
-QCheckBox* MakeBox(const char* name, const QString& caption) {
-    return MakeNamed<QCheckBox>(nullptr, name, caption);
-}
-
 QPushButton* MakeButton(const char* name, const QString& caption) {
     return MakeNamed<QPushButton>(nullptr, name, caption);
 }
@@ -59,8 +55,8 @@ QWidget* BuildTemTab(QPushButton* calculate) {
 }  // namespace
 
 QWidget* MainWindow::BuildRightPanel() {
-    c_.panel2 = MakeNamed<RightPanel>(nullptr, "Panel2");
-    auto* column = new QVBoxLayout(c_.panel2);
+    panel2_ = MakeNamed<RightPanel>(nullptr, "Panel2");
+    auto* column = new QVBoxLayout(panel2_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
 
@@ -89,30 +85,29 @@ QWidget* MainWindow::BuildRightPanel() {
     auto* segmentsGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox10", QStringLiteral("Segm. (on/off)"));
     auto* segLayout = new QVBoxLayout(segmentsGroup);
     segLayout->setContentsMargins(4, 2, 4, 2);
-    c_.segments = MakeBox("CheckBox24", QStringLiteral("Segm."));
-    segLayout->addWidget(c_.segments);
-    // The segment lists (measurement) under "Segm.".
+    // "Segm." and the segment lists (measurement).
     areas_[MainArea::SegmentLists] = {segLayout, 0};
     panel3Layout->addWidget(segmentsGroup, 1);
     column->addWidget(panel3);
 
-    c_.pageControl1 = MakeNamed<QTabWidget>(nullptr, "PageControl1");
+    pageControl1_ = MakeNamed<QTabWidget>(nullptr, "PageControl1");
     // The marker page (results' chart panel) comes first.
-    areas_[MainArea::MarkerTab] = {c_.pageControl1, 0, QStringLiteral("Marker")};
+    areas_[MainArea::MarkerTab] = {pageControl1_, 0, QStringLiteral("Marker")};
     // The fader page (results' chart panel) comes second.
-    areas_[MainArea::FaderTab] = {c_.pageControl1, 1, QStringLiteral("Fader")};
-    c_.calculate = MakeButton("Button24", QStringLiteral("Calculate"));
-    c_.pageControl1->addTab(BuildTemTab(c_.calculate), QStringLiteral("EN 61000-4-20"));
+    areas_[MainArea::FaderTab] = {pageControl1_, 1, QStringLiteral("Fader")};
+    calculate_ = MakeButton("Button24", QStringLiteral("Calculate"));
+    pageControl1_->addTab(BuildTemTab(calculate_), QStringLiteral("EN 61000-4-20"));
     // The math and labels pages (results' chart panel) come after it.
-    areas_[MainArea::MathTab] = {c_.pageControl1, 3, QStringLiteral("Math")};
-    areas_[MainArea::LabelsTab] = {c_.pageControl1, 4, QStringLiteral("Labels")};
-    column->addWidget(c_.pageControl1);
+    areas_[MainArea::MathTab] = {pageControl1_, 3, QStringLiteral("Math")};
+    areas_[MainArea::LabelsTab] = {pageControl1_, 4, QStringLiteral("Labels")};
+    connect(pageControl1_, &QTabWidget::currentChanged, this, &MainWindow::ToolPageChanged);
+    column->addWidget(pageControl1_);
 
     // The pop-up file list lies over the top of the project grid, outside the panel's layout.
-    c_.popupFileList = MakeNamed<QListWidget>(c_.panel2, "FileListBox2");
+    c_.popupFileList = MakeNamed<QListWidget>(panel2_, "FileListBox2");
     c_.popupFileList->setGeometry(0, 0, kDefaultProjectGridWidth, 160);
     c_.popupFileList->hide();
-    return c_.panel2;
+    return panel2_;
 }
 
 }  // namespace quorvel

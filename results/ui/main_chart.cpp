@@ -176,7 +176,6 @@ void MainChart::ShowUnitState() {
 }
 
 void MainChart::ConnectAxisBoxes() {
-    const MainWindowControls& c = ctx_.window.Controls();
     const ChartPanelControls& p = ctx_.panel.Controls();
     SetLogBox(ctx_.view.LogTicked);
     p.khzMhz->setChecked(ctx_.view.KhzMhzTicked);
@@ -219,7 +218,7 @@ void MainChart::ConnectAxisBoxes() {
     });
     // Another tool page: the click modes end, and the marker page's frame is drawn anew in the
     // chosen set's colour.
-    connect(c.pageControl1, &QTabWidget::currentChanged, this, [this] {
+    connect(&ctx_.window, &MainWindow::ToolPageChanged, this, [this] {
         const ChartPanelControls& p = ctx_.panel.Controls();
         if (p.markerTab) p.markerTab->update();
         for (QCheckBox* box : {p.harmonics, p.markerA, p.markerB, p.deltaMove, p.markerNumbers})
@@ -248,8 +247,7 @@ void MainChart::AfterRangeChange() {
 }
 
 void MainChart::ConnectViewBoxes() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    connect(c.calculate, &QPushButton::clicked, this, [this] {
+    connect(&ctx_.window, &MainWindow::En61000Calculated, this, [this] {
         chartTool7_->setVisible(true);
         plot_->replot();
     });
@@ -358,12 +356,11 @@ void MainChart::ClearAll() {
 // ---- Segment lists and keys --------------------------------------------------------------------
 
 void MainChart::ConnectSegmentLists() {
-    const MainWindowControls& c = ctx_.window.Controls();
+    QCheckBox* segments = ctx_.runStrip.Controls().segments;
     QRadioButton* set1 = ctx_.runStrip.Controls().set1Radio;
     const auto follow = [this] {
-        const MainWindowControls& c = ctx_.window.Controls();
-        const bool on = c.segments->isChecked();
         const RunStripControls& run = ctx_.runStrip.Controls();
+        const bool on = run.segments->isChecked();
         const bool set1 = run.set1Radio->isChecked();
         // Only the chosen set's list can be ticked, and only while "Segm." is.
         run.segmentList1->setEnabled(on && set1);
@@ -371,16 +368,16 @@ void MainChart::ConnectSegmentLists() {
         run.segmentList1->setVisible(set1);
         run.segmentList2->setVisible(!set1);
     };
-    connect(c.segments, &QCheckBox::toggled, this, follow);
+    connect(segments, &QCheckBox::toggled, this, follow);
     connect(set1, &QRadioButton::toggled, this, follow);
     // The segment borders of the chosen set, while "Segm." is ticked.
     const auto borders = [this] {
-        const bool on = ctx_.window.Controls().segments->isChecked();
+        const bool on = ctx_.runStrip.Controls().segments->isChecked();
         const bool set1 = ctx_.runStrip.Controls().set1Radio->isChecked();
         ctx_.chart.Series(ChartRole::SegSet1).SetActive(on && set1);
         ctx_.chart.Series(ChartRole::SegSet2).SetActive(on && !set1);
     };
-    connect(c.segments, &QCheckBox::toggled, this, borders);
+    connect(segments, &QCheckBox::toggled, this, borders);
     connect(set1, &QRadioButton::toggled, this, borders);
     borders();
 }

@@ -102,7 +102,7 @@ class MainWindowOnScreen : public ::testing::Test {
     MainWindow& Main() { return *windows_->mainWindow; }
     QScrollArea& Client() { return *qobject_cast<QScrollArea*>(Main().centralWidget()); }
     QWidget& Content() { return *Client().widget(); }
-    QWidget& Panel2() { return *Main().Controls().panel2; }
+    QWidget& Panel2() { return *Content().findChild<QWidget*>("Panel2"); }
     QRect InContent(const QWidget& w) { return QRect(w.mapTo(&Content(), QPoint(0, 0)), w.size()); }
     bool PanelHas(const QString& text) {
         for (const MessageLine& line : MainMessagePanel().Lines())
@@ -130,7 +130,7 @@ class MainWindowOnScreen : public ::testing::Test {
             EXPECT_TRUE(client.verticalScrollBar()->isVisible());
             EXPECT_EQ(client.verticalScrollBar()->maximum(), Content().height() - viewport.height());
         }
-        QTabWidget& pages = *Main().Controls().pageControl1;
+        QTabWidget& pages = *Panel2().findChild<QTabWidget*>("PageControl1");
         for (int page = 0; page < pages.count(); ++page) {
             pages.setCurrentIndex(page);
             Settle();

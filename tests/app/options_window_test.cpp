@@ -524,7 +524,7 @@ TEST_F(OptionsFixture, TheRunModeSwitchesAreUsableOnlyWhileNoRunIsActive) {
     }
 
     // "Calculate" disables Play without a run: the switches stay usable.
-    C().calculate->click();
+    Main().findChild<QPushButton*>("Button24")->click();
     ProcessMessages();
     EXPECT_FALSE(R().play->isEnabled());
     EXPECT_TRUE(Box(15)->isEnabled());
