@@ -606,6 +606,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         MainChartContext{main, runStrip, chartPanel, windows->projectGridStrip->Rows(), app.core, app.chart,
                          app.chartDisplay, app.results->chartView, app.results->chartFades,
                          app.results->chartMarks, *app.measurement, app.datafiles->editor});
+    QObject::connect(&main, &MainWindow::ToolPageChanged, windows->mainChart, &MainChart::EndClickModes);
+    QObject::connect(&main, &MainWindow::En61000Calculated, windows->mainChart,
+                     &MainChart::ShowEn61000Annotation);
     SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
     windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
     windows->peakListWindow_ =

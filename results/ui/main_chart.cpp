@@ -107,7 +107,6 @@ MainChart::MainChart(MainChartContext context) : QObject(context.window.Chart())
     MakeTools();
     ConnectUnitBoxes();
     ConnectAxisBoxes();
-    ConnectViewBoxes();
     ConnectClearCommands();
     ConnectSegmentLists();
     ConnectKeys();
@@ -216,14 +215,13 @@ void MainChart::ConnectAxisBoxes() {
         for (QCheckBox* box : {p.markerA, p.markerB, p.deltaMove})
             if (box) box->setChecked(false);
     });
-    // Another tool page: the click modes end, and the marker page's frame is drawn anew in the
-    // chosen set's colour.
-    connect(&ctx_.window, &MainWindow::ToolPageChanged, this, [this] {
-        const ChartPanelControls& p = ctx_.panel.Controls();
-        if (p.markerTab) p.markerTab->update();
-        for (QCheckBox* box : {p.harmonics, p.markerA, p.markerB, p.deltaMove, p.markerNumbers})
-            if (box) box->setChecked(false);
-    });
+}
+
+void MainChart::EndClickModes() {
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    if (p.markerTab) p.markerTab->update();
+    for (QCheckBox* box : {p.harmonics, p.markerA, p.markerB, p.deltaMove, p.markerNumbers})
+        if (box) box->setChecked(false);
 }
 
 void MainChart::SetLogBox(bool ticked) {
@@ -246,11 +244,9 @@ void MainChart::AfterRangeChange() {
     if (CheckDecadeFallBack(ctx_.view, ctx_.chart.BottomAxis())) SetLogBox(false);
 }
 
-void MainChart::ConnectViewBoxes() {
-    connect(&ctx_.window, &MainWindow::En61000Calculated, this, [this] {
-        chartTool7_->setVisible(true);
-        plot_->replot();
-    });
+void MainChart::ShowEn61000Annotation() {
+    chartTool7_->setVisible(true);
+    plot_->replot();
 }
 
 void MainChart::HideEn61000Annotation() {

@@ -99,8 +99,12 @@ class MainChart : public QObject, public OverlayBoxes {
     void UndoZoomClicked();
     void ToggleExtraLimitLines();  // Ctrl+J
     void RepaintChart();           // F5
-    // The EN 61000-4-20 window closed: its annotation goes.
+    // "Calculate" opened the EN 61000-4-20 window: its annotation shows; the window closed: it goes.
+    void ShowEn61000Annotation();
     void HideEn61000Annotation();
+    // Another page of the right-hand panel's page control: the click modes end, and the marker
+    // page's frame is drawn anew in the chosen set's colour.
+    void EndClickModes();
     void ScrollBottomAxis(double deltaKhz);
 
   protected:
@@ -109,7 +113,6 @@ class MainChart : public QObject, public OverlayBoxes {
   private:
     void ConnectUnitBoxes();
     void ConnectAxisBoxes();
-    void ConnectViewBoxes();
     void ConnectClearCommands();
     void ConnectSegmentLists();
     void ConnectKeys();
