@@ -205,7 +205,7 @@ ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main, ProjectGridS
     Projects& projects = *app.projects;
     projects.SetGrids(grid.Rows(), main.CoverageRows());
     projects.UseFileDialogEditors(app.core.settings.Ena_FileDialog);
-    auto* binding = new ProjectGridBinding(*grid.Controls().valueListEditor1, *main.Controls().popupFileList,
+    auto* binding = new ProjectGridBinding(*grid.Controls().valueListEditor1, *grid.Controls().popupFileList,
                                            projects, app.core, *app.instruments);
     const std::pair<const char*, std::function<void()>> entries[] = {
         {"load1", [&projects] { projects.LoadForMode(); }},
@@ -319,6 +319,8 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);
     for (QWidget* group : windows.peakLists->Widgets()) main.PlaceArea(MainArea::PeakLists, group);
     main.PlaceArea(MainArea::ProjectGridButtons, coverage.MakeReadLevelsButton(app.core.state.DeveloperMode));
+    // The grid's pop-up file list above all the right-hand panel holds.
+    main.PlaceArea(MainArea::ProjectGridPopup, windows.projectGridStrip->FileList());
 }
 
 // Closing the EN 61000-4-20 window gives the main window's Play button back and takes the chart's

@@ -2,7 +2,7 @@
 
 // What the Options window and the colours window (core/ui) ask of the project grid, which the
 // measurement layer builds (measurement/ui/project_grid_strip.h): the two real-time segment rows
-// and a repaint in new colours.
+// a repaint in new colours and the Esc key's close of the grid's pop-up file list.
 
 #include "core/project_files_link.h"
 
@@ -17,6 +17,8 @@ class ProjectGridLink {
     virtual void SetRealTimeFiles(const RealTimeFileNames& names) = 0;
     // The grid painted anew: its file rows carry their series' colours.
     virtual void Repaint() = 0;
+    // Esc: the pop-up file list, where shown, cleared and hidden.
+    virtual void CloseFileList() = 0;
 };
 
 class NoProjectGridLink : public ProjectGridLink {
@@ -24,6 +26,7 @@ class NoProjectGridLink : public ProjectGridLink {
     void ShowRealTimeRows(bool) override {}
     void SetRealTimeFiles(const RealTimeFileNames&) override {}
     void Repaint() override {}
+    void CloseFileList() override {}
 };
 
 }  // namespace quorvel

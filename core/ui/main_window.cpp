@@ -337,7 +337,10 @@ void MainWindow::ApplyVisibilitySettings() {
 void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
     const auto it = areas_.find(area);
     if (it == areas_.end() || widget == nullptr) return;
-    if (QTabWidget* tabs = it->second.tabs) {
+    if (QWidget* over = it->second.over) {
+        widget->setParent(over);
+        RestackChildren(over);
+    } else if (QTabWidget* tabs = it->second.tabs) {
         tabs->insertTab(it->second.tabIndex, widget, it->second.caption);
         RestackChildren(widget->parentWidget());
         // The page control starts on "Marker".

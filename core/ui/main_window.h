@@ -75,6 +75,7 @@ enum class MainArea {
     LabelsTab,           // the page control's fifth page, "Labels"
     ProjectGrid,         // the top of the right-hand panel, as high as the panel leaves it
     ProjectGridButtons,  // the row of buttons under the project grid
+    ProjectGridPopup,    // over the top of the right-hand panel, outside its layout
 };
 
 // The controls the program's logic reaches, by role, each with its objectName beside it (the
@@ -84,11 +85,6 @@ struct MainWindowControls {
     // ---- Top strip (main_window_top.cpp) ---------------------------------------------------------
     QLabel* logo = nullptr;            // SVGIconImage1
     QComboBox* languageBox = nullptr;  // ComboBox6
-
-    // ---- Right-hand panel (main_window_right.cpp) -------------------------------------------------
-    // FileListBox2, the project grid's pop-up file list: hidden until the grid's "Edit" entry
-    // fills and shows it; each entry is a file's path, absolute or under the data-file folder.
-    QListWidget* popupFileList = nullptr;
 
     // ---- Bottom strip and status bar (main_window_bottom.cpp) -------------------------------------
     MessagePanelWidget* messagesBox = nullptr;  // GroupBox3
@@ -199,12 +195,15 @@ class MainWindow : public QMainWindow {
         Area() = default;
         Area(QBoxLayout* l, int s) : layout(l), stretch(s) {}
         Area(QTabWidget* t, int index, const QString& c) : tabs(t), tabIndex(index), caption(c) {}
+        explicit Area(QWidget* o) : over(o) {}
         QBoxLayout* layout = nullptr;
         int stretch = 0;  // of each widget placed there
         // A page of a tab widget instead: the page placed at this index with this caption.
         QTabWidget* tabs = nullptr;
         int tabIndex = 0;
         QString caption;
+        // A child of this widget instead, at its own place over the widget's layout.
+        QWidget* over = nullptr;
     };
     std::map<MainArea, Area> areas_;
 

@@ -195,19 +195,6 @@ void MainWindowFrame::ConnectControls() {
         SaveOptionBeep(ctx_);
     });
     connect(c.languageBox, &QComboBox::activated, this, [this](int index) { OnLanguageChosen(index); });
-    connect(c.popupFileList, &QListWidget::itemClicked, this, [this] { OpenPickedFile(); });
-}
-
-void MainWindowFrame::OpenPickedFile() {
-    QListWidget& list = *window_.Controls().popupFileList;
-    const QListWidgetItem* item = list.currentItem();
-    const QString path = PickedFilePath(item != nullptr ? item->text() : QString(),
-                                        ctx_.frame.SelectedGridFile, ctx_.paths.DataRoot);
-    list.clear();
-    list.hide();
-    // The desktop's program for the file (a text editor for the data files); a failure is not
-    // reported.
-    ctx_.launcher->OpenDocument(path);
 }
 
 // ---- Keys and close --------------------------------------------------------------------------
@@ -249,11 +236,7 @@ bool MainWindowFrame::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
     }
-    const MainWindowControls& c = window_.Controls();
-    if (key->key() == Qt::Key_Escape && c.popupFileList != nullptr && c.popupFileList->isVisible()) {
-        c.popupFileList->clear();
-        c.popupFileList->hide();
-    }
+    if (key->key() == Qt::Key_Escape) ctx_.projectGrid->CloseFileList();
     if (arrow) {
         GeneratorPanelLink& generator = *ctx_.generatorPanel;
         const FrameKeyAction action = ArrowKeyAction(ctx_.state.AppMode, ctx_.chartPanel->SnapTicked(),

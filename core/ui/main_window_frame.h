@@ -94,8 +94,6 @@ class MainWindowFrame : public QObject, private FrameTickView, private ModeView,
     void ConnectControls();
     void OpenWindow(const char* name, bool modal);
     void OnLanguageChosen(int index);
-    // A click in the pop-up file list: opens the picked file and hides the list.
-    void OpenPickedFile();
 
     MainWindow& window_;
     CoreContext& ctx_;

@@ -103,10 +103,8 @@ QWidget* MainWindow::BuildRightPanel() {
     connect(pageControl1_, &QTabWidget::currentChanged, this, &MainWindow::ToolPageChanged);
     column->addWidget(pageControl1_);
 
-    // The pop-up file list lies over the top of the project grid, outside the panel's layout.
-    c_.popupFileList = MakeNamed<QListWidget>(panel2_, "FileListBox2");
-    c_.popupFileList->setGeometry(0, 0, kDefaultProjectGridWidth, 160);
-    c_.popupFileList->hide();
+    // The project grid's pop-up file list lies over the panel, outside its layout.
+    areas_[MainArea::ProjectGridPopup] = Area(panel2_);
     return panel2_;
 }
 

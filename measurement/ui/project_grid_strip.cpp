@@ -1,6 +1,9 @@
 #include "measurement/ui/project_grid_strip.h"
 
+#include <QListWidget>
 #include <QPushButton>
+
+#include "core/layout_rules.h"
 
 #include "platform/widgets/ui/make_named.h"
 #include "platform/widgets/ui/value_list_editor.h"
@@ -16,7 +19,11 @@ ProjectGridStrip::ProjectGridStrip(const FilePickLists& files) {
     c_.resize = MakeNamed<QPushButton>(nullptr, "Button15", QStringLiteral("Resize"));
     c_.resize->setToolTip(QStringLiteral("rescale app to default"));
     c_.copyClipboard = MakeNamed<QPushButton>(nullptr, "Button19", QStringLiteral("Copy Clipbd"));
-    widgets_ = {c_.valueListEditor1, c_.reloadProjectFiles, c_.resize, c_.copyClipboard};
+    // Over the top of the panel, outside its layout.
+    c_.popupFileList = MakeNamed<QListWidget>(nullptr, "FileListBox2");
+    c_.popupFileList->setGeometry(0, 0, kDefaultProjectGridWidth, 160);
+    c_.popupFileList->hide();
+    widgets_ = {c_.valueListEditor1, c_.reloadProjectFiles, c_.resize, c_.copyClipboard, c_.popupFileList};
 }
 
 ProjectGridStrip::~ProjectGridStrip() {
@@ -33,6 +40,10 @@ std::array<QWidget*, 3> ProjectGridStrip::Buttons() const {
     return {c_.reloadProjectFiles, c_.resize, c_.copyClipboard};
 }
 
+QWidget* ProjectGridStrip::FileList() const {
+    return c_.popupFileList;
+}
+
 void ProjectGridStrip::ShowRealTimeRows(bool visible) {
     rows_.SetHidden(realtimeRows_.set1Row, !visible);
     rows_.SetHidden(realtimeRows_.set2Row, !visible);
@@ -45,6 +56,12 @@ void ProjectGridStrip::SetRealTimeFiles(const RealTimeFileNames& names) {
 
 void ProjectGridStrip::Repaint() {
     c_.valueListEditor1->viewport()->update();
+}
+
+void ProjectGridStrip::CloseFileList() {
+    if (!c_.popupFileList->isVisible()) return;
+    c_.popupFileList->clear();
+    c_.popupFileList->hide();
 }
 
 }  // namespace quorvel

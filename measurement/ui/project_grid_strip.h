@@ -1,9 +1,10 @@
 #pragma once
 
 // The project grid of the main window's right-hand panel: ValueListEditor1 over the grid's rows
-// (measurement/project_grid_rows.h) and the buttons under it, "Reload Project Files" (Button18),
-// "Resize" (Button15) and "Copy Clipbd" (Button19). Built here, placed by app/ in the areas
-// MainArea::ProjectGrid and MainArea::ProjectGridButtons. The grid's behaviour is
+// (measurement/project_grid_rows.h), the buttons under it, "Reload Project Files" (Button18),
+// "Resize" (Button15) and "Copy Clipbd" (Button19), and the grid's pop-up file list FileListBox2.
+// Built here, placed by app/ in the areas MainArea::ProjectGrid, MainArea::ProjectGridButtons and
+// MainArea::ProjectGridPopup. The grid's behaviour is
 // ProjectGridBinding's; the buttons are bound by those they serve (the chart files, the frame, the
 // result exports).
 
@@ -15,6 +16,7 @@
 #include "measurement/project_grid_rows.h"
 #include "platform/widgets/value_list_model.h"
 
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -27,6 +29,9 @@ struct ProjectGridControls {
     QPushButton* reloadProjectFiles = nullptr;    // Button18
     QPushButton* resize = nullptr;                // Button15
     QPushButton* copyClipboard = nullptr;         // Button19 "Copy Clipbd"
+    // FileListBox2: hidden until the grid's "Edit" entry fills and shows it; each entry is a
+    // file's path, absolute or under the data-file folder.
+    QListWidget* popupFileList = nullptr;
 };
 
 class ProjectGridStrip : public ProjectGridLink {
@@ -41,6 +46,7 @@ class ProjectGridStrip : public ProjectGridLink {
     // The grid and the three buttons in their row's order, for MainWindow::PlaceArea.
     QWidget* Grid() const;
     std::array<QWidget*, 3> Buttons() const;
+    QWidget* FileList() const;
     const ProjectGridControls& Controls() const { return c_; }
 
     ValueListModel& Rows() { return rows_; }
@@ -50,13 +56,14 @@ class ProjectGridStrip : public ProjectGridLink {
     void ShowRealTimeRows(bool visible) override;
     void SetRealTimeFiles(const RealTimeFileNames& names) override;
     void Repaint() override;
+    void CloseFileList() override;
 
   private:
     // The grid shows these rows: they outlive it, the main window going first.
     ValueListModel rows_;
     RealtimeRowIndex realtimeRows_;
     ProjectGridControls c_;
-    std::array<QPointer<QWidget>, 4> widgets_;
+    std::array<QPointer<QWidget>, 5> widgets_;
 };
 
 }  // namespace quorvel
