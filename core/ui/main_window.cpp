@@ -340,6 +340,11 @@ void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
     if (QWidget* over = it->second.over) {
         widget->setParent(over);
         RestackChildren(over);
+        // On top of the holder, and last of it for the Tab key: as though the holder made it last.
+        QWidget* last = nullptr;
+        for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+            if (w != widget && over->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) last = w;
+        if (last != nullptr) QWidget::setTabOrder(last, widget);
     } else if (QTabWidget* tabs = it->second.tabs) {
         tabs->insertTab(it->second.tabIndex, widget, it->second.caption);
         RestackChildren(widget->parentWidget());
@@ -349,7 +354,7 @@ void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
         it->second.layout->addWidget(widget, it->second.stretch);
         RestackChildren(it->second.layout->parentWidget());
     }
-    FollowTabOrder(widget);
+    if (it->second.over == nullptr) FollowTabOrder(widget);
     // The logo is as high as the strip beside it.
     if (area == MainArea::RunStrip) ApplyLogo();
     if (area == MainArea::ChartPanel) chartPanel_ = widget;
