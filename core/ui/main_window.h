@@ -1,12 +1,12 @@
 #pragma once
 
-// The main window (Form1): menus, the measurement strip, the chart, the project grid, the view
-// boxes, the peak lists, the message panel and the status bar. Its construction runs the
-// start-up steps of the main window in order (main_window.cpp), after the headless ones that
-// the composition root runs first (PrepareStartup, core/startup.h: checks, command line, data
-// root); the widgets are made by area in main_window_menus.cpp, main_window_top.cpp,
-// main_window_chart.cpp, main_window_right.cpp and main_window_bottom.cpp. The window stays
-// hidden until the first tick of Timer1.
+// The main window (Form1), the frame: menus, logo, language box, message panel and status bar,
+// and the areas the layers' strips are placed in (PlaceArea; docs/main-window-frame.md). Its
+// construction runs the start-up steps of the main window in order (main_window.cpp), after the
+// headless ones that the composition root runs first (PrepareStartup, core/startup.h: checks,
+// command line, data root); the widgets are made by area in main_window_menus.cpp,
+// main_window_top.cpp, main_window_right.cpp and main_window_bottom.cpp. The window stays hidden
+// until the first tick of Timer1.
 
 #include <QMainWindow>
 #include <QMap>

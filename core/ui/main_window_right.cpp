@@ -1,5 +1,6 @@
-// The right-hand panel (Panel2): the project grid with its buttons, the view and segment groups
-// (Panel3) and the page control with the marker, fade, EN 61000-4-20 and math tabs.
+// The right-hand panel (Panel2): the places of the project grid, its buttons and its pop-up list,
+// of the view group and the segment group's contents (Panel3), and the page control with its own
+// EN 61000-4-20 page between the places of the marker, fader, math and labels pages.
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -7,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,7 +19,6 @@
 #include "core/ui/main_window.h"
 #include "platform/chart/chart_model.h"
 #include "platform/widgets/ui/make_named.h"
-#include "platform/widgets/ui/value_list_editor.h"
 
 namespace quorvel {
 
