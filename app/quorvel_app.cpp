@@ -41,6 +41,7 @@
 #include "measurement/ui/peak_list_window.h"
 #include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_binding.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
@@ -125,13 +126,12 @@ std::unique_ptr<ReportPrinter> WireReportWindow(AppContext& app, MainWindow& mai
 
 // The project grid's behaviour on the main window's grids, the File and Utilities entries of the
 // projects and packages and "Edit Report".
-ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main) {
+ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main, ProjectGridStrip& grid) {
     Projects& projects = *app.projects;
-    projects.SetGrids(main.ProjectRows(), main.CoverageRows());
+    projects.SetGrids(grid.Rows(), main.CoverageRows());
     projects.UseFileDialogEditors(app.core.settings.Ena_FileDialog);
-    const MainWindowControls& c = main.Controls();
-    auto* binding =
-        new ProjectGridBinding(*c.valueListEditor1, *c.popupFileList, projects, app.core, *app.instruments);
+    auto* binding = new ProjectGridBinding(*grid.Controls().valueListEditor1, *grid.Controls().popupFileList,
+                                           projects, app.core, *app.instruments);
     const std::pair<const char*, std::function<void()>> entries[] = {
         {"load1", [&projects] { projects.LoadForMode(); }},
         {"updateexisting1", [&projects] { projects.SaveForMode(); }},
@@ -155,8 +155,9 @@ ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main) {
 // The main window's measurement controls drive the engine, which shows its states on them and
 // beeps through them.
 MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
-                                         PeakListsPanel& peakLists, ChartPanel& chartPanel) {
-    auto* window = new MeasurementWindow(main, runStrip, peakLists, m);
+                                         ProjectGridStrip& grid, PeakListsPanel& peakLists,
+                                         ChartPanel& chartPanel) {
+    auto* window = new MeasurementWindow(main, runStrip, peakLists, grid, m);
     const ChartPanelControls& c = chartPanel.Controls();
     window->BindChartButtons(*c.clearZero, *c.fade, *c.clearFade, *c.clearLastFade);
     m.view.Set(window);
@@ -201,6 +202,17 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     windows.chartPanel =
         std::make_unique<ChartPanel>(app.core, app.chart, *windows.runStrip->Controls().set2Radio);
     main.PlaceArea(MainArea::ChartPanel, windows.chartPanel->Widget());
+    // The project grid, its rows' pick lists from the start-up's walk of the data folders; the
+    // RF coverage grid's rows with them.
+    windows.projectGridStrip = std::make_unique<ProjectGridStrip>(app.core.state.Files);
+    main.PlaceArea(MainArea::ProjectGrid, windows.projectGridStrip->Grid());
+    for (QWidget* button : windows.projectGridStrip->Buttons())
+        main.PlaceArea(MainArea::ProjectGridButtons, button);
+    SetUnlessSet(app.core.projectGrid, static_cast<ProjectGridLink*>(windows.projectGridStrip.get()));
+    QObject::connect(windows.projectGridStrip->Controls().resize, &QPushButton::clicked, &main,
+                     &MainWindow::RestoreRightPanelWidth);
+    main.CoverageRows().Clear();
+    FillCoverageGrid(main.CoverageRows(), app.core.state.Files);
     main.PlaceArea(MainArea::ViewGroup, windows.chartPanel->ViewGroup());
     main.PlaceArea(MainArea::MarkerTab, windows.chartPanel->MarkerTab());
     main.PlaceArea(MainArea::FaderTab, windows.chartPanel->FaderTab());
@@ -211,6 +223,8 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);
     for (QWidget* group : windows.peakLists->Widgets()) main.PlaceArea(MainArea::PeakLists, group);
     main.PlaceArea(MainArea::ProjectGridButtons, coverage.MakeReadLevelsButton(app.core.state.DeveloperMode));
+    // The grid's pop-up file list above all the right-hand panel holds.
+    main.PlaceArea(MainArea::ProjectGridPopup, windows.projectGridStrip->FileList());
 }
 
 // The click-rate window inside the main window; its message box is target 28 of AddMessageTo.
@@ -364,6 +378,9 @@ AppWindows::~AppWindows() {
         app_.core.runStrip.Set(nullptr);
     if (chartPanel && &app_.core.chartPanel.Get() == static_cast<ChartPanelLink*>(chartPanel.get()))
         app_.core.chartPanel.Set(nullptr);
+    if (projectGridStrip &&
+        &app_.core.projectGrid.Get() == static_cast<ProjectGridLink*>(projectGridStrip.get()))
+        app_.core.projectGrid.Set(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -517,7 +534,7 @@ QWidget* WindowBuild::Options(WindowBuild& b) {
     w.optionsIoEvents_ =
         std::make_unique<OptionsWindowIoEvents>(*w.optionsWindow, app.applications->coverage);
     w.optionsCommandHost_ =
-        std::make_unique<OptionsWindowCommandHost>(*w.optionsWindow, b.main.ProjectRows());
+        std::make_unique<OptionsWindowCommandHost>(*w.optionsWindow, b.windows.projectGridStrip->Rows());
     WireOptionsWindow(app, *w.optionsWindow, *w.optionsIoEvents_, *w.optionsCommandHost_);
     w.UnsetAtClose(app.core.optionsWindow);
     w.AtClose([&in = *app.instruments] {
@@ -552,8 +569,8 @@ QWidget* WindowBuild::Receiver(WindowBuild& b) {
 
 // The chart meta data window's creation lets chart files be dropped on the main window.
 QWidget* WindowBuild::ChartMeta(WindowBuild& b) {
-    auto* window = b.Own(std::make_unique<ChartMetaWindow>(b.app.results->ChartMetaData,
-                                                           *b.windows.chartFiles, b.main.ProjectRows()));
+    auto* window = b.Own(std::make_unique<ChartMetaWindow>(
+        b.app.results->ChartMetaData, *b.windows.chartFiles, b.windows.projectGridStrip->Rows()));
     b.windows.chartFilesPanel->SetMetaDataWindow(window);
     b.main.setAcceptDrops(true);
     return window;
@@ -739,8 +756,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     const QSignalBlocker firstTickWaits(main.Timer1());
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
-    windows->measurementWindow_ =
-        WireMeasurementWindow(*app.measurement, main, runStrip, *windows->peakLists, chartPanel);
+    windows->measurementWindow_ = WireMeasurementWindow(
+        *app.measurement, main, runStrip, *windows->projectGridStrip, *windows->peakLists, chartPanel);
     windows->UnsetAtClose(app.measurement->view);
     windows->UnsetAtClose(app.measurement->beeper);
     // The Mode entries follow whoever drives the signal source: the immunity window's runs and the
@@ -748,7 +765,7 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->modeEntries_ = std::make_unique<MainWindowModeEntries>(main);
     app.applications->signalSource.Work().SetMenu(windows->modeEntries_.get());
     windows->AtClose([&work = app.applications->signalSource.Work()] { work.SetMenu(nullptr); });
-    windows->projectGrid_ = WireProjects(app, main);
+    windows->projectGrid_ = WireProjects(app, main, *windows->projectGridStrip);
     // The user-operation log sees every click from now on; it writes only while the Options box
     // "Log user operation to messages" is ticked (off at every start).
     windows->userOpLog_ = std::make_unique<UserOpLogFilter>(messages, app.core.state.LogUserOperation);
@@ -763,9 +780,13 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, chartPanel, app.chartDisplay);
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
     // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
-    windows->mainChart = new MainChart(MainChartContext{
-        main, runStrip, chartPanel, app.core, app.chart, app.chartDisplay, app.results->chartView,
-        app.results->chartFades, app.results->chartMarks, *app.measurement, app.datafiles->editor});
+    windows->mainChart = new MainChart(
+        MainChartContext{main, runStrip, chartPanel, windows->projectGridStrip->Rows(), app.core, app.chart,
+                         app.chartDisplay, app.results->chartView, app.results->chartFades,
+                         app.results->chartMarks, *app.measurement, app.datafiles->editor});
+    QObject::connect(&main, &MainWindow::ToolPageChanged, windows->mainChart, &MainChart::EndClickModes);
+    QObject::connect(&main, &MainWindow::En61000Calculated, windows->mainChart,
+                     &MainChart::ShowEn61000Annotation);
     SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
     windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
     windows->peakListWindow_ =
@@ -790,17 +811,17 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->chartFiles = std::make_unique<ChartFiles>(
         ChartFilesContext{app.core, app.chart, app.results->chartMarks, app.results->chartView,
                           *app.measurement, *app.projects, app.results->ChartMetaData});
-    windows->chartFilesPanel =
-        new ChartFilesPanel(main, runStrip, chartPanel, *windows->mainChart, *windows->chartFiles);
+    windows->chartFilesPanel = new ChartFilesPanel(main, runStrip, chartPanel, *windows->mainChart,
+                                                   *windows->chartFiles, *windows->projectGridStrip);
     // CSV export and import, the text reports, the chart pictures and the clipboard.
     windows->resultExports = std::make_unique<ResultExports>(ResultExportsContext{
         app.core, app.chart, app.measurement->peakResults, messages, *windows->chartFilesPanel});
     if (ChartWidget* chart = main.Chart()) {
         windows->chartPictures = std::make_unique<ChartPictures>(*chart);
         windows->resultExports->SetPictureWriter(windows->chartPictures.get());
-        windows->resultExportsPanel =
-            new ResultExportsPanel(main, app.core, *windows->resultExports, *windows->chartPictures,
-                                   *windows->chartFiles, windows->peakListWindow_, windows->chartMarks);
+        windows->resultExportsPanel = new ResultExportsPanel(
+            main, app.core, *windows->resultExports, *windows->chartPictures, *windows->chartFiles,
+            *windows->projectGridStrip, windows->peakListWindow_, windows->chartMarks);
     }
 
     WindowBuild build{app, *windows, main, runStrip, chartPanel, messages};

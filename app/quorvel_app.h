@@ -56,6 +56,7 @@ class OptionsWindow;
 class ProjectGridBinding;
 class RunStrip;
 class PeakListsPanel;
+class ProjectGridStrip;
 class ChartPanel;
 class ValueListModel;
 class UserOpLogFilter;
@@ -168,12 +169,13 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<MainWindow> mainWindow;
     // The strips of the main window's areas; their widgets belong to the main window, which goes
     // first.
-    std::unique_ptr<RunStrip> runStrip;            // Play, Pause, Stop and the run boxes above the chart
-    std::unique_ptr<ChartPanel> chartPanel;        // Panel1: the chart, its read-outs, boxes and buttons
-    std::unique_ptr<PeakListsPanel> peakLists;     // the peak and quasi-peak lists under the chart
-    ConnectionWindow* connectionWindow = nullptr;  // Form4, among the others
-    TableEditorWindow* tableEditor = nullptr;      // Form3, among the others
-    OptionsWindow* optionsWindow = nullptr;        // Form21, among the others
+    std::unique_ptr<RunStrip> runStrip;         // Play, Pause, Stop and the run boxes above the chart
+    std::unique_ptr<ChartPanel> chartPanel;     // Panel1: the chart, its read-outs, boxes and buttons
+    std::unique_ptr<PeakListsPanel> peakLists;  // the peak and quasi-peak lists under the chart
+    std::unique_ptr<ProjectGridStrip> projectGridStrip;  // ValueListEditor1 and the buttons under it
+    ConnectionWindow* connectionWindow = nullptr;        // Form4, among the others
+    TableEditorWindow* tableEditor = nullptr;            // Form3, among the others
+    OptionsWindow* optionsWindow = nullptr;              // Form21, among the others
     TemWindow* temWindow = nullptr;                // Form22, among the others; the *.tem package's boxes
     GeneratorWindow* generatorWindow = nullptr;    // Form31, a child of the main window
     ImmunityWindow* immunityWindow = nullptr;      // Form26, a child of the main window

@@ -114,15 +114,16 @@ int Shot(const QString& language, const QString& pngPath) {
     main.move(0, 0);
     if (!stored) {
         // As chosen in the language box: CN, then (for EN) back to EN.
-        auto* box = main.findChild<QComboBox*>(QStringLiteral("ComboBox6"));
+        QComboBox* box = main.Controls().languageBox;
         for (int index : language == QLatin1String("CN") ? QList<int>{1} : QList<int>{1, 0}) {
             box->setCurrentIndex(index);
             emit box->activated(index);
         }
     }
-    if (QMenu* mode = main.findChild<QMenu*>(QStringLiteral("Mode1"))) {
-        const QRect entry = main.menuBar()->actionGeometry(mode->menuAction());
-        mode->popup(main.menuBar()->mapToGlobal(entry.bottomLeft()));
+    if (QAction* mode = main.MenuAction(QStringLiteral("Mode1"));
+        mode != nullptr && mode->menu() != nullptr) {
+        const QRect entry = main.menuBar()->actionGeometry(mode);
+        mode->menu()->popup(main.menuBar()->mapToGlobal(entry.bottomLeft()));
     }
     for (int i = 0; i < 20; ++i) DelayMs(50, true);
     const QRect area = main.frameGeometry();

@@ -21,6 +21,7 @@
 #include "core/language_engine.h"
 #include "core/options_window_link.h"
 #include "core/project_files_link.h"
+#include "core/project_grid_link.h"
 #include "core/project_loads.h"
 #include "core/project_row_keys.h"
 #include "core/run_flags.h"
@@ -68,6 +69,7 @@ struct CoreContext {
     Wired<SegmentOperations, NoSegmentOperations> segments;          // measurement/ SegmentOperationsImpl
     Wired<RunStripLink, NoRunStripLink> runStrip;                    // measurement/ui RunStrip
     Wired<ChartPanelLink, NoChartPanelLink> chartPanel;              // results/ui ChartPanel
+    Wired<ProjectGridLink, NoProjectGridLink> projectGrid;           // measurement/ui ProjectGridStrip
     // What the Options window asks of the project code.
     Wired<ProjectFilesLink, NoProjectFilesLink> projectFiles;  // measurement/ Projects
 };

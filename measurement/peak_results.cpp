@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/main_window_rows.h"
+#include "measurement/project_grid_rows.h"
 
 namespace quorvel {
 

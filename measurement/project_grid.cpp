@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/core_context.h"
-#include "core/main_window_rows.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/number_format.h"
@@ -22,6 +21,7 @@
 #include "datafiles/table_plotting.h"
 #include "instruments/instrument_context.h"
 #include "measurement/measurement_context.h"
+#include "measurement/project_grid_rows.h"
 #include "measurement/projects.h"
 #include "platform/chart/chart_display_state.h"
 #include "platform/dialogs/dialogs.h"

@@ -9,7 +9,6 @@
 
 #include "core/core_context.h"
 #include "core/event_log.h"
-#include "core/main_window_rows.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/settings_files.h"
@@ -18,6 +17,7 @@
 #include "instruments/analyzer_profile.h"
 #include "instruments/instrument_context.h"
 #include "measurement/measurement_context.h"
+#include "measurement/project_grid_rows.h"
 #include "measurement/run_time.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/value_list_model.h"

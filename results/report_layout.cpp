@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/main_window_rows.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
+#include "measurement/project_grid_rows.h"
 #include "platform/chart/chart_colours.h"
 #include "platform/widgets/string_grid.h"
 

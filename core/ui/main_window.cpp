@@ -142,6 +142,8 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
 
     RunConstruction();
     frame_ = new MainWindowFrame(*this, ctx_.core);
+    connect(calculate_, &QPushButton::clicked, frame_, &MainWindowFrame::OpenEn61000Window);
+    connect(calculate_, &QPushButton::clicked, this, &MainWindow::En61000Calculated);
 }
 
 MainWindow::~MainWindow() {
@@ -190,7 +192,6 @@ void MainWindow::RunConstruction() {
     setWindowTitle(QStringLiteral("Quorvel") + state.EditionCaptionSuffix);
 
     state.Files = BuildFilePickLists(ctx_.core.paths, ctx_.core.files);
-    FillGrids();
     ApplyChartSeries();
 
     // Sets the decimal separator to "." and reads "emc_set.ini", then "quorvel.ini".
@@ -273,6 +274,16 @@ int MainWindow::FitRightSide() {
     return z;
 }
 
+void MainWindow::RestoreRightPanelWidth() {
+    panel2_->setMinimumWidth(0);
+    panel2_->setMaximumWidth(QWIDGETSIZE_MAX);
+    panel2_->updateGeometry();
+}
+
+void MainWindow::RepaintRightPanel() {
+    panel2_->update();
+}
+
 void MainWindow::ApplyCompactLayout() {
     compactLayout_ = true;
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -326,7 +337,15 @@ void MainWindow::ApplyVisibilitySettings() {
 void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
     const auto it = areas_.find(area);
     if (it == areas_.end() || widget == nullptr) return;
-    if (QTabWidget* tabs = it->second.tabs) {
+    if (QWidget* over = it->second.over) {
+        widget->setParent(over);
+        RestackChildren(over);
+        // On top of the holder, and last of it for the Tab key: as though the holder made it last.
+        QWidget* last = nullptr;
+        for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+            if (w != widget && over->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) last = w;
+        if (last != nullptr) QWidget::setTabOrder(last, widget);
+    } else if (QTabWidget* tabs = it->second.tabs) {
         tabs->insertTab(it->second.tabIndex, widget, it->second.caption);
         RestackChildren(widget->parentWidget());
         // The page control starts on "Marker".
@@ -335,7 +354,7 @@ void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
         it->second.layout->addWidget(widget, it->second.stretch);
         RestackChildren(it->second.layout->parentWidget());
     }
-    FollowTabOrder(widget);
+    if (it->second.over == nullptr) FollowTabOrder(widget);
     // The logo is as high as the strip beside it.
     if (area == MainArea::RunStrip) ApplyLogo();
     if (area == MainArea::ChartPanel) chartPanel_ = widget;

@@ -1,12 +1,12 @@
 #pragma once
 
-// The main window (Form1): menus, the measurement strip, the chart, the project grid, the view
-// boxes, the peak lists, the message panel and the status bar. Its construction runs the
-// start-up steps of the main window in order (main_window.cpp), after the headless ones that
-// the composition root runs first (PrepareStartup, core/startup.h: checks, command line, data
-// root); the widgets are made by area in main_window_menus.cpp, main_window_top.cpp,
-// main_window_chart.cpp, main_window_right.cpp and main_window_bottom.cpp. The window stays
-// hidden until the first tick of Timer1.
+// The main window (Form1), the frame: menus, logo, language box, message panel and status bar,
+// and the areas the layers' strips are placed in (PlaceArea; docs/main-window-frame.md). Its
+// construction runs the start-up steps of the main window in order (main_window.cpp), after the
+// headless ones that the composition root runs first (PrepareStartup, core/startup.h: checks,
+// command line, data root); the widgets are made by area in main_window_menus.cpp,
+// main_window_top.cpp, main_window_right.cpp and main_window_bottom.cpp. The window stays hidden
+// until the first tick of Timer1.
 
 #include <QMainWindow>
 #include <QMap>
@@ -16,9 +16,7 @@
 #include <array>
 #include <map>
 
-#include "core/main_window_rows.h"
 #include "core/ui/coverage_frame_maker.h"
-#include "platform/widgets/string_grid.h"
 #include "platform/widgets/value_list_model.h"
 
 class QAbstractButton;
@@ -75,7 +73,9 @@ enum class MainArea {
     FaderTab,            // the page control's second page, "Fader"
     MathTab,             // the page control's fourth page, "Math"
     LabelsTab,           // the page control's fifth page, "Labels"
-    ProjectGridButtons,  // the row of buttons under the project grid, after "Copy Clipbd"
+    ProjectGrid,         // the top of the right-hand panel, as high as the panel leaves it
+    ProjectGridButtons,  // the row of buttons under the project grid
+    ProjectGridPopup,    // over the top of the right-hand panel, outside its layout
 };
 
 // The controls the program's logic reaches, by role, each with its objectName beside it (the
@@ -85,19 +85,6 @@ struct MainWindowControls {
     // ---- Top strip (main_window_top.cpp) ---------------------------------------------------------
     QLabel* logo = nullptr;            // SVGIconImage1
     QComboBox* languageBox = nullptr;  // ComboBox6
-
-    // ---- Right-hand panel (main_window_right.cpp) -------------------------------------------------
-    QWidget* panel2 = nullptr;                    // Panel2
-    ValueListEditor* valueListEditor1 = nullptr;  // ValueListEditor1, the project grid
-    QPushButton* reloadProjectFiles = nullptr;    // Button18
-    QPushButton* resize = nullptr;                // Button15
-    QPushButton* copyClipboard = nullptr;         // Button19 "Copy Clipbd"
-    QCheckBox* segments = nullptr;                // CheckBox24 "Segm."
-    QTabWidget* pageControl1 = nullptr;           // PageControl1
-    QPushButton* calculate = nullptr;             // Button24
-    // FileListBox2, the project grid's pop-up file list: hidden until the grid's "Edit" entry
-    // fills and shows it; each entry is a file's path, absolute or under the data-file folder.
-    QListWidget* popupFileList = nullptr;
 
     // ---- Bottom strip and status bar (main_window_bottom.cpp) -------------------------------------
     MessagePanelWidget* messagesBox = nullptr;  // GroupBox3
@@ -130,6 +117,11 @@ class MainWindow : public QMainWindow {
     int FitRightSide();
     // The scrolling layout of the "s" argument: at least 1700 x 900, scrolling 10 px each way.
     void ApplyCompactLayout();
+    // "Resize" under the project grid: the right-hand panel back to its own width, 380 px or what
+    // its captions need.
+    void RestoreRightPanelWidth();
+    // The right-hand panel painted anew (the view boxes' colour squares).
+    void RepaintRightPanel();
     int RightShift() const { return rightShift_; }
     bool CompactLayout() const { return compactLayout_; }
 
@@ -137,12 +129,10 @@ class MainWindow : public QMainWindow {
     // Puts a strip's widget into its area (after those placed there before) and makes it a
     // control of this window: it stacks, and the language engine walks it, where the area lies.
     void PlaceArea(MainArea area, QWidget* widget);
-    ValueListModel& ProjectRows() { return projectRows_; }
     ValueListModel& CoverageRows();
     QWidget& Coverage() { return *frame141_; }
     // The RF coverage mode's tick (Timer3); the close sequence stops it.
     QTimer& Timer3() { return timer3_; }
-    RealtimeRowIndex RealtimeRows() const { return realtimeRows_; }
     // The chart panel's chart: the frame's colours reach it, and the windows that draw into it.
     ChartWidget* Chart() const { return chart_; }
     void SetChart(ChartWidget* chart) { chart_ = chart; }
@@ -151,6 +141,10 @@ class MainWindow : public QMainWindow {
   signals:
     // The first tick has shown the window.
     void FirstShown();
+    // Another page of the right-hand panel's page control was chosen.
+    void ToolPageChanged();
+    // "Calculate" on the EN 61000-4-20 page opened that window.
+    void En61000Calculated();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -171,7 +165,6 @@ class MainWindow : public QMainWindow {
     void ApplyLogo();
     void ApplyStatusWidths();
     void ApplyButtonsAndLabels();
-    void FillGrids();
     void ApplyChartSeries();
     void ApplyExpertSettings();
     void ApplyUserSettings();
@@ -185,13 +178,16 @@ class MainWindow : public QMainWindow {
 
     MainWindowContext ctx_;
     MainWindowControls c_;
+    // The right-hand panel and its page control hold the pages the strips place there; the
+    // EN 61000-4-20 page is the frame's.
+    QWidget* panel2_ = nullptr;           // Panel2
+    QTabWidget* pageControl1_ = nullptr;  // PageControl1
+    QPushButton* calculate_ = nullptr;    // Button24
     QTimer timer1_;
     MainWindowFrame* frame_ = nullptr;  // a child object
     int rightShift_ = 0;
     bool compactLayout_ = false;
 
-    ValueListModel projectRows_;
-    RealtimeRowIndex realtimeRows_;
     QMap<QString, QAction*> menuActions_;
 
     // The areas: each a layout of its own where the window lays it out.
@@ -199,12 +195,15 @@ class MainWindow : public QMainWindow {
         Area() = default;
         Area(QBoxLayout* l, int s) : layout(l), stretch(s) {}
         Area(QTabWidget* t, int index, const QString& c) : tabs(t), tabIndex(index), caption(c) {}
+        explicit Area(QWidget* o) : over(o) {}
         QBoxLayout* layout = nullptr;
         int stretch = 0;  // of each widget placed there
         // A page of a tab widget instead: the page placed at this index with this caption.
         QTabWidget* tabs = nullptr;
         int tabIndex = 0;
         QString caption;
+        // A child of this widget instead, at its own place over the widget's layout.
+        QWidget* over = nullptr;
     };
     std::map<MainArea, Area> areas_;
 

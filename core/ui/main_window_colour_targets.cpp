@@ -5,7 +5,6 @@
 #include "core/core_context.h"
 #include "core/ui/main_window.h"
 #include "platform/chart/ui/chart_widget.h"
-#include "platform/widgets/ui/value_list_editor.h"
 
 namespace quorvel {
 
@@ -23,8 +22,8 @@ void MainWindowColourTargets::DrawMarkerTabFrame() {
 
 void MainWindowColourTargets::RepaintProjectGrid() {
     // The right-hand panel with the grid and the view boxes' colour squares is painted anew.
-    if (QWidget* panel = main_.Controls().panel2) panel->update();
-    if (ValueListEditor* grid = main_.Controls().valueListEditor1) grid->viewport()->update();
+    main_.RepaintRightPanel();
+    core_.projectGrid->Repaint();
 }
 
 void MainWindowColourTargets::RepaintChart() {

@@ -23,7 +23,7 @@ class MainWindowColourTargets : public ColourWindowTargets {
 
   private:
     MainWindow& main_;
-    CoreContext& core_;  // the chart panel's read-outs
+    CoreContext& core_;  // the chart panel's read-outs, the project grid
 };
 
 }  // namespace quorvel

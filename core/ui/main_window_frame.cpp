@@ -194,28 +194,7 @@ void MainWindowFrame::ConnectControls() {
         if (ticked) QApplication::beep();
         SaveOptionBeep(ctx_);
     });
-    connect(c.resize, &QPushButton::clicked, this, [this] {
-        // Back to the panel's own width: 380 px, or what its captions need.
-        QWidget* panel = window_.Controls().panel2;
-        panel->setMinimumWidth(0);
-        panel->setMaximumWidth(QWIDGETSIZE_MAX);
-        panel->updateGeometry();
-    });
-    connect(c.calculate, &QPushButton::clicked, this, [this] { OpenEn61000Window(); });
     connect(c.languageBox, &QComboBox::activated, this, [this](int index) { OnLanguageChosen(index); });
-    connect(c.popupFileList, &QListWidget::itemClicked, this, [this] { OpenPickedFile(); });
-}
-
-void MainWindowFrame::OpenPickedFile() {
-    QListWidget& list = *window_.Controls().popupFileList;
-    const QListWidgetItem* item = list.currentItem();
-    const QString path = PickedFilePath(item != nullptr ? item->text() : QString(),
-                                        ctx_.frame.SelectedGridFile, ctx_.paths.DataRoot);
-    list.clear();
-    list.hide();
-    // The desktop's program for the file (a text editor for the data files); a failure is not
-    // reported.
-    ctx_.launcher->OpenDocument(path);
 }
 
 // ---- Keys and close --------------------------------------------------------------------------
@@ -257,11 +236,7 @@ bool MainWindowFrame::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
     }
-    const MainWindowControls& c = window_.Controls();
-    if (key->key() == Qt::Key_Escape && c.popupFileList != nullptr && c.popupFileList->isVisible()) {
-        c.popupFileList->clear();
-        c.popupFileList->hide();
-    }
+    if (key->key() == Qt::Key_Escape) ctx_.projectGrid->CloseFileList();
     if (arrow) {
         GeneratorPanelLink& generator = *ctx_.generatorPanel;
         const FrameKeyAction action = ArrowKeyAction(ctx_.state.AppMode, ctx_.chartPanel->SnapTicked(),

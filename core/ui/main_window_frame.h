@@ -59,6 +59,8 @@ class MainWindowFrame : public QObject, private FrameTickView, private ModeView,
     void OnClose(QCloseEvent* event);
     // The EN 61000-4-20 window was closed: the state goes back to -1 and Play is usable again.
     void En61000WindowClosed();
+    // "Calculate" on the EN 61000-4-20 page: the window opens, Play is not usable while it is open.
+    void OpenEn61000Window();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,10 +93,7 @@ class MainWindowFrame : public QObject, private FrameTickView, private ModeView,
     void ConnectMenus();
     void ConnectControls();
     void OpenWindow(const char* name, bool modal);
-    void OpenEn61000Window();
     void OnLanguageChosen(int index);
-    // A click in the pop-up file list: opens the picked file and hides the list.
-    void OpenPickedFile();
 
     MainWindow& window_;
     CoreContext& ctx_;

@@ -1,5 +1,6 @@
-// The right-hand panel (Panel2): the project grid with its buttons, the view and segment groups
-// (Panel3) and the page control with the marker, fade, EN 61000-4-20 and math tabs.
+// The right-hand panel (Panel2): the places of the project grid, its buttons and its pop-up list,
+// of the view group and the segment group's contents (Panel3), and the page control with its own
+// EN 61000-4-20 page between the places of the marker, fader, math and labels pages.
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -7,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,15 +19,10 @@
 #include "core/ui/main_window.h"
 #include "platform/chart/chart_model.h"
 #include "platform/widgets/ui/make_named.h"
-#include "platform/widgets/ui/value_list_editor.h"
 
 namespace quorvel {
 
 namespace {
-
-QCheckBox* MakeBox(const char* name, const QString& caption) {
-    return MakeNamed<QCheckBox>(nullptr, name, caption);
-}
 
 QPushButton* MakeButton(const char* name, const QString& caption) {
     return MakeNamed<QPushButton>(nullptr, name, caption);
@@ -59,22 +54,18 @@ QWidget* BuildTemTab(QPushButton* calculate) {
 }  // namespace
 
 QWidget* MainWindow::BuildRightPanel() {
-    c_.panel2 = MakeNamed<RightPanel>(nullptr, "Panel2");
-    auto* column = new QVBoxLayout(c_.panel2);
+    panel2_ = MakeNamed<RightPanel>(nullptr, "Panel2");
+    auto* column = new QVBoxLayout(panel2_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
 
-    c_.valueListEditor1 = MakeNamed<ValueListEditor>(nullptr, "ValueListEditor1", projectRows_);
-    column->addWidget(c_.valueListEditor1, 1);
+    // The project grid (measurement) takes the height the panel leaves.
+    auto* gridArea = new QVBoxLayout;
+    gridArea->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(gridArea, 1);
+    areas_[MainArea::ProjectGrid] = {gridArea, 0};
+    // Its buttons, then those other layers add to the row (the RF coverage level reading).
     auto* gridButtons = new QHBoxLayout;
-    c_.reloadProjectFiles = MakeButton("Button18", QStringLiteral("Reload Project Files"));
-    gridButtons->addWidget(c_.reloadProjectFiles);
-    c_.resize = MakeButton("Button15", QStringLiteral("Resize"));
-    c_.resize->setToolTip(QStringLiteral("rescale app to default"));
-    gridButtons->addWidget(c_.resize);
-    c_.copyClipboard = MakeButton("Button19", QStringLiteral("Copy Clipbd"));
-    gridButtons->addWidget(c_.copyClipboard);
-    // The buttons other layers add to this row (the RF coverage level reading).
     auto* placed = new QHBoxLayout;
     placed->setContentsMargins(0, 0, 0, 0);
     gridButtons->addLayout(placed);
@@ -93,30 +84,27 @@ QWidget* MainWindow::BuildRightPanel() {
     auto* segmentsGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox10", QStringLiteral("Segm. (on/off)"));
     auto* segLayout = new QVBoxLayout(segmentsGroup);
     segLayout->setContentsMargins(4, 2, 4, 2);
-    c_.segments = MakeBox("CheckBox24", QStringLiteral("Segm."));
-    segLayout->addWidget(c_.segments);
-    // The segment lists (measurement) under "Segm.".
+    // "Segm." and the segment lists (measurement).
     areas_[MainArea::SegmentLists] = {segLayout, 0};
     panel3Layout->addWidget(segmentsGroup, 1);
     column->addWidget(panel3);
 
-    c_.pageControl1 = MakeNamed<QTabWidget>(nullptr, "PageControl1");
+    pageControl1_ = MakeNamed<QTabWidget>(nullptr, "PageControl1");
     // The marker page (results' chart panel) comes first.
-    areas_[MainArea::MarkerTab] = {c_.pageControl1, 0, QStringLiteral("Marker")};
+    areas_[MainArea::MarkerTab] = {pageControl1_, 0, QStringLiteral("Marker")};
     // The fader page (results' chart panel) comes second.
-    areas_[MainArea::FaderTab] = {c_.pageControl1, 1, QStringLiteral("Fader")};
-    c_.calculate = MakeButton("Button24", QStringLiteral("Calculate"));
-    c_.pageControl1->addTab(BuildTemTab(c_.calculate), QStringLiteral("EN 61000-4-20"));
+    areas_[MainArea::FaderTab] = {pageControl1_, 1, QStringLiteral("Fader")};
+    calculate_ = MakeButton("Button24", QStringLiteral("Calculate"));
+    pageControl1_->addTab(BuildTemTab(calculate_), QStringLiteral("EN 61000-4-20"));
     // The math and labels pages (results' chart panel) come after it.
-    areas_[MainArea::MathTab] = {c_.pageControl1, 3, QStringLiteral("Math")};
-    areas_[MainArea::LabelsTab] = {c_.pageControl1, 4, QStringLiteral("Labels")};
-    column->addWidget(c_.pageControl1);
+    areas_[MainArea::MathTab] = {pageControl1_, 3, QStringLiteral("Math")};
+    areas_[MainArea::LabelsTab] = {pageControl1_, 4, QStringLiteral("Labels")};
+    connect(pageControl1_, &QTabWidget::currentChanged, this, &MainWindow::ToolPageChanged);
+    column->addWidget(pageControl1_);
 
-    // The pop-up file list lies over the top of the project grid, outside the panel's layout.
-    c_.popupFileList = MakeNamed<QListWidget>(c_.panel2, "FileListBox2");
-    c_.popupFileList->setGeometry(0, 0, kDefaultProjectGridWidth, 160);
-    c_.popupFileList->hide();
-    return c_.panel2;
+    // The project grid's pop-up file list lies over the panel, outside its layout.
+    areas_[MainArea::ProjectGridPopup] = Area(panel2_);
+    return panel2_;
 }
 
 }  // namespace quorvel

@@ -45,13 +45,6 @@ class HintTime : public QObject {
 }  // namespace
 
 void MainWindow::ApplyHints() {
-    const struct {
-        QPushButton* MainWindowControls::*control;
-        const char* hint;
-    } kHints[] = {
-        {&MainWindowControls::reloadProjectFiles, "Update Cable Ampl Ant Lisn Seg Lim"},
-    };
-    for (const auto& h : kHints) (c_.*h.control)->setToolTip(QString::fromLatin1(h.hint));
     qApp->installEventFilter(new HintTime(this));
 }
 
@@ -77,15 +70,7 @@ void MainWindow::ApplyStatusWidths() {
 }
 
 void MainWindow::ApplyButtonsAndLabels() {
-    c_.valueListEditor1->setEnabled(true);
     c_.statusPanels[0]->clear();
-}
-
-void MainWindow::FillGrids() {
-    projectRows_.Clear();
-    realtimeRows_ = FillProjectGrid(projectRows_, ctx_.core.state.Files);
-    CoverageRows().Clear();
-    FillCoverageGrid(CoverageRows(), ctx_.core.state.Files);
 }
 
 void MainWindow::ApplyChartSeries() {

@@ -428,10 +428,7 @@ void OptionsWindow::Create() {
     marginWidth_->SetBounds(kLineWidthMin, limitWidth_->Value());
 
     // 8. The project grid's real-time rows follow real-time mode.
-    MainWindow& main = ctx_.mainWindow;
-    const RealtimeRowIndex rt = main.RealtimeRows();
-    main.ProjectRows().SetHidden(rt.set1Row, !s.Ena_RTSA);
-    main.ProjectRows().SetHidden(rt.set2Row, !s.Ena_RTSA);
+    ctx_.core.projectGrid->ShowRealTimeRows(s.Ena_RTSA);
 
     // 9. A first start writes a complete "quorvel.ini", with this window's folder and style.
     if (!QFileInfo::exists(ctx_.core.paths.UserSettingsPath))
@@ -598,10 +595,7 @@ void OptionsWindow::OnRealTimeType(const QString& type) {
         return;
     }
     const RealTimeFileNames names = project.RememberedRealTimeFiles(type);
-    MainWindow& main = ctx_.mainWindow;
-    const RealtimeRowIndex rt = main.RealtimeRows();
-    main.ProjectRows().SetValue(rt.set1Row, names.set1);
-    main.ProjectRows().SetValue(rt.set2Row, names.set2);
+    ctx_.core.projectGrid->SetRealTimeFiles(names);
 }
 
 void OptionsWindow::OnOutputFolderEdited(const QString& text) {

@@ -22,6 +22,7 @@
 #include "core/utils_waits.h"
 #include "measurement/measurement_context.h"
 #include "measurement/ui/peak_lists_panel.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/value_list_editor.h"
@@ -45,8 +46,8 @@ void BellBeeper::Beep(int, int durationMs) {
 }
 
 MeasurementWindow::MeasurementWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists,
-                                     MeasurementContext& m)
-    : QObject(&window), window_(window), strip_(strip), lists_(lists), m_(m) {
+                                     ProjectGridStrip& grid, MeasurementContext& m)
+    : QObject(&window), window_(window), strip_(strip), lists_(lists), grid_(grid), m_(m) {
     ConnectRunControls();
     ConnectMeasurementControls();
     BindCheckList(m_.CheckList(1), *strip_.Controls().segmentList1);
@@ -185,17 +186,15 @@ void MeasurementWindow::SetRunMenusEnabled(bool enabled) {
 }
 
 void MeasurementWindow::SetProjectGridEnabled(bool enabled) {
-    window_.Controls().valueListEditor1->setEnabled(enabled);
+    grid_.Controls().valueListEditor1->setEnabled(enabled);
 }
 
 ValueListModel* MeasurementWindow::ProjectGrid() {
-    return &window_.ProjectRows();
+    return &grid_.Rows();
 }
 
 void MeasurementWindow::SetRealtimeRowsVisible(bool visible) {
-    const RealtimeRowIndex rows = window_.RealtimeRows();
-    window_.ProjectRows().SetHidden(rows.set1Row, !visible);
-    window_.ProjectRows().SetHidden(rows.set2Row, !visible);
+    grid_.ShowRealTimeRows(visible);
 }
 
 bool MeasurementWindow::RunBothSetsTicked() {

@@ -19,6 +19,7 @@ namespace quorvel {
 
 class MainWindow;
 class PeakListsPanel;
+class ProjectGridStrip;
 class RunStrip;
 class SegmentCheckList;
 struct MeasurementContext;
@@ -32,7 +33,8 @@ class BellBeeper : public Beeper {
 class MeasurementWindow : public QObject, public RunView {
     Q_OBJECT
   public:
-    MeasurementWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists, MeasurementContext& m);
+    MeasurementWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists, ProjectGridStrip& grid,
+                      MeasurementContext& m);
 
     Beeper& Bell() { return bell_; }
     // The chart panel's (results) controls of the measurement, which the root hands over: "Clr
@@ -96,6 +98,7 @@ class MeasurementWindow : public QObject, public RunView {
     MainWindow& window_;
     RunStrip& strip_;
     PeakListsPanel& lists_;
+    ProjectGridStrip& grid_;
     MeasurementContext& m_;
     BellBeeper bell_;
     int progressStep_ = 0;

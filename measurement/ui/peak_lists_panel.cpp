@@ -5,10 +5,10 @@
 #include <QListWidget>
 #include <QTableView>
 
-#include "core/main_window_rows.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/ui/main_window_widgets.h"
+#include "measurement/project_grid_rows.h"
 #include "platform/widgets/string_grid_model.h"
 
 namespace quorvel {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/calculator_launcher.h"
 #include "core/core_context.h"
 #include "instruments/instrument_context.h"
 #include "measurement/projects.h"
@@ -83,6 +84,18 @@ ProjectGridBinding::ProjectGridBinding(ValueListEditor& grid, QListWidget& popup
     grid.setTextElideMode(Qt::ElideLeft);
     viewport_ = grid.viewport();
     viewport_->installEventFilter(this);
+    connect(&popupList, &QListWidget::itemClicked, this, [this] { OpenPickedFile(); });
+}
+
+void ProjectGridBinding::OpenPickedFile() {
+    const QListWidgetItem* item = popupList_.currentItem();
+    const QString path = PickedFilePath(item != nullptr ? item->text() : QString(),
+                                        core_.frame.SelectedGridFile, core_.paths.DataRoot);
+    popupList_.clear();
+    popupList_.hide();
+    // The desktop's program for the file (a text editor for the data files); a failure is not
+    // reported.
+    core_.launcher->OpenDocument(path);
 }
 
 bool ProjectGridBinding::SelectRow(int row) {

@@ -4,7 +4,7 @@
 // committed edits are validated, the "..." button asks for a file, file names show their end,
 // the file rows carry their series' colour, the wheel moves the selection one row, and a right
 // click on a file row offers "Edit" (PopupMenu4), which opens the file in the desktop's editor or
-// lists several matches in the pop-up list FileListBox2.
+// lists several matches in the pop-up list FileListBox2, where a click opens the picked one.
 
 #include <QObject>
 
@@ -30,6 +30,8 @@ class ProjectGridBinding : public QObject {
     // A right click on a grid row: the row's value becomes the selected file; file rows holding a
     // file offer the menu (true).
     bool SelectRow(int row);
+    // A click in the pop-up file list: opens the picked file and hides the list.
+    void OpenPickedFile();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -59,8 +59,8 @@ RunStrip::~RunStrip() {
     for (const QPointer<QWidget>& list : segmentLists_) delete list.data();
 }
 
-std::array<QWidget*, 2> RunStrip::SegmentLists() const {
-    return {c_.segmentList1, c_.segmentList2};
+std::array<QWidget*, 3> RunStrip::SegmentLists() const {
+    return {c_.segments, c_.segmentList1, c_.segmentList2};
 }
 
 void RunStrip::Build() {
@@ -192,10 +192,11 @@ void RunStrip::Build() {
     runRow->addStretch(1);
     grid->addLayout(runRow, 1, 1, 1, 9);
 
+    c_.segments = MakeBox("CheckBox24", QStringLiteral("Segm."));
     c_.segmentList1 = MakeNamed<QListWidget>(nullptr, "CheckListBox1");
     c_.segmentList2 = MakeNamed<QListWidget>(nullptr, "CheckListBox2");
     for (QListWidget* list : {c_.segmentList1, c_.segmentList2}) list->setMaximumHeight(60);
-    segmentLists_ = {c_.segmentList1, c_.segmentList2};
+    segmentLists_ = {c_.segments, c_.segmentList1, c_.segmentList2};
 }
 
 void RunStrip::ApplyRunBoxFonts() {

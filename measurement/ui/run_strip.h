@@ -64,7 +64,9 @@ struct RunStripControls {
     QCheckBox* maxHold = nullptr;            // CheckBox46 "M"
     QCheckBox* zeroSpan = nullptr;           // CheckBox21 "EMI(ZeroSpan)"
     QCheckBox* manyPeaks = nullptr;          // CheckBox22 "mPk"
-    // The segment check lists of Set1 and Set2, placed apart in the "Segm. (on/off)" group.
+    // "Segm." and the segment check lists of Set1 and Set2, placed apart in the "Segm. (on/off)"
+    // group.
+    QCheckBox* segments = nullptr;        // CheckBox24 "Segm."
     QListWidget* segmentList1 = nullptr;  // CheckListBox1
     QListWidget* segmentList2 = nullptr;  // CheckListBox2
 };
@@ -77,9 +79,9 @@ class RunStrip : public QObject, public RunStripLink {
     // The strip's widget goes with the main window that holds it; one never placed goes here.
     ~RunStrip() override;
 
-    // The strip's widget and the two segment lists, for MainWindow::PlaceArea.
+    // The strip's widget, and "Segm." with the two segment lists, for MainWindow::PlaceArea.
     QWidget* Widget() const { return strip_; }
-    std::array<QWidget*, 2> SegmentLists() const;
+    std::array<QWidget*, 3> SegmentLists() const;
     const RunStripControls& Controls() const { return c_; }
 
     // The connection window's creation: the VBW group is usable with "1:3" chosen.
@@ -109,7 +111,7 @@ class RunStrip : public QObject, public RunStripLink {
 
     RunStripControls c_;
     QPointer<QWidget> strip_;
-    std::array<QPointer<QWidget>, 2> segmentLists_;
+    std::array<QPointer<QWidget>, 3> segmentLists_;
 };
 
 }  // namespace quorvel

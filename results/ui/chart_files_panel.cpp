@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "core/ui/main_window.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "results/ui/chart_panel.h"
 #include "results/ui/main_chart.h"
@@ -31,7 +32,7 @@ QStringList LocalFiles(const QMimeData* data) {
 }  // namespace
 
 ChartFilesPanel::ChartFilesPanel(MainWindow& window, RunStrip& runStrip, ChartPanel& panel, MainChart& chart,
-                                 ChartFiles& files)
+                                 ChartFiles& files, const ProjectGridStrip& grid)
     : QObject(&window), window_(window), runStrip_(runStrip), panel_(panel), chart_(chart), files_(files) {
     files_.SetView(this);
     const std::pair<const char*, std::function<void()>> entries[] = {
@@ -50,9 +51,9 @@ ChartFilesPanel::ChartFilesPanel(MainWindow& window, RunStrip& runStrip, ChartPa
     for (const auto& [name, handler] : entries)
         if (QAction* entry = window_.MenuAction(QString::fromLatin1(name)))
             connect(entry, &QAction::triggered, this, handler);
-    const MainWindowControls& c = window_.Controls();
     const ChartPanelControls& p = panel_.Controls();
-    connect(c.reloadProjectFiles, &QPushButton::clicked, this, [this] { files_.ReloadProjectFiles(); });
+    connect(grid.Controls().reloadProjectFiles, &QPushButton::clicked, this,
+            [this] { files_.ReloadProjectFiles(); });
     for (size_t i = 0; i < p.fileNameLabels.size(); ++i) {
         watchedLabels_[i] = p.fileNameLabels[i];
         p.fileNameLabels[i]->installEventFilter(this);

@@ -21,12 +21,13 @@ class MainChart;
 class MainWindow;
 class RunStrip;
 class ChartPanel;
+class ProjectGridStrip;
 
 class ChartFilesPanel : public QObject, public ChartFilesView {
     Q_OBJECT
   public:
     ChartFilesPanel(MainWindow& window, RunStrip& runStrip, ChartPanel& panel, MainChart& chart,
-                    ChartFiles& files);
+                    ChartFiles& files, const ProjectGridStrip& grid);
     ~ChartFilesPanel() override;
 
     // The meta data window (Form24) the right button on "Chart:" opens.

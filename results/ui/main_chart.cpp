@@ -107,7 +107,6 @@ MainChart::MainChart(MainChartContext context) : QObject(context.window.Chart())
     MakeTools();
     ConnectUnitBoxes();
     ConnectAxisBoxes();
-    ConnectViewBoxes();
     ConnectClearCommands();
     ConnectSegmentLists();
     ConnectKeys();
@@ -176,7 +175,6 @@ void MainChart::ShowUnitState() {
 }
 
 void MainChart::ConnectAxisBoxes() {
-    const MainWindowControls& c = ctx_.window.Controls();
     const ChartPanelControls& p = ctx_.panel.Controls();
     SetLogBox(ctx_.view.LogTicked);
     p.khzMhz->setChecked(ctx_.view.KhzMhzTicked);
@@ -217,14 +215,13 @@ void MainChart::ConnectAxisBoxes() {
         for (QCheckBox* box : {p.markerA, p.markerB, p.deltaMove})
             if (box) box->setChecked(false);
     });
-    // Another tool page: the click modes end, and the marker page's frame is drawn anew in the
-    // chosen set's colour.
-    connect(c.pageControl1, &QTabWidget::currentChanged, this, [this] {
-        const ChartPanelControls& p = ctx_.panel.Controls();
-        if (p.markerTab) p.markerTab->update();
-        for (QCheckBox* box : {p.harmonics, p.markerA, p.markerB, p.deltaMove, p.markerNumbers})
-            if (box) box->setChecked(false);
-    });
+}
+
+void MainChart::EndClickModes() {
+    const ChartPanelControls& p = ctx_.panel.Controls();
+    if (p.markerTab) p.markerTab->update();
+    for (QCheckBox* box : {p.harmonics, p.markerA, p.markerB, p.deltaMove, p.markerNumbers})
+        if (box) box->setChecked(false);
 }
 
 void MainChart::SetLogBox(bool ticked) {
@@ -247,12 +244,9 @@ void MainChart::AfterRangeChange() {
     if (CheckDecadeFallBack(ctx_.view, ctx_.chart.BottomAxis())) SetLogBox(false);
 }
 
-void MainChart::ConnectViewBoxes() {
-    const MainWindowControls& c = ctx_.window.Controls();
-    connect(c.calculate, &QPushButton::clicked, this, [this] {
-        chartTool7_->setVisible(true);
-        plot_->replot();
-    });
+void MainChart::ShowEn61000Annotation() {
+    chartTool7_->setVisible(true);
+    plot_->replot();
 }
 
 void MainChart::HideEn61000Annotation() {
@@ -281,7 +275,7 @@ void MainChart::WithHourglass(const std::function<void()>& work) {
 void MainChart::UndoZoomClicked() {
     // So the undo that follows does not bring back a fade's view.
     ctx_.panel.Controls().fade->setChecked(false);
-    const ValueListModel& rows = ctx_.window.ProjectRows();
+    const ValueListModel& rows = ctx_.projectRows;
     // By the keys as the grid shows them: a language translates them.
     const ProjectRowKeys& keys = ctx_.core.rowKeys;
     ApplyUndoZoomRows(ctx_.chart.LeftAxis(), ctx_.chart.BottomAxis(),
@@ -339,7 +333,7 @@ void MainChart::ClearAll() {
     const auto& labels = ctx_.panel.Controls().fileNameLabels;
     const char* captions[4] = {"Chart:", "Trace1:", "Trace2:", "Trace3:"};
     for (int i = 0; i < 4; ++i) ResetFileLabel(labels[size_t(i)], captions[i]);
-    ValueListModel& rows = ctx_.window.ProjectRows();
+    ValueListModel& rows = ctx_.projectRows;
     const ProjectRowKeys& keys = ctx_.core.rowKeys;
     for (const QString* key :
          {&keys.Limit1, &keys.Limit2, &keys.CableCor, &keys.LisnCor, &keys.AmpCor, &keys.AntCor,
@@ -358,12 +352,11 @@ void MainChart::ClearAll() {
 // ---- Segment lists and keys --------------------------------------------------------------------
 
 void MainChart::ConnectSegmentLists() {
-    const MainWindowControls& c = ctx_.window.Controls();
+    QCheckBox* segments = ctx_.runStrip.Controls().segments;
     QRadioButton* set1 = ctx_.runStrip.Controls().set1Radio;
     const auto follow = [this] {
-        const MainWindowControls& c = ctx_.window.Controls();
-        const bool on = c.segments->isChecked();
         const RunStripControls& run = ctx_.runStrip.Controls();
+        const bool on = run.segments->isChecked();
         const bool set1 = run.set1Radio->isChecked();
         // Only the chosen set's list can be ticked, and only while "Segm." is.
         run.segmentList1->setEnabled(on && set1);
@@ -371,16 +364,16 @@ void MainChart::ConnectSegmentLists() {
         run.segmentList1->setVisible(set1);
         run.segmentList2->setVisible(!set1);
     };
-    connect(c.segments, &QCheckBox::toggled, this, follow);
+    connect(segments, &QCheckBox::toggled, this, follow);
     connect(set1, &QRadioButton::toggled, this, follow);
     // The segment borders of the chosen set, while "Segm." is ticked.
     const auto borders = [this] {
-        const bool on = ctx_.window.Controls().segments->isChecked();
+        const bool on = ctx_.runStrip.Controls().segments->isChecked();
         const bool set1 = ctx_.runStrip.Controls().set1Radio->isChecked();
         ctx_.chart.Series(ChartRole::SegSet1).SetActive(on && set1);
         ctx_.chart.Series(ChartRole::SegSet2).SetActive(on && !set1);
     };
-    connect(c.segments, &QCheckBox::toggled, this, borders);
+    connect(segments, &QCheckBox::toggled, this, borders);
     connect(set1, &QRadioButton::toggled, this, borders);
     borders();
 }

@@ -37,14 +37,16 @@ class LevelTicker;
 class MainWindow;
 class RunStrip;
 class ChartPanel;
+class ValueListModel;
 struct MeasurementContext;
 struct CoreContext;
 struct EditorState;
 
 struct MainChartContext {
     MainWindow& window;
-    RunStrip& runStrip;  // the set choice, the segment lists' visibility
-    ChartPanel& panel;   // the chart, its read-outs, boxes and buttons
+    RunStrip& runStrip;           // the set choice, the segment lists' visibility
+    ChartPanel& panel;            // the chart, its read-outs, boxes and buttons
+    ValueListModel& projectRows;  // the project grid's rows: the chart's range, the file rows
     CoreContext& core;
     ChartModel& chart;
     ChartDisplayState& display;
@@ -97,8 +99,12 @@ class MainChart : public QObject, public OverlayBoxes {
     void UndoZoomClicked();
     void ToggleExtraLimitLines();  // Ctrl+J
     void RepaintChart();           // F5
-    // The EN 61000-4-20 window closed: its annotation goes.
+    // "Calculate" opened the EN 61000-4-20 window: its annotation shows; the window closed: it goes.
+    void ShowEn61000Annotation();
     void HideEn61000Annotation();
+    // Another page of the right-hand panel's page control: the click modes end, and the marker
+    // page's frame is drawn anew in the chosen set's colour.
+    void EndClickModes();
     void ScrollBottomAxis(double deltaKhz);
 
   protected:
@@ -107,7 +113,6 @@ class MainChart : public QObject, public OverlayBoxes {
   private:
     void ConnectUnitBoxes();
     void ConnectAxisBoxes();
-    void ConnectViewBoxes();
     void ConnectClearCommands();
     void ConnectSegmentLists();
     void ConnectKeys();

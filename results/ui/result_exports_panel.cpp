@@ -8,6 +8,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/message_panel_widget.h"
 #include "measurement/ui/peak_list_window.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "results/chart_files.h"
 #include "results/result_exports.h"
 #include "results/ui/chart_marks_panel.h"
@@ -16,7 +17,8 @@
 namespace quorvel {
 
 ResultExportsPanel::ResultExportsPanel(MainWindow& window, CoreContext& core, ResultExports& exports,
-                                       ChartPictures& pictures, ChartFiles& files, PeakListWindow* peakLists,
+                                       ChartPictures& pictures, ChartFiles& files,
+                                       const ProjectGridStrip& grid, PeakListWindow* peakLists,
                                        ChartMarksPanel* chartMarks)
     : QObject(&window), core_(core), pictures_(pictures), chartMarks_(chartMarks) {
     const auto onEntry = [this, &window](const char* name, auto handler) {
@@ -27,18 +29,17 @@ ResultExportsPanel::ResultExportsPanel(MainWindow& window, CoreContext& core, Re
     onEntry("png1", [&exports] { exports.PngClicked(); });
     onEntry("wmf2", [&exports] { exports.SvgClicked(); });
 
-    const MainWindowControls& c = window.Controls();
-    if (c.copyClipboard != nullptr)
-        connect(c.copyClipboard, &QPushButton::clicked, this, &ResultExportsPanel::CopyClipboardClicked);
+    connect(grid.Controls().copyClipboard, &QPushButton::clicked, this,
+            &ResultExportsPanel::CopyClipboardClicked);
     if (peakLists != nullptr) {
         if (QAction* entry = peakLists->SavePeaksEntry())
             connect(entry, &QAction::triggered, this, [&exports] { exports.SavePeaksClicked(); });
         if (QAction* entry = peakLists->SaveQuasiPeaksEntry())
             connect(entry, &QAction::triggered, this, [&exports] { exports.SaveQPeaksClicked(); });
     }
-    if (c.messagesBox != nullptr) {
+    if (MessagePanelWidget* messages = window.Controls().messagesBox) {
         // Beside "Clear Messages".
-        QAction* entry = c.messagesBox->PopupMenu()->addAction(QStringLiteral("Save to File"));
+        QAction* entry = messages->PopupMenu()->addAction(QStringLiteral("Save to File"));
         entry->setObjectName(QStringLiteral("SavetoFile1"));
         connect(entry, &QAction::triggered, this, [&exports] { exports.SaveMessagesClicked(); });
     }

@@ -14,6 +14,7 @@ class ChartMarksPanel;
 class ChartPictures;
 class MainWindow;
 class PeakListWindow;
+class ProjectGridStrip;
 class ResultExports;
 struct CoreContext;
 
@@ -21,7 +22,8 @@ class ResultExportsPanel : public QObject {
     Q_OBJECT
   public:
     ResultExportsPanel(MainWindow& window, CoreContext& core, ResultExports& exports, ChartPictures& pictures,
-                       ChartFiles& files, PeakListWindow* peakLists, ChartMarksPanel* chartMarks);
+                       ChartFiles& files, const ProjectGridStrip& grid, PeakListWindow* peakLists,
+                       ChartMarksPanel* chartMarks);
 
     // Button19Click: with [Labels] UpdateStamp on the time stamp is renewed first.
     void CopyClipboardClicked();

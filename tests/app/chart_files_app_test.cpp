@@ -23,6 +23,7 @@
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "measurement/project_state.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "qstring_printer.h"
@@ -66,8 +67,8 @@ class ChartFilesApp : public ::testing::Test {
         chart.Series(ChartRole::Lim1).AddXY(150, 66);
         chart.Series(ChartRole::Lim1).AddXY(30000, 50);
         app_->measurement->peakResults.Set(1).peakTexts = {"1;1650.00;54.97;-9.50;64.47;0.00;POS;"};
-        Main().ProjectRows().SetValue(ProjectRow::Memo, "EUT 7, LISN: LISN_ANT.lsc");
-        Main().ProjectRows().SetValue(ProjectRow::Lisn, "LISN_ANT.lsc");
+        windows_->projectGridStrip->Rows().SetValue(ProjectRow::Memo, "EUT 7, LISN: LISN_ANT.lsc");
+        windows_->projectGridStrip->Rows().SetValue(ProjectRow::Lisn, "LISN_ANT.lsc");
     }
 
     ScriptedDialogs dialogs_;
@@ -102,7 +103,7 @@ TEST_F(ChartFilesApp, SaveBothWaysThenLoadAllAndRaw) {
     EXPECT_TRUE(app_->chart.Series(ChartRole::Set1).IsEmpty());
     EXPECT_TRUE(app_->measurement->peakResults.Set(1).peakLines.isEmpty());
     EXPECT_EQ(Find<QListWidget>("ListBox1")->count(), 0);  // the window's list too
-    EXPECT_EQ(Main().ProjectRows().Value(ProjectRow::Lisn), "none");
+    EXPECT_EQ(windows_->projectGridStrip->Rows().Value(ProjectRow::Lisn), "none");
 }
 
 TEST_F(ChartFilesApp, TheFileLabelsChooseTheDropTargetAndADropLoadsThere) {
@@ -180,7 +181,7 @@ TEST_F(ChartFilesApp, TheMetaDataWindowShowsTheFileAndPutsChosenValuesBack) {
     tree->setCurrentItem(proj, 0, QItemSelectionModel::ClearAndSelect);
     MainMessagePanel().ClearMessages();
     Form24().findChild<QPushButton*>("Button1")->click();
-    ValueListModel& grid = Main().ProjectRows();
+    ValueListModel& grid = windows_->projectGridStrip->Rows();
     EXPECT_EQ(grid.Value(ProjectRow::Lisn), "LISN_ANT.lsc");
     EXPECT_EQ(grid.Value(ProjectRow::Ant), "none");  // the LISN file's name holds "ANT": not its row
     EXPECT_EQ(grid.Value(ProjectRow::Memo), "EUT 7, LISN: LISN_ANT.lsc");

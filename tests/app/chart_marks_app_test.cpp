@@ -26,7 +26,6 @@
 #include "app/quorvel_app.h"
 #include "app_fixture.h"
 #include "core/decimal_separator.h"
-#include "core/main_window_rows.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/colours_window.h"
@@ -34,7 +33,9 @@
 #include "core/ui/options_window.h"
 #include "core/utils_waits.h"
 #include "measurement/measurement_context.h"
+#include "measurement/project_grid_rows.h"
 #include "measurement/projects.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
@@ -292,7 +293,7 @@ TEST_F(ChartMarksApp, KeysToggleAndDrawMargins) {
     // alone is not a margin.
     app_->projects->ValidateEdit(ProjectRow::Margin1, "6", false);
     app_->projects->ValidateEdit(ProjectRow::Margin2, "2,5", false);
-    Main().ProjectRows().SetValue(ProjectRow::Margin1, "30");
+    windows_->projectGridStrip->Rows().SetValue(ProjectRow::Margin1, "30");
     Panel().KeyAction(1)->trigger();  // Ctrl+L
     EXPECT_EQ(PanelLines().back(), MessageText(149));
     EXPECT_DOUBLE_EQ(Model().Series(ChartRole::Margin1).YValue(0), 54);

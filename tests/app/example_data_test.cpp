@@ -19,6 +19,7 @@
 #include "core/ui/main_window.h"
 #include "core/virtual_clock.h"
 #include "instruments/visa_binding.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "qstring_printer.h"
@@ -61,7 +62,7 @@ class ExampleDataTest : public ::testing::Test {
 
     MainWindow& Main() { return *windows_->mainWindow; }
     QAction* Menu(const char* name) { return Main().MenuAction(QString::fromLatin1(name)); }
-    QString Row(int row) { return Main().ProjectRows().Value(row); }
+    QString Row(int row) { return windows_->projectGridStrip->Rows().Value(row); }
 
     VirtualWaits waits_;  // the run's waits pass at once
     QTemporaryDir folder_;

@@ -32,6 +32,7 @@
 #include "measurement/peak_results.h"
 #include "measurement/project_state.h"
 #include "measurement/projects.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "qstring_printer.h"
 #include "results/results_context.h"
@@ -158,7 +159,7 @@ TEST_F(MainChartApp, UnitBoxesFollowTheUnitALimitFileSets) {
     auto* dbuv = Find<QCheckBox>("CheckBox29");
     auto* dbm = Find<QCheckBox>("CheckBox31");
     auto* dbpw = Find<QCheckBox>("CheckBox30");
-    ValueListModel& rows = Main().ProjectRows();
+    ValueListModel& rows = windows_->projectGridStrip->Rows();
     const struct {
         const char* limit;
         bool boxesShown;
@@ -405,7 +406,7 @@ TEST_F(MainChartApp, AxisArrowsScrollWithEnaArrowsAndStopAtOneKilohertz) {
 
 TEST_F(MainChartApp, UndoZoomUsesTheRowsAndTicksLogAgain) {
     Start();
-    ValueListModel& rows = Main().ProjectRows();
+    ValueListModel& rows = windows_->projectGridStrip->Rows();
     rows.SetValueOf("Chart Start[Hz]", "150000");
     rows.SetValueOf("Chart Stop[Hz]", "30000000");
     rows.SetValueOf("High[dBuV]", "90");
@@ -436,8 +437,8 @@ TEST_F(MainChartApp, CtrlJAndClrAll) {
     Find<QPushButton>("Button4")->click();
     EXPECT_TRUE(Model().Series(ChartRole::Set1).IsEmpty());
     EXPECT_TRUE(Model().Series(45).IsEmpty());
-    EXPECT_EQ(Main().ProjectRows().ValueOf("Limit1"), "none");
-    EXPECT_EQ(Main().ProjectRows().ValueOf("Margin2[dB]"), "0");
+    EXPECT_EQ(windows_->projectGridStrip->Rows().ValueOf("Limit1"), "none");
+    EXPECT_EQ(windows_->projectGridStrip->Rows().ValueOf("Margin2[dB]"), "0");
     EXPECT_EQ(app_->results->chartFades.Set1FadeList().size(), 1u);
 }
 
@@ -445,7 +446,7 @@ TEST_F(MainChartApp, CtrlJAndClrAll) {
 // under every language as they do in English.
 TEST_F(MainChartApp, ClrAllAndUndoZoomFindTheirRowsUnderEveryLanguage) {
     Start();
-    ValueListModel& rows = Main().ProjectRows();
+    ValueListModel& rows = windows_->projectGridStrip->Rows();
     const int fileRows[] = {ProjectRow::Limit1,      ProjectRow::Limit2,    ProjectRow::Cable,
                             ProjectRow::Lisn,        ProjectRow::Amp,       ProjectRow::Ant,
                             ProjectRow::Seg1Sweep,   ProjectRow::Seg2Sweep, ProjectRow::Seg1RealTime,

@@ -30,6 +30,7 @@
 #include "core/ui/message_panel_widget.h"
 #include "core/waits.h"
 #include "measurement/ui/peak_lists_panel.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
@@ -101,7 +102,7 @@ class MainWindowOnScreen : public ::testing::Test {
     MainWindow& Main() { return *windows_->mainWindow; }
     QScrollArea& Client() { return *qobject_cast<QScrollArea*>(Main().centralWidget()); }
     QWidget& Content() { return *Client().widget(); }
-    QWidget& Panel2() { return *Main().Controls().panel2; }
+    QWidget& Panel2() { return *Content().findChild<QWidget*>("Panel2"); }
     QRect InContent(const QWidget& w) { return QRect(w.mapTo(&Content(), QPoint(0, 0)), w.size()); }
     bool PanelHas(const QString& text) {
         for (const MessageLine& line : MainMessagePanel().Lines())
@@ -129,7 +130,7 @@ class MainWindowOnScreen : public ::testing::Test {
             EXPECT_TRUE(client.verticalScrollBar()->isVisible());
             EXPECT_EQ(client.verticalScrollBar()->maximum(), Content().height() - viewport.height());
         }
-        QTabWidget& pages = *Main().Controls().pageControl1;
+        QTabWidget& pages = *Panel2().findChild<QTabWidget*>("PageControl1");
         for (int page = 0; page < pages.count(); ++page) {
             pages.setCurrentIndex(page);
             Settle();
@@ -266,7 +267,7 @@ class ChartEdges : public ::testing::Test {
         MakeShownApp(app_, windows_, folder_);
         // 150 kHz to 30 MHz from the project rows; the text of the axis' end ("30.000 MHz")
         // stands centred on the plot's right edge.
-        ValueListModel& rows = windows_->mainWindow->ProjectRows();
+        ValueListModel& rows = windows_->projectGridStrip->Rows();
         rows.SetValueOf("Chart Start[Hz]", "150000");
         rows.SetValueOf("Chart Stop[Hz]", "30000000");
         Controls().undoZoom->click();

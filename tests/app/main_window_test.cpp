@@ -33,9 +33,10 @@
 #include "core/ui/main_window.h"
 #include "core/utils_os.h"
 #include "core/waits.h"
-#include "guarded_child.h"
 #include "datafiles/ui/table_editor_window.h"
+#include "guarded_child.h"
 #include "measurement/ui/peak_lists_panel.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/scripted_dialogs.h"
@@ -198,15 +199,16 @@ TEST_F(StartupFixture, StoredSettingsAreApplied) {
     EXPECT_FALSE(Main().MenuAction("ImportCSV1")->isVisible());
     EXPECT_FALSE(Find<QComboBox>("ComboBox4")->isHidden());
     // Real time on: the two real-time rows of the project grid are shown.
-    EXPECT_FALSE(Main().ProjectRows().Hidden(Main().RealtimeRows().set1Row));
+    EXPECT_FALSE(
+        windows_->projectGridStrip->Rows().Hidden(windows_->projectGridStrip->RealtimeRows().set1Row));
 }
 
 TEST_F(StartupFixture, DefaultsHideRealTimeRowsAndOfferImportCsv) {
     Start();
-    ValueListModel& rows = Main().ProjectRows();
+    ValueListModel& rows = windows_->projectGridStrip->Rows();
     EXPECT_EQ(rows.RowCount(), 31);
-    EXPECT_TRUE(rows.Hidden(Main().RealtimeRows().set1Row));
-    EXPECT_TRUE(rows.Hidden(Main().RealtimeRows().set2Row));
+    EXPECT_TRUE(rows.Hidden(windows_->projectGridStrip->RealtimeRows().set1Row));
+    EXPECT_TRUE(rows.Hidden(windows_->projectGridStrip->RealtimeRows().set2Row));
     EXPECT_EQ(rows.ValueOf("RBW [Hz]"), "9k");
     EXPECT_EQ(Main().CoverageRows().RowCount(), 14);
     EXPECT_TRUE(Main().MenuAction("ImportCSV1")->isVisible());

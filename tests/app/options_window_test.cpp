@@ -34,6 +34,7 @@
 #include "core/utils_waits.h"
 #include "core/virtual_clock.h"
 #include "instruments/families.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
@@ -318,9 +319,9 @@ TEST_F(OptionsFixture, RealTimeWinsOverTheSecondTraceStoredWithIt) {
     EXPECT_TRUE(Box(15)->isChecked());
     EXPECT_FALSE(Box(18)->isChecked());
     // The project grid shows the real-time rows.
-    const RealtimeRowIndex rt = Main().RealtimeRows();
-    EXPECT_FALSE(Main().ProjectRows().Hidden(rt.set1Row));
-    EXPECT_FALSE(Main().ProjectRows().Hidden(rt.set2Row));
+    const RealtimeRowIndex rt = windows_->projectGridStrip->RealtimeRows();
+    EXPECT_FALSE(windows_->projectGridStrip->Rows().Hidden(rt.set1Row));
+    EXPECT_FALSE(windows_->projectGridStrip->Rows().Hidden(rt.set2Row));
 }
 
 TEST_F(OptionsFixture, StoredSettingsThatAreOnRunTheirEffectsAtCreation) {
@@ -353,9 +354,9 @@ TEST_F(OptionsFixture, SettingsThatAreOffLeaveTheMainWindowAsItWasExceptRunBothS
     Panel().Controls().setLabel->click();
     EXPECT_FALSE(app_.results->chartMarks.ChartLabelSlots[1].transparent);
     EXPECT_FALSE(projectFiles_.calls.contains("FileDialogs 0"));
-    const RealtimeRowIndex rt = Main().RealtimeRows();
-    EXPECT_TRUE(Main().ProjectRows().Hidden(rt.set1Row));
-    EXPECT_TRUE(Main().ProjectRows().Hidden(rt.set2Row));
+    const RealtimeRowIndex rt = windows_->projectGridStrip->RealtimeRows();
+    EXPECT_TRUE(windows_->projectGridStrip->Rows().Hidden(rt.set1Row));
+    EXPECT_TRUE(windows_->projectGridStrip->Rows().Hidden(rt.set2Row));
 }
 
 // ---- The boxes -------------------------------------------------------------------------------
@@ -523,7 +524,7 @@ TEST_F(OptionsFixture, TheRunModeSwitchesAreUsableOnlyWhileNoRunIsActive) {
     }
 
     // "Calculate" disables Play without a run: the switches stay usable.
-    C().calculate->click();
+    Main().findChild<QPushButton*>("Button24")->click();
     ProcessMessages();
     EXPECT_FALSE(R().play->isEnabled());
     EXPECT_TRUE(Box(15)->isEnabled());
@@ -545,22 +546,22 @@ TEST_F(OptionsFixture, AnalyzerTypeReloadsAProjectsSegmentFilesOrShowsTheRemembe
     Start();
     // At creation the stored type "R" is selected, with no project loaded yet.
     EXPECT_TRUE(Find<QRadioButton>("RadioButton1")->isChecked());
-    const RealtimeRowIndex rt = Main().RealtimeRows();
-    EXPECT_EQ(Main().ProjectRows().Value(rt.set1Row), "r1.seg_rt");
+    const RealtimeRowIndex rt = windows_->projectGridStrip->RealtimeRows();
+    EXPECT_EQ(windows_->projectGridStrip->Rows().Value(rt.set1Row), "r1.seg_rt");
 
     projectFiles_.calls.clear();
     Click("RadioButton2");
     EXPECT_EQ(app_.core.settings.Ena_RTSA_Type, "S");
     EXPECT_EQ(projectFiles_.calls, QStringList{"Remembered S"});
-    EXPECT_EQ(Main().ProjectRows().Value(rt.set1Row), "s1.seg_rt");
-    EXPECT_EQ(Main().ProjectRows().Value(rt.set2Row), "s2.seg_rt");
+    EXPECT_EQ(windows_->projectGridStrip->Rows().Value(rt.set1Row), "s1.seg_rt");
+    EXPECT_EQ(windows_->projectGridStrip->Rows().Value(rt.set2Row), "s2.seg_rt");
 
     projectFiles_.loaded = true;
     projectFiles_.calls.clear();
     Click("RadioButton1");
     EXPECT_EQ(app_.core.settings.Ena_RTSA_Type, "R");
     EXPECT_EQ(projectFiles_.calls, QStringList{"Reload"});
-    EXPECT_EQ(Main().ProjectRows().Value(rt.set1Row), "s1.seg_rt");  // the reload's to set
+    EXPECT_EQ(windows_->projectGridStrip->Rows().Value(rt.set1Row), "s1.seg_rt");  // the reload's to set
 }
 
 // ---- Spin edits ------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "core/ui/main_window.h"
 #include "measurement/project_state.h"
 #include "measurement/projects.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/ui/labeled_edit.h"
@@ -91,8 +92,8 @@ class ReportApp : public ::testing::Test {
         set1.qpFreqs = {"1650.10"};
         set1.qpLevels = {"50.10"};
         app_->measurement->peakLists.RebuildPrintGrid();
-        Main().ProjectRows().SetValue(ProjectRow::Cable, "none");
-        Main().ProjectRows().SetValue(ProjectRow::Ant, "ant.ant");
+        windows_->projectGridStrip->Rows().SetValue(ProjectRow::Cable, "none");
+        windows_->projectGridStrip->Rows().SetValue(ProjectRow::Ant, "ant.ant");
         app_->projects->state.ProjectStampText = "[src demo.prj]";
     }
 

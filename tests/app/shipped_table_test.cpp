@@ -23,6 +23,7 @@
 #include "core/language_tools.h"
 #include "core/message_catalogue.h"
 #include "core/ui/main_window.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
@@ -210,7 +211,8 @@ TEST_F(ShippedTableTest, NoLanguageRaisesADoubletteOrSplitsTheKeysTheGridsShare)
               k.Margin2,      k.CableCor,     k.LisnCor,  k.AmpCor,    k.AntCor, k.Seg1Sweep, k.Seg2Sweep,
               k.Seg1RealTime, k.Seg2RealTime, k.Detector, k.Sweep,     k.Rbw,    k.DriftSpan, k.QpDwellTime,
               k.PreAmp,       k.Attenuator,   k.Report,   k.Impedance, k.Memo})
-            EXPECT_GT(Main().ProjectRows().FindRow(key), 0) << column << " " << key.toStdString();
+            EXPECT_GT(windows_->projectGridStrip->Rows().FindRow(key), 0)
+                << column << " " << key.toStdString();
         for (const QString& key : {k.Detector, k.Sweep, k.Rbw, k.DriftSpan, k.PreAmp, k.Attenuator, k.FreqA,
                                    k.CoverageCableCor, k.CoverageHigh})
             EXPECT_GT(Main().CoverageRows().FindRow(key), 0) << column << " " << key.toStdString();

@@ -20,14 +20,15 @@
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
 #include "core/data_file_listing.h"
-#include "core/main_window_rows.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/path_rules.h"
 #include "core/ui/main_window.h"
 #include "datafiles/datafiles_context.h"
 #include "datafiles/ui/table_editor_window.h"
+#include "measurement/project_grid_rows.h"
 #include "measurement/projects.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/value_list_model.h"
 #include "qstring_printer.h"
@@ -97,7 +98,7 @@ class StartupOrderTest : public ::testing::Test {
         loads_.windows = windows_.get();
     }
     MainWindow& Main() { return *windows_->mainWindow; }
-    ValueListModel& Grid() { return Main().ProjectRows(); }
+    ValueListModel& Grid() { return windows_->projectGridStrip->Rows(); }
     bool PanelHas(const QString& text) {
         for (const MessageLine& line : MainMessagePanel().Lines())
             if (line.text == text) return true;

@@ -22,6 +22,7 @@
 #include "core/ui/main_window.h"
 #include "datafiles/datafiles_context.h"
 #include "datafiles/ui/table_editor_window.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "qstring_printer.h"
@@ -48,7 +49,7 @@ class TableEditorAppTest : public ::testing::Test {
     QWidget* Editor() { return windows_->Window("Form3"); }
     QAction* Entry(const char* name) { return Main().MenuAction(QString::fromLatin1(name)); }
     QStringList CablePickList() {
-        ValueListModel& rows = Main().ProjectRows();
+        ValueListModel& rows = windows_->projectGridStrip->Rows();
         return rows.PickList(rows.FindRow("Cable Cor"));
     }
 

@@ -20,10 +20,10 @@
 
 #include "core/core_context.h"
 #include "core/language_table.h"
-#include "core/main_window_rows.h"
 #include "core/message_catalogue.h"
 #include "core/ui/colours_window.h"
 #include "core/ui/window_language_engine.h"
+#include "measurement/project_grid_rows.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/ui/labeled_edit.h"

@@ -24,6 +24,7 @@
 #include "core/ui/main_window.h"
 #include "core/virtual_clock.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "qstring_printer.h"
@@ -76,8 +77,8 @@ class PeakListWindowTest : public ::testing::Test {
         file.close();
         app_.measurement->segmentOps.LoadSegmentFile(SegmentTableId::Set1Segments, path);
         // The dwell and reference level the re-measurement reads.
-        windows_->mainWindow->ProjectRows().SetValueOf(app_.core.rowKeys.QpDwellTime, QStringLiteral("1"));
-        windows_->mainWindow->ProjectRows().SetValueOf(app_.core.rowKeys.High, QStringLiteral("80"));
+        windows_->projectGridStrip->Rows().SetValueOf(app_.core.rowKeys.QpDwellTime, QStringLiteral("1"));
+        windows_->projectGridStrip->Rows().SetValueOf(app_.core.rowKeys.High, QStringLiteral("80"));
     }
 
     struct RecordedExit : ProcessExit {

@@ -9,10 +9,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include "core/main_window_rows.h"
 #include "core/message_catalogue.h"
 #include "datafiles/data_file_env.h"
 #include "measurement/packages.h"
+#include "measurement/project_grid_rows.h"
 #include "measurement/projects.h"
 #include "platform/chart/chart_display_state.h"
 #include "platform/ini/ini_file.h"

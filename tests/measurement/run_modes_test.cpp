@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/main_window_rows.h"
+#include "measurement/project_grid_rows.h"
 #include "platform/ini/ini_file.h"
 #include "run_fixture.h"
 

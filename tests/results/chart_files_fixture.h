@@ -12,7 +12,6 @@
 
 #include "core/core_context.h"
 #include "core/decimal_separator.h"
-#include "core/main_window_rows.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/virtual_clock.h"
@@ -20,6 +19,7 @@
 #include "datafiles/editor_state.h"
 #include "instruments/instrument_context.h"
 #include "measurement/measurement_context.h"
+#include "measurement/project_grid_rows.h"
 #include "measurement/project_state.h"
 #include "measurement/projects.h"
 #include "panel_texts.h"

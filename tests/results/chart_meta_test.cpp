@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/main_window_rows.h"
+#include "measurement/project_grid_rows.h"
 #include "measurement/project_state.h"
 #include "platform/widgets/value_list_model.h"
 #include "qstring_printer.h"

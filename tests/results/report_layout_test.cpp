@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/main_window_rows.h"
+#include "measurement/project_grid_rows.h"
 #include "platform/widgets/string_grid.h"
 #include "qstring_printer.h"
 #include "results/report_layout.h"

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "core/main_window_rows.h"
+#include "measurement/project_grid_rows.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/string_grid.h"

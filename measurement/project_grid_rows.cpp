@@ -1,4 +1,4 @@
-#include "core/main_window_rows.h"
+#include "measurement/project_grid_rows.h"
 
 namespace quorvel {
 
