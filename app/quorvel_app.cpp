@@ -374,13 +374,6 @@ AppWindows::~AppWindows() {
     for (auto unset = unsets_.rbegin(); unset != unsets_.rend(); ++unset) (*unset)();
     // Set where the main window's areas and the project grid are placed.
     if (app_.projects) app_.projects->SetGrids(app_.projects->OwnGrid(), app_.projects->OwnCoverageGrid());
-    if (runStrip && &app_.core.runStrip.Get() == static_cast<RunStripLink*>(runStrip.get()))
-        app_.core.runStrip.Set(nullptr);
-    if (chartPanel && &app_.core.chartPanel.Get() == static_cast<ChartPanelLink*>(chartPanel.get()))
-        app_.core.chartPanel.Set(nullptr);
-    if (projectGridStrip &&
-        &app_.core.projectGrid.Get() == static_cast<ProjectGridLink*>(projectGridStrip.get()))
-        app_.core.projectGrid.Set(nullptr);
     // Windows inside the main window go with it; the rest after it.
     mainWindow.reset();
     owned_.clear();
@@ -748,6 +741,11 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         MainWindowContext{app.core, app.chart, messages, windows->coverageFrames_.get()});
     MainWindow& main = *windows->mainWindow;
     PlaceStrips(app, *windows, *windows->coverageFrames_);
+    windows->UnsetAtCloseIfStill(app.core.runStrip, static_cast<RunStripLink*>(windows->runStrip.get()));
+    windows->UnsetAtCloseIfStill(app.core.chartPanel,
+                                 static_cast<ChartPanelLink*>(windows->chartPanel.get()));
+    windows->UnsetAtCloseIfStill(app.core.projectGrid,
+                                 static_cast<ProjectGridLink*>(windows->projectGridStrip.get()));
     RunStrip& runStrip = *windows->runStrip;
     ChartPanel& chartPanel = *windows->chartPanel;
     // The EN 61000-4-20 window starts Timer1, whose first tick finishes the start-up (the last
