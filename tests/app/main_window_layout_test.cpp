@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +29,7 @@
 #include "core/message_catalogue.h"
 #include "core/settings_files.h"
 #include "core/ui/message_panel_widget.h"
+#include "core/ui/program_styles.h"
 #include "core/waits.h"
 #include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_strip.h"
@@ -363,6 +365,30 @@ TEST_F(ShownMainWindow, ViewBoxesHaveTheirColourSquares) {
             << s.box->objectName().toStdString() << " " << s.colour.name().toStdString();
     for (const auto& s : squares)
         EXPECT_FALSE(coloursLeftOf(c.viewCor).contains(s.colour.rgb())) << s.colour.name().toStdString();
+}
+
+// The four peak lists are filled with PeakListColour and write black on it, under a light and
+// under a dark style's colours.
+TEST_F(ShownMainWindow, PeakListsKeepTheirColourUnderEveryStyle) {
+    const PeakListsControls& p = windows_->peakLists->Controls();
+    p.peakList1->addItem(QStringLiteral("1  150kHz 40dBuV"));
+    const QPalette before = QApplication::palette();
+    for (const char* style : {"Windows10", "Carbon"}) {
+        SCOPED_TRACE(style);
+        const std::optional<ProgramStyleLook> look = LookOfProgramStyle(QString::fromLatin1(style));
+        ASSERT_TRUE(look.has_value());
+        QApplication::setPalette(look->palette);
+        for (QListWidget* list : {p.peakList1, p.peakList2, p.quasiPeakList1, p.quasiPeakList2}) {
+            EXPECT_EQ(list->palette().color(QPalette::Base).rgb(), PeakListColour)
+                << list->objectName().toStdString();
+            EXPECT_EQ(list->palette().color(QPalette::Text), QColor(Qt::black))
+                << list->objectName().toStdString();
+        }
+        // The shown Set1 list paints that fill below its entry.
+        const QImage shown = p.peakList1->grab().toImage();
+        EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() - 6), PeakListColour);
+    }
+    QApplication::setPalette(before);
 }
 
 // Status panel 6 holds the version text the About window writes at start-up, whole.
