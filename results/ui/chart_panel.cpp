@@ -257,38 +257,54 @@ void ChartPanel::BuildMarkerTab(const ChartModel& chart, const QAbstractButton& 
     });
     tab->setObjectName(QStringLiteral("TabSheet1"));
     c_.markerTab = tab;
-    auto* grid = new QGridLayout(tab);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(1);
-    // Left column: marker boxes; right column: the buttons and the delta markers.
-    grid->addWidget(MakeNamed<QLabel>(nullptr, "Label11", QStringLiteral("Marker")), 0, 0);
     c_.markerNumbers = MakeMarkerBox("CheckBox32", QStringLiteral("M#"));
     c_.markerNumbers->setToolTip(QStringLiteral("Select and click on chart for new marker"));
-    grid->addWidget(c_.markerNumbers, 1, 0);
     c_.markerShow = MakeMarkerBox("CheckBox33", QStringLiteral("show"));
     c_.markerShowOther = MakeMarkerBox("CheckBox34", QStringLiteral("show"));
-    grid->addWidget(c_.markerShow, 2, 0);
-    grid->addWidget(c_.markerShowOther, 2, 0);
     c_.vLine = MakeMarkerBox("CheckBox54", QStringLiteral("V Line"));
-    grid->addWidget(c_.vLine, 3, 0);
     c_.clearMarkers = MakeMarkerButton("Button2", QStringLiteral("Clear All"));
     c_.clearLastMarker = MakeMarkerButton("Button5", QStringLiteral("Clear Last"));
     c_.copyMarkers = MakeMarkerButton("Button10", QStringLiteral("Copy Markers"));
     c_.copyMarkers->setToolTip(QStringLiteral("Copy markers to peaks list"));
-    grid->addWidget(c_.clearMarkers, 0, 1);
-    grid->addWidget(c_.clearLastMarker, 1, 1);
-    grid->addWidget(c_.copyMarkers, 2, 1);
-    grid->setRowMinimumHeight(3, 20);
-    grid->addWidget(MakeNamed<QLabel>(nullptr, "Label6", QStringLiteral("\u0394 Marker")), 4, 1);
     c_.markerA = MakeMarkerBox("CheckBox47", QStringLiteral("Mkr A"));
     c_.markerB = MakeMarkerBox("CheckBox48", QStringLiteral("Mkr B"));
-    grid->addWidget(c_.markerA, 5, 1);
-    grid->addWidget(c_.markerB, 6, 1);
     c_.deltaMove = MakeMarkerBox("CheckBox49", QStringLiteral("Move"));
-    grid->addWidget(c_.deltaMove, 7, 1);
     c_.clearDelta = MakeMarkerButton("Button26", QStringLiteral("Clear \u0394Mrk"));
-    grid->addWidget(c_.clearDelta, 8, 1);
-    grid->setRowStretch(9, 1);
+    // One column on the left edge of "Copy Markers", top to bottom, each control the given number
+    // of pixels under the one before; the two "show" boxes share a place (one is shown).
+    const struct {
+        std::initializer_list<QWidget*> controls;
+        int gapAbove;
+    } kColumn[] = {
+        {{MakeNamed<QLabel>(nullptr, "Label11", QStringLiteral("Marker"))}, 0},
+        {{c_.markerNumbers}, 1},
+        {{c_.markerShow, c_.markerShowOther}, 1},
+        {{c_.vLine}, 1},
+        {{c_.clearMarkers}, 2},
+        {{c_.clearLastMarker}, 2},
+        {{c_.copyMarkers}, 2},
+        {{MakeNamed<QLabel>(nullptr, "Label6", QStringLiteral("\u0394 Marker"))}, 20},
+        {{c_.markerA}, 2},
+        {{c_.markerB}, 2},
+        {{c_.deltaMove}, 2},
+        {{c_.clearDelta}, 2},
+    };
+    auto* grid = new QGridLayout(tab);
+    markerColumn_ = grid;
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setSpacing(0);
+    int row = 0;
+    for (const auto& place : kColumn) {
+        if (place.gapAbove > 0) {
+            grid->setRowMinimumHeight(row, place.gapAbove);
+            if (*place.controls.begin() == c_.deltaMove) deltaMoveGapRow_ = row;
+            ++row;
+        }
+        for (QWidget* control : place.controls) grid->addWidget(control, row, 0, Qt::AlignLeft);
+        ++row;
+    }
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
     tab->SetFrameBottomControl(c_.clearDelta);
     connect(&set2, &QAbstractButton::toggled, tab, [tab] { tab->update(); });
 }
@@ -511,6 +527,8 @@ void ChartPanel::ApplyStartState(CoreContext& core) {
     c_.markerShowOther->hide();
     c_.markerShow->show();
     c_.deltaMove->setVisible(s.ENA_DELTABOXMOVE);
+    // Without "Move" its gap goes too: "Clear ΔMrk" stands 2 px under "Mkr B".
+    markerColumn_->setRowMinimumHeight(deltaMoveGapRow_, s.ENA_DELTABOXMOVE ? 2 : 0);
     c_.legend->setVisible(s.Chart1Legend);
 }
 

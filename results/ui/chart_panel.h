@@ -183,6 +183,8 @@ class ChartPanel : public QObject, public ChartPanelLink {
     // The labels' places as the construction made them, and the grid's row spacing then.
     std::array<ChartLabelBound, 4> chartLabelBounds_{};
     int fileNamesSpacing_ = 0;
+    QGridLayout* markerColumn_ = nullptr;  // the marker page's one column
+    int deltaMoveGapRow_ = 0;              // the gap above "Move" in it
 };
 
 }  // namespace quorvel

@@ -367,6 +367,57 @@ TEST_F(ShownMainWindow, ViewBoxesHaveTheirColourSquares) {
         EXPECT_FALSE(coloursLeftOf(c.viewCor).contains(s.colour.rgb())) << s.colour.name().toStdString();
 }
 
+// The marker page is one column on the left edge of "Copy Markers", each control the given number of
+// pixels under the one before; "Move" and its gap only with ENA_DELTABOXMOVE. The two "show" boxes
+// share a place.
+TEST_F(ShownMainWindow, MarkerPageIsOneColumnOnTheLeftEdgeOfCopyMarkers) {
+    for (bool move : {false, true}) {
+        SCOPED_TRACE(move);
+        if (move) {
+            windows_.reset();
+            app_.reset();
+            QFile ini(folder_.path() + "/emc_set.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[Option]\r\nENA_DELTABOXMOVE=1\r\n");
+            ini.close();
+            MakeShownApp(app_, windows_, folder_);
+        }
+        const ChartPanelControls& c = windows_->chartPanel->Controls();
+        ASSERT_TRUE(c.markerTab->isVisible());
+        QWidget* marker = c.markerTab->findChild<QLabel*>("Label11");
+        QWidget* delta = c.markerTab->findChild<QLabel*>("Label6");
+        const struct {
+            QWidget* control;
+            int gapAbove;
+        } column[] = {
+            {marker, 0},         {c.markerNumbers, 1},   {c.markerShow, 1},  {c.vLine, 1},
+            {c.clearMarkers, 2}, {c.clearLastMarker, 2}, {c.copyMarkers, 2}, {delta, 20},
+            {c.markerA, 2},      {c.markerB, 2},         {c.deltaMove, 2},   {c.clearDelta, 2},
+        };
+        const QWidget* above = nullptr;
+        for (const auto& [control, gap] : column) {
+            ASSERT_NE(control, nullptr);
+            const std::string name = control->objectName().toStdString();
+            if (control == c.deltaMove && !move) {
+                EXPECT_FALSE(control->isVisible());
+                continue;
+            }
+            EXPECT_TRUE(control->isVisible()) << name;
+            EXPECT_EQ(control->x(), c.copyMarkers->x()) << name;
+            if (above != nullptr) EXPECT_EQ(control->y() - (above->y() + above->height()), gap) << name;
+            above = control;
+        }
+        if (move) continue;
+        // With Set2 chosen CheckBox34 shows in the place of "show".
+        const QPoint show = c.markerShow->pos();
+        windows_->runStrip->Controls().set2Radio->click();
+        QApplication::sendPostedEvents();
+        ASSERT_TRUE(c.markerShowOther->isVisible());
+        EXPECT_EQ(c.markerShowOther->pos(), show);
+        windows_->runStrip->Controls().set1Radio->click();
+    }
+}
+
 // The four peak lists are filled with PeakListColour and write black on it, under a light and
 // under a dark style's colours.
 TEST_F(ShownMainWindow, PeakListsKeepTheirColourUnderEveryStyle) {
