@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,10 +39,12 @@ constexpr int kLongFileNameGap = 2;
 
 // Keeps the unit boxes ("dBm", "dBpW", "dBuV") in a row in the band above the plot, and the axis
 // boxes "log", "L" and "R" in the band below the frequency labels, when the chart changes size:
-// none of them covers an axis label or the plot.
+// none of them covers an axis label or the plot. The frequency axis' two arrows stand at the ends
+// of that lower band, the left one before "log", the right one before "R", under the axis' ends.
 class ChartSideBoxes : public QObject {
   public:
-    ChartSideBoxes(QWidget* chart, QList<QCheckBox*> boxes) : QObject(chart), chart_(chart), boxes_(boxes) {
+    ChartSideBoxes(QWidget* chart, QList<QCheckBox*> boxes, std::array<QWidget*, 2> arrows)
+        : QObject(chart), chart_(chart), boxes_(boxes), arrows_(arrows) {
         chart->installEventFilter(this);
         for (QCheckBox* box : boxes_) box->adjustSize();
     }
@@ -64,10 +67,14 @@ class ChartSideBoxes : public QObject {
         boxes_[5]->move(20, top);
         boxes_[3]->move(boxes_[5]->geometry().right() + 7, top);
         boxes_[4]->move(chart_->width() - boxes_[4]->width() - 2, top);
+        const int arrowTop = top + (boxes_[5]->height() - arrows_[0]->height()) / 2;
+        arrows_[0]->move(2, arrowTop);
+        arrows_[1]->move(boxes_[4]->x() - 4 - arrows_[1]->width(), arrowTop);
     }
 
     QWidget* chart_;
     QList<QCheckBox*> boxes_;
+    std::array<QWidget*, 2> arrows_;
 };
 
 // The colour squares beside one column of view boxes; each row lines up with its box. Painted
@@ -447,7 +454,18 @@ void ChartPanel::Build(CoreContext& core, ChartModel& chart) {
     c_.edgeRight = sideBox("CheckBox42", "R");
     c_.logAxis = sideBox("CheckBox2", "log");
     const QList<QCheckBox*> side{c_.unitDbm, c_.unitDbpw, c_.unitDbuv, c_.edgeLeft, c_.edgeRight, c_.logAxis};
-    new ChartSideBoxes(c_.chart1, side);
+    // The arrows scroll the frequency axis (MainChart binds them); hidden unless ENA_ARROWS.
+    const auto arrow = [this](const char* name, Qt::ArrowType type) {
+        auto* button = MakeNamed<QToolButton>(c_.chart1, name);
+        button->setArrowType(type);
+        button->setAutoRaise(true);
+        button->setFixedSize(16, 16);
+        button->hide();
+        return button;
+    };
+    c_.axisArrowLeft = arrow("AxisArrowLeft", Qt::LeftArrow);
+    c_.axisArrowRight = arrow("AxisArrowRight", Qt::RightArrow);
+    new ChartSideBoxes(c_.chart1, side, {c_.axisArrowLeft, c_.axisArrowRight});
     c_.chart1->axisRect()->setMinimumMargins(
         ChartMargins(*c_.chart1->xAxis, *c_.chart1->yAxis, c_.unitDbm->height()));
 

@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QToolTip>
 
 #include "app_fixture.h"
@@ -266,6 +267,11 @@ TEST_F(MainWindowOnScreen, NarrowScreenFitsTheRightHandPanelOnceAndStoresTheShif
 class ChartEdges : public ::testing::Test {
   protected:
     void SetUp() override {
+        // With the axis arrows shown.
+        QFile ini(folder_.path() + "/emc_set.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Option]\r\nENA_ARROWS=1\r\n");
+        ini.close();
         MakeShownApp(app_, windows_, folder_);
         // 150 kHz to 30 MHz from the project rows; the text of the axis' end ("30.000 MHz")
         // stands centred on the plot's right edge.
@@ -318,6 +324,51 @@ TEST_F(ChartEdges, UnitAndAxisBoxesCoverNoLabel) {
             for (int x = place.left(); x <= place.right(); ++x)
                 if (picture.pixel(x, y) != background) ++covered;
         EXPECT_EQ(covered, 0) << box->objectName().toStdString();
+    }
+}
+
+// The two axis arrows stand at the ends of the frequency axis, under its labels: they meet neither
+// each other nor a box, cover nothing the chart draws (labels, plot) and nothing covers them; they
+// keep so when the chart changes size.
+TEST_F(ChartEdges, AxisArrowsMeetNoBoxNoLabelAndNotEachOther) {
+    const ChartPanelControls& c = Controls();
+    ChartWidget* chart = c.chart1;
+    const QList<QWidget*> boxes{c.unitDbm, c.unitDbpw, c.unitDbuv, c.edgeLeft, c.edgeRight, c.logAxis};
+    for (const QSize window : {QSize(1400, 900), QSize(1000, 700)}) {
+        SCOPED_TRACE(window.width());
+        windows_->mainWindow->resize(window);
+        QApplication::sendPostedEvents();
+        const QImage picture = Picture();
+        ASSERT_EQ(picture.size(), chart->size());
+        const QRgb background = picture.pixel(picture.width() - 1, 0);
+        const QRect plot = chart->axisRect()->rect();
+        const QRect left = c.axisArrowLeft->geometry(), right = c.axisArrowRight->geometry();
+        EXPECT_FALSE(left.intersects(right));
+        // At the axis' ends: the left one before the plot's left edge, the right one reaching
+        // the plot's right edge.
+        EXPECT_LT(left.right(), plot.left());
+        EXPECT_GE(right.right(), plot.right());
+        for (QToolButton* arrow : {c.axisArrowLeft, c.axisArrowRight}) {
+            const std::string name = arrow->objectName().toStdString();
+            ASSERT_TRUE(arrow->isVisible()) << name;
+            const QRect place = arrow->geometry();
+            ASSERT_TRUE(picture.rect().contains(place)) << name;
+            for (QWidget* box : boxes)
+                EXPECT_FALSE(place.intersects(box->geometry()))
+                    << name << " " << box->objectName().toStdString();
+            for (QLabel* label : c.fileNameLabels)
+                EXPECT_FALSE(QRect(arrow->mapTo(windows_->mainWindow.get(), QPoint(0, 0)), place.size())
+                                 .intersects(QRect(label->mapTo(windows_->mainWindow.get(), QPoint(0, 0)),
+                                                   label->size())))
+                    << name << " " << label->objectName().toStdString();
+            int covered = 0;
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x)
+                    if (picture.pixel(x, y) != background) ++covered;
+            EXPECT_EQ(covered, 0) << name;
+            // A click at its middle reaches it.
+            EXPECT_EQ(chart->childAt(place.center()), arrow) << name;
+        }
     }
 }
 
