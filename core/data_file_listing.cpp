@@ -208,7 +208,7 @@ void DataFileListing::LeaveOut(const QString& path) {
     if (lineThisWalk_ || reported_.contains(path)) return;
     lineThisWalk_ = true;
     reported_.insert(path);
-    AddMessage(kMessageRed, MessageText(kLinkOutOfDataRootText) + path);
+    AddMessage(kMessageRed, MessageText(kLinkOutOfDataRootText) + QLatin1Char(' ') + path);
 }
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QTableView>
 
+#include "core/colour_settings.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/ui/main_window_widgets.h"
@@ -22,6 +23,15 @@ constexpr int kTitleBoxTop = 8;
 
 QListWidget* MakeList(const char* name, QWidget* parent) {
     return MakeNamed<QListWidget>(parent, name);
+}
+
+// Set on the lists themselves, the fill and text stay when a style changes the program's colours.
+void ColourPeakList(QListWidget* list) {
+    QPalette palette = list->palette();
+    const QColor fill = QColor::fromRgb(PeakListColour);
+    palette.setColor(QPalette::Base, fill);
+    palette.setColor(QPalette::Text, TextColourFor(fill));
+    list->setPalette(palette);
 }
 
 QTableView* MakePrintGridView(const char* name, QWidget* parent) {
@@ -121,6 +131,8 @@ void PeakListsPanel::ApplyStartState(const Settings& settings) {
     c_.quasiPeakList2->hide();
     c_.selectMaxPeaks1->show();
     c_.selectMaxPeaks2->hide();
+    for (QListWidget* list : {c_.peakList1, c_.quasiPeakList1, c_.peakList2, c_.quasiPeakList2})
+        ColourPeakList(list);
 
     SetUpPrintGrid(printGrid1_);
     SetUpPrintGrid(printGrid2_);

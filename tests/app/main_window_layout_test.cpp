@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -22,12 +23,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QToolTip>
 
 #include "app_fixture.h"
 #include "core/message_catalogue.h"
 #include "core/settings_files.h"
 #include "core/ui/message_panel_widget.h"
+#include "core/ui/program_styles.h"
 #include "core/waits.h"
 #include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_strip.h"
@@ -264,6 +267,11 @@ TEST_F(MainWindowOnScreen, NarrowScreenFitsTheRightHandPanelOnceAndStoresTheShif
 class ChartEdges : public ::testing::Test {
   protected:
     void SetUp() override {
+        // With the axis arrows shown.
+        QFile ini(folder_.path() + "/emc_set.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Option]\r\nENA_ARROWS=1\r\n");
+        ini.close();
         MakeShownApp(app_, windows_, folder_);
         // 150 kHz to 30 MHz from the project rows; the text of the axis' end ("30.000 MHz")
         // stands centred on the plot's right edge.
@@ -319,6 +327,51 @@ TEST_F(ChartEdges, UnitAndAxisBoxesCoverNoLabel) {
     }
 }
 
+// The two axis arrows stand at the ends of the frequency axis, under its labels: they meet neither
+// each other nor a box, cover nothing the chart draws (labels, plot) and nothing covers them; they
+// keep so when the chart changes size.
+TEST_F(ChartEdges, AxisArrowsMeetNoBoxNoLabelAndNotEachOther) {
+    const ChartPanelControls& c = Controls();
+    ChartWidget* chart = c.chart1;
+    const QList<QWidget*> boxes{c.unitDbm, c.unitDbpw, c.unitDbuv, c.edgeLeft, c.edgeRight, c.logAxis};
+    for (const QSize window : {QSize(1400, 900), QSize(1000, 700)}) {
+        SCOPED_TRACE(window.width());
+        windows_->mainWindow->resize(window);
+        QApplication::sendPostedEvents();
+        const QImage picture = Picture();
+        ASSERT_EQ(picture.size(), chart->size());
+        const QRgb background = picture.pixel(picture.width() - 1, 0);
+        const QRect plot = chart->axisRect()->rect();
+        const QRect left = c.axisArrowLeft->geometry(), right = c.axisArrowRight->geometry();
+        EXPECT_FALSE(left.intersects(right));
+        // At the axis' ends: the left one before the plot's left edge, the right one reaching
+        // the plot's right edge.
+        EXPECT_LT(left.right(), plot.left());
+        EXPECT_GE(right.right(), plot.right());
+        for (QToolButton* arrow : {c.axisArrowLeft, c.axisArrowRight}) {
+            const std::string name = arrow->objectName().toStdString();
+            ASSERT_TRUE(arrow->isVisible()) << name;
+            const QRect place = arrow->geometry();
+            ASSERT_TRUE(picture.rect().contains(place)) << name;
+            for (QWidget* box : boxes)
+                EXPECT_FALSE(place.intersects(box->geometry()))
+                    << name << " " << box->objectName().toStdString();
+            for (QLabel* label : c.fileNameLabels)
+                EXPECT_FALSE(QRect(arrow->mapTo(windows_->mainWindow.get(), QPoint(0, 0)), place.size())
+                                 .intersects(QRect(label->mapTo(windows_->mainWindow.get(), QPoint(0, 0)),
+                                                   label->size())))
+                    << name << " " << label->objectName().toStdString();
+            int covered = 0;
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x)
+                    if (picture.pixel(x, y) != background) ++covered;
+            EXPECT_EQ(covered, 0) << name;
+            // A click at its middle reaches it.
+            EXPECT_EQ(chart->childAt(place.center()), arrow) << name;
+        }
+    }
+}
+
 // ---- The view boxes' colour squares ----------------------------------------------------------
 
 class ShownMainWindow : public ::testing::Test {
@@ -363,6 +416,81 @@ TEST_F(ShownMainWindow, ViewBoxesHaveTheirColourSquares) {
             << s.box->objectName().toStdString() << " " << s.colour.name().toStdString();
     for (const auto& s : squares)
         EXPECT_FALSE(coloursLeftOf(c.viewCor).contains(s.colour.rgb())) << s.colour.name().toStdString();
+}
+
+// The marker page is one column on the left edge of "Copy Markers", each control the given number of
+// pixels under the one before; "Move" and its gap only with ENA_DELTABOXMOVE. The two "show" boxes
+// share a place.
+TEST_F(ShownMainWindow, MarkerPageIsOneColumnOnTheLeftEdgeOfCopyMarkers) {
+    for (bool move : {false, true}) {
+        SCOPED_TRACE(move);
+        if (move) {
+            windows_.reset();
+            app_.reset();
+            QFile ini(folder_.path() + "/emc_set.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[Option]\r\nENA_DELTABOXMOVE=1\r\n");
+            ini.close();
+            MakeShownApp(app_, windows_, folder_);
+        }
+        const ChartPanelControls& c = windows_->chartPanel->Controls();
+        ASSERT_TRUE(c.markerTab->isVisible());
+        QWidget* marker = c.markerTab->findChild<QLabel*>("Label11");
+        QWidget* delta = c.markerTab->findChild<QLabel*>("Label6");
+        const struct {
+            QWidget* control;
+            int gapAbove;
+        } column[] = {
+            {marker, 0},         {c.markerNumbers, 1},   {c.markerShow, 1},  {c.vLine, 1},
+            {c.clearMarkers, 2}, {c.clearLastMarker, 2}, {c.copyMarkers, 2}, {delta, 20},
+            {c.markerA, 2},      {c.markerB, 2},         {c.deltaMove, 2},   {c.clearDelta, 2},
+        };
+        const QWidget* above = nullptr;
+        for (const auto& [control, gap] : column) {
+            ASSERT_NE(control, nullptr);
+            const std::string name = control->objectName().toStdString();
+            if (control == c.deltaMove && !move) {
+                EXPECT_FALSE(control->isVisible());
+                continue;
+            }
+            EXPECT_TRUE(control->isVisible()) << name;
+            EXPECT_EQ(control->x(), c.copyMarkers->x()) << name;
+            if (above != nullptr) EXPECT_EQ(control->y() - (above->y() + above->height()), gap) << name;
+            above = control;
+        }
+        if (move) continue;
+        // With Set2 chosen CheckBox34 shows in the place of "show".
+        const QPoint show = c.markerShow->pos();
+        windows_->runStrip->Controls().set2Radio->click();
+        QApplication::sendPostedEvents();
+        ASSERT_TRUE(c.markerShowOther->isVisible());
+        EXPECT_EQ(c.markerShowOther->pos(), show);
+        windows_->runStrip->Controls().set1Radio->click();
+    }
+}
+
+// The four peak lists are filled with PeakListColour and write black on it, under a light and
+// under a dark style's colours.
+TEST_F(ShownMainWindow, PeakListsKeepTheirColourUnderEveryStyle) {
+    const PeakListsControls& p = windows_->peakLists->Controls();
+    p.peakList1->addItem(QStringLiteral("1  150kHz 40dBuV"));
+    const QPalette before = QApplication::palette();
+    for (const char* style : {"Windows10", "Carbon"}) {
+        SCOPED_TRACE(style);
+        const std::optional<ProgramStyleLook> look = LookOfProgramStyle(QString::fromLatin1(style));
+        ASSERT_TRUE(look.has_value());
+        QApplication::setPalette(look->palette);
+        for (QListWidget* list : {p.peakList1, p.peakList2, p.quasiPeakList1, p.quasiPeakList2}) {
+            EXPECT_EQ(list->palette().color(QPalette::Base).rgb(), PeakListColour)
+                << list->objectName().toStdString();
+            EXPECT_EQ(list->palette().color(QPalette::Text), QColor(Qt::black))
+                << list->objectName().toStdString();
+        }
+        // The shown Set1 list paints that fill below its entry.
+        const QImage shown = p.peakList1->grab().toImage();
+        EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() - 6), PeakListColour);
+    }
+    QApplication::setPalette(before);
 }
 
 // Status panel 6 holds the version text the About window writes at start-up, whole.

@@ -230,7 +230,7 @@ TEST_F(CoverageFixture, StopBeepsAndWritesTheFile) {
 
 // Locales whose long time format carries the zone ("H:mm:ss (t)" in Spain, "APh:mm:ss [t]" in
 // Hong Kong, "HH:mm:ss, t" in Belarus) give times without it: no brackets or trailing comma in
-// the memo's times or the KML file's name.
+// the memo's times or the KML file's name. Only a separator between two fields becomes ":".
 TEST_F(CoverageFixture, TimesLeaveOutTheZoneOfTheLocaleFormat) {
     const struct {
         QLocale locale;
@@ -244,6 +244,11 @@ TEST_F(CoverageFixture, TimesLeaveOutTheZoneOfTheLocaleFormat) {
         {QLocale(QLocale::Cantonese, QLocale::HongKong), "out_20261213_AM51044.kml", "AM5:10:44: A "},
         {QLocale(QLocale::Belarusian, QLocale::Belarus), "out_131226_051044.kml", "05:10:44: A "},
         {QLocale(QLocale::Albanian, QLocale::Albania), "out_131226_51044_AM.kml", "5:10:44 AM: A "},
+        // A "." that ends a word stays: "H:mm:ss 'ч'." and "'kl'. HH:mm:ss"; "H.mm.ss" takes ":".
+        {QLocale(QLocale::Bulgarian, QLocale::Bulgaria), "out_131226_г_51044_ч.kml", "5:10:44 ч.: A "},
+        {QLocale(QLocale::NorwegianNynorsk, QLocale::Norway), "out_13122026_kl_051044.kml",
+         "kl. 05:10:44: A "},
+        {QLocale(QLocale::Finnish, QLocale::Finland), "out_13122026_51044.kml", "5:10:44: A "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
