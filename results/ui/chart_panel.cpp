@@ -432,6 +432,9 @@ void ChartPanel::Build(CoreContext& core, ChartModel& chart) {
     c_.logAxis = sideBox("CheckBox2", "log");
     const QList<QCheckBox*> side{c_.unitDbm, c_.unitDbpw, c_.unitDbuv, c_.edgeLeft, c_.edgeRight, c_.logAxis};
     new ChartSideBoxes(c_.chart1, side);
+    // Tab as they stand: the units at the top, then "log", "L" and "R" along the bottom.
+    QWidget::setTabOrder(c_.unitDbuv, c_.logAxis);
+    QWidget::setTabOrder(c_.logAxis, c_.edgeLeft);
     c_.chart1->axisRect()->setMinimumMargins(
         ChartMargins(*c_.chart1->xAxis, *c_.chart1->yAxis, c_.unitDbm->height()));
 

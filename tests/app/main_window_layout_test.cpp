@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QProcess>
@@ -34,6 +35,7 @@
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
+#include "qstring_printer.h"
 #include "results/ui/chart_panel.h"
 #include "results/ui/chart_pictures.h"
 
@@ -415,6 +417,56 @@ TEST_F(ShownMainWindow, HintsOfEveryWindowLastFiveSeconds) {
     }
     QToolTip::hideText();
     EXPECT_GT(windowsWithHints.size(), 3);
+}
+
+// Tab walks the main window's controls as they are laid out: the top strip left to right, the
+// chart panel, the right-hand panel from the project grid down to the marker page, then "Beep",
+// the messages and the peak lists; from the last it comes back to "Prescan". The client area's
+// scroll area is no stop of its own: the window opens with "Prescan" focused.
+TEST_F(ShownMainWindow, TabFollowsTheLayout) {
+    MainWindow& main = *windows_->mainWindow;
+    // The page control's tabs go by the page control's name.
+    const auto name = [](const QWidget* w) {
+        return qobject_cast<const QTabBar*>(w) ? w->parentWidget()->objectName() : w->objectName();
+    };
+    QStringList chain;
+    for (QWidget* w = main.nextInFocusChain(); w != &main; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr && w->isVisibleTo(&main) &&
+            w->isEnabled())
+            chain << name(w);
+    const QStringList layout = {
+        // The run strip: "Prescan" and its rate, Play, "Set1"/"Set2", the VBW choice "auto"/"1:3",
+        // "ND" and "D"; the language box.
+        "CheckBox52", "Edit7", "BitBtn1", "RadioButton1", "RadioButton2", "RadioButton6", "RadioButton7",
+        "CheckBox35", "CheckBox50", "ComboBox6",
+        // The chart panel: the read-outs, the unit boxes at the chart's top, "log", "L" and "R"
+        // along its bottom, the buttons and switches under it.
+        "Edit1", "Edit2", "Edit3", "CheckBox31", "CheckBox30", "CheckBox29", "CheckBox2", "CheckBox41",
+        "CheckBox42", "Button3", "Button12", "Button13", "Button4", "Button23", "Button8", "Button6",
+        "Button25", "CheckBox3", "CheckBox20", "CheckBox23", "CheckBox15", "CheckBox12", "CheckBox11",
+        "CheckBox53",
+        // The right-hand panel: the project grid and its buttons, the view boxes column by column,
+        // "Segm.", the page control and its "Marker" page.
+        "ValueListEditor1", "Button18", "Button15", "Button19", "CheckBox4", "CheckBox5", "CheckBox6",
+        "CheckBox7", "CheckBox9", "CheckBox10", "CheckBox13", "CheckBox14", "CheckBox8", "CheckBox25",
+        "CheckBox26", "CheckBox27", "CheckBox28", "CheckBox40", "CheckBox24", "PageControl1", "CheckBox32",
+        "CheckBox33", "CheckBox54", "Button2", "Button5", "Button10", "CheckBox47", "CheckBox48", "Button26",
+        // The bottom strip: "Beep" over the messages, the peaks group's spin button and "select"
+        // box over its list, the quasi-peak list.
+        "CheckBox17", "RichEdit1", "SpinButton2Up", "SpinButton2Down", "CheckBox18", "ListBox1", "ListBox2"};
+    EXPECT_EQ(chain, layout);
+
+    // The window opens on "Prescan", and Tab from the last control comes back to it.
+    QApplication::setActiveWindow(&main);
+    QApplication::sendPostedEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(name(QApplication::focusWidget()), "CheckBox52");
+    QWidget* last = main.findChild<QWidget*>(layout.back());
+    last->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(last, &tab);
+    EXPECT_EQ(name(QApplication::focusWidget()), "CheckBox52");
 }
 
 // The language box shows each language by its picture, 25 px wide, and draws no text.
