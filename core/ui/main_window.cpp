@@ -143,6 +143,9 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     // focused control, not the scroll bars.
     scrollArea_->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(scrollArea_);
+    // The project grid's pop-up file list lies over the client area, outside its layout, so that
+    // it has the window's room rather than the right-hand panel's.
+    areas_[MainArea::ProjectGridPopup] = Area(scrollArea_);
     BuildStatusBar();
 
     coverageFrames_ = ctx_.coverageFrames ? ctx_.coverageFrames : &noCoverageFrames_;
