@@ -223,7 +223,7 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);
     for (QWidget* group : windows.peakLists->Widgets()) main.PlaceArea(MainArea::PeakLists, group);
     main.PlaceArea(MainArea::ProjectGridButtons, coverage.MakeReadLevelsButton(app.core.state.DeveloperMode));
-    // The grid's pop-up file list above all the right-hand panel holds.
+    // The grid's pop-up file list over the client area.
     main.PlaceArea(MainArea::ProjectGridPopup, windows.projectGridStrip->FileList());
 }
 

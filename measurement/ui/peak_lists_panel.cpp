@@ -97,17 +97,19 @@ void PeakListsPanel::Build() {
     QGroupBox* peaks = c_.peaksGroup;
     auto* peaksLayout = new QVBoxLayout(peaks);
     peaksLayout->setContentsMargins(4, 14, 4, 4);
+    // Made in the order they stand, which Tab follows: the spin button and the "select" boxes at
+    // the group's top, left to right, then the lists under them.
+    QWidget* spin2 = MakeSpinButton("SpinButton2", peaks, &c_.peakCountUp, &c_.peakCountDown);
+    spin2->setFixedSize(17, 21);
+    c_.selectMaxPeaks1 = MakeNamed<QCheckBox>(peaks, "CheckBox18", QStringLiteral("select 6 maxpeaks"));
+    c_.selectMaxPeaks2 = MakeNamed<QCheckBox>(peaks, "CheckBox19", QStringLiteral("select 6 maxpeaks"));
+    new TitleBoxPlacer(peaks, {c_.selectMaxPeaks1, c_.selectMaxPeaks2, spin2});
     c_.peakList1 = MakeList("ListBox1", peaks);
     c_.peakList2 = MakeList("ListBox7", peaks);
     peaksLayout->addWidget(c_.peakList1);
     peaksLayout->addWidget(c_.peakList2);
     for (const char* name : {"ListBox3", "ListBox4", "ListBox5", "ListBox6"}) MakeList(name, peaks)->hide();
     c_.printGridView1 = MakePrintGridView("StringGrid1", peaks);
-    c_.selectMaxPeaks1 = MakeNamed<QCheckBox>(peaks, "CheckBox18", QStringLiteral("select 6 maxpeaks"));
-    c_.selectMaxPeaks2 = MakeNamed<QCheckBox>(peaks, "CheckBox19", QStringLiteral("select 6 maxpeaks"));
-    QWidget* spin2 = MakeSpinButton("SpinButton2", peaks, &c_.peakCountUp, &c_.peakCountDown);
-    spin2->setFixedSize(17, 21);
-    new TitleBoxPlacer(peaks, {c_.selectMaxPeaks1, c_.selectMaxPeaks2, spin2});
 
     c_.quasiPeakGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox5", QStringLiteral("Quasi-Peak Measurement"));
     QGroupBox* quasi = c_.quasiPeakGroup;

@@ -466,6 +466,9 @@ void ChartPanel::Build(CoreContext& core, ChartModel& chart) {
     c_.axisArrowLeft = arrow("AxisArrowLeft", Qt::LeftArrow);
     c_.axisArrowRight = arrow("AxisArrowRight", Qt::RightArrow);
     new ChartSideBoxes(c_.chart1, side, {c_.axisArrowLeft, c_.axisArrowRight});
+    // Tab as they stand: the units at the top, then "log", "L" and "R" along the bottom.
+    QWidget::setTabOrder(c_.unitDbuv, c_.logAxis);
+    QWidget::setTabOrder(c_.logAxis, c_.edgeLeft);
     c_.chart1->axisRect()->setMinimumMargins(
         ChartMargins(*c_.chart1->xAxis, *c_.chart1->yAxis, c_.unitDbm->height()));
 

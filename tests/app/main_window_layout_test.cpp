@@ -9,12 +9,17 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -32,11 +37,14 @@
 #include "core/ui/message_panel_widget.h"
 #include "core/ui/program_styles.h"
 #include "core/waits.h"
+#include "measurement/project_state.h"
 #include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
+#include "platform/widgets/ui/value_list_editor.h"
+#include "qstring_printer.h"
 #include "results/ui/chart_panel.h"
 #include "results/ui/chart_pictures.h"
 
@@ -174,6 +182,62 @@ class MainWindowOnScreen : public ::testing::Test {
                     << shown[i]->objectName().toStdString() << " on " << shown[j]->objectName().toStdString();
     }
 
+    // Empty data files under the data-file folder.
+    void WriteDataFiles(const QStringList& files) {
+        for (const QString& file : files) {
+            const QString path = folder_.path() + "/src/" + file;
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile data(path);
+            ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        }
+    }
+    // A right click on the project grid's row holding `file`, and "Edit" in the menu it offers:
+    // the pop-up file list, when shown.
+    QListWidget* OpenFileListOf(int row, const QString& file) {
+        ProjectGridStrip& strip = *windows_->projectGridStrip;
+        strip.Rows().SetValue(row, file);
+        ValueListEditor& grid = *strip.Controls().valueListEditor1;
+        const int viewRow = ValueListEditor::ViewRow(row);
+        const QPoint at(grid.columnViewportPosition(0) + 5,
+                        grid.rowViewportPosition(viewRow) + grid.rowHeight(viewRow) / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &press);
+        auto* menu = grid.findChild<QMenu*>("PopupMenu4");
+        if (menu == nullptr || !menu->isVisible()) return nullptr;
+        QAction* edit = menu->findChild<QAction*>("Edit6");
+        menu->hide();
+        if (edit == nullptr) return nullptr;
+        edit->trigger();
+        Settle();
+        QListWidget* list = strip.Controls().popupFileList;
+        return list->isVisible() ? list : nullptr;
+    }
+    // The list shows the files' whole paths, in the order of their names, lies whole inside the
+    // window's client area, on top there, with a row for each file, and is wide enough for each
+    // path (where the window is narrower than the paths, it scrolls sideways instead).
+    void ExpectFileListReadable(QListWidget& list, const QStringList& files, bool wholePaths = true) {
+        QStringList shown;
+        for (int i = 0; i < list.count(); ++i) shown << list.item(i)->text();
+        QStringList expected;
+        for (const QString& file : files) expected << folder_.path() + "/src/" + file;
+        std::sort(expected.begin(), expected.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        EXPECT_EQ(shown, expected);
+        const QRect client = Main().centralWidget()->geometry();
+        const QRect place(list.mapTo(&Main(), QPoint(0, 0)), list.size());
+        EXPECT_TRUE(client.contains(place))
+            << place.x() << "," << place.y() << " " << place.width() << "x" << place.height() << " in "
+            << client.width() << "x" << client.height();
+        EXPECT_EQ(Main().childAt(place.center()), list.viewport());
+        for (int i = 0; i < list.count(); ++i)
+            EXPECT_LT(list.visualItemRect(list.item(i)).bottom(), list.viewport()->height()) << i;
+        if (!wholePaths) return;
+        EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+        for (int i = 0; i < list.count(); ++i)
+            EXPECT_LE(list.fontMetrics().horizontalAdvance(shown[i]), list.viewport()->width()) << i;
+    }
+
     QTemporaryDir folder_;
     std::unique_ptr<AppContext> app_;
     std::unique_ptr<AppWindows> windows_;  // before the context it works on
@@ -221,6 +285,27 @@ TEST_P(ScreenWidths, RightHandPanelIsReachableInEnglishAndGerman) {
     }
 }
 
+// "Edit" on a project row whose file has namesakes in two folders lists them in the pop-up list:
+// the list lies whole inside the window, over everything in it, and is wide enough for each
+// whole path, so that the folders tell the namesakes apart.
+TEST_P(ScreenWidths, ProjectGridFileListLiesInsideTheWindow) {
+    const ScreenSize screen = GetParam();
+    if (!RunningOn(screen)) {
+        RunOnScreen(screen);
+        return;
+    }
+    const QStringList namesakes = {"limits/CISPR 32 (EN 55032) class B/emission.lim",
+                                   "limits/CISPR 22 (EN 55022) class B old/emission.lim"};
+    WriteDataFiles(namesakes);
+    for (const char* language : {"EN", "DE"}) {
+        SCOPED_TRACE(language);
+        Start(QStringLiteral("[Option]\r\nLanguage=%1\r\n").arg(QLatin1String(language)).toUtf8());
+        QListWidget* list = OpenFileListOf(ProjectRow::Limit1, namesakes[0]);
+        ASSERT_NE(list, nullptr);
+        ExpectFileListReadable(*list, namesakes);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Laptops, ScreenWidths,
                          ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1300, 768},
                                            ScreenSize{1366, 768}, ScreenSize{1440, 900},
@@ -260,6 +345,29 @@ TEST_F(MainWindowOnScreen, NarrowScreenFitsTheRightHandPanelOnceAndStoresTheShif
     EXPECT_EQ(app_->core.settings.HighDpi_Shift, z);
     EXPECT_FALSE(PanelHasLineStarting(MessageText(311) + " :"));
     ExpectRightHandPanelReachable();
+}
+
+// The shown list stays whole inside the window when the window gets smaller, and goes back to its
+// place when the window has the room again.
+TEST_F(MainWindowOnScreen, ProjectGridFileListFollowsTheWindowSize) {
+    const QStringList namesakes = {"a/x.lim", "b/x.lim"};
+    WriteDataFiles(namesakes);
+    Start({});
+    Main().setWindowState(Qt::WindowNoState);
+    Main().setMinimumSize(0, 0);
+    Main().resize(1200, 800);
+    Settle();
+    QListWidget* list = OpenFileListOf(ProjectRow::Limit1, namesakes[0]);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->mapTo(Main().centralWidget(), QPoint(0, 0)), QPoint(300, 300));
+    for (const QSize size : {QSize(700, 450), QSize(400, 300), QSize(1200, 800)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        Main().resize(size);
+        Settle();
+        ASSERT_EQ(Main().size(), size);
+        ExpectFileListReadable(*list, namesakes, size.width() >= 700);
+    }
+    EXPECT_EQ(list->mapTo(Main().centralWidget(), QPoint(0, 0)), QPoint(300, 300));
 }
 
 // ---- The chart's edges ---------------------------------------------------------------------
@@ -543,6 +651,56 @@ TEST_F(ShownMainWindow, HintsOfEveryWindowLastFiveSeconds) {
     }
     QToolTip::hideText();
     EXPECT_GT(windowsWithHints.size(), 3);
+}
+
+// Tab walks the main window's controls as they are laid out: the top strip left to right, the
+// chart panel, the right-hand panel from the project grid down to the marker page, then "Beep",
+// the messages and the peak lists; from the last it comes back to "Prescan". The client area's
+// scroll area is no stop of its own: the window opens with "Prescan" focused.
+TEST_F(ShownMainWindow, TabFollowsTheLayout) {
+    MainWindow& main = *windows_->mainWindow;
+    // The page control's tabs go by the page control's name.
+    const auto name = [](const QWidget* w) {
+        return qobject_cast<const QTabBar*>(w) ? w->parentWidget()->objectName() : w->objectName();
+    };
+    QStringList chain;
+    for (QWidget* w = main.nextInFocusChain(); w != &main; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr && w->isVisibleTo(&main) &&
+            w->isEnabled())
+            chain << name(w);
+    const QStringList layout = {
+        // The run strip: "Prescan" and its rate, Play, "Set1"/"Set2", the VBW choice "auto"/"1:3",
+        // "ND" and "D"; the language box.
+        "CheckBox52", "Edit7", "BitBtn1", "RadioButton1", "RadioButton2", "RadioButton6", "RadioButton7",
+        "CheckBox35", "CheckBox50", "ComboBox6",
+        // The chart panel: the read-outs, the unit boxes at the chart's top, "log", "L" and "R"
+        // along its bottom, the buttons and switches under it.
+        "Edit1", "Edit2", "Edit3", "CheckBox31", "CheckBox30", "CheckBox29", "CheckBox2", "CheckBox41",
+        "CheckBox42", "Button3", "Button12", "Button13", "Button4", "Button23", "Button8", "Button6",
+        "Button25", "CheckBox3", "CheckBox20", "CheckBox23", "CheckBox15", "CheckBox12", "CheckBox11",
+        "CheckBox53",
+        // The right-hand panel: the project grid and its buttons, the view boxes column by column,
+        // "Segm.", the page control and its "Marker" page.
+        "ValueListEditor1", "Button18", "Button15", "Button19", "CheckBox4", "CheckBox5", "CheckBox6",
+        "CheckBox7", "CheckBox9", "CheckBox10", "CheckBox13", "CheckBox14", "CheckBox8", "CheckBox25",
+        "CheckBox26", "CheckBox27", "CheckBox28", "CheckBox40", "CheckBox24", "PageControl1", "CheckBox32",
+        "CheckBox33", "CheckBox54", "Button2", "Button5", "Button10", "CheckBox47", "CheckBox48", "Button26",
+        // The bottom strip: "Beep" over the messages, the peaks group's spin button and "select"
+        // box over its list, the quasi-peak list.
+        "CheckBox17", "RichEdit1", "SpinButton2Up", "SpinButton2Down", "CheckBox18", "ListBox1", "ListBox2"};
+    EXPECT_EQ(chain, layout);
+
+    // The window opens on "Prescan", and Tab from the last control comes back to it.
+    QApplication::setActiveWindow(&main);
+    QApplication::sendPostedEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(name(QApplication::focusWidget()), "CheckBox52");
+    QWidget* last = main.findChild<QWidget*>(layout.back());
+    last->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(last, &tab);
+    EXPECT_EQ(name(QApplication::focusWidget()), "CheckBox52");
 }
 
 // The language box shows each language by its picture, 25 px wide, and draws no text.
