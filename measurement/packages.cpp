@@ -137,9 +137,12 @@ void Projects::SavePackage(PackageKind kind) {
 
 void Projects::LoadPackage(PackageKind kind) {
     // A calibration or test reads the immunity rows while it runs (they are locked then): no
-    // package is loaded into them, and the window's messages stay.
+    // package is loaded into them, and the window's messages stay. The immunity window covers the
+    // main window's messages, so it says so in its own as well.
     if (kind == PackageKind::Immunity && immunity->RowsLocked()) {
-        AddMessage(kMessageRed, MessageText(project_text::kImmunityPackageRefused));
+        const QString refused = MessageText(project_text::kImmunityPackageRefused);
+        AddMessage(kMessageRed, refused);
+        immunity->AddMemoLine(refused);
         return;
     }
     const PackageKindLayout& layout = PackageLayout(kind);

@@ -9,13 +9,16 @@
 #include <dlfcn.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <string>
@@ -45,6 +48,7 @@ using namespace quorvel;
 namespace {
 
 constexpr const char* kDsa = "TCPIP0::rigol-dsa815::INSTR";
+constexpr const char* kSsg = "TCPIP0::ssg5083::INSTR";
 // The Mode entries a user sees ("ClickRate" is hidden, and a hidden entry reads as disabled).
 const char* const kModeEntries[] = {"EMC1", "Power1", "G1", "Immunity1"};
 
@@ -82,13 +86,21 @@ class ImmunityAppTest : public ::testing::Test {
     QToolButton* GeneratorButton(int n) {
         return windows_->Window("Form31")->findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(n));
     }
-    // A click that arrives although the button is disabled (queued before it was): the handler
-    // itself must refuse what it cannot do now.
+    // A click that arrives although the button is disabled (queued before it was), or its window
+    // is (a covered mode window): the handler itself must refuse what it cannot do now.
     static void ForceClick(QAbstractButton* button) {
-        const bool enabled = button->isEnabled();
-        button->setEnabled(true);
+        std::vector<QWidget*> disabled;
+        for (QWidget* w = button; w != nullptr; w = w->parentWidget())
+            if (w->testAttribute(Qt::WA_ForceDisabled)) disabled.push_back(w);
+        for (QWidget* w : disabled) w->setEnabled(true);
         button->click();
-        button->setEnabled(enabled);
+        for (QWidget* w : disabled) w->setEnabled(false);
+    }
+    // The main window on the screen, as the user has it.
+    void MakeShown() {
+        Main().resize(1400, 900);
+        Main().show();
+        QApplication::sendPostedEvents();
     }
     QString Src() const { return folder_.path() + "/src/"; }
     void Put(const QString& relative, const QByteArray& bytes) {
@@ -108,16 +120,28 @@ class ImmunityAppTest : public ::testing::Test {
         ASSERT_TRUE(app_.instruments->sessions.AnalyzerConnected) << dialogs_.Texts().join('|').toStdString();
         AnalyzerLog();
     }
+    // Device > SG TCP with the simulated SSG5083 (the source from then on).
+    void ConnectGenerator() {
+        ConnectionController& connection = app_.instruments->connection;
+        connection.ChooseKind(kGeneratorLan);
+        connection.MutablePanel().addressText = QStringLiteral("ssg5083");
+        connection.ConnectSg();
+        ASSERT_TRUE(app_.instruments->sessions.GeneratorConnected)
+            << dialogs_.Texts().join('|').toStdString();
+        GeneratorLog();
+    }
     // The commands the analyzer received since the last call.
-    QStringList AnalyzerLog() {
+    QStringList AnalyzerLog() { return Log(kDsa); }
+    QStringList GeneratorLog() { return Log(kSsg); }
+    QStringList Log(const char* resource) {
         auto log = reinterpret_cast<QvsimCommandLogFn>(
             dlsym(app_.instruments->visa.VisaLibraryHandle, "qvsim_command_log"));
         EXPECT_NE(log, nullptr);
         if (log == nullptr) return {};
         char none[1];
-        const long length = log(kDsa, none, sizeof none, 0);
+        const long length = log(resource, none, sizeof none, 0);
         std::vector<char> buffer(static_cast<size_t>(std::max(length, 0L)) + 1);
-        log(kDsa, buffer.data(), buffer.size(), 1);
+        log(resource, buffer.data(), buffer.size(), 1);
         return QString::fromLatin1(buffer.data()).split('\n', Qt::SkipEmptyParts);
     }
 
@@ -384,28 +408,133 @@ TEST_F(ImmunityAppTest, AConstantTestHoldsTheSourceUntilStopAndStopLeavesACalibr
     EXPECT_EQ(Immunity().MemoLines().last(), "Info: Calibration done, no errors");
 }
 
+// ---- Stop with the link gone ----------------------------------------------------------------------
+
+// Device > Disconnect (the analyzer) under a held constant-frequency test, then Stop: the test ends
+// and gives the window and the Mode entries back. The tracking generator can no longer be reached:
+// nothing is sent and the memo says the source was not switched off. A signal generator that is
+// still linked is switched off as usual.
+TEST_F(ImmunityAppTest, StopEndsAHeldConstantTestWhoseAnalyzerLinkIsGone) {
+    const struct {
+        bool generator;
+        QStringList memoEnd;
+        QStringList generatorSent;
+    } cases[] = {
+        {false, {MessageText(243), MessageText(408)}, {}},
+        {true, {MessageText(243)}, {":OUTP 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.generator ? "signal generator" : "tracking generator");
+        Connect();
+        if (c.generator) ConnectGenerator();
+        Menu("Immunity1")->trigger();
+        PrepareBciSweep();
+        Type(2, "Mode", "constant");
+        Type(2, "Constant Frequency[Hz]", "1100000");
+        InImmunity<QPushButton>("BitBtn1")->click();
+        ASSERT_TRUE(Immunity().Busy().Busy());
+        ASSERT_EQ(ModeEntries(), "0000");
+        app_.instruments->connection.ChooseKind(kAnalyzerLan);
+        windows_->Window("Form4")->findChild<QPushButton*>("BitBtn5")->click();  // Disconnect
+        ASSERT_FALSE(app_.instruments->sessions.AnalyzerConnected);
+        AnalyzerLog();  // the test's and the disconnect's own
+        GeneratorLog();
+        InImmunity<QPushButton>("BitBtn3")->click();
+
+        EXPECT_FALSE(Immunity().Busy().Busy());
+        EXPECT_EQ(ModeEntries(), "1111");
+        EXPECT_TRUE(InImmunity<QPushButton>("Button1")->isEnabled());
+        EXPECT_TRUE(InImmunity<QPushButton>("BitBtn1")->isEnabled());
+        EXPECT_FALSE(InImmunity<QPushButton>("BitBtn3")->isEnabled());
+        const QStringList memo = Immunity().MemoLines();
+        EXPECT_EQ(memo.mid(memo.size() - c.memoEnd.size()), c.memoEnd);
+        EXPECT_TRUE(AnalyzerLog().isEmpty());
+        EXPECT_EQ(GeneratorLog(), c.generatorSent);
+        EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join('|').toStdString();
+
+        // The user is free again: another mode can be chosen.
+        Menu("EMC1")->trigger();
+        EXPECT_EQ(app_.core.state.AppMode, 1);
+    }
+}
+
+// ---- The covered generator panel starts nothing --------------------------------------------------
+
+// After a visit to Generator mode its panel lies under the immunity window. Inside a sweep's dwell
+// the Tab key reaches none of its controls, Space on its manual-stepping button starts nothing, and
+// neither does a click that arrives all the same: the analyzer hears nothing between the sweep's
+// steps. Back in Generator mode the panel takes keys again.
+TEST_F(ImmunityAppTest, TheCoveredGeneratorPanelStartsNoManualSteppingInsideASweep) {
+    Connect();
+    MakeShown();
+    Menu("G1")->trigger();
+    Menu("Immunity1")->trigger();
+    PrepareBciSweep();
+    QWidget* panel = windows_->Window("Form31");
+    QToolButton* manual = GeneratorButton(20);
+    ASSERT_TRUE(panel->isVisible());  // still there, under the immunity window
+
+    bool fired = false;
+    QStringList reachable, sent;
+    int stepping = -1;
+    waits_.pump.After(1500, [&] {
+        fired = true;
+        AnalyzerLog();  // the sweep's own commands so far
+        for (QWidget* w = Main().nextInFocusChain(); w != &Main(); w = w->nextInFocusChain())
+            if (panel->isAncestorOf(w) && w->isVisibleTo(&Main()) && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus) != 0)
+                reachable << w->objectName();
+        manual->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(manual, Qt::Key_Space);
+        ForceClick(manual);
+        sent = AnalyzerLog();
+        stepping = app_.applications->generatorPanel.GeneratorButtonState[20];
+    });
+    InImmunity<QPushButton>("BitBtn1")->click();
+    ASSERT_TRUE(fired);
+    EXPECT_TRUE(reachable.isEmpty()) << reachable.join(' ').toStdString();
+    EXPECT_TRUE(sent.isEmpty()) << sent.join('|').toStdString();
+    EXPECT_EQ(stepping, 0);
+    EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join('|').toStdString();
+    EXPECT_EQ(Immunity().MemoLines().filter(" Set generator ").size(), 3);
+
+    Menu("G1")->trigger();
+    manual->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(manual, Qt::Key_Space);
+    EXPECT_EQ(app_.applications->generatorPanel.GeneratorButtonState[20], 1);
+    EXPECT_FALSE(AnalyzerLog().isEmpty());
+    manual->click();
+    EXPECT_EQ(app_.applications->generatorPanel.GeneratorButtonState[20], 0);
+}
+
 // ---- No project is loaded under a run ----------------------------------------------------------
 
-TEST_F(ImmunityAppTest, LoadImmProjInsideASweepsDwellLeavesTheRowsAndTheMemo) {
+// The refusal is written where the user acts: the immunity window covers the main window's messages.
+TEST_F(ImmunityAppTest, LoadImmProjInsideASweepsDwellLeavesTheRowsAndSaysSoInTheWindow) {
     Put("src/Immunity/other.imm",
         "[SetUp]\r\nCAL=none\r\n[SetUp1]\r\nStart_Hz=150000\r\nStop_Hz=80000000\r\nSingle=150000\r\n"
         "[SetUp3]\r\nStep_Pct=5\r\nDwell=9\r\nMode=constant\r\nCAL=none\r\n");
     Connect();
+    MakeShown();
     Menu("Immunity1")->trigger();
     PrepareBciSweep();
     QStringList rowsBefore, rowsInside, memoBefore, memoInside;
+    bool windowShown = false;
     waits_.pump.After(1500, [&] {
         rowsBefore = TestRows();
         memoBefore = Immunity().MemoLines();
         dialogs_.QueueFileName(Src() + "Immunity/other.imm");
         Menu("load1")->trigger();
         rowsInside = TestRows();
-        memoInside = Immunity().MemoLines();
+        const auto* memo = InImmunity<QPlainTextEdit>("Memo1");
+        memoInside = memo->toPlainText().split('\n');
+        windowShown = memo->isVisible();
     });
     InImmunity<QPushButton>("BitBtn1")->click();
     ASSERT_FALSE(rowsBefore.isEmpty());
     EXPECT_EQ(rowsInside, rowsBefore);
-    EXPECT_EQ(memoInside, memoBefore);
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(memoInside, memoBefore + QStringList{MessageText(402)});
     EXPECT_TRUE(dialogs_.Records().isEmpty());  // not even the file dialog
     EXPECT_EQ(MainMessagePanel().Lines().back().text, MessageText(402));
     // The sweep ran through its three steps.
