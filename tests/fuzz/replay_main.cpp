@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
+#include <cstdlib>
+
+// Only the C library: this file is compiled once per target, and <string> alone would cost most
+// of a second each time.
 
 extern "C" int QV_FUZZ_ENTRY(const uint8_t* data, size_t size);
 
@@ -21,15 +24,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: cannot be opened\n", argv[i]);
             return 1;
         }
-        std::string bytes;
-        char buffer[65536];
-        size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, read);
+        const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+        auto* bytes = static_cast<unsigned char*>(std::malloc(size > 0 ? size_t(size) : 1));
+        const bool read = size >= 0 && bytes != nullptr && std::fseek(file, 0, SEEK_SET) == 0 &&
+                          std::fread(bytes, 1, size_t(size), file) == size_t(size);
         std::fclose(file);
+        if (!read) {
+            std::fprintf(stderr, "%s: cannot be read\n", argv[i]);
+            return 1;
+        }
         // Named before it runs: a crash ends the process before any report.
         std::printf("%s\n", argv[i]);
         std::fflush(stdout);
-        if (QV_FUZZ_ENTRY(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) != 0) return 1;
+        const int result = QV_FUZZ_ENTRY(bytes, size_t(size));
+        std::free(bytes);
+        if (result != 0) return 1;
     }
     return 0;
 }
