@@ -152,6 +152,34 @@ TEST_F(SequenceEdgeTest, UntimedPollShowsMessage88After1001Polls) {
     EXPECT_EQ(LinesOf(sequence_text::kStillWaiting).size(), 1);
 }
 
+// The 1-3-10 VBW rule of the newer Siglent sequences has no value above 1 MHz RBW: the VBW is
+// left as it is (an empty VBW value is refused by the analyzer).
+struct VbwRuleCase {
+    const char* rbw;
+    std::vector<std::string> values;  // the VBW value commands sent
+};
+void PrintTo(const VbwRuleCase& c, std::ostream* os) {
+    *os << "RBW " << c.rbw;
+}
+class SiglentVbwRuleTest : public SequenceFixture, public ::testing::WithParamInterface<VbwRuleCase> {};
+
+TEST_P(SiglentVbwRuleTest, OnlyAValueIsSent) {
+    Connect("siglent-sva1032x");
+    Measure(MakeSeg(150000, 30000000, GetParam().rbw));
+    const auto log = GoldenLog();
+    std::vector<std::string> values;
+    for (const std::string& l : log)
+        if (l.rfind(":SENS:BWID:VID", 0) == 0 && l.rfind(":SENS:BWID:VID:", 0) != 0) values.push_back(l);
+    EXPECT_EQ(values, GetParam().values) << GetParam().rbw;
+    EXPECT_EQ(CountOf(log, ":SENS:BWID:VID:AUTO OFF"), 1);
+    EXPECT_EQ(peaks.Count("display"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rbw, SiglentVbwRuleTest,
+                         ::testing::Values(VbwRuleCase{"120000", {":SENS:BWID:VID 300000"}},
+                                           VbwRuleCase{"1000000", {":SENS:BWID:VID 3000000"}},
+                                           VbwRuleCase{"1000001", {}}, VbwRuleCase{"3000000", {}}));
+
 TEST_F(SequenceEdgeTest, StatusReplyThatIsNoNumberCountsAsZero) {
     EXPECT_EQ(SegmentSequences::StatusValue(QStringLiteral("1")), 1);
     EXPECT_EQ(SegmentSequences::StatusValue(QStringLiteral("33")), 33);
