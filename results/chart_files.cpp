@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/core_context.h"
 #include "core/delimited_field.h"
@@ -18,6 +19,7 @@
 #include "measurement/project_state.h"
 #include "measurement/projects.h"
 #include "platform/chart/chart_model.h"
+#include "platform/ini/file_read.h"
 #include "results/chart_overlay.h"
 #include "results/chart_view.h"
 #include "results/label_slots.h"
@@ -285,12 +287,26 @@ bool ChartFiles::SaveMathChartFile(const QString& path, int set) {
 
 std::optional<ChartRecords> ChartFiles::ReadRecords(const QString& path, ChartRecords::Kind kind,
                                                     std::span<const int> points, ChartRecords::Lines lines) {
+    // Only a regular file is opened: a FIFO dropped in its place would block the open until
+    // someone writes into it, a device would be read without end. Any size: the records are read
+    // in blocks, never the whole file at once.
+    const auto notRegular = [&path] {
+        AddMessage(kMessageRed, MessageText(ChartFileMessage::kNotOpened) + QLatin1Char(' ') + path +
+                                    QStringLiteral(" (") + FileRefusalText(FileReadStatus::NotRegular) +
+                                    QLatin1Char(')'));
+        return std::nullopt;
+    };
+    if (CheckRegularFile(path, std::numeric_limits<qint64>::max()) == FileReadStatus::NotRegular)
+        return notRegular();
     QFile file(path);
     ChartRecords::Outcome outcome = ChartRecords::Outcome::Unreadable;
     // Unbuffered: the records are read in blocks of about a megabyte, straight from the file.
     std::optional<ChartRecords> records;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        // Looked at again on the open file, should something else have been put at the path.
+        if (file.isSequential()) return notRegular();
         records = ChartRecords::Read(file, kind, points, &outcome, lines, &loadStorage_);
+    }
     if (records) return records;
     if (outcome == ChartRecords::Outcome::Refused) {
         const int text = kind == ChartRecords::Kind::Chart ? ChartFileMessage::kNotChartFile
