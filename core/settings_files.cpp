@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 #include "core/core_context.h"
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
@@ -85,6 +87,7 @@ void ReadUserSettings(Settings& settings, const QString& path) {
 
 void ReadExpertSettings(Settings& settings, const QString& path) {
     const IniFile ini(path);
+    const double timeOutMultiply = settings.TimeOutMultiply;
     for (const SettingKey& row : ExpertSettingKeys()) {
         if (row.infoWhenChanged != 0) {
             // Compared with the built-in default before it is taken, so that a changed expert
@@ -103,6 +106,10 @@ void ReadExpertSettings(Settings& settings, const QString& path) {
         }
         ReadRow(ini, row, settings);
     }
+    // The RSA's sweep poll gives up after Sweep / 1000 x TimeOutMultiply polls: a factor of 0 or
+    // below would give it up at the first poll and read the trace before the sweep ends.
+    if (!(settings.TimeOutMultiply > 0) || !std::isfinite(settings.TimeOutMultiply))
+        settings.TimeOutMultiply = timeOutMultiply;
 }
 
 bool SaveAllOptions(const Settings& settings, const QString& path,

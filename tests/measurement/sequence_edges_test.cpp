@@ -92,6 +92,55 @@ TEST_F(SequenceEdgeTest, RsaPollEndsWhenTheSweepCompletesOnTheSimulatorsClock) {
     EXPECT_TRUE(LinesOf(sequence_text::kTimeoutWaiting).isEmpty());
 }
 
+// The expert setting that scales the RSA's sweep poll: a factor of 0 or below is refused where
+// the settings file is read (the default stays), so the poll does not give up at its first poll
+// and read the trace before the sweep ends.
+struct MultiplierCase {
+    const char* stored;
+    int polls;  // the poll that gives up on a 6001 ms sweep (Sweep / 1000 x factor)
+};
+void PrintTo(const MultiplierCase& c, std::ostream* os) {
+    *os << "TimeOutMultiply=" << c.stored;
+}
+class RsaTimeOutMultiplyTest : public SequenceFixture,
+                               public ::testing::WithParamInterface<MultiplierCase> {};
+
+TEST_P(RsaTimeOutMultiplyTest, OnlyAPositiveFactorIsTaken) {
+    const QString expert = root.path() + "/emc_set.ini";
+    QFile file(expert);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("[RSA5000]\r\nTimeOutMultiply=") + GetParam().stored + "\r\n");
+    file.close();
+    ReadExpertSettings(core.settings, expert);
+    Connect("rigol-rsa3030e");
+    Fault(resource_.c_str(), "esr_incomplete_polls", -1);
+    Measure(MakeSeg(30000000, 300000000, "120000", 6001));
+    EXPECT_EQ(CountOf(GoldenLog(), "*ESR?"), GetParam().polls) << GetParam().stored;
+    EXPECT_EQ(LinesOf(sequence_text::kTimeoutWaiting).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, RsaTimeOutMultiplyTest,
+                         ::testing::Values(MultiplierCase{"-1", 13}, MultiplierCase{"0", 13},
+                                           MultiplierCase{"-0.5", 13}, MultiplierCase{"3", 19},
+                                           MultiplierCase{"0.5", 4}));
+
+// A negative pre-scan rate is refused (red line 117, 0.17 s/MHz taken) before it becomes a
+// negative sweep time: the EMI scan's poll, bounded by the sweep time, then waits out the sweep.
+TEST_F(SequenceEdgeTest, NegativePrescanRateGivesThePollTheDefaultSweepTime) {
+    Connect("rigol-rsa3030e", false, true);
+    NeverComplete();
+    SegTable prescan;
+    prescan.Count = 1;
+    prescan.At(1) = MakeSeg(150000, 30000000, "9000", 1000);
+    QString rate = QStringLiteral("-1");
+    ASSERT_TRUE(SetPrescanSweepTimes(prescan, rate));
+    EXPECT_EQ(rate, QStringLiteral("0.17"));
+    EXPECT_EQ(prescan.At(1).Sweep, 5074);  // 29.85 MHz x 0.17 s/MHz, ties to even
+    Measure(prescan.At(1));
+    // 5.074 + 4 polls: the 10th gives up.
+    EXPECT_EQ(CountOf(GoldenLog(), "*ESR?"), 10);
+}
+
 struct EmiLimitCase {
     qint64 stop;
     int polls;
@@ -151,6 +200,34 @@ TEST_F(SequenceEdgeTest, UntimedPollShowsMessage88After1001Polls) {
     EXPECT_EQ(CountOf(GoldenLog(), "*ESR?"), 1002);
     EXPECT_EQ(LinesOf(sequence_text::kStillWaiting).size(), 1);
 }
+
+// The 1-3-10 VBW rule of the newer Siglent sequences has no value above 1 MHz RBW: the VBW is
+// left as it is (an empty VBW value is refused by the analyzer).
+struct VbwRuleCase {
+    const char* rbw;
+    std::vector<std::string> values;  // the VBW value commands sent
+};
+void PrintTo(const VbwRuleCase& c, std::ostream* os) {
+    *os << "RBW " << c.rbw;
+}
+class SiglentVbwRuleTest : public SequenceFixture, public ::testing::WithParamInterface<VbwRuleCase> {};
+
+TEST_P(SiglentVbwRuleTest, OnlyAValueIsSent) {
+    Connect("siglent-sva1032x");
+    Measure(MakeSeg(150000, 30000000, GetParam().rbw));
+    const auto log = GoldenLog();
+    std::vector<std::string> values;
+    for (const std::string& l : log)
+        if (l.rfind(":SENS:BWID:VID", 0) == 0 && l.rfind(":SENS:BWID:VID:", 0) != 0) values.push_back(l);
+    EXPECT_EQ(values, GetParam().values) << GetParam().rbw;
+    EXPECT_EQ(CountOf(log, ":SENS:BWID:VID:AUTO OFF"), 1);
+    EXPECT_EQ(peaks.Count("display"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rbw, SiglentVbwRuleTest,
+                         ::testing::Values(VbwRuleCase{"120000", {":SENS:BWID:VID 300000"}},
+                                           VbwRuleCase{"1000000", {":SENS:BWID:VID 3000000"}},
+                                           VbwRuleCase{"1000001", {}}, VbwRuleCase{"3000000", {}}));
 
 TEST_F(SequenceEdgeTest, StatusReplyThatIsNoNumberCountsAsZero) {
     EXPECT_EQ(SegmentSequences::StatusValue(QStringLiteral("1")), 1);
