@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -93,6 +94,17 @@ TEST_F(StartupFixture, WindowsExistInTheirOrderWithNamesAndCaptions) {
     // The immunity window and the generator panel lie inside the main window.
     EXPECT_EQ(windows_->Window("Form31")->window(), &Main());
     for (QWidget* w : windows_->InOrder()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+}
+
+// Title bars show the captions as the program sets them. Once a display name is set, Qt joins
+// " — " and that name to every title; unset, the display name follows the application name.
+TEST_F(StartupFixture, TitleBarsShowTheCaptionsAlone) {
+    Start();
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    const QString display = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(display, QStringLiteral("probe"));
 }
 
 TEST_F(StartupFixture, MainWindowIsShownOnTheFirstTick) {
