@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "core/utils_numbers.h"
 #include "instruments/analyzer_profile.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 
 namespace quorvel {
 namespace {

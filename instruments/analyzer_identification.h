@@ -12,7 +12,7 @@
 
 #include "core/message_panel.h"
 #include "instruments/analyzer_profile.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "instruments/instrument_state.h"
 #include "qv_version.h"  // kQuorvelVersionText, kQuorvelBuildNumber
 

@@ -9,7 +9,8 @@
 // family number.
 //
 // Adding a family (each step names the files it touches; a reviewer checks them in this order):
-//   1. instruments/families.h: a family number (the settings files store it: never renumber).
+//   1. instruments/family_codes.h: a family number (the settings files store it: never renumber),
+//      also in kFamilies.
 //      instruments/analyzer_identification.cpp: the rule that sets it from the "*IDN?" reply
 //      (VendorDispatch), with the sweep points and generator limits the reply gives.
 //   2. instruments/families/<maker>.cpp (new), listed in instruments/CMakeLists.txt, with its
@@ -19,9 +20,8 @@
 //      sets for it (sweepDelayMs: every family states one, panelText, zeroSpanOptions) and the
 //      RemeasureMethod of its two peak-menu entries.
 //   3. instruments/families/family_profiles.cpp: the profile's function and its row in the one
-//      table of families (FamilyProfiles). tests/instruments/family_profiles_test.cpp reads
-//      families.h and fails for a family without a row; the model rows and ProfileFor read the
-//      table, so there is nothing else to register.
+//      table of families (FamilyProfiles, in the order of kFamilies: the build checks it); the
+//      model rows and ProfileFor read the table, so there is nothing else to register.
 //   4. tools/analyzer_sim/sim_profile.cpp: a dialect for the simulated analyzer with its identity
 //      reply, replies and trace form.
 //   5. Tests: tests/instruments/analyzer_identification_test.cpp (a row of the table for each
@@ -41,7 +41,7 @@
 //     PollOperationComplete (instruments/operation_complete.h), a VBW through VbwFor;
 //   - a re-measurement no routine takes: a RemeasureMethod (below) and its routine in
 //     measurement/remeasure.cpp, in RemeasurePeak's table;
-//   - sub-models: a code in families.h and the field of InstrumentState and SequenceChoice, set by
+//   - sub-models: a code in family_codes.h and the field of InstrumentState and SequenceChoice, set by
 //     the family's model rows in analyzer_identification.cpp (IdentifyRigolModel and the like),
 //     which then also set ModelSweepDelayMs and the panel text (sweepDelayMs =
 //     kSweepDelayOfModelRows);
@@ -63,7 +63,7 @@
 #include <vector>
 
 #include "instruments/commands_words.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "instruments/instrument_state.h"
 #include "instruments/sequence_steps.h"
 

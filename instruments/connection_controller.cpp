@@ -11,7 +11,7 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_io_guard.h"
 #include "instruments/analyzer_profile.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 
 namespace quorvel {
 
@@ -31,7 +31,7 @@ inline constexpr int kDefaultModelSweepDelayMs = 3000;
 // What the identification learned about the connected analyzer; the writers and readers
 // test it for the families that need pacing or other reply ends.
 struct InstrumentState {
-    int InstrumentFamily = kFamilyNone;  // kFamily... (families.h)
+    int InstrumentFamily = kFamilyNone;  // kFamily... (family_codes.h)
     int InstrumentModel = kModelNone;    // kModel...: the Rigol model
     int SiglentSubModel = kSiglentNone;
     int UnitSubModel = kUniTNone;  // "Unit" is UNI-T here (kUniT...), not a power unit

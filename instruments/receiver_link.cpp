@@ -14,7 +14,7 @@
 #include "core/started_process.h"
 #include "core/utils_os.h"
 #include "core/utils_waits.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "instruments/instrument_state.h"
 #include "instruments/sessions.h"
 #include "platform/chart/chart_series.h"

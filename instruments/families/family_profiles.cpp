@@ -1,7 +1,10 @@
 // The one table of the analyzer families: a new family adds its profile's function here and its
-// row below (a test checks every family of families.h has one).
+// row below, in the order of kFamilies (family_codes.h: the build checks both list the same).
+
+#include <iterator>
 
 #include "instruments/analyzer_profile.h"
+#include "instruments/family_codes.h"
 
 namespace quorvel {
 
@@ -29,6 +32,15 @@ constexpr FamilyProfile kFamilyProfiles[] = {
     {kFamilyUniT, UniTProfile},
     {kFamilyVoskReceiver, VoskReceiverProfile},
 };
+
+constexpr bool ListsEveryFamilyInOrder() {
+    if (std::size(kFamilyProfiles) != std::size(kFamilies)) return false;
+    for (size_t i = 0; i < std::size(kFamilies); ++i) {
+        if (kFamilyProfiles[i].family != kFamilies[i]) return false;
+    }
+    return true;
+}
+static_assert(ListsEveryFamilyInOrder(), "the table lists the families of kFamilies, in that order");
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include "core/run_flags.h"
 #include "core/started_process.h"
 #include "core/virtual_clock.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "instruments/instrument_state.h"
 #include "instruments/receiver_link.h"
 #include "instruments/sessions.h"
