@@ -6,7 +6,7 @@
 // rows (sequence_steps.h) and its model rows (ModelTraits); ProfileFor looks the profile up from
 // the identified family. The command layer (AnalyzerCommands) reads the profile instead of testing
 // the family, and code above instruments/ asks the profile; nothing outside instruments/ tests a
-// family number.
+// family number or includes a file of instruments/families/.
 //
 // Adding a family (each step names the files it touches; a reviewer checks them in this order):
 //   1. instruments/family_codes.h: a family number (the settings files store it: never renumber),
@@ -45,8 +45,9 @@
 //     the family's model rows in analyzer_identification.cpp (IdentifyRigolModel and the like),
 //     which then also set ModelSweepDelayMs and the panel text (sweepDelayMs =
 //     kSweepDelayOfModelRows);
-//   - facts of the instrument beyond its commands (the receiver's filter tables): a header of the
-//     family beside its file (families/vosk_receiver.h).
+//   - facts of the instrument beyond its commands that code above instruments/ needs (the
+//     receiver's filter tables): a header of instruments/ that says what they are
+//     (receiver_facts.h), defined in the family's file.
 // A firmware or model quirk: a model row or a branch of the family's hook on the identification
 // (InstrumentModel, the sub-model codes, FirmwareVersion), a sequence row of its own where the
 // order of steps differs; the golden log of the operation or sequence with that model's device
