@@ -361,6 +361,10 @@ void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts)
     main_.Frame().ShowConnectionState();
 }
 
+void MainWindowConnectionEvents::ZeroSpanOptionsChanged(ZeroSpanOptions options) {
+    runStrip_.EnableZeroSpanOptions(options.firstEnabled, options.secondEnabled);
+}
+
 void MainWindowConnectionEvents::AnalyzerIdentified() {
     measurement_.run.UpdateEstimatedTime();
 }
@@ -754,7 +758,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     // loop; that tick waits until every window exists.
     const QSignalBlocker firstTickWaits(main.Timer1());
     main.Frame().SetWindows(windows.get());
-    windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
+    windows->connectionEvents_ =
+        std::make_unique<MainWindowConnectionEvents>(main, runStrip, *app.measurement);
     windows->measurementWindow_ = WireMeasurementWindow(
         *app.measurement, main, runStrip, *windows->projectGridStrip, *windows->peakLists, chartPanel);
     windows->UnsetAtClose(app.measurement->view);
