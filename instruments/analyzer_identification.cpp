@@ -90,6 +90,7 @@ IdentificationResult Identification::Run() {
     }
     if (S().InstrumentFamily == kFamilyNone) r_.messageBoxes << UnsupportedDeviceText(reply_);
     S().AnalyzerSerialNumber = r_.fields.serial;
+    S().modelTraits = ModelTraitsFor(S());
     return r_;
 }
 

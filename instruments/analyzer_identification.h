@@ -44,8 +44,9 @@ struct IdentificationResult {
 // Identifies the analyzer from its reply (as read, line end included) on top of the values of
 // the previous identification: limits a row does not name, RigolBigEndianBlock and
 // RigolModelText carry over; the family, model and sub-model codes and RealTimeCapable start
-// afresh. A firmware field that does not read as a version gives FirmwareVersion 0 and a red
-// panel line; the identification always runs to the end.
+// afresh; the model's traits are worked out for the result. A firmware field that does not read
+// as a version gives FirmwareVersion 0 and a red panel line; the identification always runs to
+// the end.
 IdentificationResult IdentifyAnalyzer(const QString& reply, const Settings& settings,
                                       const InstrumentState& previous);
 

@@ -3,10 +3,11 @@
 // One profile per analyzer family: what the program does differently for a family, in one place.
 // A family's file under instruments/families/ fills its profile (AnalyzerProfile) with the command
 // spellings, the hooks for the operations whose steps really differ, the segment sequences as step
-// rows (sequence_steps.h) and its model rows (ModelTraits); ProfileFor looks the profile up from
-// the identified family. The command layer (AnalyzerCommands) reads the profile instead of testing
-// the family, and code above instruments/ asks the profile; nothing outside instruments/ tests a
-// family number or includes a file of instruments/families/.
+// rows (sequence_steps.h) and what its models add (ModelTraits, model_traits.h); ProfileFor looks
+// the profile up from the identified family. The command layer (AnalyzerCommands) reads the
+// profile instead of testing the family, and code above instruments/ asks the profile or reads
+// the model's traits the identification kept (InstrumentState::modelTraits); nothing outside
+// instruments/ tests a family number or includes a file of instruments/families/.
 //
 // Adding a family (each step names the files it touches; a reviewer checks them in this order):
 //   1. instruments/family_codes.h: a family number (the settings files store it: never renumber),
@@ -16,12 +17,12 @@
 //   2. instruments/families/<maker>.cpp (new), listed in instruments/CMakeLists.txt, with its
 //      profile: the spellings it has (a field left empty means the family gets nothing for that
 //      operation), a hook where an operation's steps differ from every other family, its
-//      sequences as rows with the choice among them, its model rows, what the identification
+//      sequences as rows with the choice among them, its model traits, what the identification
 //      sets for it (sweepDelayMs: every family states one, panelText, zeroSpanOptions) and the
 //      RemeasureMethod of its two peak-menu entries.
 //   3. instruments/families/family_profiles.cpp: the profile's function and its row in the one
 //      table of families (FamilyProfiles, in the order of kFamilies: the build checks it); the
-//      model rows and ProfileFor read the table, so there is nothing else to register.
+//      model traits and ProfileFor read the table, so there is nothing else to register.
 //   4. tools/analyzer_sim/sim_profile.cpp: a dialect for the simulated analyzer with its identity
 //      reply, replies and trace form.
 //   5. Tests: tests/instruments/analyzer_identification_test.cpp (a row of the table for each
@@ -66,6 +67,7 @@
 #include "instruments/commands_words.h"
 #include "instruments/family_codes.h"
 #include "instruments/instrument_state.h"
+#include "instruments/model_traits.h"
 #include "instruments/sequence_steps.h"
 
 namespace quorvel {
@@ -158,51 +160,11 @@ struct TraceRequestForm {
     bool queryInQueryTrace = true;
 };
 
-// A tracking generator: switching it on and off, and setting its level (the words before the
-// level, the unit after it, then the commands that follow), with the pauses some need.
-struct TrackingGeneratorForm {
-    QStringList on;
-    QStringList off;
-    const char* level;
-    const char* levelUnit = "";
-    QStringList afterLevel;
-    quint32 pauseBeforeOffMs = 0;
-    quint32 pauseAfterLevelMs = 0;
-};
-
 // SetAnalyzerMarker1: the commands, or the words before the frequency and the unit after it.
 struct Marker1Form {
     QStringList commands;
     const char* atWords = nullptr;
     const char* atUnit = "";
-};
-
-// A query of the connection window's "Get Info" after the identity, and how its reply goes into
-// the memo: whole after "Option: ", or split at `separator` into lines (allButLast: only with more
-// than two parts, the last one dropped and "|" read as a blank).
-struct OptionQuery {
-    const char* query;
-    char separator = '\n';
-    bool allButLast = false;
-    bool whole = false;
-};
-
-// A mode switch of SelectAnalyzerSpectrumMode: the wanted mode and the reply tag of its query.
-struct ModeSwitch {
-    const char* wanted;
-    QLatin1String tag;
-};
-
-// The reference level's 5 dB steps of the main window: the level read back with the header's query
-// (header + "?") and set in dBm (header + " " + level + unit) between the two unit commands.
-struct ReferenceLevelStepForm {
-    const char* header;
-    const char* unit = "";
-    // Where the header depends on the analyzer's mode: the query of the mode, and the headers of
-    // the modes "EMI" and "SA" or "RTSA" (no step in any other mode).
-    const char* modeQuery = nullptr;
-    const char* emiHeader = nullptr;
-    const char* sweptHeader = nullptr;
 };
 
 // The power meter of the single readings (the UNI-T): the words before the RBW and before the dwell
@@ -231,25 +193,6 @@ struct ReceiverForm {
     const char* riseTime;
     const char* fallTime;
     const char* meterTime;
-};
-
-// What the identified model adds to its family's profile (ModelTraitsFor).
-struct ModelTraits {
-    // Rows that test a model or sub-model code alone, without the family: the identification clears
-    // every code when it runs, but the receiver's link sets the family and keeps the codes of the
-    // analyzer identified before it, so these rows still apply then.
-    std::vector<ModeSwitch> spectrumModes;                     // SelectAnalyzerSpectrumMode, in this order
-    const char* spanWords = nullptr;                           // SetAnalyzerSpan after the family's command
-    const TrackingGeneratorForm* trackingGenerator = nullptr;  // before the family's commands
-    quint32 setUpSettleMs = 0;                                 // after the run's InitAnalyzerMeasurement
-    const char* trackingGeneratorLastLevel = nullptr;          // the generator panel's level before "off"
-    bool continuousCoverageReading = false;    // RF coverage: continuous sweep, marker placed anew
-    const char* immunityAttenuation = "Auto";  // the immunity reading's attenuation
-    // Facts of a model within its family.
-    bool referenceLevelFromHigh = false;  // re-measurement sets the reference level to "High[dBuV]"
-    quint32 zeroSpanPacingMs = 0;         // between the settings of the zero-span reading
-    const ReferenceLevelStepForm* referenceLevelStep = nullptr;
-    std::vector<OptionQuery> optionQueries;  // "Get Info"
 };
 
 // The two zero-span options of the main window (developer mode only).
@@ -421,8 +364,8 @@ struct AnalyzerProfile {
     quint32 writePacingMs = 0;
     bool resetBeforeIdentityQuery = false;
 
-    // ---- Model rows
-    // Adds the family's model rows for the identification to `traits` (ModelTraitsFor).
+    // ---- Model traits
+    // Adds what the identified model brings to `traits` (ModelTraitsFor).
     void (*addModelTraits)(const InstrumentState&, ModelTraits& traits) = nullptr;
 
     // The marker reading's offset to dBuV for this identification.
@@ -431,8 +374,9 @@ struct AnalyzerProfile {
     }
 };
 
-// The one list of the families with a profile, in family order (the order of the model rows):
-// a family number and the function that builds its profile (instruments/families/).
+// The one list of the families with a profile, in family order (kFamilies; the order in which
+// ModelTraitsFor asks them): a family number and the function that builds its profile
+// (instruments/families/).
 struct FamilyProfile {
     int family;
     const AnalyzerProfile& (*profile)();
@@ -443,7 +387,9 @@ std::span<const FamilyProfile> FamilyProfiles();
 // identification sets).
 const AnalyzerProfile& ProfileFor(int family);
 const AnalyzerProfile& ProfileFor(const InstrumentState& state);
-// Every family's model rows for this identification, in family order.
+// What every family adds for this identification's family and codes, in family order. The
+// identification (and the receiver's link, which sets the family) keeps it in
+// InstrumentState::modelTraits; everyone else reads that.
 ModelTraits ModelTraitsFor(const InstrumentState& state);
 
 // The sequence for a segment (the family's choice), nullptr when there is none.

@@ -260,7 +260,7 @@ void ConnectionController::GetInfo() {
         return ReadRaw(sessions_.AnalyzerSession, kOptionReadBytes, answer);
     };
     QString answer;
-    for (const OptionQuery& option : ModelTraitsFor(state_).optionQueries) {
+    for (const OptionQuery& option : state_.modelTraits.optionQueries) {
         if (!query(option.query, answer)) continue;
         if (option.whole)
             panel_.memo << QStringLiteral("Option: ") + answer;

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include "instruments/family_codes.h"
+#include "instruments/model_traits.h"
 
 namespace quorvel {
 
@@ -46,6 +47,9 @@ struct InstrumentState {
     int RigolFirmwareNumber = 0;
     bool RsaReadingsInDbm = false;
     QString AnalyzerSerialNumber;
+    // What the model adds to its family's profile, worked out from the family and codes above by
+    // whoever sets them (the identification, the receiver's link: ModelTraitsFor).
+    ModelTraits modelTraits;
     // The external generator (Connect SG); both keep their values after Disconnect.
     int GeneratorFamily = kGeneratorNone;  // kGeneratorSiglentSsg or none
     GeneratorLimitsRec GeneratorLimits;

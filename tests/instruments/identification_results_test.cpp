@@ -593,6 +593,17 @@ TEST(IdentificationResults, WholeResultOfEveryReply) {
     }
 }
 
+// The identification keeps the traits it worked out for its result: nobody works them out again.
+TEST(IdentificationResults, TheResultCarriesTheModelTraits) {
+    const Settings settings = PinSettings();
+    for (const Pin& pin : kPins) {
+        SCOPED_TRACE(pin.reply);
+        const IdentificationResult r =
+            IdentifyAnalyzer(QString::fromLatin1(pin.reply), settings, PreviousState());
+        EXPECT_EQ(TraitsLine(r.state.modelTraits), pin.traits);
+    }
+}
+
 // Every identity the simulated analyzers answer with is among the pinned replies.
 TEST(IdentificationResults, EverySimulatedIdentityIsPinned) {
     std::set<std::string> pinned;
