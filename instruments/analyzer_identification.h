@@ -1,8 +1,9 @@
 #pragma once
 
 // Turns the analyzer's "*IDN?" reply into the values by which the command builders, trace readers
-// and segment sequences pick their behaviour. Headless and free of I/O: the connection window
-// sends "*IDN?", reads the reply and hands it here.
+// and segment sequences pick their behaviour, by the rows of the families' files
+// (instruments/identity_rows.h). Headless and free of I/O: the connection window sends "*IDN?",
+// reads the reply and hands it here.
 
 #include <QString>
 #include <QStringList>

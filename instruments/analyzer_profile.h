@@ -1,7 +1,8 @@
 #pragma once
 
 // One profile per analyzer family: what the program does differently for a family, in one place.
-// A family's file under instruments/families/ fills its profile (AnalyzerProfile) with the command
+// A family's file under instruments/families/ fills its profile (AnalyzerProfile) with the rows
+// that identify it and its models from the "*IDN?" reply (identity_rows.h), the command
 // spellings, the hooks for the operations whose steps really differ, the segment sequences as step
 // rows (sequence_steps.h) and what its models add (ModelTraits, model_traits.h); ProfileFor looks
 // the profile up from the identified family. The command layer (AnalyzerCommands) reads the
@@ -12,44 +13,56 @@
 // Adding a family (each step names the files it touches; a reviewer checks them in this order):
 //   1. instruments/family_codes.h: a family number (the settings files store it: never renumber),
 //      also in kFamilies.
-//      instruments/analyzer_identification.cpp: the rule that sets it from the "*IDN?" reply
-//      (VendorDispatch), with the sweep points and generator limits the reply gives.
 //   2. instruments/families/<maker>.cpp (new), listed in instruments/CMakeLists.txt, with its
-//      profile: the spellings it has (a field left empty means the family gets nothing for that
+//      profile: its identity rows (the vendor words of the reply, with the sweep points, the
+//      firmware default and the generator limits they give) and model rows where it tells models
+//      apart; the spellings it has (a field left empty means the family gets nothing for that
 //      operation), a hook where an operation's steps differ from every other family, its
 //      sequences as rows with the choice among them, its model traits, what the identification
-//      sets for it (sweepDelayMs: every family states one, panelText, zeroSpanOptions) and the
-//      RemeasureMethod of its two peak-menu entries.
-//   3. instruments/families/family_profiles.cpp: the profile's function and its row in the one
-//      table of families (FamilyProfiles, in the order of kFamilies: the build checks it); the
-//      model traits and ProfileFor read the table, so there is nothing else to register.
+//      sets for all its analyzers (sweepDelayMs: every family states one, panelText,
+//      zeroSpanOptions) and the RemeasureMethod of its two peak-menu entries.
+//   3. instruments/families/family_profiles.cpp: the profile's function, its row in the one table
+//      of families (FamilyProfiles, in the order of kFamilies: the build checks it) and its place
+//      in the order of the identity rows (kIdentityRowOrder: where its words overlap another
+//      family's, the later family wins). ProfileFor, ModelTraitsFor and the identification read
+//      these lists, so there is nothing else to register.
 //   4. tools/analyzer_sim/sim_profile.cpp: a dialect for the simulated analyzer with its identity
 //      reply, replies and trace form.
-//   5. Tests: tests/instruments/analyzer_identification_test.cpp (a row of the table for each
-//      identity, and the family of the simulated profile); golden logs: a device row in
-//      tests/instruments/commands_fixture.h with its cases in tests/instruments/commands_*_test.cpp
-//      (every operation the family answers), and its sequences in
-//      tests/measurement/sequence_logs_test.cpp with tests/fixtures/sequences/golden_logs.txt (the
-//      logs are written once with QV_WRITE_GOLDEN=1 and reviewed line by line); its methods in the
-//      table of tests/measurement/remeasure_test.cpp (RemeasureMethodFor).
+//   5. Tests: tests/instruments/identification_results_test.cpp (a pinned row for each identity
+//      and for each word of its rows: the test fails for a row no pinned reply applies, and for a
+//      simulated identity that is not pinned) and
+//      tests/instruments/analyzer_identification_test.cpp (the family of the simulated profile);
+//      golden logs: a device row in tests/instruments/commands_fixture.h with its cases in
+//      tests/instruments/commands_*_test.cpp (every operation the family answers), and its
+//      sequences in tests/measurement/sequence_logs_test.cpp with
+//      tests/fixtures/sequences/golden_logs.txt (the logs are written once with QV_WRITE_GOLDEN=1
+//      and reviewed line by line); its methods in the table of tests/measurement/remeasure_test.cpp
+//      (RemeasureMethodFor).
 // A family unlike the others also touches:
 //   - a reply form no reader knows: a TraceReaderKind (trace_readers.h) with its decoding
 //     (trace_ascii.cpp or trace_block.cpp), named by the family's Read steps, and its byte
-//     fixtures in tests/instruments/trace_readers_test.cpp;
+//     fixtures in tests/instruments/trace_readers_test.cpp; what the reader reads of the
+//     identification goes into TraceReaderContext (trace_readers.h), filled by
+//     TraceReaders::Context (trace_session.cpp);
 //   - a step no sequence has yet: a Step kind named for what it asks (sequence_steps.h, with its
 //     rows:: short form) and its case in SegmentSequences::RunStep (measurement/sequence_runner.cpp),
-//     its routine in measurement/sequence_blocks.cpp; a wait for the sweep goes through
-//     PollOperationComplete (instruments/operation_complete.h), a VBW through VbwFor;
-//   - a re-measurement no routine takes: a RemeasureMethod (below) and its routine in
-//     measurement/remeasure.cpp, in RemeasurePeak's table;
-//   - sub-models: a code in family_codes.h and the field of InstrumentState and SequenceChoice, set by
-//     the family's model rows in analyzer_identification.cpp (IdentifyRigolModel and the like),
-//     which then also set ModelSweepDelayMs and the panel text (sweepDelayMs =
-//     kSweepDelayOfModelRows);
+//     its routine declared in measurement/segment_sequences.h and written in
+//     measurement/sequence_blocks.cpp; a wait for the sweep goes through PollOperationComplete
+//     (instruments/operation_complete.h), a VBW through VbwFor;
+//   - a re-measurement no routine takes: a RemeasureMethod (below) and its routine, declared in
+//     measurement/remeasure.h and written in measurement/remeasure.cpp, in RemeasurePeak's table;
+//   - sub-models: a code in family_codes.h and the field of InstrumentState that holds it, named
+//     by the profile's modelCode (the identification clears it before every reply and its rows
+//     set it); the field of SequenceChoice (sequence_steps.h) and its copy in ChoiceFor
+//     (analyzer_profile.cpp) where its sequences depend on it, and of TraceReaderContext (above)
+//     where its readers do;
 //   - facts of the instrument beyond its commands that code above instruments/ needs (the
 //     receiver's filter tables): a header of instruments/ that says what they are
 //     (receiver_facts.h), defined in the family's file.
-// A firmware or model quirk: a model row or a branch of the family's hook on the identification
+// A new model or a relabel of a family: an identity or model row (or a refinement of one) in the
+// family's file, in the place its words ask for (a later match overrides an earlier one), and its
+// pinned reply in tests/instruments/identification_results_test.cpp. A firmware or model quirk: a
+// model row, a model trait or a branch of the family's hook on the identification
 // (InstrumentModel, the sub-model codes, FirmwareVersion), a sequence row of its own where the
 // order of steps differs; the golden log of the operation or sequence with that model's device
 // row proves it (add a row where none shows the quirk).
@@ -66,6 +79,7 @@
 
 #include "instruments/commands_words.h"
 #include "instruments/family_codes.h"
+#include "instruments/identity_rows.h"
 #include "instruments/instrument_state.h"
 #include "instruments/model_traits.h"
 #include "instruments/sequence_steps.h"
@@ -259,9 +273,16 @@ struct AnalyzerProfile {
     const char* pauseSweep = nullptr;
     const char* blankTrace1 = nullptr;
 
-    // ---- Identification (what it sets once the "*IDN?" reply named the family)
-    // The extra wait after a sweep (ModelSweepDelayMs); kSweepDelayOfModelRows where the family's
-    // model rows set it. Every family sets one: none keeps the previous analyzer's.
+    // ---- Identification (identity_rows.h: the rows and the order in which they are walked)
+    // The vendor words of the "*IDN?" reply that name the family, and its models within it.
+    std::span<const IdentityRow> identityRows;
+    ModelRows modelRows;
+    // The code the family's rows set (InstrumentModel, SiglentSubModel, ...; nullptr: none); every
+    // identification clears it before it reads a reply.
+    int InstrumentState::*modelCode = nullptr;
+    // What it sets of every analyzer of the family once the reply named it: the extra wait after a
+    // sweep (ModelSweepDelayMs); kSweepDelayOfModelRows where the family's model rows set it.
+    // Every family sets one: none keeps the previous analyzer's.
     int sweepDelayMs = kDefaultModelSweepDelayMs;
     // The main status bar's analyzer text: these words, followed by the firmware field when
     // `panelWithFirmware` (nullptr: the family's model rows write it).
@@ -382,6 +403,8 @@ struct FamilyProfile {
     const AnalyzerProfile& (*profile)();
 };
 std::span<const FamilyProfile> FamilyProfiles();
+// The families whose identity rows the identification tests, in the order it tests them.
+std::span<const int> IdentityRowOrder();
 
 // The profile of a family; an empty profile for a family without one (none, or a number no
 // identification sets).

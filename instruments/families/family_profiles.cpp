@@ -1,5 +1,6 @@
-// The one table of the analyzer families: a new family adds its profile's function here and its
-// row below, in the order of kFamilies (family_codes.h: the build checks both list the same).
+// The one table of the analyzer families: a new family adds its profile's function here, its row
+// below (in the order of kFamilies, family_codes.h: the build checks both list the same), and its
+// place in the order of the identity rows.
 
 #include <iterator>
 
@@ -42,10 +43,20 @@ constexpr bool ListsEveryFamilyInOrder() {
 }
 static_assert(ListsEveryFamilyInOrder(), "the table lists the families of kFamilies, in that order");
 
+// The order in which the identification tests the families' identity rows (identity_rows.h):
+// every row that matches applies, so a reply that holds the words of two families is identified
+// as the later one. The receiver has none: its link sets the family.
+constexpr int kIdentityRowOrder[] = {kFamilyOwonXsa, kFamilyOwonHsa, kFamilyRigol, kFamilyUniT,
+                                     kFamilySiglent, kFamilyHameg,   kFamilyRsFpc, kFamilyRsFph};
+
 }  // namespace
 
 std::span<const FamilyProfile> FamilyProfiles() {
     return kFamilyProfiles;
+}
+
+std::span<const int> IdentityRowOrder() {
+    return kIdentityRowOrder;
 }
 
 const AnalyzerProfile& ProfileFor(int family) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "core/settings.h"
@@ -20,6 +22,17 @@ TEST(FamilyProfiles, EveryFamilyHasAProfile) {
         SCOPED_TRACE(family);
         EXPECT_EQ(ProfileFor(family).family, family);
     }
+}
+
+// The identification tests the identity rows of exactly the families that have some, each once.
+TEST(FamilyProfiles, TheIdentityRowOrderNamesEveryFamilyWithIdentityRowsOnce) {
+    const std::span<const int> order = IdentityRowOrder();
+    for (const FamilyProfile& row : FamilyProfiles()) {
+        SCOPED_TRACE(row.family);
+        const bool hasRows = !row.profile().identityRows.empty();
+        EXPECT_EQ(std::count(order.begin(), order.end(), row.family), hasRows ? 1 : 0);
+    }
+    EXPECT_EQ(std::count(order.begin(), order.end(), kFamilyNone), 0);
 }
 
 TEST(FamilyProfiles, RowsAreInFamilyOrderAndNameTheirOwnProfile) {

@@ -2,12 +2,18 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/settings.h"
 #include "instruments/analyzer_identification.h"
 #include "instruments/analyzer_profile.h"
+#include "instruments/identity_rows.h"
 #include "sim_profile.h"
 
 namespace quorvel {
@@ -601,6 +607,50 @@ TEST(IdentificationResults, TheResultCarriesTheModelTraits) {
         const IdentificationResult r =
             IdentifyAnalyzer(QString::fromLatin1(pin.reply), settings, PreviousState());
         EXPECT_EQ(TraitsLine(r.state.modelTraits), pin.traits);
+    }
+}
+
+// The words of a row, one by one ("|" between them).
+QStringList Words(const char* anyOf) {
+    return QString::fromLatin1(anyOf).split(QLatin1Char('|'));
+}
+
+// Every row the family files list is applied by some pinned reply for each of its words and each of
+// its refinements' words: a reply whose text the row matches with that word, identified as the
+// row's family with the code the row or refinement sets.
+TEST(IdentificationResults, EveryRowOfTheFamilyFilesIsPinned) {
+    const Settings settings = PinSettings();
+    std::vector<std::pair<QString, IdentificationResult>> all;
+    for (const Pin& pin : kPins) {
+        const QString reply = QString::fromLatin1(pin.reply);
+        all.emplace_back(reply, IdentifyAnalyzer(reply, settings, PreviousState()));
+    }
+    for (const FamilyProfile& family : FamilyProfiles()) {
+        const AnalyzerProfile& profile = family.profile();
+        const auto check = [&](const WordTest& test, bool onModelField, std::optional<int> rowCode,
+                               std::span<const Refinement> refinements) {
+            const auto pinned = [&](const QString& word, const QString& more, std::optional<int> code) {
+                return std::any_of(all.begin(), all.end(), [&](const auto& identified) {
+                    const auto& [reply, r] = identified;
+                    const QString& text = onModelField ? r.fields.model : reply;
+                    return r.state.InstrumentFamily == profile.family && test.Matches(text) &&
+                           text.contains(word) && text.contains(more) &&
+                           (!code || r.state.*profile.modelCode == *code);
+                });
+            };
+            for (const QString& word : Words(test.anyOf))
+                EXPECT_TRUE(pinned(word, QString(), rowCode)) << family.family << " " << qPrintable(word);
+            for (const Refinement& refinement : refinements) {
+                for (const QString& more : Words(refinement.anyOf)) {
+                    EXPECT_TRUE(pinned(QString(), more, refinement.code ? refinement.code : rowCode))
+                        << family.family << " " << test.anyOf << " " << qPrintable(more);
+                }
+            }
+        };
+        for (const IdentityRow& row : profile.identityRows)
+            check(row.words, false, std::nullopt, row.refinements);
+        for (const ModelRow& row : profile.modelRows.rows)
+            check(row.words, profile.modelRows.onModelField, row.code, row.refinements);
     }
 }
 
