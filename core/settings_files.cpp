@@ -190,7 +190,7 @@ void ReadAppSettingsFiles(CoreContext& ctx) {
 }
 
 void ResetOutPath(DataPaths& paths, Settings& settings) {
-    paths.OutPath = paths.DataRoot + QStringLiteral("out");
+    paths.OutPath = paths.DefaultOutPath;
     settings.Path_Out = paths.OutPath;
     settings.Path_Out_Last = paths.OutPath;
 }

@@ -59,7 +59,7 @@ bool SaveOptionBeep(const CoreContext& ctx);
 // What the values change in the windows is the caller's to apply afterwards.
 void ReadAppSettingsFiles(CoreContext& ctx);
 
-// OutPath and the defaults of Path_Out and Path_Out_Last := DataRoot + "out" (before reading).
+// OutPath and the defaults of Path_Out and Path_Out_Last := DefaultOutPath (before reading).
 void ResetOutPath(DataPaths& paths, Settings& settings);
 // OutPath := Path_Out, or Path_Out_Last when LoadLastOutPath is set (after reading), through
 // OutFolder.
