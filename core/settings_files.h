@@ -25,7 +25,9 @@ struct CoreContext;
 void ReadUserSettings(Settings& settings, const QString& path);
 
 // Reads every expert key into settings. A [SSA] SweepMultiply or Measure_Delay that differs from
-// its built-in default adds the black catalogue line 66 or 67 to the main message panel.
+// its built-in default adds the black catalogue line 66 or 67 to the main message panel. A number
+// outside its key's range (a sweep factor of 0 or below, a negative delay) counts as one that
+// does not parse: the default stays and no line is added.
 void ReadExpertSettings(Settings& settings, const QString& path);
 
 // Rewrites the whole user settings file from settings, in the fixed key order, in one atomic
