@@ -64,7 +64,7 @@ void Projects::SavePackage(PackageKind kind) {
     QString& folder = FolderVariable(state, kind);
     folder = src + WithTrailingSlash(ToForwardSlashes(folderValue));
     if (remembered.isEmpty() && kind != PackageKind::Tem)
-        folder = src + Latin(layout.defaultFolder) + QLatin1Char('/');
+        folder = m_.core.paths.PackageFolders.value(layout.defaultFolder, src);
     if (!QFileInfo(env_.ResolvePath(folder)).isDir()) folder = src;
 
     FileDialogRequest request;
@@ -152,7 +152,7 @@ void Projects::LoadPackage(PackageKind kind) {
     QString folderValue = memory.ReadString(kFiles, Latin(layout.folderKey), QString());
     const QString remembered = memory.ReadString(kFiles, Latin(layout.fileKey), QString());
     QString& folder = FolderVariable(state, kind);
-    folder = remembered.isEmpty() ? src + Latin(layout.defaultFolder) + QLatin1Char('/')
+    folder = remembered.isEmpty() ? m_.core.paths.PackageFolders.value(layout.defaultFolder, src)
                                   : src + WithTrailingSlash(ToForwardSlashes(folderValue));
 
     QString name;

@@ -13,6 +13,7 @@
 #endif
 
 #include <algorithm>
+#include <limits>
 
 namespace quorvel {
 
@@ -160,5 +161,19 @@ bool ExistsButNotRegular(const QString& path) {
 }
 
 #endif
+
+FileReadStatus OpenRegularFile(QFile& file, QIODevice::OpenMode extraMode) {
+    // Looked at before the open: opening a FIFO waits until someone writes into it.
+    const FileReadStatus status = CheckRegularFile(file.fileName(), std::numeric_limits<qint64>::max());
+    if (status == FileReadStatus::NotRegular) return status;
+    if (!file.open(QIODevice::ReadOnly | extraMode))
+        return status == FileReadStatus::Missing ? FileReadStatus::Missing : FileReadStatus::Failed;
+    // Looked at again on the open file: a device put at the path would be read without end.
+    if (file.isSequential()) {
+        file.close();
+        return FileReadStatus::NotRegular;
+    }
+    return FileReadStatus::Read;
+}
 
 }  // namespace quorvel

@@ -2,7 +2,8 @@
 // virtual time: one piece of work drives the signal source at a time and the Mode menu follows it,
 // a constant-frequency test that holds the source keeps Calibrate and Stop to itself, the controls a
 // mode window covers take no key, no project is loaded under a run, saved projects keep the files'
-// sub-folders, and the current probe is read into a table of the window's own.
+// sub-folders, the calibrations live in the one immunity folder the start found, and the current
+// probe is read into a table of the window's own.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -188,7 +190,7 @@ class ImmunityAppTest : public ::testing::Test {
     // A calibration over 1 MHz to 1.21 MHz in memory (from its file) and the rows of a BCI sweep
     // over it, 10 % steps of one second.
     void PrepareBciSweep() {
-        Put("src/immunity/cal.icl",
+        Put("src/Immunity/cal.icl",
             "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-10\r\nFreq2=1210000\r\nTG2=-12\r\n");
         Immunity().SetPage(1);
         Type(2, "Calibration", "cal.icl");
@@ -247,7 +249,7 @@ TEST_P(ImmunityAppWork, NoSecondRunStartsAndTheModeEntriesWaitForTheLastToReturn
     Connect();
     Menu("Immunity1")->trigger();
     PrepareBciSweep();
-    Put("src/immunity/default.icc",
+    Put("src/Immunity/default.icc",
         "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-10\r\nFreq2=1210000\r\nTG2=-12\r\n");
     PrepareGeneratorSweep();
     const bool generator = work == Work::Generator;
@@ -754,9 +756,9 @@ TEST_F(ImmunityAppTest, LoadImmProjInsideASweepsDwellLeavesTheRowsAndSaysSoInThe
 
 TEST_F(ImmunityAppTest, SavedProjectsKeepTheFilesSubFolders) {
     // The picked files in sub-folders, and decoys of the same names where a bare name would lead.
-    Put("src/immunity/sub/a.icl",
+    Put("src/Immunity/sub/a.icl",
         "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-14\r\nFreq2=2000000\r\nTG2=-14\r\n");
-    Put("src/immunity/a.icl",
+    Put("src/Immunity/a.icl",
         "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-13\r\nFreq2=2000000\r\nTG2=-13\r\n");
     Put("src/comp/amplifiers/sub/b.amp", "[Data]\r\nLevel=0\r\nFreq1=1000000\r\nLev1=20\r\n");
     Put("src/comp/amplifiers/b.amp", "[Data]\r\nLevel=0\r\nFreq1=1000000\r\nLev1=30\r\n");
@@ -765,7 +767,7 @@ TEST_F(ImmunityAppTest, SavedProjectsKeepTheFilesSubFolders) {
     Menu("Immunity1")->trigger();
     Immunity().SetPage(2);  // shows "VSWR Bridge"
     Pick(1, "VSWR Bridge", Src() + "comp/amplifiers/sub/b.amp");
-    Pick(2, "Calibration", Src() + "immunity/sub/a.icl");
+    Pick(2, "Calibration", Src() + "Immunity/sub/a.icl");
     ASSERT_EQ(Row(1, "VSWR Bridge"), "comp/amplifiers/sub/b.amp");
     ASSERT_EQ(Row(2, "Calibration"), "sub/a.icl");
     ASSERT_EQ(app_.applications->immunity.VswrBridgeTable[1].p, "20");
@@ -813,6 +815,106 @@ TEST_F(ImmunityAppTest, SavedProjectsKeepTheFilesSubFolders) {
     EXPECT_EQ(again.ReadString("SetUp", "CAL", "<missing>"), "b.amp");
     EXPECT_EQ(again.ReadString("SetUp0", "CAL", "<missing>"), "a.icl");
 }
+
+// ---- One calibration folder ---------------------------------------------------------------------
+
+// The data root's immunity folder as the start found it: made by the start itself in an empty data
+// root, or made by hand in lower case before the start (as older installations have it).
+struct ImmunityFolderCase {
+    const char* name;
+    const char* madeBefore;  // below the data root; nullptr: nothing
+    const char* inUse;       // the one folder below src/
+};
+
+const ImmunityFolderCase kImmunityFolderCases[] = {
+    {"MadeByTheStart", nullptr, "Immunity"},
+    {"MadeByHandInLowerCase", "src/immunity", "immunity"},
+};
+
+class ImmunityAppFolder : public ImmunityAppTest, public ::testing::WithParamInterface<ImmunityFolderCase> {
+  protected:
+    void SetUp() override {
+        if (GetParam().madeBefore != nullptr) ASSERT_TRUE(QDir(folder_.path()).mkpath(GetParam().madeBefore));
+        ImmunityAppTest::SetUp();
+    }
+};
+
+// Every file of the calibrations goes through the one folder, as does the packages' dialog: "..."
+// takes a file from it, the row's list offers its files, a CDN test reads the row's file, the
+// save dialog opens there, "SM current calibration" saves default.icc there and the FWD PWR mode's
+// Calibrate reads it back.
+TEST_P(ImmunityAppFolder, CalibrationsLiveInTheOneFolderTheStartFound) {
+    const QString inUse = QString::fromLatin1(GetParam().inUse);
+    const QString folder = Src() + inUse + "/";
+    ASSERT_EQ(QDir(Src()).entryList({"immunity"}, QDir::Dirs), QStringList{inUse});  // no second one
+    const QByteArray calibration =
+        "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-14\r\nFreq2=1210000\r\nTG2=-12\r\n";
+    Put("src/" + inUse + "/sub/a.icl", calibration);
+    Put("src/" + inUse + "/b.icl", calibration);
+    Connect();
+    Menu("Immunity1")->trigger();
+    const auto folderOf = [](const DialogRecord& record) { return QDir::cleanPath(record.file.folder); };
+
+    // "..." opens in the folder and names the file below it.
+    Immunity().SetPage(2);
+    Pick(2, "Calibration", folder + "sub/a.icl");
+    ASSERT_EQ(dialogs_.Records().size(), 1);
+    EXPECT_EQ(folderOf(dialogs_.Records()[0]), QDir::cleanPath(folder));
+    EXPECT_EQ(Row(2, "Calibration"), "sub/a.icl");
+    EXPECT_EQ(app_.applications->immunity.CalibrationTable[1].p, "-14");
+
+    // "SM current calibration": a calibration run, then its save writes default.icc without a
+    // question, and the rebuilt list offers the folder's files.
+    InImmunity<QComboBox>("ComboBox6")->setCurrentIndex(0);
+    PrepareCalibration();
+    InImmunity<QPushButton>("Button1")->click();
+    ImmunityTables& tables = app_.applications->immunity;
+    ASSERT_GT(tables.CalibrationTable.Count(), 0);
+    const FrepowTable calibrated = tables.CalibrationTable;
+    InImmunity<QPushButton>("Button3")->click();
+    EXPECT_TRUE(QFileInfo(folder + "default.icc").isFile());
+    EXPECT_EQ(Immunity().MemoLines().last(), MessageText(326));
+    EXPECT_EQ(Rows(2).PickList(Rows(2).FindRow("Calibration")), (QStringList{"none", "b.icl", "sub/a.icl"}));
+
+    // "SM FWD PWR Measurement": Calibrate reads default.icc back, no box 354.
+    tables.CalibrationTable.SetCount(0);
+    InImmunity<QComboBox>("ComboBox6")->setCurrentIndex(1);
+    InImmunity<QPushButton>("Button1")->click();
+    EXPECT_FALSE(dialogs_.Texts().contains(MessageText(354)));
+    ASSERT_EQ(tables.CalibrationTable.Count(), calibrated.Count());
+    EXPECT_EQ(tables.CalibrationTable[1].f, calibrated[1].f);
+    EXPECT_EQ(tables.CalibrationTable[1].p, calibrated[1].p);
+
+    // A CDN test reads the row's file: the source gets its level, not box 224.
+    Immunity().SetPage(0);
+    Type(2, "Mode", "constant");
+    Type(2, "Constant Frequency[Hz]", "1000000");
+    AnalyzerLog();
+    InImmunity<QPushButton>("BitBtn1")->click();
+    EXPECT_FALSE(dialogs_.Texts().contains(MessageText(224)));
+    EXPECT_TRUE(AnalyzerLog().contains(":SOUR:POW:LEV:IMM:AMPL -14"));
+    InImmunity<QPushButton>("BitBtn3")->click();
+
+    // The CDN save dialog opens in the folder; the saved file joins the list.
+    dialogs_.ClearRecords();
+    dialogs_.QueueFileName(folder + "c.icl");
+    InImmunity<QPushButton>("Button3")->click();
+    ASSERT_EQ(dialogs_.Records().size(), 1);
+    EXPECT_EQ(dialogs_.Records()[0].file.title, "Save calibration settings");
+    EXPECT_EQ(folderOf(dialogs_.Records()[0]), QDir::cleanPath(folder));
+    EXPECT_TRUE(QFileInfo(folder + "c.icl").isFile());
+    EXPECT_TRUE(Rows(2).PickList(Rows(2).FindRow("Calibration")).contains("c.icl"));
+
+    // The packages' dialog opens in the same folder.
+    dialogs_.ClearRecords();
+    dialogs_.QueueFileName(std::nullopt);
+    Menu("updateexisting1")->trigger();
+    ASSERT_EQ(dialogs_.Records().size(), 1);
+    EXPECT_EQ(folderOf(dialogs_.Records()[0]), QDir::cleanPath(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ImmunityAppFolder, ::testing::ValuesIn(kImmunityFolderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The current probe has a table of its own ---------------------------------------------------
 
