@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/data_paths.h"
 #include "core/message_panel.h"
 #include "datafiles/data_file_env.h"
 #include "datafiles/table_document.h"
@@ -186,16 +187,34 @@ QString WithoutDots(QString text) {
 std::unique_ptr<IniFile> BeginTableRead(TableDocument& table, const DataFileEnv& env, const QString& path,
                                         QChar ask, int questionText) {
     table.ImportCancelRequested = false;
-    table.ClearEditorGrid();
     if (ask == QLatin1Char('y')) {
         const DialogButton answer =
             env.Boxes().MessageDlg(env.Text(questionText) + QStringLiteral(": ") + path,
                                    DialogKind::Information, {DialogButton::Yes, DialogButton::Abort});
-        if (answer == DialogButton::Abort) return nullptr;
+        if (answer == DialogButton::Abort) {
+            table.ClearEditorGrid();
+            return nullptr;
+        }
     }
     const QString resolved = env.ResolvePath(path);
-    if (resolved.isEmpty() || !QFileInfo(resolved).isFile()) return nullptr;
-    return std::make_unique<IniFile>(resolved);
+    // No file there (a folder names none): the grid is emptied all the same.
+    if (resolved.isEmpty() || CheckRegularFile(resolved) == FileReadStatus::Missing ||
+        QFileInfo(resolved).isDir()) {
+        table.ClearEditorGrid();
+        return nullptr;
+    }
+    // Read before the grid is touched: a file that is there but cannot be read (a FIFO, a file
+    // over the read limit, no permission) is reported and leaves the grid as it was, instead of
+    // reading as an empty table.
+    auto ini = std::make_unique<IniFile>(resolved);
+    if (const QString why = ini->LoadRefusal(); !why.isEmpty()) {
+        env.AddMessage(kMessageRed, env.Text(kFileNotReadText) + QLatin1Char(' ') +
+                                        QDir::toNativeSeparators(resolved) + QStringLiteral(" (") + why +
+                                        QLatin1Char(')'));
+        return nullptr;
+    }
+    table.ClearEditorGrid();
+    return ini;
 }
 
 void ReadGeneralSection(TableDocument& table, const IniFile& ini, const QString& path,
