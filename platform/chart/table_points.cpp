@@ -245,9 +245,13 @@ std::int64_t FirstKFrom(const TableRun& run, double at, bool above) {
 // The runs' points in x order, as a stable sort of the points laid out one after the other
 // would put them (equal x in the order they were added). Each stretch of a run that no other
 // run's point falls into stays one run: rows that go back once cost a few runs more. Points of
-// runs that interleave are stretches of one point each: when they would take more memory than the
-// points (a run is 64 bytes, a point 16), nothing, and the caller lays the points out and sorts
-// them. The merge gives up as soon as its stretches pass that share of the points it went through.
+// runs that interleave are stretches of one point each. When they would take more memory than the
+// points (a run is 64 bytes, a point 16) and the points are few enough to be laid out and sorted
+// (kSortedAtMost), nothing: the caller does that. The merge gives up as soon as its stretches
+// pass that share of the points it went through. More points are kept as runs whatever their
+// share: the drawing bounds the points that can interleave, not the rising ones before them.
+constexpr std::int64_t kSortedAtMost = std::int64_t{1} << 22;
+
 std::optional<std::vector<TableRun>> MergedInXOrder(const std::vector<TableRun>& runs, std::int64_t count) {
     struct Head {
         double x;
@@ -277,7 +281,8 @@ std::optional<std::vector<TableRun>> MergedInXOrder(const std::vector<TableRun>&
         merged.push_back(stretch);
         done += stretch.count;
         const auto stretches = static_cast<std::int64_t>(merged.size());
-        if (stretches * kPointsPerRun > count || (done >= 4096 && stretches * kPointsPerRun > done))
+        if (count <= kSortedAtMost &&
+            (stretches * kPointsPerRun > count || (done >= 4096 && stretches * kPointsPerRun > done)))
             return std::nullopt;
         if (end < run.count) heads.push({run.X(end), head.run, end});
     }

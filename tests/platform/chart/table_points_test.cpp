@@ -359,5 +359,26 @@ TEST_F(TableSeriesTest, RunsOutOfOrderArePutInXOrder) {
     EXPECT_NE(Series().PointColour(), QColor(Qt::blue));
 }
 
+// A long line and another over its start on the same x: more points than are laid out and sorted
+// at once, so the stretches stay runs, however many interleave, in the order a sort would give.
+TEST_F(TableSeriesTest, ALongLineWithAnotherOverItsStartStaysRuns) {
+    const TableRun a = LinRule(9, 0.001, 1);
+    const TableRun b = LinRule(9, -0.5, 2);
+    TablePointsBuilder builder;
+    builder.AddSteps(9, 9 + 4.0 * 4'500'000, 4.0, a, false);
+    builder.AddSteps(9, 9 + 4.0 * 1000, 4.0, b, false);
+    builder.Flush(Series(), QColor());
+    ASSERT_NE(Series().Table(), nullptr);
+    EXPECT_LT(Series().Table()->Runs().size(), 2100u);
+    ASSERT_EQ(Series().Count(), 4'501'000);
+    for (int i = 0; i < 2000; ++i) {
+        const double x = 9 + 4.0 * (i / 2);
+        ASSERT_EQ(Series().XValue(i), x) << i;
+        ASSERT_EQ(Series().YValue(i), (i % 2 == 0 ? a : b).Level(x)) << i;
+    }
+    EXPECT_EQ(Series().XValue(2000), 9 + 4.0 * 1000);
+    EXPECT_EQ(Series().XValue(4'500'999), 9 + 4.0 * 4'499'999);
+}
+
 }  // namespace
 }  // namespace quorvel
