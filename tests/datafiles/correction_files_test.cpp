@@ -348,10 +348,10 @@ TEST_F(CorrectionFilesTest, ATableReadFromAFileIsEditedAndSavedAsAnyOther) {
     boxes.QueueFileName(Path("src/comp/others/d.cac"));
     ASSERT_TRUE(SaveCableFile(t, env));
     const IniFile saved(Path("src/comp/others/d.cac"));
-    EXPECT_EQ(saved.ReadSectionValues("Data"),
-              (QList<QPair<QString, QString>>{{"Freq1", "1000"}, {"Lev1", "1"}, {"Freq2", "2000"},
-                                             {"Lev2", "2"}, {"Freq3", "3000"}, {"Lev3", "3"},
-                                             {"Freq4", "4000"}, {"Lev4", "4"}}));
+    const QList<QPair<QString, QString>> written{{"Freq1", "1000"}, {"Lev1", "1"},     {"Freq2", "2000"},
+                                                 {"Lev2", "2"},     {"Freq3", "3000"}, {"Lev3", "3"},
+                                                 {"Freq4", "4000"}, {"Lev4", "4"}};
+    EXPECT_EQ(saved.ReadSectionValues("Data"), written);
     ASSERT_TRUE(LoadCableFile(t, env, Path("src/comp/others/c.cac"), 'n'));
     t.ClearEditorGrid();
     EXPECT_EQ(Rows(t), QStringList{"Freq1||"});

@@ -34,10 +34,10 @@ TEST(SectionSnapshotTest, FindsWhatTheIniFileFinds) {
         QString prefix;
         int n;
     };
-    for (const Numbered& k : {Numbered{"Freq", 1}, Numbered{"FREQ", 2}, Numbered{"Freq", 3},
-                              Numbered{"Freq", 4}, Numbered{"frqa__", 9000}, Numbered{"FRQa__", 8999},
-                              Numbered{"Lev", 1}, Numbered{"Caption", 1}, Numbered{"Strasse", 1},
-                              Numbered{"unit", 1}, Numbered{"Unit", 2}, Numbered{"Unit", 3}}) {
+    for (const Numbered& k :
+         {Numbered{"Freq", 1}, Numbered{"FREQ", 2}, Numbered{"Freq", 3}, Numbered{"Freq", 4},
+          Numbered{"frqa__", 9000}, Numbered{"FRQa__", 8999}, Numbered{"Lev", 1}, Numbered{"Caption", 1},
+          Numbered{"Strasse", 1}, Numbered{"unit", 1}, Numbered{"Unit", 2}, Numbered{"Unit", 3}}) {
         const QString key = k.prefix + QString::number(k.n);
         SCOPED_TRACE(key.toStdString());
         EXPECT_EQ(s.HasNumbered(k.prefix, k.n), ini.ValueExists("Data", key));
