@@ -223,7 +223,7 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);
     for (QWidget* group : windows.peakLists->Widgets()) main.PlaceArea(MainArea::PeakLists, group);
     main.PlaceArea(MainArea::ProjectGridButtons, coverage.MakeReadLevelsButton(app.core.state.DeveloperMode));
-    // The grid's pop-up file list above all the right-hand panel holds.
+    // The grid's pop-up file list over the client area.
     main.PlaceArea(MainArea::ProjectGridPopup, windows.projectGridStrip->FileList());
 }
 
@@ -708,8 +708,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
                                              const QStringList& arguments) {
     auto splash = std::make_unique<SplashWindow>();
     splash->ShowNow();
+    // No display name: Qt would join " — Quorvel" to every title bar, behind captions that begin
+    // with "Quorvel" already (and a project's caption ends in a blank).
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
 
     // The main window's construction begins with its headless steps; the data root is set here,
     // once, and everyone reads it from the context.

@@ -161,6 +161,9 @@ void GeneratorPanel::RunPowerPulseCycle(int low, int high) {
 // ---- manual stepping --------------------------------------------------------------------------
 
 void GeneratorPanel::SpeedButton20Click() {
+    // No stepping starts while the immunity window drives the source (its waits let this click
+    // in); a stepping that runs may still be stopped.
+    if (!ManualActive() && source_.Work().HeldByOther(SourceUser::Generator)) return;
     const SourceLimitsRec& limits = source_.SourceLimits;
     const QString hz = FreqTextToIntHz(Text(Name(manual::kFreq)));
     if (hz == QLatin1String("?")) {

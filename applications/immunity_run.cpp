@@ -275,13 +275,16 @@ void ImmunityRun::DispatchTest() {
     }
 }
 
-bool ImmunityRun::RunButtonsAct() const {
-    if (!Connected()) return false;
+bool ImmunityRun::ActsOnTest() const {
     // A calibration or the forward-power run owns the source now, or the generator panel does: Stop
     // would switch it off under their regulation, which then drives the level to its maximum.
     const ImmunityWork work = links_.busy.Work();
     if (work == ImmunityWork::Calibration || work == ImmunityWork::ForwardPower) return false;
     return !links_.busy.GeneratorHoldsSource();
+}
+
+bool ImmunityRun::RunButtonsAct() const {
+    return Connected() && ActsOnTest();
 }
 
 void ImmunityRun::BitBtn2Click() {
@@ -292,11 +295,17 @@ void ImmunityRun::BitBtn2Click() {
 }
 
 void ImmunityRun::BitBtn3Click() {
-    if (!RunButtonsAct()) return;
+    // Stop ends a test with the link gone too: a constant-frequency test would otherwise hold the
+    // window and the Mode entries until the user connects again. What can no longer be reached is
+    // not switched off, and the memo says so.
+    if (!ActsOnTest()) return;
     links_.host.AddMemoLine(MessageText(243));
     ImmunityStopRequested = true;
     ImmunityPaused = false;
-    SourceOff();
+    if (Connected() || UsesGenerator())
+        SourceOff();
+    else
+        links_.host.AddMemoLine(MessageText(immunity_run_text::kStoppedWithoutLink));
     SetButtons(true, false, false, false);
     // A constant-frequency test that held the source ends here.
     links_.busy.ReleaseSource();

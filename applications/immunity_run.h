@@ -27,6 +27,8 @@ namespace immunity_run_text {
 inline constexpr int kLevelNotNumber = 395;
 // "Error: the test did not start, a row is no whole number:" and the row's key and text.
 inline constexpr int kRowNotWhole = 399;
+// "Warning: no device connected, the source was not switched off".
+inline constexpr int kStoppedWithoutLink = 408;
 }  // namespace immunity_run_text
 
 // The source commands of the tests. TG commands go to the analyzer, SG commands to the external
@@ -181,7 +183,9 @@ class ImmunityRun : public ForwardPowerRun {
     struct SweepState;
 
     bool Connected() const;
-    // Pause, Stop and Change Direction act now (their work is a test, or none).
+    // Pause, Stop and Change Direction act on a test (the work is a test, or none).
+    bool ActsOnTest() const;
+    // Pause and Change Direction act now: on a test, with a link.
     bool RunButtonsAct() const;
     bool UsesGenerator() const;
     void SetButtons(bool run, bool pause, bool stop, bool change);

@@ -1,5 +1,7 @@
 #include "core/app_mode.h"
 
+#include <algorithm>
+
 #include "core/app_state.h"
 #include "core/frame_tick.h"
 
@@ -88,8 +90,16 @@ bool SwitchAppMode(int mode, AppState& state, const FrameState& frame, ModeView&
     view.SetMenuEntryCaption(save, QString::fromLatin1(row->saveCaption));
     view.SetMenuEntryEnabled(QString::fromLatin1(kUtilitiesEntryName), row->utilitiesEnabled);
     view.SetWindowCaption(frame.ModeCaptionTexts[static_cast<size_t>(mode - 1)]);
-    if (row->shown) view.SetModeWindowVisible(*row->shown, true);
+    if (row->shown) {
+        view.SetModeWindowEnabled(*row->shown, true);
+        view.SetModeWindowVisible(*row->shown, true);
+    }
     for (ModeWindow window : row->hidden) view.SetModeWindowVisible(window, false);
+    // A covered window left in the Tab chain would let Space start its actions unseen.
+    for (ModeWindow window : kModeWindows)
+        if (window != row->shown &&
+            std::find(row->hidden.begin(), row->hidden.end(), window) == row->hidden.end())
+            view.SetModeWindowEnabled(window, false);
     if (row->selectsSpectrumMode) instruments.SelectAnalyzerSpectrumMode();
     return true;
 }

@@ -17,6 +17,8 @@ class InstrumentLink;
 
 // The windows that lie over the main window's own controls, one per mode except EMC.
 enum class ModeWindow { CoverageFrame, GeneratorPanel, ImmunityWindow, ClickRateWindow };
+inline constexpr ModeWindow kModeWindows[] = {ModeWindow::CoverageFrame, ModeWindow::GeneratorPanel,
+                                              ModeWindow::ImmunityWindow, ModeWindow::ClickRateWindow};
 
 // objectName of the mode window: "Frame141", "Form31", "Form26", "Form28".
 QString ModeWindowName(ModeWindow window);
@@ -51,11 +53,16 @@ class ModeView {
     virtual void SetMenuEntryCaption(const QString& name, const QString& caption) = 0;
     virtual void SetWindowCaption(const QString& caption) = 0;
     virtual void SetModeWindowVisible(ModeWindow window, bool visible) = 0;
+    // A disabled window takes no key: the Tab key passes it by, and Space or a shortcut never
+    // reaches one of its buttons.
+    virtual void SetModeWindowEnabled(ModeWindow window, bool enabled) = 0;
 };
 
 // A Mode entry's click: sets AppMode, checks its entry and unchecks the other four, enables and
 // relabels File > Load and Save, enables or disables "Utilities", sets the mode's caption, shows
 // its window, hides the listed ones, then (modes 3 to 5) selects the analyzer's spectrum mode.
+// Only the mode's own window takes keys: a window the row leaves shown lies under the row's window
+// and is disabled until its own mode shows it again.
 // False (nothing changed) for a mode outside 1..5.
 bool SwitchAppMode(int mode, AppState& state, const FrameState& frame, ModeView& view,
                    InstrumentLink& instruments);

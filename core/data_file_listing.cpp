@@ -204,7 +204,7 @@ QString DataFileListing::BoundOf(const QString& folder) const {
 }
 
 QString LinkOutOfDataRootLine(const QString& path) {
-    return MessageText(kLinkOutOfDataRootText) + path;
+    return MessageText(kLinkOutOfDataRootText) + QLatin1Char(' ') + path;
 }
 
 void DataFileListing::LeaveOut(const QString& path) {

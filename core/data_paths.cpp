@@ -110,28 +110,31 @@ DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot) 
 
     p.DataFileFolder = under("src/");
     p.ReportFolder = under("rep/");
-    p.PackageFolders = {p.DataFileFolder, under("src/Immunity/"), under("src/Generator/"),
-                        under("src/Coverage/"), under("src/Temcell/")};
+    p.CableFolder = under("src/comp/others/");
+    p.LisnFolder = under("src/comp/lisn/");
+    p.AmplifierFolder = under("src/comp/amplifiers/");
+    p.AntennaFolder = under("src/comp/antennas/");
+    p.CurrentProbeFolder = under("src/comp/current probes/");
+    // Looked up once for the packages and the calibrations alike. When both "src/Immunity/" and
+    // "src/immunity/" exist, the exact spelling wins, the one the start makes in a new data root.
+    const QString immunity = under("src/Immunity/");
+    p.PackageFolders = {p.DataFileFolder, immunity, under("src/Generator/"), under("src/Coverage/"),
+                        under("src/Temcell/")};
 
     const QString src = p.DataFileFolder;
     const QString alternative = ResolvePathCaseInsensitive(p.ProgramFolder + QStringLiteral("src_1210/"));
     p.DataPathTable = {
-        {src, QStringLiteral("*.cac")},
-        {src, QStringLiteral("*.amp")},
-        {src, QStringLiteral("*.lim")},
-        {src, QStringLiteral("*.lsc")},
-        {src, QStringLiteral("*.seg")},
-        {src, QStringLiteral("*.seg_rt*")},
-        {src, QStringLiteral("*.ant")},
-        {p.ReportFolder, QStringLiteral("*.rep")},
-        {under("src/immunity/"), QStringLiteral("*.icl")},
-        {alternative, QStringLiteral("*.lim")},
-        {alternative, QStringLiteral("*.cac")},
-        {alternative, QStringLiteral("*.lsc")},
+        {src, QStringLiteral("*.cac")},         {src, QStringLiteral("*.amp")},
+        {src, QStringLiteral("*.lim")},         {src, QStringLiteral("*.lsc")},
+        {src, QStringLiteral("*.seg")},         {src, QStringLiteral("*.seg_rt*")},
+        {src, QStringLiteral("*.ant")},         {p.ReportFolder, QStringLiteral("*.rep")},
+        {immunity, QStringLiteral("*.icl")},    {alternative, QStringLiteral("*.lim")},
+        {alternative, QStringLiteral("*.cac")}, {alternative, QStringLiteral("*.lsc")},
         {alternative, QStringLiteral("*.seg")},
     };
 
-    p.OutPath = root + QStringLiteral("out");
+    p.DefaultOutPath = under("out");
+    p.OutPath = p.DefaultOutPath;
     return p;
 }
 
@@ -159,12 +162,10 @@ QString MakeDataFolders(const DataPaths& paths) {
     QStringList folders{paths.DataFileFolder};
     folders += paths.PackageFolders;
     // Where the file dialogs of the correction tables open.
-    for (const char* sub : {"comp/others/", "comp/lisn/", "comp/amplifiers/", "comp/antennas/"})
-        folders << paths.DataFileFolder + QLatin1String(sub);
-    folders << paths.FolderOfMask(QStringLiteral("*.icl")) << paths.ReportFolder
-            << WithTrailingSlash(paths.DataRoot + QStringLiteral("out"));
+    folders << paths.CableFolder << paths.LisnFolder << paths.AmplifierFolder << paths.AntennaFolder
+            << paths.ReportFolder << WithTrailingSlash(paths.DefaultOutPath);
     for (const QString& wanted : folders) {
-        // Looked up again now: "src/immunity/" is found as the "src/Immunity/" just made.
+        // Looked up again: a folder may have come in other letters since the layout was built.
         const QString folder = ResolvePathCaseInsensitive(wanted);
         if (QFileInfo(folder).isDir()) continue;
         std::error_code error;

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <utility>
+#include <vector>
 
 #include "core/date_time_separators.h"
 
@@ -10,13 +11,38 @@ namespace quorvel {
 
 namespace {
 
-// Qt patterns carry the locale's separators as literals; the program's placeholders replace them.
-QString WithPlaceholders(QString pattern, const QString& separators, QChar placeholder) {
-    QString out;
+// Qt patterns carry the locale's separators as literals; the program's placeholder takes the place
+// of one only where it stands between two fields (blanks and direction marks aside, as in Egypt's
+// "d<RLM>/M<RLM>/yyyy"). A "." elsewhere belongs to a word: both of "H.mm.ss" are separators, the
+// one of "'kl'. HH:mm:ss" (Norwegian Nynorsk) and of "H:mm:ss 'ч'." (Bulgarian) stays a ".".
+QString WithPlaceholders(const QString& pattern, const QString& separators, const QString& fields,
+                         QChar placeholder) {
+    const qsizetype n = pattern.size();
+    // Quoted text and the quotes themselves are literal.
+    std::vector<bool> literal(static_cast<size_t>(n));
     bool quoted = false;
-    for (QChar c : pattern) {
-        if (c == QLatin1Char('\'')) quoted = !quoted;
-        out += (!quoted && separators.contains(c)) ? placeholder : c;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pattern[i] == QLatin1Char('\'')) {
+            quoted = !quoted;
+            literal[static_cast<size_t>(i)] = true;
+        } else {
+            literal[static_cast<size_t>(i)] = quoted;
+        }
+    }
+    const auto fieldAt = [&](qsizetype i) {
+        return i >= 0 && i < n && !literal[static_cast<size_t>(i)] && fields.contains(pattern[i]);
+    };
+    const auto gap = [&](qsizetype i) {
+        return pattern[i].isSpace() || pattern[i].category() == QChar::Other_Format;
+    };
+    QString out = pattern;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (literal[static_cast<size_t>(i)] || !separators.contains(pattern[i])) continue;
+        qsizetype before = i - 1;
+        while (before >= 0 && gap(before)) --before;
+        qsizetype after = i + 1;
+        while (after < n && gap(after)) ++after;
+        if (fieldAt(before) && fieldAt(after)) out[i] = placeholder;
     }
     return out;
 }
@@ -81,11 +107,12 @@ QDateTime SystemDateTimeTexts::Now() {
 
 QString SystemDateTimeTexts::ShortDateFormat() {
     return WithPlaceholders(locale_.dateFormat(QLocale::ShortFormat), QStringLiteral("./-"),
-                            QLatin1Char('/'));
+                            QStringLiteral("dMy"), QLatin1Char('/'));
 }
 
 QString SystemDateTimeTexts::LongTimeFormat() {
-    return WithPlaceholders(LongTimeFormatWithoutZone(locale_), QStringLiteral(":."), QLatin1Char(':'));
+    return WithPlaceholders(LongTimeFormatWithoutZone(locale_), QStringLiteral(":."), QStringLiteral("hHmsz"),
+                            QLatin1Char(':'));
 }
 
 QString FormatDateTimePattern(const QDateTime& moment, const QString& pattern, QChar dateSeparator,

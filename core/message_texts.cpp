@@ -414,6 +414,9 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 403 */ u"Error: file not read, taken as missing:",
         /* 404 */ u"Error: a link out of the data folder is not followed:",
         /* 405 */ u"Error: data folder not made:",
+        /* 406 */ u"",
+        /* 407 */ u"",
+        /* 408 */ u"Warning: no device connected, the source was not switched off",
     };
     // clang-format on
     return kTexts;

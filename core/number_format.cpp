@@ -261,6 +261,17 @@ QString FormatGeneral(double value, int precision, QChar separator) {
     return FixedText(d, decimals, separator);
 }
 
+QString FormatUpToDecimals(double value, int decimals, QChar separator) {
+    if (!std::isfinite(value)) return SpecialText(value);
+    constexpr int kPrecision = 15;
+    decimals = std::clamp(decimals, 0, kMaxPrecision);
+    const Decimal d = ToDecimal(value, kPrecision, decimals);
+    if (d.count == 0) return QStringLiteral("0");
+    if (d.exponent > kPrecision) return ExponentText(d, separator);
+    // The digits kept carry no trailing zeros: those past the integer part are the decimals.
+    return FixedText(d, std::max(0, d.count - d.exponent), separator);
+}
+
 QString FormatExponent(double value, int digits, QChar separator) {
     if (!std::isfinite(value)) return SpecialText(value);
     digits = std::clamp(digits, 1, kMaxPrecision);

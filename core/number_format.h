@@ -32,6 +32,12 @@ QString FormatFixed(double value, int decimals, int precision = 10, QChar separa
 // `precision` integer digits.
 QString FormatGeneral(double value, int precision = 15, QChar separator = DecimalSeparator());
 
+// Fixed notation with at most `decimals` digits after the separator and 15 significant digits, as
+// the pattern "###0.###" (for 3) writes it: no grouping, trailing zeros and a bare separator dropped
+// (1234.56789 -> "1234.568", 12.5 -> "12.5", 999.9996 -> "1000", 0.0004 -> "0"). A value whose
+// integer part needs more than 15 digits is written in exponent form.
+QString FormatUpToDecimals(double value, int decimals, QChar separator = DecimalSeparator());
+
 // Exponent form with `digits` significant digits (trailing zeros kept), a signed exponent of at
 // least one digit: 0.5 with 4 digits -> "5.000E-1", 12.5 -> "1.250E+1".
 QString FormatExponent(double value, int digits, QChar separator = DecimalSeparator());

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 #include "core/core_context.h"
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
@@ -22,19 +24,35 @@ QString Key(const SettingKey& row) {
     return QLatin1String(row.key);
 }
 
-// Reads one row into its member; the member's current value is the default.
+bool InRange(double value, SettingRange range) {
+    switch (range) {
+        case SettingRange::Positive:
+            return value > 0 && std::isfinite(value);
+        case SettingRange::NotNegative:
+            return value >= 0;
+        case SettingRange::Any:
+            break;
+    }
+    return true;
+}
+
+// Reads one row into its member; the member's current value is the default, and stays for a
+// number outside the row's range.
 void ReadRow(const IniFile& ini, const SettingKey& row, Settings& s) {
     std::visit(
         [&](auto member) {
             using M = decltype(member);
-            if constexpr (std::is_same_v<M, bool Settings::*>)
+            if constexpr (std::is_same_v<M, bool Settings::*>) {
                 s.*member = ini.ReadBool(Sec(row), Key(row), s.*member);
-            else if constexpr (std::is_same_v<M, int Settings::*>)
-                s.*member = ini.ReadInteger(Sec(row), Key(row), s.*member);
-            else if constexpr (std::is_same_v<M, double Settings::*>)
-                s.*member = ini.ReadFloat(Sec(row), Key(row), s.*member, QLatin1Char('.'));
-            else if constexpr (std::is_same_v<M, QString Settings::*>)
+            } else if constexpr (std::is_same_v<M, int Settings::*>) {
+                const int value = ini.ReadInteger(Sec(row), Key(row), s.*member);
+                if (InRange(value, row.range)) s.*member = value;
+            } else if constexpr (std::is_same_v<M, double Settings::*>) {
+                const double value = ini.ReadFloat(Sec(row), Key(row), s.*member, QLatin1Char('.'));
+                if (InRange(value, row.range)) s.*member = value;
+            } else if constexpr (std::is_same_v<M, QString Settings::*>) {
                 s.*member = ini.ReadString(Sec(row), Key(row), s.*member);
+            }
         },
         row.member);
 }
@@ -183,7 +201,7 @@ void ReadAppSettingsFiles(CoreContext& ctx) {
 }
 
 void ResetOutPath(DataPaths& paths, Settings& settings) {
-    paths.OutPath = paths.DataRoot + QStringLiteral("out");
+    paths.OutPath = paths.DefaultOutPath;
     settings.Path_Out = paths.OutPath;
     settings.Path_Out_Last = paths.OutPath;
 }

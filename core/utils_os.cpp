@@ -83,20 +83,11 @@ QList<pid_t> MatchingProcesses(const QString& name) {
     return pids;
 }
 
-// Major and minor number of the running kernel; false when they cannot be read.
-bool SystemVersion(int& major, int& minor) {
+// The running kernel's release text ("6.1.0-18-amd64"); empty when it cannot be queried.
+QString RunningRelease() {
     utsname u{};
-    if (uname(&u) != 0) return false;
-    const QString release = QString::fromLatin1(u.release);
-    qsizetype pos = 0;
-    major = LeadingNumber(release, pos);
-    if (major < 0) return false;
-    minor = 0;
-    if (pos < release.size() && release[pos] == QLatin1Char('.')) {
-        ++pos;
-        minor = std::max(0, LeadingNumber(release, pos));
-    }
-    return true;
+    if (uname(&u) != 0) return QString();
+    return QString::fromLatin1(u.release);
 }
 
 }  // namespace
@@ -125,17 +116,24 @@ bool FileNameMatchesMask(QStringView name, QStringView mask) {
     return m == mask.size();
 }
 
-int WindowsVersionCode() {
-    int major = 0;
+QString KernelVersionText(const QString& release) {
+    qsizetype pos = 0;
+    const int major = LeadingNumber(release, pos);
+    if (major < 0) return QString();
     int minor = 0;
-    return SystemVersion(major, minor) ? kCurrentSystemCode : -1;
+    if (pos < release.size() && release[pos] == QLatin1Char('.')) {
+        ++pos;
+        minor = std::max(0, LeadingNumber(release, pos));
+    }
+    return QString::number(major) + QLatin1Char('-') + QString::number(minor);
+}
+
+int WindowsVersionCode() {
+    return WindowsVersionText().isEmpty() ? -1 : kCurrentSystemCode;
 }
 
 QString WindowsVersionText() {
-    int major = 0;
-    int minor = 0;
-    if (!SystemVersion(major, minor)) return QString();
-    return QString::number(major) + QLatin1Char('-') + QString::number(minor);
+    return KernelVersionText(RunningRelease());
 }
 
 std::optional<bool> IsWindows64() {

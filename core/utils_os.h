@@ -16,6 +16,9 @@ namespace quorvel {
 int WindowsVersionCode();
 // Major + "-" + minor of the running system; empty when the version cannot be queried.
 QString WindowsVersionText();
+// Major + "-" + minor of a kernel release text ("6.1.0-18-amd64" gives "6-1", "5" gives "5-0");
+// empty when the text does not begin with a number.
+QString KernelVersionText(const QString& release);
 // Whether the system is a 64-bit one; nullopt when the query fails (callers report
 // kIsWindows64Error).
 std::optional<bool> IsWindows64();

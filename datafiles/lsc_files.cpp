@@ -79,8 +79,8 @@ bool LoadLscFile(TableDocument& table, const DataFileEnv& env, const QString& pa
 }
 
 bool SaveLscFile(TableDocument& table, const DataFileEnv& env) {
-    const std::optional<QString> path = AskSavePath(table, env, QDir(env.DataFileFolder).filePath(kLscFolder),
-                                                    QStringLiteral("lsc|*.lsc"), QStringLiteral("lsc"));
+    const std::optional<QString> path =
+        AskSavePath(table, env, env.LisnFolder, QStringLiteral("lsc|*.lsc"), QStringLiteral("lsc"));
     if (!path) return false;
     TableFileWriter writer(*path);
     writer.WriteHeader(env, table.CheckBox2);

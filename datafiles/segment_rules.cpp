@@ -148,10 +148,11 @@ SegmentFileReading ApplySegmentRules(const IniFile& file, const MessageCatalogue
         }
     }
 
-    // 10. Sweep times, summed.
+    // 10. Sweep times, summed. A negative time is refused as a value that is no number: the
+    // sweep polls bounded by it would give up before the sweep ends.
     end = WalkRun(data, kSweep, [&](int n, const QString& value) {
         const std::optional<int> ms = ParsePlainInt(value);
-        if (!ms) {
+        if (!ms || *ms < 0) {
             addition = number(n) + QLatin1Char(' ') + value;
             return false;
         }

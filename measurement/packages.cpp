@@ -65,7 +65,7 @@ void Projects::SavePackage(PackageKind kind) {
     QString& folder = FolderVariable(state, kind);
     folder = src + WithTrailingSlash(ToForwardSlashes(folderValue));
     if (remembered.isEmpty() && kind != PackageKind::Tem)
-        folder = src + Latin(layout.defaultFolder) + QLatin1Char('/');
+        folder = m_.core.paths.PackageFolders.value(layout.defaultFolder, src);
     if (!QFileInfo(env_.ResolvePath(folder)).isDir()) folder = src;
 
     FileDialogRequest request;
@@ -138,9 +138,12 @@ void Projects::SavePackage(PackageKind kind) {
 
 void Projects::LoadPackage(PackageKind kind) {
     // A calibration or test reads the immunity rows while it runs (they are locked then): no
-    // package is loaded into them, and the window's messages stay.
+    // package is loaded into them, and the window's messages stay. The immunity window covers the
+    // main window's messages, so it says so in its own as well.
     if (kind == PackageKind::Immunity && immunity->RowsLocked()) {
-        AddMessage(kMessageRed, MessageText(project_text::kImmunityPackageRefused));
+        const QString refused = MessageText(project_text::kImmunityPackageRefused);
+        AddMessage(kMessageRed, refused);
+        immunity->AddMemoLine(refused);
         return;
     }
     const PackageKindLayout& layout = PackageLayout(kind);
@@ -151,7 +154,7 @@ void Projects::LoadPackage(PackageKind kind) {
     QString folderValue = memory.ReadString(kFiles, Latin(layout.folderKey), QString());
     const QString remembered = memory.ReadString(kFiles, Latin(layout.fileKey), QString());
     QString& folder = FolderVariable(state, kind);
-    folder = remembered.isEmpty() ? src + Latin(layout.defaultFolder) + QLatin1Char('/')
+    folder = remembered.isEmpty() ? m_.core.paths.PackageFolders.value(layout.defaultFolder, src)
                                   : src + WithTrailingSlash(ToForwardSlashes(folderValue));
 
     QString name;

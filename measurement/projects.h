@@ -93,9 +93,8 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     QString ValidateEdit(int row, const QString& text, bool connected);
     // The "..." button of a file row (with Ena_FileDialog on).
     void EditButtonClick(int row);
-    // The open dialog of a file row: "none" when cancelled, else the file relative to
-    // DataRoot + subFolder + "/".
-    QString ChooseProjectFile(const QString& title, const QString& extension, const QString& subFolder,
+    // The open dialog of a file row: "none" when cancelled, else the file relative to `folder`.
+    QString ChooseProjectFile(const QString& title, const QString& extension, const QString& folder,
                               const QString& initialFolder);
     // After a cancelled dialog on a row that holds a file: Yes keeps the file, Cancel "none".
     QString ConfirmKeepFile(int row, const QString& chosen);

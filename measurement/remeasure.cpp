@@ -38,6 +38,8 @@ constexpr qint64 kReceiverSingleLimitHz = 108000000;
 constexpr qint64 kReceiverScanLimitHz = 180000000;
 constexpr double kAdd107dB = 106.9897;
 constexpr int kReceiverSweepMode = 1;  // VOSK_MODE of the single readings
+// The completion poll's polls beyond the sweep time before it gives up.
+constexpr qint64 kCompletionExtraPolls = 30;
 const QString kNotValid = QStringLiteral("not valid");
 
 void Line(int colour, const QString& text) {
@@ -122,30 +124,36 @@ void Remeasurement::DwellWait() {
     WaitMs(DwellWaitMs(Dwell()), true, m_.core.runFlags);
 }
 
-void Remeasurement::SweepTimeWait() {
+qint64 Remeasurement::SweepTimeWait() {
     QString reply;
     m_.instruments.commands.QueryAnalyzerSweepTime(reply);
     double seconds = 0;
-    if (!IsNumber(reply.trimmed(), seconds)) return;
+    if (!IsNumber(reply.trimmed(), seconds)) return 0;
     if (Profile().sweepTimeReplyInMs) seconds /= 1000.0;
-    if (!(seconds > 0 && seconds <= 1000)) return;
+    if (!(seconds > 0 && seconds <= 1000)) return 0;
     const qint64 r = RoundHalfEven64(seconds);
     Line(kMessageBlack,
          MessageText(kDataEstimatedAt) + QLatin1Char(' ') +
              QTime::currentTime().addSecs(static_cast<int>(r)).toString(QStringLiteral("HH:mm:ss")));
     const qint64 extra = m_.core.settings.Fast_Measure ? 2000 : 8000;
     WaitMs(NonNegative(r * 1000 + extra), true, m_.core.runFlags);
+    return r;
 }
 
-void Remeasurement::CompletionPoll() {
+void Remeasurement::CompletionPoll(qint64 sweepSeconds) {
     InstrumentIo& io = m_.instruments.io;
     io.WriteAnalyzer("*ESE 1");
     m_.instruments.commands.StartAnalyzerSingleSweep();
-    // The status the sweep's start left is dropped; then no time-out and no line.
+    // The status the sweep's start left is dropped. The sweep just started takes the sweep time;
+    // an analyzer that never reports it complete is given up on some polls later, so that it
+    // cannot hold the re-measurement until Stop.
     OperationCompletePoll poll;
     poll.query = "*OPC;*ESR?";
     poll.reading = StatusReading::FirstTwoTrimmed;
     poll.dropFirstAfterMs = 500;
+    poll.limit = static_cast<double>(sweepSeconds + kCompletionExtraPolls);
+    poll.limitColour = kMessageRed;
+    poll.limitMessage = sequence_text::kTimeoutWaiting;
     (void)PollOperationComplete(io, m_.core.runFlags, poll);
 }
 
@@ -270,9 +278,9 @@ void Remeasurement::FixedModeSetUp() {
 void Remeasurement::FixedModeReading(frepow& out, const QString& fText) {
     AnalyzerCommands& c = m_.instruments.commands;
     c.StartAnalyzerSingleSweep();
-    SweepTimeWait();
+    const qint64 sweepSeconds = SweepTimeWait();
     BeepDone();
-    CompletionPoll();
+    CompletionPoll(sweepSeconds);
     c.ReadAnalyzerFixedLevel(out.p);
     out.f = fText;
 }
@@ -546,7 +554,7 @@ void Remeasurement::CdnPoll(int, int method, frepow& out, qint64 f) {
     c.SetAnalyzerDetector(method == kRemeasurePolledPeak ? QStringLiteral("POS") : QStringLiteral("AVGRMS"),
                           0, QStringLiteral("notemi"));
     c.SetAnalyzerAsciiFormat();
-    CompletionPoll();
+    CompletionPoll(0);
     QString level;
     (void)c.ReadAnalyzerMarkerLevelAt(-1, level);
     out.p = level;

@@ -79,8 +79,12 @@ class Remeasurement {
     PointSettings SettingsAt(int set, qint64 f) const;
     void MarkFrequency(qint64 f, int set);
     void DwellWait();
-    void SweepTimeWait();
-    void CompletionPoll();
+    // The analyzer's sweep time, when it gives one, waited for with 8 s more (2 s with
+    // Fast_Measure); the whole seconds waited for it (0 when none).
+    qint64 SweepTimeWait();
+    // "*ESE 1", a single sweep, then "*OPC;*ESR?" until bit 0 or Stop; given up with red line 85
+    // after the sweep's seconds plus 30 polls.
+    void CompletionPoll(qint64 sweepSeconds);
     // The fixed-frequency mode with ASCII readings, the sweep stopped and the markers cleared.
     void FixedModeSetUp();
     // The sweep, its estimated time, the operation-complete poll and the fixed mode's level at F.

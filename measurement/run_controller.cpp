@@ -102,6 +102,9 @@ void RunController::Play(bool shiftDown) {
     // 5. The window during a run.
     view.SetRunBoxesEnabled(false);
     view.SetSetChoiceEnabled(false);
+    // No edit reaches the rows while a run reads them: a margin changed mid-run would mix two
+    // margins in one result. The loop enables the grid at a pause, at Stop and at the end.
+    view.SetProjectGridEnabled(false);
     LockProjectGrid(false);
     in.commandMemory.LastAnalyzerSettings = dsa_setting{};
     view.SetStopEnabled(true);
@@ -143,6 +146,7 @@ void RunController::Play(bool shiftDown) {
             MessageText(kRealTimeUnsupported) + QStringLiteral("\r\n") + MessageText(kDisableRealTime),
             DialogKind::Error, buttons::kOk);
         RestoreWindow(true);
+        view.SetProjectGridEnabled(true);
         LockProjectGrid(true);
         return;
     }

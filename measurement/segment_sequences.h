@@ -76,7 +76,8 @@ class SegmentSequences {
     // The sweep time in seconds as float text.
     void SweepTime(double seconds);
     void SweepTimeEmi(double seconds);
-    // How the VBW steps differ: the VBW by `scale` with the VBW box on (automatic off first);
+    // How the VBW steps differ: the VBW by `scale` with the VBW box on (automatic off first; no
+    // VBW value when the scale gives none);
     // with the box off or the automatic VBW forced, the automatic VBW on when `autoWhenOff`, else
     // nothing. An RBW that is no number gives message 79 (followed by a space when
     // `spaceBeforeBandwidth`, as most steps write it) and nothing is sent.

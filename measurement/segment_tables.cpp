@@ -138,7 +138,8 @@ bool SetPrescanSweepTimes(SegTable& table, QString& rateText) {
     for (int n = 1; n <= count; ++n) {
         // The edit is read for every segment, as the user may not have typed a number.
         double rate = 0;
-        if (!TryStrToFloatDotComma(rateText, rate)) {
+        // A negative rate would give negative sweep times, which end the sweep polls early.
+        if (!TryStrToFloatDotComma(rateText, rate) || rate < 0) {
             rate = kDefaultPrescanRate;
             rateText = QStringLiteral("0.17");
             MainMessagePanel().AddMessage(kMessageRed, MessageText(kBadRateMessage));

@@ -78,7 +78,10 @@ void SegmentSequences::Vbw(const QString& bw, const VbwStep& step) {
         return;
     }
     c.SetAnalyzerVbwAuto(QStringLiteral("OFF"));
-    c.SetAnalyzerVbw(VbwFor(bw, step.scale));
+    // The 1-3-10 rule has no value above 1 MHz: the VBW is then left as it is, since an empty
+    // value is refused by the analyzer.
+    const QString vbw = VbwFor(bw, step.scale);
+    if (!vbw.isEmpty()) c.SetAnalyzerVbw(vbw);
 }
 
 void SegmentSequences::RbwSkipping120kHz(const Seg& s) {

@@ -18,6 +18,7 @@
 #include "measurement/project_state.h"
 #include "measurement/projects.h"
 #include "platform/chart/chart_model.h"
+#include "platform/ini/file_read.h"
 #include "results/chart_overlay.h"
 #include "results/chart_view.h"
 #include "results/label_slots.h"
@@ -285,11 +286,20 @@ bool ChartFiles::SaveMathChartFile(const QString& path, int set) {
 
 std::optional<ChartRecords> ChartFiles::ReadRecords(const QString& path, ChartRecords::Kind kind,
                                                     std::span<const int> points, ChartRecords::Lines lines) {
+    // Only a regular file is opened: a FIFO dropped in its place would block the open until
+    // someone writes into it, a device would be read without end. Any size: the records are read
+    // in blocks, never the whole file at once.
     QFile file(path);
     ChartRecords::Outcome outcome = ChartRecords::Outcome::Unreadable;
     // Unbuffered: the records are read in blocks of about a megabyte, straight from the file.
     std::optional<ChartRecords> records;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const FileReadStatus status = OpenRegularFile(file, QIODevice::Unbuffered);
+    if (status == FileReadStatus::NotRegular) {
+        AddMessage(kMessageRed, MessageText(ChartFileMessage::kNotOpened) + QLatin1Char(' ') + path +
+                                    QStringLiteral(" (") + FileRefusalText(status) + QLatin1Char(')'));
+        return std::nullopt;
+    }
+    if (status == FileReadStatus::Read)
         records = ChartRecords::Read(file, kind, points, &outcome, lines, &loadStorage_);
     if (records) return records;
     if (outcome == ChartRecords::Outcome::Refused) {
@@ -420,7 +430,8 @@ class LoadedPeakLines : public PeakRowTexts {
 };
 
 void ChartFiles::ApplyLine(const std::shared_ptr<const ChartFileLines>& lines, qsizetype k,
-                           std::array<std::shared_ptr<LoadedPeakLines>, 2>& loaded) {
+                           std::array<std::shared_ptr<LoadedPeakLines>, 2>& loaded,
+                           std::array<bool, 2>& quasiPeakSets) {
     const int tag = lines->Tag(k);
     const bool qp = tag == ChartTag::Set1QpLines || tag == ChartTag::Set2QpLines;
     const int set = (tag == ChartTag::Set1QpLines || tag == ChartTag::Set1PeakLines) ? 1 : 2;
@@ -432,7 +443,7 @@ void ChartFiles::ApplyLine(const std::shared_ptr<const ChartFileLines>& lines, q
         r.qpLevels << s.pnew;
         r.qpLines << QpListLine(s);
         r.qpTexts << line;
-        ctx_.m.peakLists.DrawPeakNumbers(set, 2);
+        quasiPeakSets[size_t(set - 1)] = true;
     } else {
         std::shared_ptr<LoadedPeakLines>& setLines = loaded[size_t(set - 1)];
         if (!setLines) setLines = std::make_shared<LoadedPeakLines>(lines);
@@ -464,13 +475,14 @@ void ChartFiles::ApplyChart(ChartRecords& records, bool raw) {
     int p = 1;
     int labelCount = 0;
     std::array<QString, 3> traceCaptions;
-    // The lines in file order between the other records (a quasi-peak line draws the marks).
+    // The lines in file order between the other records (the quasi-peak marks after the file).
     const std::shared_ptr<const ChartFileLines>& lines = records.FileLines();
     std::array<std::shared_ptr<LoadedPeakLines>, 2> loaded;
+    std::array<bool, 2> quasiPeakSets{};
     qsizetype nextLine = 0;
     const auto applyLinesBefore = [&](qsizetype end) {
         if (raw) return;
-        for (; nextLine < end; ++nextLine) ApplyLine(lines, nextLine, loaded);
+        for (; nextLine < end; ++nextLine) ApplyLine(lines, nextLine, loaded, quasiPeakSets);
     };
     auto slotAt = [&marks](int s) -> ChartLabelSlot* {
         if (s < 1 || s > kChartLabelSlots) return nullptr;
@@ -564,6 +576,10 @@ void ChartFiles::ApplyChart(ChartRecords& records, bool raw) {
         const FileLabel labels[] = {FileLabel::Trace1, FileLabel::Trace2, FileLabel::Trace3};
         for (size_t k = 0; k < 3; ++k)
             if (!traceCaptions[k].isEmpty()) view_->SetLabelCaption(labels[k], traceCaptions[k]);
+        // The quasi-peak marks of each set that got lines, once: drawn after every line, each
+        // line drew all the marks before it again.
+        for (int set : {1, 2})
+            if (quasiPeakSets[size_t(set - 1)]) ctx_.m.peakLists.DrawPeakNumbers(set, 2);
     }
 }
 

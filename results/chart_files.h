@@ -227,9 +227,11 @@ class ChartFiles {
     void ResetForLoad(bool raw);
     void ApplyAxis(const ChartFileRecord& r, bool meta);
     // Line `k` of the file into its set's lists; a peak line's texts are made from the stored
-    // line when read (`loaded`: each set's peak lines of this load).
+    // line when read (`loaded`: each set's peak lines of this load). A quasi-peak line marks its
+    // set in `quasiPeakSets` (its marks are drawn after the whole file).
     void ApplyLine(const std::shared_ptr<const ChartFileLines>& lines, qsizetype k,
-                   std::array<std::shared_ptr<LoadedPeakLines>, 2>& loaded);
+                   std::array<std::shared_ptr<LoadedPeakLines>, 2>& loaded,
+                   std::array<bool, 2>& quasiPeakSets);
     void ClearResultLists();
     // After a whole chart is in: both sets' kept and compensation series and the zero compensation
     // gone, the main caption without the compensation, its fader box off.

@@ -25,7 +25,9 @@ QString LeftAxisLabelText(const QString& label, double unitOffset) {
 }
 
 QString BottomAxisLabelText(double khz, bool khzMhz) {
-    const QString plain = FormatGeneral(khz, 15, QLatin1Char('.'));
+    // The axis writes its values as "###0.###" in the program's separator; the kHz routines read
+    // that text (a "," as ".").
+    const QString plain = FormatUpToDecimals(khz, 3);
     return khzMhz ? FormatFreqKhz(plain) : FormatFreqKhzOnly(plain);
 }
 

@@ -52,7 +52,8 @@ struct ChartViewState {
 // A left-axis label: the number plus the unit offset with 0 decimals; a text that is not a number
 // stays as it is.
 QString LeftAxisLabelText(const QString& label, double unitOffset);
-// A bottom-axis label of a value in kHz: kHz, MHz or GHz with "kHz/MHz" ticked, whole kHz without.
+// A bottom-axis label of a value in kHz: kHz, MHz or GHz with "kHz/MHz" ticked, whole kHz without,
+// from the value written with at most 3 decimals (999.9996 kHz is "1.000 MHz").
 QString BottomAxisLabelText(double khz, bool khzMhz);
 
 // The level axis's label step in dB: 10, or the first of 20, 50, 100, 200, 500, ... at which the

@@ -73,6 +73,8 @@ CoverageFrame::CoverageFrame(CoverageMode& mode, QWidget* parent) : QFrame(paren
     levels_ = new ChartWidget(mode_.LevelChart());
     levels_->setObjectName(QStringLiteral("Chart3"));
     levels_->legend->setVisible(true);
+    // A track is hidden and shown again with its entry's check box.
+    levels_->UseLegendCheckBoxes();
     levels_->setMinimumSize(360, 220);
     right->addWidget(levels_, 3);
     auto* lower = new QHBoxLayout;

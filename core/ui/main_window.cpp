@@ -13,7 +13,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -27,6 +29,7 @@
 #include "core/settings_files.h"
 #include "core/startup.h"
 #include "core/ui/main_window_frame.h"
+#include "core/ui/message_panel_widget.h"
 #include "platform/chart/chart_model.h"
 
 namespace quorvel {
@@ -125,6 +128,9 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     middle->addWidget(rightSpacer_);
     column->addLayout(middle, 1);
     column->addWidget(BuildBottomStrip());
+    // Tab reaches "Beep" before the messages under it. (Inside the messages group alone Qt would
+    // not move the messages, which already follow "Beep" round the end of its chain.)
+    QWidget::setTabOrder(c_.beep, c_.messagesBox->TextView());
 
     scrollArea_ = new QScrollArea;
     scrollArea_->setFrameShape(QFrame::NoFrame);
@@ -133,7 +139,13 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollArea_->setWidget(content_);
+    // Not a Tab stop of its own: Tab goes from control to control, and the arrow keys reach the
+    // focused control, not the scroll bars.
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(scrollArea_);
+    // The project grid's pop-up file list lies over the client area, outside its layout, so that
+    // it has the window's room rather than the right-hand panel's.
+    areas_[MainArea::ProjectGridPopup] = Area(scrollArea_);
     BuildStatusBar();
 
     coverageFrames_ = ctx_.coverageFrames ? ctx_.coverageFrames : &noCoverageFrames_;
@@ -384,9 +396,13 @@ void MainWindow::RestackChildren(QWidget* holder) {
 }
 
 void MainWindow::FollowTabOrder(QWidget* placed) {
-    // The Tab key reaches the placed controls after the last control before the area, in the
-    // order the window holds its controls, as it reaches the window's own.
-    QWidget* previous = nullptr;
+    // A control Tab stops at; one with a focus proxy hands its stop to the proxy.
+    const auto tabStop = [](const QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    };
+    // The Tab key reaches the placed controls after those laid out before the area, in the order
+    // the window holds its controls, as it reaches the window's own.
+    QSet<QWidget*> before;
     bool reached = false;
     const std::function<void(QWidget*)> walk = [&](QWidget* parent) {
         for (QObject* child : parent->children()) {
@@ -396,22 +412,36 @@ void MainWindow::FollowTabOrder(QWidget* placed) {
                 reached = true;
                 return;
             }
-            if (w->focusPolicy() & Qt::TabFocus) previous = w;
+            if (tabStop(w)) before << w;
             walk(w);
         }
     };
     walk(this);
-    if (!reached || previous == nullptr) return;
+    if (!reached) return;
     // The placed controls in their own order; the window took them in as one run.
     QList<QWidget*> block;
     for (QWidget* w = placed; w == placed || placed->isAncestorOf(w); w = w->nextInFocusChain()) {
-        if (w->focusPolicy() & Qt::TabFocus) block << w;
+        if (tabStop(w)) block << w;
         if (w->nextInFocusChain() == placed) break;
+    }
+    // After the last of those in Tab order: a group may take its controls in another order than
+    // it holds them ("Beep" before the messages under it).
+    QWidget* previous = nullptr;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (before.contains(w)) previous = w;
+    // Nothing before the area: its controls come first, right after the scroll area that holds
+    // the client area. Qt moves a control only after one that takes focus, and the scroll area
+    // is no Tab stop of its own, so it takes focus just while they move.
+    const bool first = previous == nullptr;
+    if (first) {
+        previous = scrollArea_;
+        scrollArea_->setFocusPolicy(Qt::TabFocus);
     }
     for (QWidget* w : block) {
         QWidget::setTabOrder(previous, w);
         previous = w;
     }
+    if (first) scrollArea_->setFocusPolicy(Qt::NoFocus);
 }
 
 }  // namespace quorvel

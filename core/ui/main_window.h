@@ -75,7 +75,7 @@ enum class MainArea {
     LabelsTab,           // the page control's fifth page, "Labels"
     ProjectGrid,         // the top of the right-hand panel, as high as the panel leaves it
     ProjectGridButtons,  // the row of buttons under the project grid
-    ProjectGridPopup,    // over the top of the right-hand panel, outside its layout
+    ProjectGridPopup,    // over the client area, outside its layout
 };
 
 // The controls the program's logic reaches, by role, each with its objectName beside it (the

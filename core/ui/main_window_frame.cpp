@@ -121,6 +121,12 @@ void MainWindowFrame::SetModeWindowVisible(ModeWindow which, bool visible) {
     w->setVisible(visible);
 }
 
+void MainWindowFrame::SetModeWindowEnabled(ModeWindow which, bool enabled) {
+    // A window of its own is not covered by another mode's window.
+    QWidget* w = ModeWindowWidget(which);
+    if (w && !w->isWindow()) w->setEnabled(enabled);
+}
+
 void MainWindowFrame::StartCalculator() {
     // The Options window's style list names the current style; before that window exists the
     // stored style is the current one.
@@ -206,8 +212,7 @@ bool MainWindowFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == &window_ && event->type() == QEvent::Resize) {
         // The mode windows inside the client area keep covering all of it.
-        for (ModeWindow which : {ModeWindow::CoverageFrame, ModeWindow::GeneratorPanel,
-                                 ModeWindow::ImmunityWindow, ModeWindow::ClickRateWindow})
+        for (ModeWindow which : kModeWindows)
             if (QWidget* w = ModeWindowWidget(which); w && !w->isWindow())
                 QTimer::singleShot(0, w, [w] { w->setGeometry(w->parentWidget()->rect()); });
         return false;

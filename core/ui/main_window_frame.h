@@ -76,6 +76,7 @@ class MainWindowFrame : public QObject, private FrameTickView, private ModeView,
     void SetMenuEntryCaption(const QString& name, const QString& caption) override;
     void SetWindowCaption(const QString& caption) override;
     void SetModeWindowVisible(ModeWindow window, bool visible) override;
+    void SetModeWindowEnabled(ModeWindow window, bool enabled) override;
     // ShutdownHost
     void StopAcceptingDrops() override;
     bool PlayButtonEnabled() override;

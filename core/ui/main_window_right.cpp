@@ -1,6 +1,6 @@
-// The right-hand panel (Panel2): the places of the project grid, its buttons and its pop-up list,
-// of the view group and the segment group's contents (Panel3), and the page control with its own
-// EN 61000-4-20 page between the places of the marker, fader, math and labels pages.
+// The right-hand panel (Panel2): the places of the project grid and its buttons, of the view group
+// and the segment group's contents (Panel3), and the page control with its own EN 61000-4-20 page
+// between the places of the marker, fader, math and labels pages.
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -101,9 +101,6 @@ QWidget* MainWindow::BuildRightPanel() {
     areas_[MainArea::LabelsTab] = {pageControl1_, 4, QStringLiteral("Labels")};
     connect(pageControl1_, &QTabWidget::currentChanged, this, &MainWindow::ToolPageChanged);
     column->addWidget(pageControl1_);
-
-    // The project grid's pop-up file list lies over the panel, outside its layout.
-    areas_[MainArea::ProjectGridPopup] = Area(panel2_);
     return panel2_;
 }
 

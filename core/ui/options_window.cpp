@@ -618,7 +618,7 @@ void OptionsWindow::OnSelectFolder() {
 
 void OptionsWindow::OnDefaultFolder() {
     DataPaths& paths = ctx_.core.paths;
-    paths.OutPath = paths.DataRoot + QStringLiteral("out");
+    paths.OutPath = paths.DefaultOutPath;
     outputFolder_->setText(paths.OutPath);
 }
 

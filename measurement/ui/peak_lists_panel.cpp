@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QTableView>
 
+#include "core/colour_settings.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/ui/main_window_widgets.h"
@@ -22,6 +23,15 @@ constexpr int kTitleBoxTop = 8;
 
 QListWidget* MakeList(const char* name, QWidget* parent) {
     return MakeNamed<QListWidget>(parent, name);
+}
+
+// Set on the lists themselves, the fill and text stay when a style changes the program's colours.
+void ColourPeakList(QListWidget* list) {
+    QPalette palette = list->palette();
+    const QColor fill = QColor::fromRgb(PeakListColour);
+    palette.setColor(QPalette::Base, fill);
+    palette.setColor(QPalette::Text, TextColourFor(fill));
+    list->setPalette(palette);
 }
 
 QTableView* MakePrintGridView(const char* name, QWidget* parent) {
@@ -87,17 +97,19 @@ void PeakListsPanel::Build() {
     QGroupBox* peaks = c_.peaksGroup;
     auto* peaksLayout = new QVBoxLayout(peaks);
     peaksLayout->setContentsMargins(4, 14, 4, 4);
+    // Made in the order they stand, which Tab follows: the spin button and the "select" boxes at
+    // the group's top, left to right, then the lists under them.
+    QWidget* spin2 = MakeSpinButton("SpinButton2", peaks, &c_.peakCountUp, &c_.peakCountDown);
+    spin2->setFixedSize(17, 21);
+    c_.selectMaxPeaks1 = MakeNamed<QCheckBox>(peaks, "CheckBox18", QStringLiteral("select 6 maxpeaks"));
+    c_.selectMaxPeaks2 = MakeNamed<QCheckBox>(peaks, "CheckBox19", QStringLiteral("select 6 maxpeaks"));
+    new TitleBoxPlacer(peaks, {c_.selectMaxPeaks1, c_.selectMaxPeaks2, spin2});
     c_.peakList1 = MakeList("ListBox1", peaks);
     c_.peakList2 = MakeList("ListBox7", peaks);
     peaksLayout->addWidget(c_.peakList1);
     peaksLayout->addWidget(c_.peakList2);
     for (const char* name : {"ListBox3", "ListBox4", "ListBox5", "ListBox6"}) MakeList(name, peaks)->hide();
     c_.printGridView1 = MakePrintGridView("StringGrid1", peaks);
-    c_.selectMaxPeaks1 = MakeNamed<QCheckBox>(peaks, "CheckBox18", QStringLiteral("select 6 maxpeaks"));
-    c_.selectMaxPeaks2 = MakeNamed<QCheckBox>(peaks, "CheckBox19", QStringLiteral("select 6 maxpeaks"));
-    QWidget* spin2 = MakeSpinButton("SpinButton2", peaks, &c_.peakCountUp, &c_.peakCountDown);
-    spin2->setFixedSize(17, 21);
-    new TitleBoxPlacer(peaks, {c_.selectMaxPeaks1, c_.selectMaxPeaks2, spin2});
 
     c_.quasiPeakGroup = MakeNamed<QGroupBox>(nullptr, "GroupBox5", QStringLiteral("Quasi-Peak Measurement"));
     QGroupBox* quasi = c_.quasiPeakGroup;
@@ -121,6 +133,8 @@ void PeakListsPanel::ApplyStartState(const Settings& settings) {
     c_.quasiPeakList2->hide();
     c_.selectMaxPeaks1->show();
     c_.selectMaxPeaks2->hide();
+    for (QListWidget* list : {c_.peakList1, c_.quasiPeakList1, c_.peakList2, c_.quasiPeakList2})
+        ColourPeakList(list);
 
     SetUpPrintGrid(printGrid1_);
     SetUpPrintGrid(printGrid2_);

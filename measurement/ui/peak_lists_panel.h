@@ -7,6 +7,7 @@
 // The peak list window (peak_list_window.h) and the measurement window bind them.
 
 #include <QPointer>
+#include <QRgb>
 
 #include <array>
 
@@ -23,6 +24,9 @@ namespace quorvel {
 
 class StringGridModel;
 struct Settings;
+
+// The fill of the four peak lists (a pale yellow); their text is black on it under every style.
+inline constexpr QRgb PeakListColour = 0xFFFFFFE1;
 
 // The panel's controls, each with its objectName beside it.
 struct PeakListsControls {

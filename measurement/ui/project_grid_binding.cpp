@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
@@ -28,6 +29,10 @@ constexpr int kFileRows[] = {ProjectRow::Limit1,      ProjectRow::Limit2,    Pro
                              ProjectRow::Lisn,        ProjectRow::Amp,       ProjectRow::Ant,
                              ProjectRow::Seg1Sweep,   ProjectRow::Seg2Sweep, ProjectRow::Seg1RealTime,
                              ProjectRow::Seg2RealTime};
+
+// The pop-up file list's place in the client area and its least width.
+constexpr QPoint kFileListPlace(300, 300);
+constexpr int kFileListWidth = 500;
 
 bool IsFileRow(int row) {
     return std::find(std::begin(kFileRows), std::end(kFileRows), row) != std::end(kFileRows);
@@ -90,7 +95,7 @@ ProjectGridBinding::ProjectGridBinding(ValueListEditor& grid, QListWidget& popup
 void ProjectGridBinding::OpenPickedFile() {
     const QListWidgetItem* item = popupList_.currentItem();
     const QString path = PickedFilePath(item != nullptr ? item->text() : QString(),
-                                        core_.frame.SelectedGridFile, core_.paths.DataRoot);
+                                        core_.frame.SelectedGridFile, core_.paths.DataFileFolder);
     popupList_.clear();
     popupList_.hide();
     // The desktop's program for the file (a text editor for the data files); a failure is not
@@ -115,18 +120,50 @@ void ProjectGridBinding::EditSelectedFile() {
     popupList_.clear();
     const QStringList files = projects_.FindDataFiles(projects_.state.SelectedGridFile);
     popupList_.addItems(files);
-    const int itemHeight = popupList_.sizeHintForRow(0) > 0 ? popupList_.sizeHintForRow(0) : 16;
-    popupList_.setGeometry(300, 300, 500, static_cast<int>(files.size()) * itemHeight + 2);
     if (files.size() == 1) {
         core_.frame.SelectedGridFile = files.front();
         core_.launcher->OpenDocument(files.front());
         return;
     }
+    if (popupList_.parentWidget() != listHolder_) {
+        if (listHolder_ != nullptr) listHolder_->removeEventFilter(this);
+        listHolder_ = popupList_.parentWidget();
+        if (listHolder_ != nullptr) listHolder_->installEventFilter(this);
+    }
+    PlaceFileList();
     popupList_.show();
     popupList_.raise();
 }
 
+void ProjectGridBinding::PlaceFileList() {
+    // One row per file, and wide enough for the longest path: namesakes differ only in their
+    // folders, which are read from the whole path.
+    popupList_.ensurePolished();
+    const int frame = 2 * popupList_.frameWidth();
+    const int rowHeight = popupList_.sizeHintForRow(0) > 0 ? popupList_.sizeHintForRow(0) : 16;
+    QSize wanted(std::max(kFileListWidth, popupList_.sizeHintForColumn(0) + frame),
+                 popupList_.count() * rowHeight + frame);
+    const QWidget* holder = popupList_.parentWidget();
+    if (holder == nullptr) {
+        popupList_.setGeometry(QRect(kFileListPlace, wanted));
+        return;
+    }
+    // Inside the holder whatever its size: moved up and left as far as needed, and where the
+    // holder is smaller still, cut down to it with scroll bars for the rest.
+    const QSize room = holder->size();
+    if (wanted.height() > room.height())
+        wanted.rwidth() += popupList_.verticalScrollBar()->sizeHint().width();
+    const QSize size = wanted.boundedTo(room);
+    const QPoint place(std::clamp(kFileListPlace.x(), 0, room.width() - size.width()),
+                       std::clamp(kFileListPlace.y(), 0, room.height() - size.height()));
+    popupList_.setGeometry(QRect(place, size));
+}
+
 bool ProjectGridBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == listHolder_) {
+        if (event->type() == QEvent::Resize && popupList_.isVisible()) PlaceFileList();
+        return false;
+    }
     if (watched != viewport_) return false;
     if (event->type() == QEvent::Wheel) {
         // The wheel moves the selection one row, as the arrow keys do.

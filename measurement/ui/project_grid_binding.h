@@ -7,9 +7,11 @@
 // lists several matches in the pop-up list FileListBox2, where a click opens the picked one.
 
 #include <QObject>
+#include <QPointer>
 
 class QListWidget;
 class QMenu;
+class QWidget;
 
 namespace quorvel {
 
@@ -37,10 +39,16 @@ class ProjectGridBinding : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The pop-up list at its place inside the widget that holds it (the window's client area),
+    // as wide as its longest path.
+    void PlaceFileList();
+
     ValueListEditor& grid_;
     // Kept here: the filter still sees the viewport's events while the grid is being destroyed.
     QObject* viewport_ = nullptr;
     QListWidget& popupList_;
+    // The pop-up list's holder, followed while the list shows: the list stays inside it.
+    QPointer<QWidget> listHolder_;
     Projects& projects_;
     CoreContext& core_;
     InstrumentContext& instruments_;

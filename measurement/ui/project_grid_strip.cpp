@@ -3,8 +3,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "core/layout_rules.h"
-
 #include "platform/widgets/ui/make_named.h"
 #include "platform/widgets/ui/value_list_editor.h"
 
@@ -19,9 +17,8 @@ ProjectGridStrip::ProjectGridStrip(const FilePickLists& files) {
     c_.resize = MakeNamed<QPushButton>(nullptr, "Button15", QStringLiteral("Resize"));
     c_.resize->setToolTip(QStringLiteral("rescale app to default"));
     c_.copyClipboard = MakeNamed<QPushButton>(nullptr, "Button19", QStringLiteral("Copy Clipbd"));
-    // Over the top of the panel, outside its layout.
+    // Over the client area, outside its layout; the grid's binding places it when it shows it.
     c_.popupFileList = MakeNamed<QListWidget>(nullptr, "FileListBox2");
-    c_.popupFileList->setGeometry(0, 0, kDefaultProjectGridWidth, 160);
     c_.popupFileList->hide();
     widgets_ = {c_.valueListEditor1, c_.reloadProjectFiles, c_.resize, c_.copyClipboard, c_.popupFileList};
 }

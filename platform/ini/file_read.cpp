@@ -14,6 +14,7 @@
 #endif
 
 #include <algorithm>
+#include <limits>
 
 namespace quorvel {
 
@@ -173,6 +174,20 @@ bool LinkLeavesFolder(const QString& path, const QString& folder) {
 
 QString LinkRefusalText(const QString& folder) {
     return QStringLiteral("a link whose target is missing or outside ") + QDir::toNativeSeparators(folder);
+}
+
+FileReadStatus OpenRegularFile(QFile& file, QIODevice::OpenMode extraMode) {
+    // Looked at before the open: opening a FIFO waits until someone writes into it.
+    const FileReadStatus status = CheckRegularFile(file.fileName(), std::numeric_limits<qint64>::max());
+    if (status == FileReadStatus::NotRegular) return status;
+    if (!file.open(QIODevice::ReadOnly | extraMode))
+        return status == FileReadStatus::Missing ? FileReadStatus::Missing : FileReadStatus::Failed;
+    // Looked at again on the open file: a device put at the path would be read without end.
+    if (file.isSequential()) {
+        file.close();
+        return FileReadStatus::NotRegular;
+    }
+    return FileReadStatus::Read;
 }
 
 }  // namespace quorvel

@@ -6,7 +6,10 @@
 // /dev/zero would be read until memory runs out. Such a file reads as missing; the caller says so.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+
+class QFile;
 
 namespace quorvel {
 
@@ -38,6 +41,12 @@ FileBytes ReadRegularFile(const QString& path, qint64 maxBytes = kMaxReadFileByt
 // What ReadRegularFile would answer, as far as the file's status tells without opening it:
 // Missing, NotRegular, TooLarge, Failed (the status cannot be had), else Read.
 FileReadStatus CheckRegularFile(const QString& path, qint64 maxBytes = kMaxReadFileBytes);
+
+// Opens `file` (its name set) for reading when it is a regular file, of any size (for readers
+// without a cap: chart files, CSV imports): Read when it is open; NotRegular when it is no
+// regular file (nothing opened, or closed again should one have been put at the path in
+// between); Missing or Failed when the open failed (the file's errorString says why).
+FileReadStatus OpenRegularFile(QFile& file, QIODevice::OpenMode extraMode = {});
 
 // True for a path that exists (links followed) and is not a regular file: nothing may be written
 // over it (a rewrite through a link to a device would put a file in the device's place).

@@ -324,7 +324,18 @@ void ChartOverlayPainter::AddTransient(std::function<void(OverlayCanvas&, const 
     ++transientGeneration_;
     // A chart not on screen has no buffers to draw into; the repaint it gets when it is shown would
     // erase the mark anyway, as every repaint does.
-    if (plot_.isVisible()) plot_.layer(QStringLiteral("marksAbove"))->replot();
+    if (!plot_.isVisible() || layerReplotQueued_) return;
+    // The layer is drawn again once the marks drawn together are all in (the peak lists draw all
+    // their marks at once): drawn again for each, it drew every mark before it again.
+    layerReplotQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            layerReplotQueued_ = false;
+            // None left: a repaint since erased them and drew the layer.
+            if (!transient_.empty() && plot_.isVisible()) plot_.layer(QStringLiteral("marksAbove"))->replot();
+        },
+        Qt::QueuedConnection);
 }
 
 void ChartOverlayPainter::DrawPeakMark(int number, const QColor& colour, double khz, double level) {

@@ -45,7 +45,8 @@ class ChartOverlayPainter : public QObject, public ChartMarkDrawing {
     // The peak lists' drawing of their marks on every repaint.
     void SetPeakNumbers(PeakNumbers* peaks) { peaks_ = peaks ? peaks : &noPeaks_; }
 
-    // ChartMarkDrawing: drawn at once; between repaints they stay until the next one.
+    // ChartMarkDrawing: drawn at once in a repaint; between repaints they go on screen when the
+    // events are next handled (all marks drawn until then at once) and stay until the next repaint.
     void DrawPeakMark(int number, const QColor& colour, double khz, double level) override;
     void DrawRemeasureMark(const QColor& colour, double khz, double level) override;
     void DrawFreqMark(const QString& label, const QColor& colour, Qt::PenStyle style, double khz,
@@ -97,6 +98,7 @@ class ChartOverlayPainter : public QObject, public ChartMarkDrawing {
     QCPPainter* activePainter_ = nullptr;
     ContentKey* hashingKey_ = nullptr;  // while a pass runs into a key
     quint64 transientGeneration_ = 0;
+    bool layerReplotQueued_ = false;  // the marks' layer is drawn again when the events are handled
     std::vector<PendingPeakMark> pendingPeaks_;
     PeakMarkLook pendingLook_;
     std::vector<std::function<void(OverlayCanvas&, const PixelMapping&)>> transient_;

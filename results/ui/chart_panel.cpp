@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,10 +39,12 @@ constexpr int kLongFileNameGap = 2;
 
 // Keeps the unit boxes ("dBm", "dBpW", "dBuV") in a row in the band above the plot, and the axis
 // boxes "log", "L" and "R" in the band below the frequency labels, when the chart changes size:
-// none of them covers an axis label or the plot.
+// none of them covers an axis label or the plot. The frequency axis' two arrows stand at the ends
+// of that lower band, the left one before "log", the right one before "R", under the axis' ends.
 class ChartSideBoxes : public QObject {
   public:
-    ChartSideBoxes(QWidget* chart, QList<QCheckBox*> boxes) : QObject(chart), chart_(chart), boxes_(boxes) {
+    ChartSideBoxes(QWidget* chart, QList<QCheckBox*> boxes, std::array<QWidget*, 2> arrows)
+        : QObject(chart), chart_(chart), boxes_(boxes), arrows_(arrows) {
         chart->installEventFilter(this);
         for (QCheckBox* box : boxes_) box->adjustSize();
     }
@@ -64,10 +67,14 @@ class ChartSideBoxes : public QObject {
         boxes_[5]->move(20, top);
         boxes_[3]->move(boxes_[5]->geometry().right() + 7, top);
         boxes_[4]->move(chart_->width() - boxes_[4]->width() - 2, top);
+        const int arrowTop = top + (boxes_[5]->height() - arrows_[0]->height()) / 2;
+        arrows_[0]->move(2, arrowTop);
+        arrows_[1]->move(boxes_[4]->x() - 4 - arrows_[1]->width(), arrowTop);
     }
 
     QWidget* chart_;
     QList<QCheckBox*> boxes_;
+    std::array<QWidget*, 2> arrows_;
 };
 
 // The colour squares beside one column of view boxes; each row lines up with its box. Painted
@@ -257,38 +264,54 @@ void ChartPanel::BuildMarkerTab(const ChartModel& chart, const QAbstractButton& 
     });
     tab->setObjectName(QStringLiteral("TabSheet1"));
     c_.markerTab = tab;
-    auto* grid = new QGridLayout(tab);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(1);
-    // Left column: marker boxes; right column: the buttons and the delta markers.
-    grid->addWidget(MakeNamed<QLabel>(nullptr, "Label11", QStringLiteral("Marker")), 0, 0);
     c_.markerNumbers = MakeMarkerBox("CheckBox32", QStringLiteral("M#"));
     c_.markerNumbers->setToolTip(QStringLiteral("Select and click on chart for new marker"));
-    grid->addWidget(c_.markerNumbers, 1, 0);
     c_.markerShow = MakeMarkerBox("CheckBox33", QStringLiteral("show"));
     c_.markerShowOther = MakeMarkerBox("CheckBox34", QStringLiteral("show"));
-    grid->addWidget(c_.markerShow, 2, 0);
-    grid->addWidget(c_.markerShowOther, 2, 0);
     c_.vLine = MakeMarkerBox("CheckBox54", QStringLiteral("V Line"));
-    grid->addWidget(c_.vLine, 3, 0);
     c_.clearMarkers = MakeMarkerButton("Button2", QStringLiteral("Clear All"));
     c_.clearLastMarker = MakeMarkerButton("Button5", QStringLiteral("Clear Last"));
     c_.copyMarkers = MakeMarkerButton("Button10", QStringLiteral("Copy Markers"));
     c_.copyMarkers->setToolTip(QStringLiteral("Copy markers to peaks list"));
-    grid->addWidget(c_.clearMarkers, 0, 1);
-    grid->addWidget(c_.clearLastMarker, 1, 1);
-    grid->addWidget(c_.copyMarkers, 2, 1);
-    grid->setRowMinimumHeight(3, 20);
-    grid->addWidget(MakeNamed<QLabel>(nullptr, "Label6", QStringLiteral("\u0394 Marker")), 4, 1);
     c_.markerA = MakeMarkerBox("CheckBox47", QStringLiteral("Mkr A"));
     c_.markerB = MakeMarkerBox("CheckBox48", QStringLiteral("Mkr B"));
-    grid->addWidget(c_.markerA, 5, 1);
-    grid->addWidget(c_.markerB, 6, 1);
     c_.deltaMove = MakeMarkerBox("CheckBox49", QStringLiteral("Move"));
-    grid->addWidget(c_.deltaMove, 7, 1);
     c_.clearDelta = MakeMarkerButton("Button26", QStringLiteral("Clear \u0394Mrk"));
-    grid->addWidget(c_.clearDelta, 8, 1);
-    grid->setRowStretch(9, 1);
+    // One column on the left edge of "Copy Markers", top to bottom, each control the given number
+    // of pixels under the one before; the two "show" boxes share a place (one is shown).
+    const struct {
+        std::initializer_list<QWidget*> controls;
+        int gapAbove;
+    } kColumn[] = {
+        {{MakeNamed<QLabel>(nullptr, "Label11", QStringLiteral("Marker"))}, 0},
+        {{c_.markerNumbers}, 1},
+        {{c_.markerShow, c_.markerShowOther}, 1},
+        {{c_.vLine}, 1},
+        {{c_.clearMarkers}, 2},
+        {{c_.clearLastMarker}, 2},
+        {{c_.copyMarkers}, 2},
+        {{MakeNamed<QLabel>(nullptr, "Label6", QStringLiteral("\u0394 Marker"))}, 20},
+        {{c_.markerA}, 2},
+        {{c_.markerB}, 2},
+        {{c_.deltaMove}, 2},
+        {{c_.clearDelta}, 2},
+    };
+    auto* grid = new QGridLayout(tab);
+    markerColumn_ = grid;
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setSpacing(0);
+    int row = 0;
+    for (const auto& place : kColumn) {
+        if (place.gapAbove > 0) {
+            grid->setRowMinimumHeight(row, place.gapAbove);
+            if (*place.controls.begin() == c_.deltaMove) deltaMoveGapRow_ = row;
+            ++row;
+        }
+        for (QWidget* control : place.controls) grid->addWidget(control, row, 0, Qt::AlignLeft);
+        ++row;
+    }
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
     tab->SetFrameBottomControl(c_.clearDelta);
     connect(&set2, &QAbstractButton::toggled, tab, [tab] { tab->update(); });
 }
@@ -431,7 +454,21 @@ void ChartPanel::Build(CoreContext& core, ChartModel& chart) {
     c_.edgeRight = sideBox("CheckBox42", "R");
     c_.logAxis = sideBox("CheckBox2", "log");
     const QList<QCheckBox*> side{c_.unitDbm, c_.unitDbpw, c_.unitDbuv, c_.edgeLeft, c_.edgeRight, c_.logAxis};
-    new ChartSideBoxes(c_.chart1, side);
+    // The arrows scroll the frequency axis (MainChart binds them); hidden unless ENA_ARROWS.
+    const auto arrow = [this](const char* name, Qt::ArrowType type) {
+        auto* button = MakeNamed<QToolButton>(c_.chart1, name);
+        button->setArrowType(type);
+        button->setAutoRaise(true);
+        button->setFixedSize(16, 16);
+        button->hide();
+        return button;
+    };
+    c_.axisArrowLeft = arrow("AxisArrowLeft", Qt::LeftArrow);
+    c_.axisArrowRight = arrow("AxisArrowRight", Qt::RightArrow);
+    new ChartSideBoxes(c_.chart1, side, {c_.axisArrowLeft, c_.axisArrowRight});
+    // Tab as they stand: the units at the top, then "log", "L" and "R" along the bottom.
+    QWidget::setTabOrder(c_.unitDbuv, c_.logAxis);
+    QWidget::setTabOrder(c_.logAxis, c_.edgeLeft);
     c_.chart1->axisRect()->setMinimumMargins(
         ChartMargins(*c_.chart1->xAxis, *c_.chart1->yAxis, c_.unitDbm->height()));
 
@@ -511,6 +548,8 @@ void ChartPanel::ApplyStartState(CoreContext& core) {
     c_.markerShowOther->hide();
     c_.markerShow->show();
     c_.deltaMove->setVisible(s.ENA_DELTABOXMOVE);
+    // Without "Move" its gap goes too: "Clear ΔMrk" stands 2 px under "Mkr B".
+    markerColumn_->setRowMinimumHeight(deltaMoveGapRow_, s.ENA_DELTABOXMOVE ? 2 : 0);
     c_.legend->setVisible(s.Chart1Legend);
 }
 

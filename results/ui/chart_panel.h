@@ -2,8 +2,9 @@
 
 // The chart panel (Panel1) of the main window, which the results layer builds and app/ places
 // (MainWindow::PlaceArea): the cursor read-outs and the file names above the chart, the chart
-// (Chart1) with its unit and axis boxes, and the row of chart buttons and switches below it. The
-// chart's behaviour (results/ui/main_chart.h, chart_marks_panel.h) and the peak lists bind them.
+// (Chart1) with its unit and axis boxes and the frequency axis' arrows, and the row of chart
+// buttons and switches below it. The chart's behaviour (results/ui/main_chart.h,
+// chart_marks_panel.h) and the peak lists bind them.
 
 #include <QObject>
 #include <QPointer>
@@ -21,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace quorvel {
@@ -56,6 +58,8 @@ struct ChartPanelControls {
     QCheckBox* logAxis = nullptr;           // CheckBox2 "log"
     QCheckBox* edgeLeft = nullptr;          // CheckBox41 "L"
     QCheckBox* edgeRight = nullptr;         // CheckBox42 "R"
+    QToolButton* axisArrowLeft = nullptr;   // AxisArrowLeft, shown with ENA_ARROWS
+    QToolButton* axisArrowRight = nullptr;  // AxisArrowRight
     QCheckBox* khzMhz = nullptr;            // CheckBox11 "kHz/MHz"
     QCheckBox* zoomY = nullptr;             // CheckBox12 "Zoom Y Axis"
     QCheckBox* harmonics = nullptr;         // CheckBox20 "Harm."
@@ -183,6 +187,8 @@ class ChartPanel : public QObject, public ChartPanelLink {
     // The labels' places as the construction made them, and the grid's row spacing then.
     std::array<ChartLabelBound, 4> chartLabelBounds_{};
     int fileNamesSpacing_ = 0;
+    QGridLayout* markerColumn_ = nullptr;  // the marker page's one column
+    int deltaMoveGapRow_ = 0;              // the gap above "Move" in it
 };
 
 }  // namespace quorvel

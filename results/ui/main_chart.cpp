@@ -478,13 +478,11 @@ void MainChart::MakeTools() {
     connect(plot_, &QCustomPlot::afterReplot, this,
             [this] { static_cast<quorvel::Lens*>(lens_.data())->TakeSource(); });
 
-    // The axis arrows scroll the frequency axis by a tenth of its span; only with ENA_ARROWS.
-    const char* names[2] = {"AxisArrowLeft", "AxisArrowRight"};
+    // The axis arrows (placed by the panel with the axis boxes) scroll the frequency axis by a
+    // tenth of its span; only with ENA_ARROWS.
+    arrows_[0] = p.axisArrowLeft;
+    arrows_[1] = p.axisArrowRight;
     for (int i = 0; i < 2; ++i) {
-        arrows_[i] = MakeNamed<QToolButton>(plot_, names[i]);
-        arrows_[i]->setArrowType(i == 0 ? Qt::LeftArrow : Qt::RightArrow);
-        arrows_[i]->setAutoRaise(true);
-        arrows_[i]->setFixedSize(16, 16);
         arrows_[i]->setVisible(ctx_.core.settings.ENA_ARROWS);
         connect(arrows_[i], &QToolButton::clicked, this, [this, i] {
             const ChartAxis& b = ctx_.chart.BottomAxis();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
@@ -103,6 +104,73 @@ TEST_F(CoverageRunFixture, SettingsGridIsTitledParameterAndValue) {
     // The texts the language changed are process-wide.
     BuildMessageCatalogue();
     ResetDialogTexts();
+}
+
+// The level chart's legend has check boxes: a click on "FRQ B" hides its line and its red readings
+// without a fix, the next click shows them again; its entry and the other tracks stay.
+TEST_F(CoverageRunFixture, LegendEntryHidesAndShowsItsTrack) {
+    CoverageMode& mode = app_.applications->coverage;
+    ChartModel& store = mode.LevelChart();
+    const int frqB = kCoverageLevelSeries[1];
+    ASSERT_EQ(store.Series(frqB).Title(), "FRQ B");
+    for (int i = 0; i < 8; ++i)
+        for (int t = 0; t < 3; ++t) {
+            ChartSeries& track = store.Series(kCoverageLevelSeries[t]);
+            const double level = -90 + 20 * t + (i % 2) * 5;
+            // The fifth reading of each track had no fix.
+            if (i == 4)
+                track.AddXYInOwnColour(i, level, Qt::red);
+            else
+                track.AddXY(i, level);
+        }
+    MainWindow& main = *windows_->mainWindow;
+    main.Frame().SwitchMode(2);
+    main.resize(1600, 900);
+    main.show();
+    auto* levels = InFrame<ChartWidget>("Chart3");
+    ASSERT_NE(levels, nullptr);
+    QApplication::sendPostedEvents();
+    levels->Refresh();
+    // Pixels of a colour in the plot, the legend left out.
+    const auto inked = [&](const QColor& colour) {
+        const QImage picture = levels->toPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect plot = levels->axisRect()->rect();
+        const QRect legend = levels->legend->outerRect();
+        int count = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.left(); x <= plot.right(); ++x)
+                if (!legend.contains(x, y) && picture.pixel(x, y) == colour.rgb()) ++count;
+        return count;
+    };
+    const auto click = [&] {
+        QCPAbstractLegendItem* entry = levels->LegendItemOf(frqB);
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(levels, Qt::LeftButton, {}, entry->rect().center());
+    };
+    const QColor blue = kCoverageTrackColours[1], red(Qt::red);
+    ASSERT_GT(inked(blue), 0);
+    const int redShown = inked(red);
+    ASSERT_GT(redShown, 0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        click();
+        EXPECT_FALSE(store.Series(frqB).Active());
+        EXPECT_EQ(levels->GraphOf(frqB), nullptr);
+        EXPECT_TRUE(levels->OwnColourGraphsOf(frqB).empty());
+        EXPECT_EQ(inked(blue), 0);
+        // The red readings of FRQ A and FRQ C stay.
+        EXPECT_GT(inked(red), 0);
+        EXPECT_LT(inked(red), redShown);
+        EXPECT_NE(levels->LegendItemOf(frqB), nullptr);
+        EXPECT_NE(levels->GraphOf(kCoverageLevelSeries[0]), nullptr);
+        EXPECT_NE(levels->GraphOf(kCoverageLevelSeries[2]), nullptr);
+        click();
+        EXPECT_TRUE(store.Series(frqB).Active());
+        ASSERT_NE(levels->GraphOf(frqB), nullptr);
+        EXPECT_FALSE(levels->OwnColourGraphsOf(frqB).empty());
+        EXPECT_GT(inked(blue), 0);
+        EXPECT_EQ(inked(red), redShown);
+    }
 }
 
 TEST_F(CoverageRunFixture, HiddenReadLevelsButtonReadsTheLevels) {
@@ -215,7 +283,7 @@ TEST_F(CoverageRunFixture, DriveWithLatchWritesThreeFilesAndTheLog) {
         QCPGraph* track = levels->GraphOf(kCoverageLevelSeries[t]);
         ASSERT_NE(track, nullptr) << t;
         EXPECT_EQ(track->pen().color(), kCoverageTrackColours[t]) << t;
-        EXPECT_TRUE(levels->legend->hasItemWithPlottable(track)) << t;
+        EXPECT_NE(levels->LegendItemOf(kCoverageLevelSeries[t]), nullptr) << t;
     }
     EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join(" | ").toStdString();
 

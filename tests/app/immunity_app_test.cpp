@@ -1,21 +1,25 @@
 // The immunity window in the whole program, offscreen, against the simulated analyzer over VISA on
 // virtual time: one piece of work drives the signal source at a time and the Mode menu follows it,
 // a constant-frequency test that holds the source keeps Calibrate and Stop to itself, no project is
-// loaded under a run, saved projects keep the files' sub-folders, and the current probe is read
-// into a table of the window's own.
+// loaded under a run, saved projects keep the files' sub-folders, the calibrations live in the one
+// immunity folder the start found, and the current probe is read into a table of the window's own.
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <string>
@@ -45,6 +49,7 @@ using namespace quorvel;
 namespace {
 
 constexpr const char* kDsa = "TCPIP0::rigol-dsa815::INSTR";
+constexpr const char* kSsg = "TCPIP0::ssg5083::INSTR";
 // The Mode entries a user sees ("ClickRate" is hidden, and a hidden entry reads as disabled).
 const char* const kModeEntries[] = {"EMC1", "Power1", "G1", "Immunity1"};
 
@@ -82,13 +87,21 @@ class ImmunityAppTest : public ::testing::Test {
     QToolButton* GeneratorButton(int n) {
         return windows_->Window("Form31")->findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(n));
     }
-    // A click that arrives although the button is disabled (queued before it was): the handler
-    // itself must refuse what it cannot do now.
+    // A click that arrives although the button is disabled (queued before it was), or its window
+    // is (a covered mode window): the handler itself must refuse what it cannot do now.
     static void ForceClick(QAbstractButton* button) {
-        const bool enabled = button->isEnabled();
-        button->setEnabled(true);
+        std::vector<QWidget*> disabled;
+        for (QWidget* w = button; w != nullptr; w = w->parentWidget())
+            if (w->testAttribute(Qt::WA_ForceDisabled)) disabled.push_back(w);
+        for (QWidget* w : disabled) w->setEnabled(true);
         button->click();
-        button->setEnabled(enabled);
+        for (QWidget* w : disabled) w->setEnabled(false);
+    }
+    // The main window on the screen, as the user has it.
+    void MakeShown() {
+        Main().resize(1400, 900);
+        Main().show();
+        QApplication::sendPostedEvents();
     }
     QString Src() const { return folder_.path() + "/src/"; }
     void Put(const QString& relative, const QByteArray& bytes) {
@@ -108,16 +121,28 @@ class ImmunityAppTest : public ::testing::Test {
         ASSERT_TRUE(app_.instruments->sessions.AnalyzerConnected) << dialogs_.Texts().join('|').toStdString();
         AnalyzerLog();
     }
+    // Device > SG TCP with the simulated SSG5083 (the source from then on).
+    void ConnectGenerator() {
+        ConnectionController& connection = app_.instruments->connection;
+        connection.ChooseKind(kGeneratorLan);
+        connection.MutablePanel().addressText = QStringLiteral("ssg5083");
+        connection.ConnectSg();
+        ASSERT_TRUE(app_.instruments->sessions.GeneratorConnected)
+            << dialogs_.Texts().join('|').toStdString();
+        GeneratorLog();
+    }
     // The commands the analyzer received since the last call.
-    QStringList AnalyzerLog() {
+    QStringList AnalyzerLog() { return Log(kDsa); }
+    QStringList GeneratorLog() { return Log(kSsg); }
+    QStringList Log(const char* resource) {
         auto log = reinterpret_cast<QvsimCommandLogFn>(
             dlsym(app_.instruments->visa.VisaLibraryHandle, "qvsim_command_log"));
         EXPECT_NE(log, nullptr);
         if (log == nullptr) return {};
         char none[1];
-        const long length = log(kDsa, none, sizeof none, 0);
+        const long length = log(resource, none, sizeof none, 0);
         std::vector<char> buffer(static_cast<size_t>(std::max(length, 0L)) + 1);
-        log(kDsa, buffer.data(), buffer.size(), 1);
+        log(resource, buffer.data(), buffer.size(), 1);
         return QString::fromLatin1(buffer.data()).split('\n', Qt::SkipEmptyParts);
     }
 
@@ -157,7 +182,7 @@ class ImmunityAppTest : public ::testing::Test {
     // A calibration over 1 MHz to 1.21 MHz in memory (from its file) and the rows of a BCI sweep
     // over it, 10 % steps of one second.
     void PrepareBciSweep() {
-        Put("src/immunity/cal.icl",
+        Put("src/Immunity/cal.icl",
             "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-10\r\nFreq2=1210000\r\nTG2=-12\r\n");
         Immunity().SetPage(1);
         Type(2, "Calibration", "cal.icl");
@@ -216,7 +241,7 @@ TEST_P(ImmunityAppWork, NoSecondRunStartsAndTheModeEntriesWaitForTheLastToReturn
     Connect();
     Menu("Immunity1")->trigger();
     PrepareBciSweep();
-    Put("src/immunity/default.icc",
+    Put("src/Immunity/default.icc",
         "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-10\r\nFreq2=1210000\r\nTG2=-12\r\n");
     PrepareGeneratorSweep();
     const bool generator = work == Work::Generator;
@@ -384,28 +409,133 @@ TEST_F(ImmunityAppTest, AConstantTestHoldsTheSourceUntilStopAndStopLeavesACalibr
     EXPECT_EQ(Immunity().MemoLines().last(), "Info: Calibration done, no errors");
 }
 
+// ---- Stop with the link gone ----------------------------------------------------------------------
+
+// Device > Disconnect (the analyzer) under a held constant-frequency test, then Stop: the test ends
+// and gives the window and the Mode entries back. The tracking generator can no longer be reached:
+// nothing is sent and the memo says the source was not switched off. A signal generator that is
+// still linked is switched off as usual.
+TEST_F(ImmunityAppTest, StopEndsAHeldConstantTestWhoseAnalyzerLinkIsGone) {
+    const struct {
+        bool generator;
+        QStringList memoEnd;
+        QStringList generatorSent;
+    } cases[] = {
+        {false, {MessageText(243), MessageText(408)}, {}},
+        {true, {MessageText(243)}, {":OUTP 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.generator ? "signal generator" : "tracking generator");
+        Connect();
+        if (c.generator) ConnectGenerator();
+        Menu("Immunity1")->trigger();
+        PrepareBciSweep();
+        Type(2, "Mode", "constant");
+        Type(2, "Constant Frequency[Hz]", "1100000");
+        InImmunity<QPushButton>("BitBtn1")->click();
+        ASSERT_TRUE(Immunity().Busy().Busy());
+        ASSERT_EQ(ModeEntries(), "0000");
+        app_.instruments->connection.ChooseKind(kAnalyzerLan);
+        windows_->Window("Form4")->findChild<QPushButton*>("BitBtn5")->click();  // Disconnect
+        ASSERT_FALSE(app_.instruments->sessions.AnalyzerConnected);
+        AnalyzerLog();  // the test's and the disconnect's own
+        GeneratorLog();
+        InImmunity<QPushButton>("BitBtn3")->click();
+
+        EXPECT_FALSE(Immunity().Busy().Busy());
+        EXPECT_EQ(ModeEntries(), "1111");
+        EXPECT_TRUE(InImmunity<QPushButton>("Button1")->isEnabled());
+        EXPECT_TRUE(InImmunity<QPushButton>("BitBtn1")->isEnabled());
+        EXPECT_FALSE(InImmunity<QPushButton>("BitBtn3")->isEnabled());
+        const QStringList memo = Immunity().MemoLines();
+        EXPECT_EQ(memo.mid(memo.size() - c.memoEnd.size()), c.memoEnd);
+        EXPECT_TRUE(AnalyzerLog().isEmpty());
+        EXPECT_EQ(GeneratorLog(), c.generatorSent);
+        EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join('|').toStdString();
+
+        // The user is free again: another mode can be chosen.
+        Menu("EMC1")->trigger();
+        EXPECT_EQ(app_.core.state.AppMode, 1);
+    }
+}
+
+// ---- The covered generator panel starts nothing --------------------------------------------------
+
+// After a visit to Generator mode its panel lies under the immunity window. Inside a sweep's dwell
+// the Tab key reaches none of its controls, Space on its manual-stepping button starts nothing, and
+// neither does a click that arrives all the same: the analyzer hears nothing between the sweep's
+// steps. Back in Generator mode the panel takes keys again.
+TEST_F(ImmunityAppTest, TheCoveredGeneratorPanelStartsNoManualSteppingInsideASweep) {
+    Connect();
+    MakeShown();
+    Menu("G1")->trigger();
+    Menu("Immunity1")->trigger();
+    PrepareBciSweep();
+    QWidget* panel = windows_->Window("Form31");
+    QToolButton* manual = GeneratorButton(20);
+    ASSERT_TRUE(panel->isVisible());  // still there, under the immunity window
+
+    bool fired = false;
+    QStringList reachable, sent;
+    int stepping = -1;
+    waits_.pump.After(1500, [&] {
+        fired = true;
+        AnalyzerLog();  // the sweep's own commands so far
+        for (QWidget* w = Main().nextInFocusChain(); w != &Main(); w = w->nextInFocusChain())
+            if (panel->isAncestorOf(w) && w->isVisibleTo(&Main()) && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus) != 0)
+                reachable << w->objectName();
+        manual->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(manual, Qt::Key_Space);
+        ForceClick(manual);
+        sent = AnalyzerLog();
+        stepping = app_.applications->generatorPanel.GeneratorButtonState[20];
+    });
+    InImmunity<QPushButton>("BitBtn1")->click();
+    ASSERT_TRUE(fired);
+    EXPECT_TRUE(reachable.isEmpty()) << reachable.join(' ').toStdString();
+    EXPECT_TRUE(sent.isEmpty()) << sent.join('|').toStdString();
+    EXPECT_EQ(stepping, 0);
+    EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join('|').toStdString();
+    EXPECT_EQ(Immunity().MemoLines().filter(" Set generator ").size(), 3);
+
+    Menu("G1")->trigger();
+    manual->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(manual, Qt::Key_Space);
+    EXPECT_EQ(app_.applications->generatorPanel.GeneratorButtonState[20], 1);
+    EXPECT_FALSE(AnalyzerLog().isEmpty());
+    manual->click();
+    EXPECT_EQ(app_.applications->generatorPanel.GeneratorButtonState[20], 0);
+}
+
 // ---- No project is loaded under a run ----------------------------------------------------------
 
-TEST_F(ImmunityAppTest, LoadImmProjInsideASweepsDwellLeavesTheRowsAndTheMemo) {
+// The refusal is written where the user acts: the immunity window covers the main window's messages.
+TEST_F(ImmunityAppTest, LoadImmProjInsideASweepsDwellLeavesTheRowsAndSaysSoInTheWindow) {
     Put("src/Immunity/other.imm",
         "[SetUp]\r\nCAL=none\r\n[SetUp1]\r\nStart_Hz=150000\r\nStop_Hz=80000000\r\nSingle=150000\r\n"
         "[SetUp3]\r\nStep_Pct=5\r\nDwell=9\r\nMode=constant\r\nCAL=none\r\n");
     Connect();
+    MakeShown();
     Menu("Immunity1")->trigger();
     PrepareBciSweep();
     QStringList rowsBefore, rowsInside, memoBefore, memoInside;
+    bool windowShown = false;
     waits_.pump.After(1500, [&] {
         rowsBefore = TestRows();
         memoBefore = Immunity().MemoLines();
         dialogs_.QueueFileName(Src() + "Immunity/other.imm");
         Menu("load1")->trigger();
         rowsInside = TestRows();
-        memoInside = Immunity().MemoLines();
+        const auto* memo = InImmunity<QPlainTextEdit>("Memo1");
+        memoInside = memo->toPlainText().split('\n');
+        windowShown = memo->isVisible();
     });
     InImmunity<QPushButton>("BitBtn1")->click();
     ASSERT_FALSE(rowsBefore.isEmpty());
     EXPECT_EQ(rowsInside, rowsBefore);
-    EXPECT_EQ(memoInside, memoBefore);
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(memoInside, memoBefore + QStringList{MessageText(402)});
     EXPECT_TRUE(dialogs_.Records().isEmpty());  // not even the file dialog
     EXPECT_EQ(MainMessagePanel().Lines().back().text, MessageText(402));
     // The sweep ran through its three steps.
@@ -421,9 +551,9 @@ TEST_F(ImmunityAppTest, LoadImmProjInsideASweepsDwellLeavesTheRowsAndTheMemo) {
 
 TEST_F(ImmunityAppTest, SavedProjectsKeepTheFilesSubFolders) {
     // The picked files in sub-folders, and decoys of the same names where a bare name would lead.
-    Put("src/immunity/sub/a.icl",
+    Put("src/Immunity/sub/a.icl",
         "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-14\r\nFreq2=2000000\r\nTG2=-14\r\n");
-    Put("src/immunity/a.icl",
+    Put("src/Immunity/a.icl",
         "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-13\r\nFreq2=2000000\r\nTG2=-13\r\n");
     Put("src/comp/amplifiers/sub/b.amp", "[Data]\r\nLevel=0\r\nFreq1=1000000\r\nLev1=20\r\n");
     Put("src/comp/amplifiers/b.amp", "[Data]\r\nLevel=0\r\nFreq1=1000000\r\nLev1=30\r\n");
@@ -432,7 +562,7 @@ TEST_F(ImmunityAppTest, SavedProjectsKeepTheFilesSubFolders) {
     Menu("Immunity1")->trigger();
     Immunity().SetPage(2);  // shows "VSWR Bridge"
     Pick(1, "VSWR Bridge", Src() + "comp/amplifiers/sub/b.amp");
-    Pick(2, "Calibration", Src() + "immunity/sub/a.icl");
+    Pick(2, "Calibration", Src() + "Immunity/sub/a.icl");
     ASSERT_EQ(Row(1, "VSWR Bridge"), "comp/amplifiers/sub/b.amp");
     ASSERT_EQ(Row(2, "Calibration"), "sub/a.icl");
     ASSERT_EQ(app_.applications->immunity.VswrBridgeTable[1].p, "20");
@@ -480,6 +610,106 @@ TEST_F(ImmunityAppTest, SavedProjectsKeepTheFilesSubFolders) {
     EXPECT_EQ(again.ReadString("SetUp", "CAL", "<missing>"), "b.amp");
     EXPECT_EQ(again.ReadString("SetUp0", "CAL", "<missing>"), "a.icl");
 }
+
+// ---- One calibration folder ---------------------------------------------------------------------
+
+// The data root's immunity folder as the start found it: made by the start itself in an empty data
+// root, or made by hand in lower case before the start (as older installations have it).
+struct ImmunityFolderCase {
+    const char* name;
+    const char* madeBefore;  // below the data root; nullptr: nothing
+    const char* inUse;       // the one folder below src/
+};
+
+const ImmunityFolderCase kImmunityFolderCases[] = {
+    {"MadeByTheStart", nullptr, "Immunity"},
+    {"MadeByHandInLowerCase", "src/immunity", "immunity"},
+};
+
+class ImmunityAppFolder : public ImmunityAppTest, public ::testing::WithParamInterface<ImmunityFolderCase> {
+  protected:
+    void SetUp() override {
+        if (GetParam().madeBefore != nullptr) ASSERT_TRUE(QDir(folder_.path()).mkpath(GetParam().madeBefore));
+        ImmunityAppTest::SetUp();
+    }
+};
+
+// Every file of the calibrations goes through the one folder, as does the packages' dialog: "..."
+// takes a file from it, the row's list offers its files, a CDN test reads the row's file, the
+// save dialog opens there, "SM current calibration" saves default.icc there and the FWD PWR mode's
+// Calibrate reads it back.
+TEST_P(ImmunityAppFolder, CalibrationsLiveInTheOneFolderTheStartFound) {
+    const QString inUse = QString::fromLatin1(GetParam().inUse);
+    const QString folder = Src() + inUse + "/";
+    ASSERT_EQ(QDir(Src()).entryList({"immunity"}, QDir::Dirs), QStringList{inUse});  // no second one
+    const QByteArray calibration =
+        "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-14\r\nFreq2=1210000\r\nTG2=-12\r\n";
+    Put("src/" + inUse + "/sub/a.icl", calibration);
+    Put("src/" + inUse + "/b.icl", calibration);
+    Connect();
+    Menu("Immunity1")->trigger();
+    const auto folderOf = [](const DialogRecord& record) { return QDir::cleanPath(record.file.folder); };
+
+    // "..." opens in the folder and names the file below it.
+    Immunity().SetPage(2);
+    Pick(2, "Calibration", folder + "sub/a.icl");
+    ASSERT_EQ(dialogs_.Records().size(), 1);
+    EXPECT_EQ(folderOf(dialogs_.Records()[0]), QDir::cleanPath(folder));
+    EXPECT_EQ(Row(2, "Calibration"), "sub/a.icl");
+    EXPECT_EQ(app_.applications->immunity.CalibrationTable[1].p, "-14");
+
+    // "SM current calibration": a calibration run, then its save writes default.icc without a
+    // question, and the rebuilt list offers the folder's files.
+    InImmunity<QComboBox>("ComboBox6")->setCurrentIndex(0);
+    PrepareCalibration();
+    InImmunity<QPushButton>("Button1")->click();
+    ImmunityTables& tables = app_.applications->immunity;
+    ASSERT_GT(tables.CalibrationTable.Count(), 0);
+    const FrepowTable calibrated = tables.CalibrationTable;
+    InImmunity<QPushButton>("Button3")->click();
+    EXPECT_TRUE(QFileInfo(folder + "default.icc").isFile());
+    EXPECT_EQ(Immunity().MemoLines().last(), MessageText(326));
+    EXPECT_EQ(Rows(2).PickList(Rows(2).FindRow("Calibration")), (QStringList{"none", "b.icl", "sub/a.icl"}));
+
+    // "SM FWD PWR Measurement": Calibrate reads default.icc back, no box 354.
+    tables.CalibrationTable.SetCount(0);
+    InImmunity<QComboBox>("ComboBox6")->setCurrentIndex(1);
+    InImmunity<QPushButton>("Button1")->click();
+    EXPECT_FALSE(dialogs_.Texts().contains(MessageText(354)));
+    ASSERT_EQ(tables.CalibrationTable.Count(), calibrated.Count());
+    EXPECT_EQ(tables.CalibrationTable[1].f, calibrated[1].f);
+    EXPECT_EQ(tables.CalibrationTable[1].p, calibrated[1].p);
+
+    // A CDN test reads the row's file: the source gets its level, not box 224.
+    Immunity().SetPage(0);
+    Type(2, "Mode", "constant");
+    Type(2, "Constant Frequency[Hz]", "1000000");
+    AnalyzerLog();
+    InImmunity<QPushButton>("BitBtn1")->click();
+    EXPECT_FALSE(dialogs_.Texts().contains(MessageText(224)));
+    EXPECT_TRUE(AnalyzerLog().contains(":SOUR:POW:LEV:IMM:AMPL -14"));
+    InImmunity<QPushButton>("BitBtn3")->click();
+
+    // The CDN save dialog opens in the folder; the saved file joins the list.
+    dialogs_.ClearRecords();
+    dialogs_.QueueFileName(folder + "c.icl");
+    InImmunity<QPushButton>("Button3")->click();
+    ASSERT_EQ(dialogs_.Records().size(), 1);
+    EXPECT_EQ(dialogs_.Records()[0].file.title, "Save calibration settings");
+    EXPECT_EQ(folderOf(dialogs_.Records()[0]), QDir::cleanPath(folder));
+    EXPECT_TRUE(QFileInfo(folder + "c.icl").isFile());
+    EXPECT_TRUE(Rows(2).PickList(Rows(2).FindRow("Calibration")).contains("c.icl"));
+
+    // The packages' dialog opens in the same folder.
+    dialogs_.ClearRecords();
+    dialogs_.QueueFileName(std::nullopt);
+    Menu("updateexisting1")->trigger();
+    ASSERT_EQ(dialogs_.Records().size(), 1);
+    EXPECT_EQ(folderOf(dialogs_.Records()[0]), QDir::cleanPath(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ImmunityAppFolder, ::testing::ValuesIn(kImmunityFolderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The current probe has a table of its own ---------------------------------------------------
 

@@ -177,7 +177,7 @@ TEST_F(InstallTest, MakesTheDataFoldersAndPutsTheExampleDataInTheProgramFolder) 
     }
 }
 
-TEST(InstallAgainTest, KeepsAnExampleFileTheUserChanged) {
+TEST(InstallAgainTest, KeepsAnExampleFileTheUserChangedAndListsTheOthers) {
     QTemporaryDir parent;
     ASSERT_TRUE(parent.isValid());
     const QString prefix = parent.path();
@@ -194,6 +194,15 @@ TEST(InstallAgainTest, KeepsAnExampleFileTheUserChanged) {
     ASSERT_EQ(install().exitCode, 0);
     ASSERT_TRUE(changed.open(QIODevice::ReadOnly));
     EXPECT_EQ(changed.readAll(), QByteArray("[SetUp]\r\nLIM1=mine.lim\r\n"));
+    // The new manifest names the example files this install would have put there; the user's
+    // project is not the install's to remove.
+    QFile manifest(kBuildDir + QStringLiteral("/install_manifest.txt"));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
+    const QList<QByteArray> listed = manifest.readAll().split('\n');
+    const QByteArray folder = (prefix + QStringLiteral("/lib/quorvel/src/example/")).toUtf8();
+    EXPECT_TRUE(listed.contains(folder + "example.seg"));
+    EXPECT_TRUE(listed.contains(folder + "example.lim"));
+    EXPECT_FALSE(listed.contains(folder + "example.prj"));
 }
 
 struct DesktopEntry {

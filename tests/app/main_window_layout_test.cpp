@@ -9,11 +9,17 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -22,18 +28,23 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QToolTip>
 
 #include "app_fixture.h"
 #include "core/message_catalogue.h"
 #include "core/settings_files.h"
 #include "core/ui/message_panel_widget.h"
+#include "core/ui/program_styles.h"
 #include "core/waits.h"
+#include "measurement/project_state.h"
 #include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
+#include "platform/widgets/ui/value_list_editor.h"
+#include "qstring_printer.h"
 #include "results/ui/chart_panel.h"
 #include "results/ui/chart_pictures.h"
 
@@ -171,6 +182,62 @@ class MainWindowOnScreen : public ::testing::Test {
                     << shown[i]->objectName().toStdString() << " on " << shown[j]->objectName().toStdString();
     }
 
+    // Empty data files under the data-file folder.
+    void WriteDataFiles(const QStringList& files) {
+        for (const QString& file : files) {
+            const QString path = folder_.path() + "/src/" + file;
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile data(path);
+            ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        }
+    }
+    // A right click on the project grid's row holding `file`, and "Edit" in the menu it offers:
+    // the pop-up file list, when shown.
+    QListWidget* OpenFileListOf(int row, const QString& file) {
+        ProjectGridStrip& strip = *windows_->projectGridStrip;
+        strip.Rows().SetValue(row, file);
+        ValueListEditor& grid = *strip.Controls().valueListEditor1;
+        const int viewRow = ValueListEditor::ViewRow(row);
+        const QPoint at(grid.columnViewportPosition(0) + 5,
+                        grid.rowViewportPosition(viewRow) + grid.rowHeight(viewRow) / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &press);
+        auto* menu = grid.findChild<QMenu*>("PopupMenu4");
+        if (menu == nullptr || !menu->isVisible()) return nullptr;
+        QAction* edit = menu->findChild<QAction*>("Edit6");
+        menu->hide();
+        if (edit == nullptr) return nullptr;
+        edit->trigger();
+        Settle();
+        QListWidget* list = strip.Controls().popupFileList;
+        return list->isVisible() ? list : nullptr;
+    }
+    // The list shows the files' whole paths, in the order of their names, lies whole inside the
+    // window's client area, on top there, with a row for each file, and is wide enough for each
+    // path (where the window is narrower than the paths, it scrolls sideways instead).
+    void ExpectFileListReadable(QListWidget& list, const QStringList& files, bool wholePaths = true) {
+        QStringList shown;
+        for (int i = 0; i < list.count(); ++i) shown << list.item(i)->text();
+        QStringList expected;
+        for (const QString& file : files) expected << folder_.path() + "/src/" + file;
+        std::sort(expected.begin(), expected.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        EXPECT_EQ(shown, expected);
+        const QRect client = Main().centralWidget()->geometry();
+        const QRect place(list.mapTo(&Main(), QPoint(0, 0)), list.size());
+        EXPECT_TRUE(client.contains(place))
+            << place.x() << "," << place.y() << " " << place.width() << "x" << place.height() << " in "
+            << client.width() << "x" << client.height();
+        EXPECT_EQ(Main().childAt(place.center()), list.viewport());
+        for (int i = 0; i < list.count(); ++i)
+            EXPECT_LT(list.visualItemRect(list.item(i)).bottom(), list.viewport()->height()) << i;
+        if (!wholePaths) return;
+        EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+        for (int i = 0; i < list.count(); ++i)
+            EXPECT_LE(list.fontMetrics().horizontalAdvance(shown[i]), list.viewport()->width()) << i;
+    }
+
     QTemporaryDir folder_;
     std::unique_ptr<AppContext> app_;
     std::unique_ptr<AppWindows> windows_;  // before the context it works on
@@ -218,6 +285,27 @@ TEST_P(ScreenWidths, RightHandPanelIsReachableInEnglishAndGerman) {
     }
 }
 
+// "Edit" on a project row whose file has namesakes in two folders lists them in the pop-up list:
+// the list lies whole inside the window, over everything in it, and is wide enough for each
+// whole path, so that the folders tell the namesakes apart.
+TEST_P(ScreenWidths, ProjectGridFileListLiesInsideTheWindow) {
+    const ScreenSize screen = GetParam();
+    if (!RunningOn(screen)) {
+        RunOnScreen(screen);
+        return;
+    }
+    const QStringList namesakes = {"limits/CISPR 32 (EN 55032) class B/emission.lim",
+                                   "limits/CISPR 22 (EN 55022) class B old/emission.lim"};
+    WriteDataFiles(namesakes);
+    for (const char* language : {"EN", "DE"}) {
+        SCOPED_TRACE(language);
+        Start(QStringLiteral("[Option]\r\nLanguage=%1\r\n").arg(QLatin1String(language)).toUtf8());
+        QListWidget* list = OpenFileListOf(ProjectRow::Limit1, namesakes[0]);
+        ASSERT_NE(list, nullptr);
+        ExpectFileListReadable(*list, namesakes);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Laptops, ScreenWidths,
                          ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1300, 768},
                                            ScreenSize{1366, 768}, ScreenSize{1440, 900},
@@ -259,11 +347,39 @@ TEST_F(MainWindowOnScreen, NarrowScreenFitsTheRightHandPanelOnceAndStoresTheShif
     ExpectRightHandPanelReachable();
 }
 
+// The shown list stays whole inside the window when the window gets smaller, and goes back to its
+// place when the window has the room again.
+TEST_F(MainWindowOnScreen, ProjectGridFileListFollowsTheWindowSize) {
+    const QStringList namesakes = {"a/x.lim", "b/x.lim"};
+    WriteDataFiles(namesakes);
+    Start({});
+    Main().setWindowState(Qt::WindowNoState);
+    Main().setMinimumSize(0, 0);
+    Main().resize(1200, 800);
+    Settle();
+    QListWidget* list = OpenFileListOf(ProjectRow::Limit1, namesakes[0]);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->mapTo(Main().centralWidget(), QPoint(0, 0)), QPoint(300, 300));
+    for (const QSize size : {QSize(700, 450), QSize(400, 300), QSize(1200, 800)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        Main().resize(size);
+        Settle();
+        ASSERT_EQ(Main().size(), size);
+        ExpectFileListReadable(*list, namesakes, size.width() >= 700);
+    }
+    EXPECT_EQ(list->mapTo(Main().centralWidget(), QPoint(0, 0)), QPoint(300, 300));
+}
+
 // ---- The chart's edges ---------------------------------------------------------------------
 
 class ChartEdges : public ::testing::Test {
   protected:
     void SetUp() override {
+        // With the axis arrows shown.
+        QFile ini(folder_.path() + "/emc_set.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Option]\r\nENA_ARROWS=1\r\n");
+        ini.close();
         MakeShownApp(app_, windows_, folder_);
         // 150 kHz to 30 MHz from the project rows; the text of the axis' end ("30.000 MHz")
         // stands centred on the plot's right edge.
@@ -319,6 +435,51 @@ TEST_F(ChartEdges, UnitAndAxisBoxesCoverNoLabel) {
     }
 }
 
+// The two axis arrows stand at the ends of the frequency axis, under its labels: they meet neither
+// each other nor a box, cover nothing the chart draws (labels, plot) and nothing covers them; they
+// keep so when the chart changes size.
+TEST_F(ChartEdges, AxisArrowsMeetNoBoxNoLabelAndNotEachOther) {
+    const ChartPanelControls& c = Controls();
+    ChartWidget* chart = c.chart1;
+    const QList<QWidget*> boxes{c.unitDbm, c.unitDbpw, c.unitDbuv, c.edgeLeft, c.edgeRight, c.logAxis};
+    for (const QSize window : {QSize(1400, 900), QSize(1000, 700)}) {
+        SCOPED_TRACE(window.width());
+        windows_->mainWindow->resize(window);
+        QApplication::sendPostedEvents();
+        const QImage picture = Picture();
+        ASSERT_EQ(picture.size(), chart->size());
+        const QRgb background = picture.pixel(picture.width() - 1, 0);
+        const QRect plot = chart->axisRect()->rect();
+        const QRect left = c.axisArrowLeft->geometry(), right = c.axisArrowRight->geometry();
+        EXPECT_FALSE(left.intersects(right));
+        // At the axis' ends: the left one before the plot's left edge, the right one reaching
+        // the plot's right edge.
+        EXPECT_LT(left.right(), plot.left());
+        EXPECT_GE(right.right(), plot.right());
+        for (QToolButton* arrow : {c.axisArrowLeft, c.axisArrowRight}) {
+            const std::string name = arrow->objectName().toStdString();
+            ASSERT_TRUE(arrow->isVisible()) << name;
+            const QRect place = arrow->geometry();
+            ASSERT_TRUE(picture.rect().contains(place)) << name;
+            for (QWidget* box : boxes)
+                EXPECT_FALSE(place.intersects(box->geometry()))
+                    << name << " " << box->objectName().toStdString();
+            for (QLabel* label : c.fileNameLabels)
+                EXPECT_FALSE(QRect(arrow->mapTo(windows_->mainWindow.get(), QPoint(0, 0)), place.size())
+                                 .intersects(QRect(label->mapTo(windows_->mainWindow.get(), QPoint(0, 0)),
+                                                   label->size())))
+                    << name << " " << label->objectName().toStdString();
+            int covered = 0;
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x)
+                    if (picture.pixel(x, y) != background) ++covered;
+            EXPECT_EQ(covered, 0) << name;
+            // A click at its middle reaches it.
+            EXPECT_EQ(chart->childAt(place.center()), arrow) << name;
+        }
+    }
+}
+
 // ---- The view boxes' colour squares ----------------------------------------------------------
 
 class ShownMainWindow : public ::testing::Test {
@@ -363,6 +524,81 @@ TEST_F(ShownMainWindow, ViewBoxesHaveTheirColourSquares) {
             << s.box->objectName().toStdString() << " " << s.colour.name().toStdString();
     for (const auto& s : squares)
         EXPECT_FALSE(coloursLeftOf(c.viewCor).contains(s.colour.rgb())) << s.colour.name().toStdString();
+}
+
+// The marker page is one column on the left edge of "Copy Markers", each control the given number of
+// pixels under the one before; "Move" and its gap only with ENA_DELTABOXMOVE. The two "show" boxes
+// share a place.
+TEST_F(ShownMainWindow, MarkerPageIsOneColumnOnTheLeftEdgeOfCopyMarkers) {
+    for (bool move : {false, true}) {
+        SCOPED_TRACE(move);
+        if (move) {
+            windows_.reset();
+            app_.reset();
+            QFile ini(folder_.path() + "/emc_set.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[Option]\r\nENA_DELTABOXMOVE=1\r\n");
+            ini.close();
+            MakeShownApp(app_, windows_, folder_);
+        }
+        const ChartPanelControls& c = windows_->chartPanel->Controls();
+        ASSERT_TRUE(c.markerTab->isVisible());
+        QWidget* marker = c.markerTab->findChild<QLabel*>("Label11");
+        QWidget* delta = c.markerTab->findChild<QLabel*>("Label6");
+        const struct {
+            QWidget* control;
+            int gapAbove;
+        } column[] = {
+            {marker, 0},         {c.markerNumbers, 1},   {c.markerShow, 1},  {c.vLine, 1},
+            {c.clearMarkers, 2}, {c.clearLastMarker, 2}, {c.copyMarkers, 2}, {delta, 20},
+            {c.markerA, 2},      {c.markerB, 2},         {c.deltaMove, 2},   {c.clearDelta, 2},
+        };
+        const QWidget* above = nullptr;
+        for (const auto& [control, gap] : column) {
+            ASSERT_NE(control, nullptr);
+            const std::string name = control->objectName().toStdString();
+            if (control == c.deltaMove && !move) {
+                EXPECT_FALSE(control->isVisible());
+                continue;
+            }
+            EXPECT_TRUE(control->isVisible()) << name;
+            EXPECT_EQ(control->x(), c.copyMarkers->x()) << name;
+            if (above != nullptr) EXPECT_EQ(control->y() - (above->y() + above->height()), gap) << name;
+            above = control;
+        }
+        if (move) continue;
+        // With Set2 chosen CheckBox34 shows in the place of "show".
+        const QPoint show = c.markerShow->pos();
+        windows_->runStrip->Controls().set2Radio->click();
+        QApplication::sendPostedEvents();
+        ASSERT_TRUE(c.markerShowOther->isVisible());
+        EXPECT_EQ(c.markerShowOther->pos(), show);
+        windows_->runStrip->Controls().set1Radio->click();
+    }
+}
+
+// The four peak lists are filled with PeakListColour and write black on it, under a light and
+// under a dark style's colours.
+TEST_F(ShownMainWindow, PeakListsKeepTheirColourUnderEveryStyle) {
+    const PeakListsControls& p = windows_->peakLists->Controls();
+    p.peakList1->addItem(QStringLiteral("1  150kHz 40dBuV"));
+    const QPalette before = QApplication::palette();
+    for (const char* style : {"Windows10", "Carbon"}) {
+        SCOPED_TRACE(style);
+        const std::optional<ProgramStyleLook> look = LookOfProgramStyle(QString::fromLatin1(style));
+        ASSERT_TRUE(look.has_value());
+        QApplication::setPalette(look->palette);
+        for (QListWidget* list : {p.peakList1, p.peakList2, p.quasiPeakList1, p.quasiPeakList2}) {
+            EXPECT_EQ(list->palette().color(QPalette::Base).rgb(), PeakListColour)
+                << list->objectName().toStdString();
+            EXPECT_EQ(list->palette().color(QPalette::Text), QColor(Qt::black))
+                << list->objectName().toStdString();
+        }
+        // The shown Set1 list paints that fill below its entry.
+        const QImage shown = p.peakList1->grab().toImage();
+        EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() - 6), PeakListColour);
+    }
+    QApplication::setPalette(before);
 }
 
 // Status panel 6 holds the version text the About window writes at start-up, whole.
@@ -415,6 +651,56 @@ TEST_F(ShownMainWindow, HintsOfEveryWindowLastFiveSeconds) {
     }
     QToolTip::hideText();
     EXPECT_GT(windowsWithHints.size(), 3);
+}
+
+// Tab walks the main window's controls as they are laid out: the top strip left to right, the
+// chart panel, the right-hand panel from the project grid down to the marker page, then "Beep",
+// the messages and the peak lists; from the last it comes back to "Prescan". The client area's
+// scroll area is no stop of its own: the window opens with "Prescan" focused.
+TEST_F(ShownMainWindow, TabFollowsTheLayout) {
+    MainWindow& main = *windows_->mainWindow;
+    // The page control's tabs go by the page control's name.
+    const auto name = [](const QWidget* w) {
+        return qobject_cast<const QTabBar*>(w) ? w->parentWidget()->objectName() : w->objectName();
+    };
+    QStringList chain;
+    for (QWidget* w = main.nextInFocusChain(); w != &main; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr && w->isVisibleTo(&main) &&
+            w->isEnabled())
+            chain << name(w);
+    const QStringList layout = {
+        // The run strip: "Prescan" and its rate, Play, "Set1"/"Set2", the VBW choice "auto"/"1:3",
+        // "ND" and "D"; the language box.
+        "CheckBox52", "Edit7", "BitBtn1", "RadioButton1", "RadioButton2", "RadioButton6", "RadioButton7",
+        "CheckBox35", "CheckBox50", "ComboBox6",
+        // The chart panel: the read-outs, the unit boxes at the chart's top, "log", "L" and "R"
+        // along its bottom, the buttons and switches under it.
+        "Edit1", "Edit2", "Edit3", "CheckBox31", "CheckBox30", "CheckBox29", "CheckBox2", "CheckBox41",
+        "CheckBox42", "Button3", "Button12", "Button13", "Button4", "Button23", "Button8", "Button6",
+        "Button25", "CheckBox3", "CheckBox20", "CheckBox23", "CheckBox15", "CheckBox12", "CheckBox11",
+        "CheckBox53",
+        // The right-hand panel: the project grid and its buttons, the view boxes column by column,
+        // "Segm.", the page control and its "Marker" page.
+        "ValueListEditor1", "Button18", "Button15", "Button19", "CheckBox4", "CheckBox5", "CheckBox6",
+        "CheckBox7", "CheckBox9", "CheckBox10", "CheckBox13", "CheckBox14", "CheckBox8", "CheckBox25",
+        "CheckBox26", "CheckBox27", "CheckBox28", "CheckBox40", "CheckBox24", "PageControl1", "CheckBox32",
+        "CheckBox33", "CheckBox54", "Button2", "Button5", "Button10", "CheckBox47", "CheckBox48", "Button26",
+        // The bottom strip: "Beep" over the messages, the peaks group's spin button and "select"
+        // box over its list, the quasi-peak list.
+        "CheckBox17", "RichEdit1", "SpinButton2Up", "SpinButton2Down", "CheckBox18", "ListBox1", "ListBox2"};
+    EXPECT_EQ(chain, layout);
+
+    // The window opens on "Prescan", and Tab from the last control comes back to it.
+    QApplication::setActiveWindow(&main);
+    QApplication::sendPostedEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(name(QApplication::focusWidget()), "CheckBox52");
+    QWidget* last = main.findChild<QWidget*>(layout.back());
+    last->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(last, &tab);
+    EXPECT_EQ(name(QApplication::focusWidget()), "CheckBox52");
 }
 
 // The language box shows each language by its picture, 25 px wide, and draws no text.

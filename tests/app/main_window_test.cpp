@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
 #include "app_fixture.h"
+#include "applications/ui/immunity_window.h"
 #include "core/about_info.h"
 #include "core/message_panel.h"
 #include "core/ui/colours_window.h"
@@ -35,6 +37,7 @@
 #include "core/waits.h"
 #include "datafiles/ui/table_editor_window.h"
 #include "guarded_child.h"
+#include "measurement/project_state.h"
 #include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_strip.h"
 #include "platform/chart/chart_model.h"
@@ -43,6 +46,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
+#include "results/ui/report_window.h"
 
 using namespace quorvel;
 
@@ -93,6 +97,17 @@ TEST_F(StartupFixture, WindowsExistInTheirOrderWithNamesAndCaptions) {
     // The immunity window and the generator panel lie inside the main window.
     EXPECT_EQ(windows_->Window("Form31")->window(), &Main());
     for (QWidget* w : windows_->InOrder()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+}
+
+// Title bars show the captions as the program sets them. Once a display name is set, Qt joins
+// " — " and that name to every title; unset, the display name follows the application name.
+TEST_F(StartupFixture, TitleBarsShowTheCaptionsAlone) {
+    Start();
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    const QString display = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(display, QStringLiteral("probe"));
 }
 
 TEST_F(StartupFixture, MainWindowIsShownOnTheFirstTick) {
@@ -201,6 +216,64 @@ TEST_F(StartupFixture, FirstStartMakesTheDataFoldersAndSavesOpenInThemWithoutABo
     ASSERT_EQ(dialogs.Records().size(), 1) << dialogs.Texts().join(" | ").toStdString();
     EXPECT_EQ(dialogs.Records()[0].type, DialogRecord::Type::SaveFile);
     EXPECT_EQ(QDir(dialogs.Records()[0].file.folder).canonicalPath(), QDir(root + "src").canonicalPath());
+}
+
+// A data root copied from Windows keeps its letters ("SRC/Comp/Others", "SRC/IMMUNITY", "Rep",
+// "Out"): the start makes no second folder beside one in other letters, and every dialog opens in
+// the folder that is there, the output folder's fallback included.
+TEST_F(StartupFixture, ATreeCopiedFromWindowsIsUsedInItsOwnLetters) {
+    const QString root = folder_.path() + "/";
+    for (const char* folder : {"SRC/Comp/Others", "SRC/IMMUNITY", "Rep", "Out"})
+        ASSERT_TRUE(QDir().mkpath(root + folder));
+    WriteFile("quorvel.ini",
+              "[Option]\r\nEna_FileDialog=1\r\n[Path]\r\nPath_Out=" + (root + "gone").toUtf8() + "\r\n");
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs scope(dialogs);
+    Start();
+    const auto folders = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    };
+    EXPECT_EQ(folders(root), (QStringList{"Out", "Rep", "SRC"}));
+    EXPECT_EQ(folders(root + "SRC"), (QStringList{"Comp", "Coverage", "Generator", "IMMUNITY", "Temcell"}));
+    EXPECT_EQ(folders(root + "SRC/Comp"), (QStringList{"amplifiers", "antennas", "lisn", "Others"}));
+
+    ValueListEditor* immunityRows = windows_->immunityWindow->findChild<ValueListEditor*>("ValueListEditor2");
+    ASSERT_NE(immunityRows, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* folder;
+    } cases[] = {
+        {"project grid, Cable \"...\"",
+         [&] { emit Find<ValueListEditor>("ValueListEditor1")->EditButtonClicked(ProjectRow::Cable); },
+         "SRC/Comp/Others"},
+        {"immunity window, Calibration \"...\"",
+         [&] {
+             emit immunityRows->EditButtonClicked(
+                 windows_->immunityWindow->TestRows().FindRow(QStringLiteral("Calibration")));
+         },
+         "SRC/IMMUNITY"},
+        {"report template, Save Report",
+         [&] { windows_->reportWindow->findChild<QPushButton*>("BitBtn1")->click(); }, "Rep"},
+        {"chart save, the output folder missing",
+         [&] {
+             dialogs.QueueAnswer(DialogButton::Ok);  // "Change to default directory?"
+             Main().MenuAction("chartonly1")->trigger();
+         },
+         "Out"},
+    };
+    for (const auto& c : cases) {
+        dialogs.ClearRecords();
+        dialogs.QueueFileName(std::nullopt);
+        c.act();
+        const DialogRecord* file = nullptr;
+        for (const DialogRecord& record : dialogs.Records())
+            if (record.type == DialogRecord::Type::OpenFile || record.type == DialogRecord::Type::SaveFile)
+                file = &record;
+        ASSERT_NE(file, nullptr) << c.what;
+        EXPECT_EQ(QDir::cleanPath(file->file.folder), root + c.folder) << c.what;
+    }
+    EXPECT_EQ(app_->core.paths.OutPath, root + "Out");
 }
 
 TEST_F(StartupFixture, DataRootFromConfigAndAMissingFolderDoNotStopStartUp) {

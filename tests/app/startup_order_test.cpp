@@ -180,7 +180,7 @@ TEST_F(StartupOrderTest, AStartWalksTheDataFolderOnceAndNoLinkOutOfTheDataRoot) 
     EXPECT_EQ(Grid().Value(ProjectRow::Limit1), "a.lim");
     EXPECT_EQ(Grid().Value(ProjectRow::Cable), "comp/b.cac");
     EXPECT_EQ(Grid().Value(ProjectRow::Report), "none");
-    EXPECT_TRUE(PanelHas(MessageText(kLinkOutOfDataRootText) + root_ + "rep/"));
+    EXPECT_TRUE(PanelHas(MessageText(kLinkOutOfDataRootText) + " " + root_ + "rep/"));
 }
 
 // After the start every look-up walks afresh: a table saved later is in the pick lists when the

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "applications/coverage_kml.h"
 #include "applications/coverage_log.h"
@@ -230,7 +231,7 @@ TEST_F(CoverageFixture, StopBeepsAndWritesTheFile) {
 
 // Locales whose long time format carries the zone ("H:mm:ss (t)" in Spain, "APh:mm:ss [t]" in
 // Hong Kong, "HH:mm:ss, t" in Belarus) give times without it: no brackets or trailing comma in
-// the memo's times or the KML file's name.
+// the memo's times or the KML file's name. Only a separator between two fields becomes ":".
 TEST_F(CoverageFixture, TimesLeaveOutTheZoneOfTheLocaleFormat) {
     const struct {
         QLocale locale;
@@ -244,6 +245,11 @@ TEST_F(CoverageFixture, TimesLeaveOutTheZoneOfTheLocaleFormat) {
         {QLocale(QLocale::Cantonese, QLocale::HongKong), "out_20261213_AM51044.kml", "AM5:10:44: A "},
         {QLocale(QLocale::Belarusian, QLocale::Belarus), "out_131226_051044.kml", "05:10:44: A "},
         {QLocale(QLocale::Albanian, QLocale::Albania), "out_131226_51044_AM.kml", "5:10:44 AM: A "},
+        // A "." that ends a word stays: "H:mm:ss 'ч'." and "'kl'. HH:mm:ss"; "H.mm.ss" takes ":".
+        {QLocale(QLocale::Bulgarian, QLocale::Bulgaria), "out_131226_г_51044_ч.kml", "5:10:44 ч.: A "},
+        {QLocale(QLocale::NorwegianNynorsk, QLocale::Norway), "out_13122026_kl_051044.kml",
+         "kl. 05:10:44: A "},
+        {QLocale(QLocale::Finnish, QLocale::Finland), "out_13122026_51044.kml", "5:10:44: A "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
@@ -470,6 +476,24 @@ TEST_F(CoverageFixture, TwoTicksGiveTheGoldenKmlFile) {
     Ticks(2);
     mode.Frame141Button15Click();
     EXPECT_EQ(ReadOut(QStringLiteral("out_13122026_051044.kml")), Fixture("two_ticks.kml"));
+}
+
+// A data root copied from Windows with "Out": the log and the track go there, and no second "out"
+// comes beside it.
+TEST_F(CoverageFixture, LogAndTrackGoIntoTheOutputFolderInItsOwnLetters) {
+    ASSERT_TRUE(QDir(root.path()).rename(QStringLiteral("out"), QStringLiteral("Out")));
+    core.paths = BuildDataPaths(root.path(), root.path());
+    mode.Frame141Button18Click();
+    analyzer.readings = {QStringLiteral("-85.37"), QStringLiteral("-90"), QStringLiteral("-105.67")};
+    mode.Frame141Button14Click();
+    Ticks(1);
+    mode.Frame141Button15Click();
+    const QString out = root.path() + QStringLiteral("/Out/");
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("coverage.txt")).isFile());
+    EXPECT_EQ(QDir(out).entryList({QStringLiteral("*.kml")}, QDir::Files),
+              QStringList{QStringLiteral("out_13122026_051044.kml")});
+    EXPECT_FALSE(QFileInfo::exists(root.path() + QStringLiteral("/out")));
+    EXPECT_TRUE(dialogs.Records().isEmpty()) << dialogs.Texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(CoverageFixture, LogHasItsHeaderOnceOverTwoRuns) {

@@ -150,6 +150,31 @@ TEST_F(GeneratorSim, ManualSteppingSendsEveryStepAfterAPumpedWait) {
     EXPECT_TRUE(panel.ButtonEnabled(1));
 }
 
+// While the immunity window drives the source, manual stepping starts nothing; a stepping that ran
+// before it took the source may still be stopped.
+TEST_F(GeneratorSim, ManualSteppingStartsNothingWhileTheImmunityWindowHoldsTheSource) {
+    UseAnalyzer(dev::Ssa);
+    source.Work().SetMenu(nullptr);  // the Mode entries are not looked at here
+    const struct {
+        bool runningBefore;
+        Log sent;
+    } cases[] = {
+        {false, {}},
+        {true, {":OUTP 0"}},
+    };
+    for (const auto& c : cases) {
+        if (c.runningBefore) panel.SpeedButton20Click();
+        source.Work().Hold(SourceUser::Immunity, true);
+        const size_t mark = GoldenLog().size();
+        panel.SpeedButton20Click();
+        EXPECT_EQ(panel.GeneratorButtonState[20], 0) << c.runningBefore;
+        EXPECT_EQ(Since(mark), c.sent) << c.runningBefore;
+        source.Work().Hold(SourceUser::Immunity, false);
+    }
+    EXPECT_TRUE(BoxTexts().isEmpty());
+    EXPECT_TRUE(panel.Messages().isEmpty());
+}
+
 TEST_F(GeneratorSim, ManualSteppingSendsGeneratorLevelsWithTwoDecimals) {
     UseGenerator();
     panel.SpeedButton20Click();

@@ -262,18 +262,66 @@ TEST(ImmunityRunRules, ProgressStaysInsideInt) {
 
 // ---- Buttons ------------------------------------------------------------------------------------
 
-TEST_F(ImmunityRunTest, WithoutAnAnalyzerOnlyRunAnswersWithBox9) {
+// Without an analyzer Pause and Change Direction do nothing and Run answers with box 9; Stop still
+// ends a test, sending nothing, and says the source was not switched off.
+TEST_F(ImmunityRunTest, WithoutAnAnalyzerRunAnswersWithBox9AndStopSendsNothing) {
     source.connected = false;
     host.buttons = kIdle;
     run.BitBtn2Click();
-    run.BitBtn3Click();
     run.BitBtn4Click();
     EXPECT_EQ(host.buttons, kIdle);
     EXPECT_TRUE(host.memo.isEmpty());
+    run.BitBtn3Click();
+    EXPECT_EQ(host.buttons, kIdle);
+    EXPECT_EQ(host.memo, (QStringList{MessageText(243), MessageText(408)}));
     EXPECT_TRUE(commands.log.isEmpty());
     run.BitBtn1Click();
     EXPECT_EQ(dialogs.Texts(), QStringList{"No device selected"});
     EXPECT_TRUE(host.modeEntries.empty());
+}
+
+// The link drops inside a sweep's first dwell: Stop ends the sweep there and sends nothing (the
+// sweep's own end steps write to the lost link, which drops them), and the window and the Mode
+// entries are given back when the sweep returns. A signal generator that is still linked is
+// switched off.
+TEST_F(ImmunityRunTest, StopWithTheAnalyzerLinkGoneEndsARunningSweep) {
+    const struct {
+        bool generator;
+        QStringList sentByStop;
+        bool toldNotSwitchedOff;
+    } cases[] = {
+        {false, {}, true},
+        {true, {"SG off"}, false},
+    };
+    WriteIcl("cal.icl", QString());
+    host.rows[r::kMode] = "sweep";
+    host.rows[r::kDwell] = "1";
+    host.page = kPageBci;
+    Calibrate({{150000, "-10", ""}, {80000000, "-10", ""}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.generator ? "signal generator" : "tracking generator");
+        source.connected = true;
+        source.generator = c.generator;
+        host.memo.clear();
+        host.modeEntries.clear();
+        bool stopped = false;
+        QStringList sentByStop;
+        waits.pump.After(100, [&] {
+            stopped = true;
+            source.connected = false;
+            const qsizetype before = commands.log.size();
+            run.BitBtn3Click();
+            sentByStop = commands.log.mid(before);
+        });
+        run.BitBtn1Click();
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(sentByStop, c.sentByStop);
+        EXPECT_EQ(host.memo.contains(MessageText(408)), c.toldNotSwitchedOff);
+        EXPECT_EQ(host.memo.filter(" Set generator ").size(), 1) << host.memo.join('|').toStdString();
+        EXPECT_EQ(host.buttons, kIdle);
+        EXPECT_FALSE(busy.Busy());
+        EXPECT_EQ(host.modeEntries, (std::vector<bool>{false, true}));
+    }
 }
 
 TEST_F(ImmunityRunTest, ButtonStatesFollowTheClicks) {

@@ -22,6 +22,9 @@ class FakeModeView : public ModeView, public NoInstrumentLink {
     void SetModeWindowVisible(ModeWindow window, bool visible) override {
         windows[ModeWindowName(window)] = visible;
     }
+    void SetModeWindowEnabled(ModeWindow window, bool on) override {
+        windowsEnabled[ModeWindowName(window)] = on;
+    }
     void SelectAnalyzerSpectrumMode() override { ++spectrumModeSelections; }
 
     QStringList Checked() const {
@@ -32,6 +35,7 @@ class FakeModeView : public ModeView, public NoInstrumentLink {
     }
 
     QMap<QString, bool> checked, enabled, windows;
+    QMap<QString, bool> windowsEnabled;  // a window never touched is enabled, as it was made
     QMap<QString, QString> caption;
     QString windowCaption;
     int spectrumModeSelections = 0;
@@ -128,6 +132,35 @@ TEST(AppMode, ImmunityAfterGeneratorLeavesTheGeneratorPanelShown) {
     SwitchAppMode(1, state, frame, view, view);  // EMC hides every mode window
     for (auto it = view.windows.begin(); it != view.windows.end(); ++it)
         EXPECT_FALSE(it.value()) << it.key().toStdString();
+}
+
+// A window another mode leaves shown lies under the mode's own window: it must take no key (the
+// Tab key would reach its buttons unseen). Every path of three mode changes: the window that is shown
+// and takes keys is the last mode's own, and only that one.
+TEST(AppMode, OnlyTheModesOwnWindowIsShownAndEnabled) {
+    const QStringList own = {"", "Frame141", "Form31", "Form26", "Form28"};  // by mode, none for EMC
+    for (int a = 1; a <= 5; ++a)
+        for (int b = 1; b <= 5; ++b)
+            for (int c = 1; c <= 5; ++c) {
+                AppState state;
+                FrameState frame;
+                FakeModeView view;
+                for (int mode : {a, b, c}) SwitchAppMode(mode, state, frame, view, view);
+                QStringList taking;
+                for (auto it = view.windows.begin(); it != view.windows.end(); ++it)
+                    if (it.value() && view.windowsEnabled.value(it.key(), true)) taking << it.key();
+                const QStringList expected = own[c - 1].isEmpty() ? QStringList{} : QStringList{own[c - 1]};
+                EXPECT_EQ(taking, expected) << a << " " << b << " " << c;
+            }
+    // The covered window stays as it was otherwise, and takes keys again in its own mode.
+    AppState state;
+    FrameState frame;
+    FakeModeView view;
+    for (int mode : {3, 4}) SwitchAppMode(mode, state, frame, view, view);
+    EXPECT_TRUE(view.windows.value("Form31"));
+    EXPECT_FALSE(view.windowsEnabled.value("Form31", true));
+    SwitchAppMode(3, state, frame, view, view);
+    EXPECT_TRUE(view.windowsEnabled.value("Form31", false));
 }
 
 TEST(AppMode, UnknownModeChangesNothing) {

@@ -166,7 +166,8 @@ TEST_F(DataFileListingTest, LinksOutOfTheDataRootAreNotFollowed) {
         EXPECT_EQ(List(files, src_ + "*.lim"), (QStringList{"alias.lim", "own.lim"}));
         EXPECT_EQ(List(files, src_ + "shared.lim"), QStringList{});
     }
-    const QString text = MessageText(kLinkOutOfDataRootText);
+    // The text, a blank, the path.
+    const QString text = MessageText(kLinkOutOfDataRootText) + " ";
     EXPECT_EQ(RedLines(), (QStringList{text + rep, text + src_ + "shared.lim"}));
 
     // Without a data root nothing bounds the walk, as ListFilesRecursive.

@@ -178,6 +178,12 @@ TEST(DataPathsTest, LayoutUnderDataRoot) {
     EXPECT_EQ(p.InstrumentAddressPath, "/nonexistent/root/emc_ip.ini");
     EXPECT_EQ(p.DataFileFolder, "/nonexistent/root/src/");
     EXPECT_EQ(p.ReportFolder, "/nonexistent/root/rep/");
+    EXPECT_EQ(p.CableFolder, "/nonexistent/root/src/comp/others/");
+    EXPECT_EQ(p.LisnFolder, "/nonexistent/root/src/comp/lisn/");
+    EXPECT_EQ(p.AmplifierFolder, "/nonexistent/root/src/comp/amplifiers/");
+    EXPECT_EQ(p.AntennaFolder, "/nonexistent/root/src/comp/antennas/");
+    EXPECT_EQ(p.CurrentProbeFolder, "/nonexistent/root/src/comp/current probes/");
+    EXPECT_EQ(p.DefaultOutPath, "/nonexistent/root/out");
     EXPECT_EQ(p.OutPath, "/nonexistent/root/out");
     EXPECT_EQ(p.PackageFolders,
               QStringList({"/nonexistent/root/src/", "/nonexistent/root/src/Immunity/",
@@ -196,7 +202,7 @@ TEST(DataPathsTest, LayoutUnderDataRoot) {
     };
     EXPECT_TRUE(hasRow(src, "*.seg_rt*"));
     EXPECT_TRUE(hasRow("/nonexistent/root/rep/", "*.rep"));
-    EXPECT_TRUE(hasRow("/nonexistent/root/src/immunity/", "*.icl"));
+    EXPECT_TRUE(hasRow("/nonexistent/root/src/Immunity/", "*.icl"));  // the packages' folder
     EXPECT_TRUE(hasRow(alt, "*.lim"));
     EXPECT_EQ(p.FolderOfMask("*.rep"), "/nonexistent/root/rep/");
     EXPECT_EQ(p.FolderOfMask("*.lim"), src);  // the first row wins
@@ -219,6 +225,35 @@ TEST(DataPathsTest, TreeCopiedFromWindowsIsFoundRegardlessOfCase) {
     // Missing names keep their own spelling, below the folder that was found.
     EXPECT_EQ(p.PackageFolders[2], root + "SRC/Generator/");
     EXPECT_EQ(p.ExpertSettingsPath, root + "emc_set.ini");
+}
+
+// The immunity folder is one folder for the packages and the calibrations, whichever spellings of
+// it the data root holds; with two, the one the start makes in an empty data root.
+TEST(DataPathsTest, OneImmunityFolderForPackagesAndCalibrations) {
+    struct Case {
+        QStringList present;  // below src/
+        const char* inUse;
+    };
+    const Case cases[] = {
+        {{}, "Immunity"},
+        {{"Immunity"}, "Immunity"},
+        {{"immunity"}, "immunity"},
+        {{"IMMUNITY"}, "IMMUNITY"},
+        {{"immunity", "Immunity"}, "Immunity"},
+        {{"immunity", "IMMUNITY"}, nullptr},  // one of them, the same for both
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir tmp;
+        const QString root = tmp.path() + "/";
+        for (const QString& folder : c.present) ASSERT_TRUE(QDir().mkpath(root + "src/" + folder));
+        const DataPaths p = BuildDataPaths(root + "prog", root);
+        const QString what = c.present.join(',');
+        EXPECT_EQ(p.FolderOfMask("*.icl"), p.PackageFolders[1]) << what.toStdString();
+        if (c.inUse != nullptr)
+            EXPECT_EQ(p.PackageFolders[1], root + "src/" + c.inUse + "/") << what.toStdString();
+        else
+            EXPECT_TRUE(QFileInfo(p.PackageFolders[1]).isDir()) << what.toStdString();
+    }
 }
 
 // Every folder a fresh data root needs, relative to it.
@@ -252,18 +287,24 @@ TEST_F(DataRootTest, SetUpMakesTheStandardFoldersOfAnEmptyDataRoot) {
 
 TEST_F(DataRootTest, SetUpUsesTheFoldersOfATreeInOtherLetters) {
     ASSERT_TRUE(QDir().mkpath(base_ + "data/SRC/immunity"));
+    ASSERT_TRUE(QDir().mkpath(base_ + "data/SRC/Comp/Others"));
     ASSERT_TRUE(QDir().mkpath(base_ + "data/Out"));
     WriteBytes(Prog() + "p2src.cfg", (base_ + "data").toUtf8());
     MainMessagePanel().ClearMessages();
     const DataPaths paths = SetUpDataPaths(Prog(), MainMessagePanel());
     EXPECT_EQ(paths.DataFileFolder, base_ + "data/SRC/");
     EXPECT_EQ(paths.PackageFolders[1], base_ + "data/SRC/immunity/");
-    EXPECT_TRUE(QFileInfo(base_ + "data/SRC/comp/lisn").isDir());
+    EXPECT_EQ(paths.FolderOfMask("*.icl"), base_ + "data/SRC/immunity/");
+    EXPECT_EQ(paths.CableFolder, base_ + "data/SRC/Comp/Others/");
+    EXPECT_EQ(paths.LisnFolder, base_ + "data/SRC/Comp/lisn/");
+    EXPECT_EQ(paths.DefaultOutPath, base_ + "data/Out");
+    EXPECT_EQ(paths.OutPath, base_ + "data/Out");
+    EXPECT_TRUE(QFileInfo(base_ + "data/SRC/Comp/lisn").isDir());
     EXPECT_TRUE(QFileInfo(base_ + "data/SRC/Generator").isDir());
     EXPECT_EQ(QDir(base_ + "data").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList({"Out", "rep", "SRC"}));
     EXPECT_EQ(QDir(base_ + "data/SRC").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-              QStringList({"comp", "Coverage", "Generator", "immunity", "Temcell"}));
+              QStringList({"Comp", "Coverage", "Generator", "immunity", "Temcell"}));
     MainMessagePanel().ClearMessages();
 }
 

@@ -1,3 +1,5 @@
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -25,11 +27,22 @@ TEST(Monitor, PicksTheLastMonitorHoldingTheWholeWindow) {
     EXPECT_DOUBLE_EQ(MonitorScaleFactor(QRect(0, 0, 10, 10), {}), 1.0);
 }
 
+// The screens Qt reports: the offscreen platform of the tests has one, 800 x 800 at the origin.
 TEST(Monitor, WorksOnRealWindows) {
-    QWidget window;
-    window.setGeometry(10, 10, 200, 100);
-    EXPECT_GE(FormMonitorIndex(&window), 0);
-    EXPECT_GT(MonitorScaleFactor(&window), 0.0);
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    ASSERT_EQ(QGuiApplication::screens().front()->geometry(), QRect(0, 0, 800, 800));
+    const QRect windows[] = {
+        {10, 10, 200, 100},    // on the screen
+        {700, 700, 200, 200},  // partly off it: no screen holds it, the first one counts
+    };
+    for (const QRect& geometry : windows) {
+        QWidget window;
+        window.setGeometry(geometry);
+        EXPECT_EQ(FormMonitorIndex(&window), 0);
+        EXPECT_DOUBLE_EQ(MonitorScaleFactor(&window), 800.0 / 1920.0);
+    }
+    EXPECT_EQ(FormMonitorIndex(nullptr), 0);
     EXPECT_DOUBLE_EQ(MonitorScaleFactor(nullptr), 1.0);
 }
 

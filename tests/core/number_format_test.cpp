@@ -97,6 +97,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatGeneralTest,
                                          GeneralCase{123456789012345.0, "123456789012345"},
                                          GeneralCase{1e15, "1E15"}, GeneralCase{0.1, "0.1"}));
 
+// The "###0.###" pattern: at most 3 decimals, trailing zeros and a bare separator dropped, no
+// grouping, halves away from zero.
+TEST(FormatUpToDecimals, WritesAtMostTheDecimalsWithoutTrailingZeros) {
+    const struct {
+        double value;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {1234.56789, 3, "1234.568"}, {12.5, 3, "12.5"},          {150, 3, "150"},
+        {30000, 3, "30000"},         {999.9996, 3, "1000"},      {0.0004, 3, "0"},
+        {0.0005, 3, "0.001"},        {-0.0004, 3, "0"},          {-2.0006, 3, "-2.001"},
+        {0.125, 2, "0.13"},          {1234567.25, 0, "1234567"}, {1e20, 3, "1E20"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatUpToDecimals(c.value, c.decimals, QLatin1Char('.')), QString::fromLatin1(c.expected))
+            << c.value;
+    EXPECT_EQ(FormatUpToDecimals(2.25, 3, QLatin1Char(',')), "2,25");
+    SetDecimalSeparator(QLatin1Char(','));
+    EXPECT_EQ(FormatUpToDecimals(0.5, 3), "0,5");
+    SetDecimalSeparator(QLatin1Char('.'));
+    EXPECT_EQ(FormatUpToDecimals(std::numeric_limits<double>::quiet_NaN(), 3), "NAN");
+}
+
 struct IntCase {
     const char* text;
     std::optional<qint64> expected;

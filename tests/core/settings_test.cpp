@@ -332,6 +332,14 @@ const ExpertCase kExpertCases[] = {
     {"DefaultsWrittenOut", "[SSA]\r\nSweepMultiply=1.25\r\nMeasure_Delay=8000\r\n", {}, 8000, 1.25},
     {"UnparsableIsDefault", "[SSA]\r\nSweepMultiply=1,5\r\nMeasure_Delay=9s\r\n", {}, 8000, 1.25},
     {"OtherSectionsDoNotCount", "[SSAPLUS]\r\nSweepMultiply=3\r\n", {}, 8000, 1.25},
+    // A sweep factor of 0 or below and a negative delay count as values that do not parse.
+    {"NegativeIsDefault", "[SSA]\r\nSweepMultiply=-1.25\r\nMeasure_Delay=-8000\r\n", {}, 8000, 1.25},
+    {"ZeroFactorIsDefault", "[SSA]\r\nSweepMultiply=0\r\n", {}, 8000, 1.25},
+    {"ZeroDelayIsTaken",
+     "[SSA]\r\nMeasure_Delay=0\r\n",
+     {"Info: changing default value SSA measure delay"},
+     0,
+     1.25},
 };
 
 class ExpertReadTest : public SettingsFilesTest, public ::testing::WithParamInterface<ExpertCase> {};

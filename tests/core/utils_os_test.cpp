@@ -1,9 +1,9 @@
+#include <sys/utsname.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,11 +15,32 @@
 namespace quorvel {
 namespace {
 
+TEST(UtilsOs, VersionTextIsMajorDashMinorOfTheKernelRelease) {
+    const struct {
+        const char* release;
+        const char* text;
+    } cases[] = {
+        {"6.1.0-18-amd64", "6-1"},
+        {"5.10.0", "5-10"},
+        {"4.19.304-1-lts", "4-19"},
+        {"6", "6-0"},
+        {"6.rc1", "6-0"},
+        {"12.345", "12-345"},
+        {"", ""},
+        {"linux-6.1", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KernelVersionText(QString::fromLatin1(c.release)), QString::fromLatin1(c.text))
+            << c.release;
+}
+
 TEST(UtilsOs, VersionCodePassesTheStartUpCheck) {
-    const int code = WindowsVersionCode();
-    EXPECT_GT(code, 6);
-    EXPECT_TRUE(QRegularExpression("^\\d+-\\d+$").match(WindowsVersionText()).hasMatch())
-        << WindowsVersionText().toStdString();
+    utsname u{};
+    ASSERT_EQ(uname(&u), 0);
+    EXPECT_EQ(WindowsVersionText(), KernelVersionText(QString::fromLatin1(u.release)));
+    ASSERT_FALSE(WindowsVersionText().isEmpty()) << u.release;
+    // A readable version answers as the newest system the start-up knows.
+    EXPECT_EQ(WindowsVersionCode(), 11);
 }
 
 TEST(UtilsOs, IsWindows64Answers) {

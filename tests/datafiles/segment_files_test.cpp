@@ -175,6 +175,7 @@ TEST_F(SegmentFilesTest, EachRuleRefusesWithItsExactText) {
         {"a missing bandwidth", [](SegText& t) { t.Remove("BW____2"); }, "2 BW____"},
         {"a sweep time with a fraction", [](SegText& t) { t.Set("Sweep_2", "1.5"); }, "2 1.5"},
         {"a missing sweep time", [](SegText& t) { t.Set("Sweep_2", ""); }, "2 Sweep_"},
+        {"a negative sweep time", [](SegText& t) { t.Set("Sweep_2", "-20000"); }, "2 -20000"},
         {"an empty attenuation", [](SegText& t) { t.Set("Att___2", ""); }, "2 Att____"},
         {"an attenuation that is no number", [](SegText& t) { t.Set("Att___1", "x"); }, "1 x"},
         {"a preamplifier in upper case", [](SegText& t) { t.Set("PreAmp2", "ON"); }, "2 ON"},

@@ -438,7 +438,8 @@ TEST_F(GpsTest, SentencesAreFramedWithoutLineEnd) {
     ASSERT_EQ(raw.size(), 2u);
     EXPECT_EQ(raw[0], "$PERDINFO*0D");
     EXPECT_EQ(raw[1].size(), 128u);
-    EXPECT_EQ(raw[1], NmeaFrame(body124.toLatin1()).toStdString());
+    // "P" ^ "A" (123 times, an odd count) = 0x50 ^ 0x41.
+    EXPECT_EQ(raw[1], "$P" + std::string(123, 'A') + "*11");
     EXPECT_EQ(RedLines(), 1);  // the refused body
     EXPECT_TRUE(dialogs.Records().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "core/utils_numbers.h"
@@ -279,6 +280,45 @@ INSTANTIATE_TEST_SUITE_P(Methods, RemeasureMethodLogs,
                                            LogCase{"Method5Rsa", "rigol-rsa3030e", 5, 1000000},
                                            LogCase{"Method51Dsa832", "rigol-dsa832", 51, 2000000}),
                          [](const ::testing::TestParamInfo<LogCase>& info) { return info.param.name; });
+
+// An analyzer that never sets the operation-complete bit: the completion poll gives up after the
+// sweep's seconds plus 30 polls with red line 85 and the reading goes on, long before the Stop
+// scheduled an hour later (the only way out before).
+struct GiveUpCase {
+    const char* name;
+    int method;
+    int readings;  // completion polls (method 7: one per scan point)
+    int polls;     // "*OPC;*ESR?" of each: the analyzer's sweep of 1 s (methods 3, 7) or none, + 30 + 1
+};
+
+void PrintTo(const GiveUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RemeasureCompletionLimit : public RemeasureLogs, public ::testing::WithParamInterface<GiveUpCase> {};
+
+TEST_P(RemeasureCompletionLimit, GivesUpWithRedLine85) {
+    const GiveUpCase& c = GetParam();
+    Connect("rs-fpc1500");
+    Fault(resource_.c_str(), "esr_incomplete_polls", -1);
+    pump_.At(clock_.TickMs() + 3600 * 1000, [this] { core.runFlags.StopRequested = true; });
+    (void)Remeasure(c.method, 1000000);
+    EXPECT_FALSE(core.runFlags.StopRequested);
+    const auto log = GoldenLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("*OPC;*ESR?")), c.readings * c.polls);
+    const QStringList lines = LinesOf(sequence_text::kTimeoutWaiting);
+    EXPECT_EQ(lines.size(), c.readings);
+    for (const QString& line : lines) EXPECT_EQ(ColourOf(line), kMessageRed);
+    // Each reading is taken after its poll.
+    const char* reading = c.method == 3 || c.method == 7 ? ":TRACE:DATA?" : ":CALC:MARK1:Y?";
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(reading)), c.readings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, RemeasureCompletionLimit,
+                         ::testing::Values(GiveUpCase{"Method3", 3, 1, 32}, GiveUpCase{"Method7", 7, 5, 32},
+                                           GiveUpCase{"Method30", 30, 1, 31},
+                                           GiveUpCase{"Method31", 31, 1, 31}),
+                         [](const ::testing::TestParamInfo<GiveUpCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quorvel

@@ -53,7 +53,7 @@ TEST_P(Preconditions, WhatPlayDoes) {
     EXPECT_TRUE(view.play);
     EXPECT_FALSE(view.stop);
     EXPECT_FALSE(view.pause);
-    EXPECT_TRUE(view.runBoxes && view.setChoice && view.menus);
+    EXPECT_TRUE(view.runBoxes && view.setChoice && view.menus && view.grid);
     EXPECT_FALSE(core.runFlags.RunActive);
 }
 

@@ -161,6 +161,63 @@ TEST_F(RunScenario, StopDuringAPauseEndsTheRun) {
     EXPECT_EQ(core.frame.RemainingSeconds, 0);
 }
 
+// The project grid is disabled from Play on, so no edit (a margin, a segment file) reaches a run
+// that reads it; a pause, Stop and the end enable it again, and a resume disables it once more.
+class GridDuringRun;
+
+struct GridDuringRunCase {
+    const char* title;
+    // Done while the first segment is evaluated; it may note the grid's state itself.
+    void (*atFirstSegment)(GridDuringRun& f, std::vector<bool>& gridSeen);
+    std::vector<bool> gridAtEvaluations;
+};
+
+void PrintTo(const GridDuringRunCase& c, std::ostream* out) {
+    *out << c.title;
+}
+
+class GridDuringRun : public RunFixture, public ::testing::WithParamInterface<GridDuringRunCase> {
+  public:
+    using RunFixture::m;
+    using RunFixture::time;
+    using RunFixture::view;
+};
+
+TEST_P(GridDuringRun, DisabledWhileTheRunGoes) {
+    const GridDuringRunCase& c = GetParam();
+    ConnectDsa();
+    LoadSet(1, {{150000, 30000000, "9000", 100},
+                {30000000, 100000000, "120000", 200},
+                {100000000, 300000000, "120000", 300}});
+    std::vector<bool> gridSeen;
+    peaks.onDisplayPeaks = [&] {
+        gridSeen.push_back(view.grid);
+        if (gridSeen.size() == 1) c.atFirstSegment(*this, gridSeen);
+    };
+    ASSERT_TRUE(view.grid);
+    m.run.Play(false);
+    EXPECT_EQ(gridSeen, c.gridAtEvaluations);
+    EXPECT_TRUE(view.grid);
+    EXPECT_FALSE(core.runFlags.RunActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Play, GridDuringRun,
+    ::testing::Values(
+        GridDuringRunCase{"ToTheEnd", [](GridDuringRun&, std::vector<bool>&) {}, {false, false, false}},
+        GridDuringRunCase{"Stop", [](GridDuringRun& f, std::vector<bool>&) { f.m.run.Stop(); }, {false}},
+        // Paused: enabled (noted at the resume click); resumed: disabled for segments 2 and 3.
+        GridDuringRunCase{"PauseAndResume",
+                          [](GridDuringRun& g, std::vector<bool>& gridSeen) {
+                              g.m.run.Pause();
+                              g.time.pump.After(5000, [&g, &gridSeen] {
+                                  gridSeen.push_back(g.view.grid);
+                                  g.m.run.Play(false);
+                              });
+                          },
+                          {false, true, false, false}}),
+    [](const auto& info) { return std::string(info.param.title); });
+
 // A table of more than 1000 segments ends the loop before the pass clears its raw trace; the run's
 // start has cleared the set's old traces already (one trace: corrected and raw).
 TEST_F(RunScenario, ARefusedTableLeavesNoOldTraceOfTheSet) {

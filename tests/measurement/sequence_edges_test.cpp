@@ -92,6 +92,55 @@ TEST_F(SequenceEdgeTest, RsaPollEndsWhenTheSweepCompletesOnTheSimulatorsClock) {
     EXPECT_TRUE(LinesOf(sequence_text::kTimeoutWaiting).isEmpty());
 }
 
+// The expert setting that scales the RSA's sweep poll: a factor of 0 or below is refused where
+// the settings file is read (the default stays), so the poll does not give up at its first poll
+// and read the trace before the sweep ends.
+struct MultiplierCase {
+    const char* stored;
+    int polls;  // the poll that gives up on a 6001 ms sweep (Sweep / 1000 x factor)
+};
+void PrintTo(const MultiplierCase& c, std::ostream* os) {
+    *os << "TimeOutMultiply=" << c.stored;
+}
+class RsaTimeOutMultiplyTest : public SequenceFixture,
+                               public ::testing::WithParamInterface<MultiplierCase> {};
+
+TEST_P(RsaTimeOutMultiplyTest, OnlyAPositiveFactorIsTaken) {
+    const QString expert = root.path() + "/emc_set.ini";
+    QFile file(expert);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("[RSA5000]\r\nTimeOutMultiply=") + GetParam().stored + "\r\n");
+    file.close();
+    ReadExpertSettings(core.settings, expert);
+    Connect("rigol-rsa3030e");
+    Fault(resource_.c_str(), "esr_incomplete_polls", -1);
+    Measure(MakeSeg(30000000, 300000000, "120000", 6001));
+    EXPECT_EQ(CountOf(GoldenLog(), "*ESR?"), GetParam().polls) << GetParam().stored;
+    EXPECT_EQ(LinesOf(sequence_text::kTimeoutWaiting).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, RsaTimeOutMultiplyTest,
+                         ::testing::Values(MultiplierCase{"-1", 13}, MultiplierCase{"0", 13},
+                                           MultiplierCase{"-0.5", 13}, MultiplierCase{"3", 19},
+                                           MultiplierCase{"0.5", 4}));
+
+// A negative pre-scan rate is refused (red line 117, 0.17 s/MHz taken) before it becomes a
+// negative sweep time: the EMI scan's poll, bounded by the sweep time, then waits out the sweep.
+TEST_F(SequenceEdgeTest, NegativePrescanRateGivesThePollTheDefaultSweepTime) {
+    Connect("rigol-rsa3030e", false, true);
+    NeverComplete();
+    SegTable prescan;
+    prescan.Count = 1;
+    prescan.At(1) = MakeSeg(150000, 30000000, "9000", 1000);
+    QString rate = QStringLiteral("-1");
+    ASSERT_TRUE(SetPrescanSweepTimes(prescan, rate));
+    EXPECT_EQ(rate, QStringLiteral("0.17"));
+    EXPECT_EQ(prescan.At(1).Sweep, 5074);  // 29.85 MHz x 0.17 s/MHz, ties to even
+    Measure(prescan.At(1));
+    // 5.074 + 4 polls: the 10th gives up.
+    EXPECT_EQ(CountOf(GoldenLog(), "*ESR?"), 10);
+}
+
 struct EmiLimitCase {
     qint64 stop;
     int polls;
@@ -152,6 +201,34 @@ TEST_F(SequenceEdgeTest, UntimedPollShowsMessage88After1001Polls) {
     EXPECT_EQ(LinesOf(sequence_text::kStillWaiting).size(), 1);
 }
 
+// The 1-3-10 VBW rule of the newer Siglent sequences has no value above 1 MHz RBW: the VBW is
+// left as it is (an empty VBW value is refused by the analyzer).
+struct VbwRuleCase {
+    const char* rbw;
+    std::vector<std::string> values;  // the VBW value commands sent
+};
+void PrintTo(const VbwRuleCase& c, std::ostream* os) {
+    *os << "RBW " << c.rbw;
+}
+class SiglentVbwRuleTest : public SequenceFixture, public ::testing::WithParamInterface<VbwRuleCase> {};
+
+TEST_P(SiglentVbwRuleTest, OnlyAValueIsSent) {
+    Connect("siglent-sva1032x");
+    Measure(MakeSeg(150000, 30000000, GetParam().rbw));
+    const auto log = GoldenLog();
+    std::vector<std::string> values;
+    for (const std::string& l : log)
+        if (l.rfind(":SENS:BWID:VID", 0) == 0 && l.rfind(":SENS:BWID:VID:", 0) != 0) values.push_back(l);
+    EXPECT_EQ(values, GetParam().values) << GetParam().rbw;
+    EXPECT_EQ(CountOf(log, ":SENS:BWID:VID:AUTO OFF"), 1);
+    EXPECT_EQ(peaks.Count("display"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rbw, SiglentVbwRuleTest,
+                         ::testing::Values(VbwRuleCase{"120000", {":SENS:BWID:VID 300000"}},
+                                           VbwRuleCase{"1000000", {":SENS:BWID:VID 3000000"}},
+                                           VbwRuleCase{"1000001", {}}, VbwRuleCase{"3000000", {}}));
+
 TEST_F(SequenceEdgeTest, StatusReplyThatIsNoNumberCountsAsZero) {
     EXPECT_EQ(SegmentSequences::StatusValue(QStringLiteral("1")), 1);
     EXPECT_EQ(SegmentSequences::StatusValue(QStringLiteral("33")), 33);
@@ -189,6 +266,63 @@ TEST_F(SequenceEdgeTest, SsaEarlySweepTimeThatIsNoNumberWaitsTheDelayOnly) {
     EXPECT_TRUE(Contains(log, "wait 8000 pump stop"));
     EXPECT_EQ(peaks.Count("display"), 1);
 }
+
+// The expert settings that scale the Siglent waits and the SSA's timed poll: a sweep factor of 0
+// or below and a negative delay are refused where the settings file is read, so the run is the
+// default's, command for command and wait for wait; a value in range is taken.
+struct SiglentWaitCase {
+    const char* profile;
+    const char* stored;  // the expert file
+    const char* line;    // a wait or the poll, and how often the run has it
+    int count;
+    bool asDefault;  // the whole run as with the defaults
+};
+void PrintTo(const SiglentWaitCase& c, std::ostream* os) {
+    *os << c.profile << " " << QString::fromLatin1(c.stored).simplified().toStdString();
+}
+class SiglentWaitSettingTest : public SequenceFixture, public ::testing::WithParamInterface<SiglentWaitCase> {
+  protected:
+    std::vector<std::string> Run() {
+        Connect(GetParam().profile);
+        // The timed poll runs to its limit.
+        Fault(resource_.c_str(), "esr_incomplete_polls", -1);
+        Measure(MakeSeg(150000, 30000000, "9000", 1000));
+        return GoldenLog();
+    }
+};
+
+TEST_P(SiglentWaitSettingTest, OnlyAValueInRangeIsTaken) {
+    const SiglentWaitCase& c = GetParam();
+    const std::vector<std::string> defaults = Run();
+    const QString expert = root.path() + "/emc_set.ini";
+    QFile file(expert);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.stored);
+    file.close();
+    ReadExpertSettings(core.settings, expert);
+    const std::vector<std::string> log = Run();
+    EXPECT_EQ(CountOf(log, c.line), c.count);
+    EXPECT_EQ(log == defaults, c.asDefault);
+}
+
+// Sweeps of 1 s: the SSA3000X up to firmware 1.2.9.3 waits the read-back sweep time (1 s x
+// [SSA] SweepMultiply) + [SSA] Measure_Delay; from 2.1.1.1 its poll gives up after
+// (1000 + Measure_Delay) / 1000 polls; the SVA1000X waits 1 s / 600 x its 751 points x [SSAPLUS]
+// SweepMultiply + its model delay of 8 s.
+const SiglentWaitCase kSiglentWaitCases[] = {
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nMeasure_Delay=-8000\r\n", "wait 9250 pump stop", 1, true},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nSweepMultiply=-1.25\r\n", "wait 9250 pump stop", 1, true},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nSweepMultiply=0\r\n", "wait 9250 pump stop", 1, true},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nMeasure_Delay=0\r\n", "wait 1250 pump stop", 1, false},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nSweepMultiply=2\r\n", "wait 10000 pump stop", 1, false},
+    {"siglent-ssa3021x-fw2111", "[SSA]\r\nMeasure_Delay=-1000\r\n", "*ESR?", 10, true},
+    {"siglent-ssa3021x-fw2111", "[SSA]\r\nMeasure_Delay=0\r\n", "*ESR?", 2, false},
+    {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=-1\r\n", "wait 9252 pump stop", 1, true},
+    {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=0\r\n", "wait 9252 pump stop", 1, true},
+    {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=2\r\n", "wait 10503 pump stop", 1, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stored, SiglentWaitSettingTest, ::testing::ValuesIn(kSiglentWaitCases));
 
 // ---- Reader choice and trace plans -----------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // The whole program against simulated analyzers, as a new user tries it: "SA TCP" with the
 // simulator's address, a three-segment plan from 150 kHz to 1 GHz, Play. "Raw1" then shows the
 // comb below 30 MHz, the 48 MHz clock harmonics and the 100 MHz carrier. With QV_SCREENSHOT_DIR
-// set, the main window is saved there as <profile>.png.
+// set, the main window is saved there as <profile>.png. Then one segment on every profile.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
@@ -20,6 +22,8 @@
 #include "core/virtual_clock.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
+#include "qstring_printer.h"
+#include "sim_profile.h"
 
 using namespace quorvel;
 
@@ -108,6 +112,66 @@ TEST_P(SequenceProgramTest, ThreeSegmentsShowTheComb) {
 
 INSTANTIATE_TEST_SUITE_P(Analyzers, SequenceProgramTest,
                          ::testing::Values("siglent-ssa3021x", "rigol-rsa3030e"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// One segment on every simulated analyzer: the trace read is the simulator's scene over the
+// segment (its 100 MHz carrier in place) and no box comes up. A byte order or list form that the
+// family's reader does not take stops the read with an error box, or reads other levels.
+using EveryProfileTest = SequenceProgramTest;
+
+// The models the program identifies but does not measure, and the box Play shows for them.
+struct NotMeasured {
+    const char* profile;
+    QStringList boxes;
+};
+const NotMeasured kNotMeasured[] = {
+    {"rigol-rsa3045e", {"No device selected or device not supported"}},  // no row of the Rigol table
+    {"hameg-hms3010", {}},                                               // no segment sequence
+    {"unit-uts5000", {}},                                                // none of the UNI-T models known
+};
+
+TEST_P(EveryProfileTest, OneSegmentReadsTheTraceWithoutABox) {
+    const QString path = folder_.path() + "/one.seg";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[Data]\r\nFRQa__1=30000000\r\nFRQb__1=300000000\r\nBW____1=120000\r\nSweep_1=100\r\n"
+        "Att___1=10\r\nPreAmp1=off\r\nDetector1=POS\r\n");
+    file.close();
+    app_.measurement->segmentOps.LoadSegmentFile(SegmentTableId::Set1Segments, path);
+    dialogs_.ClearRecords();  // a firmware warning of the identification
+    windows_->mainWindow->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+
+    const ChartSeries& raw = app_.chart.Series(ChartRole::Raw1);
+    for (const NotMeasured& model : kNotMeasured) {
+        if (std::string(GetParam()) != model.profile) continue;
+        EXPECT_EQ(dialogs_.Texts(), model.boxes);
+        EXPECT_EQ(raw.Count(), 0);
+        return;
+    }
+    EXPECT_EQ(dialogs_.Texts(), QStringList{});
+    ASSERT_GT(raw.Count(), 100);
+    const auto& xs = raw.XValues();
+    const double step = (300000.0 - 30000.0) / (raw.Count() - 1);
+    EXPECT_NEAR(*std::min_element(xs.begin(), xs.end()), 30000.0, step);
+    EXPECT_NEAR(*std::max_element(xs.begin(), xs.end()), 300000.0, step);
+    int top = 0;
+    for (int i = 1; i < raw.Count(); ++i)
+        if (raw.YValue(i) > raw.YValue(top)) top = i;
+    EXPECT_NEAR(raw.XValue(top), 100000.0, 2 * step);
+}
+
+std::vector<const char*> MeasuredProfiles() {
+    std::vector<const char*> names;
+    for (const SimProfile& profile : SimProfiles()) names.push_back(profile.name.c_str());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Analyzers, EveryProfileTest, ::testing::ValuesIn(MeasuredProfiles()),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

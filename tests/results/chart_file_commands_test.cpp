@@ -5,6 +5,7 @@
 #include "chart_files_fixture.h"
 #include "core/settings_files.h"
 #include "results/label_slots.h"
+#include "waiting_fifo.h"
 
 namespace quorvel {
 namespace {
@@ -363,6 +364,23 @@ TEST_F(ChartCommands, ADropLoadsIntoTheChosenTarget) {
     const int lines = int(Messages().size());
     EXPECT_FALSE(files->FilesDropped({Path("dropped.DRW")}));
     EXPECT_EQ(Messages().size(), lines);
+}
+
+// A FIFO dropped as a chart file is never opened: opening it would wait for a writer for good.
+TEST_F(ChartCommands, AFifoDroppedReturnsAtOnceWithItsLine) {
+    for (FileLabel target : {FileLabel::Chart, FileLabel::Trace2}) {
+        const QString fifo = Path(target == FileLabel::Chart ? "chart.drw" : "trace.drw");
+        const test::WaitingFifo waiting(fifo);
+        ASSERT_TRUE(waiting.Made());
+        view.labels = {"Chart: kept.drw", "Trace1:", "Trace2: kept.drw", "Trace3:"};
+        files->LabelClicked(target);
+        EXPECT_FALSE(files->FilesDropped({fifo}));
+        EXPECT_FALSE(waiting.Opened());
+        EXPECT_EQ(Messages().back(),
+                  "Error: the file could not be opened: " + fifo + " (not a regular file)");
+        EXPECT_EQ(view.labels[size_t(target)],
+                  target == FileLabel::Chart ? "Chart: kept.drw" : "Trace2: kept.drw");
+    }
 }
 
 TEST_F(ChartCommands, TheMetaDataWindowOpensOnlyAfterAChartLoad) {

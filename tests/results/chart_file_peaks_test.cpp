@@ -5,6 +5,7 @@
 #include <QBuffer>
 
 #include <cmath>
+#include <map>
 
 #include "chart_files_fixture.h"
 #include "results/chart_file_format.h"
@@ -149,6 +150,50 @@ TEST_F(ChartFilePeaks, AnEveryPointPeakFileOpensAgainAsItWasSaved) {
     ASSERT_EQ(r1.printGrid.RowCount(), 1002);
     EXPECT_EQ(Row(1, 6), row6);
     EXPECT_EQ(Row(1, 1001), peakRow(1000) + none);
+}
+
+// The re-measurement marks drawn, counted by colour (each set has its own).
+struct CountedMarks : NoChartMarkDrawing {
+    std::map<QRgb, int> remeasure;
+    void DrawRemeasureMark(const QColor& colour, double, double) override { ++remeasure[colour.rgba()]; }
+};
+
+// A file's quasi-peak marks are drawn once the file is in, each mark once, wherever its peak lines
+// stand. Drawn after each quasi-peak line, every line drew all the marks before it again: the
+// marks of n lines n(n + 1) / 2 times, and a few hundred lines held the drop for minutes.
+TEST_F(ChartFilePeaks, EachQuasiPeakMarkOfAFileIsDrawnOnce) {
+    CountedMarks counted;
+    m.chartMarks.Set(&counted);
+    const auto quasiPeaks = [](int count) {
+        QStringList lines;
+        for (int i = 1; i <= count; ++i)
+            lines << QStringLiteral("%1;9000;%2.00;%2.00;50.00;").arg(i).arg(150 + i);
+        return lines;
+    };
+    for (bool peakLinesFirst : {true, false}) {
+        const QString path = Path("qp.drw");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ChartRecordWriter w(file);
+        w.WriteAxis(ChartTag::BottomAxis, 150, 30000);
+        w.WriteAxis(ChartTag::LeftAxis, 0, 100);
+        const auto peakLines = [&w] {
+            w.WriteStringListRecords(ChartTag::Set1PeakLines, QStringList{"1;1000.00;50.00;-6.00;"});
+            w.WriteStringListRecords(ChartTag::Set2PeakLines, QStringList{"1;2000.00;50.00;-6.00;"});
+        };
+        if (peakLinesFirst) peakLines();
+        w.WriteStringListRecords(ChartTag::Set1QpLines, quasiPeaks(40));
+        w.WriteStringListRecords(ChartTag::Set2QpLines, quasiPeaks(3));
+        if (!peakLinesFirst) peakLines();
+        ASSERT_TRUE(w.Finish());
+        file.close();
+
+        counted.remeasure.clear();
+        ASSERT_TRUE(files->LoadAllData(path));
+        ASSERT_EQ(m.peakResults.Set(1).qpLines.size(), 40);
+        EXPECT_EQ(counted.remeasure[chart.Colours().RemeasureMark1.rgba()], 40) << peakLinesFirst;
+        EXPECT_EQ(counted.remeasure[chart.Colours().RemeasureMark2.rgba()], 3) << peakLinesFirst;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <qcustomplot.h>
+#include <QCoreApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -129,6 +130,42 @@ TEST_F(OverlayPainterTest, MarksBetweenRepaintsStayUntilTheNextOne) {
     widget_->replot();
     EXPECT_EQ(overlay_->TransientMarkCount(), 0);
     EXPECT_EQ(crossPixels(), 0);
+}
+
+// Counts how often the layer of the marks drawn between repaints is drawn.
+class LayerDraws : public QCPLayerable {
+  public:
+    LayerDraws(QCustomPlot* plot, const QString& layer) : QCPLayerable(plot, layer) {}
+    int draws = 0;
+
+  protected:
+    void applyDefaultAntialiasingHint(QCPPainter*) const override {}
+    void draw(QCPPainter*) override { ++draws; }
+};
+
+// Marks drawn together between repaints (the peak lists draw all their marks at once) draw their
+// layer once, when the events are handled: drawn again for each mark, the layer drew every mark
+// before it again, n(n + 1) / 2 marks for n.
+TEST_F(OverlayPainterTest, MarksDrawnTogetherDrawTheirLayerOnce) {
+    auto* layer = new LayerDraws(widget_.get(), QStringLiteral("marksAbove"));
+    widget_->replot();
+    QCoreApplication::processEvents();
+    layer->draws = 0;
+    for (int i = 0; i < 100; ++i) overlay_->DrawRemeasureMark(Qt::blue, 100 + 8 * i, 25);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layer->draws, 1);
+    EXPECT_EQ(overlay_->TransientMarkCount(), 100);
+    // On screen, from the layer's buffer: the first and the last cross.
+    const QImage shown = widget_->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(At(100, 25))), QColor(Qt::blue));
+    EXPECT_EQ(QColor(shown.pixel(At(892, 25))), QColor(Qt::blue));
+    // A repaint before the events are handled erases them, and the layer is not drawn once more.
+    overlay_->DrawRemeasureMark(Qt::blue, 500, 75);
+    widget_->replot();
+    layer->draws = 0;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layer->draws, 0);
+    EXPECT_EQ(overlay_->TransientMarkCount(), 0);
 }
 
 // Peak marks at the given places (set 1, mode 0 and 1).

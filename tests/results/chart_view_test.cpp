@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "panel_texts.h"
@@ -38,8 +39,22 @@ TEST_F(ChartViewTest, AxisLabelTextsFollowUnitAndFrequencyStyle) {
                   {1000, false, "1000 kHz"},
                   {150, true, "150 kHz"},
                   {150, false, "150 kHz"},
-                  {2.5e6, true, "2.500 GHz"}};
+                  {2.5e6, true, "2.500 GHz"},
+                  // The value is written with 3 decimals at most before the unit is chosen.
+                  {999.9996, true, "1.000 MHz"},
+                  {999999.9996, true, "1.000 GHz"},
+                  {0.0004, false, ""},
+                  {0.0005, false, "0 kHz"}};
     for (const Bottom& c : bottom) EXPECT_EQ(BottomAxisLabelText(c.khz, c.khzMhz), c.text) << c.khz;
+}
+
+// The axis writes its values in the program's separator; the unit routines read a "," as well.
+TEST_F(ChartViewTest, BottomAxisLabelsUnderACommaSeparator) {
+    for (bool khzMhz : {true, false}) {
+        SetDecimalSeparator(QLatin1Char(','));
+        EXPECT_EQ(BottomAxisLabelText(1234.5678, khzMhz), khzMhz ? "1.235 MHz" : "1235 kHz");
+    }
+    SetDecimalSeparator(QLatin1Char('.'));
 }
 
 // The level axis steps by 10 dB; only labels that would not fit (a label's height and a tenth of

@@ -336,12 +336,19 @@ SimInstrument::TraceSpan SimInstrument::TraceSpanLocked() const {
     const auto mode = settings_.find("INST:SEL");
     const bool emiScan = mode != settings_.end() && Upper(mode->second) == "EMI" &&
                          settings_.count("FSC:SCAN1:STAR") && settings_.count("FSC:SCAN1:STOP");
+    // The R&S receiver scan (":SENS:FREQ:MODE SCAN") sweeps from its scan start to its scan stop.
+    const auto frequencyMode = settings_.find("FREQ:MODE");
+    const bool receiverScan = frequencyMode != settings_.end() && Upper(frequencyMode->second) == "SCAN" &&
+                              settings_.count("SCAN:STAR") && settings_.count("SCAN:STOP");
     int points = profile_.sweepPoints;
     if (emiScan) {
         span.startHz = SettingNumberLocked("FSC:SCAN1:STAR", 0);
         span.stopHz = SettingNumberLocked("FSC:SCAN1:STOP", 0);
         const int asked = static_cast<int>(SettingNumberLocked("FSC:SCAN1:POIN", 0));
         if (asked >= 1 && asked <= 100000) points = asked;
+    } else if (receiverScan) {
+        span.startHz = SettingNumberLocked("SCAN:STAR", 0);
+        span.stopHz = SettingNumberLocked("SCAN:STOP", 0);
     } else {
         span.startHz = SettingNumberLocked("FREQ:STAR", 0);
         span.stopHz = SettingNumberLocked("FREQ:STOP", 0);

@@ -31,6 +31,8 @@ std::vector<std::pair<std::string, std::string>> CommonDefaults(
 
 // Further models that differ from a built-in profile only in their identity reply: one per
 // model the program tells apart. Reachable as TCPIP0::<name>::INSTR (no USB name of their own).
+// The DSA1030 and DSA700 send their floats least significant byte first whatever their firmware,
+// as the DSA815 did before 00.01.19; the DSA832 and DSA875 send them big-endian from 00.01.06 on.
 void AddIdentityVariants(std::vector<SimProfile>& list) {
     struct Variant {
         const char* base;
@@ -40,10 +42,10 @@ void AddIdentityVariants(std::vector<SimProfile>& list) {
     static const Variant variants[] = {
         {"rigol-dsa815", "rigol-dsa832", "Rigol Technologies,DSA832,DSA8B123456789,00.01.06.00.01"},
         {"rigol-dsa815", "rigol-dsa875", "Rigol Technologies,DSA875,DSA8C123456789,00.01.06.00.01"},
-        {"rigol-dsa815", "rigol-dsa1030", "Rigol Technologies,DSA1030,DSA1A123456789,00.01.00.00.01"},
-        {"rigol-dsa815", "rigol-dsa1030a", "Rigol Technologies,DSA1030A,DSA1B123456789,00.01.00.00.01"},
-        {"rigol-dsa815", "rigol-dsa705", "Rigol Technologies,DSA705,DSA7A123456789,00.01.02.00.01"},
-        {"rigol-dsa815", "rigol-dsa710", "Rigol Technologies,DSA710,DSA7B123456789,00.01.02.00.01"},
+        {"rigol-dsa815-fw118", "rigol-dsa1030", "Rigol Technologies,DSA1030,DSA1A123456789,00.01.00.00.01"},
+        {"rigol-dsa815-fw118", "rigol-dsa1030a", "Rigol Technologies,DSA1030A,DSA1B123456789,00.01.00.00.01"},
+        {"rigol-dsa815-fw118", "rigol-dsa705", "Rigol Technologies,DSA705,DSA7A123456789,00.01.02.00.01"},
+        {"rigol-dsa815-fw118", "rigol-dsa710", "Rigol Technologies,DSA710,DSA7B123456789,00.01.02.00.01"},
         {"rigol-rsa3030e", "rigol-rsa3015e", "Rigol Technologies,RSA3015E,RSA3A123456789,00.01.05.00.00"},
         {"rigol-rsa3030e", "rigol-rsa3015n", "Rigol Technologies,RSA3015N,RSA3B123456789,00.01.05.00.00"},
         {"rigol-rsa3030e", "rigol-rsa3030", "Rigol Technologies,RSA3030,RSA3C123456789,0.2.9"},
@@ -63,9 +65,9 @@ void AddIdentityVariants(std::vector<SimProfile>& list) {
         {"siglent-ssa3021x", "vendor-spa932", "Vendor,SPA932X,SPA9320001,3.2.2.5"},
         {"siglent-sva1032x", "siglent-sva1015x", "Siglent Technologies,SVA1015X,SVA1XDAX123456,2.2.1.2.5"},
         {"siglent-sva1032x", "siglent-sva1075x", "Siglent Technologies,SVA1075X,SVA1XFAX123456,2.2.1.2.4"},
-        {"siglent-sva1032x", "siglent-sha851a", "Siglent Technologies,SHA851A,SHA8XAAX123456,1.1.1.1.1"},
-        {"siglent-sva1032x", "siglent-sha852a", "Siglent Technologies,SHA852A,SHA8XBAX123456,1.1.1.1.1"},
-        {"siglent-sva1032x", "siglent-sha862a", "Siglent Technologies,SHA862A,SHA8XCAX123456,1.1.1.1.1"},
+        {"siglent-sva1032x", "siglent-sha851a", "Siglent Technologies,SHA851A,SHA8XAAX123456,2.2.1.2.5"},
+        {"siglent-sva1032x", "siglent-sha852a", "Siglent Technologies,SHA852A,SHA8XBAX123456,2.2.1.2.5"},
+        {"siglent-sva1032x", "siglent-sha862a", "Siglent Technologies,SHA862A,SHA8XCAX123456,2.2.1.2.5"},
         {"siglent-ssa3021x", "siglent-ssa3015x-plus",
          "Siglent Technologies,SSA3015X Plus,SSA3PAAQ123456,3.2.2.5.1"},
         {"siglent-ssa3021x", "siglent-ssa3021x-plus",
@@ -275,6 +277,14 @@ std::vector<SimProfile> BuildProfiles() {
     list.push_back(unit);
 
     AddIdentityVariants(list);
+
+    // The FPH sweeps 700 points where the FPC sweeps 600.
+    for (SimProfile& profile : list) {
+        if (profile.name != "rs-fph") continue;
+        profile.sweepPoints = 700;
+        for (auto& [key, value] : profile.defaults)
+            if (key == "SWE:POIN") value = "700";
+    }
 
     // The later Siglent models send the SVA list form; from firmware 2.2.1.2.7 on (and on every
     // SSA3000X-R and SSA5000) in the unit set with ":UNIT:POW", before that always in dBm.

@@ -1,10 +1,103 @@
 #include "platform/chart/ui/chart_widget.h"
 
+#include <QStyle>
+#include <QStyleOptionButton>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "platform/chart/ui/chart_layer_keys.h"
+
 namespace quorvel {
+
+namespace {
+
+// A legend entry with a check box, ticked while its series is shown: box, the series' line or
+// mark, its title.
+class SeriesLegendItem : public QCPAbstractLegendItem, public ChartContentKey {
+  public:
+    SeriesLegendItem(QCPLegend* legend, const ChartModel& model, int number)
+        : QCPAbstractLegendItem(legend), model_(model), number_(number) {
+        setObjectName(QStringLiteral("Series%1Legend").arg(number));
+    }
+    int Number() const { return number_; }
+
+    quint64 ContentKey() const override {
+        const ChartSeries& s = model_.Series(number_);
+        quorvel::ContentKey key;
+        key.Add(QRectF(mRect));
+        key.Add(mFont);
+        key.Add(mTextColor);
+        key.Add(s.Title());
+        key.Add(s.DrawColour());
+        key.Add(s.PenWidth());
+        key.Add(int(s.PenStyle()));
+        key.Add(int(s.Kind()));
+        key.Add(s.Active());
+        return key.Value();
+    }
+
+  protected:
+    QSize BoxSize() const {
+        const QStyle* style = mParentPlot->style();
+        return {style->pixelMetric(QStyle::PM_IndicatorWidth),
+                style->pixelMetric(QStyle::PM_IndicatorHeight)};
+    }
+    static constexpr int kBoxGap = 4;
+
+    QSize minimumOuterSizeHint() const override {
+        const QSize icon = mParentLegend->iconSize();
+        const QSize box = BoxSize();
+        const QRect text = QFontMetrics(mFont).boundingRect(0, 0, 0, icon.height(), Qt::TextDontClip,
+                                                            model_.Series(number_).Title());
+        return {box.width() + kBoxGap + icon.width() + mParentLegend->iconTextPadding() + text.width() +
+                    mMargins.left() + mMargins.right(),
+                std::max({text.height(), icon.height(), box.height()}) + mMargins.top() + mMargins.bottom()};
+    }
+
+    void draw(QCPPainter* painter) override {
+        const ChartSeries& s = model_.Series(number_);
+        const QSize icon = mParentLegend->iconSize();
+        const QSize box = BoxSize();
+        const int height = std::max(icon.height(), box.height());
+        QStyleOptionButton option;
+        option.rect = QRect(QPoint(mRect.x(), mRect.y() + (height - box.height()) / 2), box);
+        option.state = QStyle::State_Enabled | (s.Active() ? QStyle::State_On : QStyle::State_Off);
+        option.palette = mParentPlot->palette();
+        painter->save();
+        mParentPlot->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, painter, mParentPlot);
+        painter->restore();
+
+        const QRect iconRect(QPoint(option.rect.right() + 1 + kBoxGap, mRect.y()), icon);
+        const QColor colour = s.DrawColour();
+        painter->save();
+        painter->setClipRect(iconRect, Qt::IntersectClip);
+        const QPointF centre = QRectF(iconRect).center();
+        if (s.Kind() == SeriesKind::Point) {
+            const QCPScatterStyle mark(QCPScatterStyle::ssCross, colour, 6);
+            mark.applyTo(painter, QPen(colour));
+            mark.drawShape(painter, centre);
+        } else {
+            painter->setPen(QPen(colour, s.PenWidth(), s.PenStyle()));
+            painter->drawLine(QLineF(iconRect.left(), centre.y(), iconRect.right() + 1, centre.y()));
+        }
+        painter->restore();
+
+        painter->setFont(mFont);
+        painter->setPen(QPen(mTextColor));
+        const QRect text =
+            painter->fontMetrics().boundingRect(0, 0, 0, icon.height(), Qt::TextDontClip, s.Title());
+        painter->drawText(iconRect.right() + 1 + mParentLegend->iconTextPadding(), mRect.y(), text.width(),
+                          std::max(text.height(), height), Qt::TextDontClip | Qt::AlignVCenter, s.Title());
+    }
+
+  private:
+    const ChartModel& model_;
+    int number_;
+};
+
+}  // namespace
 
 ChartWidget::ChartWidget(ChartModel& model, QWidget* parent)
     : ScreenPlot(parent),
@@ -67,6 +160,7 @@ void ChartWidget::Refresh() {
     SyncAxes();
     for (int n : model_.DrawOrder()) SyncSeries(model_.Series(n));
     for (int n = 1; n <= ChartModel::kSeriesCount; ++n) SyncMark(model_.Series(n));
+    if (legendCheckBoxes_) SyncCheckBoxLegend();
     // Graphs go onto their layer in drawing order: later ones are drawn on top. Moving one marks
     // the layer's buffer for drawing again, so only a changed order moves them.
     std::vector<QCPLayerable*> order;
@@ -253,6 +347,45 @@ void ChartWidget::SyncMark(const ChartSeries& series) {
         item->setPositionAlignment(horizontal | Qt::AlignBottom);
         item->setPadding(QMargins(0, 0, 0, gap));
     }
+}
+
+void ChartWidget::UseLegendCheckBoxes() {
+    if (legendCheckBoxes_) return;
+    legendCheckBoxes_ = true;
+    // The entries are the legend's own from now on, one for each series with points.
+    setAutoAddPlottableToLegend(false);
+    legend->clearItems();
+    connect(
+        this, &QCustomPlot::legendClick, this,
+        [this](QCPLegend*, QCPAbstractLegendItem* item, QMouseEvent* event) { OnLegendClick(item, event); });
+    Refresh();
+}
+
+void ChartWidget::SyncCheckBoxLegend() {
+    // Hidden series keep their entries, so they can be shown again.
+    std::vector<int> wanted;
+    for (int n : model_.DrawOrder())
+        if (!model_.Series(n).IsEmpty()) wanted.push_back(n);
+    if (wanted == legendSeries_) return;
+    legend->clearItems();
+    for (int n : wanted) legend->addItem(new SeriesLegendItem(legend, model_, n));
+    legendSeries_ = wanted;
+}
+
+QCPAbstractLegendItem* ChartWidget::LegendItemOf(int seriesNumber) const {
+    for (int i = 0; i < legend->itemCount(); ++i) {
+        auto* entry = dynamic_cast<SeriesLegendItem*>(legend->item(i));
+        if (entry != nullptr && entry->Number() == seriesNumber) return entry;
+    }
+    return nullptr;
+}
+
+void ChartWidget::OnLegendClick(QCPAbstractLegendItem* item, QMouseEvent* event) {
+    auto* entry = dynamic_cast<SeriesLegendItem*>(item);
+    if (entry == nullptr || event->button() != Qt::LeftButton) return;
+    ChartSeries& series = model_.Series(entry->Number());
+    series.SetActive(!series.Active());
+    Refresh();
 }
 
 QCPItemText* ChartWidget::MarkOf(int seriesNumber) const {

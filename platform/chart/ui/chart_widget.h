@@ -10,6 +10,8 @@
 // Points with a colour of their own are drawn again over their series' graph in that colour, by
 // graphs that stay out of the legend: the legend keeps the series' colour. A line series draws
 // the stroke into such a point and a dot on it (a lone point shows too), a point series its mark.
+// A legend with check boxes lists every series with points, shown or hidden, each entry ticked
+// while its series is active; a click on an entry shows or hides the series in the store.
 #pragma once
 
 #include <qcustomplot.h>
@@ -50,6 +52,11 @@ class ChartWidget : public ScreenPlot {
     int ShownGraphCount() const;
     // The mark shown at a series' first point, or nullptr when there is none.
     QCPItemText* MarkOf(int seriesNumber) const;
+    // Gives the legend a check box before each entry (without this call: an entry for each series
+    // shown, without box).
+    void UseLegendCheckBoxes();
+    // A series' entry in a legend with check boxes, or nullptr while it has none.
+    QCPAbstractLegendItem* LegendItemOf(int seriesNumber) const;
 
   private:
     void OnModelChanged();
@@ -63,6 +70,8 @@ class ChartWidget : public ScreenPlot {
     void FillGraph(const ChartSeries& series, QCPGraph* graph, int columns) const;
     // A table of more points than four a column: the points its columns show.
     void FillTableGraph(const TablePoints& table, QCPGraph* graph, int columns) const;
+    void SyncCheckBoxLegend();
+    void OnLegendClick(QCPAbstractLegendItem* item, QMouseEvent* event);
 
     // The graphs of one colour of a series' own point colours: strokes (line series) and marks.
     struct OwnColourGraphs {
@@ -89,6 +98,8 @@ class ChartWidget : public ScreenPlot {
     QSharedPointer<QCPAxisTicker> linearTicker_;
     QSharedPointer<QCPAxisTicker> ownBottomTicker_;
     bool refreshQueued_ = false;
+    bool legendCheckBoxes_ = false;
+    std::vector<int> legendSeries_;  // the series of the check-box legend's entries, in order
 };
 
 }  // namespace quorvel

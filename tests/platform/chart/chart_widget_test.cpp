@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <cmath>
 #include <limits>
 
@@ -160,6 +161,51 @@ TEST_F(ChartWidgetTest, PointsOfTheirOwnColourAreDrawnOverTheSeriesOutOfTheLegen
     }
     EXPECT_EQ(chart.ShownGraphCount(), 2);
     EXPECT_EQ(chart.graphCount(), 2);
+}
+
+// A legend with check boxes lists every series with points in drawing order, shown or hidden; a
+// click on an entry hides its series with its points of their own colour, the next click shows
+// them again.
+TEST_F(ChartWidgetTest, CheckBoxLegendHidesAndShowsItsSeries) {
+    chart.legend->setVisible(true);
+    chart.UseLegendCheckBoxes();
+    for (int n : {3, 2}) {
+        ChartSeries& s = model.Series(n);
+        s.SetActive(true);
+        s.AddXY(0, -60);
+        s.AddXYInOwnColour(1, -70, Qt::red);
+        s.AddXY(2, -65);
+    }
+    model.Series(4).SetActive(true);  // no points: no entry
+    Settle();
+    ASSERT_EQ(chart.legend->itemCount(), 2);
+    EXPECT_EQ(chart.legend->item(0), chart.LegendItemOf(2));
+    EXPECT_EQ(chart.legend->item(1), chart.LegendItemOf(3));
+    EXPECT_EQ(chart.LegendItemOf(4), nullptr);
+    const auto click = [&](int series) {
+        const QPointF at = chart.LegendItemOf(series)->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, chart.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, chart.mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart, &release);
+    };
+    click(3);
+    EXPECT_FALSE(model.Series(3).Active());
+    EXPECT_EQ(chart.GraphOf(3), nullptr);
+    EXPECT_TRUE(chart.OwnColourGraphsOf(3).empty());
+    EXPECT_NE(chart.GraphOf(2), nullptr);
+    ASSERT_EQ(chart.legend->itemCount(), 2);
+    click(3);
+    EXPECT_TRUE(model.Series(3).Active());
+    EXPECT_NE(chart.GraphOf(3), nullptr);
+    EXPECT_FALSE(chart.OwnColourGraphsOf(3).empty());
+    // A series emptied leaves the legend.
+    model.Series(2).Clear();
+    Settle();
+    EXPECT_EQ(chart.legend->itemCount(), 1);
+    EXPECT_EQ(chart.LegendItemOf(2), nullptr);
 }
 
 TEST_F(ChartWidgetTest, DrawsInTheStoreOrder) {
