@@ -178,7 +178,7 @@ TEST_F(StartupFixture, ASettingsLinkToNothingIsNotWrittenThrough) {
         QStringList red;
         for (const MessageLine& line : MainMessagePanel().Lines())
             if (line.colour == kMessageRed) red << line.text;
-        EXPECT_EQ(red, QStringList{"Error: a link out of the data folder is not followed:" + link});
+        EXPECT_EQ(red, QStringList{"Error: a link out of the data folder is not followed: " + link});
         EXPECT_FALSE(QFileInfo::exists(c.target));
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_EQ(app_->core.settings.MaxPeaks, 6);
@@ -567,7 +567,7 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
     };
     const auto zero = [&](const QString& name) { ASSERT_TRUE(QFile::link("/dev/zero", root + name)); };
     const QString fifoLine = "Error: file not read, taken as missing: %1 (not a regular file)";
-    const QString linkLine = "Error: a link out of the data folder is not followed:%1";
+    const QString linkLine = "Error: a link out of the data folder is not followed: %1";
     const struct {
         const char* name;
         std::function<void()> make;

@@ -127,9 +127,9 @@ TEST_F(DataRootTest, SetUpReportsTheFilesTheStartWillNotRead) {
     EXPECT_EQ(red,
               (QStringList{
                   "Error: file not read, taken as missing: " + prog + "quorvel.ini (not a regular file)",
-                  "Error: a link out of the data folder is not followed:" + prog + "emc_set.ini",
+                  "Error: a link out of the data folder is not followed: " + prog + "emc_set.ini",
                   "Error: file not read, taken as missing: " + prog + "emc_prj.ini (larger than 1 MB)",
-                  "Error: a link out of the data folder is not followed:" + prog + "emc_ip.ini",
+                  "Error: a link out of the data folder is not followed: " + prog + "emc_ip.ini",
                   "Error: file not read, taken as missing: " + prog + "app_string.csv (not a regular file)",
               }));
     // A settings file at the cap is read.
