@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -139,7 +140,12 @@ class MainWindow : public QMainWindow {
     // The chart panel's chart: the frame's colours reach it, and the windows that draw into it.
     ChartWidget* Chart() const { return chart_; }
     void SetChart(ChartWidget* chart) { chart_ = chart; }
-    QAction* MenuAction(const QString& name) const { return menuActions_.value(name); }
+    // The menu entry of that name (its objectName in the menu table). A name the table lacks is
+    // reported (a warning, and MenuNamesNotFound) and gives nullptr: a misspelt name would leave
+    // its entry dead without a word.
+    QAction* MenuAction(const QString& name) const;
+    // The names MenuAction was asked for and did not find, each once, in the order asked.
+    const QStringList& MenuNamesNotFound() const { return menuNamesNotFound_; }
 
   signals:
     // The first tick has shown the window.
@@ -192,6 +198,7 @@ class MainWindow : public QMainWindow {
     bool compactLayout_ = false;
 
     QMap<QString, QAction*> menuActions_;
+    mutable QStringList menuNamesNotFound_;
 
     // The areas: each a layout of its own where the window lays it out.
     struct Area {

@@ -29,6 +29,7 @@
 #include "core/ui/main_window_frame.h"
 #include "core/virtual_clock.h"
 #include "instruments/ui/connection_window.h"
+#include "measurement/measurement_context.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
@@ -168,6 +169,40 @@ TEST_F(FrameFixture, ModeMenuSwitchesCaptionsFileEntriesAndModeWindows) {
     EXPECT_TRUE(Menu("Utilities1")->isEnabled());
     for (const char* name : {"Frame141", "Form31", "Form26", "Form28"})
         EXPECT_FALSE(ModeWindow(name)->isVisible()) << name;
+}
+
+// The code behind the menu finds its entries by name: every name it asks for during the start-up,
+// a pass through the work modes and a run's locking of the menus is one the menu has.
+TEST_F(FrameFixture, EveryMenuEntryTheProgramAsksForExists) {
+    EXPECT_EQ(Main().MenuNamesNotFound(), QStringList());
+    Main().OnTimer1Tick();
+    for (const char* mode : {"Power1", "G1", "Immunity1", "EMC1"}) Menu(mode)->trigger();
+    ApplyStartMode(*windows_, QStringLiteral("5"));
+    Menu("EMC1")->trigger();
+    app_.measurement->view->SetRunMenusEnabled(false);
+    app_.measurement->view->SetRunMenusEnabled(true);
+    EXPECT_EQ(Main().MenuNamesNotFound(), QStringList());
+}
+
+namespace {
+
+QStringList warnings;
+
+void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg) warnings << text;
+}
+
+}  // namespace
+
+TEST_F(FrameFixture, AMisspeltMenuNameIsReported) {
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(RecordWarning);
+    EXPECT_EQ(Main().MenuAction(QStringLiteral("EditSegmnts1")), nullptr);
+    EXPECT_EQ(Main().MenuAction(QStringLiteral("EditSegmnts1")), nullptr);
+    EXPECT_NE(Main().MenuAction(QStringLiteral("EditSegments1")), nullptr);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(Main().MenuNamesNotFound(), QStringList{"EditSegmnts1"}) << "each name once";
+    EXPECT_EQ(warnings, QStringList(2, "menu entry EditSegmnts1 does not exist"));
 }
 
 TEST_F(FrameFixture, StartSwitchOpensTheClickRateModeWithItsMenuEntryStillHidden) {
