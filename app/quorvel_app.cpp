@@ -1,11 +1,9 @@
 #include "app/quorvel_app.h"
 
 #include <QAction>
-#include <QPushButton>
 
 #include <QApplication>
 #include <QLabel>
-#include <QRadioButton>
 #include <QSignalBlocker>
 #include <functional>
 
@@ -37,6 +35,7 @@
 #include "instruments/ui/receiver_screen_window.h"
 #include "instruments/ui/receiver_window.h"
 #include "measurement/packages.h"
+#include "measurement/ui/measurement_chart_buttons.h"
 #include "measurement/ui/measurement_window.h"
 #include "measurement/ui/peak_list_window.h"
 #include "measurement/ui/peak_lists_panel.h"
@@ -130,8 +129,7 @@ ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main, ProjectGridS
     Projects& projects = *app.projects;
     projects.SetGrids(grid.Rows(), main.CoverageRows());
     projects.UseFileDialogEditors(app.core.settings.Ena_FileDialog);
-    auto* binding = new ProjectGridBinding(*grid.Controls().valueListEditor1, *grid.Controls().popupFileList,
-                                           projects, app.core, *app.instruments);
+    ProjectGridBinding* binding = grid.Bind(projects, app.core, *app.instruments);
     const std::pair<const char*, std::function<void()>> entries[] = {
         {"load1", [&projects] { projects.LoadForMode(); }},
         {"updateexisting1", [&projects] { projects.SaveForMode(); }},
@@ -156,10 +154,8 @@ ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main, ProjectGridS
 // beeps through them.
 MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
                                          ProjectGridStrip& grid, PeakListsPanel& peakLists,
-                                         ChartPanel& chartPanel) {
-    auto* window = new MeasurementWindow(main, runStrip, peakLists, grid, m);
-    const ChartPanelControls& c = chartPanel.Controls();
-    window->BindChartButtons(*c.clearZero, *c.fade, *c.clearFade, *c.clearLastFade);
+                                         MeasurementChartButtons& buttons) {
+    auto* window = new MeasurementWindow(main, runStrip, peakLists, grid, buttons, m);
     m.view.Set(window);
     m.beeper.Set(&window->Bell());
     return window;
@@ -167,10 +163,8 @@ MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main
 
 // The peak lists on the main window: the lists, their pop-up menus, the peak buttons and boxes.
 PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
-                                   PeakListsPanel& peakLists, ChartPanel& chartPanel) {
-    auto* window = new PeakListWindow(main, runStrip, peakLists, m);
-    const ChartPanelControls& c = chartPanel.Controls();
-    window->BindChartButtons(*c.displayPeaks, *c.clearPeaks, *c.maxFilter);
+                                   PeakListsPanel& peakLists, MeasurementChartButtons& buttons) {
+    auto* window = new PeakListWindow(main, runStrip, peakLists, buttons, m);
     m.peakView.Set(window);
     return window;
 }
@@ -199,8 +193,9 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     main.PlaceArea(MainArea::RunStrip, windows.runStrip->Widget());
     SetUnlessSet(app.core.runStrip, static_cast<RunStripLink*>(windows.runStrip.get()));
     for (QWidget* list : windows.runStrip->SegmentLists()) main.PlaceArea(MainArea::SegmentLists, list);
+    windows.measurementButtons = std::make_unique<MeasurementChartButtons>();
     windows.chartPanel =
-        std::make_unique<ChartPanel>(app.core, app.chart, *windows.runStrip->Controls().set2Radio);
+        std::make_unique<ChartPanel>(app.core, app.chart, *windows.runStrip, *windows.measurementButtons);
     main.PlaceArea(MainArea::ChartPanel, windows.chartPanel->Widget());
     // The project grid, its rows' pick lists from the start-up's walk of the data folders; the
     // RF coverage grid's rows with them.
@@ -209,16 +204,16 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     for (QWidget* button : windows.projectGridStrip->Buttons())
         main.PlaceArea(MainArea::ProjectGridButtons, button);
     SetUnlessSet(app.core.projectGrid, static_cast<ProjectGridLink*>(windows.projectGridStrip.get()));
-    QObject::connect(windows.projectGridStrip->Controls().resize, &QPushButton::clicked, &main,
+    QObject::connect(windows.projectGridStrip.get(), &ProjectGridStrip::ResizeClicked, &main,
                      &MainWindow::RestoreRightPanelWidth);
     main.CoverageRows().Clear();
     FillCoverageGrid(main.CoverageRows(), app.core.state.Files);
     main.PlaceArea(MainArea::ViewGroup, windows.chartPanel->ViewGroup());
     main.PlaceArea(MainArea::MarkerTab, windows.chartPanel->MarkerTab());
-    main.PlaceArea(MainArea::FaderTab, windows.chartPanel->FaderTab());
+    main.PlaceArea(MainArea::FaderTab, windows.measurementButtons->FaderTab());
     main.PlaceArea(MainArea::MathTab, windows.chartPanel->MathTab());
     main.PlaceArea(MainArea::LabelsTab, windows.chartPanel->LabelsTab());
-    main.SetChart(windows.chartPanel->Controls().chart1);
+    main.SetChart(windows.chartPanel->Chart());
     SetUnlessSet(app.core.chartPanel, static_cast<ChartPanelLink*>(windows.chartPanel.get()));
     windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);
     for (QWidget* group : windows.peakLists->Widgets()) main.PlaceArea(MainArea::PeakLists, group);
@@ -760,8 +755,9 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ =
         std::make_unique<MainWindowConnectionEvents>(main, runStrip, *app.measurement);
-    windows->measurementWindow_ = WireMeasurementWindow(
-        *app.measurement, main, runStrip, *windows->projectGridStrip, *windows->peakLists, chartPanel);
+    windows->measurementWindow_ =
+        WireMeasurementWindow(*app.measurement, main, runStrip, *windows->projectGridStrip,
+                              *windows->peakLists, *windows->measurementButtons);
     windows->UnsetAtClose(app.measurement->view);
     windows->UnsetAtClose(app.measurement->beeper);
     // The Mode entries follow whoever drives the signal source: the immunity window's runs and the
@@ -784,17 +780,17 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, chartPanel, app.chartDisplay);
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
     // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
-    windows->mainChart = new MainChart(
-        MainChartContext{main, runStrip, chartPanel, windows->projectGridStrip->Rows(), app.core, app.chart,
-                         app.chartDisplay, app.results->chartView, app.results->chartFades,
-                         app.results->chartMarks, *app.measurement, app.datafiles->editor});
+    windows->mainChart = new MainChart(MainChartContext{
+        main, runStrip, chartPanel, *windows->measurementButtons, windows->projectGridStrip->Rows(), app.core,
+        app.chart, app.chartDisplay, app.results->chartView, app.results->chartFades, app.results->chartMarks,
+        *app.measurement, app.datafiles->editor});
     QObject::connect(&main, &MainWindow::ToolPageChanged, windows->mainChart, &MainChart::EndClickModes);
     QObject::connect(&main, &MainWindow::En61000Calculated, windows->mainChart,
                      &MainChart::ShowEn61000Annotation);
     SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
     windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
-    windows->peakListWindow_ =
-        WirePeakListWindow(*app.measurement, main, runStrip, *windows->peakLists, chartPanel);
+    windows->peakListWindow_ = WirePeakListWindow(*app.measurement, main, runStrip, *windows->peakLists,
+                                                  *windows->measurementButtons);
     windows->UnsetAtClose(app.measurement->peakView);
     // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and
     // Options windows restyle its labels.
