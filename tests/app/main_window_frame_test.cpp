@@ -30,6 +30,7 @@
 #include "core/virtual_clock.h"
 #include "instruments/ui/connection_window.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
@@ -530,8 +531,10 @@ TEST_F(FrameFixture, ConnectDsaEnablesTheZeroSpanOptionsOfTheIdentifiedAnalyzer)
     Menu("CP1")->trigger();
     QWidget* form4 = windows_->Window("Form4");
     ASSERT_NE(form4, nullptr);
-    QCheckBox* zeroSpan = Find<QCheckBox>("CheckBox21");
-    QCheckBox* manyPeaks = Find<QCheckBox>("CheckBox22");
+    // The run strip's own: the RF coverage frame has a CheckBox21 too.
+    QWidget* runStrip = windows_->runStrip->Widget();
+    auto* zeroSpan = runStrip->findChild<QCheckBox*>(QStringLiteral("CheckBox21"));
+    auto* manyPeaks = runStrip->findChild<QCheckBox*>(QStringLiteral("CheckBox22"));
     ASSERT_NE(zeroSpan, nullptr);
     ASSERT_NE(manyPeaks, nullptr);
     const struct {
