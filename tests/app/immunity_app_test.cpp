@@ -92,6 +92,33 @@ class ImmunityAppTest : public ::testing::Test {
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
+    // The run strip's and the project grid's controls the key tests press, found by their names.
+    struct StripControls {
+        QPushButton* play;
+        QPushButton* pause;
+        QPushButton* stop;
+        QCheckBox* prescan;
+        QCheckBox* trackingOn;
+        QCheckBox* faderCompensation;
+        QListWidget* segmentList1;
+        ValueListEditor* grid;
+    };
+    template <typename T>
+    T* InRunStrip(const char* name) {
+        auto* found = windows_->runStrip->Widget()->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    StripControls Strips() {
+        return {InRunStrip<QPushButton>("BitBtn1"),
+                InRunStrip<QPushButton>("BitBtn3"),
+                InRunStrip<QPushButton>("BitBtn2"),
+                InRunStrip<QCheckBox>("CheckBox52"),
+                InRunStrip<QCheckBox>("CheckBox39"),
+                InRunStrip<QCheckBox>("CheckBox37"),
+                qobject_cast<QListWidget*>(windows_->runStrip->SegmentLists()[1]),
+                qobject_cast<ValueListEditor*>(windows_->projectGridStrip->Grid())};
+    }
     QToolButton* GeneratorButton(int n) {
         return windows_->Window("Form31")->findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(n));
     }
@@ -528,7 +555,7 @@ TEST_F(ImmunityAppTest, TheCoveredGeneratorPanelStartsNoManualSteppingInsideASwe
 TEST_F(ImmunityAppTest, TheMainWindowsOwnControlsTakeNoKeyUnderAModeWindow) {
     Connect();
     MakeShown();
-    const RunStripControls& run = windows_->runStrip->Controls();
+    const StripControls run = Strips();
     windows_->runStrip->SetTrackingGroupVisible(true);
     QApplication::setActiveWindow(&Main());
     QWidget* client = Main().findChild<QWidget*>(QStringLiteral("ClientArea"));
@@ -629,8 +656,8 @@ TEST_F(ImmunityAppTest, TheMainWindowsOwnControlsTakeNoKeyUnderAModeWindow) {
 TEST_F(ImmunityAppTest, TheMainWindowsControlsKeepTheirOwnStateUnderAModeWindow) {
     Connect();
     MakeShown();
-    const RunStripControls& run = windows_->runStrip->Controls();
-    ValueListEditor* grid = windows_->projectGridStrip->Controls().valueListEditor1;
+    const StripControls run = Strips();
+    ValueListEditor* grid = run.grid;
     QWidget* client = Main().findChild<QWidget*>(QStringLiteral("ClientArea"));
     ASSERT_NE(client, nullptr);
     using States = std::map<QWidget*, bool>;
