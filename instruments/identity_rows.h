@@ -37,19 +37,19 @@ struct WordTest {
 
 // The tracking generator's limits a row names; a limit it leaves out keeps its value.
 struct LimitsRow {
-    std::optional<int> minLevelDbm;
-    std::optional<int> maxLevelDbm;
-    std::optional<qint64> minFreqHz;
-    std::optional<qint64> maxFreqHz;
+    std::optional<int> minLevelDbm{};
+    std::optional<int> maxLevelDbm{};
+    std::optional<qint64> minFreqHz{};
+    std::optional<qint64> maxFreqHz{};
     void ApplyTo(TrackingGeneratorLimitsRec& limits) const;
 };
 
 // A further test of a row on the same text, applied after the row's own values when it matches.
 struct Refinement {
-    const char* anyOf;  // as WordTest::anyOf
-    LimitsRow limits;
-    std::optional<int> code;    // the family's model code (AnalyzerProfile::modelCode)
-    std::optional<int> points;  // SweepPoints
+    const char* anyOf = "";  // as WordTest::anyOf
+    LimitsRow limits{};
+    std::optional<int> code{};    // the family's model code (AnalyzerProfile::modelCode)
+    std::optional<int> points{};  // SweepPoints
 };
 
 // A warning a row gives when it applies: the reply holds `replyHolds`, or the firmware the row
@@ -67,15 +67,15 @@ struct RowWarning {
 
 // A vendor row: words of the whole reply that name the family.
 struct IdentityRow {
-    WordTest words;
+    WordTest words{};
     // The fields are split with this firmware default (IdentityFields); nullptr: not split.
     const char* firmwareDefault = nullptr;
     int points = 601;                        // SweepPoints
     int Settings::*pointsSetting = nullptr;  // instead: the count of this expert setting
     // Every vendor row sets the generator's minimum level, to -20 dBm unless it names another.
     LimitsRow limits{.minLevelDbm = -20};
-    std::optional<int> code;  // the family's model code
-    std::span<const Refinement> refinements;
+    std::optional<int> code{};  // the family's model code
+    std::span<const Refinement> refinements{};
     const RowWarning* warning = nullptr;
 };
 
@@ -97,27 +97,27 @@ enum class PanelTail {
 
 // A model row of the family the reply named.
 struct ModelRow {
-    WordTest words;
-    int code;                         // the family's model code
-    std::optional<int> sweepDelayMs;  // ModelSweepDelayMs
+    WordTest words{};
+    int code = 0;                       // the family's model code
+    std::optional<int> sweepDelayMs{};  // ModelSweepDelayMs
     FirmwareReading firmware = FirmwareReading::None;
     const char* panel = nullptr;  // main status-bar panel 3 (nullptr: left as it was)
     PanelTail panelTail = PanelTail::None;
-    LimitsRow limits;
+    LimitsRow limits{};
     int Settings::*pointsSetting = nullptr;  // SweepPoints from this expert setting
     bool realTime = false;                   // sets RealTimeCapable
-    std::span<const Refinement> refinements;
+    std::span<const Refinement> refinements{};
     const RowWarning* warning = nullptr;
     // The Rigol's: RigolBigEndianBlock when the DSA firmware number is above this; RigolModelText;
     // RsaReadingsInDbm (rows reading the digits) when RigolFirmwareNumber is at most this (0: never).
-    std::optional<int> bigEndianAbove;
+    std::optional<int> bigEndianAbove{};
     const char* modelText = nullptr;
     int dbmUpToFirmwareNumber = 0;
 };
 
 // A family's model rows and where they look.
 struct ModelRows {
-    std::span<const ModelRow> rows;
+    std::span<const ModelRow> rows{};
     bool onModelField = false;          // the rows test the model field, not the whole reply
     int minSerialLength = 0;            // shorter serial-number fields: no row is tested
     const char* panelBefore = nullptr;  // panel 3 before the rows (kept when none matches)
