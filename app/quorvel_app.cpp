@@ -17,8 +17,6 @@
 #include "core/ui/placeholder_window.h"
 #include "core/ui/splash_window.h"
 #include "core/ui/user_op_log_filter.h"
-#include "measurement/ui/measurement_window.h"
-#include "measurement/ui/peak_list_window.h"
 #include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
@@ -26,14 +24,9 @@
 #include "platform/dialogs/dialogs.h"
 #include "results/chart_files.h"
 #include "results/result_exports.h"
-#include "results/ui/chart_files_panel.h"
-#include "results/ui/chart_marks_panel.h"
 #include "results/ui/chart_panel.h"
 #include "results/ui/chart_pictures.h"
-#include "results/ui/main_chart.h"
 #include "results/ui/report_printer.h"
-#include "results/ui/result_exports_panel.h"
-#include "results/ui/snap_cursor_tool.h"
 
 namespace quorvel {
 
@@ -204,29 +197,17 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         MainWindowContext{app.core, app.chart, messages, windows->coverageFrames_.get()});
     MainWindow& main = *windows->mainWindow;
     PlaceStrips(app, *windows, *windows->coverageFrames_);
-    windows->UnsetAtCloseIfStill(app.core.runStrip, static_cast<RunStripLink*>(windows->runStrip.get()));
-    windows->UnsetAtCloseIfStill(app.core.chartPanel,
-                                 static_cast<ChartPanelLink*>(windows->chartPanel.get()));
-    windows->UnsetAtCloseIfStill(app.core.projectGrid,
-                                 static_cast<ProjectGridLink*>(windows->projectGridStrip.get()));
-    RunStrip& runStrip = *windows->runStrip;
-    ChartPanel& chartPanel = *windows->chartPanel;
     // The EN 61000-4-20 window starts Timer1, whose first tick finishes the start-up (the last
     // project, the main window shown). A box shown while the later windows are made runs an event
     // loop; that tick waits until every window exists.
     const QSignalBlocker firstTickWaits(main.Timer1());
     main.Frame().SetWindows(windows.get());
     windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
-    windows->measurementWindow_ = WireMeasurementWindow(
-        *app.measurement, main, runStrip, *windows->projectGridStrip, *windows->peakLists, chartPanel);
-    windows->UnsetAtClose(app.measurement->view);
-    windows->UnsetAtClose(app.measurement->beeper);
     // The Mode entries follow whoever drives the signal source: the immunity window's runs and the
     // generator panel's actions, one rule for both (applications/source_work.h).
     windows->modeEntries_ = std::make_unique<MainWindowModeEntries>(main);
     app.applications->signalSource.Work().SetMenu(windows->modeEntries_.get());
     windows->AtClose([&work = app.applications->signalSource.Work()] { work.SetMenu(nullptr); });
-    windows->projectGrid_ = WireProjects(app, main, *windows->projectGridStrip);
     // The user-operation log sees every click from now on; it writes only while the Options box
     // "Log user operation to messages" is ticked (off at every start).
     windows->userOpLog_ = std::make_unique<UserOpLogFilter>(messages, app.core.state.LogUserOperation);
@@ -238,54 +219,12 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         mode.SetTimer(nullptr);
         mode.SetCorrections(nullptr);
     });
-    windows->editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, chartPanel, app.chartDisplay);
+    windows->editorLinks_ =
+        std::make_unique<MainWindowEditorLinks>(main, *windows->chartPanel, app.chartDisplay);
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
-    // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
-    windows->mainChart = new MainChart(
-        MainChartContext{main, runStrip, chartPanel, windows->projectGridStrip->Rows(), app.core, app.chart,
-                         app.chartDisplay, app.results->chartView, app.results->chartFades,
-                         app.results->chartMarks, *app.measurement, app.datafiles->editor});
-    QObject::connect(&main, &MainWindow::ToolPageChanged, windows->mainChart, &MainChart::EndClickModes);
-    QObject::connect(&main, &MainWindow::En61000Calculated, windows->mainChart,
-                     &MainChart::ShowEn61000Annotation);
-    SetUnlessSet(app.measurement->chartMarks, &windows->mainChart->Overlay());
-    windows->mainChart->Overlay().SetPeakNumbers(&app.measurement->peakLists);
-    windows->peakListWindow_ =
-        WirePeakListWindow(*app.measurement, main, runStrip, *windows->peakLists, chartPanel);
-    windows->UnsetAtClose(app.measurement->peakView);
-    // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and
-    // Options windows restyle its labels.
-    windows->chartMarks = new ChartMarksPanel(
-        ChartMarksContext{main, runStrip, chartPanel, *windows->mainChart, app.core, app.chart,
-                          app.results->chartMarks, app.measurement->tables, app.measurement->peakResults});
-    windows->markerPeakDisplay_ = std::make_unique<PeakListMarkerDisplay>(*app.measurement);
-    windows->chartMarks->SetPeakDisplay(windows->markerPeakDisplay_.get());
-    windows->projectMarkers_ = std::make_unique<ChartProjectMarkers>(app.results->chartMarks);
-    SetUnlessSet(app.projects->markers, windows->projectMarkers_.get());
-    windows->UnsetAtClose(app.projects->markers);
-    // The snap cursor ("Snap"), which the frame's arrow keys move in EMC mode.
-    windows->snapCursor = new SnapCursorTool(main, runStrip, chartPanel, app.chart);
-    SetUnlessSet(app.core.chartCursor, &windows->snapCursor->Cursor());
-    windows->UnsetAtCloseIfStill(app.core.chartCursor,
-                                 static_cast<ChartCursor*>(&windows->snapCursor->Cursor()));
-    // Chart files, reference traces, zero compensation, math files, the file labels and the drop.
-    windows->chartFiles = std::make_unique<ChartFiles>(
-        ChartFilesContext{app.core, app.chart, app.results->chartMarks, app.results->chartView,
-                          *app.measurement, *app.projects, app.results->ChartMetaData});
-    windows->chartFilesPanel = new ChartFilesPanel(main, runStrip, chartPanel, *windows->mainChart,
-                                                   *windows->chartFiles, *windows->projectGridStrip);
-    // CSV export and import, the text reports, the chart pictures and the clipboard.
-    windows->resultExports = std::make_unique<ResultExports>(ResultExportsContext{
-        app.core, app.chart, app.measurement->peakResults, messages, *windows->chartFilesPanel});
-    if (ChartWidget* chart = main.Chart()) {
-        windows->chartPictures = std::make_unique<ChartPictures>(*chart);
-        windows->resultExports->SetPictureWriter(windows->chartPictures.get());
-        windows->resultExportsPanel = new ResultExportsPanel(
-            main, app.core, *windows->resultExports, *windows->chartPictures, *windows->chartFiles,
-            *windows->projectGridStrip, windows->peakListWindow_, windows->chartMarks);
-    }
+    BindStrips(app, *windows, messages);
 
-    WindowBuild build{app, *windows, main, runStrip, chartPanel, messages};
+    WindowBuild build{app, *windows, main, *windows->runStrip, *windows->chartPanel, messages};
     for (const WindowRow& row : kWindowOrder) {
         QWidget* window = row.maker ? row.maker(build)
                                     : build.Own(std::make_unique<PlaceholderWindow>(

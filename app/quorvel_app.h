@@ -45,6 +45,7 @@ class CsvExportWindow;
 class ResultExports;
 class ResultExportsPanel;
 class MainWindow;
+class MessagePanel;
 class ReportPrinter;
 class ReportWindow;
 class MainWindowColourTargets;
@@ -146,6 +147,8 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     SystemDateTimeTexts reportClock_;            // the report's dates and times
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
     friend struct WindowBuild;
+    friend void PlaceStrips(AppContext&, AppWindows&, CoverageFrameFactory&);
+    friend void BindStrips(AppContext&, AppWindows&, MessagePanel&);
 };
 
 // Shows the splash window and sets the title; runs the headless start-up steps (PrepareStartup:

@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include <functional>
@@ -7,6 +6,7 @@
 #include "app/window_build.h"
 #include "applications/ui/coverage_frame.h"
 #include "core/message_catalogue.h"
+#include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "measurement/packages.h"
 #include "measurement/ui/measurement_window.h"
@@ -15,11 +15,25 @@
 #include "measurement/ui/project_grid_binding.h"
 #include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
+#include "platform/chart/ui/chart_widget.h"
+#include "results/chart_files.h"
+#include "results/marker_links.h"
+#include "results/result_exports.h"
+#include "results/ui/chart_files_panel.h"
+#include "results/ui/chart_marks_panel.h"
 #include "results/ui/chart_panel.h"
+#include "results/ui/chart_pictures.h"
+#include "results/ui/main_chart.h"
+#include "results/ui/result_exports_panel.h"
+#include "results/ui/snap_cursor_tool.h"
 
 namespace quorvel {
 
-ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main, ProjectGridStrip& grid) {
+namespace {
+
+// The project grid's behaviour on the main window's grids, the File and Utilities entries of the
+// projects and packages and "Edit Report".
+ProjectGridBinding* BindProjectGrid(AppContext& app, MainWindow& main, ProjectGridStrip& grid) {
     Projects& projects = *app.projects;
     projects.SetGrids(grid.Rows(), main.CoverageRows());
     projects.UseFileDialogEditors(app.core.settings.Ena_FileDialog);
@@ -45,34 +59,14 @@ ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main, ProjectGridS
     return binding;
 }
 
-// The main window's measurement controls drive the engine, which shows its states on them and
-// beeps through them.
-MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
-                                         ProjectGridStrip& grid, PeakListsPanel& peakLists,
-                                         ChartPanel& chartPanel) {
-    auto* window = new MeasurementWindow(main, runStrip, peakLists, grid, m);
-    const ChartPanelControls& c = chartPanel.Controls();
-    window->BindChartButtons(*c.clearZero, *c.fade, *c.clearFade, *c.clearLastFade);
-    m.view.Set(window);
-    m.beeper.Set(&window->Bell());
-    return window;
-}
-
-// The peak lists on the main window: the lists, their pop-up menus, the peak buttons and boxes.
-PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
-                                   PeakListsPanel& peakLists, ChartPanel& chartPanel) {
-    auto* window = new PeakListWindow(main, runStrip, peakLists, m);
-    const ChartPanelControls& c = chartPanel.Controls();
-    window->BindChartButtons(*c.displayPeaks, *c.clearPeaks, *c.maxFilter);
-    m.peakView.Set(window);
-    return window;
-}
+}  // namespace
 
 void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& coverage) {
     MainWindow& main = *windows.mainWindow;
     windows.runStrip = std::make_unique<RunStrip>(app.core);
     main.PlaceArea(MainArea::RunStrip, windows.runStrip->Widget());
     SetUnlessSet(app.core.runStrip, static_cast<RunStripLink*>(windows.runStrip.get()));
+    windows.UnsetAtCloseIfStill(app.core.runStrip, static_cast<RunStripLink*>(windows.runStrip.get()));
     for (QWidget* list : windows.runStrip->SegmentLists()) main.PlaceArea(MainArea::SegmentLists, list);
     windows.chartPanel =
         std::make_unique<ChartPanel>(app.core, app.chart, *windows.runStrip->Controls().set2Radio);
@@ -84,8 +78,8 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     for (QWidget* button : windows.projectGridStrip->Buttons())
         main.PlaceArea(MainArea::ProjectGridButtons, button);
     SetUnlessSet(app.core.projectGrid, static_cast<ProjectGridLink*>(windows.projectGridStrip.get()));
-    QObject::connect(windows.projectGridStrip->Controls().resize, &QPushButton::clicked, &main,
-                     &MainWindow::RestoreRightPanelWidth);
+    windows.UnsetAtCloseIfStill(app.core.projectGrid,
+                                static_cast<ProjectGridLink*>(windows.projectGridStrip.get()));
     main.CoverageRows().Clear();
     FillCoverageGrid(main.CoverageRows(), app.core.state.Files);
     main.PlaceArea(MainArea::ViewGroup, windows.chartPanel->ViewGroup());
@@ -95,11 +89,77 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     main.PlaceArea(MainArea::LabelsTab, windows.chartPanel->LabelsTab());
     main.SetChart(windows.chartPanel->Controls().chart1);
     SetUnlessSet(app.core.chartPanel, static_cast<ChartPanelLink*>(windows.chartPanel.get()));
+    windows.UnsetAtCloseIfStill(app.core.chartPanel, static_cast<ChartPanelLink*>(windows.chartPanel.get()));
     windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);
     for (QWidget* group : windows.peakLists->Widgets()) main.PlaceArea(MainArea::PeakLists, group);
     main.PlaceArea(MainArea::ProjectGridButtons, coverage.MakeReadLevelsButton(app.core.state.DeveloperMode));
     // The grid's pop-up file list over the client area.
     main.PlaceArea(MainArea::ProjectGridPopup, windows.projectGridStrip->FileList());
+}
+
+// The binders, made in this order for two reasons. Each takes the ones made before it: the markers
+// and the chart files work on the main chart, the exports on the chart files, the peak-list window
+// and the markers. And where two bind one control, Qt runs their handlers in the order they
+// connected: a switch of the run strip's set reaches the measurement window, the peak lists, the
+// main chart, the markers and the snap cursor in this order.
+void BindStrips(AppContext& app, AppWindows& windows, MessagePanel& messages) {
+    MainWindow& main = *windows.mainWindow;
+    RunStrip& runStrip = *windows.runStrip;
+    ChartPanel& chartPanel = *windows.chartPanel;
+    ProjectGridStrip& grid = *windows.projectGridStrip;
+    MeasurementContext& m = *app.measurement;
+    const ChartPanelControls& c = chartPanel.Controls();
+    // The main window's measurement controls drive the engine, which shows its states on them and
+    // beeps through them.
+    windows.measurementWindow_ = new MeasurementWindow(main, runStrip, *windows.peakLists, grid, m);
+    windows.measurementWindow_->BindChartButtons(*c.clearZero, *c.fade, *c.clearFade, *c.clearLastFade);
+    m.view.Set(windows.measurementWindow_);
+    m.beeper.Set(&windows.measurementWindow_->Bell());
+    windows.UnsetAtClose(m.view);
+    windows.UnsetAtClose(m.beeper);
+    windows.projectGrid_ = BindProjectGrid(app, main, grid);
+    // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
+    windows.mainChart = new MainChart(MainChartContext{
+        main, runStrip, chartPanel, grid.Rows(), app.core, app.chart, app.chartDisplay,
+        app.results->chartView, app.results->chartFades, app.results->chartMarks, m, app.datafiles->editor});
+    SetUnlessSet(m.chartMarks, &windows.mainChart->Overlay());
+    windows.mainChart->Overlay().SetPeakNumbers(&m.peakLists);
+    // The peak lists on the main window: the lists, their pop-up menus, the peak buttons and boxes.
+    windows.peakListWindow_ = new PeakListWindow(main, runStrip, *windows.peakLists, m);
+    windows.peakListWindow_->BindChartButtons(*c.displayPeaks, *c.clearPeaks, *c.maxFilter);
+    m.peakView.Set(windows.peakListWindow_);
+    windows.UnsetAtClose(m.peakView);
+    // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and
+    // Options windows restyle its labels.
+    windows.chartMarks =
+        new ChartMarksPanel(ChartMarksContext{main, runStrip, chartPanel, *windows.mainChart, app.core,
+                                              app.chart, app.results->chartMarks, m.tables, m.peakResults});
+    windows.markerPeakDisplay_ = std::make_unique<PeakListMarkerDisplay>(m);
+    windows.chartMarks->SetPeakDisplay(windows.markerPeakDisplay_.get());
+    windows.projectMarkers_ = std::make_unique<ChartProjectMarkers>(app.results->chartMarks);
+    SetUnlessSet(app.projects->markers, windows.projectMarkers_.get());
+    windows.UnsetAtClose(app.projects->markers);
+    // The snap cursor ("Snap"), which the frame's arrow keys move in EMC mode.
+    windows.snapCursor = new SnapCursorTool(main, runStrip, chartPanel, app.chart);
+    SetUnlessSet(app.core.chartCursor, &windows.snapCursor->Cursor());
+    windows.UnsetAtCloseIfStill(app.core.chartCursor,
+                                static_cast<ChartCursor*>(&windows.snapCursor->Cursor()));
+    // Chart files, reference traces, zero compensation, math files, the file labels and the drop.
+    windows.chartFiles = std::make_unique<ChartFiles>(
+        ChartFilesContext{app.core, app.chart, app.results->chartMarks, app.results->chartView, m,
+                          *app.projects, app.results->ChartMetaData});
+    windows.chartFilesPanel =
+        new ChartFilesPanel(main, runStrip, chartPanel, *windows.mainChart, *windows.chartFiles, grid);
+    // CSV export and import, the text reports, the chart pictures and the clipboard.
+    windows.resultExports = std::make_unique<ResultExports>(
+        ResultExportsContext{app.core, app.chart, m.peakResults, messages, *windows.chartFilesPanel});
+    if (ChartWidget* chart = main.Chart()) {
+        windows.chartPictures = std::make_unique<ChartPictures>(*chart);
+        windows.resultExports->SetPictureWriter(windows.chartPictures.get());
+        windows.resultExportsPanel =
+            new ResultExportsPanel(main, app.core, *windows.resultExports, *windows.chartPictures,
+                                   *windows.chartFiles, grid, windows.peakListWindow_, windows.chartMarks);
+    }
 }
 
 }  // namespace quorvel

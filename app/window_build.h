@@ -38,19 +38,14 @@ void AppWindows::UnsetAtCloseIfStill(Wired<Interface, Default>& slot, Interface*
 }
 
 // The strips the subsystems build for the main window's areas, placed in the order the window
-// lays them out; the frame and the Options window reach them through the CoreContext.
+// lays them out; the frame and the Options window reach them through the CoreContext, whose
+// links to them are unset at the close.
 void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& coverage);
-// The project grid's behaviour on the main window's grids, the File and Utilities entries of the
-// projects and packages and "Edit Report".
-ProjectGridBinding* WireProjects(AppContext& app, MainWindow& main, ProjectGridStrip& grid);
-// The main window's measurement controls drive the engine, which shows its states on them and
-// beeps through them.
-MeasurementWindow* WireMeasurementWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
-                                         ProjectGridStrip& grid, PeakListsPanel& peakLists,
-                                         ChartPanel& chartPanel);
-// The peak lists on the main window: the lists, their pop-up menus, the peak buttons and boxes.
-PeakListWindow* WirePeakListWindow(MeasurementContext& m, MainWindow& main, RunStrip& runStrip,
-                                   PeakListsPanel& peakLists, ChartPanel& chartPanel);
+// The objects that bind the strips' controls to their layers (the measurement window, the
+// project grid's binding, the main chart, the peak lists, the markers, the snap cursor, the chart
+// files and the exports), made once the strips are placed, in one stated order
+// (app/strip_binders.cpp).
+void BindStrips(AppContext& app, AppWindows& windows, MessagePanel& messages);
 
 // What the makers of the windows work with: the contexts, the main window and its strips, and
 // the windows made so far (AppWindows' members).

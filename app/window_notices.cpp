@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QPushButton>
 
 #include "app/main_window_editor_links.h"
 #include "app/window_build.h"
@@ -11,6 +12,7 @@
 #include "datafiles/ui/table_editor_window.h"
 #include "instruments/ui/connection_window.h"
 #include "measurement/ui/measurement_window.h"
+#include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "results/ui/chart_files_panel.h"
 #include "results/ui/chart_marks_panel.h"
@@ -57,6 +59,13 @@ void WindowBuild::ConnectWindowNotices() {
         if (QAction* entry = main.MenuAction(QStringLiteral("Chart2")))
             QObject::connect(entry, &QAction::triggered, w.reportWindow,
                              [p = w.reportPrinter.get()] { p->Chart2Click(); });
+    // Another page of the right-hand panel ends the chart's click modes; "Calculate" on its
+    // EN 61000-4-20 page puts the annotation on the chart; "Resize" under the project grid gives the
+    // panel its width back.
+    QObject::connect(&main, &MainWindow::ToolPageChanged, w.mainChart, &MainChart::EndClickModes);
+    QObject::connect(&main, &MainWindow::En61000Calculated, w.mainChart, &MainChart::ShowEn61000Annotation);
+    QObject::connect(w.projectGridStrip->Controls().resize, &QPushButton::clicked, &main,
+                     &MainWindow::RestoreRightPanelWidth);
     // The colours window's label colours reach the chart's labels.
     QObject::connect(colours, &ColoursWindow::LabelColoursChanged, w.chartMarks,
                      &ChartMarksPanel::RecolourChartLabels);
