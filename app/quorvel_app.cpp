@@ -219,8 +219,6 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
         mode.SetTimer(nullptr);
         mode.SetCorrections(nullptr);
     });
-    windows->editorLinks_ =
-        std::make_unique<MainWindowEditorLinks>(main, *windows->chartPanel, app.chartDisplay);
     if (ChartWidget* chart = main.Chart()) chart->SetDisplayState(&app.chartDisplay);
     BindStrips(app, *windows, messages);
 

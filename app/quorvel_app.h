@@ -47,6 +47,7 @@ class ResultExportsPanel;
 class MainWindow;
 class MessagePanel;
 class ReportPrinter;
+class ReceiverWindow;
 class ReportWindow;
 class MainWindowColourTargets;
 class MeasurementWindow;
@@ -79,6 +80,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     TableEditorWindow* tableEditor = nullptr;            // Form3, among the others
     OptionsWindow* optionsWindow = nullptr;              // Form21, among the others
     TemWindow* temWindow = nullptr;                // Form22, among the others; the *.tem package's boxes
+    ReceiverWindow* receiverWindow = nullptr;      // Form23, among the others
     GeneratorWindow* generatorWindow = nullptr;    // Form31, a child of the main window
     ImmunityWindow* immunityWindow = nullptr;      // Form26, a child of the main window
     IsoChartWindow* isoChartWindow = nullptr;      // Form30, among the others

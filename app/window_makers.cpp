@@ -1,6 +1,5 @@
 #include <QLabel>
 
-#include "app/main_window_editor_links.h"
 #include "app/window_build.h"
 #include "applications/coverage_links.h"
 #include "applications/ui/calc_window.h"
@@ -117,12 +116,12 @@ QWidget* WindowBuild::Logger(WindowBuild& b) {
     return logger;
 }
 
-// The editor reaches the main window through its links.
+// The editor opens beside the main window.
 QWidget* WindowBuild::TableEditor(WindowBuild& b) {
     AppContext& app = b.app;
     b.windows.tableEditor = b.Own(std::make_unique<TableEditorWindow>(
         TableEditorContext{*app.datafiles, app.chart, app.chartDisplay, app.core.settings}));
-    b.windows.tableEditor->SetMainWindow(b.windows.editorLinks_.get());
+    b.windows.tableEditor->SetPlacement(&b.main);
     return b.windows.tableEditor;
 }
 
@@ -212,12 +211,9 @@ QWidget* WindowBuild::Tem(WindowBuild& b) {
     return w.temWindow;
 }
 
-// The receiver's remote window writes panels 0 and 3 of the main window's status bar.
 QWidget* WindowBuild::Receiver(WindowBuild& b) {
-    auto statusPanel = [&main = b.main](int panel, const QString& text) {
-        main.Controls().statusPanels[static_cast<size_t>(panel)]->setText(text);
-    };
-    return b.Own(std::make_unique<ReceiverWindow>(b.app.instruments->receiverLink, statusPanel));
+    b.windows.receiverWindow = b.Own(std::make_unique<ReceiverWindow>(b.app.instruments->receiverLink));
+    return b.windows.receiverWindow;
 }
 
 // The chart meta data window's creation lets chart files be dropped on the main window.

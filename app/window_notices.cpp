@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 
 #include "app/main_window_editor_links.h"
@@ -11,6 +12,7 @@
 #include "core/ui/options_window.h"
 #include "datafiles/ui/table_editor_window.h"
 #include "instruments/ui/connection_window.h"
+#include "instruments/ui/receiver_window.h"
 #include "measurement/ui/measurement_window.h"
 #include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
@@ -54,6 +56,16 @@ void WindowBuild::ConnectWindowNotices() {
         if (QAction* entry = main.MenuAction(QString::fromLatin1(SetupEntryOfKind(kind))))
             QObject::connect(entry, &QAction::triggered, w.tableEditor,
                              [e = w.tableEditor, kind] { e->OpenEditor(kind); });
+    // The table editor ticks the Setup menu's entry of the kind it shows, hides the chart's level
+    // unit boxes while they are of no use, and holds the entries back while a CSV import runs.
+    w.editorLinks_ = std::make_unique<MainWindowEditorLinks>(main, chartPanel, app.chartDisplay);
+    MainWindowEditorLinks& editorLinks = *w.editorLinks_;
+    QObject::connect(w.tableEditor, &TableEditorWindow::OpenKindChanged, &main,
+                     [&editorLinks](int kind) { editorLinks.CheckSetupEntry(kind); });
+    QObject::connect(w.tableEditor, &TableEditorWindow::UnitBoxesVisibleChanged, &main,
+                     [&editorLinks](bool visible) { editorLinks.SetUnitBoxesVisible(visible); });
+    QObject::connect(w.tableEditor, &TableEditorWindow::ImportRunningChanged, &main,
+                     [&editorLinks](bool running) { editorLinks.SetSetupEntriesEnabled(!running); });
     // "Print Report".
     if (w.reportPrinter)
         if (QAction* entry = main.MenuAction(QStringLiteral("Chart2")))
@@ -66,6 +78,11 @@ void WindowBuild::ConnectWindowNotices() {
     QObject::connect(&main, &MainWindow::En61000Calculated, w.mainChart, &MainChart::ShowEn61000Annotation);
     QObject::connect(w.projectGridStrip->Controls().resize, &QPushButton::clicked, &main,
                      &MainWindow::RestoreRightPanelWidth);
+    // The receiver's remote window writes panels 0 and 3 of the main window's status bar.
+    QObject::connect(w.receiverWindow, &ReceiverWindow::StatusPanelTextChanged, &main,
+                     [&m = main](int panel, const QString& text) {
+                         m.Controls().statusPanels[static_cast<size_t>(panel)]->setText(text);
+                     });
     // The colours window's label colours reach the chart's labels.
     QObject::connect(colours, &ColoursWindow::LabelColoursChanged, w.chartMarks,
                      &ChartMarksPanel::RecolourChartLabels);
