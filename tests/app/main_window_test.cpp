@@ -453,6 +453,22 @@ TEST_F(StartupFixture, RightPanelShiftsBothWays) {
     }
 }
 
+// "Resize" under the project grid lets the right-hand panel take the width the layout gives it
+// again.
+TEST_F(StartupFixture, ResizeGivesTheRightPanelItsWidthBack) {
+    Start();
+    QWidget* panel2 = Find<QWidget>("Panel2");
+    panel2->setFixedWidth(123);
+    // The RF coverage frame's "Stop" is a Button15 too.
+    QPushButton* resize = nullptr;
+    for (QPushButton* button : Main().findChildren<QPushButton*>("Button15"))
+        if (button->text() == "Resize") resize = button;
+    ASSERT_NE(resize, nullptr);
+    resize->click();
+    EXPECT_EQ(panel2->minimumWidth(), 0);
+    EXPECT_EQ(panel2->maximumWidth(), QWIDGETSIZE_MAX);
+}
+
 // "Cor" shows and hides the correction series and the fade and compensation series of both sets.
 TEST_F(StartupFixture, CorBoxDrivesItsSeriesOnly) {
     Start();
