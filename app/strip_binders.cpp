@@ -123,6 +123,7 @@ void BindStrips(AppContext& app, AppWindows& windows, MessagePanel& messages) {
         main, runStrip, chartPanel, grid.Rows(), app.core, app.chart, app.chartDisplay,
         app.results->chartView, app.results->chartFades, app.results->chartMarks, m, app.datafiles->editor});
     SetUnlessSet(m.chartMarks, &windows.mainChart->Overlay());
+    windows.UnsetAtCloseIfStill(m.chartMarks, static_cast<ChartMarkDrawing*>(&windows.mainChart->Overlay()));
     windows.mainChart->Overlay().SetPeakNumbers(&m.peakLists);
     // The peak lists on the main window: the lists, their pop-up menus, the peak buttons and boxes.
     windows.peakListWindow_ = new PeakListWindow(main, runStrip, *windows.peakLists, m);
