@@ -1,7 +1,6 @@
 #include "app/main_window_editor_links.h"
 
 #include <QAction>
-#include <QCheckBox>
 
 #include "core/ui/main_window.h"
 #include "platform/chart/chart_display_state.h"
@@ -22,9 +21,7 @@ void MainWindowEditorLinks::CheckSetupEntry(int kind) {
 }
 
 void MainWindowEditorLinks::SetUnitBoxesVisible(bool visible) {
-    const ChartPanelControls& c = panel_.Controls();
-    for (QCheckBox* box : {c.unitDbm, c.unitDbpw, c.unitDbuv})
-        if (box != nullptr) box->setVisible(visible);
+    panel_.SetUnitBoxesVisible(visible);
     display_.UnitBoxesVisible = visible;
 }
 

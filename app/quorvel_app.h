@@ -55,6 +55,7 @@ class PeakListWindow;
 class OptionsWindow;
 class ProjectGridBinding;
 class RunStrip;
+class MeasurementChartButtons;
 class PeakListsPanel;
 class ProjectGridStrip;
 class ChartPanel;
@@ -72,7 +73,9 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<MainWindow> mainWindow;
     // The strips of the main window's areas; their widgets belong to the main window, which goes
     // first.
-    std::unique_ptr<RunStrip> runStrip;         // Play, Pause, Stop and the run boxes above the chart
+    std::unique_ptr<RunStrip> runStrip;  // Play, Pause, Stop and the run boxes above the chart
+    // "Clr Zero", "Displ. Peaks", "Clr Peaks" and "MaxFilter" in the chart's row, the fader page
+    std::unique_ptr<MeasurementChartButtons> measurementButtons;
     std::unique_ptr<ChartPanel> chartPanel;     // Panel1: the chart, its read-outs, boxes and buttons
     std::unique_ptr<PeakListsPanel> peakLists;  // the peak and quasi-peak lists under the chart
     std::unique_ptr<ProjectGridStrip> projectGridStrip;  // ValueListEditor1 and the buttons under it

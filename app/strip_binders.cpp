@@ -9,6 +9,7 @@
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "measurement/packages.h"
+#include "measurement/ui/measurement_chart_buttons.h"
 #include "measurement/ui/measurement_window.h"
 #include "measurement/ui/peak_list_window.h"
 #include "measurement/ui/peak_lists_panel.h"
@@ -37,8 +38,7 @@ ProjectGridBinding* BindProjectGrid(AppContext& app, MainWindow& main, ProjectGr
     Projects& projects = *app.projects;
     projects.SetGrids(grid.Rows(), main.CoverageRows());
     projects.UseFileDialogEditors(app.core.settings.Ena_FileDialog);
-    auto* binding = new ProjectGridBinding(*grid.Controls().valueListEditor1, *grid.Controls().popupFileList,
-                                           projects, app.core, *app.instruments);
+    ProjectGridBinding* binding = grid.Bind(projects, app.core, *app.instruments);
     const std::pair<const char*, std::function<void()>> entries[] = {
         {"load1", [&projects] { projects.LoadForMode(); }},
         {"updateexisting1", [&projects] { projects.SaveForMode(); }},
@@ -68,8 +68,9 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     SetUnlessSet(app.core.runStrip, static_cast<RunStripLink*>(windows.runStrip.get()));
     windows.UnsetAtCloseIfStill(app.core.runStrip, static_cast<RunStripLink*>(windows.runStrip.get()));
     for (QWidget* list : windows.runStrip->SegmentLists()) main.PlaceArea(MainArea::SegmentLists, list);
+    windows.measurementButtons = std::make_unique<MeasurementChartButtons>();
     windows.chartPanel =
-        std::make_unique<ChartPanel>(app.core, app.chart, *windows.runStrip->Controls().set2Radio);
+        std::make_unique<ChartPanel>(app.core, app.chart, *windows.runStrip, *windows.measurementButtons);
     main.PlaceArea(MainArea::ChartPanel, windows.chartPanel->Widget());
     // The project grid, its rows' pick lists from the start-up's walk of the data folders; the
     // RF coverage grid's rows with them.
@@ -84,10 +85,10 @@ void PlaceStrips(AppContext& app, AppWindows& windows, CoverageFrameFactory& cov
     FillCoverageGrid(main.CoverageRows(), app.core.state.Files);
     main.PlaceArea(MainArea::ViewGroup, windows.chartPanel->ViewGroup());
     main.PlaceArea(MainArea::MarkerTab, windows.chartPanel->MarkerTab());
-    main.PlaceArea(MainArea::FaderTab, windows.chartPanel->FaderTab());
+    main.PlaceArea(MainArea::FaderTab, windows.measurementButtons->FaderTab());
     main.PlaceArea(MainArea::MathTab, windows.chartPanel->MathTab());
     main.PlaceArea(MainArea::LabelsTab, windows.chartPanel->LabelsTab());
-    main.SetChart(windows.chartPanel->Controls().chart1);
+    main.SetChart(windows.chartPanel->Chart());
     SetUnlessSet(app.core.chartPanel, static_cast<ChartPanelLink*>(windows.chartPanel.get()));
     windows.UnsetAtCloseIfStill(app.core.chartPanel, static_cast<ChartPanelLink*>(windows.chartPanel.get()));
     windows.peakLists = std::make_unique<PeakListsPanel>(app.core.settings);
@@ -108,11 +109,10 @@ void BindStrips(AppContext& app, AppWindows& windows, MessagePanel& messages) {
     ChartPanel& chartPanel = *windows.chartPanel;
     ProjectGridStrip& grid = *windows.projectGridStrip;
     MeasurementContext& m = *app.measurement;
-    const ChartPanelControls& c = chartPanel.Controls();
+    MeasurementChartButtons& buttons = *windows.measurementButtons;
     // The main window's measurement controls drive the engine, which shows its states on them and
     // beeps through them.
-    windows.measurementWindow_ = new MeasurementWindow(main, runStrip, *windows.peakLists, grid, m);
-    windows.measurementWindow_->BindChartButtons(*c.clearZero, *c.fade, *c.clearFade, *c.clearLastFade);
+    windows.measurementWindow_ = new MeasurementWindow(main, runStrip, *windows.peakLists, grid, buttons, m);
     m.view.Set(windows.measurementWindow_);
     m.beeper.Set(&windows.measurementWindow_->Bell());
     windows.UnsetAtClose(m.view);
@@ -120,14 +120,13 @@ void BindStrips(AppContext& app, AppWindows& windows, MessagePanel& messages) {
     windows.projectGrid_ = BindProjectGrid(app, main, grid);
     // The chart panel's behaviour; the peak lists and re-measurement draw their marks through it.
     windows.mainChart = new MainChart(MainChartContext{
-        main, runStrip, chartPanel, grid.Rows(), app.core, app.chart, app.chartDisplay,
+        main, runStrip, chartPanel, buttons, grid.Rows(), app.core, app.chart, app.chartDisplay,
         app.results->chartView, app.results->chartFades, app.results->chartMarks, m, app.datafiles->editor});
     SetUnlessSet(m.chartMarks, &windows.mainChart->Overlay());
     windows.UnsetAtCloseIfStill(m.chartMarks, static_cast<ChartMarkDrawing*>(&windows.mainChart->Overlay()));
     windows.mainChart->Overlay().SetPeakNumbers(&m.peakLists);
     // The peak lists on the main window: the lists, their pop-up menus, the peak buttons and boxes.
-    windows.peakListWindow_ = new PeakListWindow(main, runStrip, *windows.peakLists, m);
-    windows.peakListWindow_->BindChartButtons(*c.displayPeaks, *c.clearPeaks, *c.maxFilter);
+    windows.peakListWindow_ = new PeakListWindow(main, runStrip, *windows.peakLists, buttons, m);
     m.peakView.Set(windows.peakListWindow_);
     windows.UnsetAtClose(m.peakView);
     // Markers, delta markers, harmonics, labels and trace arithmetic on that chart; the colours and

@@ -1,6 +1,5 @@
 #include <QAction>
 #include <QLabel>
-#include <QPushButton>
 
 #include "app/main_window_editor_links.h"
 #include "app/window_build.h"
@@ -76,7 +75,7 @@ void WindowBuild::ConnectWindowNotices() {
     // panel its width back.
     QObject::connect(&main, &MainWindow::ToolPageChanged, w.mainChart, &MainChart::EndClickModes);
     QObject::connect(&main, &MainWindow::En61000Calculated, w.mainChart, &MainChart::ShowEn61000Annotation);
-    QObject::connect(w.projectGridStrip->Controls().resize, &QPushButton::clicked, &main,
+    QObject::connect(w.projectGridStrip.get(), &ProjectGridStrip::ResizeClicked, &main,
                      &MainWindow::RestoreRightPanelWidth);
     // The receiver's remote window writes panels 0 and 3 of the main window's status bar.
     QObject::connect(w.receiverWindow, &ReceiverWindow::StatusPanelTextChanged, &main,

@@ -191,7 +191,9 @@ BENCHMARK(BM_MainChartAfterSegment)->UseManualTime()->Unit(benchmark::kMilliseco
 
 void BM_MainChartCursorLine(benchmark::State& state) {
     Program p;
-    p.windows->chartPanel->Controls().vLine->setChecked(true);
+    p.windows->chartPanel->MarkerTab()
+        ->findChild<QCheckBox*>(QStringLiteral("CheckBox54"))
+        ->setChecked(true);  // "V Line"
     QCoreApplication::processEvents();
     Timed(state, 2, [&] { p.MoveMouse(); });
 }
@@ -200,7 +202,9 @@ BENCHMARK(BM_MainChartCursorLine)->UseManualTime()->Unit(benchmark::kMillisecond
 void BM_MainChartReadOut(benchmark::State& state) {
     Program p;
     p.app.core.settings.Show_Seg_Info = true;
-    p.windows->chartPanel->Controls().segInfo->setChecked(true);
+    p.windows->chartPanel->Widget()
+        ->findChild<QCheckBox*>(QStringLiteral("CheckBox51"))
+        ->setChecked(true);  // "Seg Info"
     QCoreApplication::processEvents();
     Timed(state, 2, [&] { p.MoveMouse(); });
 }

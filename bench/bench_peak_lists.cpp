@@ -79,7 +79,7 @@ void BM_EveryPointPeaksShown(benchmark::State& state) {
     ChartSeries& limit = chart.Series(ChartRole::Lim1);
     limit.AddXY(startKhz, 35, chart.Colours().Lim1);
     limit.AddXY(stopKhz, 35, chart.Colours().Lim1);
-    windows->chartPanel->Controls().maxFilter->setChecked(false);
+    main.findChild<QCheckBox*>(QStringLiteral("CheckBox3"))->setChecked(false);  // "MaxFilter"
     QCoreApplication::processEvents();
 
     const double rssBefore = RssMegabytes();

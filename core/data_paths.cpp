@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/data_file_listing.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/path_rules.h"
@@ -141,11 +142,20 @@ QString ApplicationFolder() {
     return WithTrailingSlash(QCoreApplication::applicationDirPath());
 }
 
-QString FileNotReadLine(const QString& path) {
-    const QString why = FileRefusalText(CheckRegularFile(path));
+QString FileNotReadLine(const QString& path, qint64 maxBytes) {
+    const QString why = FileRefusalText(CheckRegularFile(path, maxBytes), maxBytes);
     if (why.isEmpty()) return {};
     return MessageText(kFileNotReadText) + QLatin1Char(' ') + QDir::toNativeSeparators(path) +
            QStringLiteral(" (") + why + QLatin1Char(')');
+}
+
+IniFileRules SettingsFileRules(const QString& path) {
+    return IniFileRules{kMaxSettingsFileBytes, QFileInfo(path).path()};
+}
+
+QString SettingsFileLine(const QString& path) {
+    if (LinkLeavesFolder(path, QFileInfo(path).path())) return LinkOutOfDataRootLine(path);
+    return FileNotReadLine(path, kMaxSettingsFileBytes);
 }
 
 QString MakeDataFolders(const DataPaths& paths) {
@@ -182,11 +192,14 @@ DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages) {
     // The readers take such a file as missing (a FIFO would block the start, a link to /dev/zero
     // fill the memory); the line says why the defaults came.
     for (const QString& path : {paths.UserSettingsPath, paths.ExpertSettingsPath, paths.ColourSettingsPath,
-                                paths.LastProjectPath, paths.InstrumentAddressPath,
-                                QDir(paths.ProgramFolder).filePath(QStringLiteral("app_string.csv"))}) {
-        if (const QString line = FileNotReadLine(path); !line.isEmpty())
+                                paths.LastProjectPath, paths.InstrumentAddressPath}) {
+        if (const QString line = SettingsFileLine(path); !line.isEmpty())
             messages.AddMessage(kMessageRed, line);
     }
+    if (const QString line =
+            FileNotReadLine(QDir(paths.ProgramFolder).filePath(QStringLiteral("app_string.csv")));
+        !line.isEmpty())
+        messages.AddMessage(kMessageRed, line);
     return paths;
 }
 

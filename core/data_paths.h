@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/ini/ini_file.h"
+
 namespace quorvel {
 
 class MessagePanel;
@@ -108,5 +110,20 @@ DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages);
 
 // The red line for a file read as missing: text 403, the path and why; empty when the file is
 // missing or would be read.
-QString FileNotReadLine(const QString& path);
+QString FileNotReadLine(const QString& path, qint64 maxBytes = kMaxReadFileBytes);
+
+// The settings files below the data root ("quorvel.ini", "emc_set.ini", "emc_color.ini",
+// "emc_prj.ini", "emc_ip.ini", "aslr.ini") hold a few kilobytes: a hundred keys, a dozen paths.
+// One larger than this is no settings file and is read as missing, with line 403.
+inline constexpr qint64 kMaxSettingsFileBytes = qint64{1024} * 1024;
+
+// How a settings file is read and written: up to kMaxSettingsFileBytes, and, as the walk of the
+// data folders does, never through a link whose target is missing or lies outside the data root
+// (the folder the file is in).
+IniFileRules SettingsFileRules(const QString& path);
+
+// The red line for a settings file that will be read as missing although something is there:
+// for a link SettingsFileRules refuses, message 404 with the path, as the walk of the data
+// folders gives it; for anything else FileNotReadLine with the settings cap. Empty otherwise.
+QString SettingsFileLine(const QString& path);
 }  // namespace quorvel

@@ -91,7 +91,7 @@ void MendStoredFolder(QString& value, const QString& before) {
 }  // namespace
 
 void ReadUserSettings(Settings& settings, const QString& path) {
-    const IniFile ini(path);
+    const IniFile ini(path, SettingsFileRules(path));
     const QString pathOut = settings.Path_Out;
     const QString pathOutLast = settings.Path_Out_Last;
     for (const SettingKey& row : UserSettingKeys())
@@ -102,7 +102,7 @@ void ReadUserSettings(Settings& settings, const QString& path) {
 }
 
 void ReadExpertSettings(Settings& settings, const QString& path) {
-    const IniFile ini(path);
+    const IniFile ini(path, SettingsFileRules(path));
     for (const SettingKey& row : ExpertSettingKeys()) {
         if (row.infoWhenChanged != 0) {
             // Compared with the built-in default before it is taken, so that a changed expert
@@ -133,7 +133,7 @@ bool SaveAllOptions(const Settings& settings, const QString& path,
     }
     // Built whole in memory and written in one replacement: a failure half-way never leaves a
     // truncated or empty settings file behind.
-    IniFile ini(path);
+    IniFile ini(path, SettingsFileRules(path));
     ini.SetAutoFlush(false);
     ini.Clear();
     for (const SettingKey& row : UserSettingKeys()) WriteRow(ini, row, toWrite);
@@ -150,7 +150,7 @@ bool SaveOption(const Settings& settings, const QString& path, const QString& ke
         ReportWriteFailure(path, QStringLiteral("unknown key ") + key);
         return false;
     }
-    IniFile ini(path);
+    IniFile ini(path, SettingsFileRules(path));
     if (!WriteRow(ini, *row, settings)) {
         ReportWriteFailure(path, ini.LastError());
         return false;

@@ -74,8 +74,7 @@ bool LoadLscFile(TableDocument& table, const DataFileEnv& env, const QString& pa
                  {kDistance, datafile_text::kI2EDistanceError, true, datafile_text::kI2EDistance,
                   &TableDocument::I2EDistance, &TableDocument::Edit7});
     const SectionSnapshot data(*ini, table_file::kData);
-    ReadFrequencyRun(table, data, focus);
-    ReadLevelRun(table, data, false, false, focus);
+    ReadTableRuns(table, data, focus, false, false);
     return true;
 }
 

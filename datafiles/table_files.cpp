@@ -57,8 +57,7 @@ bool LoadCorrection(const CorrectionKind& kind, TableDocument& table, const Data
     ReadGeneralSection(table, *ini, path, true);
     if (kind.emptiesColumns) table.EmptyCells(1, 2, table.RowCount());
     const SectionSnapshot data(*ini, table_file::kData);
-    ReadFrequencyRun(table, data, focus);
-    ReadLevelRun(table, data, kind.levelPollsCancel, kind.levelMovesCell, focus);
+    ReadTableRuns(table, data, focus, kind.levelPollsCancel, kind.levelMovesCell);
     return true;
 }
 

@@ -57,7 +57,8 @@ void Projects::SavePackage(PackageKind kind) {
     const PackageKindLayout& layout = PackageLayout(kind);
     const QString src = SrcFolder();
     const QString extension = Latin(layout.extension);
-    const IniFile memory(m_.core.paths.LastProjectPath);
+    const MemoryHold memoryHold(*this);
+    const IniFile& memory = Memory();
     const QString folderValue = memory.ReadString(kFiles, Latin(layout.folderKey), QString());
     const QString remembered = memory.ReadString(
         kFiles, Latin(layout.fileKey), kind == PackageKind::Tem ? QStringLiteral("test.tem") : QString());
@@ -148,7 +149,8 @@ void Projects::LoadPackage(PackageKind kind) {
     const PackageKindLayout& layout = PackageLayout(kind);
     const QString src = SrcFolder();
     const QString extension = Latin(layout.extension);
-    const IniFile memory(m_.core.paths.LastProjectPath);
+    const MemoryHold memoryHold(*this);
+    const IniFile& memory = Memory();
     QString folderValue = memory.ReadString(kFiles, Latin(layout.folderKey), QString());
     const QString remembered = memory.ReadString(kFiles, Latin(layout.fileKey), QString());
     QString& folder = FolderVariable(state, kind);

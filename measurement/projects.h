@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "core/project_files_link.h"
 #include "core/project_loads.h"
 #include "core/wired.h"
@@ -19,11 +21,11 @@
 #include "measurement/project_markers.h"
 #include "measurement/project_state.h"
 #include "platform/chart/chart_model.h"
+#include "platform/ini/ini_file.h"
 #include "platform/widgets/value_list_model.h"
 
 namespace quorvel {
 
-class IniFile;
 struct ChartDisplayState;
 struct DataFileEnv;
 struct MeasurementContext;
@@ -145,6 +147,21 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     void RememberRealTime(int set, const QString& value);
     void ReloadLimitForMargin(int which);
     void SetCaption(int modeIndex, const QString& caption);
+    // The last-project memory "emc_prj.ini" is read once for an operation (a project load with
+    // the packages it loads, a package load or save) and written once, at its end, when a
+    // remembered pair changed; operations called inside another share its reading.
+    class MemoryHold {
+      public:
+        explicit MemoryHold(Projects& projects);
+        ~MemoryHold();
+        MemoryHold(const MemoryHold&) = delete;
+        MemoryHold& operator=(const MemoryHold&) = delete;
+
+      private:
+        Projects& projects_;
+    };
+    // The memory while a hold is open.
+    IniFile& Memory();
     void WriteMemory(const QString& folderKey, const QString& fileKey, const QString& folder,
                      const QString& file);
     bool FinishSave(IniFile& ini);
@@ -158,6 +175,8 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     ValueListModel* grid_;
     ValueListModel* coverageGrid_;
     ChartModel* coverageChart_ = &coverageChart;
+    std::unique_ptr<IniFile> memory_;
+    int memoryHolds_ = 0;
 };
 
 }  // namespace quorvel

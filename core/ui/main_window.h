@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -129,6 +130,9 @@ class MainWindow : public QMainWindow {
     // Puts a strip's widget into its area (after those placed there before) and makes it a
     // control of this window: it stacks, and the language engine walks it, where the area lies.
     void PlaceArea(MainArea area, QWidget* widget);
+    // The client area's own controls, those laid out and those placed over it: a mode window covers
+    // them all, and disabled they are out of the Tab key's way and take no key.
+    void SetOwnControlsEnabled(bool enabled);
     ValueListModel& CoverageRows();
     QWidget& Coverage() { return *frame141_; }
     // The RF coverage mode's tick (Timer3); the close sequence stops it.
@@ -136,7 +140,12 @@ class MainWindow : public QMainWindow {
     // The chart panel's chart: the frame's colours reach it, and the windows that draw into it.
     ChartWidget* Chart() const { return chart_; }
     void SetChart(ChartWidget* chart) { chart_ = chart; }
-    QAction* MenuAction(const QString& name) const { return menuActions_.value(name); }
+    // The menu entry of that name (its objectName in the menu table). A name the table lacks is
+    // reported (a warning, and MenuNamesNotFound) and gives nullptr: a misspelt name would leave
+    // its entry dead without a word.
+    QAction* MenuAction(const QString& name) const;
+    // The names MenuAction was asked for and did not find, each once, in the order asked.
+    const QStringList& MenuNamesNotFound() const { return menuNamesNotFound_; }
 
   signals:
     // The first tick has shown the window.
@@ -189,6 +198,7 @@ class MainWindow : public QMainWindow {
     bool compactLayout_ = false;
 
     QMap<QString, QAction*> menuActions_;
+    mutable QStringList menuNamesNotFound_;
 
     // The areas: each a layout of its own where the window lays it out.
     struct Area {
@@ -207,8 +217,9 @@ class MainWindow : public QMainWindow {
     };
     std::map<MainArea, Area> areas_;
 
-    QPointer<QWidget> chartPanel_;  // placed in MainArea::ChartPanel
-    ChartWidget* chart_ = nullptr;  // a child of the chart panel, which this window holds
+    QPointer<QWidget> chartPanel_;         // placed in MainArea::ChartPanel
+    QList<QPointer<QWidget>> placedOver_;  // placed over the client area, outside its layout
+    ChartWidget* chart_ = nullptr;         // a child of the chart panel, which this window holds
     QScrollArea* scrollArea_ = nullptr;
     QWidget* topStrip_ = nullptr;
     ScrollContent* content_ = nullptr;

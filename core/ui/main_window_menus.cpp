@@ -37,6 +37,15 @@ void MainWindow::BuildMenus() {
     }
 }
 
+QAction* MainWindow::MenuAction(const QString& name) const {
+    QAction* action = menuActions_.value(name);
+    if (action == nullptr) {
+        qWarning("menu entry %s does not exist", qPrintable(name));
+        if (!menuNamesNotFound_.contains(name)) menuNamesNotFound_ << name;
+    }
+    return action;
+}
+
 void MainWindow::ApplyMenuStartState() {
     // The menu entries took their start state from the table. The language box offers EN and CN,
     // each shown by its picture.

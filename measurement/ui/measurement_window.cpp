@@ -2,16 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSignalBlocker>
-#include <QToolButton>
 
 #include <exception>
 
@@ -21,24 +11,14 @@
 #include "core/ui/main_window.h"
 #include "core/utils_waits.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/measurement_chart_buttons.h"
 #include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
-#include "platform/widgets/ui/value_list_editor.h"
 #include "platform/widgets/ui/wait_cursor.h"
 
 namespace quorvel {
-
-namespace {
-
-void SetTicked(QAbstractButton* box, bool ticked) {
-    // Without the click: the handlers only run for the user's clicks.
-    const QSignalBlocker block(box);
-    box->setChecked(ticked);
-}
-
-}  // namespace
 
 void BellBeeper::Beep(int, int durationMs) {
     QApplication::beep();
@@ -46,12 +26,12 @@ void BellBeeper::Beep(int, int durationMs) {
 }
 
 MeasurementWindow::MeasurementWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists,
-                                     ProjectGridStrip& grid, MeasurementContext& m)
-    : QObject(&window), window_(window), strip_(strip), lists_(lists), grid_(grid), m_(m) {
+                                     ProjectGridStrip& grid, MeasurementChartButtons& buttons,
+                                     MeasurementContext& m)
+    : QObject(&window), window_(window), strip_(strip), lists_(lists), grid_(grid), buttons_(buttons), m_(m) {
     ConnectRunControls();
     ConnectMeasurementControls();
-    BindCheckList(m_.CheckList(1), *strip_.Controls().segmentList1);
-    BindCheckList(m_.CheckList(2), *strip_.Controls().segmentList2);
+    strip_.ShowSegmentChecks(m_.CheckList(1), m_.CheckList(2));
 }
 
 template <typename Handler>
@@ -65,119 +45,75 @@ void MeasurementWindow::Guarded(Handler handler) {
 }
 
 void MeasurementWindow::ConnectRunControls() {
-    const RunStripControls& c = strip_.Controls();
     RunController& run = m_.run;
-    connect(c.play, &QPushButton::clicked, this, [this, &run] {
+    connect(&strip_, &RunStrip::PlayClicked, this, [this, &run] {
         const bool shift = QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
         Guarded([&] { run.Play(shift); });
     });
-    connect(c.stop, &QPushButton::clicked, this, [this, &run] { Guarded([&] { run.Stop(); }); });
-    connect(c.pause, &QPushButton::clicked, this, [this, &run] { Guarded([&] { run.Pause(); }); });
-    connect(c.repeatRun, &QCheckBox::clicked, this, [&run](bool ticked) { run.RepeatBoxClicked(ticked); });
-    connect(c.maxHold, &QCheckBox::clicked, this, [&run](bool ticked) { run.MaxHoldBoxClicked(ticked); });
-    connect(c.runBothSets, &QCheckBox::clicked, this,
+    connect(&strip_, &RunStrip::StopClicked, this, [this, &run] { Guarded([&] { run.Stop(); }); });
+    connect(&strip_, &RunStrip::PauseClicked, this, [this, &run] { Guarded([&] { run.Pause(); }); });
+    connect(&strip_, &RunStrip::RepeatClicked, this, [&run](bool ticked) { run.RepeatBoxClicked(ticked); });
+    connect(&strip_, &RunStrip::MaxHoldClicked, this, [&run](bool ticked) { run.MaxHoldBoxClicked(ticked); });
+    connect(&strip_, &RunStrip::RunBothSetsClicked, this,
             [&run](bool ticked) { run.RunBothSetsClicked(ticked); });
-    connect(c.set1Radio, &QRadioButton::toggled, this, [this, &run](bool on) {
-        if (on) Guarded([&] { run.SetChosen(1); });
-    });
-    connect(c.set2Radio, &QRadioButton::toggled, this, [this, &run](bool on) {
-        if (on) Guarded([&] { run.SetChosen(2); });
-    });
-    connect(c.prescan, &QCheckBox::clicked, this,
+    connect(&strip_, &RunStrip::ChosenSetChanged, this,
+            [this, &run](int set) { Guarded([&] { run.SetChosen(set); }); });
+    connect(&strip_, &RunStrip::PrescanClicked, this,
             [this](bool ticked) { Guarded([&] { m_.segmentOps.PrescanClicked(ticked); }); });
 }
 
 void MeasurementWindow::ConnectMeasurementControls() {
-    const RunStripControls& r = strip_.Controls();
-    const PeakListsControls& p = lists_.Controls();
     MeasurementControls& mc = m_.controls;
-    const auto on = [this](QAbstractButton* button, auto handler) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler](bool ticked) { Guarded([&] { handler(ticked); }); });
+    const auto on = [this](auto* sender, auto signal, auto handler) {
+        connect(sender, signal, this, [this, handler] { Guarded(handler); });
     };
-    on(r.refLevelDown, [&mc](bool) { mc.ReferenceLevelDown(); });
-    on(r.refLevelUp, [&mc](bool) { mc.ReferenceLevelUp(); });
-    on(p.peakCountDown, [&mc](bool) { mc.PeakCountDown(); });
-    on(p.peakCountUp, [&mc](bool) { mc.PeakCountUp(); });
-    on(r.preampSeg, [&mc](bool) { mc.PreampSegment(); });
-    on(r.preampOn, [&mc](bool) { mc.PreampOn(); });
-    on(r.preampOff, [&mc](bool) { mc.PreampOff(); });
-    on(r.vbwAuto, [&mc](bool) { mc.VbwAuto(); });
-    on(r.vbwOneToThree, [&mc](bool) { mc.VbwOneToThree(); });
-    on(r.trackingOn, [&mc](bool ticked) { mc.TrackingGeneratorClicked(ticked); });
-    on(r.faderCompensation, [&mc](bool ticked) { mc.FaderCompensationClicked(ticked); });
-    on(r.zeroSpan, [&mc](bool) { mc.ZeroSpanClicked(); });
-}
-
-void MeasurementWindow::BindChartButtons(QAbstractButton& clearZero, QAbstractButton& fade,
-                                         QAbstractButton& clearFade, QAbstractButton& clearLastFade) {
-    MeasurementControls& mc = m_.controls;
-    const auto on = [this](QAbstractButton& button, auto handler) {
-        connect(&button, &QAbstractButton::clicked, this,
-                [this, handler](bool ticked) { Guarded([&] { handler(ticked); }); });
+    const auto onTick = [this](auto* sender, auto signal, auto handler) {
+        connect(sender, signal, this, [this, handler](bool ticked) { Guarded([&] { handler(ticked); }); });
     };
-    on(fade, [&mc](bool ticked) { mc.FadeClicked(ticked); });
-    on(clearFade, [&mc](bool ticked) { mc.ClearFadeClicked(ticked); });
-    on(clearLastFade, [&mc](bool) { mc.ClearLastFade(); });
-    on(clearZero, [&mc](bool) { mc.ClearZero(); });
-    fade_ = &fade;
-    clearFade_ = &clearFade;
-}
-
-void MeasurementWindow::BindCheckList(SegmentCheckList& model, QListWidget& list) {
-    const auto show = [&model, &list] {
-        const QSignalBlocker block(&list);
-        if (list.count() == model.Count()) {
-            // The same entries: only the ticks change (also during a click on one of them).
-            for (int i = 0; i < list.count(); ++i) {
-                list.item(i)->setText(model.Text(i));
-                list.item(i)->setCheckState(model.Ticked(i) ? Qt::Checked : Qt::Unchecked);
-            }
-            return;
-        }
-        list.clear();
-        for (const SegmentCheckList::Item& entry : model.Items()) {
-            auto* item = new QListWidgetItem(entry.text, &list);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(entry.ticked ? Qt::Checked : Qt::Unchecked);
-        }
-        // Whether the list can be used follows the chart's "Segm." box, not its entries.
-    };
-    connect(&model, &SegmentCheckList::Changed, this, show);
-    connect(&list, &QListWidget::itemChanged, this, [&model, &list](QListWidgetItem* item) {
-        // "all" and the segments follow each other; the list shows the result.
-        model.ClickCheck(list.row(item), item->checkState() == Qt::Checked);
-    });
+    on(&strip_, &RunStrip::ReferenceLevelDownClicked, [&mc] { mc.ReferenceLevelDown(); });
+    on(&strip_, &RunStrip::ReferenceLevelUpClicked, [&mc] { mc.ReferenceLevelUp(); });
+    on(&lists_, &PeakListsPanel::PeakCountDownClicked, [&mc] { mc.PeakCountDown(); });
+    on(&lists_, &PeakListsPanel::PeakCountUpClicked, [&mc] { mc.PeakCountUp(); });
+    on(&strip_, &RunStrip::PreampSegmentClicked, [&mc] { mc.PreampSegment(); });
+    on(&strip_, &RunStrip::PreampOnClicked, [&mc] { mc.PreampOn(); });
+    on(&strip_, &RunStrip::PreampOffClicked, [&mc] { mc.PreampOff(); });
+    on(&strip_, &RunStrip::VbwAutoClicked, [&mc] { mc.VbwAuto(); });
+    on(&strip_, &RunStrip::VbwOneToThreeClicked, [&mc] { mc.VbwOneToThree(); });
+    onTick(&strip_, &RunStrip::TrackingGeneratorClicked,
+           [&mc](bool ticked) { mc.TrackingGeneratorClicked(ticked); });
+    onTick(&strip_, &RunStrip::FaderCompensationClicked,
+           [&mc](bool ticked) { mc.FaderCompensationClicked(ticked); });
+    on(&strip_, &RunStrip::ZeroSpanClicked, [&mc] { mc.ZeroSpanClicked(); });
+    // The measurement's controls beside the chart.
+    onTick(&buttons_, &MeasurementChartButtons::FadeClicked, [&mc](bool ticked) { mc.FadeClicked(ticked); });
+    onTick(&buttons_, &MeasurementChartButtons::ClearFadeClicked,
+           [&mc](bool ticked) { mc.ClearFadeClicked(ticked); });
+    on(&buttons_, &MeasurementChartButtons::ClearLastFadeClicked, [&mc] { mc.ClearLastFade(); });
+    on(&buttons_, &MeasurementChartButtons::ClearZeroClicked, [&mc] { mc.ClearZero(); });
 }
 
 // ---- RunView ------------------------------------------------------------------------------------
 
 void MeasurementWindow::SetPlayEnabled(bool enabled) {
-    strip_.Controls().play->setEnabled(enabled);
+    strip_.SetPlayEnabled(enabled);
 }
 void MeasurementWindow::SetPauseEnabled(bool enabled) {
-    strip_.Controls().pause->setEnabled(enabled);
+    strip_.SetPauseEnabled(enabled);
 }
 void MeasurementWindow::SetStopEnabled(bool enabled) {
-    strip_.Controls().stop->setEnabled(enabled);
+    strip_.SetStopEnabled(enabled);
 }
 
 void MeasurementWindow::SetPlayButtonLook(const QString& hint, int image) {
-    QPushButton* play = strip_.Controls().play;
-    if (!hint.isEmpty()) play->setToolTip(hint);
-    play->setProperty("imageIndex", image);
+    strip_.SetPlayLook(hint, image);
 }
 
 void MeasurementWindow::SetRunBoxesEnabled(bool enabled) {
-    const RunStripControls& c = strip_.Controls();
-    for (QCheckBox* box : {c.runBothSets, c.remeasureNoDrift, c.remeasureDrift, c.repeatRun, c.maxHold})
-        box->setEnabled(enabled);
+    strip_.SetRunBoxesEnabled(enabled);
 }
 
 void MeasurementWindow::SetSetChoiceEnabled(bool enabled) {
-    const RunStripControls& c = strip_.Controls();
-    c.measureSet->setEnabled(enabled);
-    c.refLevGroup->setEnabled(enabled);
+    strip_.SetSetChoiceEnabled(enabled);
 }
 
 void MeasurementWindow::SetRunMenusEnabled(bool enabled) {
@@ -186,7 +122,7 @@ void MeasurementWindow::SetRunMenusEnabled(bool enabled) {
 }
 
 void MeasurementWindow::SetProjectGridEnabled(bool enabled) {
-    grid_.Controls().valueListEditor1->setEnabled(enabled);
+    grid_.SetGridEnabled(enabled);
 }
 
 ValueListModel* MeasurementWindow::ProjectGrid() {
@@ -198,49 +134,45 @@ void MeasurementWindow::SetRealtimeRowsVisible(bool visible) {
 }
 
 bool MeasurementWindow::RunBothSetsTicked() {
-    return strip_.Controls().runBothSets->isChecked();
+    return strip_.RunBothSetsTicked();
 }
 void MeasurementWindow::SetRunBothSetsTicked(bool ticked) {
-    SetTicked(strip_.Controls().runBothSets, ticked);
+    strip_.SetRunBothSetsTicked(ticked);
 }
 void MeasurementWindow::SetRepeatTicked(bool ticked) {
-    SetTicked(strip_.Controls().repeatRun, ticked);
+    strip_.SetRepeatTicked(ticked);
 }
 bool MeasurementWindow::RemeasureNoDriftTicked() {
-    return strip_.Controls().remeasureNoDrift->isChecked();
+    return strip_.RemeasureNoDriftTicked();
 }
 bool MeasurementWindow::RemeasureDriftTicked() {
-    return strip_.Controls().remeasureDrift->isChecked();
+    return strip_.RemeasureDriftTicked();
 }
 bool MeasurementWindow::ZeroSpanTicked() {
-    return strip_.Controls().zeroSpan->isChecked();
+    return strip_.ZeroSpanTicked();
 }
 
 void MeasurementWindow::ShowChosenSet(int set) {
-    // The radio buttons' own handlers run, as for a click.
-    (set == 1 ? strip_.Controls().set1Radio : strip_.Controls().set2Radio)->setChecked(true);
+    // As a click: the set choice's handlers run.
+    strip_.ChooseSet(set);
 }
 
 void MeasurementWindow::SetPassCounterText(const QString& text) {
-    strip_.Controls().passCounter->setText(text);
+    strip_.SetPassCounterText(text);
 }
 void MeasurementWindow::SetEstimatedTimeText(const QString& text) {
-    strip_.Controls().estimatedTime->setText(text);
+    strip_.SetEstimatedTimeText(text);
 }
 void MeasurementWindow::SetTimeLeftText(const QString& text) {
-    strip_.Controls().timeLeft->setText(text);
+    strip_.SetTimeLeftText(text);
 }
 
 void MeasurementWindow::ResetProgress(int maximum, int step) {
-    QProgressBar* bar = strip_.Controls().progressBar1;
-    bar->setRange(0, std::max(0, maximum));
-    bar->setValue(0);
-    progressStep_ = step;
+    strip_.ResetProgress(maximum, step);
 }
 
 void MeasurementWindow::StepProgress() {
-    QProgressBar* bar = strip_.Controls().progressBar1;
-    bar->setValue(std::min(bar->maximum(), bar->value() + progressStep_));
+    strip_.StepProgress();
 }
 
 void MeasurementWindow::RepaintChart() {
@@ -256,55 +188,46 @@ bool MeasurementWindow::SaveChartJpeg(const QString& path, int width, int height
 }
 
 bool MeasurementWindow::PrescanTicked() {
-    return strip_.Controls().prescan->isChecked();
+    return strip_.PrescanTicked();
 }
 
 void MeasurementWindow::SetPrescanBox(bool ticked, bool enabled, bool groupVisible) {
-    const RunStripControls& c = strip_.Controls();
-    SetTicked(c.prescan, ticked);
-    c.prescan->setEnabled(enabled);
-    c.prescanGroup->setVisible(groupVisible);
+    strip_.SetPrescanBox(ticked, enabled, groupVisible);
 }
 
 QString MeasurementWindow::PrescanRateText() {
-    return strip_.Controls().prescanRate->text();
+    return strip_.PrescanRateText();
 }
 void MeasurementWindow::SetPrescanRateText(const QString& text) {
-    QLineEdit* edit = strip_.Controls().prescanRate;
-    if (edit->text() != text) edit->setText(text);
+    strip_.SetPrescanRateText(text);
 }
 void MeasurementWindow::SetPrescanRateEnabled(bool enabled) {
-    strip_.Controls().prescanRate->setEnabled(enabled);
+    strip_.SetPrescanRateEnabled(enabled);
 }
 
 bool MeasurementWindow::TrackingGeneratorTicked() {
-    return strip_.Controls().trackingOn->isChecked();
+    return strip_.TrackingGeneratorTicked();
 }
 QString MeasurementWindow::TrackingLevelText() {
-    return strip_.Controls().trackingLevel->text();
+    return strip_.TrackingLevelText();
 }
 void MeasurementWindow::SetTrackingLevel(const QString& text, bool enabled) {
-    QLineEdit* edit = strip_.Controls().trackingLevel;
-    edit->setText(text);
-    edit->setEnabled(enabled);
+    strip_.SetTrackingLevel(text, enabled);
 }
 
 void MeasurementWindow::SetSelectBoxCaptions(const QString& caption) {
-    lists_.Controls().selectMaxPeaks1->setText(caption);
-    lists_.Controls().selectMaxPeaks2->setText(caption);
+    lists_.SetSelectBoxCaptions(caption);
 }
 
 void MeasurementWindow::SetFadeTicked(bool ticked) {
-    SetTicked(fade_, ticked);
+    buttons_.SetFadeTicked(ticked);
 }
 void MeasurementWindow::SetClearFadeTicked(bool ticked) {
-    SetTicked(clearFade_, ticked);
+    buttons_.SetClearFadeTicked(ticked);
 }
 
 void MeasurementWindow::SetFaderCompensation(bool ticked, bool enabled) {
-    QCheckBox* box = strip_.Controls().faderCompensation;
-    SetTicked(box, ticked);
-    box->setEnabled(enabled);
+    strip_.SetFaderCompensation(ticked, enabled);
 }
 
 void MeasurementWindow::SetWindowCaption(const QString& caption) {

@@ -1,27 +1,23 @@
 #pragma once
 
-// The main window's measurement controls bound to the engine: Play, Pause, Stop and the run
-// boxes, the set choice, the pre-scan group, the segment check lists and the measurement
-// controls beside the chart forward their clicks to the MeasurementContext's handlers; the
-// engine's RunView calls land on the controls, or go out as its signals where they concern
-// another window. The composition root makes one for the main window and sets it as the
-// context's view and beeper.
+// The main window's measurement controls bound to the engine: the clicks the run strip, the peak
+// lists' spin button and the measurement's controls beside the chart (MeasurementChartButtons)
+// signal go to the MeasurementContext's handlers; the engine's RunView calls land on those
+// strips, or go out as this window's signals where they concern another window. The
+// composition root makes one for the main window and sets it as the context's view and beeper.
 
 #include <QObject>
 
 #include "measurement/beeper.h"
 #include "measurement/run_view.h"
 
-class QAbstractButton;
-class QListWidget;
-
 namespace quorvel {
 
 class MainWindow;
+class MeasurementChartButtons;
 class PeakListsPanel;
 class ProjectGridStrip;
 class RunStrip;
-class SegmentCheckList;
 struct MeasurementContext;
 
 // The system bell; the call lasts the beep's duration, as the platform's beep did.
@@ -34,13 +30,9 @@ class MeasurementWindow : public QObject, public RunView {
     Q_OBJECT
   public:
     MeasurementWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists, ProjectGridStrip& grid,
-                      MeasurementContext& m);
+                      MeasurementChartButtons& buttons, MeasurementContext& m);
 
     Beeper& Bell() { return bell_; }
-    // The chart panel's (results) controls of the measurement, which the root hands over: "Clr
-    // Zero" (the zero compensation) and the fader page's "fade", "clr" and "clear last".
-    void BindChartButtons(QAbstractButton& clearZero, QAbstractButton& fade, QAbstractButton& clearFade,
-                          QAbstractButton& clearLastFade);
 
     // ---- RunView ------------------------------------------------------------------------------
     void SetPlayEnabled(bool enabled) override;
@@ -90,7 +82,6 @@ class MeasurementWindow : public QObject, public RunView {
   private:
     void ConnectRunControls();
     void ConnectMeasurementControls();
-    void BindCheckList(SegmentCheckList& model, QListWidget& list);
     // Runs a handler; nothing the engine throws leaves a slot.
     template <typename Handler>
     void Guarded(Handler handler);
@@ -99,11 +90,9 @@ class MeasurementWindow : public QObject, public RunView {
     RunStrip& strip_;
     PeakListsPanel& lists_;
     ProjectGridStrip& grid_;
+    MeasurementChartButtons& buttons_;
     MeasurementContext& m_;
     BellBeeper bell_;
-    int progressStep_ = 0;
-    QAbstractButton* fade_ = nullptr;       // CheckBox36 of the chart panel
-    QAbstractButton* clearFade_ = nullptr;  // CheckBox38 of the chart panel
 };
 
 }  // namespace quorvel

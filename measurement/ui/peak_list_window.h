@@ -1,23 +1,23 @@
 #pragma once
 
-// The peak lists on the main window: the peak and quasi-peak lists of both sets with their
-// pop-up menus, "Displ. Peaks" and "Clr Peaks", the "select N maxpeaks" boxes, the "ND" and "D"
-// boxes and the set radio buttons' part in the "Peaks" and "Quasi-Peak Measurement" groups. The
-// lists show the MeasurementContext's peak results; the clicks go to its peak lists. The
-// composition root makes one for the main window and sets it as the context's peakView.
+// The peak lists on the main window bound to the engine: the peak and quasi-peak lists of both
+// sets (PeakListsPanel) with their pop-up menus, "Displ. Peaks", "Clr Peaks" and "MaxFilter"
+// (MeasurementChartButtons), the "select N maxpeaks" boxes, and the run strip's set choice and
+// "Fader compensation". The lists show the MeasurementContext's peak results; the clicks go to
+// its peak lists. The composition root makes one for the main window and sets it as the
+// context's peakView.
 
 #include <QObject>
 
 #include "measurement/peak_list_view.h"
 
 class QAction;
-class QListWidget;
-class QAbstractButton;
 class QMenu;
 
 namespace quorvel {
 
 class MainWindow;
+class MeasurementChartButtons;
 class PeakListsPanel;
 class RunStrip;
 struct MeasurementContext;
@@ -25,12 +25,8 @@ struct MeasurementContext;
 class PeakListWindow : public QObject, public PeakListView {
     Q_OBJECT
   public:
-    PeakListWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists, MeasurementContext& m);
-
-    // The chart panel's (results) "Displ. Peaks" and "Clr Peaks", which the root hands over, and
-    // its "MaxFilter" box, which the evaluation reads.
-    void BindChartButtons(QAbstractButton& displayPeaks, QAbstractButton& clearPeaks,
-                          const QAbstractButton& maxFilter);
+    PeakListWindow(MainWindow& window, RunStrip& strip, PeakListsPanel& lists,
+                   MeasurementChartButtons& buttons, MeasurementContext& m);
 
     // ---- PeakListView -------------------------------------------------------------------------
     QString PeaksCaption() override;
@@ -54,8 +50,6 @@ class PeakListWindow : public QObject, public PeakListView {
     void ConnectLists();
     void ConnectButtons();
     void ShowChosenSet(int set);
-    QListWidget* PeakList(int set) const;
-    QListWidget* QuasiList(int set) const;
     // Runs a handler; nothing the engine throws leaves a slot.
     template <typename Handler>
     void Guarded(Handler handler);
@@ -63,14 +57,14 @@ class PeakListWindow : public QObject, public PeakListView {
     MainWindow& window_;
     RunStrip& strip_;
     PeakListsPanel& lists_;
+    MeasurementChartButtons& buttons_;
     MeasurementContext& m_;
-    const QAbstractButton* maxFilter_ = nullptr;  // CheckBox3 "MaxFilter" of the chart panel
-    QMenu* peakMenu_ = nullptr;                   // PopupMenu of ListBox1 / ListBox7
-    QMenu* quasiMenu_ = nullptr;                  // PopupMenu of ListBox2 / ListBox8
-    QAction* considerDrift_ = nullptr;            // Meassure1
-    QAction* ignoreDrift_ = nullptr;              // Measure21
-    QAction* savePeaks_ = nullptr;                // SavePeakstoFile1
-    QAction* saveQuasiPeaks_ = nullptr;           // SavetoFile2
+    QMenu* peakMenu_ = nullptr;          // PopupMenu of ListBox1 / ListBox7
+    QMenu* quasiMenu_ = nullptr;         // PopupMenu of ListBox2 / ListBox8
+    QAction* considerDrift_ = nullptr;   // Meassure1
+    QAction* ignoreDrift_ = nullptr;     // Measure21
+    QAction* savePeaks_ = nullptr;       // SavePeakstoFile1
+    QAction* saveQuasiPeaks_ = nullptr;  // SavetoFile2
     int busy_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "measurement/ui/project_grid_binding.h"
 #include "platform/widgets/ui/make_named.h"
 #include "platform/widgets/ui/value_list_editor.h"
 
@@ -21,6 +22,9 @@ ProjectGridStrip::ProjectGridStrip(const FilePickLists& files) {
     c_.popupFileList = MakeNamed<QListWidget>(nullptr, "FileListBox2");
     c_.popupFileList->hide();
     widgets_ = {c_.valueListEditor1, c_.reloadProjectFiles, c_.resize, c_.copyClipboard, c_.popupFileList};
+    connect(c_.reloadProjectFiles, &QPushButton::clicked, this, &ProjectGridStrip::ReloadProjectFilesClicked);
+    connect(c_.resize, &QPushButton::clicked, this, &ProjectGridStrip::ResizeClicked);
+    connect(c_.copyClipboard, &QPushButton::clicked, this, &ProjectGridStrip::CopyClipboardClicked);
 }
 
 ProjectGridStrip::~ProjectGridStrip() {
@@ -39,6 +43,15 @@ std::array<QWidget*, 3> ProjectGridStrip::Buttons() const {
 
 QWidget* ProjectGridStrip::FileList() const {
     return c_.popupFileList;
+}
+
+ProjectGridBinding* ProjectGridStrip::Bind(Projects& projects, CoreContext& core,
+                                           InstrumentContext& instruments) {
+    return new ProjectGridBinding(*c_.valueListEditor1, *c_.popupFileList, projects, core, instruments);
+}
+
+void ProjectGridStrip::SetGridEnabled(bool enabled) {
+    c_.valueListEditor1->setEnabled(enabled);
 }
 
 void ProjectGridStrip::ShowRealTimeRows(bool visible) {

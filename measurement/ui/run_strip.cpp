@@ -1,5 +1,6 @@
 #include "measurement/ui/run_strip.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -8,11 +9,15 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
+
+#include <algorithm>
 
 #include "core/core_context.h"
 #include "core/startup.h"
 #include "core/ui/main_window_widgets.h"
+#include "measurement/segment_tables.h"
 
 namespace quorvel {
 
@@ -32,6 +37,12 @@ QGroupBox* MakeGroup(const char* name, const QString& caption) {
     return MakeNamed<QGroupBox>(nullptr, name, caption);
 }
 
+// Ticks a box or chooses a radio button without the click's handlers.
+void SetTicked(QAbstractButton* box, bool ticked) {
+    const QSignalBlocker block(box);
+    box->setChecked(ticked);
+}
+
 QPushButton* MakeRunButton(const char* name, QStyle::StandardPixmap icon, const QString& hint) {
     auto* button = MakeNamed<QPushButton>(nullptr, name);
     button->setIcon(button->style()->standardIcon(icon));
@@ -47,6 +58,8 @@ RunStrip::RunStrip(CoreContext& core) {
     Build();
     ApplyRunBoxFonts();
     ApplyStartState(core);
+    ConnectControls();
+    FollowSetChoice();
     // A run starting or ending changes the three buttons; the Options window follows them.
     for (QWidget* button :
          {static_cast<QWidget*>(c_.play), static_cast<QWidget*>(c_.pause), static_cast<QWidget*>(c_.stop)})
@@ -61,6 +74,61 @@ RunStrip::~RunStrip() {
 
 std::array<QWidget*, 3> RunStrip::SegmentLists() const {
     return {c_.segments, c_.segmentList1, c_.segmentList2};
+}
+
+void RunStrip::ConnectControls() {
+    // Each click as its signal; the program's own ticks (setChecked) are not clicks.
+    const auto forward = [this](QAbstractButton* button, void (RunStrip::*clicked)()) {
+        connect(button, &QAbstractButton::clicked, this, clicked);
+    };
+    const auto forwardTick = [this](QAbstractButton* button, void (RunStrip::*clicked)(bool)) {
+        connect(button, &QAbstractButton::clicked, this, clicked);
+    };
+    forward(c_.play, &RunStrip::PlayClicked);
+    forward(c_.stop, &RunStrip::StopClicked);
+    forward(c_.pause, &RunStrip::PauseClicked);
+    forwardTick(c_.repeatRun, &RunStrip::RepeatClicked);
+    forwardTick(c_.maxHold, &RunStrip::MaxHoldClicked);
+    forwardTick(c_.runBothSets, &RunStrip::RunBothSetsClicked);
+    forwardTick(c_.prescan, &RunStrip::PrescanClicked);
+    forward(c_.refLevelDown, &RunStrip::ReferenceLevelDownClicked);
+    forward(c_.refLevelUp, &RunStrip::ReferenceLevelUpClicked);
+    forward(c_.preampSeg, &RunStrip::PreampSegmentClicked);
+    forward(c_.preampOn, &RunStrip::PreampOnClicked);
+    forward(c_.preampOff, &RunStrip::PreampOffClicked);
+    forward(c_.vbwAuto, &RunStrip::VbwAutoClicked);
+    forward(c_.vbwOneToThree, &RunStrip::VbwOneToThreeClicked);
+    forwardTick(c_.trackingOn, &RunStrip::TrackingGeneratorClicked);
+    forwardTick(c_.faderCompensation, &RunStrip::FaderCompensationClicked);
+    forward(c_.zeroSpan, &RunStrip::ZeroSpanClicked);
+}
+
+void RunStrip::FollowSetChoice() {
+    // Only the chosen set's segment list shows, and it can be ticked only while "Segm." is.
+    const auto follow = [this] {
+        const bool on = c_.segments->isChecked();
+        const bool set1 = c_.set1Radio->isChecked();
+        c_.segmentList1->setEnabled(on && set1);
+        c_.segmentList2->setEnabled(on && !set1);
+        c_.segmentList1->setVisible(set1);
+        c_.segmentList2->setVisible(!set1);
+    };
+    connect(c_.segments, &QCheckBox::toggled, this, [this, follow](bool on) {
+        follow();
+        emit SegmentsToggled(on);
+    });
+    // Choosing Set2 unticks "Set1" first, with "Set2" already ticked: the choice is whole then.
+    connect(c_.set1Radio, &QRadioButton::toggled, this, [this, follow](bool set1) {
+        follow();
+        emit ChosenSetChanged(set1 ? 1 : 2);
+    });
+    // "ND" and "D": ticking one unticks the other.
+    connect(c_.remeasureNoDrift, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) SetTicked(c_.remeasureDrift, false);
+    });
+    connect(c_.remeasureDrift, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) SetTicked(c_.remeasureNoDrift, false);
+    });
 }
 
 void RunStrip::Build() {
@@ -264,10 +332,165 @@ bool RunStrip::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+// ---- The set choice -------------------------------------------------------------------------------
+
+int RunStrip::ChosenSet() const {
+    return c_.set2Radio->isChecked() ? 2 : 1;
+}
+
+void RunStrip::ChooseSet(int set) {
+    (set == 1 ? c_.set1Radio : c_.set2Radio)->setChecked(true);
+}
+
+void RunStrip::SetSetChoiceEnabled(bool enabled) {
+    c_.measureSet->setEnabled(enabled);
+    c_.refLevGroup->setEnabled(enabled);
+}
+
+// ---- Play, Pause, Stop and the run boxes ---------------------------------------------------------
+
+void RunStrip::SetPauseEnabled(bool enabled) {
+    c_.pause->setEnabled(enabled);
+}
+void RunStrip::SetStopEnabled(bool enabled) {
+    c_.stop->setEnabled(enabled);
+}
+
+void RunStrip::SetPlayLook(const QString& hint, int image) {
+    if (!hint.isEmpty()) c_.play->setToolTip(hint);
+    c_.play->setProperty("imageIndex", image);
+}
+
+void RunStrip::SetRunBoxesEnabled(bool enabled) {
+    for (QCheckBox* box : {c_.runBothSets, c_.remeasureNoDrift, c_.remeasureDrift, c_.repeatRun, c_.maxHold})
+        box->setEnabled(enabled);
+}
+
+bool RunStrip::RunBothSetsTicked() const {
+    return c_.runBothSets->isChecked();
+}
+void RunStrip::SetRunBothSetsTicked(bool ticked) {
+    SetTicked(c_.runBothSets, ticked);
+}
+void RunStrip::SetRepeatTicked(bool ticked) {
+    SetTicked(c_.repeatRun, ticked);
+}
+bool RunStrip::RemeasureNoDriftTicked() const {
+    return c_.remeasureNoDrift->isChecked();
+}
+bool RunStrip::RemeasureDriftTicked() const {
+    return c_.remeasureDrift->isChecked();
+}
+bool RunStrip::ZeroSpanTicked() const {
+    return c_.zeroSpan->isChecked();
+}
+
+bool RunStrip::FaderCompensationTicked() const {
+    return c_.faderCompensation->isChecked();
+}
+void RunStrip::SetFaderCompensation(bool ticked, bool enabled) {
+    SetTicked(c_.faderCompensation, ticked);
+    c_.faderCompensation->setEnabled(enabled);
+}
+void RunStrip::SetFaderCompensationEnabled(bool enabled) {
+    c_.faderCompensation->setEnabled(enabled);
+}
+
+// ---- Times, progress, pre-scan, tracking generator -----------------------------------------------
+
+void RunStrip::SetPassCounterText(const QString& text) {
+    c_.passCounter->setText(text);
+}
+void RunStrip::SetEstimatedTimeText(const QString& text) {
+    c_.estimatedTime->setText(text);
+}
+
+void RunStrip::ResetProgress(int maximum, int step) {
+    c_.progressBar1->setRange(0, std::max(0, maximum));
+    c_.progressBar1->setValue(0);
+    progressStep_ = step;
+}
+
+void RunStrip::StepProgress() {
+    QProgressBar* bar = c_.progressBar1;
+    bar->setValue(std::min(bar->maximum(), bar->value() + progressStep_));
+}
+
+bool RunStrip::PrescanTicked() const {
+    return c_.prescan->isChecked();
+}
+
+void RunStrip::SetPrescanBox(bool ticked, bool enabled, bool groupVisible) {
+    SetTicked(c_.prescan, ticked);
+    c_.prescan->setEnabled(enabled);
+    c_.prescanGroup->setVisible(groupVisible);
+}
+
+QString RunStrip::PrescanRateText() const {
+    return c_.prescanRate->text();
+}
+void RunStrip::SetPrescanRateText(const QString& text) {
+    if (c_.prescanRate->text() != text) c_.prescanRate->setText(text);
+}
+void RunStrip::SetPrescanRateEnabled(bool enabled) {
+    c_.prescanRate->setEnabled(enabled);
+}
+
+bool RunStrip::TrackingGeneratorTicked() const {
+    return c_.trackingOn->isChecked();
+}
+QString RunStrip::TrackingLevelText() const {
+    return c_.trackingLevel->text();
+}
+void RunStrip::SetTrackingLevel(const QString& text, bool enabled) {
+    c_.trackingLevel->setText(text);
+    c_.trackingLevel->setEnabled(enabled);
+}
+
+// ---- "Segm." and the segment lists ---------------------------------------------------------------
+
+bool RunStrip::SegmentsTicked() const {
+    return c_.segments->isChecked();
+}
+
+void RunStrip::ShowSegmentChecks(SegmentCheckList& set1, SegmentCheckList& set2) {
+    BindCheckList(set1, *c_.segmentList1);
+    BindCheckList(set2, *c_.segmentList2);
+}
+
+void RunStrip::BindCheckList(SegmentCheckList& model, QListWidget& list) {
+    const auto show = [&model, &list] {
+        const QSignalBlocker block(&list);
+        if (list.count() == model.Count()) {
+            // The same entries: only the ticks change (also during a click on one of them).
+            for (int i = 0; i < list.count(); ++i) {
+                list.item(i)->setText(model.Text(i));
+                list.item(i)->setCheckState(model.Ticked(i) ? Qt::Checked : Qt::Unchecked);
+            }
+            return;
+        }
+        list.clear();
+        for (const SegmentCheckList::Item& entry : model.Items()) {
+            auto* item = new QListWidgetItem(entry.text, &list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(entry.ticked ? Qt::Checked : Qt::Unchecked);
+        }
+        // Whether the list can be used follows "Segm.", not its entries.
+    };
+    // Both connections go with the list.
+    connect(&model, &SegmentCheckList::Changed, &list, show);
+    connect(&list, &QListWidget::itemChanged, &list, [&model, &list](QListWidgetItem* item) {
+        // "all" and the segments follow each other; the list shows the result.
+        model.ClickCheck(list.row(item), item->checkState() == Qt::Checked);
+    });
+}
+
 // ---- RunStripLink -------------------------------------------------------------------------------
 
 bool RunStrip::PlayEnabled() {
-    return c_.play->isEnabled();
+    // Play's own state: a mode window's cover disables the whole client area, which says nothing
+    // about a run.
+    return c_.play->isEnabledTo(strip_);
 }
 void RunStrip::SetPlayEnabled(bool enabled) {
     c_.play->setEnabled(enabled);

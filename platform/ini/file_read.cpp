@@ -1,5 +1,6 @@
 #include "platform/ini/file_read.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -161,6 +162,19 @@ bool ExistsButNotRegular(const QString& path) {
 }
 
 #endif
+
+bool LinkLeavesFolder(const QString& path, const QString& folder) {
+    if (!QFileInfo(path).isSymLink()) return false;
+    // The real path of the target, every link resolved; empty when the target is missing.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString bound = QDir(folder).canonicalPath();
+    if (target.isEmpty() || bound.isEmpty()) return true;
+    return !target.startsWith(bound.endsWith(QLatin1Char('/')) ? bound : bound + QLatin1Char('/'));
+}
+
+QString LinkRefusalText(const QString& folder) {
+    return QStringLiteral("a link whose target is missing or outside ") + QDir::toNativeSeparators(folder);
+}
 
 FileReadStatus OpenRegularFile(QFile& file, QIODevice::OpenMode extraMode) {
     // Looked at before the open: opening a FIFO waits until someone writes into it.

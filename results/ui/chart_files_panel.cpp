@@ -2,14 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QUrl>
 
 #include "core/ui/main_window.h"
@@ -52,7 +50,7 @@ ChartFilesPanel::ChartFilesPanel(MainWindow& window, RunStrip& runStrip, ChartPa
         if (QAction* entry = window_.MenuAction(QString::fromLatin1(name)))
             connect(entry, &QAction::triggered, this, handler);
     const ChartPanelControls& p = panel_.Controls();
-    connect(grid.Controls().reloadProjectFiles, &QPushButton::clicked, this,
+    connect(&grid, &ProjectGridStrip::ReloadProjectFilesClicked, this,
             [this] { files_.ReloadProjectFiles(); });
     for (size_t i = 0; i < p.fileNameLabels.size(); ++i) {
         watchedLabels_[i] = p.fileNameLabels[i];
@@ -97,7 +95,7 @@ void ChartFilesPanel::SetLabelBold(FileLabel bold) {
 }
 
 void ChartFilesPanel::SetFaderCompensationEnabled(bool enabled) {
-    runStrip_.Controls().faderCompensation->setEnabled(enabled);
+    runStrip_.SetFaderCompensationEnabled(enabled);
 }
 
 void ChartFilesPanel::SetBusy(bool busy) {

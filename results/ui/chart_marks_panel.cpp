@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "core/colour_settings.h"
 #include "core/core_context.h"
@@ -71,10 +70,7 @@ ChartMarksPanel::~ChartMarksPanel() {
 }
 
 int ChartMarksPanel::ActiveSet() const {
-    const RunStripControls& c = ctx_.runStrip.Controls();
-    if (c.set1Radio->isChecked()) return 1;
-    if (c.set2Radio->isChecked()) return 2;
-    return 0;
+    return ctx_.runStrip.ChosenSet();
 }
 
 bool ChartMarksPanel::Magnifying() const {
@@ -252,7 +248,8 @@ void ChartMarksPanel::ConnectMarkerTab() {
     for (QCheckBox* show : {p.markerShow, p.markerShowOther})
         connect(show, &QCheckBox::clicked, this, [this] { Repaint(); });
     // The active set's "show" box stands in the place of the other.
-    connect(ctx_.runStrip.Controls().set1Radio, &QRadioButton::toggled, this, [this](bool set1) {
+    connect(&ctx_.runStrip, &RunStrip::ChosenSetChanged, this, [this](int set) {
+        const bool set1 = set == 1;
         const ChartPanelControls& p = ctx_.panel.Controls();
         p.markerShow->setVisible(set1);
         p.markerShowOther->setVisible(!set1);

@@ -23,6 +23,8 @@
 #include "core/core_context.h"
 #include "core/layout_rules.h"
 #include "core/ui/main_window_widgets.h"
+#include "measurement/ui/measurement_chart_buttons.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/flow_layout.h"
@@ -196,11 +198,11 @@ void ShowSeries(ChartModel& chart, const ViewBox& box, bool on) {
 
 }  // namespace
 
-ChartPanel::ChartPanel(CoreContext& core, ChartModel& chart, const QAbstractButton& set2) {
-    Build(core, chart);
+ChartPanel::ChartPanel(CoreContext& core, ChartModel& chart, const RunStrip& runStrip,
+                       const MeasurementChartButtons& measurement) {
+    Build(core, chart, measurement);
     BuildViewGroup(chart);
-    BuildMarkerTab(chart, set2);
-    BuildFaderTab();
+    BuildMarkerTab(chart, runStrip);
     BuildMathTab();
     BuildLabelsTab();
     mathTab_ = c_.mathTab;
@@ -208,7 +210,6 @@ ChartPanel::ChartPanel(CoreContext& core, ChartModel& chart, const QAbstractButt
     markerTab_ = c_.markerTab;
     panel_ = c_.panel1;
     viewGroup_ = c_.viewGroup;
-    faderTab_ = c_.faderTab;
     ApplyStartState(core);
     ApplyViewBoxes(core, chart);
 }
@@ -218,7 +219,6 @@ ChartPanel::~ChartPanel() {
     delete panel_;
     delete viewGroup_;
     delete markerTab_;
-    delete faderTab_;
     delete mathTab_;
     delete labelsTab_;
 }
@@ -256,11 +256,11 @@ void ChartPanel::BuildLabelsTab() {
     grid->setColumnStretch(2, 1);
 }
 
-void ChartPanel::BuildMarkerTab(const ChartModel& chart, const QAbstractButton& set2) {
+void ChartPanel::BuildMarkerTab(const ChartModel& chart, const RunStrip& runStrip) {
     // The frame takes the colour of the set chosen with the "Set1"/"Set2" radio buttons.
-    auto* tab = new MarkerTabSheet([&chart, &set2] {
+    auto* tab = new MarkerTabSheet([&chart, &runStrip] {
         const ChartColours& c = chart.Colours();
-        return set2.isChecked() ? c.Set2 : c.Set1;
+        return runStrip.ChosenSet() == 2 ? c.Set2 : c.Set1;
     });
     tab->setObjectName(QStringLiteral("TabSheet1"));
     c_.markerTab = tab;
@@ -313,20 +313,7 @@ void ChartPanel::BuildMarkerTab(const ChartModel& chart, const QAbstractButton& 
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
     tab->SetFrameBottomControl(c_.clearDelta);
-    connect(&set2, &QAbstractButton::toggled, tab, [tab] { tab->update(); });
-}
-
-void ChartPanel::BuildFaderTab() {
-    c_.faderTab = MakeNamed<QWidget>(nullptr, "TabSheet2");
-    auto* grid = new QGridLayout(c_.faderTab);
-    c_.fade = MakeNamed<QCheckBox>(nullptr, "CheckBox36", QStringLiteral("fade"));
-    c_.clearFade = MakeNamed<QCheckBox>(nullptr, "CheckBox38", QStringLiteral("clr"));
-    c_.clearLastFade = MakeNamed<QPushButton>(nullptr, "Button14", QStringLiteral("clear last"));
-    grid->addWidget(c_.fade, 0, 0);
-    grid->addWidget(c_.clearFade, 1, 0);
-    grid->addWidget(c_.clearLastFade, 2, 0);
-    grid->setRowStretch(3, 1);
-    grid->setColumnStretch(1, 1);
+    connect(&runStrip, &RunStrip::ChosenSetChanged, tab, [tab] { tab->update(); });
 }
 
 void ChartPanel::BuildViewGroup(ChartModel& chart) {
@@ -388,7 +375,7 @@ void ChartPanel::ApplyViewBoxes(CoreContext& core, ChartModel& chart) {
             [&chart](bool on) { chart.Series(ChartRole::Math).SetActive(on); });
 }
 
-void ChartPanel::Build(CoreContext& core, ChartModel& chart) {
+void ChartPanel::Build(CoreContext& core, ChartModel& chart, const MeasurementChartButtons& measurement) {
     c_.panel1 = MakeNamed<QWidget>(nullptr, "Panel1");
     auto* column = new QVBoxLayout(c_.panel1);
     column->setContentsMargins(0, 0, 0, 0);
@@ -476,6 +463,8 @@ void ChartPanel::Build(CoreContext& core, ChartModel& chart) {
     // wraps where the chart panel is narrower than the row.
     auto* row = MakeNamed<FlowRow>(nullptr, "ChartButtons", 0, 1);
     FlowLayout* buttons = &row->Flow();
+    // The measurement's "Clr Zero", "Displ. Peaks" and "Clr Peaks" stand after "Clr All", its
+    // "MaxFilter" first among the switches.
     const struct {
         QPushButton* ChartPanelControls::*control;
         const char* name;
@@ -485,24 +474,26 @@ void ChartPanel::Build(CoreContext& core, ChartModel& chart) {
         {&ChartPanelControls::clearChart, "Button12", "Clr Chart"},
         {&ChartPanelControls::clearTraces, "Button13", "Clr Traces"},
         {&ChartPanelControls::clearAll, "Button4", "Clr All"},
-        {&ChartPanelControls::clearZero, "Button23", "Clr Zero"},
-        {&ChartPanelControls::displayPeaks, "Button8", "Displ. Peaks"},
-        {&ChartPanelControls::clearPeaks, "Button6", "Clr Peaks"},
+        {nullptr, nullptr, nullptr},
         {&ChartPanelControls::clearHarmonics, "Button25", "Clr Harm."},
         {&ChartPanelControls::restoreGrid, "Button7", "restore printgrid"},
     };
     for (const auto& b : kButtons) {
+        if (b.control == nullptr) {
+            for (QWidget* button : measurement.RowButtons()) buttons->addWidget(button);
+            continue;
+        }
         c_.*b.control = MakeNamed<mw::FittedButton>(nullptr, b.name, QString::fromLatin1(b.caption));
         buttons->addWidget(c_.*b.control);
     }
     c_.restoreGrid->setVisible(core.state.DeveloperMode);
     buttons->AddGap(20);
+    buttons->addWidget(measurement.MaxFilterBox());
     const struct {
         QCheckBox* ChartPanelControls::*control;
         const char* name;
         const char* caption;
     } kBoxes[] = {
-        {&ChartPanelControls::maxFilter, "CheckBox3", "MaxFilter"},
         {&ChartPanelControls::harmonics, "CheckBox20", "Harm."},
         {&ChartPanelControls::magnify, "CheckBox23", "Magnify"},
         {&ChartPanelControls::showPeakNumbers, "CheckBox15", "Show Pk#"},
@@ -516,6 +507,7 @@ void ChartPanel::Build(CoreContext& core, ChartModel& chart) {
         c_.*b.control = MakeNamed<mw::FittedCheckBox>(nullptr, b.name, QString::fromLatin1(b.caption));
         buttons->addWidget(c_.*b.control);
     }
+    connect(c_.snap, &QCheckBox::toggled, this, &ChartPanel::SnapToggled);
     column->addWidget(row);
 }
 
@@ -528,9 +520,6 @@ void ChartPanel::ApplyStartState(CoreContext& core) {
         {&ChartPanelControls::clearChart, "clear set1 set2 zero peaks"},
         {&ChartPanelControls::clearTraces, "clear trace1 trace2 trace3"},
         {&ChartPanelControls::clearAll, "clear margin cable lisn amp ant set1 set2 traces peaks marker"},
-        {&ChartPanelControls::clearZero, "clear zero compensation"},
-        {&ChartPanelControls::displayPeaks, "recalculate peaks"},
-        {&ChartPanelControls::clearPeaks, "clear peaks"},
         {&ChartPanelControls::clearHarmonics, "clear harmonic lines"},
     };
     for (const auto& h : kHints) (c_.*h.control)->setToolTip(QString::fromLatin1(h.hint));
@@ -585,6 +574,17 @@ void ChartPanel::ShowLongFileNames(bool on) {
     fileNames_->setVerticalSpacing(on ? kLongFileNameGap : fileNamesSpacing_);
     // The labels take their places at once, not at the next layout pass of the event loop.
     c_.panel1->layout()->activate();
+}
+
+void ChartPanel::SetUnitBoxesVisible(bool visible) {
+    for (QCheckBox* box : {c_.unitDbm, c_.unitDbpw, c_.unitDbuv}) box->setVisible(visible);
+}
+
+bool ChartPanel::ViewBoxTicked(LegendBox box) const {
+    const QCheckBox* boxes[] = {nullptr,     c_.viewSet1, c_.viewSet2, c_.viewRaw1, c_.viewRaw2, c_.viewCor,
+                                c_.viewT1S1, c_.viewT1S2, c_.viewT2S1, c_.viewT2S2, c_.viewT3S1, c_.viewT3S2};
+    const QCheckBox* b = boxes[static_cast<int>(box)];
+    return b != nullptr && b->isChecked();
 }
 
 bool ChartPanel::SnapTicked() {

@@ -3,8 +3,9 @@
 // The chart panel (Panel1) of the main window, which the results layer builds and app/ places
 // (MainWindow::PlaceArea): the cursor read-outs and the file names above the chart, the chart
 // (Chart1) with its unit and axis boxes and the frequency axis' arrows, and the row of chart
-// buttons and switches below it. The chart's behaviour (results/ui/main_chart.h,
-// chart_marks_panel.h) and the peak lists bind them.
+// buttons and switches below it (with the measurement's, which measurement/ui builds and binds).
+// The chart's behaviour (results/ui/main_chart.h, chart_marks_panel.h, chart_files_panel.h)
+// binds the controls; the other windows use the accessors and signals.
 
 #include <QObject>
 #include <QPointer>
@@ -13,8 +14,8 @@
 #include <array>
 
 #include "core/chart_panel_link.h"
+#include "results/report_layout.h"
 
-class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -27,11 +28,18 @@ class QWidget;
 
 namespace quorvel {
 
+class ChartFilesPanel;
+class ChartMarksPanel;
 class ChartModel;
 class ChartWidget;
+class MainChart;
+class MeasurementChartButtons;
+class RunStrip;
 struct CoreContext;
 
-// The panel's controls, each with its objectName beside it.
+// The panel's controls, each with its objectName beside it. Only the panel and the classes that
+// give them their behaviour (its friends below) reach them; its other neighbours use its
+// accessors and signals.
 struct ChartPanelControls {
     QWidget* panel1 = nullptr;              // Panel1
     ChartWidget* chart1 = nullptr;          // Chart1
@@ -46,9 +54,6 @@ struct ChartPanelControls {
     QPushButton* clearChart = nullptr;      // Button12
     QPushButton* clearTraces = nullptr;     // Button13
     QPushButton* clearAll = nullptr;        // Button4
-    QPushButton* clearZero = nullptr;       // Button23
-    QPushButton* displayPeaks = nullptr;    // Button8
-    QPushButton* clearPeaks = nullptr;      // Button6
     QPushButton* clearHarmonics = nullptr;  // Button25
     QPushButton* restoreGrid = nullptr;     // Button7 "restore printgrid", developer mode only
     QCheckBox* segInfo = nullptr;           // CheckBox51
@@ -65,7 +70,6 @@ struct ChartPanelControls {
     QCheckBox* harmonics = nullptr;         // CheckBox20 "Harm."
     QCheckBox* magnify = nullptr;           // CheckBox23 "Magnify"
     QCheckBox* showPeakNumbers = nullptr;   // CheckBox15 "Show Pk#"
-    QCheckBox* maxFilter = nullptr;         // CheckBox3 "MaxFilter"
     // The file names of the chart and the reference traces above the chart: Label1 "Chart:",
     // Label7 "Trace1:", Label9 "Trace2:", Label10 "Trace3:".
     std::array<QLabel*, 4> fileNameLabels{};
@@ -114,12 +118,6 @@ struct ChartPanelControls {
     QPushButton* timeStamp = nullptr;    // Button21 "TimeStamp"
     QPushButton* projStamp = nullptr;    // Button22 "ProjStamp"
     QPushButton* clearLabels = nullptr;  // Button20 "Clear all"
-
-    // The fader page of the right-hand panel's page control.
-    QWidget* faderTab = nullptr;           // TabSheet2 "Fader"
-    QCheckBox* fade = nullptr;             // CheckBox36 "fade"
-    QCheckBox* clearFade = nullptr;        // CheckBox38 "clr"
-    QPushButton* clearLastFade = nullptr;  // Button14 "clear last"
 };
 
 // Where a file-name label sits above the chart: its cell in the grid of the four labels and its
@@ -136,8 +134,10 @@ class ChartPanel : public QObject, public ChartPanelLink {
     Q_OBJECT
   public:
     // Makes the panel with its start state and that of the stored settings (read before); the
-    // marker page's frame takes the colour of the set `set2` (the run strip's "Set2") chooses.
-    ChartPanel(CoreContext& core, ChartModel& chart, const QAbstractButton& set2);
+    // marker page's frame takes the colour of the set the run strip chooses. The measurement's
+    // buttons and "MaxFilter" take their places in the row under the chart.
+    ChartPanel(CoreContext& core, ChartModel& chart, const RunStrip& runStrip,
+               const MeasurementChartButtons& measurement);
     // The panel goes with the main window that holds it; one never placed goes here.
     ~ChartPanel() override;
 
@@ -145,10 +145,15 @@ class ChartPanel : public QObject, public ChartPanelLink {
     QWidget* Widget() const { return c_.panel1; }
     QGroupBox* ViewGroup() const { return c_.viewGroup; }
     QWidget* MarkerTab() const { return c_.markerTab; }
-    QWidget* FaderTab() const { return c_.faderTab; }
     QWidget* MathTab() const { return c_.mathTab; }
     QWidget* LabelsTab() const { return c_.labelsTab; }
-    const ChartPanelControls& Controls() const { return c_; }
+    // Chart1, the chart the frame's colours and the windows that draw reach.
+    ChartWidget* Chart() const { return c_.chart1; }
+
+    // The unit boxes ("dBm", "dBpW", "dBuV"), which the table editor hides while it is open.
+    void SetUnitBoxesVisible(bool visible);
+    // The view box of a legend row of the printed report ticked (false for LegendBox::None).
+    bool ViewBoxTicked(LegendBox box) const;
 
     // Where the construction placed the file-name labels, which the long file names leave and
     // come back to.
@@ -166,11 +171,21 @@ class ChartPanel : public QObject, public ChartPanelLink {
     void DrawMarkerTabFrame() override;
     void RedrawVLine() override;
 
+  signals:
+    // "Snap" was ticked or unticked.
+    void SnapToggled(bool ticked);
+
   private:
-    void Build(CoreContext& core, ChartModel& chart);
+    // The chart's behaviour (MainChart), its marks, labels and trace arithmetic (ChartMarksPanel)
+    // and its file labels (ChartFilesPanel) are bound to the controls themselves.
+    friend class MainChart;
+    friend class ChartMarksPanel;
+    friend class ChartFilesPanel;
+    const ChartPanelControls& Controls() const { return c_; }
+
+    void Build(CoreContext& core, ChartModel& chart, const MeasurementChartButtons& measurement);
     void BuildViewGroup(ChartModel& chart);
-    void BuildMarkerTab(const ChartModel& chart, const QAbstractButton& set2);
-    void BuildFaderTab();
+    void BuildMarkerTab(const ChartModel& chart, const RunStrip& runStrip);
     void BuildMathTab();
     void BuildLabelsTab();
     void ApplyStartState(CoreContext& core);
@@ -180,7 +195,6 @@ class ChartPanel : public QObject, public ChartPanelLink {
     QPointer<QWidget> panel_;
     QPointer<QWidget> viewGroup_;
     QPointer<QWidget> markerTab_;
-    QPointer<QWidget> faderTab_;
     QPointer<QWidget> mathTab_;
     QPointer<QWidget> labelsTab_;
     QGridLayout* fileNames_ = nullptr;  // the four file-name labels

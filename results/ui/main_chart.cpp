@@ -8,12 +8,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRubberBand>
 #include <QShortcut>
 #include <QStyle>
@@ -29,6 +27,7 @@
 #include "core/ui/main_window.h"
 #include "datafiles/editor_state.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/measurement_chart_buttons.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/widgets/ui/make_named.h"
@@ -274,7 +273,7 @@ void MainChart::WithHourglass(const std::function<void()>& work) {
 
 void MainChart::UndoZoomClicked() {
     // So the undo that follows does not bring back a fade's view.
-    ctx_.panel.Controls().fade->setChecked(false);
+    ctx_.measurementButtons.SetFadeTicked(false);
     const ValueListModel& rows = ctx_.projectRows;
     // By the keys as the grid shows them: a language translates them.
     const ProjectRowKeys& keys = ctx_.core.rowKeys;
@@ -352,29 +351,15 @@ void MainChart::ClearAll() {
 // ---- Segment lists and keys --------------------------------------------------------------------
 
 void MainChart::ConnectSegmentLists() {
-    QCheckBox* segments = ctx_.runStrip.Controls().segments;
-    QRadioButton* set1 = ctx_.runStrip.Controls().set1Radio;
-    const auto follow = [this] {
-        const RunStripControls& run = ctx_.runStrip.Controls();
-        const bool on = run.segments->isChecked();
-        const bool set1 = run.set1Radio->isChecked();
-        // Only the chosen set's list can be ticked, and only while "Segm." is.
-        run.segmentList1->setEnabled(on && set1);
-        run.segmentList2->setEnabled(on && !set1);
-        run.segmentList1->setVisible(set1);
-        run.segmentList2->setVisible(!set1);
-    };
-    connect(segments, &QCheckBox::toggled, this, follow);
-    connect(set1, &QRadioButton::toggled, this, follow);
     // The segment borders of the chosen set, while "Segm." is ticked.
     const auto borders = [this] {
-        const bool on = ctx_.runStrip.Controls().segments->isChecked();
-        const bool set1 = ctx_.runStrip.Controls().set1Radio->isChecked();
+        const bool on = ctx_.runStrip.SegmentsTicked();
+        const bool set1 = ctx_.runStrip.ChosenSet() == 1;
         ctx_.chart.Series(ChartRole::SegSet1).SetActive(on && set1);
         ctx_.chart.Series(ChartRole::SegSet2).SetActive(on && !set1);
     };
-    connect(segments, &QCheckBox::toggled, this, borders);
-    connect(set1, &QRadioButton::toggled, this, borders);
+    connect(&ctx_.runStrip, &RunStrip::SegmentsToggled, this, borders);
+    connect(&ctx_.runStrip, &RunStrip::ChosenSetChanged, this, borders);
     borders();
 }
 
@@ -549,10 +534,10 @@ void MainChart::OnMouseRelease(QMouseEvent* event) {
 ZoomInput MainChart::CurrentZoomInput() const {
     const ChartPanelControls& p = ctx_.panel.Controls();
     ZoomInput input;
-    input.set = ctx_.runStrip.Controls().set2Radio->isChecked() ? 2 : 1;
-    input.fader = p.fade->isChecked()        ? FaderMode::Fade
-                  : p.clearFade->isChecked() ? FaderMode::Clear
-                                             : FaderMode::Off;
+    input.set = ctx_.runStrip.ChosenSet();
+    input.fader = ctx_.measurementButtons.FadeTicked()        ? FaderMode::Fade
+                  : ctx_.measurementButtons.ClearFadeTicked() ? FaderMode::Clear
+                                                              : FaderMode::Off;
     input.zoomY = p.zoomY->isChecked();
     input.atMouseDown = atMouseDown_;
     return input;
@@ -631,7 +616,7 @@ void MainChart::FillScene(OverlayScene& s) const {
     s.set2Shown = p.viewSet2->isChecked();
     s.set1MarkersShown = p.markerShow ? p.markerShow->isChecked() : true;
     s.set2MarkersShown = p.markerShowOther ? p.markerShowOther->isChecked() : true;
-    s.chosenSet = ctx_.runStrip.Controls().set2Radio->isChecked() ? 2 : 1;
+    s.chosenSet = ctx_.runStrip.ChosenSet();
     s.unitTicked = {p.unitDbuv->isChecked(), p.unitDbpw->isChecked(), p.unitDbm->isChecked()};
     s.leftEdgeTicked = p.edgeLeft->isChecked();
     s.rightEdgeTicked = p.edgeRight->isChecked();

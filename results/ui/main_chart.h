@@ -35,6 +35,7 @@ class ChartWidget;
 class FrequencyTicker;
 class LevelTicker;
 class MainWindow;
+class MeasurementChartButtons;
 class RunStrip;
 class ChartPanel;
 class ValueListModel;
@@ -44,9 +45,10 @@ struct EditorState;
 
 struct MainChartContext {
     MainWindow& window;
-    RunStrip& runStrip;           // the set choice, the segment lists' visibility
-    ChartPanel& panel;            // the chart, its read-outs, boxes and buttons
-    ValueListModel& projectRows;  // the project grid's rows: the chart's range, the file rows
+    RunStrip& runStrip;                           // the set choice, "Segm."
+    ChartPanel& panel;                            // the chart, its read-outs, boxes and buttons
+    MeasurementChartButtons& measurementButtons;  // the fader's "fade" and "clr"
+    ValueListModel& projectRows;                  // the project grid's rows: the chart's range, the file rows
     CoreContext& core;
     ChartModel& chart;
     ChartDisplayState& display;

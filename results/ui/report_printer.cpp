@@ -3,7 +3,6 @@
 #include <qcustomplot.h>
 #include <QApplication>
 #include <QBuffer>
-#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -111,13 +110,6 @@ void DrawOp(QCPPainter& painter, const ReportOp& op, ChartWidget* chart) {
     }
 }
 
-bool LegendBoxTicked(const ChartPanelControls& c, LegendBox box) {
-    const QCheckBox* boxes[] = {nullptr,    c.viewSet1, c.viewSet2, c.viewRaw1, c.viewRaw2, c.viewCor,
-                                c.viewT1S1, c.viewT1S2, c.viewT2S1, c.viewT2S2, c.viewT3S1, c.viewT3S2};
-    const QCheckBox* b = boxes[static_cast<int>(box)];
-    return b != nullptr && b->isChecked();
-}
-
 }  // namespace
 
 QRect ReportOpBounds(const ReportOp& op, const QPaintDevice& device) {
@@ -219,13 +211,12 @@ ReportInputs ReportPrinter::GatherInputs(int W, int H, int dpi) const {
         widest = std::max(widest, screenFont.horizontalAdvance(ctx_.items.Item(n).caption));
     const QScreen* screen = QGuiApplication::primaryScreen();
     in.headerColumn0 = HeaderColumn0Width(widest, screen ? screen->logicalDotsPerInch() : 96.0);
-    const ChartPanelControls& c = ctx_.panel.Controls();
     for (const LegendRow& row : kLegendTable) {
         LegendCandidate entry;
         entry.name = QString::fromLatin1(row.name);
         entry.colour = SeriesColour(ctx_.chart, row.series);
         entry.noBox = row.box == LegendBox::None;
-        entry.boxTicked = LegendBoxTicked(c, row.box);
+        entry.boxTicked = ctx_.panel.ViewBoxTicked(row.box);
         entry.hasPoints = ctx_.chart.Series(row.series).Count() > 0;
         in.legend.push_back(entry);
     }

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPushButton>
 
 #include "core/core_context.h"
 #include "core/ui/main_window.h"
@@ -29,8 +28,7 @@ ResultExportsPanel::ResultExportsPanel(MainWindow& window, CoreContext& core, Re
     onEntry("png1", [&exports] { exports.PngClicked(); });
     onEntry("wmf2", [&exports] { exports.SvgClicked(); });
 
-    connect(grid.Controls().copyClipboard, &QPushButton::clicked, this,
-            &ResultExportsPanel::CopyClipboardClicked);
+    connect(&grid, &ProjectGridStrip::CopyClipboardClicked, this, &ResultExportsPanel::CopyClipboardClicked);
     if (peakLists != nullptr) {
         if (QAction* entry = peakLists->SavePeaksEntry())
             connect(entry, &QAction::triggered, this, [&exports] { exports.SavePeaksClicked(); });

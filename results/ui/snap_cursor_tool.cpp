@@ -1,8 +1,6 @@
 #include "results/ui/snap_cursor_tool.h"
 
 #include <qcustomplot.h>
-#include <QCheckBox>
-#include <QRadioButton>
 
 #include "core/colour_settings.h"
 #include "core/ui/main_window.h"
@@ -17,18 +15,15 @@ SnapCursorTool::SnapCursorTool(MainWindow& window, RunStrip& runStrip, ChartPane
                                const ChartModel& chart)
     : QObject(window.Chart()), window_(window), chart_(chart), plot_(window.Chart()), cursor_(chart) {
     cursor_.SetView(this);
-    const ChartPanelControls& p = panel.Controls();
-    const RunStripControls& run = runStrip.Controls();
-    cursor_.SetActiveSet(run.set2Radio->isChecked() ? 2 : 1);
-    connect(run.set1Radio, &QRadioButton::toggled, this,
-            [this](bool set1) { cursor_.SetActiveSet(set1 ? 1 : 2); });
-    connect(p.snap, &QCheckBox::toggled, this, [this](bool ticked) {
+    cursor_.SetActiveSet(runStrip.ChosenSet());
+    connect(&runStrip, &RunStrip::ChosenSetChanged, this, [this](int set) { cursor_.SetActiveSet(set); });
+    connect(&panel, &ChartPanel::SnapToggled, this, [this](bool ticked) {
         if (ticked)
             cursor_.Create();
         else
             cursor_.Remove();
     });
-    if (p.snap->isChecked()) cursor_.Create();
+    if (panel.SnapTicked()) cursor_.Create();
 }
 
 void SnapCursorTool::ShowSnapCursor(double x) {

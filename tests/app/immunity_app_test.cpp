@@ -1,8 +1,9 @@
 // The immunity window in the whole program, offscreen, against the simulated analyzer over VISA on
 // virtual time: one piece of work drives the signal source at a time and the Mode menu follows it,
-// a constant-frequency test that holds the source keeps Calibrate and Stop to itself, no project is
-// loaded under a run, saved projects keep the files' sub-folders, the calibrations live in the one
-// immunity folder the start found, and the current probe is read into a table of the window's own.
+// a constant-frequency test that holds the source keeps Calibrate and Stop to itself, the controls a
+// mode window covers take no key, no project is loaded under a run, saved projects keep the files'
+// sub-folders, the calibrations live in the one immunity folder the start found, and the current
+// probe is read into a table of the window's own.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,11 +36,15 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
+#include "core/ui/main_window_frame.h"
 #include "core/virtual_clock.h"
 #include "datafiles/datafiles_context.h"
 #include "datafiles/lsc_files.h"
 #include "datafiles/table_plotting.h"
 #include "instruments/connection_controller.h"
+#include "measurement/measurement_context.h"
+#include "measurement/ui/project_grid_strip.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
@@ -506,6 +514,203 @@ TEST_F(ImmunityAppTest, TheCoveredGeneratorPanelStartsNoManualSteppingInsideASwe
     EXPECT_FALSE(AnalyzerLog().isEmpty());
     manual->click();
     EXPECT_EQ(app_.applications->generatorPanel.GeneratorButtonState[20], 0);
+}
+
+// ---- The main window's own controls under a mode window -------------------------------------------
+
+// Every mode window covers the main window's client area whole: the run strip, the language box, the
+// chart panel, the right-hand panel, the messages and the peak lists (and the project grid's pop-up
+// list when it is open). Under a mode window the Tab key stays in that window, and Space on a covered
+// control does nothing: Play starts no run, "Prescan" keeps its tick, and "Tracking Gen" "On" (its
+// group shown by the Options window) does not switch the tracking generator, the immunity test's
+// source: the analyzer hears nothing. Back in EMC mode the Tab key takes its old way, and the same
+// keys reach the controls again.
+TEST_F(ImmunityAppTest, TheMainWindowsOwnControlsTakeNoKeyUnderAModeWindow) {
+    Connect();
+    MakeShown();
+    const RunStripControls& run = windows_->runStrip->Controls();
+    windows_->runStrip->SetTrackingGroupVisible(true);
+    QApplication::setActiveWindow(&Main());
+    QWidget* client = Main().findChild<QWidget*>(QStringLiteral("ClientArea"));
+    auto* popup = Main().findChild<QListWidget*>(QStringLiteral("FileListBox2"));
+    ASSERT_NE(client, nullptr);
+    ASSERT_NE(popup, nullptr);
+    // The controls the Tab key can stop at, in its order.
+    const auto tabStops = [&] {
+        QStringList chain;
+        for (QWidget* w = Main().nextInFocusChain(); w != &Main(); w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr && w->isVisibleTo(&Main()) &&
+                w->isEnabled())
+                chain << w->objectName();
+        return chain;
+    };
+    const QStringList emcStops = tabStops();
+    for (const char* name :
+         {"BitBtn1", "CheckBox52", "CheckBox39", "ComboBox6", "Button3", "ValueListEditor1"})
+        ASSERT_TRUE(emcStops.contains(name)) << name;
+    int allStops = 0;
+    for (QWidget* w = Main().nextInFocusChain(); w != &Main(); w = w->nextInFocusChain()) ++allStops;
+    // Space on each, as the user would with the control focused; "1" where the analyzer heard it.
+    const auto pressSpace = [&] {
+        QString heard;
+        for (QAbstractButton* control :
+             {static_cast<QAbstractButton*>(run.play), static_cast<QAbstractButton*>(run.prescan),
+              static_cast<QAbstractButton*>(run.trackingOn)}) {
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(control, Qt::Key_Space);
+            heard += AnalyzerLog().isEmpty() ? '0' : '1';
+        }
+        return heard;
+    };
+
+    const struct {
+        const char* name;
+        std::vector<int> modes;  // switched to in this order (ClickRate's entry is hidden)
+        const char* window;      // the mode's own window
+    } cases[] = {
+        {"RF coverage", {2}, "Frame141"}, {"Generator", {3}, "Form31"},
+        {"Immunity", {4}, "Form26"},      {"Immunity over the generator panel", {3, 4}, "Form26"},
+        {"ClickRate", {5}, "Form28"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        popup->show();  // left open by the grid's "Edit" in EMC mode
+        for (int mode : c.modes) Main().Frame().SwitchMode(mode);
+        QWidget* window = QString(c.window) == "Frame141" ? &Main().Coverage() : windows_->Window(c.window);
+        ASSERT_TRUE(window->isVisible());
+
+        // As many Tab presses as the window has controls, from wherever the switch left the focus.
+        QStringList reached, covered;
+        for (int i = 0; i <= allStops; ++i) {
+            QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : &Main();
+            QTest::keyClick(from, Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (now == nullptr) continue;
+            reached << now->objectName();
+            if (!window->isAncestorOf(now)) covered << now->objectName();
+        }
+        EXPECT_FALSE(reached.isEmpty());
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(' ').toStdString();
+        QStringList stopsUnder;
+        for (QWidget* w = Main().nextInFocusChain(); w != &Main(); w = w->nextInFocusChain())
+            if ((client->isAncestorOf(w) || w == popup) && (w->focusPolicy() & Qt::TabFocus) &&
+                w->isVisibleTo(&Main()) && w->isEnabled())
+                stopsUnder << w->objectName();
+        EXPECT_TRUE(stopsUnder.isEmpty()) << stopsUnder.join(' ').toStdString();
+
+        const bool prescan = run.prescan->isChecked();
+        EXPECT_EQ(pressSpace(), "000");
+        EXPECT_EQ(run.prescan->isChecked(), prescan);
+        EXPECT_FALSE(run.trackingOn->isChecked());
+        EXPECT_FALSE(app_.core.runFlags.RunActive);
+
+        Menu("EMC1")->trigger();
+        // The focus leaves with the mode's window for a control of the client area.
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus != nullptr && (client->isAncestorOf(focus) || focus == popup))
+            << (focus ? focus->objectName().toStdString() : "none");
+        popup->hide();
+        EXPECT_EQ(tabStops(), emcStops);
+    }
+
+    // In EMC mode the keys reach them again: Play runs, "Prescan" flips, "On" switches the tracking
+    // generator on.
+    const bool prescan = run.prescan->isChecked();
+    EXPECT_EQ(pressSpace(), "101");
+    EXPECT_NE(run.prescan->isChecked(), prescan);
+    EXPECT_TRUE(run.trackingOn->isChecked());
+}
+
+// The cover leaves each control's own state alone. A control that a rule of its own holds disabled
+// (Pause and Stop with no run, the segment lists and "Fader Comp." until they are of use, Play while
+// the EN 61000-4-20 window is open, the project grid and Play inside a run) is still disabled when
+// the client area comes back after a mode window, every other control is enabled again, and a rule
+// that enables a control under the cover (the EN 61000-4-20 window closed) shows on the return.
+TEST_F(ImmunityAppTest, TheMainWindowsControlsKeepTheirOwnStateUnderAModeWindow) {
+    Connect();
+    MakeShown();
+    const RunStripControls& run = windows_->runStrip->Controls();
+    ValueListEditor* grid = windows_->projectGridStrip->Controls().valueListEditor1;
+    QWidget* client = Main().findChild<QWidget*>(QStringLiteral("ClientArea"));
+    ASSERT_NE(client, nullptr);
+    using States = std::map<QWidget*, bool>;
+    const auto states = [&] {
+        States enabled;
+        for (QWidget* w : client->findChildren<QWidget*>()) enabled[w] = w->isEnabled();
+        return enabled;
+    };
+    // The controls whose state differs, "+" enabled, "-" disabled, as they are now.
+    const auto changed = [&](const States& before) {
+        QStringList names;
+        for (const auto& [w, on] : states())
+            if (const auto it = before.find(w); it != before.end() && it->second != on)
+                names << (on ? "+" : "-") + (w->objectName().isEmpty() ? QString(w->metaObject()->className())
+                                                                       : w->objectName());
+        return names;
+    };
+    const auto disabledOwn = [&] {
+        QStringList names;
+        for (QWidget* w : {static_cast<QWidget*>(run.play), static_cast<QWidget*>(run.pause),
+                           static_cast<QWidget*>(run.stop), static_cast<QWidget*>(run.segmentList1),
+                           static_cast<QWidget*>(run.faderCompensation), static_cast<QWidget*>(grid)})
+            if (!w->isEnabled()) names << w->objectName();
+        return names;
+    };
+    // Round the given modes and back to EMC; the client area is covered on the way.
+    const auto visit = [&](std::initializer_list<int> modes) {
+        for (int mode : modes) Main().Frame().SwitchMode(mode);
+        EXPECT_FALSE(client->isEnabled());
+        EXPECT_FALSE(run.stop->isEnabled());
+        Menu("EMC1")->trigger();
+        EXPECT_TRUE(client->isEnabled());
+    };
+
+    // No run: Pause, Stop, the segment lists and "Fader Comp." are held by their own rules.
+    const States start = states();
+    EXPECT_EQ(disabledOwn(), (QStringList{"BitBtn3", "BitBtn2", "CheckListBox1", "CheckBox37"}));
+    for (const auto& modes : {std::initializer_list<int>{4}, {3, 4}, {2}, {5}}) visit(modes);
+    EXPECT_EQ(changed(start), QStringList{});
+
+    // "Calculate": Play stays held while the EN 61000-4-20 window is open; closed under the cover,
+    // Play is there again in EMC mode.
+    Main().findChild<QPushButton*>(QStringLiteral("Button24"))->click();
+    QWidget* tem = windows_->Window("Form22");
+    ASSERT_TRUE(tem->isVisible());
+    visit({4});
+    EXPECT_EQ(disabledOwn(), (QStringList{"BitBtn1", "BitBtn3", "BitBtn2", "CheckListBox1", "CheckBox37"}));
+    Menu("Immunity1")->trigger();
+    EXPECT_TRUE(tem->close());
+    EXPECT_FALSE(run.play->isEnabled());  // covered
+    Menu("EMC1")->trigger();
+    EXPECT_EQ(changed(start), QStringList{});
+
+    // Inside a run Play and the project grid are held and Pause and Stop are free; the Mode menu
+    // leaves "Immunity" to the user.
+    Put("one.seg",
+        "[Data]\r\nFRQa__1=150000\r\nFRQb__1=30000000\r\nBW____1=9000\r\nSweep_1=100\r\nAtt___1=10\r\n"
+        "PreAmp1=off\r\nDetector1=POS\r\n");
+    app_.measurement->segmentOps.LoadSegmentFile(SegmentTableId::Set1Segments, folder_.path() + "/one.seg");
+    ASSERT_EQ(app_.measurement->tables.Set1Segments.Count, 1);
+    bool fired = false;
+    QStringList inside, after;
+    waits_.pump.After(100, [&] {
+        fired = true;
+        if (!app_.core.runFlags.RunActive) return;
+        const States running = states();
+        inside = disabledOwn();
+        Menu("Immunity1")->trigger();
+        EXPECT_FALSE(client->isEnabled());
+        EXPECT_FALSE(run.stop->isEnabled());
+        Menu("EMC1")->trigger();
+        after = changed(running);
+        EXPECT_TRUE(run.stop->isEnabled());
+    });
+    run.play->click();
+    ASSERT_TRUE(fired);
+    EXPECT_EQ(inside, (QStringList{"BitBtn1", "CheckListBox1", "CheckBox37", "ValueListEditor1"}));
+    EXPECT_EQ(after, QStringList{});
+    EXPECT_FALSE(app_.core.runFlags.RunActive);
+    EXPECT_EQ(changed(start), QStringList{});
 }
 
 // ---- No project is loaded under a run ----------------------------------------------------------

@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -29,6 +29,7 @@
 #include "core/ui/main_window_frame.h"
 #include "core/virtual_clock.h"
 #include "instruments/ui/connection_window.h"
+#include "measurement/measurement_context.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
@@ -170,6 +171,40 @@ TEST_F(FrameFixture, ModeMenuSwitchesCaptionsFileEntriesAndModeWindows) {
         EXPECT_FALSE(ModeWindow(name)->isVisible()) << name;
 }
 
+// The code behind the menu finds its entries by name: every name it asks for during the start-up,
+// a pass through the work modes and a run's locking of the menus is one the menu has.
+TEST_F(FrameFixture, EveryMenuEntryTheProgramAsksForExists) {
+    EXPECT_EQ(Main().MenuNamesNotFound(), QStringList());
+    Main().OnTimer1Tick();
+    for (const char* mode : {"Power1", "G1", "Immunity1", "EMC1"}) Menu(mode)->trigger();
+    ApplyStartMode(*windows_, QStringLiteral("5"));
+    Menu("EMC1")->trigger();
+    app_.measurement->view->SetRunMenusEnabled(false);
+    app_.measurement->view->SetRunMenusEnabled(true);
+    EXPECT_EQ(Main().MenuNamesNotFound(), QStringList());
+}
+
+namespace {
+
+QStringList warnings;
+
+void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg) warnings << text;
+}
+
+}  // namespace
+
+TEST_F(FrameFixture, AMisspeltMenuNameIsReported) {
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(RecordWarning);
+    EXPECT_EQ(Main().MenuAction(QStringLiteral("EditSegmnts1")), nullptr);
+    EXPECT_EQ(Main().MenuAction(QStringLiteral("EditSegmnts1")), nullptr);
+    EXPECT_NE(Main().MenuAction(QStringLiteral("EditSegments1")), nullptr);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(Main().MenuNamesNotFound(), QStringList{"EditSegmnts1"}) << "each name once";
+    EXPECT_EQ(warnings, QStringList(2, "menu entry EditSegmnts1 does not exist"));
+}
+
 TEST_F(FrameFixture, StartSwitchOpensTheClickRateModeWithItsMenuEntryStillHidden) {
     for (const char* ignored : {"", "7", "0", "five"}) {
         ApplyStartMode(*windows_, QString::fromLatin1(ignored));
@@ -224,6 +259,21 @@ TEST_F(FrameFixture, CloseAsksAndDeclinedExitKeepsTheTickRunning) {
     EXPECT_FALSE(Main().isVisible());
     EXPECT_FALSE(Main().Timer1().isActive());
     EXPECT_EQ(exit_.codes, QList<int>{0});
+}
+
+// A mode window's cover disables the whole client area, Play with it; the close still reads Play's
+// own state, so with no run it asks its one question in every mode.
+TEST_F(FrameFixture, CloseUnderAModeWindowSeesNoRunningMeasurement) {
+    Main().OnTimer1Tick();
+    for (int mode : {2, 3, 4, 5, 1}) {
+        Frame().SwitchMode(mode);
+        dialogs_.ClearRecords();
+        dialogs_.QueueAnswer(DialogButton::No);
+        Menu("Exit1")->trigger();
+        EXPECT_EQ(dialogs_.Texts(), QStringList{"Close Quorvel ?"}) << mode;
+        EXPECT_TRUE(Main().isVisible()) << mode;
+    }
+    EXPECT_TRUE(exit_.codes.isEmpty());
 }
 
 TEST_F(FrameFixture, ArrowKeysReachTheSnapCursorOnlyWithSnapTickedInEmcMode) {

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -50,6 +51,14 @@
 
 namespace quorvel {
 namespace {
+
+// A strip's control by its objectName, found inside the widget that holds it.
+template <typename T>
+T* Named(const QWidget* holder, const char* name) {
+    T* found = holder->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
 
 struct ScreenSize {
     int width;
@@ -196,7 +205,7 @@ class MainWindowOnScreen : public ::testing::Test {
     QListWidget* OpenFileListOf(int row, const QString& file) {
         ProjectGridStrip& strip = *windows_->projectGridStrip;
         strip.Rows().SetValue(row, file);
-        ValueListEditor& grid = *strip.Controls().valueListEditor1;
+        ValueListEditor& grid = *qobject_cast<ValueListEditor*>(strip.Grid());
         const int viewRow = ValueListEditor::ViewRow(row);
         const QPoint at(grid.columnViewportPosition(0) + 5,
                         grid.rowViewportPosition(viewRow) + grid.rowHeight(viewRow) / 2);
@@ -210,7 +219,7 @@ class MainWindowOnScreen : public ::testing::Test {
         if (edit == nullptr) return nullptr;
         edit->trigger();
         Settle();
-        QListWidget* list = strip.Controls().popupFileList;
+        auto* list = qobject_cast<QListWidget*>(strip.FileList());
         return list->isVisible() ? list : nullptr;
     }
     // The list shows the files' whole paths, in the order of their names, lies whole inside the
@@ -332,7 +341,7 @@ TEST_F(MainWindowOnScreen, NarrowScreenFitsTheRightHandPanelOnceAndStoresTheShif
     EXPECT_TRUE(PanelHas(MessageText(312) + " :" + QString::number(z)));
     ExpectRightHandPanelReachable();
     // The chart panel gave up all it could.
-    const QWidget* panel1 = windows_->chartPanel->Controls().panel1;
+    const QWidget* panel1 = windows_->chartPanel->Widget();
     EXPECT_EQ(panel1->width(), panel1->minimumSizeHint().width());
 
     const QString ini = folder_.path() + "/quorvel.ini";
@@ -386,10 +395,19 @@ class ChartEdges : public ::testing::Test {
         ValueListModel& rows = windows_->projectGridStrip->Rows();
         rows.SetValueOf("Chart Start[Hz]", "150000");
         rows.SetValueOf("Chart Stop[Hz]", "30000000");
-        Controls().undoZoom->click();
+        Named<QPushButton>(Panel(), "Button3")->click();  // "Undo Zoom"
         QApplication::sendPostedEvents();
     }
-    const ChartPanelControls& Controls() { return windows_->chartPanel->Controls(); }
+    QWidget* Panel() { return windows_->chartPanel->Widget(); }
+    ChartWidget* Chart() { return windows_->chartPanel->Chart(); }
+    // The unit boxes "dBm", "dBpW", "dBuV" and the axis boxes "L", "R", "log" on the chart.
+    QList<QCheckBox*> ChartBoxes() {
+        QList<QCheckBox*> boxes;
+        for (const char* name :
+             {"CheckBox31", "CheckBox30", "CheckBox29", "CheckBox41", "CheckBox42", "CheckBox2"})
+            boxes << Named<QCheckBox>(Panel(), name);
+        return boxes;
+    }
     QImage Picture() {
         const QString path = folder_.path() + "/chart.png";
         EXPECT_TRUE(windows_->chartPictures->WritePng(path));
@@ -404,8 +422,8 @@ class ChartEdges : public ::testing::Test {
 TEST_F(ChartEdges, PictureHoldsTheTextAtTheAxisEnd) {
     const QImage picture = Picture();
     ASSERT_FALSE(picture.isNull());
-    const QRect plot = Controls().chart1->axisRect()->rect();
-    ASSERT_EQ(picture.size(), Controls().chart1->size());
+    const QRect plot = Chart()->axisRect()->rect();
+    ASSERT_EQ(picture.size(), Chart()->size());
     const QRgb background = picture.pixel(picture.width() - 1, 0);
     // Below the plot, right of its edge: the second half of the text is drawn ...
     int rightmostInk = -1;
@@ -421,10 +439,9 @@ TEST_F(ChartEdges, PictureHoldsTheTextAtTheAxisEnd) {
 // chart draws (labels, plot, grid): the chart drawn without them shows plain background there.
 TEST_F(ChartEdges, UnitAndAxisBoxesCoverNoLabel) {
     const QImage picture = Picture();
-    ASSERT_EQ(picture.size(), Controls().chart1->size());
+    ASSERT_EQ(picture.size(), Chart()->size());
     const QRgb background = picture.pixel(picture.width() - 1, 0);
-    for (QCheckBox* box : {Controls().unitDbm, Controls().unitDbpw, Controls().unitDbuv, Controls().edgeLeft,
-                           Controls().edgeRight, Controls().logAxis}) {
+    for (QCheckBox* box : ChartBoxes()) {
         const QRect place = box->geometry();
         ASSERT_TRUE(picture.rect().contains(place)) << box->objectName().toStdString();
         int covered = 0;
@@ -439,9 +456,14 @@ TEST_F(ChartEdges, UnitAndAxisBoxesCoverNoLabel) {
 // each other nor a box, cover nothing the chart draws (labels, plot) and nothing covers them; they
 // keep so when the chart changes size.
 TEST_F(ChartEdges, AxisArrowsMeetNoBoxNoLabelAndNotEachOther) {
-    const ChartPanelControls& c = Controls();
-    ChartWidget* chart = c.chart1;
-    const QList<QWidget*> boxes{c.unitDbm, c.unitDbpw, c.unitDbuv, c.edgeLeft, c.edgeRight, c.logAxis};
+    ChartWidget* chart = Chart();
+    QList<QWidget*> boxes;
+    for (QCheckBox* box : ChartBoxes()) boxes << box;
+    auto* arrowLeft = Named<QToolButton>(chart, "AxisArrowLeft");
+    auto* arrowRight = Named<QToolButton>(chart, "AxisArrowRight");
+    QList<QLabel*> fileNameLabels;
+    for (const char* name : {"Label1", "Label7", "Label9", "Label10"})
+        fileNameLabels << Named<QLabel>(Panel(), name);
     for (const QSize window : {QSize(1400, 900), QSize(1000, 700)}) {
         SCOPED_TRACE(window.width());
         windows_->mainWindow->resize(window);
@@ -450,13 +472,13 @@ TEST_F(ChartEdges, AxisArrowsMeetNoBoxNoLabelAndNotEachOther) {
         ASSERT_EQ(picture.size(), chart->size());
         const QRgb background = picture.pixel(picture.width() - 1, 0);
         const QRect plot = chart->axisRect()->rect();
-        const QRect left = c.axisArrowLeft->geometry(), right = c.axisArrowRight->geometry();
+        const QRect left = arrowLeft->geometry(), right = arrowRight->geometry();
         EXPECT_FALSE(left.intersects(right));
         // At the axis' ends: the left one before the plot's left edge, the right one reaching
         // the plot's right edge.
         EXPECT_LT(left.right(), plot.left());
         EXPECT_GE(right.right(), plot.right());
-        for (QToolButton* arrow : {c.axisArrowLeft, c.axisArrowRight}) {
+        for (QToolButton* arrow : {arrowLeft, arrowRight}) {
             const std::string name = arrow->objectName().toStdString();
             ASSERT_TRUE(arrow->isVisible()) << name;
             const QRect place = arrow->geometry();
@@ -464,7 +486,7 @@ TEST_F(ChartEdges, AxisArrowsMeetNoBoxNoLabelAndNotEachOther) {
             for (QWidget* box : boxes)
                 EXPECT_FALSE(place.intersects(box->geometry()))
                     << name << " " << box->objectName().toStdString();
-            for (QLabel* label : c.fileNameLabels)
+            for (QLabel* label : fileNameLabels)
                 EXPECT_FALSE(QRect(arrow->mapTo(windows_->mainWindow.get(), QPoint(0, 0)), place.size())
                                  .intersects(QRect(label->mapTo(windows_->mainWindow.get(), QPoint(0, 0)),
                                                    label->size())))
@@ -498,18 +520,21 @@ TEST_F(ShownMainWindow, ViewBoxesHaveTheirColourSquares) {
     ChartColours& colours = app_->chart.Colours();
     colours.Lim1 = QColor(0xFF, 0x80, 0x00);  // apart from the red of "Math"
     colours.Lim2 = QColor(0x30, 0x60, 0x90);
-    const ChartPanelControls& c = windows_->chartPanel->Controls();
+    QWidget* group = windows_->chartPanel->ViewGroup();
+    const auto box = [group](const char* name) { return Named<QCheckBox>(group, name); };
     const struct {
         QCheckBox* box;
         QColor colour;
     } squares[] = {
-        {c.viewSet1, colours.Set1},       {c.viewSet2, colours.Set2},       {c.viewRaw1, colours.Raw1},
-        {c.viewRaw2, colours.Raw2},       {c.viewT1S1, colours.Trace1Set1}, {c.viewT1S2, colours.Trace1Set2},
-        {c.viewMargin1, colours.Lim1},    {c.viewMargin2, colours.Lim2},    {c.viewT2S1, colours.Trace2Set1},
-        {c.viewT2S2, colours.Trace2Set2}, {c.viewT3S1, colours.Trace3Set1}, {c.viewT3S2, colours.Trace3Set2},
-        {c.viewMath, QColor(Qt::red)},
+        {box("CheckBox4"), colours.Set1},        {box("CheckBox5"), colours.Set2},
+        {box("CheckBox6"), colours.Raw1},        {box("CheckBox7"), colours.Raw2},
+        {box("CheckBox9"), colours.Trace1Set1},  {box("CheckBox10"), colours.Trace1Set2},
+        {box("CheckBox13"), colours.Lim1},       {box("CheckBox14"), colours.Lim2},
+        {box("CheckBox25"), colours.Trace2Set1}, {box("CheckBox26"), colours.Trace2Set2},
+        {box("CheckBox27"), colours.Trace3Set1}, {box("CheckBox28"), colours.Trace3Set2},
+        {box("CheckBox40"), QColor(Qt::red)},
     };
-    QWidget* group = c.viewSet1->parentWidget();
+    QCheckBox* viewCor = box("CheckBox8");
     const QImage view = group->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The colours in the 25 px left of a box, at the height of its middle.
     const auto coloursLeftOf = [&](const QCheckBox* box) {
@@ -523,7 +548,7 @@ TEST_F(ShownMainWindow, ViewBoxesHaveTheirColourSquares) {
         EXPECT_TRUE(coloursLeftOf(s.box).contains(s.colour.rgb()))
             << s.box->objectName().toStdString() << " " << s.colour.name().toStdString();
     for (const auto& s : squares)
-        EXPECT_FALSE(coloursLeftOf(c.viewCor).contains(s.colour.rgb())) << s.colour.name().toStdString();
+        EXPECT_FALSE(coloursLeftOf(viewCor).contains(s.colour.rgb())) << s.colour.name().toStdString();
 }
 
 // The marker page is one column on the left edge of "Copy Markers", each control the given number of
@@ -541,61 +566,78 @@ TEST_F(ShownMainWindow, MarkerPageIsOneColumnOnTheLeftEdgeOfCopyMarkers) {
             ini.close();
             MakeShownApp(app_, windows_, folder_);
         }
-        const ChartPanelControls& c = windows_->chartPanel->Controls();
-        ASSERT_TRUE(c.markerTab->isVisible());
-        QWidget* marker = c.markerTab->findChild<QLabel*>("Label11");
-        QWidget* delta = c.markerTab->findChild<QLabel*>("Label6");
+        QWidget* markerTab = windows_->chartPanel->MarkerTab();
+        ASSERT_TRUE(markerTab->isVisible());
+        const auto control = [markerTab](const char* name) { return Named<QWidget>(markerTab, name); };
+        QWidget* markerShow = control("CheckBox33");
+        QWidget* markerShowOther = control("CheckBox34");
+        QWidget* copyMarkers = control("Button10");
+        QWidget* deltaMove = control("CheckBox49");
         const struct {
             QWidget* control;
             int gapAbove;
         } column[] = {
-            {marker, 0},         {c.markerNumbers, 1},   {c.markerShow, 1},  {c.vLine, 1},
-            {c.clearMarkers, 2}, {c.clearLastMarker, 2}, {c.copyMarkers, 2}, {delta, 20},
-            {c.markerA, 2},      {c.markerB, 2},         {c.deltaMove, 2},   {c.clearDelta, 2},
+            {control("Label11"), 0},
+            {control("CheckBox32"), 1},
+            {markerShow, 1},
+            {control("CheckBox54"), 1},
+            {control("Button2"), 2},
+            {control("Button5"), 2},
+            {copyMarkers, 2},
+            {control("Label6"), 20},
+            {control("CheckBox47"), 2},
+            {control("CheckBox48"), 2},
+            {deltaMove, 2},
+            {control("Button26"), 2},
         };
         const QWidget* above = nullptr;
         for (const auto& [control, gap] : column) {
             ASSERT_NE(control, nullptr);
             const std::string name = control->objectName().toStdString();
-            if (control == c.deltaMove && !move) {
+            if (control == deltaMove && !move) {
                 EXPECT_FALSE(control->isVisible());
                 continue;
             }
             EXPECT_TRUE(control->isVisible()) << name;
-            EXPECT_EQ(control->x(), c.copyMarkers->x()) << name;
+            EXPECT_EQ(control->x(), copyMarkers->x()) << name;
             if (above != nullptr) EXPECT_EQ(control->y() - (above->y() + above->height()), gap) << name;
             above = control;
         }
         if (move) continue;
         // With Set2 chosen CheckBox34 shows in the place of "show".
-        const QPoint show = c.markerShow->pos();
-        windows_->runStrip->Controls().set2Radio->click();
+        const QPoint show = markerShow->pos();
+        QWidget* strip = windows_->runStrip->Widget();
+        Named<QRadioButton>(strip, "RadioButton2")->click();  // "Set2"
         QApplication::sendPostedEvents();
-        ASSERT_TRUE(c.markerShowOther->isVisible());
-        EXPECT_EQ(c.markerShowOther->pos(), show);
-        windows_->runStrip->Controls().set1Radio->click();
+        ASSERT_TRUE(markerShowOther->isVisible());
+        EXPECT_EQ(markerShowOther->pos(), show);
+        Named<QRadioButton>(strip, "RadioButton1")->click();
     }
 }
 
 // The four peak lists are filled with PeakListColour and write black on it, under a light and
 // under a dark style's colours.
 TEST_F(ShownMainWindow, PeakListsKeepTheirColourUnderEveryStyle) {
-    const PeakListsControls& p = windows_->peakLists->Controls();
-    p.peakList1->addItem(QStringLiteral("1  150kHz 40dBuV"));
+    const auto [peaks, quasiPeaks] = windows_->peakLists->Widgets();
+    auto* peakList1 = Named<QListWidget>(peaks, "ListBox1");
+    const QList<QListWidget*> lists = {peakList1, Named<QListWidget>(peaks, "ListBox7"),
+                                       Named<QListWidget>(quasiPeaks, "ListBox2"),
+                                       Named<QListWidget>(quasiPeaks, "ListBox8")};
+    peakList1->addItem(QStringLiteral("1  150kHz 40dBuV"));
     const QPalette before = QApplication::palette();
     for (const char* style : {"Windows10", "Carbon"}) {
         SCOPED_TRACE(style);
         const std::optional<ProgramStyleLook> look = LookOfProgramStyle(QString::fromLatin1(style));
         ASSERT_TRUE(look.has_value());
         QApplication::setPalette(look->palette);
-        for (QListWidget* list : {p.peakList1, p.peakList2, p.quasiPeakList1, p.quasiPeakList2}) {
+        for (QListWidget* list : lists) {
             EXPECT_EQ(list->palette().color(QPalette::Base).rgb(), PeakListColour)
                 << list->objectName().toStdString();
             EXPECT_EQ(list->palette().color(QPalette::Text), QColor(Qt::black))
                 << list->objectName().toStdString();
         }
         // The shown Set1 list paints that fill below its entry.
-        const QImage shown = p.peakList1->grab().toImage();
+        const QImage shown = peakList1->grab().toImage();
         EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() - 6), PeakListColour);
     }
     QApplication::setPalette(before);
@@ -624,13 +666,14 @@ TEST_F(ShownMainWindow, BeepAndSelectBoxesStandAtTop8) {
     EXPECT_EQ(c.beep->geometry().right() + 1, messages->width() - 10);
     const QWidget* view = c.messagesBox->TextView();
     EXPECT_GT(view->y(), c.beep->geometry().bottom());
-    const PeakListsControls& p = windows_->peakLists->Controls();
-    EXPECT_EQ(p.selectMaxPeaks1->y(), 8);
-    EXPECT_EQ(p.selectMaxPeaks1->geometry().right() + 1, p.peaksGroup->width() - 10);
-    QWidget* spin = p.peaksGroup->findChild<QWidget*>("SpinButton2");
+    QWidget* peaksGroup = windows_->peakLists->Widgets()[0];
+    auto* selectMaxPeaks1 = Named<QCheckBox>(peaksGroup, "CheckBox18");
+    EXPECT_EQ(selectMaxPeaks1->y(), 8);
+    EXPECT_EQ(selectMaxPeaks1->geometry().right() + 1, peaksGroup->width() - 10);
+    QWidget* spin = peaksGroup->findChild<QWidget*>("SpinButton2");
     ASSERT_NE(spin, nullptr);
-    EXPECT_EQ(spin->geometry(), QRect(p.selectMaxPeaks1->x() - spin->width(), 8, 17, 21));
-    EXPECT_GT(p.peakList1->y(), spin->geometry().bottom());
+    EXPECT_EQ(spin->geometry(), QRect(selectMaxPeaks1->x() - spin->width(), 8, 17, 21));
+    EXPECT_GT(Named<QListWidget>(peaksGroup, "ListBox1")->y(), spin->geometry().bottom());
 }
 
 // Hints go away after five seconds in every window of the program, not only on the main
@@ -744,23 +787,30 @@ TEST_F(MainWindowOnScreen, ChartButtonsAndRunBoxesAreSizedToTheirCaptions) {
     for (const char* language : {"EN", "DE"}) {
         SCOPED_TRACE(language);
         Start(QStringLiteral("[Option]\r\nLanguage=%1\r\n").arg(QLatin1String(language)).toUtf8());
-        const ChartPanelControls& c = windows_->chartPanel->Controls();
+        QWidget* panel = windows_->chartPanel->Widget();
         const auto caption = [](const QAbstractButton* b) {
             return b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
         };
-        for (QPushButton* button : {c.undoZoom, c.clearChart, c.clearTraces, c.clearAll, c.clearZero,
-                                    c.displayPeaks, c.clearPeaks, c.clearHarmonics})
+        // "Undo Zoom", "Clr Chart", "Clr Traces", "Clr All", "Clr Zero", "Displ. Peaks", "Clr Peaks",
+        // "Clr Harm."
+        for (const char* name :
+             {"Button3", "Button12", "Button13", "Button4", "Button23", "Button8", "Button6", "Button25"}) {
+            auto* button = Named<QPushButton>(panel, name);
             EXPECT_EQ(button->size(), caption(button) + QSize(14, 8)) << button->text().toStdString();
-        for (QCheckBox* box :
-             {c.maxFilter, c.harmonics, c.magnify, c.showPeakNumbers, c.zoomY, c.khzMhz, c.snap})
+        }
+        // "MaxFilter", "Harm.", "Magnify", "Show Pk#", "Zoom Y Axis", "kHz/MHz", "Snap"
+        for (const char* name : {"CheckBox3", "CheckBox20", "CheckBox23", "CheckBox15", "CheckBox12",
+                                 "CheckBox11", "CheckBox53"}) {
+            auto* box = Named<QCheckBox>(panel, name);
             EXPECT_EQ(box->size(), caption(box) + QSize(38, 8)) << box->text().toStdString();
+        }
         // "Run both sets" is hidden unless an option shows it: the width it would get.
-        const RunStripControls& run = windows_->runStrip->Controls();
-        for (QCheckBox* box : {run.faderCompensation, run.runBothSets})
+        QWidget* strip = windows_->runStrip->Widget();
+        for (QCheckBox* box : {Named<QCheckBox>(strip, "CheckBox37"), Named<QCheckBox>(strip, "CheckBox44")})
             EXPECT_EQ(box->isVisible() ? box->width() : box->sizeHint().width(), caption(box).width() + 38)
                 << box->text().toStdString() << " " << box->isVisible();
         if (QLatin1String(language) == QLatin1String("DE")) {
-            EXPECT_EQ(c.undoZoom->text(), QString::fromUtf8("Zoom zur\u00fcck"));
+            EXPECT_EQ(Named<QPushButton>(panel, "Button3")->text(), QString::fromUtf8("Zoom zur\u00fcck"));
         }
     }
 }

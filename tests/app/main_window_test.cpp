@@ -155,6 +155,37 @@ TEST_F(StartupFixture, FirstStartWritesUserSettingsIntoTheDataRoot) {
     EXPECT_EQ(app_->core.state.Files.LimFileList, QStringList{"none"});
 }
 
+// "quorvel.ini" as a link whose target is missing, in the data root or out of it: not a first
+// start. The program takes the defaults, creates nothing through the link, and says once, as the
+// walk of the data folders does, that the link is not followed.
+TEST_F(StartupFixture, ASettingsLinkToNothingIsNotWrittenThrough) {
+    QTemporaryDir outside;
+    const QString root = folder_.path() + "/";
+    ASSERT_TRUE(QDir().mkpath(root + "kept"));
+    const struct {
+        const char* name;
+        QString target;
+    } cases[] = {
+        {"in the data root", root + "kept/quorvel.ini"},
+        {"out of the data root", outside.path() + "/quorvel.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString link = root + "quorvel.ini";
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.target, link));
+        Start();
+        Main().OnTimer1Tick();
+        QStringList red;
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.colour == kMessageRed) red << line.text;
+        EXPECT_EQ(red, QStringList{"Error: a link out of the data folder is not followed: " + link});
+        EXPECT_FALSE(QFileInfo::exists(c.target));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(app_->core.settings.MaxPeaks, 6);
+    }
+}
+
 TEST_F(StartupFixture, FirstStartMakesTheDataFoldersAndSavesOpenInThemWithoutABox) {
     ScriptedDialogs dialogs;
     ScopedAppDialogs scope(dialogs);
@@ -570,9 +601,9 @@ TEST_F(StartupFixture, OptionsReadoutBoxSwitchesTheRunsTraceReaders) {
 
 // Files the start reads whole that are a FIFO (the open would wait for a writer for ever) or a
 // link to /dev/zero (read until memory runs out): the program starts with them taken as missing
-// and one red line for each. Each start runs in a fresh process (the test process's painting
-// threads do not survive a fork) with a deadline and a memory budget, so that a start that
-// blocks or reads without end fails the test instead of hanging it.
+// and one red line for each (a settings file linked out of the data root: the walk's line). Each start runs
+// in a fresh process (the test process's painting threads do not survive a fork) with a deadline and a memory
+// budget, so that a start that blocks or reads without end fails the test instead of hanging it.
 TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString root = folder_.path() + "/";
@@ -580,10 +611,13 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
         ASSERT_EQ(mkfifo(QFile::encodeName(root + name).constData(), 0600), 0) << name.toStdString();
     };
     const auto zero = [&](const QString& name) { ASSERT_TRUE(QFile::link("/dev/zero", root + name)); };
+    const QString fifoLine = "Error: file not read, taken as missing: %1 (not a regular file)";
+    const QString linkLine = "Error: a link out of the data folder is not followed: %1";
     const struct {
         const char* name;
         std::function<void()> make;
-        QStringList files;  // in the order of their lines
+        QStringList lines;  // in their order, %1 the file
+        QStringList files;
     } cases[] = {
         {"settings, memory and translation table",
          [&] {
@@ -593,6 +627,7 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
              zero("emc_prj.ini");
              fifo("app_string.csv");
          },
+         {fifoLine, linkLine, fifoLine, linkLine, fifoLine},
          {"quorvel.ini", "emc_set.ini", "emc_color.ini", "emc_prj.ini", "app_string.csv"}},
         // The immunity window loads the remembered package when it is made.
         {"remembered immunity package, a FIFO",
@@ -601,6 +636,7 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
              WriteFile("emc_prj.ini", "[Files]\r\nimmpackage=Immunity\\\r\nimm=i.imm\r\n");
              fifo("src/Immunity/i.imm");
          },
+         {fifoLine},
          {"src/Immunity/i.imm"}},
         {"remembered immunity package, a link to /dev/zero",
          [&] {
@@ -608,7 +644,9 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
              WriteFile("emc_prj.ini", "[Files]\r\nimmpackage=Immunity\\\r\nimm=i.imm\r\n");
              zero("src/Immunity/i.imm");
          },
-         {"src/Immunity/i.imm"}},
+         // The walk of the data folders leaves the link out, the package load reads it as missing.
+         {linkLine, fifoLine},
+         {"src/Immunity/i.imm", "src/Immunity/i.imm"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -624,11 +662,11 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
                 Main().OnTimer1Tick();  // the language, the last project, the window shown
                 QStringList lines;
                 for (const MessageLine& line : MainMessagePanel().Lines())
-                    if (line.text.startsWith("Error: file not read")) lines << line.text;
+                    if (line.text.startsWith("Error: file not read") ||
+                        line.text.startsWith("Error: a link out"))
+                        lines << line.text;
                 QStringList expected;
-                for (const QString& file : c.files)
-                    expected << "Error: file not read, taken as missing: " + root + file +
-                                    " (not a regular file)";
+                for (int i = 0; i < c.files.size(); ++i) expected << c.lines[i].arg(root + c.files[i]);
                 const bool right = Main().isVisible() && lines == expected;
                 if (!right) fprintf(stderr, "found: %s\n", qPrintable(lines.join(u'|')));
                 fflush(stderr);

@@ -219,8 +219,32 @@ class OptionsFixture : public ::testing::Test {
     OptionsWindow& Options() { return *windows_->optionsWindow; }
     MainWindow& Main() { return *windows_->mainWindow; }
     const MainWindowControls& C() { return Main().Controls(); }
-    const RunStripControls& R() { return windows_->runStrip->Controls(); }
+    // The run strip's controls the Options window shows, hides and follows.
+    struct RunControls {
+        QWidget* trackingGroup;  // GroupBox11
+        QWidget* maxHold;        // CheckBox46 "M"
+        QWidget* repeatRun;      // CheckBox45 "S"
+        QWidget* runBothSets;    // CheckBox44
+        QWidget* play;           // BitBtn1
+        QWidget* stop;           // BitBtn2
+    };
+    RunControls R() {
+        QWidget* strip = windows_->runStrip->Widget();
+        const auto find = [strip](const char* name) {
+            return strip->findChild<QWidget*>(QString::fromLatin1(name));
+        };
+        return {find("GroupBox11"), find("CheckBox46"), find("CheckBox45"),
+                find("CheckBox44"), find("BitBtn1"),    find("BitBtn2")};
+    }
     ChartPanel& Panel() { return *windows_->chartPanel; }
+    // The chart's file-name labels: "Chart:", "Trace1:", "Trace2:", "Trace3:".
+    QLabel* FileNameLabel(int i) {
+        static constexpr const char* kNames[] = {"Label1", "Label7", "Label9", "Label10"};
+        return Panel().Widget()->findChild<QLabel*>(QString::fromLatin1(kNames[i]));
+    }
+    void ClickSetLabel() {
+        Panel().LabelsTab()->findChild<QPushButton*>(QStringLiteral("Button17"))->click();
+    }
     template <typename T>
     T* Find(const char* name) {
         T* found = Options().findChild<T*>(QString::fromLatin1(name));
@@ -338,7 +362,7 @@ TEST_F(OptionsFixture, StoredSettingsThatAreOnRunTheirEffectsAtCreation) {
     // The generator panel, made after this window, shows its "%" box; a label set now is drawn
     // transparent.
     EXPECT_TRUE(app_.applications->generatorPanel.PercentVisible());
-    Panel().Controls().setLabel->click();
+    ClickSetLabel();
     EXPECT_TRUE(app_.results->chartMarks.ChartLabelSlots[1].transparent);
     EXPECT_TRUE(projectFiles_.calls.contains("FileDialogs 1"));
     EXPECT_EQ(app_.core.paths.OutPath, "/tmp/last");
@@ -351,7 +375,7 @@ TEST_F(OptionsFixture, SettingsThatAreOffLeaveTheMainWindowAsItWasExceptRunBothS
     EXPECT_TRUE(R().trackingGroup->isHidden());
     EXPECT_TRUE(R().maxHold->isHidden());
     EXPECT_FALSE(app_.applications->generatorPanel.PercentVisible());
-    Panel().Controls().setLabel->click();
+    ClickSetLabel();
     EXPECT_FALSE(app_.results->chartMarks.ChartLabelSlots[1].transparent);
     EXPECT_FALSE(projectFiles_.calls.contains("FileDialogs 0"));
     const RealtimeRowIndex rt = windows_->projectGridStrip->RealtimeRows();
@@ -447,10 +471,10 @@ TEST_F(OptionsFixture, LongFileNamesStackTheLabelsAndUntickingPutsThemBack) {
         const ChartLabelBound place = Panel().FileLabelPlace(i);
         EXPECT_EQ(place.row, i);
         EXPECT_EQ(place.column, 0);
-        QLabel* label = Panel().Controls().fileNameLabels[i];
+        QLabel* label = FileNameLabel(i);
         EXPECT_EQ(label->width(), 700);
         if (i > 0) {
-            QLabel* above = Panel().Controls().fileNameLabels[i - 1];
+            QLabel* above = FileNameLabel(i - 1);
             EXPECT_EQ(label->x(), above->x());
             EXPECT_EQ(label->y(), above->geometry().bottom() + 1 + 2);
         }

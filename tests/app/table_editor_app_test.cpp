@@ -72,8 +72,11 @@ TEST_F(TableEditorAppTest, EditCableOpensTheEditorAndCloseGivesTheMainWindowBack
     for (const char* name :
          {"N1", "EditCable1", "EditLISN1", "EditAntenna1", "EditAmplifier1", "EditSegments1"})
         EXPECT_EQ(Entry(name)->isChecked(), QLatin1String(name) == QLatin1String("EditCable1")) << name;
-    const ChartPanelControls& c = windows_->chartPanel->Controls();
-    for (QCheckBox* box : {c.unitDbm, c.unitDbpw, c.unitDbuv}) EXPECT_TRUE(box->isHidden());
+    // "dBm", "dBpW", "dBuV"
+    QList<QCheckBox*> unitBoxes;
+    for (const char* name : {"CheckBox31", "CheckBox30", "CheckBox29"})
+        unitBoxes << windows_->chartPanel->Widget()->findChild<QCheckBox*>(name);
+    for (QCheckBox* box : unitBoxes) EXPECT_TRUE(box->isHidden()) << box->objectName().toStdString();
     EXPECT_FALSE(app_->chartDisplay.UnitBoxesVisible);
     EXPECT_FALSE(app_->chart.LeftAxis().TitleVisible());
     auto* list = Editor()->findChild<QListWidget*>("FileListBox1");
@@ -88,7 +91,7 @@ TEST_F(TableEditorAppTest, EditCableOpensTheEditorAndCloseGivesTheMainWindowBack
     EXPECT_FALSE(app_->datafiles->editor.EditorOpen);
     for (const char* name : {"N1", "EditCable1", "EditSegments1"})
         EXPECT_FALSE(Entry(name)->isChecked()) << name;
-    for (QCheckBox* box : {c.unitDbm, c.unitDbpw, c.unitDbuv}) EXPECT_FALSE(box->isHidden());
+    for (QCheckBox* box : unitBoxes) EXPECT_FALSE(box->isHidden()) << box->objectName().toStdString();
     EXPECT_TRUE(app_->chart.LeftAxis().TitleVisible());
     EXPECT_EQ(CablePickList(), (QStringList{"none", "comp/others/a.cac", "comp/others/b.cac"}));
     EXPECT_EQ(app_->core.state.Files.CacFileList, CablePickList());

@@ -103,18 +103,21 @@ TEST_F(DataRootTest, SetUpReportsBadCfgAndDataPath) {
 }
 
 // Files that would block the start (a FIFO) or be read without end (a link to /dev/zero) are
-// read as missing; the start says so once for each with a red line.
+// read as missing, and so are settings files larger than any settings file and settings files
+// that are links out of the data root or to nothing; the start says so once for each with a red
+// line: a link as the walk of the data folders gives it.
 TEST_F(DataRootTest, SetUpReportsTheFilesTheStartWillNotRead) {
     const QString prog = Prog();
     ASSERT_EQ(mkfifo(QFile::encodeName(prog + "quorvel.ini").constData(), 0600), 0);
     ASSERT_TRUE(QFile::link("/dev/zero", prog + "emc_set.ini"));
     ASSERT_EQ(mkfifo(QFile::encodeName(prog + "app_string.csv").constData(), 0600), 0);
     WriteBytes(prog + "emc_color.ini", "[Colors]\r\n");
+    ASSERT_TRUE(QFile::link(prog + "gone/emc_ip.ini", prog + "emc_ip.ini"));
     {
-        // Sparse: larger than any real file without taking the disk space.
+        // Sparse: larger than any settings file without taking the disk space.
         QFile big(prog + "emc_prj.ini");
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(big.resize(kMaxReadFileBytes + 1));
+        ASSERT_TRUE(big.resize(kMaxSettingsFileBytes + 1));
     }
     MessagePanel messages;
     SetUpDataPaths(prog, messages);
@@ -124,10 +127,19 @@ TEST_F(DataRootTest, SetUpReportsTheFilesTheStartWillNotRead) {
     EXPECT_EQ(red,
               (QStringList{
                   "Error: file not read, taken as missing: " + prog + "quorvel.ini (not a regular file)",
-                  "Error: file not read, taken as missing: " + prog + "emc_set.ini (not a regular file)",
-                  "Error: file not read, taken as missing: " + prog + "emc_prj.ini (larger than 64 MB)",
+                  "Error: a link out of the data folder is not followed: " + prog + "emc_set.ini",
+                  "Error: file not read, taken as missing: " + prog + "emc_prj.ini (larger than 1 MB)",
+                  "Error: a link out of the data folder is not followed: " + prog + "emc_ip.ini",
                   "Error: file not read, taken as missing: " + prog + "app_string.csv (not a regular file)",
               }));
+    // A settings file at the cap is read.
+    QFile::remove(prog + "emc_prj.ini");
+    {
+        QFile big(prog + "emc_prj.ini");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(kMaxSettingsFileBytes));
+    }
+    EXPECT_EQ(SettingsFileLine(prog + "emc_prj.ini"), "");
 }
 
 TEST_F(DataRootTest, AP2srcCfgThatIsNoRegularFileLeavesTheProgramFolderWithAnError) {

@@ -395,6 +395,23 @@ TEST_F(SettingsFilesTest, FailedSaveKeepsWhatWasThereAndReportsRed) {
     EXPECT_EQ(MainMessagePanel().MessageErrorCount(), 1);
 }
 
+// A settings file larger than any settings file is read as missing, and a key write does not
+// replace it; one at the cap is read.
+TEST_F(SettingsFilesTest, ASettingsFileOverItsCapIsReadAsMissing) {
+    const QByteArray head = "[Option]\r\nMaxPeaks=9\r\n;";
+    for (const qint64 size : {kMaxSettingsFileBytes, kMaxSettingsFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        MainMessagePanel().ClearMessages();
+        WriteBytes(UserIni(), head + QByteArray(size - head.size(), 'x'));
+        EXPECT_EQ(ReadBack().MaxPeaks, size <= kMaxSettingsFileBytes ? 9 : settings_.MaxPeaks);
+        EXPECT_EQ(SaveOptionBeep(settings_, UserIni()), size <= kMaxSettingsFileBytes);
+        if (size > kMaxSettingsFileBytes) {
+            EXPECT_EQ(ReadBytes(UserIni()).size(), size);
+            EXPECT_EQ(MainMessagePanel().MessageErrorCount(), 1);
+        }
+    }
+}
+
 TEST_F(SettingsFilesTest, FailedSingleKeyWriteReportsRed) {
     WriteBytes(tmp_.path() + "/file", "x");
     const QString underFile = tmp_.path() + "/file/quorvel.ini";

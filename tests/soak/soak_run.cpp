@@ -145,7 +145,9 @@ bool SoakRun::Start() {
 
     // Every peak re-measured after each pass, ignoring drift.
     app_->core.settings.Remeasure_All_Peaks = true;
-    windows_->runStrip->Controls().remeasureNoDrift->setChecked(true);
+    windows_->runStrip->Widget()
+        ->findChild<QCheckBox*>(QStringLiteral("CheckBox35"))
+        ->setChecked(true);  // "ND"
     dialogs_->ClearRecords();
     return true;
 }
@@ -160,7 +162,7 @@ void SoakRun::TakeDialogs(SoakPass& result, const char* step) {
 }
 
 void SoakRun::Play(SoakPass& result) {
-    QPushButton* play = windows_->runStrip->Controls().play;
+    auto* play = windows_->runStrip->Widget()->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
     play->click();
     TakeDialogs(result, "play");
     const MessagePanel& panel = MainMessagePanel();
