@@ -17,6 +17,7 @@
 #include "core/ui/placeholder_window.h"
 #include "core/ui/splash_window.h"
 #include "core/ui/user_op_log_filter.h"
+#include "measurement/ui/measurement_chart_buttons.h"
 #include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
