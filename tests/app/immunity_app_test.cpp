@@ -518,6 +518,36 @@ TEST_F(ImmunityAppTest, TheCoveredGeneratorPanelStartsNoManualSteppingInsideASwe
 
 // ---- The main window's own controls under a mode window -------------------------------------------
 
+// The run strip's controls these tests press or look at, found by their names in the strip's widget.
+struct RunControls {
+    QAbstractButton* play;
+    QAbstractButton* pause;
+    QAbstractButton* stop;
+    QAbstractButton* prescan;
+    QAbstractButton* trackingOn;
+    QAbstractButton* faderCompensation;
+    QWidget* segmentList1;
+};
+
+RunControls FindRunControls(RunStrip& strip) {
+    const auto button = [&strip](const char* name) {
+        auto* found = strip.Widget()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    QWidget* list = nullptr;
+    for (QWidget* w : strip.SegmentLists())
+        if (w->objectName() == QStringLiteral("CheckListBox1")) list = w;
+    EXPECT_NE(list, nullptr);
+    return {button("BitBtn1"),
+            button("BitBtn3"),
+            button("BitBtn2"),
+            button("CheckBox52"),
+            button("CheckBox39"),
+            button("CheckBox37"),
+            list};
+}
+
 // Every mode window covers the main window's client area whole: the run strip, the language box, the
 // chart panel, the right-hand panel, the messages and the peak lists (and the project grid's pop-up
 // list when it is open). Under a mode window the Tab key stays in that window, and Space on a covered
@@ -528,7 +558,7 @@ TEST_F(ImmunityAppTest, TheCoveredGeneratorPanelStartsNoManualSteppingInsideASwe
 TEST_F(ImmunityAppTest, TheMainWindowsOwnControlsTakeNoKeyUnderAModeWindow) {
     Connect();
     MakeShown();
-    const RunStripControls& run = windows_->runStrip->Controls();
+    const RunControls run = FindRunControls(*windows_->runStrip);
     windows_->runStrip->SetTrackingGroupVisible(true);
     QApplication::setActiveWindow(&Main());
     QWidget* client = Main().findChild<QWidget*>(QStringLiteral("ClientArea"));
@@ -553,9 +583,7 @@ TEST_F(ImmunityAppTest, TheMainWindowsOwnControlsTakeNoKeyUnderAModeWindow) {
     // Space on each, as the user would with the control focused; "1" where the analyzer heard it.
     const auto pressSpace = [&] {
         QString heard;
-        for (QAbstractButton* control :
-             {static_cast<QAbstractButton*>(run.play), static_cast<QAbstractButton*>(run.prescan),
-              static_cast<QAbstractButton*>(run.trackingOn)}) {
+        for (QAbstractButton* control : {run.play, run.prescan, run.trackingOn}) {
             control->setFocus(Qt::TabFocusReason);
             QTest::keyClick(control, Qt::Key_Space);
             heard += AnalyzerLog().isEmpty() ? '0' : '1';
@@ -629,8 +657,8 @@ TEST_F(ImmunityAppTest, TheMainWindowsOwnControlsTakeNoKeyUnderAModeWindow) {
 TEST_F(ImmunityAppTest, TheMainWindowsControlsKeepTheirOwnStateUnderAModeWindow) {
     Connect();
     MakeShown();
-    const RunStripControls& run = windows_->runStrip->Controls();
-    ValueListEditor* grid = windows_->projectGridStrip->Controls().valueListEditor1;
+    const RunControls run = FindRunControls(*windows_->runStrip);
+    QWidget* grid = windows_->projectGridStrip->Grid();
     QWidget* client = Main().findChild<QWidget*>(QStringLiteral("ClientArea"));
     ASSERT_NE(client, nullptr);
     using States = std::map<QWidget*, bool>;
