@@ -360,6 +360,24 @@ INSTANTIATE_TEST_SUITE_P(Methods, RemeasureDriftStop,
                                            StopCase{"Method11", "unit-uts3036b", 11, ":CALC:MET:POW?", 0}),
                          [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
+// A method number no routine takes is refused aloud: a red line with the number, nothing sent,
+// no box, and the record as it started.
+TEST_F(RemeasureLogs, UnknownMethodIsRefusedWithARedLine) {
+    Connect("rigol-dsa815");
+    for (const int method : {0, 1, 4, 12, 29, 52, -6}) {
+        MainMessagePanel().ClearMessages();
+        const frepow out = Remeasure(method, 1000000);
+        const QString line = QStringLiteral("Error: unknown re-measurement method, nothing measured: ") +
+                             QString::number(method);
+        EXPECT_EQ(Lines(), QStringList{line}) << method;
+        EXPECT_EQ(ColourOf(line), kMessageRed) << method;
+        EXPECT_TRUE(GoldenLog().empty()) << method;
+        EXPECT_TRUE(dialogs.Texts().isEmpty()) << method;
+        EXPECT_EQ(out.f, QStringLiteral("0"));
+        EXPECT_EQ(out.p, QStringLiteral("-100"));
+    }
+}
+
 }  // namespace
 }  // namespace quorvel
 
