@@ -8,8 +8,8 @@
 
 namespace quorvel {
 
-QString CoverageLogPath(const QString& dataRoot) {
-    return WithTrailingSlash(dataRoot) + QStringLiteral("out/coverage.txt");
+QString CoverageLogPath(const QString& outFolder) {
+    return WithTrailingSlash(outFolder) + QStringLiteral("coverage.txt");
 }
 
 bool AppendCoverageLog(const QString& path, const QString& line, QString& error) {

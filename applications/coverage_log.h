@@ -12,8 +12,9 @@ inline constexpr const char* kCoverageLogHeader =
     "h];FreqA[Hz];LevA[dBm];FreqB[Hz];LevB[dBm];FreqC[Hz];LevC[dBm]";
 inline constexpr int kCoverageLogFields = 15;
 
-// dataRoot + "out/coverage.txt"; the folder is not created.
-QString CoverageLogPath(const QString& dataRoot);
+// "coverage.txt" in the output folder given (the data root's "out", DataPaths::DefaultOutPath);
+// the folder is not created.
+QString CoverageLogPath(const QString& outFolder);
 
 // Appends line (CR LF after it), the header first when the file does not exist yet. False with
 // the reason in error when the file cannot be opened or written.

@@ -67,7 +67,7 @@ CoverageMode::CoverageMode(CoreContext& core) : core_(core) {
 }
 
 QString CoverageMode::LogPath() const {
-    return CoverageLogPath(core_.paths.DataRoot);
+    return CoverageLogPath(core_.paths.DefaultOutPath);
 }
 
 QString CoverageMode::Now() {
@@ -246,8 +246,8 @@ void CoverageMode::WriteKml() {
     SetDateSeparator(QLatin1Char('.'));
     SetTimeSeparator(QLatin1Char(':'));
     const QString stamp = KmlStamp(DateTimeText(*dateTime_, dateTime_->Now()));
-    const QString path =
-        WithTrailingSlash(core_.paths.DataRoot) + QStringLiteral("out/out_") + stamp + QStringLiteral(".kml");
+    const QString path = WithTrailingSlash(core_.paths.DefaultOutPath) + QStringLiteral("out_") + stamp +
+                         QStringLiteral(".kml");
     if (lists_.KmlTrackA.isEmpty()) return;
     QString error;
     if (!WriteKmlFile(lists_, stamp, path, error)) {
@@ -409,8 +409,7 @@ void CoverageMode::Frame141ValueListEditor2Validate(int row) {
         series.Clear();
         const QString name = rows_.Value(row);
         if (name != QLatin1String("none") && !name.isEmpty()) {
-            corrections_->Load(kind, WithTrailingSlash(core_.paths.DataRoot) + QStringLiteral("src/") + name,
-                               series);
+            corrections_->Load(kind, WithTrailingSlash(core_.paths.DataFileFolder) + name, series);
         }
         view_->ChartsChanged();
     }

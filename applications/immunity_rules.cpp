@@ -1,5 +1,6 @@
 #include "applications/immunity_rules.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -168,6 +169,22 @@ bool IsSafeRowFileName(const QString& value) {
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || IsWindowsDrivePath(path)) return false;
     const QStringList parts = path.split(QLatin1Char('/'));
     return !parts.contains(QStringLiteral(".."));
+}
+
+std::optional<QString> RowFileName(const QString& path, const QString& rowFolder) {
+    const auto below = [](const QString& file, const QString& folder) -> std::optional<QString> {
+        if (folder.isEmpty() || !IsPathUnderRoot(file, folder)) return std::nullopt;
+        const QString relative = QDir(folder).relativeFilePath(file);
+        if (!IsSafeRowFileName(relative)) return std::nullopt;
+        return relative;
+    };
+    const QString file = QDir::cleanPath(ToForwardSlashes(path));
+    if (const std::optional<QString> relative = below(file, ToForwardSlashes(rowFolder))) return relative;
+    const QFileInfo info(file);
+    const QString realFolder = QFileInfo(ToForwardSlashes(rowFolder)).canonicalFilePath();
+    const QString realParent = QFileInfo(info.path()).canonicalFilePath();
+    if (realFolder.isEmpty() || realParent.isEmpty()) return std::nullopt;
+    return below(realParent + QLatin1Char('/') + info.fileName(), realFolder);
 }
 
 std::optional<QString> ResolveImmunityFile(const QStringList& folders, const QString& value) {

@@ -91,5 +91,10 @@ QString ConfirmKeepFile(const QString& picked, const QString& cell, Dialogs& dia
 std::optional<QString> ResolveImmunityFile(const QStringList& folders, const QString& value);
 // The value is a name the rows accept (not absolute, no "..").
 bool IsSafeRowFileName(const QString& value);
+// A file picked in a dialog as a file row names it: relative to the row's folder ("sub/a.icl").
+// The paths are compared as written and, failing that, with the real paths of both folders, so
+// that a file reached another way (through a link in the data root's path) is taken too; the
+// file's own name is kept. Nothing for a file outside the folder or a name the rows refuse.
+std::optional<QString> RowFileName(const QString& path, const QString& rowFolder);
 
 }  // namespace quorvel

@@ -82,7 +82,7 @@ bool CheckOutPath(CoreContext& core, Dialogs& dialogs) {
     const QString text = MessageText(17) + core.paths.OutPath + QLatin1Char('\n') + MessageText(18);
     const QList<DialogButton> okAbort{DialogButton::Ok, DialogButton::Abort};
     if (dialogs.MessageDlg(text, DialogKind::Error, okAbort) != DialogButton::Ok) return false;
-    core.paths.OutPath = core.paths.DataRoot + QStringLiteral("out");
+    core.paths.OutPath = core.paths.DefaultOutPath;
     core.settings.Path_Out_Last = core.paths.OutPath;
     return true;
 }

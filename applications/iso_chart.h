@@ -35,7 +35,7 @@ bool WriteIsoChartCsv(const QString& path, const ChartSeries& target, const Char
                       QChar separator, QString* error = nullptr);
 
 // Before an export dialog: when OutPath is missing, the box "Path not found:" path / "Change to
-// default directory?" with OK and Abort. OK makes DataRoot + "out" the output folder (OutPath
+// default directory?" with OK and Abort. OK makes DefaultOutPath the output folder (OutPath
 // and Path_Out_Last); Abort gives false.
 bool CheckOutPath(CoreContext& core, Dialogs& dialogs);
 // After a save: with LoadLastOutPath on, the file's folder becomes OutPath and Path_Out_Last and

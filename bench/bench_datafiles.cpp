@@ -133,9 +133,9 @@ void BM_PlotLimitWithMargin(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotLimitWithMargin)->Unit(benchmark::kMillisecond);
 
-// A table whose rows go between 9 kHz and 1 GHz (10 rows): its rising pairs overlap, so the
-// series holds the points one by one; the pair that would take it past the bound for that is
-// refused (the box answered at once). The points out of order: 999,992.
+// A table whose rows go between 9 kHz and 1 GHz (10 rows): its rising pairs lie over each other,
+// so the series holds the points one by one, sorted. The first pair is in order, the four after
+// it go back: 999,992 points from row 3 on, within the bound; with the closing point 1,249,991.
 void BM_PlotZigzagTable(benchmark::State& state) {
     TableDocument table;
     table.SetRowCount(11);
@@ -153,7 +153,7 @@ void BM_PlotZigzagTable(benchmark::State& state) {
         benchmark::DoNotOptimize(series.Count());
         boxes.ClearRecords();
     }
-    if (series.Count() != 999'992 || series.Table() != nullptr)
+    if (series.Count() != 1'249'991 || series.Table() != nullptr)
         state.SkipWithError("not the points expected");
     state.counters["points"] = series.Count();
 }

@@ -69,8 +69,7 @@ void BM_LoadProjectFile(benchmark::State& state) {
     MeasurementContext m(core, in, chart, editor);
     ChartDisplayState display;
     DataFileEnv env(TheMessageCatalogue());
-    env.ProgramFolder = base;
-    env.DataFileFolder = core.paths.DataFileFolder;
+    env.SetFolders(core.paths);
     Projects projects(m, display, env);
     for (auto _ : state) {
         core.frame.AutoLoadActive = true;
@@ -132,8 +131,7 @@ void BM_LoadProjectWithZigzagTables(benchmark::State& state) {
     MeasurementContext m(core, in, chart, editor);
     ChartDisplayState display;
     DataFileEnv env(TheMessageCatalogue());
-    env.ProgramFolder = base;
-    env.DataFileFolder = core.paths.DataFileFolder;
+    env.SetFolders(core.paths);
     Projects projects(m, display, env);
     const double before = ResidentMb();
     double held = 0;

@@ -46,8 +46,7 @@ QCoreApplication& App() {
 struct Bench {
     explicit Bench(const std::vector<int>& sweepsMs) {
         App();
-        core.paths.DataRoot = root.path() + "/";
-        core.paths.UserSettingsPath = root.path() + "/quorvel.ini";
+        core.paths = BuildDataPaths(root.path(), root.path());
         qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa_sim.so");
         in.visa.LoadVisaLibrary();
         in.sessions.OpenResourceManager();

@@ -20,6 +20,13 @@
 // naming another quorvel build, that build starts in turns with this one on the same root and
 // "before_cpu_ms" and "cpu_ratio" (this build's processor time over that one's) are printed too.
 //
+// BM_StartWithLargeFiles starts, in turns, on two data roots whose remembered project draws a
+// limit: one with a limit table of 16 MB (about 430,000 rows) and a "quorvel.ini" of 1 MB (the
+// largest settings file the program reads), one with a table of two rows and the same settings
+// without the filler. "shown_ratio" and "cpu_ratio" are the large start's time to "shown" and
+// processor time over the normal one's. Goal: at most 2. With QV_BENCH_BEFORE naming another
+// quorvel build, that build's start on the large root is timed too ("before_shown_ms").
+//
 // BM_StartupCpuAgainstMinimal runs quorvel and startup_minimal (a Qt Widgets program with one
 // QCustomPlot, built beside this benchmark) in turns and compares their processor time to
 // "shown": "cpu_ratio" is quorvel's over the minimal program's. Goal: at most 2.
@@ -242,6 +249,68 @@ void BM_StartWithManyFiles(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartWithManyFiles)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A data root whose remembered project draws one limit, with the settings given.
+void WriteRootWithLimit(const QString& root, const QByteArray& table, const QByteArray& settings) {
+    WriteFile(root + "src/a.lim", table);
+    WriteFile(root + "src/p.prj", "[SetUp]\r\nGAP1=6\r\nLIM1=a.lim\r\n");
+    WriteFile(root + "emc_prj.ini", "[Files]\r\npackage=\r\nproj=p.prj\r\n");
+    WriteFile(root + "quorvel.ini", settings);
+}
+
+void BM_StartWithLargeFiles(benchmark::State& state) {
+    QTemporaryDir large;
+    QTemporaryDir normal;
+    const QString before = qEnvironmentVariable("QV_BENCH_BEFORE");
+    for (const QTemporaryDir* dir : {&large, &normal}) {
+        if (!QFile::copy(QuorvelPath(), dir->path() + QStringLiteral("/quorvel")) ||
+            (!before.isEmpty() && dir == &large &&
+             !QFile::copy(before, dir->path() + QStringLiteral("/quorvel-before")))) {
+            state.SkipWithError("quorvel not built, or QV_BENCH_BEFORE names no program");
+            return;
+        }
+    }
+    const QByteArray head =
+        "[Application]\r\nSoftware=Halvek QN-X47-F28\r\n[General]\r\nLevel_Interplot_Mode=log\r\n[Data]\r\n";
+    QByteArray table = head;
+    for (int n = 1; table.size() < 16 * 1024 * 1024; ++n) {
+        const QByteArray k = QByteArray::number(n);
+        table += "Freq" + k + "=" + QByteArray::number(9000 + 2500LL * n) + "\r\nLev" + k + "=" +
+                 QByteArray::number(40 + (n % 200) / 10.0, 'f', 1) + "\r\n";
+    }
+    const QByteArray settings = "[Ver]\r\nBuild=43550\r\n\r\n[Option]\r\nMaxPeaks=6\r\nLanguage=0\r\n";
+    QByteArray filled = settings;
+    for (int n = 1; filled.size() < 1024 * 1024 - 32; ++n)
+        filled += "Unused" + QByteArray::number(n) + "=1\r\n";
+    WriteRootWithLimit(large.path() + "/", table, filled);
+    WriteRootWithLimit(normal.path() + "/", head + "Freq1=150000\r\nLev1=60\r\nFreq2=30000000\r\nLev2=40\r\n",
+                       settings);
+    double largeShown = 0, normalShown = 0, largeCpu = 0, normalCpu = 0, beforeShown = 0, peak = 0;
+    for (auto _ : state) {
+        const Run l = RunOnce(large.path() + QStringLiteral("/quorvel"));
+        const Run n = RunOnce(normal.path() + QStringLiteral("/quorvel"));
+        if (!l.ok || !n.ok) {
+            state.SkipWithError("quorvel did not show its window and end cleanly");
+            return;
+        }
+        if (!before.isEmpty())
+            beforeShown += RunOnce(large.path() + QStringLiteral("/quorvel-before")).shownMs;
+        largeShown += l.shownMs;
+        normalShown += n.shownMs;
+        largeCpu += l.cpuMs;
+        normalCpu += n.cpuMs;
+        peak = std::max(peak, l.peakMb);
+        state.SetIterationTime(l.shownMs / 1000.0);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["normal_shown_ms"] = normalShown / iterations;
+    state.counters["shown_ratio"] = largeShown / normalShown;
+    state.counters["cpu_ratio"] = largeCpu / normalCpu;
+    state.counters["peak_mb"] = peak;
+    if (!before.isEmpty()) state.counters["before_shown_ms"] = beforeShown / iterations;
+}
+
+BENCHMARK(BM_StartWithLargeFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StartupCpuAgainstMinimal(benchmark::State& state) {
     QTemporaryDir folder;

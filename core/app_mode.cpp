@@ -90,6 +90,10 @@ bool SwitchAppMode(int mode, AppState& state, const FrameState& frame, ModeView&
     view.SetMenuEntryCaption(save, QString::fromLatin1(row->saveCaption));
     view.SetMenuEntryEnabled(QString::fromLatin1(kUtilitiesEntryName), row->utilitiesEnabled);
     view.SetWindowCaption(frame.ModeCaptionTexts[static_cast<size_t>(mode - 1)]);
+    // Every mode window covers the main window's own controls. Enabled before the mode windows
+    // hide, so that the focus can go back to them; disabled once the mode's window is shown.
+    const bool ownControls = !row->shown.has_value();
+    if (ownControls) view.SetOwnControlsEnabled(true);
     if (row->shown) {
         view.SetModeWindowEnabled(*row->shown, true);
         view.SetModeWindowVisible(*row->shown, true);
@@ -100,6 +104,7 @@ bool SwitchAppMode(int mode, AppState& state, const FrameState& frame, ModeView&
         if (window != row->shown &&
             std::find(row->hidden.begin(), row->hidden.end(), window) == row->hidden.end())
             view.SetModeWindowEnabled(window, false);
+    if (!ownControls) view.SetOwnControlsEnabled(false);
     if (row->selectsSpectrumMode) instruments.SelectAnalyzerSpectrumMode();
     return true;
 }

@@ -56,13 +56,17 @@ class ModeView {
     // A disabled window takes no key: the Tab key passes it by, and Space or a shortcut never
     // reaches one of its buttons.
     virtual void SetModeWindowEnabled(ModeWindow window, bool enabled) = 0;
+    // The main window's own controls (everything in its client area but the mode windows), which
+    // every mode window covers whole; disabled, they take no key either.
+    virtual void SetOwnControlsEnabled(bool enabled) = 0;
 };
 
 // A Mode entry's click: sets AppMode, checks its entry and unchecks the other four, enables and
 // relabels File > Load and Save, enables or disables "Utilities", sets the mode's caption, shows
 // its window, hides the listed ones, then (modes 3 to 5) selects the analyzer's spectrum mode.
 // Only the mode's own window takes keys: a window the row leaves shown lies under the row's window
-// and is disabled until its own mode shows it again.
+// and is disabled until its own mode shows it again, and the main window's own controls are
+// enabled in EMC mode only.
 // False (nothing changed) for a mode outside 1..5.
 bool SwitchAppMode(int mode, AppState& state, const FrameState& frame, ModeView& view,
                    InstrumentLink& instruments);

@@ -41,8 +41,8 @@ void StartCalculator(ProcessLauncher& launcher, const QString& programFolder, co
 }
 
 QString PickedFilePath(const QString& selectedPath, const QString& selectedGridFile,
-                       const QString& dataRoot) {
-    const QString dataFiles = WithSlash(dataRoot) + QStringLiteral("src/");
+                       const QString& dataFileFolder) {
+    const QString dataFiles = WithSlash(dataFileFolder);
     if (selectedPath.isEmpty()) return dataFiles + selectedGridFile;
     return QDir::isAbsolutePath(selectedPath) ? selectedPath : dataFiles + selectedPath;
 }

@@ -43,8 +43,9 @@ QString StoredStyleName(int styleIndex);
 void StartCalculator(ProcessLauncher& launcher, const QString& programFolder, const QString& styleName);
 
 // The file a click in the pop-up file list opens: the selected entry's path (a relative one lies
-// in the data-file folder, dataRoot + "src/"), or, with nothing selected, the grid's selected
-// file in that folder.
-QString PickedFilePath(const QString& selectedPath, const QString& selectedGridFile, const QString& dataRoot);
+// in the data-file folder, DataPaths::DataFileFolder), or, with nothing selected, the grid's
+// selected file in that folder.
+QString PickedFilePath(const QString& selectedPath, const QString& selectedGridFile,
+                       const QString& dataFileFolder);
 
 }  // namespace quorvel

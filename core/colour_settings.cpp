@@ -1,5 +1,6 @@
 #include "core/colour_settings.h"
 
+#include "core/data_paths.h"
 #include "platform/chart/chart_model.h"
 #include "platform/ini/ini_file.h"
 
@@ -107,7 +108,7 @@ QColor TextColourFor(const QColor& colour) {
 }
 
 ColourPanelValues ReadColourFile(const QString& path) {
-    const IniFile ini(path);
+    const IniFile ini(path, SettingsFileRules(path));
     const QString section = QString::fromLatin1(kColourSection);
     ColourPanelValues values;
     for (int i = 0; i < kColourPanelCount; ++i) {
@@ -120,7 +121,7 @@ ColourPanelValues ReadColourFile(const QString& path) {
 }
 
 bool WriteColourFile(const QString& path, const ColourPanelValues& panels, QString* why) {
-    IniFile ini(path);
+    IniFile ini(path, SettingsFileRules(path));
     ini.SetAutoFlush(false);
     ini.Clear();
     const QString section = QString::fromLatin1(kColourSection);

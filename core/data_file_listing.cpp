@@ -203,12 +203,16 @@ QString DataFileListing::BoundOf(const QString& folder) const {
     return QDir(root).canonicalPath();
 }
 
+QString LinkOutOfDataRootLine(const QString& path) {
+    return MessageText(kLinkOutOfDataRootText) + QLatin1Char(' ') + path;
+}
+
 void DataFileListing::LeaveOut(const QString& path) {
     // One line a walk at most: a folder of links out would otherwise fill the panel.
     if (lineThisWalk_ || reported_.contains(path)) return;
     lineThisWalk_ = true;
     reported_.insert(path);
-    AddMessage(kMessageRed, MessageText(kLinkOutOfDataRootText) + QLatin1Char(' ') + path);
+    AddMessage(kMessageRed, LinkOutOfDataRootLine(path));
 }
 
 }  // namespace quorvel

@@ -28,6 +28,7 @@ struct DataPaths;
 
 // Red line for a link the walk leaves out: the text, then the link's path.
 inline constexpr int kLinkOutOfDataRootText = 404;
+QString LinkOutOfDataRootLine(const QString& path);
 
 class DataFileListing {
   public:

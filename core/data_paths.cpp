@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/data_file_listing.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/path_rules.h"
@@ -109,28 +110,31 @@ DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot) 
 
     p.DataFileFolder = under("src/");
     p.ReportFolder = under("rep/");
-    p.PackageFolders = {p.DataFileFolder, under("src/Immunity/"), under("src/Generator/"),
-                        under("src/Coverage/"), under("src/Temcell/")};
+    p.CableFolder = under("src/comp/others/");
+    p.LisnFolder = under("src/comp/lisn/");
+    p.AmplifierFolder = under("src/comp/amplifiers/");
+    p.AntennaFolder = under("src/comp/antennas/");
+    p.CurrentProbeFolder = under("src/comp/current probes/");
+    // Looked up once for the packages and the calibrations alike. When both "src/Immunity/" and
+    // "src/immunity/" exist, the exact spelling wins, the one the start makes in a new data root.
+    const QString immunity = under("src/Immunity/");
+    p.PackageFolders = {p.DataFileFolder, immunity, under("src/Generator/"), under("src/Coverage/"),
+                        under("src/Temcell/")};
 
     const QString src = p.DataFileFolder;
     const QString alternative = ResolvePathCaseInsensitive(p.ProgramFolder + QStringLiteral("src_1210/"));
     p.DataPathTable = {
-        {src, QStringLiteral("*.cac")},
-        {src, QStringLiteral("*.amp")},
-        {src, QStringLiteral("*.lim")},
-        {src, QStringLiteral("*.lsc")},
-        {src, QStringLiteral("*.seg")},
-        {src, QStringLiteral("*.seg_rt*")},
-        {src, QStringLiteral("*.ant")},
-        {p.ReportFolder, QStringLiteral("*.rep")},
-        {under("src/immunity/"), QStringLiteral("*.icl")},
-        {alternative, QStringLiteral("*.lim")},
-        {alternative, QStringLiteral("*.cac")},
-        {alternative, QStringLiteral("*.lsc")},
+        {src, QStringLiteral("*.cac")},         {src, QStringLiteral("*.amp")},
+        {src, QStringLiteral("*.lim")},         {src, QStringLiteral("*.lsc")},
+        {src, QStringLiteral("*.seg")},         {src, QStringLiteral("*.seg_rt*")},
+        {src, QStringLiteral("*.ant")},         {p.ReportFolder, QStringLiteral("*.rep")},
+        {immunity, QStringLiteral("*.icl")},    {alternative, QStringLiteral("*.lim")},
+        {alternative, QStringLiteral("*.cac")}, {alternative, QStringLiteral("*.lsc")},
         {alternative, QStringLiteral("*.seg")},
     };
 
-    p.OutPath = root + QStringLiteral("out");
+    p.DefaultOutPath = under("out");
+    p.OutPath = p.DefaultOutPath;
     return p;
 }
 
@@ -138,23 +142,30 @@ QString ApplicationFolder() {
     return WithTrailingSlash(QCoreApplication::applicationDirPath());
 }
 
-QString FileNotReadLine(const QString& path) {
-    const QString why = FileRefusalText(CheckRegularFile(path));
+QString FileNotReadLine(const QString& path, qint64 maxBytes) {
+    const QString why = FileRefusalText(CheckRegularFile(path, maxBytes), maxBytes);
     if (why.isEmpty()) return {};
     return MessageText(kFileNotReadText) + QLatin1Char(' ') + QDir::toNativeSeparators(path) +
            QStringLiteral(" (") + why + QLatin1Char(')');
+}
+
+IniFileRules SettingsFileRules(const QString& path) {
+    return IniFileRules{kMaxSettingsFileBytes, QFileInfo(path).path()};
+}
+
+QString SettingsFileLine(const QString& path) {
+    if (LinkLeavesFolder(path, QFileInfo(path).path())) return LinkOutOfDataRootLine(path);
+    return FileNotReadLine(path, kMaxSettingsFileBytes);
 }
 
 QString MakeDataFolders(const DataPaths& paths) {
     QStringList folders{paths.DataFileFolder};
     folders += paths.PackageFolders;
     // Where the file dialogs of the correction tables open.
-    for (const char* sub : {"comp/others/", "comp/lisn/", "comp/amplifiers/", "comp/antennas/"})
-        folders << paths.DataFileFolder + QLatin1String(sub);
-    folders << paths.FolderOfMask(QStringLiteral("*.icl")) << paths.ReportFolder
-            << WithTrailingSlash(paths.DataRoot + QStringLiteral("out"));
+    folders << paths.CableFolder << paths.LisnFolder << paths.AmplifierFolder << paths.AntennaFolder
+            << paths.ReportFolder << WithTrailingSlash(paths.DefaultOutPath);
     for (const QString& wanted : folders) {
-        // Looked up again now: "src/immunity/" is found as the "src/Immunity/" just made.
+        // Looked up again: a folder may have come in other letters since the layout was built.
         const QString folder = ResolvePathCaseInsensitive(wanted);
         if (QFileInfo(folder).isDir()) continue;
         std::error_code error;
@@ -181,11 +192,14 @@ DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages) {
     // The readers take such a file as missing (a FIFO would block the start, a link to /dev/zero
     // fill the memory); the line says why the defaults came.
     for (const QString& path : {paths.UserSettingsPath, paths.ExpertSettingsPath, paths.ColourSettingsPath,
-                                paths.LastProjectPath, paths.InstrumentAddressPath,
-                                QDir(paths.ProgramFolder).filePath(QStringLiteral("app_string.csv"))}) {
-        if (const QString line = FileNotReadLine(path); !line.isEmpty())
+                                paths.LastProjectPath, paths.InstrumentAddressPath}) {
+        if (const QString line = SettingsFileLine(path); !line.isEmpty())
             messages.AddMessage(kMessageRed, line);
     }
+    if (const QString line =
+            FileNotReadLine(QDir(paths.ProgramFolder).filePath(QStringLiteral("app_string.csv")));
+        !line.isEmpty())
+        messages.AddMessage(kMessageRed, line);
     return paths;
 }
 

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/ini/ini_file.h"
+
 namespace quorvel {
 
 class MessagePanel;
@@ -35,16 +37,28 @@ struct DataPaths {
     QString DataFileFolder;  // "src/": limit, correction and segment files
     QString ReportFolder;    // "rep/": report templates
 
+    // The correction tables' folders below the data-file folder, where their file dialogs open.
+    QString CableFolder;         // "src/comp/others/"
+    QString LisnFolder;          // "src/comp/lisn/"
+    QString AmplifierFolder;     // "src/comp/amplifiers/"
+    QString AntennaFolder;       // "src/comp/antennas/"
+    QString CurrentProbeFolder;  // "src/comp/current probes/"
+
     // The data-file folder, then "src/Immunity/", "src/Generator/", "src/Coverage/", "src/Temcell/":
-    // projects and the four package kinds.
+    // projects and the four package kinds. The immunity folder is also the "*.icl" row's folder:
+    // one folder, whatever its letter case, for the packages and the calibrations.
     QStringList PackageFolders;
 
     // The pick-list rows, in their fixed order. The four "src_1210" rows of the table editor's
     // alternative import stay beside the program and do not follow the data root.
     QList<FileMaskRow> DataPathTable;
 
+    // The data root's "out" folder (no trailing "/"): the output folder to fall back to, and the
+    // home of the coverage log, the KML tracks and the mails' chart picture.
+    QString DefaultOutPath;
+
     // Where exports, saved files and the event log go (no trailing "/"). Starts as
-    // DataRoot + "out"; the stored output folder replaces it once the settings are read.
+    // DefaultOutPath; the stored output folder replaces it once the settings are read.
     QString OutPath;
 
     // Folder of the first DataPathTable row with this mask (exact text); empty when there is none.
@@ -64,7 +78,9 @@ struct DataRootResult {
 // names the path. The current folder is not touched.
 DataRootResult ResolveDataRoot(const QString& programFolder);
 
-// The whole layout for a program folder and a data root.
+// The whole layout for a program folder and a data root, every entry looked up regardless of case.
+// Windows and readers take their folders from it and join no folder names of their own, so that
+// each folder is one folder for all of them.
 DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot);
 
 // The running program's folder (ending with "/").
@@ -94,5 +110,20 @@ DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages);
 
 // The red line for a file read as missing: text 403, the path and why; empty when the file is
 // missing or would be read.
-QString FileNotReadLine(const QString& path);
+QString FileNotReadLine(const QString& path, qint64 maxBytes = kMaxReadFileBytes);
+
+// The settings files below the data root ("quorvel.ini", "emc_set.ini", "emc_color.ini",
+// "emc_prj.ini", "emc_ip.ini", "aslr.ini") hold a few kilobytes: a hundred keys, a dozen paths.
+// One larger than this is no settings file and is read as missing, with line 403.
+inline constexpr qint64 kMaxSettingsFileBytes = qint64{1024} * 1024;
+
+// How a settings file is read and written: up to kMaxSettingsFileBytes, and, as the walk of the
+// data folders does, never through a link whose target is missing or lies outside the data root
+// (the folder the file is in).
+IniFileRules SettingsFileRules(const QString& path);
+
+// The red line for a settings file that will be read as missing although something is there:
+// for a link SettingsFileRules refuses, message 404 with the path, as the walk of the data
+// folders gives it; for anything else FileNotReadLine with the settings cap. Empty otherwise.
+QString SettingsFileLine(const QString& path);
 }  // namespace quorvel

@@ -56,7 +56,7 @@ struct Settings {
     // The mail settings files' passphrase: empty until the first save of such a file, then 32
     // random bytes in Base64. Never shown or logged.
     QString MailSettingsPassphrase;
-    // [Path]; their default is DataRoot + "out", set before reading (see ResetOutPath)
+    // [Path]; their default is DataRoot + "out" (DefaultOutPath), set before reading (see ResetOutPath)
     QString Path_Out;
     QString Path_Out_Last;
     // [Style]

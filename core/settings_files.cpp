@@ -24,19 +24,35 @@ QString Key(const SettingKey& row) {
     return QLatin1String(row.key);
 }
 
-// Reads one row into its member; the member's current value is the default.
+bool InRange(double value, SettingRange range) {
+    switch (range) {
+        case SettingRange::Positive:
+            return value > 0 && std::isfinite(value);
+        case SettingRange::NotNegative:
+            return value >= 0;
+        case SettingRange::Any:
+            break;
+    }
+    return true;
+}
+
+// Reads one row into its member; the member's current value is the default, and stays for a
+// number outside the row's range.
 void ReadRow(const IniFile& ini, const SettingKey& row, Settings& s) {
     std::visit(
         [&](auto member) {
             using M = decltype(member);
-            if constexpr (std::is_same_v<M, bool Settings::*>)
+            if constexpr (std::is_same_v<M, bool Settings::*>) {
                 s.*member = ini.ReadBool(Sec(row), Key(row), s.*member);
-            else if constexpr (std::is_same_v<M, int Settings::*>)
-                s.*member = ini.ReadInteger(Sec(row), Key(row), s.*member);
-            else if constexpr (std::is_same_v<M, double Settings::*>)
-                s.*member = ini.ReadFloat(Sec(row), Key(row), s.*member, QLatin1Char('.'));
-            else if constexpr (std::is_same_v<M, QString Settings::*>)
+            } else if constexpr (std::is_same_v<M, int Settings::*>) {
+                const int value = ini.ReadInteger(Sec(row), Key(row), s.*member);
+                if (InRange(value, row.range)) s.*member = value;
+            } else if constexpr (std::is_same_v<M, double Settings::*>) {
+                const double value = ini.ReadFloat(Sec(row), Key(row), s.*member, QLatin1Char('.'));
+                if (InRange(value, row.range)) s.*member = value;
+            } else if constexpr (std::is_same_v<M, QString Settings::*>) {
                 s.*member = ini.ReadString(Sec(row), Key(row), s.*member);
+            }
         },
         row.member);
 }
@@ -75,7 +91,7 @@ void MendStoredFolder(QString& value, const QString& before) {
 }  // namespace
 
 void ReadUserSettings(Settings& settings, const QString& path) {
-    const IniFile ini(path);
+    const IniFile ini(path, SettingsFileRules(path));
     const QString pathOut = settings.Path_Out;
     const QString pathOutLast = settings.Path_Out_Last;
     for (const SettingKey& row : UserSettingKeys())
@@ -86,8 +102,7 @@ void ReadUserSettings(Settings& settings, const QString& path) {
 }
 
 void ReadExpertSettings(Settings& settings, const QString& path) {
-    const IniFile ini(path);
-    const double timeOutMultiply = settings.TimeOutMultiply;
+    const IniFile ini(path, SettingsFileRules(path));
     for (const SettingKey& row : ExpertSettingKeys()) {
         if (row.infoWhenChanged != 0) {
             // Compared with the built-in default before it is taken, so that a changed expert
@@ -106,10 +121,6 @@ void ReadExpertSettings(Settings& settings, const QString& path) {
         }
         ReadRow(ini, row, settings);
     }
-    // The RSA's sweep poll gives up after Sweep / 1000 x TimeOutMultiply polls: a factor of 0 or
-    // below would give it up at the first poll and read the trace before the sweep ends.
-    if (!(settings.TimeOutMultiply > 0) || !std::isfinite(settings.TimeOutMultiply))
-        settings.TimeOutMultiply = timeOutMultiply;
 }
 
 bool SaveAllOptions(const Settings& settings, const QString& path,
@@ -122,7 +133,7 @@ bool SaveAllOptions(const Settings& settings, const QString& path,
     }
     // Built whole in memory and written in one replacement: a failure half-way never leaves a
     // truncated or empty settings file behind.
-    IniFile ini(path);
+    IniFile ini(path, SettingsFileRules(path));
     ini.SetAutoFlush(false);
     ini.Clear();
     for (const SettingKey& row : UserSettingKeys()) WriteRow(ini, row, toWrite);
@@ -139,7 +150,7 @@ bool SaveOption(const Settings& settings, const QString& path, const QString& ke
         ReportWriteFailure(path, QStringLiteral("unknown key ") + key);
         return false;
     }
-    IniFile ini(path);
+    IniFile ini(path, SettingsFileRules(path));
     if (!WriteRow(ini, *row, settings)) {
         ReportWriteFailure(path, ini.LastError());
         return false;
@@ -190,7 +201,7 @@ void ReadAppSettingsFiles(CoreContext& ctx) {
 }
 
 void ResetOutPath(DataPaths& paths, Settings& settings) {
-    paths.OutPath = paths.DataRoot + QStringLiteral("out");
+    paths.OutPath = paths.DefaultOutPath;
     settings.Path_Out = paths.OutPath;
     settings.Path_Out_Last = paths.OutPath;
 }

@@ -25,7 +25,9 @@ struct CoreContext;
 void ReadUserSettings(Settings& settings, const QString& path);
 
 // Reads every expert key into settings. A [SSA] SweepMultiply or Measure_Delay that differs from
-// its built-in default adds the black catalogue line 66 or 67 to the main message panel.
+// its built-in default adds the black catalogue line 66 or 67 to the main message panel. A number
+// outside its key's range (a sweep factor of 0 or below, a negative delay) counts as one that
+// does not parse: the default stays and no line is added.
 void ReadExpertSettings(Settings& settings, const QString& path);
 
 // Rewrites the whole user settings file from settings, in the fixed key order, in one atomic
@@ -59,7 +61,7 @@ bool SaveOptionBeep(const CoreContext& ctx);
 // What the values change in the windows is the caller's to apply afterwards.
 void ReadAppSettingsFiles(CoreContext& ctx);
 
-// OutPath and the defaults of Path_Out and Path_Out_Last := DataRoot + "out" (before reading).
+// OutPath and the defaults of Path_Out and Path_Out_Last := DefaultOutPath (before reading).
 void ResetOutPath(DataPaths& paths, Settings& settings);
 // OutPath := Path_Out, or Path_Out_Last when LoadLastOutPath is set (after reading), through
 // OutFolder.

@@ -33,6 +33,16 @@ constexpr SettingKey InfoWhenChanged(SettingKey row, int number) {
     row.infoWhenChanged = number;
     return row;
 }
+// The waits and polls of a sweep scale with these: a factor of 0 or below, or a negative delay,
+// would end them before the sweep does and the trace would be read unfinished.
+constexpr SettingKey Positive(SettingKey row) {
+    row.range = SettingRange::Positive;
+    return row;
+}
+constexpr SettingKey NotNegative(SettingKey row) {
+    row.range = SettingRange::NotNegative;
+    return row;
+}
 
 // The build stamp written at the head of "quorvel.ini"; nothing reads it.
 constexpr const char* kBuildNumber = kQuorvelBuildNumber;
@@ -104,13 +114,13 @@ constexpr auto kExpertKeys = [] {
         Int("FPH", "Samples", &S::FPH_Samples, 700),
         Bool("RSA", "RTSA_Density", &S::RTSA_Density, false),
         Int("RSA5000", "Samples", &S::RSA5000_Samples, 801),
-        Dbl("RSA5000", "TimeOutMultiply", &S::TimeOutMultiply, 2.0),
+        Positive(Dbl("RSA5000", "TimeOutMultiply", &S::TimeOutMultiply, 2.0)),
         Text("RSA5000", "ADD107", &S::ADD107, ""),
         Int("RIGOL", "Invert_IEEE", &S::Invert_IEEE, -1),
-        InfoWhenChanged(Dbl("SSA", "SweepMultiply", &S::SSA_SweepMultiply, 1.25), 66),
+        InfoWhenChanged(Positive(Dbl("SSA", "SweepMultiply", &S::SSA_SweepMultiply, 1.25)), 66),
         Int("SSA", "Samples", &S::SSA_Samples, 751),
-        Dbl("SSAPLUS", "SweepMultiply", &S::SSAPLUS_SweepMultiply, 1.0),
-        InfoWhenChanged(Int("SSA", "Measure_Delay", &S::Measure_Delay, 8000), 67),
+        Positive(Dbl("SSAPLUS", "SweepMultiply", &S::SSAPLUS_SweepMultiply, 1.0)),
+        InfoWhenChanged(NotNegative(Int("SSA", "Measure_Delay", &S::Measure_Delay, 8000)), 67),
         Bool("SSAPLUS", "ENA_OPC", &S::ENA_OPC, false),
         Bool("Option", "AddDelimiter", &S::AddDelimiter, true),
         Bool("Option", "EventLog", &S::EventLog, false),

@@ -19,6 +19,13 @@ using SettingMember =
     std::variant<std::monostate, bool Settings::*, int Settings::*, double Settings::*, QString Settings::*>;
 using SettingDefault = std::variant<std::monostate, bool, int, double, const char*>;
 
+// The numbers a key takes from a file; a value outside counts as one that does not parse.
+enum class SettingRange {
+    Any,
+    Positive,     // above 0 and finite
+    NotNegative,  // 0 or above
+};
+
 struct SettingKey {
     const char* section;
     const char* key;
@@ -26,6 +33,7 @@ struct SettingKey {
     SettingDefault def;       // built-in default; for constant rows the text always written
     bool readBack = true;     // false: written, never read (build stamp, Fast_Measure)
     int infoWhenChanged = 0;  // catalogue text added (black) when the file differs from the default
+    SettingRange range = SettingRange::Any;
 
     SettingType Type() const;
 };

@@ -12,6 +12,7 @@
 #include "datafiles/data_file_env.h"
 #include "datafiles/table_document.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ini/file_read.h"
 #include "platform/ini/ini_values.h"
 
 namespace quorvel {
@@ -64,10 +65,13 @@ int ImportCsvTable(TableDocument& table, const DataFileEnv& env, const QString& 
                    CsvImportProgress* progress) {
     env.AddMessage(kMessageBlack, env.Text(csv_text::kReading));
     QFile file(env.ResolvePath(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        env.Boxes().MessageDlg(env.Text(csv_text::kFileNotOpened) + QLatin1Char(' ') + path +
-                                   QStringLiteral(": ") + file.errorString(),
-                               DialogKind::Error, buttons::kOk);
+    // A FIFO picked in its place would block the open until someone writes into it.
+    if (const FileReadStatus status = OpenRegularFile(file); status != FileReadStatus::Read) {
+        const QString why =
+            status == FileReadStatus::NotRegular ? FileRefusalText(status) : file.errorString();
+        env.Boxes().MessageDlg(
+            env.Text(csv_text::kFileNotOpened) + QLatin1Char(' ') + path + QStringLiteral(": ") + why,
+            DialogKind::Error, buttons::kOk);
         return 0;
     }
     const QStringList lines = SplitLines(ini::DecodeText(file.readAll()));

@@ -2,12 +2,22 @@
 
 #include <QDir>
 
+#include "core/data_paths.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/path_rules.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
+
+void DataFileEnv::SetFolders(const DataPaths& paths) {
+    ProgramFolder = paths.ProgramFolder;
+    DataFileFolder = paths.DataFileFolder;
+    CableFolder = paths.CableFolder;
+    LisnFolder = paths.LisnFolder;
+    AmpFolder = paths.AmplifierFolder;
+    AntFolder = paths.AntennaFolder;
+}
 
 QString DataFileEnv::Text(int number) const {
     return Catalogue->Text(number);

@@ -11,6 +11,7 @@ namespace quorvel {
 class Dialogs;
 class MessageCatalogue;
 class MessagePanel;
+struct DataPaths;
 
 // Message numbers the data files use.
 namespace datafile_text {
@@ -41,8 +42,13 @@ struct DataFileEnv {
     const MessageCatalogue* Catalogue;
     // Relative paths are taken relative to this folder (the program's own).
     QString ProgramFolder;
-    // The "src" data folder: limit and segment files, and the comp/... folders of the corrections.
+    // The "src" data folder: limit and segment files.
     QString DataFileFolder;
+    // Where the save dialogs of the correction tables open (the comp/... folders below "src").
+    QString CableFolder;
+    QString LisnFolder;
+    QString AmpFolder;
+    QString AntFolder;
     // The receiver edition reads and writes the receiver filter in place of the real-time keys.
     bool ReceiverEdition = false;
     // Where lines and boxes go; nullptr: the program's message panel and dialogs service.
@@ -50,6 +56,9 @@ struct DataFileEnv {
     Dialogs* Prompts = nullptr;
     // The clock of the files' Date entry; empty: the local time.
     std::function<QDateTime()> Now;
+
+    // The folders above and the program folder, as the data paths give them.
+    void SetFolders(const DataPaths& paths);
 
     QString Text(int number) const;
     MessagePanel& Panel() const;

@@ -6,8 +6,7 @@ namespace quorvel {
 
 DatafilesContext::DatafilesContext(const CoreContext& core, const MessageCatalogue& catalogue)
     : env(catalogue) {
-    env.ProgramFolder = core.paths.ProgramFolder;
-    env.DataFileFolder = core.paths.DataFileFolder;
+    env.SetFolders(core.paths);
     env.ReceiverEdition = core.state.ReceiverEdition;
 }
 

@@ -156,8 +156,7 @@ bool LoadLimFile(TableDocument& table, const DataFileEnv& env, ChartModel& chart
     table.EmptyCells(1, 2, table.RowCount());
 
     const SectionSnapshot data(*ini, table_file::kData);
-    ReadFrequencyRun(table, data, ask == QLatin1Char('y'));
-    ReadLevelRun(table, data, false, false, false);
+    ReadTableRuns(table, data, ask == QLatin1Char('y'), false, false);
 
     table.ClearExtraLimitStore();
     for (int k = 1; k <= kExtraLimitLineCount; ++k) {

@@ -74,14 +74,13 @@ bool LoadLscFile(TableDocument& table, const DataFileEnv& env, const QString& pa
                  {kDistance, datafile_text::kI2EDistanceError, true, datafile_text::kI2EDistance,
                   &TableDocument::I2EDistance, &TableDocument::Edit7});
     const SectionSnapshot data(*ini, table_file::kData);
-    ReadFrequencyRun(table, data, focus);
-    ReadLevelRun(table, data, false, false, focus);
+    ReadTableRuns(table, data, focus, false, false);
     return true;
 }
 
 bool SaveLscFile(TableDocument& table, const DataFileEnv& env) {
-    const std::optional<QString> path = AskSavePath(table, env, QDir(env.DataFileFolder).filePath(kLscFolder),
-                                                    QStringLiteral("lsc|*.lsc"), QStringLiteral("lsc"));
+    const std::optional<QString> path =
+        AskSavePath(table, env, env.LisnFolder, QStringLiteral("lsc|*.lsc"), QStringLiteral("lsc"));
     if (!path) return false;
     TableFileWriter writer(*path);
     writer.WriteHeader(env, table.CheckBox2);

@@ -12,7 +12,6 @@ struct DataFileEnv;
 class TableDocument;
 
 inline const QString kI2ESection = QStringLiteral("Option I2E");
-inline const QString kLscFolder = QStringLiteral("comp/lisn");
 
 // Reads the file into the table as the correction readers do (table_files.h), and its I2E values
 // into I2ELength / I2EDistance and Edit6 / Edit7 ("none" for no value), with a line for each in

@@ -15,6 +15,12 @@ void TableDocument::SetRowCount(int rows) {
     StringGrid1.SetRowCount(rows);
 }
 
+void TableDocument::AppendSourceRows(std::shared_ptr<const StringGridRowSource> source) {
+    StringGrid1.AppendSourceRows(std::move(source));
+    for (std::vector<int>& column : Grid1Color)
+        column.resize(static_cast<std::size_t>(RowCount()), kCellBlack);
+}
+
 void TableDocument::SetColCount(int cols) {
     cols = std::max(cols, 0);
     Grid1Color.resize(static_cast<std::size_t>(cols),
@@ -39,13 +45,18 @@ void TableDocument::SetCurrentCell(int col, int row, bool focus) {
 }
 
 void TableDocument::ClearEditorGrid() {
-    for (int c = 1; c < ColCount(); ++c) {
-        for (int r = 1; r < RowCount(); ++r) {
-            SetCell(c, r, QString());
-            Grid1Color[c][r] = kCellBlack;
-        }
-    }
+    // Only the first data row stays, with its label and that label's colour: the rows below are
+    // cut off, not emptied first (the rows of a table read from a file come from a source, and
+    // emptying them would make each of them texts).
+    const bool firstRow = RowCount() > 1;
+    const QString label = Cell(0, 1);
+    const int labelColour = CellColour(0, 1);
+    SetRowCount(1);
     SetRowCount(2);
+    if (firstRow) {
+        SetCell(0, 1, label);
+        SetCellColour(0, 1, labelColour);
+    }
     Units.clear();
     ClearExtraLimitStore();
 }

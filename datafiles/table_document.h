@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "platform/widgets/string_grid.h"
@@ -43,6 +44,9 @@ class TableDocument {
     void SetRowCount(int rows);
     void SetColCount(int cols);
     void AddRow() { SetRowCount(RowCount() + 1); }
+    // Rows after the grid's own whose texts a source makes when read (StringGrid::AppendSourceRows),
+    // with their cells' colours.
+    void AppendSourceRows(std::shared_ptr<const StringGridRowSource> source);
     QString Cell(int col, int row) const { return StringGrid1.Cell(col, row); }
     void SetCell(int col, int row, const QString& text) { StringGrid1.SetCell(col, row, text); }
     int CellColour(int col, int row) const;

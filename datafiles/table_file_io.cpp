@@ -1,12 +1,17 @@
 #include "datafiles/table_file_io.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/data_paths.h"
 #include "core/message_panel.h"
 #include "datafiles/data_file_env.h"
 #include "datafiles/table_document.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/widgets/string_grid.h"
 
 namespace quorvel {
 
@@ -24,7 +29,7 @@ namespace {
 
 // The position where a folded key's decimal number starts, or -1 when it ends in none that a
 // run could reach: no digits, a leading zero, or more digits than any section holds keys.
-qsizetype NumberStart(const QString& folded) {
+qsizetype NumberStart(QStringView folded) {
     qsizetype i = folded.size();
     while (i > 0 && folded[i - 1] >= QLatin1Char('0') && folded[i - 1] <= QLatin1Char('9')) --i;
     const qsizetype digits = folded.size() - i;
@@ -32,31 +37,94 @@ qsizetype NumberStart(const QString& folded) {
     return i;
 }
 
+// Fold(key) into `out`, reusing its storage: an ASCII key (every key of a table) is only lowered.
+void FoldInto(QStringView key, QString& out) {
+    const bool ascii = std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        out = Fold(key.toString());
+        return;
+    }
+    out.resize(key.size());
+    QChar* to = out.data();
+    for (const QChar c : key) *to++ = c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    out = out.trimmed();
+}
+
 }  // namespace
 
 SectionSnapshot::SectionSnapshot(const IniFile& ini, const QString& section) {
-    const auto values = ini.ReadSectionValues(section);
-    bound_ = static_cast<int>(values.size());
-    // ReadSectionValues lists a repeated key once, with the value a read gives.
-    for (const auto& [key, value] : values) {
-        const QString folded = Fold(key);
+    bound_ = ini.SectionLineCount(section);
+    // Room for the values' bytes of a table's lines (a reservation costs nothing until it is used).
+    latin1_.reserve(static_cast<qsizetype>(bound_) * 16);
+    // A table's keys take turns between two prefixes ("Freq", "Lev"): the last two found are
+    // kept (an insertion may move the others, so a new prefix forgets them).
+    struct Found {
+        QString prefix;
+        std::vector<Stored>* numbers = nullptr;
+    };
+    Found found[2];
+    int next = 0;
+    QString folded;
+    // Every key line in file order, repeats included: the first of a name is kept.
+    ini.ForEachKeyLine(section, [&](QStringView key, QAnyStringView value) {
+        FoldInto(key, folded);
         const qsizetype start = NumberStart(folded);
         const int n = start < 0 ? 0 : QStringView(folded).mid(start).toInt();
         if (n < 1 || n > bound_) {
-            plain_.insert(folded, value);
-            continue;
+            if (!plain_.contains(folded)) plain_.insert(folded, Keep(value));
+            return;
         }
-        NumberedValues& numbers = numbered_[folded.left(start)];
-        if (numbers.values.size() <= static_cast<size_t>(n)) {
-            numbers.values.resize(static_cast<size_t>(n) + 1);
-            numbers.present.resize(static_cast<size_t>(n) + 1, 0);
+        const QStringView prefix = QStringView(folded).left(start);
+        std::vector<Stored>* numbers = nullptr;
+        for (const Found& f : found)
+            if (f.numbers && prefix == f.prefix) numbers = f.numbers;
+        if (!numbers) {
+            const QString name = prefix.toString();
+            const bool added = !numbered_.contains(name);
+            if (added) found[0].numbers = found[1].numbers = nullptr;
+            numbers = &numbered_[name];
+            // A table's two runs ("Freq", "Lev") share its lines: room for half of them each.
+            if (added && numbered_.size() <= 2) numbers->reserve(static_cast<size_t>(bound_) / 2 + 1);
+            found[next] = {name, numbers};
+            next ^= 1;
         }
-        numbers.values[n] = value;
-        numbers.present[n] = 1;
-    }
+        if (numbers->size() <= static_cast<size_t>(n)) numbers->resize(static_cast<size_t>(n) + 1);
+        Stored& stored = (*numbers)[static_cast<size_t>(n)];
+        if (!stored.Present()) stored = Keep(value);
+    });
 }
 
-const QString* SectionSnapshot::Find(const QString& foldedKey) const {
+SectionSnapshot::Stored SectionSnapshot::Keep(QAnyStringView value) {
+    Stored stored;
+    const QString text = value.visit([&](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QLatin1StringView>) {
+            stored.offset = static_cast<std::uint32_t>(latin1_.size());
+            stored.size = static_cast<std::uint32_t>(view.size());
+            latin1_.append(view.data(), view.size());
+            return QString();
+        } else {
+            return view.toString();
+        }
+    });
+    if (stored.Present()) return stored;
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; })) {
+        stored.offset = static_cast<std::uint32_t>(latin1_.size());
+        stored.size = static_cast<std::uint32_t>(text.size());
+        latin1_.append(text.toLatin1());
+    } else {
+        stored.offset = static_cast<std::uint32_t>(wide_.size());
+        stored.size = kWide;
+        wide_.append(text);
+    }
+    return stored;
+}
+
+QString SectionSnapshot::Text(const Stored& stored) const {
+    if (stored.size & kWide) return wide_[stored.offset];
+    return QString::fromLatin1(latin1_.constData() + stored.offset, stored.size);
+}
+
+const SectionSnapshot::Stored* SectionSnapshot::Find(const QString& foldedKey) const {
     const qsizetype start = NumberStart(foldedKey);
     if (start >= 0) {
         const int n = QStringView(foldedKey).mid(start).toInt();
@@ -71,8 +139,8 @@ bool SectionSnapshot::Has(const QString& key) const {
 }
 
 QString SectionSnapshot::Value(const QString& key, const QString& def) const {
-    const QString* value = Find(Fold(key));
-    return value ? *value : def;
+    const Stored* value = Find(Fold(key));
+    return value ? Text(*value) : def;
 }
 
 SectionSnapshot::Run SectionSnapshot::Numbers(const QString& prefix) const {
@@ -85,19 +153,26 @@ SectionSnapshot::Run::Run(const SectionSnapshot& owner, const QString& foldedPre
     numbers_ = it == owner.numbered_.constEnd() ? nullptr : &*it;
 }
 
-const QString* SectionSnapshot::Run::Find(int n) const {
+const SectionSnapshot::Stored* SectionSnapshot::Run::Find(int n) const {
     if (n >= 1 && n <= owner_.bound_) {
-        if (!numbers_ || static_cast<size_t>(n) >= numbers_->values.size() || !numbers_->present[n])
-            return nullptr;
-        return &numbers_->values[n];
+        if (!numbers_ || static_cast<size_t>(n) >= numbers_->size()) return nullptr;
+        const Stored& stored = (*numbers_)[static_cast<size_t>(n)];
+        return stored.Present() ? &stored : nullptr;
     }
     const auto it = owner_.plain_.constFind(foldedPrefix_ + QString::number(n));
     return it == owner_.plain_.constEnd() ? nullptr : &*it;
 }
 
+bool SectionSnapshot::Run::Filled(int n) const {
+    const Stored* value = Find(n);
+    if (!value) return false;
+    if (value->size & kWide) return !owner_.wide_[value->offset].isEmpty();
+    return value->size > 0;
+}
+
 QString SectionSnapshot::Run::At(int n) const {
-    const QString* value = Find(n);
-    return value ? *value : QString();
+    const Stored* value = Find(n);
+    return value ? owner_.Text(*value) : QString();
 }
 
 bool SectionSnapshot::Run::Has(int n) const {
@@ -112,16 +187,34 @@ QString WithoutDots(QString text) {
 std::unique_ptr<IniFile> BeginTableRead(TableDocument& table, const DataFileEnv& env, const QString& path,
                                         QChar ask, int questionText) {
     table.ImportCancelRequested = false;
-    table.ClearEditorGrid();
     if (ask == QLatin1Char('y')) {
         const DialogButton answer =
             env.Boxes().MessageDlg(env.Text(questionText) + QStringLiteral(": ") + path,
                                    DialogKind::Information, {DialogButton::Yes, DialogButton::Abort});
-        if (answer == DialogButton::Abort) return nullptr;
+        if (answer == DialogButton::Abort) {
+            table.ClearEditorGrid();
+            return nullptr;
+        }
     }
     const QString resolved = env.ResolvePath(path);
-    if (resolved.isEmpty() || !QFileInfo(resolved).isFile()) return nullptr;
-    return std::make_unique<IniFile>(resolved);
+    // No file there (a folder names none): the grid is emptied all the same.
+    if (resolved.isEmpty() || CheckRegularFile(resolved) == FileReadStatus::Missing ||
+        QFileInfo(resolved).isDir()) {
+        table.ClearEditorGrid();
+        return nullptr;
+    }
+    // Read before the grid is touched: a file that is there but cannot be read (a FIFO, a file
+    // over the read limit, no permission) is reported and leaves the grid as it was, instead of
+    // reading as an empty table.
+    auto ini = std::make_unique<IniFile>(resolved);
+    if (const QString why = ini->LoadRefusal(); !why.isEmpty()) {
+        env.AddMessage(kMessageRed, env.Text(kFileNotReadText) + QLatin1Char(' ') +
+                                        QDir::toNativeSeparators(resolved) + QStringLiteral(" (") + why +
+                                        QLatin1Char(')'));
+        return nullptr;
+    }
+    table.ClearEditorGrid();
+    return ini;
 }
 
 void ReadGeneralSection(TableDocument& table, const IniFile& ini, const QString& path,
@@ -136,30 +229,74 @@ void ReadGeneralSection(TableDocument& table, const IniFile& ini, const QString&
         table.CheckBox2 = false;
 }
 
-int ReadFrequencyRun(TableDocument& table, const SectionSnapshot& data, bool focus) {
-    const SectionSnapshot::Run frequencies = data.Numbers(table_file::kFreq);
-    int n = 1;
-    for (;; ++n) {
-        const QString text = frequencies.At(n);
-        if (text.isEmpty() || table.ImportCancelRequested) break;
-        if (n > table.RowCount() - 1) table.AddRow();
-        table.SetCell(1, n, WithoutDots(text));
-        table.SetCell(0, n, table_file::kFreq + QString::number(n));
-        table.SetCurrentCell(1, n, focus);
-    }
-    return n - 1;
-}
+namespace {
 
-void ReadLevelRun(TableDocument& table, const SectionSnapshot& data, bool pollCancel, bool moveCell,
-                  bool focus) {
-    const SectionSnapshot::Run levels = data.Numbers(table_file::kLev);
-    for (int n = 1; n < table.RowCount(); ++n) {
-        const QString text = levels.At(n);
-        if (text.isEmpty()) break;
-        if (pollCancel && table.ImportCancelRequested) break;
-        table.SetCell(2, n, text);
-        if (moveCell) table.SetCurrentCell(1, n, focus);
+// A table's rows as its readers read them, each text made when the row is read. Row n (from 1)
+// is "Freq" + n, the frequency with its dots removed and, while the levels' run lasts, the level.
+class TableRunRows : public StringGridRowSource {
+  public:
+    TableRunRows(const SectionSnapshot& data, int rows, int levelRows)
+        : data_(data),
+          frequencies_(data_.Numbers(table_file::kFreq)),
+          levels_(data_.Numbers(table_file::kLev)),
+          rows_(rows),
+          levelRows_(levelRows) {}
+    TableRunRows(const TableRunRows&) = delete;
+    TableRunRows& operator=(const TableRunRows&) = delete;
+
+    int RowCount() const override { return rows_; }
+    QString Cell(int col, int index) const override {
+        const int n = index + 1;
+        if (index < 0 || index >= rows_) return {};
+        switch (col) {
+            case 0:
+                return table_file::kFreq + QString::number(n);
+            case 1:
+                return WithoutDots(frequencies_.At(n));
+            case 2:
+                return n <= levelRows_ ? levels_.At(n) : QString();
+            default:
+                return {};
+        }
     }
+
+  private:
+    const SectionSnapshot data_;  // a copy sharing the snapshot's storage
+    const SectionSnapshot::Run frequencies_;
+    const SectionSnapshot::Run levels_;
+    const int rows_;
+    const int levelRows_;
+};
+
+}  // namespace
+
+int ReadTableRuns(TableDocument& table, const SectionSnapshot& data, bool focus, bool levelPollsCancel,
+                  bool levelMovesCell) {
+    const SectionSnapshot::Run frequencies = data.Numbers(table_file::kFreq);
+    const SectionSnapshot::Run levels = data.Numbers(table_file::kLev);
+    // No read dispatches events: a cancel request is there from the start or not at all.
+    int rows = 0;
+    if (!table.ImportCancelRequested)
+        while (frequencies.Filled(rows + 1)) ++rows;
+    const int lastRow = std::max(rows, table.RowCount() - 1);
+    int levelRows = 0;
+    if (!(levelPollsCancel && table.ImportCancelRequested))
+        while (levelRows < lastRow && levels.Filled(levelRows + 1)) ++levelRows;
+
+    if (rows >= 1 && table.RowCount() - 1 <= rows) {
+        table.SetRowCount(1);
+        table.AppendSourceRows(std::make_shared<TableRunRows>(data, rows, levelRows));
+    } else {
+        for (int n = 1; n <= rows; ++n) {
+            if (n > table.RowCount() - 1) table.AddRow();
+            table.SetCell(1, n, WithoutDots(frequencies.At(n)));
+            table.SetCell(0, n, table_file::kFreq + QString::number(n));
+        }
+        for (int n = 1; n <= levelRows; ++n) table.SetCell(2, n, levels.At(n));
+    }
+    if (rows >= 1) table.SetCurrentCell(1, rows, focus);
+    if (levelMovesCell && levelRows >= 1) table.SetCurrentCell(1, levelRows, focus);
+    return rows;
 }
 
 // ---- writing ----------------------------------------------------------------------------------

@@ -4,9 +4,12 @@
 // save proposal and dialog, and the one atomic write.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,12 +40,19 @@ inline const QString kProgramVersionName = QStringLiteral("Quorvel ") + QLatin1S
 }  // namespace table_file
 
 // One section of a file taken once, for the many numbered-key look-ups of a table. Keys match
-// regardless of case, as in IniFile; a numbered key ("Freq12") is found by its prefix and number.
+// regardless of case, as in IniFile, and the first of a name wins; a numbered key ("Freq12") is
+// found by its prefix and number. The values are kept as the bytes of one buffer (texts beyond
+// Latin-1 as strings), a string made for each look-up: a table of a million keys is not a million
+// strings held twice, once here and once in the grid.
 class SectionSnapshot {
-    struct NumberedValues {
-        std::vector<QString> values;  // by number
-        std::vector<char> present;
+    // A value: its Latin-1 bytes in latin1_, or with kWide in size the index in wide_.
+    struct Stored {
+        std::uint32_t offset = kAbsent;
+        std::uint32_t size = 0;
+        bool Present() const { return offset != kAbsent; }
     };
+    static constexpr std::uint32_t kAbsent = 0xffffffffu;
+    static constexpr std::uint32_t kWide = 0x80000000u;
 
   public:
     // The keys of one prefix, by number.
@@ -51,14 +61,16 @@ class SectionSnapshot {
         // The value of prefix + n; empty when missing.
         QString At(int n) const;
         bool Has(int n) const;
+        // Whether prefix + n holds a value that is not empty.
+        bool Filled(int n) const;
 
       private:
         friend class SectionSnapshot;
         Run(const SectionSnapshot& owner, const QString& foldedPrefix);
-        const QString* Find(int n) const;
+        const Stored* Find(int n) const;
         const SectionSnapshot& owner_;
         QString foldedPrefix_;
-        const NumberedValues* numbers_;
+        const std::vector<Stored>* numbers_;
     };
 
     SectionSnapshot(const IniFile& ini, const QString& section);
@@ -71,13 +83,17 @@ class SectionSnapshot {
     bool HasNumbered(const QString& prefix, int n) const { return Numbers(prefix).Has(n); }
 
   private:
-    const QString* Find(const QString& foldedKey) const;
+    const Stored* Find(const QString& foldedKey) const;
+    Stored Keep(QAnyStringView value);
+    QString Text(const Stored& stored) const;
 
-    // Keys ending in a number up to the section's key count (every number a run can reach)
+    // Keys ending in a number up to the section's line count (every number a run can reach)
     // are kept by prefix and number; all others by their whole folded name.
     int bound_ = 0;
-    QHash<QString, NumberedValues> numbered_;
-    QHash<QString, QString> plain_;
+    QHash<QString, std::vector<Stored>> numbered_;
+    QHash<QString, Stored> plain_;
+    QByteArray latin1_;
+    QStringList wide_;
 };
 
 // Every "." removed: in frequencies it is a thousands separator only.
@@ -95,13 +111,15 @@ void ReadGeneralSection(TableDocument& table, const IniFile& ini, const QString&
                         bool withInterpolation);
 
 // The run of "Freq" keys in [Data] into rows 1.. (dots removed, rows added, labels "Freq" + n,
-// current cell following); ends at the first missing or empty key or a cancel request. Returns
-// the number of rows read.
-int ReadFrequencyRun(TableDocument& table, const SectionSnapshot& data, bool focus);
-// The run of "Lev" keys into column 2, counted on its own; ends at the first missing or empty key
-// and at the last grid row (surplus levels have no row).
-void ReadLevelRun(TableDocument& table, const SectionSnapshot& data, bool pollCancel, bool moveCell,
-                  bool focus);
+// current cell following); ends at the first missing or empty key or a cancel request. Then the
+// run of "Lev" keys into column 2, counted on its own; it ends at the first missing or empty key
+// and at the last grid row (surplus levels have no row), with levelPollsCancel at a cancel
+// request, and with levelMovesCell the current cell follows it too. For a grid the read emptied
+// (BeginTableRead), the rows are the snapshot's values, each text made when the row is read
+// (TableDocument::AppendSourceRows): a table of a hundred thousand rows is not three hundred
+// thousand texts. Returns the number of rows read.
+int ReadTableRuns(TableDocument& table, const SectionSnapshot& data, bool focus, bool levelPollsCancel,
+                  bool levelMovesCell);
 
 // Where a save starts: Edit3's folder and name when that file (or folder) still exists, else the
 // default folder with no name, or the nearest folder above it that exists. Nothing only without

@@ -21,25 +21,30 @@ struct CorrectionKind {
     bool emptiesColumns;    // amplifier and antenna readers empty the data columns once more
     bool levelPollsCancel;  // cable and amplifier level runs poll the cancel request ...
     bool levelMovesCell;    // ... and move the current cell
-    const QString* folder;
+    QString DataFileEnv::*folder;
     const char* filter;
     const char* extension;
     bool countLine;  // "Saving cable file: n Points"
 };
+
+// Where each kind's save dialog opens.
+constexpr QString DataFileEnv::*kCableFolder = &DataFileEnv::CableFolder;
+constexpr QString DataFileEnv::*kAmpFolder = &DataFileEnv::AmpFolder;
+constexpr QString DataFileEnv::*kAntFolder = &DataFileEnv::AntFolder;
 
 const CorrectionKind kCable{datafile_text::kLoadCable,
                             LoadLine::WithFileName,
                             false,
                             true,
                             true,
-                            &kCableFolder,
+                            kCableFolder,
                             "cac|*.cac",
                             "cac",
                             true};
 const CorrectionKind kAmp{
-    datafile_text::kLoadAmp, LoadLine::TextAlone, true, true, true, &kAmpFolder, "amp|*.amp", "amp", false};
+    datafile_text::kLoadAmp, LoadLine::TextAlone, true, true, true, kAmpFolder, "amp|*.amp", "amp", false};
 const CorrectionKind kAnt{
-    datafile_text::kLoadAnt, LoadLine::TextAlone, true, false, false, &kAntFolder, "ant|*.ant", "ant", false};
+    datafile_text::kLoadAnt, LoadLine::TextAlone, true, false, false, kAntFolder, "ant|*.ant", "ant", false};
 
 bool LoadCorrection(const CorrectionKind& kind, TableDocument& table, const DataFileEnv& env,
                     const QString& path, QChar ask) {
@@ -52,15 +57,13 @@ bool LoadCorrection(const CorrectionKind& kind, TableDocument& table, const Data
     ReadGeneralSection(table, *ini, path, true);
     if (kind.emptiesColumns) table.EmptyCells(1, 2, table.RowCount());
     const SectionSnapshot data(*ini, table_file::kData);
-    ReadFrequencyRun(table, data, focus);
-    ReadLevelRun(table, data, kind.levelPollsCancel, kind.levelMovesCell, focus);
+    ReadTableRuns(table, data, focus, kind.levelPollsCancel, kind.levelMovesCell);
     return true;
 }
 
 bool SaveCorrection(const CorrectionKind& kind, const TableDocument& table, const DataFileEnv& env) {
-    const std::optional<QString> path =
-        AskSavePath(table, env, QDir(env.DataFileFolder).filePath(*kind.folder),
-                    QString::fromLatin1(kind.filter), QString::fromLatin1(kind.extension));
+    const std::optional<QString> path = AskSavePath(
+        table, env, env.*kind.folder, QString::fromLatin1(kind.filter), QString::fromLatin1(kind.extension));
     if (!path) return false;
     const int step = table.ReductionStep();
     if (kind.countLine) {

@@ -8,7 +8,7 @@
 // removed), level text; CheckBox2 holds the file's interpolation mode ("lin"/"log"; any other
 // value keeps the box); Edit3 the path as passed.
 //
-// Writers: propose Edit3 (or the kind's folder below the data folder), ask for the file in the
+// Writers: propose Edit3 (or the kind's folder of the DataFileEnv), ask for the file in the
 // save dialog, and write [Application], [General] and [Data] with every n-th row of Reduction and
 // the table's last row; true when a file was written. A cancelled dialog writes nothing; a failed
 // write reports a red line and keeps the old file.
@@ -29,11 +29,6 @@ bool LoadAntFile(TableDocument& table, const DataFileEnv& env, const QString& pa
 bool SaveCableFile(const TableDocument& table, const DataFileEnv& env);
 bool SaveAmpFile(const TableDocument& table, const DataFileEnv& env);
 bool SaveAntFile(const TableDocument& table, const DataFileEnv& env);
-
-// Default save folders below the data folder.
-inline const QString kCableFolder = QStringLiteral("comp/others");
-inline const QString kAmpFolder = QStringLiteral("comp/amplifiers");
-inline const QString kAntFolder = QStringLiteral("comp/antennas");
 
 // The rows the correction writers save with a Reduction step n: rows 1, 1+n, 1+2n, ... up to the
 // first visited row without a frequency, then the last filled row when it was jumped over.

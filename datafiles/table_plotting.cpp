@@ -55,22 +55,47 @@ struct Pair {
     double f1 = 0, f2 = 0, l1 = 0, l2 = 0;
 };
 
-Pair ReadPair(const TableDocument& table, int r, bool commaLevels, Extremes& extremes) {
-    Pair p;
-    const QString f1 = WithoutDots(table.Cell(1, r));
-    const QString f2 = WithoutDots(table.Cell(1, r + 1));
-    QString l1 = table.Cell(2, r);
-    QString l2 = table.Cell(2, r + 1);
-    if (f1.isEmpty() || f2.isEmpty() || l1.isEmpty() || l2.isEmpty()) return p;
-    p.present = true;
-    if (commaLevels) {
-        l1.replace(QLatin1Char(','), QLatin1Char('.'));
-        l2.replace(QLatin1Char(','), QLatin1Char('.'));
+// One row's texts as the pairs read them: each row is the second row of one pair and the first of
+// the next, so the rows are read from the grid once, the last one kept.
+class RowReader {
+  public:
+    RowReader(const TableDocument& table, bool commaLevels) : table_(table), commaLevels_(commaLevels) {}
+
+    struct Row {
+        bool present = false;  // both texts there
+        double f = 0, l = 0;   // NaN for a text that does not parse
+    };
+    const Row& Read(int r) {
+        if (r == lastRow_) return last_;
+        lastRow_ = r;
+        last_ = Row{};
+        const QString f = WithoutDots(table_.Cell(1, r));
+        QString l = table_.Cell(2, r);
+        if (f.isEmpty() || l.isEmpty()) return last_;
+        last_.present = true;
+        if (commaLevels_) l.replace(QLatin1Char(','), QLatin1Char('.'));
+        last_.f = ParseOrNaN(f);
+        last_.l = ParseOrNaN(l);
+        return last_;
     }
-    p.f1 = ParseOrNaN(f1);
-    p.f2 = ParseOrNaN(f2);
-    p.l1 = ParseOrNaN(l1);
-    p.l2 = ParseOrNaN(l2);
+
+  private:
+    const TableDocument& table_;
+    const bool commaLevels_;
+    int lastRow_ = -1;
+    Row last_;
+};
+
+Pair ReadPair(RowReader& rows, int r, Extremes& extremes) {
+    Pair p;
+    const RowReader::Row first = rows.Read(r);
+    const RowReader::Row& second = rows.Read(r + 1);
+    if (!first.present || !second.present) return p;
+    p.present = true;
+    p.f1 = first.f;
+    p.f2 = second.f;
+    p.l1 = first.l;
+    p.l2 = second.l;
     extremes.Widen(p.f1, p.l1);
     extremes.Widen(p.f2, p.l2);
     p.parsed = !std::isnan(p.f1) && !std::isnan(p.f2) && !std::isnan(p.l1) && !std::isnan(p.l2);
@@ -119,28 +144,46 @@ enum class StepResult {
     Added,
     Inexact,     // the steps cannot be taken exactly: the old text alone
     OverCap,     // past kMaxPlotPoints
-    OutOfOrder,  // past kMaxOutOfOrderPlotPoints, the table's points no longer rising
+    OutOfOrder,  // past kMaxOutOfOrderPlotPoints drawn from the first row that goes back
+};
+
+// Rows out of frequency order: the first row whose point lies below the x the drawing had
+// reached, and the points drawn from it on. The points before it rise and stay runs; those from
+// it on are put in order among them when the series is made (TablePointsBuilder::Flush), so
+// they are what is bounded.
+struct OrderWatch {
+    int firstBackRow = 0;  // 0: the drawing has not gone back
+    long long pointsSince = 0;
 };
 
 // Whether `adding` more points, the first at x and rising among themselves when `inOrder`, keep
-// the builder's points within the caps.
-StepResult CheckCaps(const TablePointsBuilder& builder, double x, double adding, bool inOrder = true) {
+// the builder's points within the caps; counted when they do (a drawing ends at a pair whose
+// points are refused or cannot be added). `backRow` is the row that goes back if these do.
+StepResult Admit(const TablePointsBuilder& builder, OrderWatch& order, int backRow, double x, double adding,
+                 bool inOrder = true) {
     const double total = static_cast<double>(builder.Count()) + adding;
     if (total > static_cast<double>(kMaxPlotPoints)) return StepResult::OverCap;
-    const bool rising = inOrder && builder.Ascending() && !(x < builder.LastX());
-    if (!rising && total > static_cast<double>(kMaxOutOfOrderPlotPoints)) return StepResult::OutOfOrder;
+    const bool back = !inOrder || x < builder.LastX();
+    if (order.firstBackRow == 0) {
+        if (!back) return StepResult::Added;
+        order.firstBackRow = backRow;
+    }
+    if (static_cast<double>(order.pointsSince) + adding > static_cast<double>(kMaxOutOfOrderPlotPoints))
+        return StepResult::OutOfOrder;
+    order.pointsSince += static_cast<long long>(adding);
     return StepResult::Added;
 }
 
 // Steps from x0 while x < x1, x growing by 4.0 each time (accumulated), into each target with
-// its levels lowered by the target's amount. Nothing is added when the steps would pass a point
-// cap or cannot be taken exactly.
-StepResult Step(double x0, double x1, const TableRun& rule, bool skipNonPositive,
+// its levels lowered by the target's amount; the pair starts at `row`. Nothing is added when
+// the steps would pass a point cap or cannot be taken exactly.
+StepResult Step(OrderWatch& order, int row, double x0, double x1, const TableRun& rule, bool skipNonPositive,
                 std::initializer_list<std::pair<TablePointsBuilder*, double>> targets) {
     if (!(x1 > x0)) return StepResult::Added;
     const double steps = std::ceil((x1 - x0) / kPlotStepKhz);
     if (!std::isfinite(steps)) return StepResult::OverCap;
-    if (const StepResult caps = CheckCaps(*targets.begin()->first, x0, steps); caps != StepResult::Added)
+    if (const StepResult caps = Admit(*targets.begin()->first, order, row, x0, steps);
+        caps != StepResult::Added)
         return caps;
     for (const auto& [points, lowered] : targets) {
         TableRun lowering = rule;
@@ -158,12 +201,13 @@ QString GroupedCount(long long n) {
 }
 
 // What the error box adds after its text for a pair refused for a cap.
-QString CapText(StepResult result) {
+QString CapText(StepResult result, const OrderWatch& order) {
     if (result == StepResult::OverCap)
         return QStringLiteral(": more than ") + GroupedCount(kMaxPlotPoints) + QStringLiteral(" points");
     if (result == StepResult::OutOfOrder)
-        return QStringLiteral(": rows out of frequency order, more than ") +
-               GroupedCount(kMaxOutOfOrderPlotPoints) + QStringLiteral(" points");
+        return QStringLiteral(": rows out of frequency order from row ") +
+               QString::number(order.firstBackRow) + QStringLiteral(", more than ") +
+               GroupedCount(kMaxOutOfOrderPlotPoints) + QStringLiteral(" points from there");
     return {};
 }
 
@@ -202,11 +246,17 @@ std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, co
     const bool linear = table.CheckBox2;
     const bool withMargin = margin != 0.0;
     TablePointsBuilder limit, lowered;
+    OrderWatch order;
     bool failed = false;
     StepResult refused = StepResult::Added;
     const int rows = table.RowCount();
+    RowReader rowReader(table, false);
+    // A long table makes a run or two a row: grown a run at a time, the runs would be copied
+    // again and again.
+    limit.Reserve(static_cast<std::size_t>(rows));
+    if (withMargin) lowered.Reserve(static_cast<std::size_t>(rows));
     for (int r = 1; r <= rows && !failed; ++r) {
-        const Pair p = ReadPair(table, r, false, extremes);
+        const Pair p = ReadPair(rowReader, r, extremes);
         if (!p.parsed) continue;
         const std::optional<Slopes> sl = SlopesOf(p);
         if (!sl) {
@@ -216,9 +266,8 @@ std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, co
         const double x0 = env.HighResLimFile ? p.f1 / 1000 : WholeKhz(p.f1);
         const double x1 = env.HighResLimFile ? p.f2 / 1000 : WholeKhz(p.f2);
         if (sl->s == 0) {
-            // Two points, but a descending pair after a long rising line would have the whole
-            // line laid out one by one.
-            refused = CheckCaps(limit, x0, 2, x1 >= x0);
+            // Two points; a descending pair goes back from its second row on.
+            refused = Admit(limit, order, x0 < limit.LastX() ? r : r + 1, x0, 2, x1 >= x0);
             if (refused != StepResult::Added) {
                 failed = true;
                 break;
@@ -233,14 +282,14 @@ std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, co
         }
         // No logarithm at x = 0: the whole-kHz start of a row below 0.5 kHz has no point.
         const TableRun rule = LevelRule(linear, x0, p.l1, *sl);
-        refused = withMargin ? Step(x0, x1, rule, !linear, {{&limit, 0.0}, {&lowered, margin}})
-                             : Step(x0, x1, rule, !linear, {{&limit, 0.0}});
+        refused = withMargin ? Step(order, r, x0, x1, rule, !linear, {{&limit, 0.0}, {&lowered, margin}})
+                             : Step(order, r, x0, x1, rule, !linear, {{&limit, 0.0}});
         if (refused != StepResult::Added) failed = true;
     }
     limit.Flush(limitSeries, limitColour);
     lowered.Flush(marginSeries, marginColour);
     if (failed) {
-        ShowError(env, QStringLiteral("error in data definition") + CapText(refused));
+        ShowError(env, QStringLiteral("error in data definition") + CapText(refused, order));
         return std::nullopt;
     }
     if (autoscale != 1) return std::nullopt;
@@ -255,12 +304,15 @@ std::optional<RangeEditTexts> PlotGridTable(const TableDocument& table, const Ta
     const bool reduction = table.CheckBox1;
     const int step = env.EditorActive && reduction ? table.ReductionStep() : 1;
     TablePointsBuilder points;
+    OrderWatch order;
     int lastVisited = 0;
     bool seenPair = false;
     const int rows = table.RowCount();
+    points.Reserve(static_cast<std::size_t>(rows / step + 1));
+    RowReader rowReader(table, true);
     for (int r = 1; r <= rows - 1; r += step) {
         lastVisited = r;
-        const Pair p = ReadPair(table, r, true, extremes);
+        const Pair p = ReadPair(rowReader, r, extremes);
         if (p.present) seenPair = true;
         if (!p.parsed) continue;
         if (reduction) {
@@ -271,14 +323,14 @@ std::optional<RangeEditTexts> PlotGridTable(const TableDocument& table, const Ta
         const double x0 = p.f1 / 1000;
         const double x1 = p.f2 / 1000;
         const StepResult stepped =
-            sl ? Step(x0, x1, LevelRule(linear, x0, p.l1, *sl), false, {{&points, 0.0}})
+            sl ? Step(order, r, x0, x1, LevelRule(linear, x0, p.l1, *sl), false, {{&points, 0.0}})
                : StepResult::Inexact;
         if (stepped != StepResult::Added) {
             points.Flush(series, colour);
             ShowError(env, QStringLiteral("error in data definition: ") + QString::number(r + 1) +
                                QLatin1Char(' ') + FormatGeneral(p.f1) + QLatin1Char(' ') +
                                FormatGeneral(p.f2) + QLatin1Char(' ') + FormatGeneral(p.l1) +
-                               QLatin1Char(' ') + FormatGeneral(p.l2) + CapText(stepped));
+                               QLatin1Char(' ') + FormatGeneral(p.l2) + CapText(stepped, order));
             return std::nullopt;
         }
     }

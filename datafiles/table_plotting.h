@@ -21,11 +21,13 @@ class TableDocument;
 // room for a table from 0 Hz to 50 GHz at 4 kHz steps, while a mistyped frequency of a few THz
 // does not hand the readers that list every point (exports, chart files) billions of them.
 inline constexpr long long kMaxPlotPoints = 12'600'000;
-// Points in rising x are kept as runs, a few dozen for a whole table. Once a pair starts below the
-// x the drawing has reached (rows out of frequency order, as in a zigzag 9 kHz, 25 GHz, 9 kHz,
-// ...), the series holds every point one by one, sorted into place: then the table may make this
-// many points in all, and the pair that would take it past is refused with the error box (the
-// points before it still rise and stay runs). Room for a table over 9 kHz to 2 GHz drawn twice.
+// Points in rising x are kept as runs, a few dozen for a whole table. From the first row whose
+// point lies below the x the drawing has reached (rows out of frequency order, a swapped pair or
+// a zigzag 9 kHz, 25 GHz, 9 kHz, ...), the points are put in order among those drawn before: what
+// no other point falls between stays runs, what interleaves becomes single points. The points
+// drawn from that row on may number this many; the pair that would pass it is refused with the
+// error box, which names that row (the points before the pair stay). Room for a table over
+// 9 kHz to 2 GHz drawn twice, while a table that goes back and forth does not lay out millions.
 inline constexpr long long kMaxOutOfOrderPlotPoints = 1'000'000;
 inline constexpr double kPlotStepKhz = 4.0;
 
@@ -56,7 +58,8 @@ struct RangeEditTexts {
 // texts returned. A pair that cannot be drawn (equal frequencies, a frequency of 0 Hz or below or
 // of 2^63 Hz or more) shows "error in data definition" and ends the drawing; a pair refused for
 // one of the point caps above shows that text followed by ": more than 12,600,000 points" (or,
-// out of order, ": rows out of frequency order, more than 1,000,000 points").
+// out of order, ": rows out of frequency order from row 32, more than 1,000,000 points from
+// there", with the first row that went back).
 std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, const TablePlotEnv& env,
                                                   ChartSeries& limitSeries, ChartSeries& marginSeries,
                                                   const QColor& limitColour, const QColor& marginColour,

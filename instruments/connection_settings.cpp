@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/data_paths.h"
 #include "platform/ini/ini_file.h"
 
 namespace quorvel {
@@ -21,16 +22,17 @@ QString EnvOr(const char* name, const QString& fallback) {
 }  // namespace
 
 QString ReadLanAddress(const QString& path, const QString& section) {
-    return IniFile(path).ReadString(section, QStringLiteral("IP"), QLatin1String(kNoAddressText));
+    return IniFile(path, SettingsFileRules(path))
+        .ReadString(section, QStringLiteral("IP"), QLatin1String(kNoAddressText));
 }
 
 bool WriteLanAddress(const QString& path, const QString& section, const QString& address) {
-    IniFile ini(path);
+    IniFile ini(path, SettingsFileRules(path));
     return ini.WriteString(section, QStringLiteral("IP"), address);
 }
 
 SerialListIndexes ReadSerialListIndexes(const QString& path) {
-    const IniFile ini(path);
+    const IniFile ini(path, SettingsFileRules(path));
     SerialListIndexes d;
     SerialListIndexes r;
     r.Com = ini.ReadInteger(kAslrSection, QStringLiteral("Com"), d.Com);
@@ -43,7 +45,7 @@ SerialListIndexes ReadSerialListIndexes(const QString& path) {
 }
 
 bool WriteSerialListIndexes(const QString& path, const SerialListIndexes& x) {
-    IniFile ini(path);
+    IniFile ini(path, SettingsFileRules(path));
     ini.SetAutoFlush(false);
     ini.Clear();
     ini.WriteInteger(kAslrSection, QStringLiteral("Com"), x.Com);

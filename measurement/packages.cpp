@@ -57,14 +57,15 @@ void Projects::SavePackage(PackageKind kind) {
     const PackageKindLayout& layout = PackageLayout(kind);
     const QString src = SrcFolder();
     const QString extension = Latin(layout.extension);
-    const IniFile memory(m_.core.paths.LastProjectPath);
+    const MemoryHold memoryHold(*this);
+    const IniFile& memory = Memory();
     const QString folderValue = memory.ReadString(kFiles, Latin(layout.folderKey), QString());
     const QString remembered = memory.ReadString(
         kFiles, Latin(layout.fileKey), kind == PackageKind::Tem ? QStringLiteral("test.tem") : QString());
     QString& folder = FolderVariable(state, kind);
     folder = src + WithTrailingSlash(ToForwardSlashes(folderValue));
     if (remembered.isEmpty() && kind != PackageKind::Tem)
-        folder = src + Latin(layout.defaultFolder) + QLatin1Char('/');
+        folder = m_.core.paths.PackageFolders.value(layout.defaultFolder, src);
     if (!QFileInfo(env_.ResolvePath(folder)).isDir()) folder = src;
 
     FileDialogRequest request;
@@ -148,11 +149,12 @@ void Projects::LoadPackage(PackageKind kind) {
     const PackageKindLayout& layout = PackageLayout(kind);
     const QString src = SrcFolder();
     const QString extension = Latin(layout.extension);
-    const IniFile memory(m_.core.paths.LastProjectPath);
+    const MemoryHold memoryHold(*this);
+    const IniFile& memory = Memory();
     QString folderValue = memory.ReadString(kFiles, Latin(layout.folderKey), QString());
     const QString remembered = memory.ReadString(kFiles, Latin(layout.fileKey), QString());
     QString& folder = FolderVariable(state, kind);
-    folder = remembered.isEmpty() ? src + Latin(layout.defaultFolder) + QLatin1Char('/')
+    folder = remembered.isEmpty() ? m_.core.paths.PackageFolders.value(layout.defaultFolder, src)
                                   : src + WithTrailingSlash(ToForwardSlashes(folderValue));
 
     QString name;

@@ -13,11 +13,11 @@ enum class PackageKind { Coverage, Generator, Immunity, Tem };
 
 struct PackageKindLayout {
     PackageKind kind;
-    const char* extension;      // "cov"
-    const char* defaultFolder;  // below src
-    const char* folderKey;      // "covpackage" in emc_prj.ini [Files]
-    const char* fileKey;        // "cov"
-    int saveTitle;              // catalogue numbers
+    const char* extension;  // "cov"
+    int defaultFolder;      // index into DataPaths::PackageFolders
+    const char* folderKey;  // "covpackage" in emc_prj.ini [Files]
+    const char* fileKey;    // "cov"
+    int saveTitle;          // catalogue numbers
     int loadTitle;
     int modeIndex;  // entry of ModeCaptionTexts the caption goes to; -1: the package window's own
 };

@@ -7,10 +7,10 @@ namespace quorvel {
 namespace {
 
 constexpr PackageKindLayout kKinds[] = {
-    {PackageKind::Coverage, "cov", "Coverage", "covpackage", "cov", 269, 255, 1},
-    {PackageKind::Generator, "gen", "Generator", "genpackage", "gen", 270, 256, 2},
-    {PackageKind::Immunity, "imm", "Immunity", "immpackage", "imm", 271, 257, 3},
-    {PackageKind::Tem, "tem", "Temcell", "tempackage", "tem", 272, 258, -1},
+    {PackageKind::Coverage, "cov", 3, "covpackage", "cov", 269, 255, 1},
+    {PackageKind::Generator, "gen", 2, "genpackage", "gen", 270, 256, 2},
+    {PackageKind::Immunity, "imm", 1, "immpackage", "imm", 271, 257, 3},
+    {PackageKind::Tem, "tem", 4, "tempackage", "tem", 272, 258, -1},
 };
 
 constexpr PackageKey kCoverage[] = {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/core_context.h"
+#include "core/data_paths.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/number_format.h"
@@ -107,14 +108,28 @@ void Projects::CheckProjectFileFound(const QString& name, bool realTime) {
 
 // ---- Memory and captions -------------------------------------------------------------------------
 
+Projects::MemoryHold::MemoryHold(Projects& projects) : projects_(projects) {
+    if (projects_.memoryHolds_++ > 0) return;
+    const QString& path = projects_.m_.core.paths.LastProjectPath;
+    projects_.memory_ = std::make_unique<IniFile>(path, SettingsFileRules(path));
+    projects_.memory_->SetAutoFlush(false);
+}
+
+Projects::MemoryHold::~MemoryHold() {
+    if (--projects_.memoryHolds_ > 0) return;
+    if (!projects_.memory_->Flush())
+        AddMessage(kMessageRed, MessageText(project_text::kProjectNotSaved) + projects_.memory_->FileName());
+    projects_.memory_.reset();
+}
+
+IniFile& Projects::Memory() {
+    return *memory_;
+}
+
 void Projects::WriteMemory(const QString& folderKey, const QString& fileKey, const QString& folder,
                            const QString& file) {
-    IniFile memory(m_.core.paths.LastProjectPath);
-    memory.SetAutoFlush(false);
-    memory.WriteString(kFiles, folderKey, folder);
-    memory.WriteString(kFiles, fileKey, file);
-    if (!memory.Flush())
-        AddMessage(kMessageRed, MessageText(project_text::kProjectNotSaved) + memory.FileName());
+    Memory().WriteString(kFiles, folderKey, folder);
+    Memory().WriteString(kFiles, fileKey, file);
 }
 
 void Projects::SetCaption(int modeIndex, const QString& caption) {
@@ -132,8 +147,8 @@ bool Projects::FinishSave(IniFile& ini) {
 // ---- Save ----------------------------------------------------------------------------------------
 
 void Projects::SaveProjectFile() {
-    const QString proj =
-        IniFile(m_.core.paths.LastProjectPath).ReadString(kFiles, QStringLiteral("proj"), QString());
+    const MemoryHold hold(*this);
+    const QString proj = Memory().ReadString(kFiles, QStringLiteral("proj"), QString());
     if (state.ProjectFolder.isEmpty()) state.ProjectFolder = SrcFolder();
     FileDialogRequest request;
     request.title = MessageText(project_text::kSaveProjectTitle);
@@ -269,9 +284,10 @@ void Projects::ReadProjectRows(const IniFile& ini, const QString& package) {
 void Projects::LoadProjectFile() {
     // Each file row is looked up twice, the report once: one walk of the data folders serves all.
     const ListingHold hold(m_.core.files);
+    const MemoryHold memoryHold(*this);
     FrameState& frame = m_.core.frame;
     const QString src = SrcFolder();
-    IniFile memory(m_.core.paths.LastProjectPath);
+    const IniFile& memory = Memory();
     QString package = memory.ReadString(kFiles, QStringLiteral("package"), QString());
     QString proj = memory.ReadString(kFiles, QStringLiteral("proj"), QString());
     if (!proj.isEmpty() && Exists(env_.ResolvePath(src + FolderPart(package) + proj)))
@@ -372,8 +388,9 @@ void Projects::LoadProjectFile() {
 
 void Projects::ReloadSegmentFiles() {
     const ListingHold hold(m_.core.files);
+    const MemoryHold memoryHold(*this);
     const QString src = SrcFolder();
-    IniFile memory(m_.core.paths.LastProjectPath);
+    const IniFile& memory = Memory();
     const QString package = memory.ReadString(kFiles, QStringLiteral("package"), QString());
     QString proj = memory.ReadString(kFiles, QStringLiteral("proj"), QString());
     const bool direct = !proj.isEmpty() && Exists(env_.ResolvePath(src + proj));

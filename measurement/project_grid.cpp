@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/core_context.h"
+#include "core/data_paths.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/number_format.h"
@@ -43,27 +44,29 @@ std::optional<int> ParseInt(const QString& text) {
     return ParsePlainInt(text);
 }
 
-// The file rows, the dialog each opens and the item it applies.
+// The file rows, the dialog each opens and the item it applies. The folders are those of the
+// data paths.
 struct FileRowChoice {
     int row;
-    int title;              // catalogue number
-    const char* extension;  // filter word
-    const char* subFolder;  // "src" or "rep"
-    const char* initial;    // below DataRoot
-    const char* item;       // empty: nothing applied
+    int title;                    // catalogue number
+    const char* extension;        // filter word
+    QString DataPaths::*folder;   // the value is relative to it
+    QString DataPaths::*initial;  // where the dialog opens
+    const char* item;             // empty: nothing applied
 };
+constexpr QString DataPaths::*kSrc = &DataPaths::DataFileFolder;
 constexpr FileRowChoice kFileRows[] = {
-    {ProjectRow::Limit1, 337, "Lim", "src", "src/", "LIM1"},
-    {ProjectRow::Limit2, 338, "Lim", "src", "src/", "LIM2"},
-    {ProjectRow::Cable, 339, "cac", "src", "src/comp/others", "CABLE"},
-    {ProjectRow::Lisn, 340, "Lsc", "src", "src/comp/lisn", "LISN"},
-    {ProjectRow::Amp, 341, "Amp", "src", "src/comp/amplifiers", "AMPL"},
-    {ProjectRow::Ant, 342, "Ant", "src", "src/comp/antennas", "ANT"},
-    {ProjectRow::Seg1Sweep, 343, "Seg", "src", "src/", "SEG1"},
-    {ProjectRow::Seg2Sweep, 344, "Seg", "src", "src/", "SEG2"},
-    {ProjectRow::Seg1RealTime, 345, "Seg_rt*", "src", "src/", "SEG1_RT"},
-    {ProjectRow::Seg2RealTime, 346, "Seg_rt*", "src", "src/", "SEG2_RT"},
-    {ProjectRow::Report, 347, "rep*", "rep", "rep/", ""},
+    {ProjectRow::Limit1, 337, "Lim", kSrc, kSrc, "LIM1"},
+    {ProjectRow::Limit2, 338, "Lim", kSrc, kSrc, "LIM2"},
+    {ProjectRow::Cable, 339, "cac", kSrc, &DataPaths::CableFolder, "CABLE"},
+    {ProjectRow::Lisn, 340, "Lsc", kSrc, &DataPaths::LisnFolder, "LISN"},
+    {ProjectRow::Amp, 341, "Amp", kSrc, &DataPaths::AmplifierFolder, "AMPL"},
+    {ProjectRow::Ant, 342, "Ant", kSrc, &DataPaths::AntennaFolder, "ANT"},
+    {ProjectRow::Seg1Sweep, 343, "Seg", kSrc, kSrc, "SEG1"},
+    {ProjectRow::Seg2Sweep, 344, "Seg", kSrc, kSrc, "SEG2"},
+    {ProjectRow::Seg1RealTime, 345, "Seg_rt*", kSrc, kSrc, "SEG1_RT"},
+    {ProjectRow::Seg2RealTime, 346, "Seg_rt*", kSrc, kSrc, "SEG2_RT"},
+    {ProjectRow::Report, 347, "rep*", &DataPaths::ReportFolder, &DataPaths::ReportFolder, ""},
 };
 
 }  // namespace
@@ -646,7 +649,7 @@ QString Projects::ValidateEdit(int row, const QString& text, bool connected) {
 
 // ---- The file button ---------------------------------------------------------------------------
 
-QString Projects::ChooseProjectFile(const QString& title, const QString& extension, const QString& subFolder,
+QString Projects::ChooseProjectFile(const QString& title, const QString& extension, const QString& folder,
                                     const QString& initialFolder) {
     FileDialogRequest request;
     request.title = title;
@@ -655,8 +658,7 @@ QString Projects::ChooseProjectFile(const QString& title, const QString& extensi
     request.defaultExtension = extension;
     const std::optional<QString> chosen = AppDialogs().OpenFileName(request);
     if (!chosen || chosen->isEmpty()) return kNone;
-    return RelativeToFolder(ToForwardSlashes(*chosen),
-                            WithTrailingSlash(m_.core.paths.DataRoot) + subFolder + QLatin1Char('/'));
+    return RelativeToFolder(ToForwardSlashes(*chosen), WithTrailingSlash(ToForwardSlashes(folder)));
 }
 
 QString Projects::ConfirmKeepFile(int row, const QString& chosen) {
@@ -676,10 +678,10 @@ void Projects::EditButtonClick(int row) {
     if (!m_.core.settings.Ena_FileDialog) return;
     for (const FileRowChoice& choice : kFileRows) {
         if (choice.row != row) continue;
-        const QString root = WithTrailingSlash(m_.core.paths.DataRoot);
-        const QString chosen = ChooseProjectFile(
-            MessageText(choice.title), QString::fromLatin1(choice.extension),
-            QString::fromLatin1(choice.subFolder), root + QString::fromLatin1(choice.initial));
+        const DataPaths& paths = m_.core.paths;
+        const QString chosen =
+            ChooseProjectFile(MessageText(choice.title), QString::fromLatin1(choice.extension),
+                              paths.*choice.folder, paths.*choice.initial);
         const QString value = ConfirmKeepFile(row, chosen);
         grid_->SetValue(row, value);
         if (*choice.item != '\0') ApplyProjectItem(QString::fromLatin1(choice.item));

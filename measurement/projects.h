@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "core/project_files_link.h"
 #include "core/project_loads.h"
 #include "core/wired.h"
@@ -19,11 +21,11 @@
 #include "measurement/project_markers.h"
 #include "measurement/project_state.h"
 #include "platform/chart/chart_model.h"
+#include "platform/ini/ini_file.h"
 #include "platform/widgets/value_list_model.h"
 
 namespace quorvel {
 
-class IniFile;
 struct ChartDisplayState;
 struct DataFileEnv;
 struct MeasurementContext;
@@ -91,9 +93,8 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     QString ValidateEdit(int row, const QString& text, bool connected);
     // The "..." button of a file row (with Ena_FileDialog on).
     void EditButtonClick(int row);
-    // The open dialog of a file row: "none" when cancelled, else the file relative to
-    // DataRoot + subFolder + "/".
-    QString ChooseProjectFile(const QString& title, const QString& extension, const QString& subFolder,
+    // The open dialog of a file row: "none" when cancelled, else the file relative to `folder`.
+    QString ChooseProjectFile(const QString& title, const QString& extension, const QString& folder,
                               const QString& initialFolder);
     // After a cancelled dialog on a row that holds a file: Yes keeps the file, Cancel "none".
     QString ConfirmKeepFile(int row, const QString& chosen);
@@ -146,6 +147,21 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     void RememberRealTime(int set, const QString& value);
     void ReloadLimitForMargin(int which);
     void SetCaption(int modeIndex, const QString& caption);
+    // The last-project memory "emc_prj.ini" is read once for an operation (a project load with
+    // the packages it loads, a package load or save) and written once, at its end, when a
+    // remembered pair changed; operations called inside another share its reading.
+    class MemoryHold {
+      public:
+        explicit MemoryHold(Projects& projects);
+        ~MemoryHold();
+        MemoryHold(const MemoryHold&) = delete;
+        MemoryHold& operator=(const MemoryHold&) = delete;
+
+      private:
+        Projects& projects_;
+    };
+    // The memory while a hold is open.
+    IniFile& Memory();
     void WriteMemory(const QString& folderKey, const QString& fileKey, const QString& folder,
                      const QString& file);
     bool FinishSave(IniFile& ini);
@@ -159,6 +175,8 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     ValueListModel* grid_;
     ValueListModel* coverageGrid_;
     ChartModel* coverageChart_ = &coverageChart;
+    std::unique_ptr<IniFile> memory_;
+    int memoryHolds_ = 0;
 };
 
 }  // namespace quorvel

@@ -58,7 +58,7 @@ class RunController {
     void MailRunAlert(int segment, int count);
     // The main chart as an 800 x 300 JPEG picture at ChartImagePath.
     bool SaveChartJpeg();
-    // DataRoot + "out/ChartImage.jpg": the one picture path, written and attached.
+    // "ChartImage.jpg" in the data root's "out" folder: the one picture path, written and attached.
     QString ChartImagePath() const;
 
   private:

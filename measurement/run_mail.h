@@ -11,10 +11,10 @@
 
 namespace quorvel {
 
-// The chart picture a run writes and its mails attach: DataRoot + "out/ChartImage.jpg", the one
-// path for both.
+// The chart picture a run writes and its mails attach: "ChartImage.jpg" in the data root's "out"
+// folder, the one path for both.
 inline QString ChartImagePath(const DataPaths& paths) {
-    return paths.DataRoot + QStringLiteral("out/ChartImage.jpg");
+    return paths.DefaultOutPath + QStringLiteral("/ChartImage.jpg");
 }
 
 // The boxes MailRunAlert reads.

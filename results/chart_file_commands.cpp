@@ -47,7 +47,7 @@ std::optional<QString> ChartFiles::ChooseFile(bool save, int title, const QStrin
         if (AppDialogs().MessageDlg(text, DialogKind::Error, {DialogButton::Ok, DialogButton::Abort}) !=
             DialogButton::Ok)
             return std::nullopt;
-        paths.OutPath = paths.DataRoot + QStringLiteral("out");
+        paths.OutPath = paths.DefaultOutPath;
         ctx_.core.settings.Path_Out_Last = paths.OutPath;
         view_->ShowLastOutPath(paths.OutPath);
         request.folder = paths.OutPath;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/core_context.h"
 #include "core/delimited_field.h"
@@ -290,23 +289,18 @@ std::optional<ChartRecords> ChartFiles::ReadRecords(const QString& path, ChartRe
     // Only a regular file is opened: a FIFO dropped in its place would block the open until
     // someone writes into it, a device would be read without end. Any size: the records are read
     // in blocks, never the whole file at once.
-    const auto notRegular = [&path] {
-        AddMessage(kMessageRed, MessageText(ChartFileMessage::kNotOpened) + QLatin1Char(' ') + path +
-                                    QStringLiteral(" (") + FileRefusalText(FileReadStatus::NotRegular) +
-                                    QLatin1Char(')'));
-        return std::nullopt;
-    };
-    if (CheckRegularFile(path, std::numeric_limits<qint64>::max()) == FileReadStatus::NotRegular)
-        return notRegular();
     QFile file(path);
     ChartRecords::Outcome outcome = ChartRecords::Outcome::Unreadable;
     // Unbuffered: the records are read in blocks of about a megabyte, straight from the file.
     std::optional<ChartRecords> records;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        // Looked at again on the open file, should something else have been put at the path.
-        if (file.isSequential()) return notRegular();
-        records = ChartRecords::Read(file, kind, points, &outcome, lines, &loadStorage_);
+    const FileReadStatus status = OpenRegularFile(file, QIODevice::Unbuffered);
+    if (status == FileReadStatus::NotRegular) {
+        AddMessage(kMessageRed, MessageText(ChartFileMessage::kNotOpened) + QLatin1Char(' ') + path +
+                                    QStringLiteral(" (") + FileRefusalText(status) + QLatin1Char(')'));
+        return std::nullopt;
     }
+    if (status == FileReadStatus::Read)
+        records = ChartRecords::Read(file, kind, points, &outcome, lines, &loadStorage_);
     if (records) return records;
     if (outcome == ChartRecords::Outcome::Refused) {
         const int text = kind == ChartRecords::Kind::Chart ? ChartFileMessage::kNotChartFile

@@ -13,6 +13,7 @@
 #include "core/number_format.h"
 #include "measurement/peak_results.h"
 #include "platform/chart/chart_model.h"
+#include "platform/ini/file_read.h"
 #include "results/chart_files.h"
 #include "results/text_reports.h"
 
@@ -285,7 +286,12 @@ CsvImportResult ImportCsvBytes(const QByteArray& bytes, ChartModel& chart) {
 
 CsvImportResult ImportCsvFile(const QString& fileName, ChartModel& chart) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    // A FIFO picked in its place would block the open until someone writes into it.
+    if (const FileReadStatus status = OpenRegularFile(file); status != FileReadStatus::Read) {
+        CsvImportResult refused;
+        refused.refusal = FileRefusalText(status);
+        return refused;
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return {};
     return ImportCsvBytes(bytes, chart);

@@ -66,6 +66,7 @@ bool WriteCsvExport(const QString& fileName, const ChartModel& chart, const Peak
 // What an import found.
 struct CsvImportResult {
     bool opened = false;     // the file could be read
+    QString refusal;         // why it was not opened, when it was refused ("not a regular file")
     bool pairFound = false;  // at least one column pair was found in the header
     int pointsAdded = 0;
     QString errorText;  // the no-pair box's text; empty when a pair was found
@@ -76,7 +77,7 @@ QString CsvNoPairText(const QString& preparedHeader);
 
 // Reads the Set1, Set2, Raw1 and Raw2 columns of a CSV file into Series7, Series9, Series1 and
 // Series8 (frequencies back to kHz). The program-wide decimal separator is left at ".". The
-// file is read as UTF-8 when it is valid UTF-8, else as Latin-1.
+// file is read as UTF-8 when it is valid UTF-8, else as Latin-1. Only a regular file is opened.
 CsvImportResult ImportCsvFile(const QString& fileName, ChartModel& chart);
 // The same on bytes already read.
 CsvImportResult ImportCsvBytes(const QByteArray& bytes, ChartModel& chart);

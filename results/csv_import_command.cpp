@@ -23,8 +23,9 @@ bool ChartFiles::ImportCsv(const QString& path) {
     const CsvImportResult result = ImportCsvFile(path, ctx_.chart);
     view_->SetBusy(false);
     if (!result.opened) {
-        AppDialogs().MessageDlg(MessageText(CsvMessage::kNotOpened) + QLatin1Char(' ') + path,
-                                DialogKind::Error, buttons::kOk);
+        QString text = MessageText(CsvMessage::kNotOpened) + QLatin1Char(' ') + path;
+        if (!result.refusal.isEmpty()) text += QStringLiteral(" (") + result.refusal + QLatin1Char(')');
+        AppDialogs().MessageDlg(text, DialogKind::Error, buttons::kOk);
         return false;
     }
     if (!result.pairFound) AppDialogs().MessageDlg(result.errorText, DialogKind::Error, buttons::kOk);

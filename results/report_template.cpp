@@ -137,7 +137,7 @@ bool ReportTemplateCommands::LoadReportTemplate(const QString& path, QChar ask) 
 QString ReportTemplateCommands::SaveReportTemplate() {
     FileDialogRequest request;
     request.title = MessageText(report_text::kSaveTitle);
-    request.folder = paths_.DataRoot + QStringLiteral("rep");
+    request.folder = paths_.ReportFolder;
     request.filter = QStringLiteral("rep|*.rep");
     request.defaultExtension = QStringLiteral("rep");
     request.filterIndex = 1;

@@ -36,7 +36,7 @@ std::optional<QString> ResultExports::ChooseFile(const QString& title, const QSt
                                     {DialogButton::Ok, DialogButton::Abort}) != DialogButton::Ok)
             return std::nullopt;
         // The one fallback output folder of every export.
-        paths.OutPath = paths.DataRoot + QStringLiteral("out");
+        paths.OutPath = paths.DefaultOutPath;
         ctx_.core.settings.Path_Out_Last = paths.OutPath;
         ctx_.view.ShowLastOutPath(paths.OutPath);
         request.folder = paths.OutPath;

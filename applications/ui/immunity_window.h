@@ -180,8 +180,11 @@ class ImmunityWindow : public QWidget,
     void ApplyRowHeights();
 
     // File rows.
+    // The folders of the data paths the start-up resolved, each ending with "/".
     QString SrcFolder() const;
     QString ImmunityFolder() const;
+    QString AmplifierFolder() const;
+    QString ProbeFolder() const;
     // A file row's folders: the one its value is relative to (the pick list's), and the one its
     // files usually lie in ("..." opens there; a package names files relative to it).
     struct FileRowFolders {

@@ -40,8 +40,6 @@ namespace {
 
 namespace r = immunity_row;
 const QString kNone = QStringLiteral("none");
-const QString kAmplifierFolder = QStringLiteral("comp/amplifiers/");
-const QString kProbeFolder = QStringLiteral("comp/current probes/");
 
 QString NowText() {
     SystemDateTimeTexts texts;
@@ -57,7 +55,16 @@ QString ImmunityWindow::SrcFolder() const {
 }
 
 QString ImmunityWindow::ImmunityFolder() const {
-    return SrcFolder() + QStringLiteral("immunity/");
+    // The folder the start-up resolved (and made): the packages' immunity folder too.
+    return WithTrailingSlash(ToForwardSlashes(ctx_.core.paths.FolderOfMask(QStringLiteral("*.icl"))));
+}
+
+QString ImmunityWindow::AmplifierFolder() const {
+    return WithTrailingSlash(ToForwardSlashes(ctx_.core.paths.AmplifierFolder));
+}
+
+QString ImmunityWindow::ProbeFolder() const {
+    return WithTrailingSlash(ToForwardSlashes(ctx_.core.paths.CurrentProbeFolder));
 }
 
 ImmunityWindow::PickedFile ImmunityWindow::PickDataFile(int title, const QString& extension,
@@ -72,13 +79,13 @@ ImmunityWindow::PickedFile ImmunityWindow::PickDataFile(int title, const QString
     if (!chosen) return {true, false, kNone};
     // The cell names the file as the pick list does, relative to the row's folder, so that a file
     // in a sub-folder is the one loaded; the rows load nothing from elsewhere.
-    const QString path = QDir::cleanPath(ToForwardSlashes(*chosen));
-    const QString relative = QDir(rowFolder).relativeFilePath(path);
-    if (!IsPathUnderRoot(path, rowFolder) || !IsSafeRowFileName(relative)) {
-        AddMemoLine(MessageText(immunity_text::kFileOutsideFolder) + QLatin1Char(' ') + path);
+    const std::optional<QString> relative = RowFileName(*chosen, rowFolder);
+    if (!relative) {
+        AddMemoLine(MessageText(immunity_text::kFileOutsideFolder) + QLatin1Char(' ') +
+                    QDir::cleanPath(ToForwardSlashes(*chosen)));
         return {false, true, {}};
     }
-    return {false, false, relative};
+    return {false, false, *relative};
 }
 
 void ImmunityWindow::MissingFileLine(const QString& name) {
@@ -95,7 +102,7 @@ void ImmunityWindow::LoadBridgeRow(RowLoad load) {
         ctx_.tables.VswrBridgeTable.SetCount(0);
         return;
     }
-    const auto path = ResolveImmunityFile({SrcFolder(), SrcFolder() + kAmplifierFolder}, name);
+    const auto path = ResolveImmunityFile({SrcFolder(), AmplifierFolder()}, name);
     if (!path) {
         if (load != RowLoad::Restore) MissingFileLine(name);
         return;
@@ -124,7 +131,7 @@ void ImmunityWindow::LoadProbeRow(const QString& separator) {
     series.Clear();
     const QString name = Value2(r::kCurrentProbe);
     if (name == kNone) return;
-    const auto path = ResolveImmunityFile({SrcFolder(), SrcFolder() + kProbeFolder}, name);
+    const auto path = ResolveImmunityFile({SrcFolder(), ProbeFolder()}, name);
     // "loaded" only for a table that was read: without one the closed-loop tests take the probe
     // as 0 dB, and the missing-file line says so. A fresh table of its own: the one the table
     // editor shows keeps its rows and edits, and its Reduction never thins the probe line.
@@ -140,11 +147,9 @@ void ImmunityWindow::LoadProbeRow(const QString& separator) {
 }
 
 std::optional<ImmunityWindow::FileRowFolders> ImmunityWindow::FoldersOfFileRow(const QString& name) const {
-    if (name == QLatin1String(kImmunityBridgeRow))
-        return FileRowFolders{SrcFolder(), SrcFolder() + kAmplifierFolder};
+    if (name == QLatin1String(kImmunityBridgeRow)) return FileRowFolders{SrcFolder(), AmplifierFolder()};
     if (name == QLatin1String(kImmunityCalRow)) return FileRowFolders{ImmunityFolder(), ImmunityFolder()};
-    if (name == QLatin1String(kImmunityProbeRow))
-        return FileRowFolders{SrcFolder(), SrcFolder() + kProbeFolder};
+    if (name == QLatin1String(kImmunityProbeRow)) return FileRowFolders{SrcFolder(), ProbeFolder()};
     return std::nullopt;
 }
 
@@ -182,16 +187,16 @@ void ImmunityWindow::OnEllipsis(int list, int row) {
     if (base == 0 || (list == 1) != (base == r::kVswrBridge)) return;
 
     // The dialog opens in the row's fixed folder; the value is relative to the folder its pick
-    // list names files from (src/ for the bridge and the probe, src/immunity/ for calibrations).
+    // list names files from (src/ for the bridge and the probe, the immunity folder for calibrations).
     struct Pick {
         int title;
         const char* extension;
         QString folder;
         QString rowFolder;
     };
-    const Pick pick = base == r::kVswrBridge ? Pick{341, "Amp", SrcFolder() + kAmplifierFolder, SrcFolder()}
+    const Pick pick = base == r::kVswrBridge    ? Pick{341, "Amp", AmplifierFolder(), SrcFolder()}
                       : base == r::kCalibration ? Pick{348, "ICL", ImmunityFolder(), ImmunityFolder()}
-                                                : Pick{349, "LSC", SrcFolder() + kProbeFolder, SrcFolder()};
+                                                : Pick{349, "LSC", ProbeFolder(), SrcFolder()};
     ValueListModel& rows = list == 1 ? list1_ : list2_;
     const QString cell = rows.Value(row);
     const PickedFile picked =

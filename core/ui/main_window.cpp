@@ -351,6 +351,7 @@ void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
     if (it == areas_.end() || widget == nullptr) return;
     if (QWidget* over = it->second.over) {
         widget->setParent(over);
+        placedOver_ << widget;
         RestackChildren(over);
         // On top of the holder, and last of it for the Tab key: as though the holder made it last.
         QWidget* last = nullptr;
@@ -370,6 +371,15 @@ void MainWindow::PlaceArea(MainArea area, QWidget* widget) {
     // The logo is as high as the strip beside it.
     if (area == MainArea::RunStrip) ApplyLogo();
     if (area == MainArea::ChartPanel) chartPanel_ = widget;
+}
+
+void MainWindow::SetOwnControlsEnabled(bool enabled) {
+    // A strip's control keeps its own enabled state under the client area's (disabled by its
+    // strip, it stays so when the client area is enabled again); the pop-up list over the client
+    // area has none of its own.
+    content_->setEnabled(enabled);
+    for (QWidget* w : placedOver_)
+        if (w != nullptr) w->setEnabled(enabled);
 }
 
 void MainWindow::RestackChildren(QWidget* holder) {

@@ -129,6 +129,9 @@ class MainWindow : public QMainWindow {
     // Puts a strip's widget into its area (after those placed there before) and makes it a
     // control of this window: it stacks, and the language engine walks it, where the area lies.
     void PlaceArea(MainArea area, QWidget* widget);
+    // The client area's own controls, those laid out and those placed over it: a mode window covers
+    // them all, and disabled they are out of the Tab key's way and take no key.
+    void SetOwnControlsEnabled(bool enabled);
     ValueListModel& CoverageRows();
     QWidget& Coverage() { return *frame141_; }
     // The RF coverage mode's tick (Timer3); the close sequence stops it.
@@ -207,8 +210,9 @@ class MainWindow : public QMainWindow {
     };
     std::map<MainArea, Area> areas_;
 
-    QPointer<QWidget> chartPanel_;  // placed in MainArea::ChartPanel
-    ChartWidget* chart_ = nullptr;  // a child of the chart panel, which this window holds
+    QPointer<QWidget> chartPanel_;         // placed in MainArea::ChartPanel
+    QList<QPointer<QWidget>> placedOver_;  // placed over the client area, outside its layout
+    ChartWidget* chart_ = nullptr;         // a child of the chart panel, which this window holds
     QScrollArea* scrollArea_ = nullptr;
     QWidget* topStrip_ = nullptr;
     ScrollContent* content_ = nullptr;

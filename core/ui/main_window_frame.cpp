@@ -127,6 +127,10 @@ void MainWindowFrame::SetModeWindowEnabled(ModeWindow which, bool enabled) {
     if (w && !w->isWindow()) w->setEnabled(enabled);
 }
 
+void MainWindowFrame::SetOwnControlsEnabled(bool enabled) {
+    window_.SetOwnControlsEnabled(enabled);
+}
+
 void MainWindowFrame::StartCalculator() {
     // The Options window's style list names the current style; before that window exists the
     // stored style is the current one.

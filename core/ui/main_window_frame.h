@@ -77,6 +77,7 @@ class MainWindowFrame : public QObject, private FrameTickView, private ModeView,
     void SetWindowCaption(const QString& caption) override;
     void SetModeWindowVisible(ModeWindow window, bool visible) override;
     void SetModeWindowEnabled(ModeWindow window, bool enabled) override;
+    void SetOwnControlsEnabled(bool enabled) override;
     // ShutdownHost
     void StopAcceptingDrops() override;
     bool PlayButtonEnabled() override;

@@ -430,8 +430,11 @@ void OptionsWindow::Create() {
     // 8. The project grid's real-time rows follow real-time mode.
     ctx_.core.projectGrid->ShowRealTimeRows(s.Ena_RTSA);
 
-    // 9. A first start writes a complete "quorvel.ini", with this window's folder and style.
-    if (!QFileInfo::exists(ctx_.core.paths.UserSettingsPath))
+    // 9. A first start writes a complete "quorvel.ini", with this window's folder and style. A
+    // link there is no first start, even when its target is missing: the start has said why it
+    // is not followed, and the defaults are not written through it.
+    if (const QFileInfo settingsFile(ctx_.core.paths.UserSettingsPath);
+        !settingsFile.exists() && !settingsFile.isSymLink())
         SaveAllOptions(ctx_.core.settings, ctx_.core.paths.UserSettingsPath, WindowValues());
 
     created_ = true;
@@ -615,7 +618,7 @@ void OptionsWindow::OnSelectFolder() {
 
 void OptionsWindow::OnDefaultFolder() {
     DataPaths& paths = ctx_.core.paths;
-    paths.OutPath = paths.DataRoot + QStringLiteral("out");
+    paths.OutPath = paths.DefaultOutPath;
     outputFolder_->setText(paths.OutPath);
 }
 

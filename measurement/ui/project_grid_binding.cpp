@@ -95,7 +95,7 @@ ProjectGridBinding::ProjectGridBinding(ValueListEditor& grid, QListWidget& popup
 void ProjectGridBinding::OpenPickedFile() {
     const QListWidgetItem* item = popupList_.currentItem();
     const QString path = PickedFilePath(item != nullptr ? item->text() : QString(),
-                                        core_.frame.SelectedGridFile, core_.paths.DataRoot);
+                                        core_.frame.SelectedGridFile, core_.paths.DataFileFolder);
     popupList_.clear();
     popupList_.hide();
     // The desktop's program for the file (a text editor for the data files); a failure is not

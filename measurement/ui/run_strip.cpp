@@ -267,7 +267,9 @@ bool RunStrip::eventFilter(QObject* watched, QEvent* event) {
 // ---- RunStripLink -------------------------------------------------------------------------------
 
 bool RunStrip::PlayEnabled() {
-    return c_.play->isEnabled();
+    // Play's own state: a mode window's cover disables the whole client area, which says nothing
+    // about a run.
+    return c_.play->isEnabledTo(strip_);
 }
 void RunStrip::SetPlayEnabled(bool enabled) {
     c_.play->setEnabled(enabled);

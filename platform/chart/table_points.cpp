@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <queue>
 
 #include "platform/chart/chart_series.h"
 
@@ -187,11 +189,20 @@ void TablePointsBuilder::AddPoint(double x, double y, double lowered) {
 bool TablePointsBuilder::AddSteps(double x0, double x1, double step, TableRun rule, bool skipNonPositive) {
     if (!(x1 > x0)) return true;
     if (!(step > 0) || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(step)) return false;
-    std::vector<TableRun> added;
+    // The runs go in at once; a pair that cannot be stepped takes them out again.
+    const std::size_t runsBefore = runs_.size();
+    const std::int64_t countBefore = count_;
+    const bool ascendingBefore = ascending_;
+    const auto fail = [&] {
+        runs_.resize(runsBefore);
+        count_ = countBefore;
+        ascending_ = ascendingBefore;
+        return false;
+    };
     rule.step = step;
     double x = x0;
     for (int pass = 0; x < x1; ++pass) {
-        if (pass == kMaxStepPasses) return false;
+        if (pass == kMaxStepPasses) return fail();
         std::int64_t n = 1;
         if (x > 0) {
             // Up to the next power of two every sum x + step * k is exact when step is a whole
@@ -200,7 +211,7 @@ bool TablePointsBuilder::AddSteps(double x0, double x1, double step, TableRun ru
             const double end = std::ldexp(1.0, e + 1);
             const double spacing = std::max(std::ldexp(1.0, e - std::numeric_limits<double>::digits + 1),
                                             std::numeric_limits<double>::denorm_min());
-            if (std::fmod(step, spacing) != 0) return false;
+            if (std::fmod(step, spacing) != 0) return fail();
             const double limit = std::min(x1, end);
             const double t = std::ceil((limit - x) / step);
             n = t > 1 ? static_cast<std::int64_t>(t) : 1;
@@ -211,16 +222,74 @@ bool TablePointsBuilder::AddSteps(double x0, double x1, double step, TableRun ru
             TableRun run = rule;
             run.x0 = x;
             run.count = n;
-            added.push_back(run);
+            Append(run);
         }
         const double last = x + step * static_cast<double>(n - 1);
         const double next = last + step;
-        if (!(next > last)) return false;
+        if (!(next > last)) return fail();
         x = next;
     }
-    for (const TableRun& run : added) Append(run);
     return true;
 }
+
+namespace {
+
+// The first k of a run whose x is not below `at` (or, with `above`, is above it); the run's count
+// when there is none.
+std::int64_t FirstKFrom(const TableRun& run, double at, bool above) {
+    if (above) at = std::nextafter(at, std::numeric_limits<double>::infinity());
+    if (at > run.LastX()) return run.count;
+    return run.LowerK(at);
+}
+
+// The runs' points in x order, as a stable sort of the points laid out one after the other
+// would put them (equal x in the order they were added). Each stretch of a run that no other
+// run's point falls into stays one run: rows that go back once cost a few runs more. Points of
+// runs that interleave are stretches of one point each. When they would take more memory than the
+// points (a run is 64 bytes, a point 16) and the points are few enough to be laid out and sorted
+// (kSortedAtMost), nothing: the caller does that. The merge gives up as soon as its stretches
+// pass that share of the points it went through. More points are kept as runs whatever their
+// share: the drawing bounds the points that can interleave, not the rising ones before them.
+constexpr std::int64_t kSortedAtMost = std::int64_t{1} << 22;
+
+std::optional<std::vector<TableRun>> MergedInXOrder(const std::vector<TableRun>& runs, std::int64_t count) {
+    struct Head {
+        double x;
+        std::size_t run;
+        std::int64_t k;
+        // The heap's top is the smallest x, the run added first among equal x.
+        bool operator<(const Head& o) const { return x != o.x ? x > o.x : run > o.run; }
+    };
+    constexpr std::int64_t kPointsPerRun = sizeof(TableRun) / (2 * sizeof(double));
+    std::vector<TableRun> merged;
+    std::priority_queue<Head> heads;
+    for (std::size_t r = 0; r < runs.size(); ++r) heads.push({runs[r].x0, r, 0});
+    std::int64_t done = 0;
+    while (!heads.empty()) {
+        const Head head = heads.top();
+        heads.pop();
+        const TableRun& run = runs[head.run];
+        std::int64_t end = run.count;
+        if (!heads.empty()) {
+            // Up to the next run's head: its x, and on equal x the run added first goes first.
+            const Head& next = heads.top();
+            end = std::max(head.k + 1, FirstKFrom(run, next.x, head.run < next.run));
+        }
+        TableRun stretch = run;
+        stretch.x0 = run.X(head.k);
+        stretch.count = end - head.k;
+        merged.push_back(stretch);
+        done += stretch.count;
+        const auto stretches = static_cast<std::int64_t>(merged.size());
+        if (count <= kSortedAtMost &&
+            (stretches * kPointsPerRun > count || (done >= 4096 && stretches * kPointsPerRun > done)))
+            return std::nullopt;
+        if (end < run.count) heads.push({run.X(end), head.run, end});
+    }
+    return merged;
+}
+
+}  // namespace
 
 void TablePointsBuilder::Flush(ChartSeries& series, const QColor& colour) {
     std::vector<TableRun> runs = std::move(runs_);
@@ -229,13 +298,25 @@ void TablePointsBuilder::Flush(ChartSeries& series, const QColor& colour) {
     count_ = 0;
     ascending_ = true;
     if (count == 0) return;
-    bool ascending = series.IsEmpty() && !std::isnan(runs.front().x0);
-    for (std::size_t i = 1; ascending && i < runs.size(); ++i) ascending = runs[i].x0 >= runs[i - 1].LastX();
-    if (ascending) {
-        series.SetTablePoints(std::make_shared<const TablePoints>(std::move(runs)), colour);
-        return;
+    bool ascending = !std::isnan(runs.front().x0);
+    bool numbers = ascending;
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        numbers = numbers && !std::isnan(runs[i].x0);
+        ascending = ascending && runs[i].x0 >= runs[i - 1].LastX();
     }
-    // Out of order (a descending pair): the points one by one, which the series sorts.
+    if (series.IsEmpty() && numbers) {
+        if (ascending) {
+            series.SetTablePoints(std::make_shared<const TablePoints>(std::move(runs)), colour);
+            return;
+        }
+        // Out of order (rows that go back): put in x order, as runs where that costs less.
+        if (std::optional<std::vector<TableRun>> merged = MergedInXOrder(runs, count)) {
+            series.SetTablePoints(std::make_shared<const TablePoints>(std::move(*merged)), colour);
+            return;
+        }
+    }
+    // Points with no number for x, runs that interleave point by point, or a series that holds
+    // points already: one by one, which the series sorts.
     std::vector<double> xs, ys;
     TablePoints(std::move(runs)).LayOut(xs, ys);
     series.AddPoints(xs, ys, colour);

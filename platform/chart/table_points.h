@@ -130,6 +130,8 @@ class TablePointsBuilder {
     double LastX() const {
         return runs_.empty() ? -std::numeric_limits<double>::infinity() : runs_.back().LastX();
     }
+    // Room for that many runs (a drawing of n rows makes at least about n).
+    void Reserve(std::size_t runs) { runs_.reserve(runs); }
     // One point (x, y - lowered).
     void AddPoint(double x, double y, double lowered = 0);
     // The stepped points from x0 while x < x1, x growing by adding step to the previous x, each

@@ -1,5 +1,6 @@
 #include "platform/ini/file_read.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,6 +14,7 @@
 #endif
 
 #include <algorithm>
+#include <limits>
 
 namespace quorvel {
 
@@ -160,5 +162,32 @@ bool ExistsButNotRegular(const QString& path) {
 }
 
 #endif
+
+bool LinkLeavesFolder(const QString& path, const QString& folder) {
+    if (!QFileInfo(path).isSymLink()) return false;
+    // The real path of the target, every link resolved; empty when the target is missing.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString bound = QDir(folder).canonicalPath();
+    if (target.isEmpty() || bound.isEmpty()) return true;
+    return !target.startsWith(bound.endsWith(QLatin1Char('/')) ? bound : bound + QLatin1Char('/'));
+}
+
+QString LinkRefusalText(const QString& folder) {
+    return QStringLiteral("a link whose target is missing or outside ") + QDir::toNativeSeparators(folder);
+}
+
+FileReadStatus OpenRegularFile(QFile& file, QIODevice::OpenMode extraMode) {
+    // Looked at before the open: opening a FIFO waits until someone writes into it.
+    const FileReadStatus status = CheckRegularFile(file.fileName(), std::numeric_limits<qint64>::max());
+    if (status == FileReadStatus::NotRegular) return status;
+    if (!file.open(QIODevice::ReadOnly | extraMode))
+        return status == FileReadStatus::Missing ? FileReadStatus::Missing : FileReadStatus::Failed;
+    // Looked at again on the open file: a device put at the path would be read without end.
+    if (file.isSequential()) {
+        file.close();
+        return FileReadStatus::NotRegular;
+    }
+    return FileReadStatus::Read;
+}
 
 }  // namespace quorvel

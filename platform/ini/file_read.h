@@ -6,7 +6,10 @@
 // /dev/zero would be read until memory runs out. Such a file reads as missing; the caller says so.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+
+class QFile;
 
 namespace quorvel {
 
@@ -39,8 +42,20 @@ FileBytes ReadRegularFile(const QString& path, qint64 maxBytes = kMaxReadFileByt
 // Missing, NotRegular, TooLarge, Failed (the status cannot be had), else Read.
 FileReadStatus CheckRegularFile(const QString& path, qint64 maxBytes = kMaxReadFileBytes);
 
+// Opens `file` (its name set) for reading when it is a regular file, of any size (for readers
+// without a cap: chart files, CSV imports): Read when it is open; NotRegular when it is no
+// regular file (nothing opened, or closed again should one have been put at the path in
+// between); Missing or Failed when the open failed (the file's errorString says why).
+FileReadStatus OpenRegularFile(QFile& file, QIODevice::OpenMode extraMode = {});
+
 // True for a path that exists (links followed) and is not a regular file: nothing may be written
 // over it (a rewrite through a link to a device would put a file in the device's place).
 bool ExistsButNotRegular(const QString& path);
+
+// True for a path that is a link (or a chain of links) whose target is missing or does not lie
+// inside folder or below it; false for anything else at the path, and for nothing there.
+bool LinkLeavesFolder(const QString& path, const QString& folder);
+// Why such a link is not followed: "a link whose target is missing or outside " and the folder.
+QString LinkRefusalText(const QString& folder);
 
 }  // namespace quorvel

@@ -1,8 +1,9 @@
 // The immunity window in the whole program, offscreen, against the simulated analyzer over VISA on
 // virtual time: one piece of work drives the signal source at a time and the Mode menu follows it,
-// a constant-frequency test that holds the source keeps Calibrate and Stop to itself, no project is
-// loaded under a run, saved projects keep the files' sub-folders, and the current probe is read
-// into a table of the window's own.
+// a constant-frequency test that holds the source keeps Calibrate and Stop to itself, the controls a
+// mode window covers take no key, no project is loaded under a run, saved projects keep the files'
+// sub-folders, the calibrations live in the one immunity folder the start found, and the current
+// probe is read into a table of the window's own.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -21,6 +24,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,11 +36,15 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
+#include "core/ui/main_window_frame.h"
 #include "core/virtual_clock.h"
 #include "datafiles/datafiles_context.h"
 #include "datafiles/lsc_files.h"
 #include "datafiles/table_plotting.h"
 #include "instruments/connection_controller.h"
+#include "measurement/measurement_context.h"
+#include "measurement/ui/project_grid_strip.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
@@ -181,7 +190,7 @@ class ImmunityAppTest : public ::testing::Test {
     // A calibration over 1 MHz to 1.21 MHz in memory (from its file) and the rows of a BCI sweep
     // over it, 10 % steps of one second.
     void PrepareBciSweep() {
-        Put("src/immunity/cal.icl",
+        Put("src/Immunity/cal.icl",
             "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-10\r\nFreq2=1210000\r\nTG2=-12\r\n");
         Immunity().SetPage(1);
         Type(2, "Calibration", "cal.icl");
@@ -240,7 +249,7 @@ TEST_P(ImmunityAppWork, NoSecondRunStartsAndTheModeEntriesWaitForTheLastToReturn
     Connect();
     Menu("Immunity1")->trigger();
     PrepareBciSweep();
-    Put("src/immunity/default.icc",
+    Put("src/Immunity/default.icc",
         "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-10\r\nFreq2=1210000\r\nTG2=-12\r\n");
     PrepareGeneratorSweep();
     const bool generator = work == Work::Generator;
@@ -507,6 +516,203 @@ TEST_F(ImmunityAppTest, TheCoveredGeneratorPanelStartsNoManualSteppingInsideASwe
     EXPECT_EQ(app_.applications->generatorPanel.GeneratorButtonState[20], 0);
 }
 
+// ---- The main window's own controls under a mode window -------------------------------------------
+
+// Every mode window covers the main window's client area whole: the run strip, the language box, the
+// chart panel, the right-hand panel, the messages and the peak lists (and the project grid's pop-up
+// list when it is open). Under a mode window the Tab key stays in that window, and Space on a covered
+// control does nothing: Play starts no run, "Prescan" keeps its tick, and "Tracking Gen" "On" (its
+// group shown by the Options window) does not switch the tracking generator, the immunity test's
+// source: the analyzer hears nothing. Back in EMC mode the Tab key takes its old way, and the same
+// keys reach the controls again.
+TEST_F(ImmunityAppTest, TheMainWindowsOwnControlsTakeNoKeyUnderAModeWindow) {
+    Connect();
+    MakeShown();
+    const RunStripControls& run = windows_->runStrip->Controls();
+    windows_->runStrip->SetTrackingGroupVisible(true);
+    QApplication::setActiveWindow(&Main());
+    QWidget* client = Main().findChild<QWidget*>(QStringLiteral("ClientArea"));
+    auto* popup = Main().findChild<QListWidget*>(QStringLiteral("FileListBox2"));
+    ASSERT_NE(client, nullptr);
+    ASSERT_NE(popup, nullptr);
+    // The controls the Tab key can stop at, in its order.
+    const auto tabStops = [&] {
+        QStringList chain;
+        for (QWidget* w = Main().nextInFocusChain(); w != &Main(); w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr && w->isVisibleTo(&Main()) &&
+                w->isEnabled())
+                chain << w->objectName();
+        return chain;
+    };
+    const QStringList emcStops = tabStops();
+    for (const char* name :
+         {"BitBtn1", "CheckBox52", "CheckBox39", "ComboBox6", "Button3", "ValueListEditor1"})
+        ASSERT_TRUE(emcStops.contains(name)) << name;
+    int allStops = 0;
+    for (QWidget* w = Main().nextInFocusChain(); w != &Main(); w = w->nextInFocusChain()) ++allStops;
+    // Space on each, as the user would with the control focused; "1" where the analyzer heard it.
+    const auto pressSpace = [&] {
+        QString heard;
+        for (QAbstractButton* control :
+             {static_cast<QAbstractButton*>(run.play), static_cast<QAbstractButton*>(run.prescan),
+              static_cast<QAbstractButton*>(run.trackingOn)}) {
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(control, Qt::Key_Space);
+            heard += AnalyzerLog().isEmpty() ? '0' : '1';
+        }
+        return heard;
+    };
+
+    const struct {
+        const char* name;
+        std::vector<int> modes;  // switched to in this order (ClickRate's entry is hidden)
+        const char* window;      // the mode's own window
+    } cases[] = {
+        {"RF coverage", {2}, "Frame141"}, {"Generator", {3}, "Form31"},
+        {"Immunity", {4}, "Form26"},      {"Immunity over the generator panel", {3, 4}, "Form26"},
+        {"ClickRate", {5}, "Form28"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        popup->show();  // left open by the grid's "Edit" in EMC mode
+        for (int mode : c.modes) Main().Frame().SwitchMode(mode);
+        QWidget* window = QString(c.window) == "Frame141" ? &Main().Coverage() : windows_->Window(c.window);
+        ASSERT_TRUE(window->isVisible());
+
+        // As many Tab presses as the window has controls, from wherever the switch left the focus.
+        QStringList reached, covered;
+        for (int i = 0; i <= allStops; ++i) {
+            QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : &Main();
+            QTest::keyClick(from, Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (now == nullptr) continue;
+            reached << now->objectName();
+            if (!window->isAncestorOf(now)) covered << now->objectName();
+        }
+        EXPECT_FALSE(reached.isEmpty());
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(' ').toStdString();
+        QStringList stopsUnder;
+        for (QWidget* w = Main().nextInFocusChain(); w != &Main(); w = w->nextInFocusChain())
+            if ((client->isAncestorOf(w) || w == popup) && (w->focusPolicy() & Qt::TabFocus) &&
+                w->isVisibleTo(&Main()) && w->isEnabled())
+                stopsUnder << w->objectName();
+        EXPECT_TRUE(stopsUnder.isEmpty()) << stopsUnder.join(' ').toStdString();
+
+        const bool prescan = run.prescan->isChecked();
+        EXPECT_EQ(pressSpace(), "000");
+        EXPECT_EQ(run.prescan->isChecked(), prescan);
+        EXPECT_FALSE(run.trackingOn->isChecked());
+        EXPECT_FALSE(app_.core.runFlags.RunActive);
+
+        Menu("EMC1")->trigger();
+        // The focus leaves with the mode's window for a control of the client area.
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus != nullptr && (client->isAncestorOf(focus) || focus == popup))
+            << (focus ? focus->objectName().toStdString() : "none");
+        popup->hide();
+        EXPECT_EQ(tabStops(), emcStops);
+    }
+
+    // In EMC mode the keys reach them again: Play runs, "Prescan" flips, "On" switches the tracking
+    // generator on.
+    const bool prescan = run.prescan->isChecked();
+    EXPECT_EQ(pressSpace(), "101");
+    EXPECT_NE(run.prescan->isChecked(), prescan);
+    EXPECT_TRUE(run.trackingOn->isChecked());
+}
+
+// The cover leaves each control's own state alone. A control that a rule of its own holds disabled
+// (Pause and Stop with no run, the segment lists and "Fader Comp." until they are of use, Play while
+// the EN 61000-4-20 window is open, the project grid and Play inside a run) is still disabled when
+// the client area comes back after a mode window, every other control is enabled again, and a rule
+// that enables a control under the cover (the EN 61000-4-20 window closed) shows on the return.
+TEST_F(ImmunityAppTest, TheMainWindowsControlsKeepTheirOwnStateUnderAModeWindow) {
+    Connect();
+    MakeShown();
+    const RunStripControls& run = windows_->runStrip->Controls();
+    ValueListEditor* grid = windows_->projectGridStrip->Controls().valueListEditor1;
+    QWidget* client = Main().findChild<QWidget*>(QStringLiteral("ClientArea"));
+    ASSERT_NE(client, nullptr);
+    using States = std::map<QWidget*, bool>;
+    const auto states = [&] {
+        States enabled;
+        for (QWidget* w : client->findChildren<QWidget*>()) enabled[w] = w->isEnabled();
+        return enabled;
+    };
+    // The controls whose state differs, "+" enabled, "-" disabled, as they are now.
+    const auto changed = [&](const States& before) {
+        QStringList names;
+        for (const auto& [w, on] : states())
+            if (const auto it = before.find(w); it != before.end() && it->second != on)
+                names << (on ? "+" : "-") + (w->objectName().isEmpty() ? QString(w->metaObject()->className())
+                                                                       : w->objectName());
+        return names;
+    };
+    const auto disabledOwn = [&] {
+        QStringList names;
+        for (QWidget* w : {static_cast<QWidget*>(run.play), static_cast<QWidget*>(run.pause),
+                           static_cast<QWidget*>(run.stop), static_cast<QWidget*>(run.segmentList1),
+                           static_cast<QWidget*>(run.faderCompensation), static_cast<QWidget*>(grid)})
+            if (!w->isEnabled()) names << w->objectName();
+        return names;
+    };
+    // Round the given modes and back to EMC; the client area is covered on the way.
+    const auto visit = [&](std::initializer_list<int> modes) {
+        for (int mode : modes) Main().Frame().SwitchMode(mode);
+        EXPECT_FALSE(client->isEnabled());
+        EXPECT_FALSE(run.stop->isEnabled());
+        Menu("EMC1")->trigger();
+        EXPECT_TRUE(client->isEnabled());
+    };
+
+    // No run: Pause, Stop, the segment lists and "Fader Comp." are held by their own rules.
+    const States start = states();
+    EXPECT_EQ(disabledOwn(), (QStringList{"BitBtn3", "BitBtn2", "CheckListBox1", "CheckBox37"}));
+    for (const auto& modes : {std::initializer_list<int>{4}, {3, 4}, {2}, {5}}) visit(modes);
+    EXPECT_EQ(changed(start), QStringList{});
+
+    // "Calculate": Play stays held while the EN 61000-4-20 window is open; closed under the cover,
+    // Play is there again in EMC mode.
+    Main().findChild<QPushButton*>(QStringLiteral("Button24"))->click();
+    QWidget* tem = windows_->Window("Form22");
+    ASSERT_TRUE(tem->isVisible());
+    visit({4});
+    EXPECT_EQ(disabledOwn(), (QStringList{"BitBtn1", "BitBtn3", "BitBtn2", "CheckListBox1", "CheckBox37"}));
+    Menu("Immunity1")->trigger();
+    EXPECT_TRUE(tem->close());
+    EXPECT_FALSE(run.play->isEnabled());  // covered
+    Menu("EMC1")->trigger();
+    EXPECT_EQ(changed(start), QStringList{});
+
+    // Inside a run Play and the project grid are held and Pause and Stop are free; the Mode menu
+    // leaves "Immunity" to the user.
+    Put("one.seg",
+        "[Data]\r\nFRQa__1=150000\r\nFRQb__1=30000000\r\nBW____1=9000\r\nSweep_1=100\r\nAtt___1=10\r\n"
+        "PreAmp1=off\r\nDetector1=POS\r\n");
+    app_.measurement->segmentOps.LoadSegmentFile(SegmentTableId::Set1Segments, folder_.path() + "/one.seg");
+    ASSERT_EQ(app_.measurement->tables.Set1Segments.Count, 1);
+    bool fired = false;
+    QStringList inside, after;
+    waits_.pump.After(100, [&] {
+        fired = true;
+        if (!app_.core.runFlags.RunActive) return;
+        const States running = states();
+        inside = disabledOwn();
+        Menu("Immunity1")->trigger();
+        EXPECT_FALSE(client->isEnabled());
+        EXPECT_FALSE(run.stop->isEnabled());
+        Menu("EMC1")->trigger();
+        after = changed(running);
+        EXPECT_TRUE(run.stop->isEnabled());
+    });
+    run.play->click();
+    ASSERT_TRUE(fired);
+    EXPECT_EQ(inside, (QStringList{"BitBtn1", "CheckListBox1", "CheckBox37", "ValueListEditor1"}));
+    EXPECT_EQ(after, QStringList{});
+    EXPECT_FALSE(app_.core.runFlags.RunActive);
+    EXPECT_EQ(changed(start), QStringList{});
+}
+
 // ---- No project is loaded under a run ----------------------------------------------------------
 
 // The refusal is written where the user acts: the immunity window covers the main window's messages.
@@ -550,9 +756,9 @@ TEST_F(ImmunityAppTest, LoadImmProjInsideASweepsDwellLeavesTheRowsAndSaysSoInThe
 
 TEST_F(ImmunityAppTest, SavedProjectsKeepTheFilesSubFolders) {
     // The picked files in sub-folders, and decoys of the same names where a bare name would lead.
-    Put("src/immunity/sub/a.icl",
+    Put("src/Immunity/sub/a.icl",
         "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-14\r\nFreq2=2000000\r\nTG2=-14\r\n");
-    Put("src/immunity/a.icl",
+    Put("src/Immunity/a.icl",
         "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-13\r\nFreq2=2000000\r\nTG2=-13\r\n");
     Put("src/comp/amplifiers/sub/b.amp", "[Data]\r\nLevel=0\r\nFreq1=1000000\r\nLev1=20\r\n");
     Put("src/comp/amplifiers/b.amp", "[Data]\r\nLevel=0\r\nFreq1=1000000\r\nLev1=30\r\n");
@@ -561,7 +767,7 @@ TEST_F(ImmunityAppTest, SavedProjectsKeepTheFilesSubFolders) {
     Menu("Immunity1")->trigger();
     Immunity().SetPage(2);  // shows "VSWR Bridge"
     Pick(1, "VSWR Bridge", Src() + "comp/amplifiers/sub/b.amp");
-    Pick(2, "Calibration", Src() + "immunity/sub/a.icl");
+    Pick(2, "Calibration", Src() + "Immunity/sub/a.icl");
     ASSERT_EQ(Row(1, "VSWR Bridge"), "comp/amplifiers/sub/b.amp");
     ASSERT_EQ(Row(2, "Calibration"), "sub/a.icl");
     ASSERT_EQ(app_.applications->immunity.VswrBridgeTable[1].p, "20");
@@ -609,6 +815,106 @@ TEST_F(ImmunityAppTest, SavedProjectsKeepTheFilesSubFolders) {
     EXPECT_EQ(again.ReadString("SetUp", "CAL", "<missing>"), "b.amp");
     EXPECT_EQ(again.ReadString("SetUp0", "CAL", "<missing>"), "a.icl");
 }
+
+// ---- One calibration folder ---------------------------------------------------------------------
+
+// The data root's immunity folder as the start found it: made by the start itself in an empty data
+// root, or made by hand in lower case before the start (as older installations have it).
+struct ImmunityFolderCase {
+    const char* name;
+    const char* madeBefore;  // below the data root; nullptr: nothing
+    const char* inUse;       // the one folder below src/
+};
+
+const ImmunityFolderCase kImmunityFolderCases[] = {
+    {"MadeByTheStart", nullptr, "Immunity"},
+    {"MadeByHandInLowerCase", "src/immunity", "immunity"},
+};
+
+class ImmunityAppFolder : public ImmunityAppTest, public ::testing::WithParamInterface<ImmunityFolderCase> {
+  protected:
+    void SetUp() override {
+        if (GetParam().madeBefore != nullptr) ASSERT_TRUE(QDir(folder_.path()).mkpath(GetParam().madeBefore));
+        ImmunityAppTest::SetUp();
+    }
+};
+
+// Every file of the calibrations goes through the one folder, as does the packages' dialog: "..."
+// takes a file from it, the row's list offers its files, a CDN test reads the row's file, the
+// save dialog opens there, "SM current calibration" saves default.icc there and the FWD PWR mode's
+// Calibrate reads it back.
+TEST_P(ImmunityAppFolder, CalibrationsLiveInTheOneFolderTheStartFound) {
+    const QString inUse = QString::fromLatin1(GetParam().inUse);
+    const QString folder = Src() + inUse + "/";
+    ASSERT_EQ(QDir(Src()).entryList({"immunity"}, QDir::Dirs), QStringList{inUse});  // no second one
+    const QByteArray calibration =
+        "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-14\r\nFreq2=1210000\r\nTG2=-12\r\n";
+    Put("src/" + inUse + "/sub/a.icl", calibration);
+    Put("src/" + inUse + "/b.icl", calibration);
+    Connect();
+    Menu("Immunity1")->trigger();
+    const auto folderOf = [](const DialogRecord& record) { return QDir::cleanPath(record.file.folder); };
+
+    // "..." opens in the folder and names the file below it.
+    Immunity().SetPage(2);
+    Pick(2, "Calibration", folder + "sub/a.icl");
+    ASSERT_EQ(dialogs_.Records().size(), 1);
+    EXPECT_EQ(folderOf(dialogs_.Records()[0]), QDir::cleanPath(folder));
+    EXPECT_EQ(Row(2, "Calibration"), "sub/a.icl");
+    EXPECT_EQ(app_.applications->immunity.CalibrationTable[1].p, "-14");
+
+    // "SM current calibration": a calibration run, then its save writes default.icc without a
+    // question, and the rebuilt list offers the folder's files.
+    InImmunity<QComboBox>("ComboBox6")->setCurrentIndex(0);
+    PrepareCalibration();
+    InImmunity<QPushButton>("Button1")->click();
+    ImmunityTables& tables = app_.applications->immunity;
+    ASSERT_GT(tables.CalibrationTable.Count(), 0);
+    const FrepowTable calibrated = tables.CalibrationTable;
+    InImmunity<QPushButton>("Button3")->click();
+    EXPECT_TRUE(QFileInfo(folder + "default.icc").isFile());
+    EXPECT_EQ(Immunity().MemoLines().last(), MessageText(326));
+    EXPECT_EQ(Rows(2).PickList(Rows(2).FindRow("Calibration")), (QStringList{"none", "b.icl", "sub/a.icl"}));
+
+    // "SM FWD PWR Measurement": Calibrate reads default.icc back, no box 354.
+    tables.CalibrationTable.SetCount(0);
+    InImmunity<QComboBox>("ComboBox6")->setCurrentIndex(1);
+    InImmunity<QPushButton>("Button1")->click();
+    EXPECT_FALSE(dialogs_.Texts().contains(MessageText(354)));
+    ASSERT_EQ(tables.CalibrationTable.Count(), calibrated.Count());
+    EXPECT_EQ(tables.CalibrationTable[1].f, calibrated[1].f);
+    EXPECT_EQ(tables.CalibrationTable[1].p, calibrated[1].p);
+
+    // A CDN test reads the row's file: the source gets its level, not box 224.
+    Immunity().SetPage(0);
+    Type(2, "Mode", "constant");
+    Type(2, "Constant Frequency[Hz]", "1000000");
+    AnalyzerLog();
+    InImmunity<QPushButton>("BitBtn1")->click();
+    EXPECT_FALSE(dialogs_.Texts().contains(MessageText(224)));
+    EXPECT_TRUE(AnalyzerLog().contains(":SOUR:POW:LEV:IMM:AMPL -14"));
+    InImmunity<QPushButton>("BitBtn3")->click();
+
+    // The CDN save dialog opens in the folder; the saved file joins the list.
+    dialogs_.ClearRecords();
+    dialogs_.QueueFileName(folder + "c.icl");
+    InImmunity<QPushButton>("Button3")->click();
+    ASSERT_EQ(dialogs_.Records().size(), 1);
+    EXPECT_EQ(dialogs_.Records()[0].file.title, "Save calibration settings");
+    EXPECT_EQ(folderOf(dialogs_.Records()[0]), QDir::cleanPath(folder));
+    EXPECT_TRUE(QFileInfo(folder + "c.icl").isFile());
+    EXPECT_TRUE(Rows(2).PickList(Rows(2).FindRow("Calibration")).contains("c.icl"));
+
+    // The packages' dialog opens in the same folder.
+    dialogs_.ClearRecords();
+    dialogs_.QueueFileName(std::nullopt);
+    Menu("updateexisting1")->trigger();
+    ASSERT_EQ(dialogs_.Records().size(), 1);
+    EXPECT_EQ(folderOf(dialogs_.Records()[0]), QDir::cleanPath(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ImmunityAppFolder, ::testing::ValuesIn(kImmunityFolderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The current probe has a table of its own ---------------------------------------------------
 

@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -224,6 +224,21 @@ TEST_F(FrameFixture, CloseAsksAndDeclinedExitKeepsTheTickRunning) {
     EXPECT_FALSE(Main().isVisible());
     EXPECT_FALSE(Main().Timer1().isActive());
     EXPECT_EQ(exit_.codes, QList<int>{0});
+}
+
+// A mode window's cover disables the whole client area, Play with it; the close still reads Play's
+// own state, so with no run it asks its one question in every mode.
+TEST_F(FrameFixture, CloseUnderAModeWindowSeesNoRunningMeasurement) {
+    Main().OnTimer1Tick();
+    for (int mode : {2, 3, 4, 5, 1}) {
+        Frame().SwitchMode(mode);
+        dialogs_.ClearRecords();
+        dialogs_.QueueAnswer(DialogButton::No);
+        Menu("Exit1")->trigger();
+        EXPECT_EQ(dialogs_.Texts(), QStringList{"Close Quorvel ?"}) << mode;
+        EXPECT_TRUE(Main().isVisible()) << mode;
+    }
+    EXPECT_TRUE(exit_.codes.isEmpty());
 }
 
 TEST_F(FrameFixture, ArrowKeysReachTheSnapCursorOnlyWithSnapTickedInEmcMode) {

@@ -28,6 +28,7 @@
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
 #include "app_fixture.h"
+#include "applications/ui/immunity_window.h"
 #include "core/about_info.h"
 #include "core/message_panel.h"
 #include "core/ui/colours_window.h"
@@ -36,6 +37,7 @@
 #include "core/waits.h"
 #include "datafiles/ui/table_editor_window.h"
 #include "guarded_child.h"
+#include "measurement/project_state.h"
 #include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_strip.h"
 #include "platform/chart/chart_model.h"
@@ -44,6 +46,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
+#include "results/ui/report_window.h"
 
 using namespace quorvel;
 
@@ -151,6 +154,37 @@ TEST_F(StartupFixture, FirstStartWritesUserSettingsIntoTheDataRoot) {
     EXPECT_EQ(app_->core.state.Files.LimFileList, QStringList{"none"});
 }
 
+// "quorvel.ini" as a link whose target is missing, in the data root or out of it: not a first
+// start. The program takes the defaults, creates nothing through the link, and says once, as the
+// walk of the data folders does, that the link is not followed.
+TEST_F(StartupFixture, ASettingsLinkToNothingIsNotWrittenThrough) {
+    QTemporaryDir outside;
+    const QString root = folder_.path() + "/";
+    ASSERT_TRUE(QDir().mkpath(root + "kept"));
+    const struct {
+        const char* name;
+        QString target;
+    } cases[] = {
+        {"in the data root", root + "kept/quorvel.ini"},
+        {"out of the data root", outside.path() + "/quorvel.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString link = root + "quorvel.ini";
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.target, link));
+        Start();
+        Main().OnTimer1Tick();
+        QStringList red;
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.colour == kMessageRed) red << line.text;
+        EXPECT_EQ(red, QStringList{"Error: a link out of the data folder is not followed: " + link});
+        EXPECT_FALSE(QFileInfo::exists(c.target));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(app_->core.settings.MaxPeaks, 6);
+    }
+}
+
 TEST_F(StartupFixture, FirstStartMakesTheDataFoldersAndSavesOpenInThemWithoutABox) {
     ScriptedDialogs dialogs;
     ScopedAppDialogs scope(dialogs);
@@ -182,6 +216,64 @@ TEST_F(StartupFixture, FirstStartMakesTheDataFoldersAndSavesOpenInThemWithoutABo
     ASSERT_EQ(dialogs.Records().size(), 1) << dialogs.Texts().join(" | ").toStdString();
     EXPECT_EQ(dialogs.Records()[0].type, DialogRecord::Type::SaveFile);
     EXPECT_EQ(QDir(dialogs.Records()[0].file.folder).canonicalPath(), QDir(root + "src").canonicalPath());
+}
+
+// A data root copied from Windows keeps its letters ("SRC/Comp/Others", "SRC/IMMUNITY", "Rep",
+// "Out"): the start makes no second folder beside one in other letters, and every dialog opens in
+// the folder that is there, the output folder's fallback included.
+TEST_F(StartupFixture, ATreeCopiedFromWindowsIsUsedInItsOwnLetters) {
+    const QString root = folder_.path() + "/";
+    for (const char* folder : {"SRC/Comp/Others", "SRC/IMMUNITY", "Rep", "Out"})
+        ASSERT_TRUE(QDir().mkpath(root + folder));
+    WriteFile("quorvel.ini",
+              "[Option]\r\nEna_FileDialog=1\r\n[Path]\r\nPath_Out=" + (root + "gone").toUtf8() + "\r\n");
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs scope(dialogs);
+    Start();
+    const auto folders = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    };
+    EXPECT_EQ(folders(root), (QStringList{"Out", "Rep", "SRC"}));
+    EXPECT_EQ(folders(root + "SRC"), (QStringList{"Comp", "Coverage", "Generator", "IMMUNITY", "Temcell"}));
+    EXPECT_EQ(folders(root + "SRC/Comp"), (QStringList{"amplifiers", "antennas", "lisn", "Others"}));
+
+    ValueListEditor* immunityRows = windows_->immunityWindow->findChild<ValueListEditor*>("ValueListEditor2");
+    ASSERT_NE(immunityRows, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* folder;
+    } cases[] = {
+        {"project grid, Cable \"...\"",
+         [&] { emit Find<ValueListEditor>("ValueListEditor1")->EditButtonClicked(ProjectRow::Cable); },
+         "SRC/Comp/Others"},
+        {"immunity window, Calibration \"...\"",
+         [&] {
+             emit immunityRows->EditButtonClicked(
+                 windows_->immunityWindow->TestRows().FindRow(QStringLiteral("Calibration")));
+         },
+         "SRC/IMMUNITY"},
+        {"report template, Save Report",
+         [&] { windows_->reportWindow->findChild<QPushButton*>("BitBtn1")->click(); }, "Rep"},
+        {"chart save, the output folder missing",
+         [&] {
+             dialogs.QueueAnswer(DialogButton::Ok);  // "Change to default directory?"
+             Main().MenuAction("chartonly1")->trigger();
+         },
+         "Out"},
+    };
+    for (const auto& c : cases) {
+        dialogs.ClearRecords();
+        dialogs.QueueFileName(std::nullopt);
+        c.act();
+        const DialogRecord* file = nullptr;
+        for (const DialogRecord& record : dialogs.Records())
+            if (record.type == DialogRecord::Type::OpenFile || record.type == DialogRecord::Type::SaveFile)
+                file = &record;
+        ASSERT_NE(file, nullptr) << c.what;
+        EXPECT_EQ(QDir::cleanPath(file->file.folder), root + c.folder) << c.what;
+    }
+    EXPECT_EQ(app_->core.paths.OutPath, root + "Out");
 }
 
 TEST_F(StartupFixture, DataRootFromConfigAndAMissingFolderDoNotStopStartUp) {
@@ -464,9 +556,9 @@ TEST_F(StartupFixture, OptionsReadoutBoxSwitchesTheRunsTraceReaders) {
 
 // Files the start reads whole that are a FIFO (the open would wait for a writer for ever) or a
 // link to /dev/zero (read until memory runs out): the program starts with them taken as missing
-// and one red line for each. Each start runs in a fresh process (the test process's painting
-// threads do not survive a fork) with a deadline and a memory budget, so that a start that
-// blocks or reads without end fails the test instead of hanging it.
+// and one red line for each (a settings file linked out of the data root: the walk's line). Each start runs
+// in a fresh process (the test process's painting threads do not survive a fork) with a deadline and a memory
+// budget, so that a start that blocks or reads without end fails the test instead of hanging it.
 TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString root = folder_.path() + "/";
@@ -474,10 +566,13 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
         ASSERT_EQ(mkfifo(QFile::encodeName(root + name).constData(), 0600), 0) << name.toStdString();
     };
     const auto zero = [&](const QString& name) { ASSERT_TRUE(QFile::link("/dev/zero", root + name)); };
+    const QString fifoLine = "Error: file not read, taken as missing: %1 (not a regular file)";
+    const QString linkLine = "Error: a link out of the data folder is not followed: %1";
     const struct {
         const char* name;
         std::function<void()> make;
-        QStringList files;  // in the order of their lines
+        QStringList lines;  // in their order, %1 the file
+        QStringList files;
     } cases[] = {
         {"settings, memory and translation table",
          [&] {
@@ -487,6 +582,7 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
              zero("emc_prj.ini");
              fifo("app_string.csv");
          },
+         {fifoLine, linkLine, fifoLine, linkLine, fifoLine},
          {"quorvel.ini", "emc_set.ini", "emc_color.ini", "emc_prj.ini", "app_string.csv"}},
         // The immunity window loads the remembered package when it is made.
         {"remembered immunity package, a FIFO",
@@ -495,6 +591,7 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
              WriteFile("emc_prj.ini", "[Files]\r\nimmpackage=Immunity\\\r\nimm=i.imm\r\n");
              fifo("src/Immunity/i.imm");
          },
+         {fifoLine},
          {"src/Immunity/i.imm"}},
         {"remembered immunity package, a link to /dev/zero",
          [&] {
@@ -502,7 +599,9 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
              WriteFile("emc_prj.ini", "[Files]\r\nimmpackage=Immunity\\\r\nimm=i.imm\r\n");
              zero("src/Immunity/i.imm");
          },
-         {"src/Immunity/i.imm"}},
+         // The walk of the data folders leaves the link out, the package load reads it as missing.
+         {linkLine, fifoLine},
+         {"src/Immunity/i.imm", "src/Immunity/i.imm"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -518,11 +617,11 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
                 Main().OnTimer1Tick();  // the language, the last project, the window shown
                 QStringList lines;
                 for (const MessageLine& line : MainMessagePanel().Lines())
-                    if (line.text.startsWith("Error: file not read")) lines << line.text;
+                    if (line.text.startsWith("Error: file not read") ||
+                        line.text.startsWith("Error: a link out"))
+                        lines << line.text;
                 QStringList expected;
-                for (const QString& file : c.files)
-                    expected << "Error: file not read, taken as missing: " + root + file +
-                                    " (not a regular file)";
+                for (int i = 0; i < c.files.size(); ++i) expected << c.lines[i].arg(root + c.files[i]);
                 const bool right = Main().isVisible() && lines == expected;
                 if (!right) fprintf(stderr, "found: %s\n", qPrintable(lines.join(u'|')));
                 fflush(stderr);

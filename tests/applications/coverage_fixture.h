@@ -27,7 +27,7 @@ class CoverageFixture : public ::testing::Test {
         SetTimeSeparator(QLatin1Char(':'));
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("out")));
-        core.paths.DataRoot = root.path() + QLatin1Char('/');
+        core.paths = BuildDataPaths(root.path(), root.path());
         mode.SetAnalyzer(&analyzer);
         mode.SetGps(&gps);
         mode.SetTimer(&timer);

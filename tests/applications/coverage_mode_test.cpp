@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "applications/coverage_kml.h"
 #include "applications/coverage_log.h"
@@ -475,6 +476,24 @@ TEST_F(CoverageFixture, TwoTicksGiveTheGoldenKmlFile) {
     Ticks(2);
     mode.Frame141Button15Click();
     EXPECT_EQ(ReadOut(QStringLiteral("out_13122026_051044.kml")), Fixture("two_ticks.kml"));
+}
+
+// A data root copied from Windows with "Out": the log and the track go there, and no second "out"
+// comes beside it.
+TEST_F(CoverageFixture, LogAndTrackGoIntoTheOutputFolderInItsOwnLetters) {
+    ASSERT_TRUE(QDir(root.path()).rename(QStringLiteral("out"), QStringLiteral("Out")));
+    core.paths = BuildDataPaths(root.path(), root.path());
+    mode.Frame141Button18Click();
+    analyzer.readings = {QStringLiteral("-85.37"), QStringLiteral("-90"), QStringLiteral("-105.67")};
+    mode.Frame141Button14Click();
+    Ticks(1);
+    mode.Frame141Button15Click();
+    const QString out = root.path() + QStringLiteral("/Out/");
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("coverage.txt")).isFile());
+    EXPECT_EQ(QDir(out).entryList({QStringLiteral("*.kml")}, QDir::Files),
+              QStringList{QStringLiteral("out_13122026_051044.kml")});
+    EXPECT_FALSE(QFileInfo::exists(root.path() + QStringLiteral("/out")));
+    EXPECT_TRUE(dialogs.Records().isEmpty()) << dialogs.Texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(CoverageFixture, LogHasItsHeaderOnceOverTwoRuns) {

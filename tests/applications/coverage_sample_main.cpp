@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     BuildMessageCatalogue();
     VirtualWaits waits;
     CoreContext core;
-    core.paths.DataRoot = QDir(folder).absolutePath() + QLatin1Char('/');
+    core.paths = BuildDataPaths(QDir(folder).absolutePath(), QDir(folder).absolutePath());
     CoverageMode mode(core);
     FakeCoverageAnalyzer analyzer;
     FakeCoverageGps gps;

@@ -224,5 +224,38 @@ TEST(ResolveImmunityFile, TriesEachFolderAndRefusesPathsOutsideThem) {
     EXPECT_FALSE(IsSafeRowFileName(QStringLiteral("C:\\x.amp")));
 }
 
+// A picked file is named relative to the row's folder, also when the dialog reached it another way
+// than the folder is written (the data root through a link); files outside are refused.
+TEST(RowFileName, NamesTheFileBelowTheRowFolderByPathOrRealPath) {
+    QTemporaryDir root;
+    const QString data = root.path() + QStringLiteral("/data/");
+    const QString link = root.path() + QStringLiteral("/link/");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("src/Immunity/sub")));
+    ASSERT_TRUE(QFile::link(data, root.path() + QStringLiteral("/link")));
+    for (const char* name : {"src/Immunity/sub/a.icl", "src/Immunity/b.icl", "src/c.icl"}) {
+        QFile f(data + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        QString path;
+        QString rowFolder;
+        std::optional<QString> name;
+    };
+    const QString rowFolder = data + QStringLiteral("src/Immunity/");
+    const Case cases[] = {
+        {data + "src/Immunity/sub/a.icl", rowFolder, QStringLiteral("sub/a.icl")},
+        {data + "src/Immunity/b.icl", rowFolder, QStringLiteral("b.icl")},
+        {data + "src/Immunity\\sub\\a.icl", rowFolder, QStringLiteral("sub/a.icl")},
+        {link + "src/Immunity/sub/a.icl", rowFolder, QStringLiteral("sub/a.icl")},  // through the link
+        {data + "src/Immunity/b.icl", link + "src/Immunity/", QStringLiteral("b.icl")},
+        {data + "src/c.icl", rowFolder, std::nullopt},
+        {link + "src/c.icl", rowFolder, std::nullopt},
+        {data + "src/Immunity/../c.icl", rowFolder, std::nullopt},
+        {data + "src/ImmunityX/d.icl", rowFolder, std::nullopt},
+        {data + "src/immunity/b.icl", rowFolder, std::nullopt},  // another folder here
+    };
+    for (const Case& c : cases) EXPECT_EQ(RowFileName(c.path, c.rowFolder), c.name) << c.path.toStdString();
+}
+
 }  // namespace
 }  // namespace quorvel

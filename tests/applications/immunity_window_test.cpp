@@ -96,11 +96,10 @@ class ImmunityWindowTest : public ::testing::Test {
     ImmunityWindowTest() {
         BuildMessageCatalogue();
         SetDecimalSeparator(QLatin1Char('.'));
-        core.paths.DataRoot = root.path() + QStringLiteral("/");
-        core.paths.DataFileFolder = core.paths.DataRoot + QStringLiteral("src/");
+        core.paths = BuildDataPaths(root.path(), root.path());
         core.paths.OutPath = root.path();
-        env.DataFileFolder = core.paths.DataFileFolder;
-        QDir().mkpath(core.paths.DataFileFolder + QStringLiteral("immunity"));
+        env.SetFolders(core.paths);
+        QDir().mkpath(Cal());
         SetUpIsoChart(isoChart);
     }
     void SetUp() override {
@@ -109,6 +108,8 @@ class ImmunityWindowTest : public ::testing::Test {
         window->SetLinks(&links);
         source.Work().SetMenu(&links);
     }
+    // The calibrations' folder.
+    QString Cal() const { return core.paths.FolderOfMask(QStringLiteral("*.icl")); }
     template <typename T>
     T* Find(const char* name) {
         return window->findChild<T*>(QString::fromLatin1(name));
@@ -240,8 +241,7 @@ TEST_F(ImmunityWindowTest, ClosedLoopWithAmWritesTheLevelAndDrawsTheTarget) {
 }
 
 TEST_F(ImmunityWindowTest, FileRowsLoadAndSayWhatTheyRead) {
-    WriteFile(core.paths.DataFileFolder + "immunity/cal.icl",
-              "[Data]\r\nLevel=-3\r\nFreq1=1000\r\nTG1=-5\r\n");
+    WriteFile(Cal() + "cal.icl", "[Data]\r\nLevel=-3\r\nFreq1=1000\r\nTG1=-5\r\n");
     WriteFile(core.paths.DataFileFolder + "comp/amplifiers/br.amp",
               "[Data]\r\nLevel=1\r\nFreq1=5\r\nLev1=2\r\n");
     Type(2, "Calibration", "cal.icl");
@@ -260,7 +260,7 @@ TEST_F(ImmunityWindowTest, FileRowsLoadAndSayWhatTheyRead) {
 }
 
 TEST_F(ImmunityWindowTest, CancelledPickerAsksWhetherTheFileStays) {
-    WriteFile(core.paths.DataFileFolder + "immunity/cal.icl", "[Data]\r\nFreq1=1000\r\n");
+    WriteFile(Cal() + "cal.icl", "[Data]\r\nFreq1=1000\r\n");
     Type(2, "Calibration", "cal.icl");
     struct Case {
         DialogButton answer;
@@ -308,7 +308,7 @@ TEST_F(ImmunityWindowTest, SaveAndCalibrateFollowThePageAndSmMode) {
     tables.CalibrationTable.SetCount(1);
     window->SetPage(2);  // SM current calibration: default.icc without a question
     Find<QPushButton>("Button3")->click();
-    const QString icc = core.paths.DataFileFolder + "immunity/default.icc";
+    const QString icc = Cal() + "default.icc";
     EXPECT_TRUE(QFileInfo::exists(icc));
     EXPECT_TRUE(dialogs.Records().isEmpty());
     EXPECT_EQ(window->MemoLines().last(), "Calibration saved");
@@ -328,7 +328,7 @@ TEST_F(ImmunityWindowTest, SaveAndCalibrateFollowThePageAndSmMode) {
 
     // CDN: the dialog names the file, and the saved calibration can be picked again.
     window->SetPage(0);
-    const QString saved = core.paths.DataFileFolder + "immunity/mine.icl";
+    const QString saved = Cal() + "mine.icl";
     dialogs.QueueFileName(saved);
     Find<QPushButton>("Button3")->click();
     ASSERT_EQ(dialogs.Records().size(), 2);
@@ -369,7 +369,7 @@ TEST_F(ImmunityWindowTest, MessagesFileStartsWithItsHeader) {
 }
 
 TEST_F(ImmunityWindowTest, RestoreAtCreationLoadsTheNamedFiles) {
-    WriteFile(core.paths.DataFileFolder + "immunity/cal.icl", "[Data]\r\nFreq1=1000\r\nFreq2=2000\r\n");
+    WriteFile(Cal() + "cal.icl", "[Data]\r\nFreq1=1000\r\nFreq2=2000\r\n");
     core.settings.LoadLastProj = true;
     window->SetText("Calibration", "cal.icl");
     window->FinishCreation();
@@ -471,7 +471,7 @@ TEST_F(ImmunityWindowTest, ClSweepByTheButtonsPlotsOnTheIsoChart) {
 }
 
 TEST_F(ImmunityWindowTest, StopEndsAConstantTestThatHoldsTheSource) {
-    WriteFile(core.paths.DataFileFolder + QStringLiteral("immunity/cal.icl"), QByteArray());
+    WriteFile(Cal() + QStringLiteral("cal.icl"), QByteArray());
     tables.CalibrationTable[1].f = "100000";
     tables.CalibrationTable[1].p = "-10";
     tables.CalibrationTable[2].f = "200000";
@@ -512,9 +512,8 @@ class ImmunityBusyTest : public ImmunityWindowTest, public ::testing::WithParamI
 TEST_P(ImmunityBusyTest, ClicksInsideARunStartNothing) {
     const BusyCase& c = GetParam();
     measurements.forwardRun = &window->Run();
-    WriteFile(core.paths.DataFileFolder + "immunity/other.icl",
-              "[Data]\r\nLevel=5\r\nFreq1=5000\r\nTG1=-1\r\n");
-    WriteFile(core.paths.DataFileFolder + "immunity/default.icc",
+    WriteFile(Cal() + "other.icl", "[Data]\r\nLevel=5\r\nFreq1=5000\r\nTG1=-1\r\n");
+    WriteFile(Cal() + "default.icc",
               "[Data]\r\nLevel=-7.45\r\nFreq1=1000000\r\nTG1=-10\r\nFreq2=1200000\r\nTG2=-11\r\n");
     window->SetPage(c.page);
     Find<QComboBox>("ComboBox6")->setCurrentIndex(c.smMode);
@@ -582,11 +581,10 @@ TEST_P(ImmunityBusyTest, ClicksInsideARunStartNothing) {
     EXPECT_EQ(table[2].f, "1200000");
     if (c.work == ImmunityWork::Calibration) {
         EXPECT_EQ(table[0].p, level);
-        const QString saved = core.paths.DataFileFolder + "immunity/saved.icl";
+        const QString saved = Cal() + "saved.icl";
         dialogs.QueueFileName(saved);
         Find<QPushButton>("Button3")->click();
-        const QString path =
-            c.page == kPageIsoSm ? core.paths.DataFileFolder + "immunity/default.icc" : saved;
+        const QString path = c.page == kPageIsoSm ? Cal() + "default.icc" : saved;
         FrepowTable read;
         ASSERT_EQ(LoadCalibrationFile(read, path).points, 2);
         EXPECT_EQ(read[0].p, level);
@@ -662,15 +660,14 @@ TEST_F(ImmunityWindowTest, CurrentProbeThatIsMissingIsNotReportedLoaded) {
 // A file picked with "..." is named relative to the row's folder, so the file in a sub-folder is
 // the one loaded; a file outside that folder is refused with a line and changes nothing.
 TEST_F(ImmunityWindowTest, PickedFilesAreNamedRelativeToTheRowsFolder) {
-    WriteFile(core.paths.DataFileFolder + "immunity/cal.icl", "[Data]\r\nFreq1=1000\r\nTG1=-5\r\n");
-    WriteFile(core.paths.DataFileFolder + "immunity/sub/cal.icl",
-              "[Data]\r\nFreq1=1000\r\nTG1=-7\r\nFreq2=2000\r\nTG2=-8\r\n");
+    WriteFile(Cal() + "cal.icl", "[Data]\r\nFreq1=1000\r\nTG1=-5\r\n");
+    WriteFile(Cal() + "sub/cal.icl", "[Data]\r\nFreq1=1000\r\nTG1=-7\r\nFreq2=2000\r\nTG2=-8\r\n");
     WriteFile(root.filePath("elsewhere/x.icl"), "[Data]\r\nFreq1=1\r\nFreq2=2\r\nFreq3=3\r\n");
     WriteFile(core.paths.DataFileFolder + "comp/amplifiers/sub/b.amp", "[Data]\r\nFreq1=5\r\nLev1=2\r\n");
     Type(2, "Calibration", "cal.icl");
     ASSERT_EQ(tables.CalibrationTable.Count(), 1);
 
-    dialogs.QueueFileName(core.paths.DataFileFolder + "immunity/sub/cal.icl");
+    dialogs.QueueFileName(Cal() + "sub/cal.icl");
     Ellipsis(2, "Calibration");
     EXPECT_EQ(List2().ValueOf("Calibration"), "sub/cal.icl");
     EXPECT_EQ(tables.CalibrationTable.Count(), 2);

@@ -98,7 +98,7 @@ TEST(IsoChartOutPath, MissingFolderOffersTheOutFolder) {
     };
     for (const Case c : {Case{DialogButton::Ok, true}, Case{DialogButton::Abort, false}}) {
         CoreContext core;
-        core.paths.DataRoot = dir.path() + QStringLiteral("/");
+        core.paths = BuildDataPaths(dir.path(), dir.path());
         core.paths.OutPath = dir.filePath(QStringLiteral("gone"));
         ScriptedDialogs dialogs;
         dialogs.QueueAnswer(c.answer);

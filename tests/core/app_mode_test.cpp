@@ -25,6 +25,7 @@ class FakeModeView : public ModeView, public NoInstrumentLink {
     void SetModeWindowEnabled(ModeWindow window, bool on) override {
         windowsEnabled[ModeWindowName(window)] = on;
     }
+    void SetOwnControlsEnabled(bool on) override { ownControlsEnabled = on; }
     void SelectAnalyzerSpectrumMode() override { ++spectrumModeSelections; }
 
     QStringList Checked() const {
@@ -36,6 +37,7 @@ class FakeModeView : public ModeView, public NoInstrumentLink {
 
     QMap<QString, bool> checked, enabled, windows;
     QMap<QString, bool> windowsEnabled;  // a window never touched is enabled, as it was made
+    bool ownControlsEnabled = true;      // the main window's, as it was made
     QMap<QString, QString> caption;
     QString windowCaption;
     int spectrumModeSelections = 0;
@@ -134,11 +136,12 @@ TEST(AppMode, ImmunityAfterGeneratorLeavesTheGeneratorPanelShown) {
         EXPECT_FALSE(it.value()) << it.key().toStdString();
 }
 
-// A window another mode leaves shown lies under the mode's own window: it must take no key (the
-// Tab key would reach its buttons unseen). Every path of three mode changes: the window that is shown
-// and takes keys is the last mode's own, and only that one.
+// A window another mode leaves shown lies under the mode's own window, and every mode window covers
+// the main window's own controls: a covered control must take no key (the Tab key would reach its
+// buttons unseen). Every path of three mode changes: what takes keys is the last mode's own window,
+// or in EMC mode the main window's own controls, and only that.
 TEST(AppMode, OnlyTheModesOwnWindowIsShownAndEnabled) {
-    const QStringList own = {"", "Frame141", "Form31", "Form26", "Form28"};  // by mode, none for EMC
+    const QStringList own = {"Form1", "Frame141", "Form31", "Form26", "Form28"};  // by mode
     for (int a = 1; a <= 5; ++a)
         for (int b = 1; b <= 5; ++b)
             for (int c = 1; c <= 5; ++c) {
@@ -147,10 +150,10 @@ TEST(AppMode, OnlyTheModesOwnWindowIsShownAndEnabled) {
                 FakeModeView view;
                 for (int mode : {a, b, c}) SwitchAppMode(mode, state, frame, view, view);
                 QStringList taking;
+                if (view.ownControlsEnabled) taking << "Form1";
                 for (auto it = view.windows.begin(); it != view.windows.end(); ++it)
                     if (it.value() && view.windowsEnabled.value(it.key(), true)) taking << it.key();
-                const QStringList expected = own[c - 1].isEmpty() ? QStringList{} : QStringList{own[c - 1]};
-                EXPECT_EQ(taking, expected) << a << " " << b << " " << c;
+                EXPECT_EQ(taking, QStringList{own[c - 1]}) << a << " " << b << " " << c;
             }
     // The covered window stays as it was otherwise, and takes keys again in its own mode.
     AppState state;

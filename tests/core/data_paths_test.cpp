@@ -103,18 +103,21 @@ TEST_F(DataRootTest, SetUpReportsBadCfgAndDataPath) {
 }
 
 // Files that would block the start (a FIFO) or be read without end (a link to /dev/zero) are
-// read as missing; the start says so once for each with a red line.
+// read as missing, and so are settings files larger than any settings file and settings files
+// that are links out of the data root or to nothing; the start says so once for each with a red
+// line: a link as the walk of the data folders gives it.
 TEST_F(DataRootTest, SetUpReportsTheFilesTheStartWillNotRead) {
     const QString prog = Prog();
     ASSERT_EQ(mkfifo(QFile::encodeName(prog + "quorvel.ini").constData(), 0600), 0);
     ASSERT_TRUE(QFile::link("/dev/zero", prog + "emc_set.ini"));
     ASSERT_EQ(mkfifo(QFile::encodeName(prog + "app_string.csv").constData(), 0600), 0);
     WriteBytes(prog + "emc_color.ini", "[Colors]\r\n");
+    ASSERT_TRUE(QFile::link(prog + "gone/emc_ip.ini", prog + "emc_ip.ini"));
     {
-        // Sparse: larger than any real file without taking the disk space.
+        // Sparse: larger than any settings file without taking the disk space.
         QFile big(prog + "emc_prj.ini");
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(big.resize(kMaxReadFileBytes + 1));
+        ASSERT_TRUE(big.resize(kMaxSettingsFileBytes + 1));
     }
     MessagePanel messages;
     SetUpDataPaths(prog, messages);
@@ -124,10 +127,19 @@ TEST_F(DataRootTest, SetUpReportsTheFilesTheStartWillNotRead) {
     EXPECT_EQ(red,
               (QStringList{
                   "Error: file not read, taken as missing: " + prog + "quorvel.ini (not a regular file)",
-                  "Error: file not read, taken as missing: " + prog + "emc_set.ini (not a regular file)",
-                  "Error: file not read, taken as missing: " + prog + "emc_prj.ini (larger than 64 MB)",
+                  "Error: a link out of the data folder is not followed: " + prog + "emc_set.ini",
+                  "Error: file not read, taken as missing: " + prog + "emc_prj.ini (larger than 1 MB)",
+                  "Error: a link out of the data folder is not followed: " + prog + "emc_ip.ini",
                   "Error: file not read, taken as missing: " + prog + "app_string.csv (not a regular file)",
               }));
+    // A settings file at the cap is read.
+    QFile::remove(prog + "emc_prj.ini");
+    {
+        QFile big(prog + "emc_prj.ini");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(kMaxSettingsFileBytes));
+    }
+    EXPECT_EQ(SettingsFileLine(prog + "emc_prj.ini"), "");
 }
 
 TEST_F(DataRootTest, AP2srcCfgThatIsNoRegularFileLeavesTheProgramFolderWithAnError) {
@@ -166,6 +178,12 @@ TEST(DataPathsTest, LayoutUnderDataRoot) {
     EXPECT_EQ(p.InstrumentAddressPath, "/nonexistent/root/emc_ip.ini");
     EXPECT_EQ(p.DataFileFolder, "/nonexistent/root/src/");
     EXPECT_EQ(p.ReportFolder, "/nonexistent/root/rep/");
+    EXPECT_EQ(p.CableFolder, "/nonexistent/root/src/comp/others/");
+    EXPECT_EQ(p.LisnFolder, "/nonexistent/root/src/comp/lisn/");
+    EXPECT_EQ(p.AmplifierFolder, "/nonexistent/root/src/comp/amplifiers/");
+    EXPECT_EQ(p.AntennaFolder, "/nonexistent/root/src/comp/antennas/");
+    EXPECT_EQ(p.CurrentProbeFolder, "/nonexistent/root/src/comp/current probes/");
+    EXPECT_EQ(p.DefaultOutPath, "/nonexistent/root/out");
     EXPECT_EQ(p.OutPath, "/nonexistent/root/out");
     EXPECT_EQ(p.PackageFolders,
               QStringList({"/nonexistent/root/src/", "/nonexistent/root/src/Immunity/",
@@ -184,7 +202,7 @@ TEST(DataPathsTest, LayoutUnderDataRoot) {
     };
     EXPECT_TRUE(hasRow(src, "*.seg_rt*"));
     EXPECT_TRUE(hasRow("/nonexistent/root/rep/", "*.rep"));
-    EXPECT_TRUE(hasRow("/nonexistent/root/src/immunity/", "*.icl"));
+    EXPECT_TRUE(hasRow("/nonexistent/root/src/Immunity/", "*.icl"));  // the packages' folder
     EXPECT_TRUE(hasRow(alt, "*.lim"));
     EXPECT_EQ(p.FolderOfMask("*.rep"), "/nonexistent/root/rep/");
     EXPECT_EQ(p.FolderOfMask("*.lim"), src);  // the first row wins
@@ -207,6 +225,35 @@ TEST(DataPathsTest, TreeCopiedFromWindowsIsFoundRegardlessOfCase) {
     // Missing names keep their own spelling, below the folder that was found.
     EXPECT_EQ(p.PackageFolders[2], root + "SRC/Generator/");
     EXPECT_EQ(p.ExpertSettingsPath, root + "emc_set.ini");
+}
+
+// The immunity folder is one folder for the packages and the calibrations, whichever spellings of
+// it the data root holds; with two, the one the start makes in an empty data root.
+TEST(DataPathsTest, OneImmunityFolderForPackagesAndCalibrations) {
+    struct Case {
+        QStringList present;  // below src/
+        const char* inUse;
+    };
+    const Case cases[] = {
+        {{}, "Immunity"},
+        {{"Immunity"}, "Immunity"},
+        {{"immunity"}, "immunity"},
+        {{"IMMUNITY"}, "IMMUNITY"},
+        {{"immunity", "Immunity"}, "Immunity"},
+        {{"immunity", "IMMUNITY"}, nullptr},  // one of them, the same for both
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir tmp;
+        const QString root = tmp.path() + "/";
+        for (const QString& folder : c.present) ASSERT_TRUE(QDir().mkpath(root + "src/" + folder));
+        const DataPaths p = BuildDataPaths(root + "prog", root);
+        const QString what = c.present.join(',');
+        EXPECT_EQ(p.FolderOfMask("*.icl"), p.PackageFolders[1]) << what.toStdString();
+        if (c.inUse != nullptr)
+            EXPECT_EQ(p.PackageFolders[1], root + "src/" + c.inUse + "/") << what.toStdString();
+        else
+            EXPECT_TRUE(QFileInfo(p.PackageFolders[1]).isDir()) << what.toStdString();
+    }
 }
 
 // Every folder a fresh data root needs, relative to it.
@@ -240,18 +287,24 @@ TEST_F(DataRootTest, SetUpMakesTheStandardFoldersOfAnEmptyDataRoot) {
 
 TEST_F(DataRootTest, SetUpUsesTheFoldersOfATreeInOtherLetters) {
     ASSERT_TRUE(QDir().mkpath(base_ + "data/SRC/immunity"));
+    ASSERT_TRUE(QDir().mkpath(base_ + "data/SRC/Comp/Others"));
     ASSERT_TRUE(QDir().mkpath(base_ + "data/Out"));
     WriteBytes(Prog() + "p2src.cfg", (base_ + "data").toUtf8());
     MainMessagePanel().ClearMessages();
     const DataPaths paths = SetUpDataPaths(Prog(), MainMessagePanel());
     EXPECT_EQ(paths.DataFileFolder, base_ + "data/SRC/");
     EXPECT_EQ(paths.PackageFolders[1], base_ + "data/SRC/immunity/");
-    EXPECT_TRUE(QFileInfo(base_ + "data/SRC/comp/lisn").isDir());
+    EXPECT_EQ(paths.FolderOfMask("*.icl"), base_ + "data/SRC/immunity/");
+    EXPECT_EQ(paths.CableFolder, base_ + "data/SRC/Comp/Others/");
+    EXPECT_EQ(paths.LisnFolder, base_ + "data/SRC/Comp/lisn/");
+    EXPECT_EQ(paths.DefaultOutPath, base_ + "data/Out");
+    EXPECT_EQ(paths.OutPath, base_ + "data/Out");
+    EXPECT_TRUE(QFileInfo(base_ + "data/SRC/Comp/lisn").isDir());
     EXPECT_TRUE(QFileInfo(base_ + "data/SRC/Generator").isDir());
     EXPECT_EQ(QDir(base_ + "data").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList({"Out", "rep", "SRC"}));
     EXPECT_EQ(QDir(base_ + "data/SRC").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-              QStringList({"comp", "Coverage", "Generator", "immunity", "Temcell"}));
+              QStringList({"Comp", "Coverage", "Generator", "immunity", "Temcell"}));
     MainMessagePanel().ClearMessages();
 }
 

@@ -51,13 +51,13 @@ TEST(Calculator, StoredStyleIndexNamesTheStyleOfTheOptionsList) {
 
 TEST(PickedFile, SelectedEntryOrTheGridFileInTheDataFolder) {
     EXPECT_EQ(PickedFilePath(QStringLiteral("/data/src/a/x.lim"), QStringLiteral("x.lim"),
-                             QStringLiteral("/data/")),
+                             QStringLiteral("/data/SRC/")),
               QStringLiteral("/data/src/a/x.lim"));
-    EXPECT_EQ(PickedFilePath({}, QStringLiteral("x y.lim"), QStringLiteral("/data")),
-              QStringLiteral("/data/src/x y.lim"));
-    EXPECT_EQ(
-        PickedFilePath(QStringLiteral("EN55032/a.lim"), QStringLiteral("a.lim"), QStringLiteral("/data/")),
-        QStringLiteral("/data/src/EN55032/a.lim"));
+    EXPECT_EQ(PickedFilePath({}, QStringLiteral("x y.lim"), QStringLiteral("/data/SRC")),
+              QStringLiteral("/data/SRC/x y.lim"));
+    EXPECT_EQ(PickedFilePath(QStringLiteral("EN55032/a.lim"), QStringLiteral("a.lim"),
+                             QStringLiteral("/data/SRC/")),
+              QStringLiteral("/data/SRC/EN55032/a.lim"));
 }
 
 TEST(FrameKeys, ArrowsActOnlyInTheirModeWithTheirBoxTicked) {

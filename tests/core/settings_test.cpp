@@ -332,6 +332,14 @@ const ExpertCase kExpertCases[] = {
     {"DefaultsWrittenOut", "[SSA]\r\nSweepMultiply=1.25\r\nMeasure_Delay=8000\r\n", {}, 8000, 1.25},
     {"UnparsableIsDefault", "[SSA]\r\nSweepMultiply=1,5\r\nMeasure_Delay=9s\r\n", {}, 8000, 1.25},
     {"OtherSectionsDoNotCount", "[SSAPLUS]\r\nSweepMultiply=3\r\n", {}, 8000, 1.25},
+    // A sweep factor of 0 or below and a negative delay count as values that do not parse.
+    {"NegativeIsDefault", "[SSA]\r\nSweepMultiply=-1.25\r\nMeasure_Delay=-8000\r\n", {}, 8000, 1.25},
+    {"ZeroFactorIsDefault", "[SSA]\r\nSweepMultiply=0\r\n", {}, 8000, 1.25},
+    {"ZeroDelayIsTaken",
+     "[SSA]\r\nMeasure_Delay=0\r\n",
+     {"Info: changing default value SSA measure delay"},
+     0,
+     1.25},
 };
 
 class ExpertReadTest : public SettingsFilesTest, public ::testing::WithParamInterface<ExpertCase> {};
@@ -385,6 +393,23 @@ TEST_F(SettingsFilesTest, FailedSaveKeepsWhatWasThereAndReportsRed) {
     EXPECT_EQ(MainMessagePanel().Lines()[0].colour, kMessageRed);
     EXPECT_TRUE(MainMessagePanel().Lines()[0].text.contains(UserIni()));
     EXPECT_EQ(MainMessagePanel().MessageErrorCount(), 1);
+}
+
+// A settings file larger than any settings file is read as missing, and a key write does not
+// replace it; one at the cap is read.
+TEST_F(SettingsFilesTest, ASettingsFileOverItsCapIsReadAsMissing) {
+    const QByteArray head = "[Option]\r\nMaxPeaks=9\r\n;";
+    for (const qint64 size : {kMaxSettingsFileBytes, kMaxSettingsFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        MainMessagePanel().ClearMessages();
+        WriteBytes(UserIni(), head + QByteArray(size - head.size(), 'x'));
+        EXPECT_EQ(ReadBack().MaxPeaks, size <= kMaxSettingsFileBytes ? 9 : settings_.MaxPeaks);
+        EXPECT_EQ(SaveOptionBeep(settings_, UserIni()), size <= kMaxSettingsFileBytes);
+        if (size > kMaxSettingsFileBytes) {
+            EXPECT_EQ(ReadBytes(UserIni()).size(), size);
+            EXPECT_EQ(MainMessagePanel().MessageErrorCount(), 1);
+        }
+    }
 }
 
 TEST_F(SettingsFilesTest, FailedSingleKeyWriteReportsRed) {

@@ -330,6 +330,33 @@ TEST_F(CorrectionFilesTest, ASaveReplacesTheWholeFileAtOnce) {
     EXPECT_EQ(ini.ReadString("General", "Level_Interplot_Mode", ""), "log");
 }
 
+// A table read from a file is edited, grown, saved and emptied as any other: its rows are made
+// when read, and a cell written or a row added turns them into texts.
+TEST_F(CorrectionFilesTest, ATableReadFromAFileIsEditedAndSavedAsAnyOther) {
+    Put("src/comp/others/c.cac", "[Data]\nFreq1=1.000\nLev1=1\nFreq2=2000\nLev2=2\nFreq3=3000\n");
+    TableDocument t;
+    ASSERT_TRUE(LoadCableFile(t, env, Path("src/comp/others/c.cac"), 'n'));
+    ASSERT_EQ(Rows(t), (QStringList{"Freq1|1000|1", "Freq2|2000|2", "Freq3|3000|"}));
+    EXPECT_EQ(t.Row, 2);  // the cable reader's level run moves the current cell
+    t.SetCell(2, 3, "3");
+    t.SetCellColour(1, 2, kCellRed);
+    EXPECT_EQ(Rows(t), (QStringList{"Freq1|1000|1", "Freq2|2000|2", "Freq3|3000|3"}));
+    EXPECT_EQ(t.CellColour(1, 2), kCellRed);
+    t.AddRow();
+    t.SetCell(1, 4, "4000");
+    t.SetCell(2, 4, "4");
+    boxes.QueueFileName(Path("src/comp/others/d.cac"));
+    ASSERT_TRUE(SaveCableFile(t, env));
+    const IniFile saved(Path("src/comp/others/d.cac"));
+    const QList<QPair<QString, QString>> written{{"Freq1", "1000"}, {"Lev1", "1"},     {"Freq2", "2000"},
+                                                 {"Lev2", "2"},     {"Freq3", "3000"}, {"Lev3", "3"},
+                                                 {"Freq4", "4000"}, {"Lev4", "4"}};
+    EXPECT_EQ(saved.ReadSectionValues("Data"), written);
+    ASSERT_TRUE(LoadCableFile(t, env, Path("src/comp/others/c.cac"), 'n'));
+    t.ClearEditorGrid();
+    EXPECT_EQ(Rows(t), QStringList{"Freq1||"});
+}
+
 TEST_F(CorrectionFilesTest, AStaleNameFieldFallsBackToTheDefaultFolderWithTheDialog) {
     TableDocument t = Filled(1, 2);
     for (const QString& stale : {Path("src/comp/others/deleted.cac"), Path("src/gone/deleted.cac"),

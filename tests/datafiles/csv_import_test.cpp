@@ -7,6 +7,7 @@
 #include "core/virtual_clock.h"
 #include "datafile_fixture.h"
 #include "datafiles/csv_import.h"
+#include "waiting_fifo.h"
 
 namespace quorvel {
 namespace {
@@ -132,6 +133,21 @@ TEST_F(CsvImportTest, FileThatCannotBeOpenedLeavesTheGridAndTheCancelRequest) {
     ASSERT_EQ(boxes.Records().size(), 1);
     EXPECT_TRUE(boxes.Records()[0].text.startsWith("Error: the file could not be opened: "))
         << boxes.Records()[0].text.toStdString();
+}
+
+// A FIFO picked is never opened: opening it would wait for a writer for good.
+TEST_F(CsvImportTest, AFifoPickedReturnsAtOnceWithItsBox) {
+    table.SetCell(1, 1, "kept");
+    const QString fifo = Path(QStringLiteral("src/fifo.csv"));
+    const test::WaitingFifo waiting(fifo);
+    ASSERT_TRUE(waiting.Made());
+    EXPECT_EQ(Import(fifo), 0);
+    EXPECT_FALSE(waiting.Opened());
+    EXPECT_EQ(table.Cell(1, 1), "kept");
+    EXPECT_EQ(Lines(), QStringList{"0:Csv: reading csv file"});
+    ASSERT_EQ(boxes.Records().size(), 1);
+    EXPECT_EQ(boxes.Records()[0].text,
+              "Error: the file could not be opened: " + fifo + ": not a regular file");
 }
 
 TEST_F(CsvImportTest, ReductionPresetsFollowTheRowsTaken) {

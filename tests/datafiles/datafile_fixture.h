@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data_paths.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "datafiles/data_file_env.h"
@@ -27,8 +28,7 @@ namespace quorvel {
 class DataFileTest : public ::testing::Test {
   protected:
     DataFileTest() : env(catalogue) {
-        env.ProgramFolder = dir.path() + QStringLiteral("/");
-        env.DataFileFolder = dir.path() + QStringLiteral("/src/");
+        env.SetFolders(BuildDataPaths(dir.path(), dir.path()));
         env.Messages = &panel;
         env.Prompts = &boxes;
         env.Now = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); };

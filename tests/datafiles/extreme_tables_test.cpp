@@ -1,6 +1,7 @@
 // Table files at the edges of what a frequency may be, read by the readers and drawn as the
 // project loader draws them: neighbouring rows so high that 4 kHz no longer moves x are refused
 // with the drawing's error box, and a table over the whole range is kept as runs.
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -120,12 +121,22 @@ QByteArray TableFile(const std::vector<std::pair<long long, int>>& rows) {
     return bytes;
 }
 
-// Rows out of frequency order: every pair that starts below the x already drawn overlaps it, and
-// the series must hold such a table point by point. The whole table's points are bounded; the
-// pair that would pass the bound is refused with the box, the points before it stay.
-TEST_F(ExtremeTablesTest, TablesWhoseRowsZigzagAreBoundedAsAWhole) {
+// A cable table from 9 kHz to 6 GHz in steps of 100 MHz, each level in dB the number of its row,
+// with rows 31 and 32 swapped (3.1 GHz, 32 dB before 3.0 GHz, 31 dB); then, when given, more rows.
+std::vector<std::pair<long long, int>> SwappedRows(const std::vector<std::pair<long long, int>>& more = {}) {
+    std::vector<std::pair<long long, int>> rows{{9000, 1}};
+    for (int i = 2; i <= 61; ++i) rows.push_back({(i - 1) * 100'000'000LL, i});
+    std::swap(rows[30], rows[31]);
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
+// Rows out of frequency order: the points from the first row that goes back on are put in order
+// among those before it, and only they are bounded; the pair that would pass the bound is refused
+// with the box, which names that row, and the points before it stay.
+TEST_F(ExtremeTablesTest, TablesWithRowsOutOfOrderAreBoundedFromTheFirstRowThatGoesBack) {
     // 9 kHz, 25 GHz, 9 kHz, 25 GHz: the first pair alone is 6,249,998 points, still in order;
-    // the third would put 12.5 million points out of order.
+    // the third would put 6.25 million points out of order.
     Put("src/zigzag.cac", TableFile({{9000, 1}, {25'000'000'000, 5}, {9000, 1}, {25'000'000'000, 5}}));
     // 10,000 rows between 9 kHz and 1 GHz: 249,998 points a rising pair.
     std::vector<std::pair<long long, int>> rows;
@@ -134,54 +145,69 @@ TEST_F(ExtremeTablesTest, TablesWhoseRowsZigzagAreBoundedAsAWhole) {
     for (auto& row : rows) row.second = row.second == 1 ? 60 : 40;
     Put("src/zigzag1g.lim", TableFile(rows));
     Put("src/zigzag.lim", TableFile({{9000, 60}, {25'000'000'000, 40}, {9000, 60}, {25'000'000'000, 40}}));
-    // A limit going back by a flat pair: two points, but the line before them would be laid out.
+    // A limit going back by a flat pair: two points put into the line before them.
     Put("src/flatback.lim", TableFile({{9000, 60}, {25'000'000'000, 40}, {24'000'000'000, 40}}));
     // A current probe of 100,000 rows going between 9 kHz and 50 GHz.
     rows.clear();
     for (int i = 0; i < 100'000; ++i)
         rows.push_back({i % 2 == 0 ? 9000 : 50'000'000'000, i % 2 == 0 ? 1 : 5});
     Put("src/zigzag50g.lsc", TableFile(rows));
+    // One swapped pair in a cable table and a limit; then once more back to 9 kHz.
+    Put("src/swap.cac", TableFile(SwappedRows()));
+    Put("src/swap.lim", TableFile(SwappedRows()));
+    Put("src/swapback.cac", TableFile(SwappedRows({{9000, 1}, {6'000'000'000, 5}})));
 
     const Reader cable = [](auto& t, auto& e, auto& p) { return LoadCableFile(t, e, p, 'n'); };
     const Reader amp = [](auto& t, auto& e, auto& p) { return LoadAmpFile(t, e, p, 'n'); };
     const Reader ant = [](auto& t, auto& e, auto& p) { return LoadAntFile(t, e, p, 'n'); };
     const Reader lsc = [](auto& t, auto& e, auto& p) { return LoadLscFile(t, e, p, 'n'); };
-    const QString outOfOrder = ": rows out of frequency order, more than 1,000,000 points";
+    const auto outOfOrder = [](int row) {
+        return ": rows out of frequency order from row " + QString::number(row) +
+               ", more than 1,000,000 points from there";
+    };
     const struct {
         const char* name;
         Reader read;
         const char* file;
         bool limit;
-        QString box;
+        QString box;    // empty: none
         qint64 points;  // in the drawn series (the limit's and its margin's alike)
-        bool runs;      // kept as runs: in order
+        bool runs;      // kept as runs
     } cases[] = {
-        {"cable", cable, "zigzag.cac", false, "error in data definition: 4 9000 25000000000 1 5" + outOfOrder,
+        {"cable", cable, "zigzag.cac", false,
+         "error in data definition: 4 9000 25000000000 1 5" + outOfOrder(3), 6'249'998, true},
+        {"amp", amp, "zigzag.cac", false, "error in data definition: 4 9000 25000000000 1 5" + outOfOrder(3),
          6'249'998, true},
-        {"amp", amp, "zigzag.cac", false, "error in data definition: 4 9000 25000000000 1 5" + outOfOrder,
-         6'249'998, true},
-        {"ant", ant, "zigzag.cac", false, "error in data definition: 4 9000 25000000000 1 5" + outOfOrder,
+        {"ant", ant, "zigzag.cac", false, "error in data definition: 4 9000 25000000000 1 5" + outOfOrder(3),
          6'249'998, true},
         {"lisn or probe", lsc, "zigzag.cac", false,
-         "error in data definition: 4 9000 25000000000 1 5" + outOfOrder, 6'249'998, true},
-        {"limit", LimitReader(), "zigzag.lim", true, "error in data definition" + outOfOrder, 6'249'998,
+         "error in data definition: 4 9000 25000000000 1 5" + outOfOrder(3), 6'249'998, true},
+        {"limit", LimitReader(), "zigzag.lim", true, "error in data definition" + outOfOrder(3), 6'249'998,
          true},
-        {"limit going back flat", LimitReader(), "flatback.lim", true,
-         "error in data definition" + outOfOrder, 6'249'998, true},
+        // The second point of the flat pair (row 3) goes back; the line stays runs around it.
+        {"limit going back flat", LimitReader(), "flatback.lim", true, "", 6'250'000, true},
         // The second rising pair would pass the cap of every table.
         {"probe, 100,000 rows", lsc, "zigzag50g.lsc", false,
          "error in data definition: 4 9000 50000000000 1 5: more than 12,600,000 points", 12'499'998, true},
-        // Four rising pairs fit (999,992 points out of order), the fifth is refused.
+        // The first rising pair in order, four more from row 3 on (999,992 points); the sixth is
+        // refused. Every point lies on another's x: laid out one by one.
         {"cable, 10,000 rows", cable, "zigzag1g.cac", false,
-         "error in data definition: 10 9000 1000000000 1 5" + outOfOrder, 999'992, false},
-        {"limit, 10,000 rows", LimitReader(), "zigzag1g.lim", true, "error in data definition" + outOfOrder,
-         999'992, false},
+         "error in data definition: 12 9000 1000000000 1 5" + outOfOrder(3), 1'249'990, false},
+        {"limit, 10,000 rows", LimitReader(), "zigzag1g.lim", true,
+         "error in data definition" + outOfOrder(3), 1'249'990, false},
+        // Drawn whole: 24,998 + 28 x 25,000 + 50,000 points up to 3.1 GHz, none for the swapped
+        // pair, 50,000 + 28 x 25,000 from 3.0 GHz on and the closing point.
+        {"cable, one swapped pair", cable, "swap.cac", false, "", 1'524'999, true},
+        {"limit, one swapped pair", LimitReader(), "swap.lim", true, "", 1'524'998, true},
+        // Back to 9 kHz after 6 GHz: 750,000 points from row 32 on and 1.5 million more.
+        {"cable, swapped pair and back", cable, "swapback.cac", false,
+         "error in data definition: 63 9000 6000000000 1 5" + outOfOrder(32), 1'524'998, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.ClearRecords();
         Draw(c.read, Path("src/") + QString::fromLatin1(c.file), c.limit);
-        EXPECT_EQ(boxes.Texts(), QStringList{c.box});
+        EXPECT_EQ(boxes.Texts(), c.box.isEmpty() ? QStringList{} : QStringList{c.box});
         for (const int role : c.limit ? std::vector<int>{ChartRole::Lim1, ChartRole::Margin1}
                                       : std::vector<int>{ChartRole::Cable}) {
             const ChartSeries& s = chart.Series(role);
@@ -189,10 +215,37 @@ TEST_F(ExtremeTablesTest, TablesWhoseRowsZigzagAreBoundedAsAWhole) {
             EXPECT_EQ(s.Table() != nullptr, c.runs) << role;
             EXPECT_EQ(s.XValue(0), 9) << role;
             // In x order whatever the rows' order: a reader between neighbouring points finds them.
-            for (const int i : {1, 2, 3, 1000, static_cast<int>(c.points) - 1})
-                EXPECT_LE(s.XValue(i - 1), s.XValue(i)) << role << " " << i;
+            for (const int i : {1, 2, 3, 1000, 800'000, static_cast<int>(c.points) - 1})
+                if (i < c.points) EXPECT_LE(s.XValue(i - 1), s.XValue(i)) << role << " " << i;
         }
     }
+}
+
+// The table with one swapped pair gives the correction of every row, above the swap too.
+TEST_F(ExtremeTablesTest, ATableWithOneSwappedPairGivesEveryRowsLevel) {
+    Put("src/swap.cac", TableFile(SwappedRows()));
+    Draw([](auto& t, auto& e, auto& p) { return LoadCableFile(t, e, p, 'n'); }, Path("src/swap.cac"), false);
+    const ChartSeries& cable = chart.Series(ChartRole::Cable);
+    ASSERT_EQ(cable.Count(), 1'524'999);
+    // Each row's own frequency (kHz) has its level, from the pair that starts there.
+    for (const int row : {2, 30, 33, 40, 41, 50, 60}) {
+        SCOPED_TRACE(row);
+        const double x = (row - 1) * 100'000.0;
+        const int i = cable.LowerBound(x);
+        EXPECT_EQ(cable.XValue(i), x);
+        EXPECT_NEAR(cable.YValue(i), row, 1e-9);
+    }
+    // 3.0 GHz to 3.1 GHz lies under two pairs: the pair before the swap (rows 30 and 31: 2.9 GHz,
+    // 30 dB to 3.1 GHz, 32 dB) and the one after it (rows 32 and 33) give a point at each x, in
+    // that order.
+    const int i = cable.LowerBound(3'000'000);
+    EXPECT_EQ(cable.XValue(i), 3'000'000);
+    EXPECT_EQ(cable.XValue(i + 1), 3'000'000);
+    EXPECT_NEAR(cable.YValue(i), 30 + 2 * std::log10(30.0 / 29) / std::log10(31.0 / 29), 1e-9);
+    EXPECT_NEAR(cable.YValue(i + 1), 31, 1e-9);
+    EXPECT_EQ(cable.XValue(i + 2), 3'000'004);
+    EXPECT_EQ(cable.XValue(cable.Count() - 1), 6'000'000);
+    EXPECT_EQ(cable.YValue(cable.Count() - 1), 61);
 }
 
 }  // namespace

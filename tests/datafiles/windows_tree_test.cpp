@@ -70,8 +70,8 @@ QJsonObject ReadWithIniFile(const QString& path) {
 class WindowsTreeTest : public DataFileTest {
   protected:
     WindowsTreeTest() {
-        env.ProgramFolder = QStringLiteral(QV_SOURCE_DIR "/tests/fixtures/datafiles/windows/");
-        env.DataFileFolder = env.ProgramFolder + QStringLiteral("src/");
+        const QString tree = QStringLiteral(QV_SOURCE_DIR "/tests/fixtures/datafiles/windows/");
+        env.SetFolders(BuildDataPaths(tree, tree));
     }
     ChartModel chart;
     ChartDisplayState display;

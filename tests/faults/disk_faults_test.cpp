@@ -358,10 +358,10 @@ QString FixedTime() {
 }
 
 const Appender kAppenders[] = {
-    {"coverage.txt", [](const QString& f) { return CoverageLogPath(f); },
+    {"coverage.txt", [](const QString& f) { return CoverageLogPath(f + "/out"); },
      [](const QString& f, const QString& line) {
          QString error;
-         return AppendCoverageLog(CoverageLogPath(f), line, error);
+         return AppendCoverageLog(CoverageLogPath(f + "/out"), line, error);
      },
      QByteArray(kCoverageLogHeader) + "\r\n", "\r\n"},
     {"event log", [](const QString& f) { return f + "/out/" + kEventLogFileName; },

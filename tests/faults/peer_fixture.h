@@ -39,7 +39,7 @@ class PeerFaultsTest : public SimDeviceTest {
         SetDateSeparator(QLatin1Char('/'));
         SetTimeSeparator(QLatin1Char(':'));
         ASSERT_TRUE(QDir(dataRoot.path()).mkpath(QStringLiteral("out")));
-        core.paths.DataRoot = dataRoot.path() + QLatin1Char('/');
+        core.paths = BuildDataPaths(dataRoot.path(), dataRoot.path());
         mode.SetAnalyzer(&analyzer);
         mode.SetGps(&coverageGps);
         mode.SetTimer(&timer);

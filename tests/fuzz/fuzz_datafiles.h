@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 
+#include "core/data_paths.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "datafiles/data_file_env.h"
@@ -17,8 +18,7 @@ namespace quorvel::fuzz {
 
 struct DataFiles {
     DataFiles() : env(TheMessageCatalogue()) {
-        env.ProgramFolder = WorkFolder() + QStringLiteral("/");
-        env.DataFileFolder = WorkFolder() + QStringLiteral("/src/");
+        env.SetFolders(BuildDataPaths(WorkFolder(), WorkFolder()));
         env.Messages = &panel;
         env.Prompts = &boxes;
         env.Now = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); };

@@ -40,8 +40,7 @@ struct World {
         QDir(base).mkpath(QStringLiteral("src"));
         QDir(base).mkpath(QStringLiteral("rep"));
         core.settings.TextSize1 = 8;
-        env.ProgramFolder = base;
-        env.DataFileFolder = core.paths.DataFileFolder;
+        env.SetFolders(core.paths);
         projects = std::make_unique<Projects>(m, display, env);
         projects->SetGrids(grid, coverage);
         FillProjectGrid(grid, core.state.Files);

@@ -3,7 +3,9 @@
 
 #include "project_fixture.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/data_paths.h"
 #include "guarded_child.h"
@@ -227,6 +229,68 @@ TEST_F(PackagesTest, TheStartUpLoadsPackagesBeforeTheProjectWithoutDialogs) {
     EXPECT_EQ(coverage.Value(CoverageRow::FreqA), "2");
     EXPECT_EQ(projects->state.ProjectStampText, "[ p.prj]");
     EXPECT_EQ(core.frame.ModeCaptionTexts[2], "Quorvel  [Generator\\ g.gen]");
+}
+
+// Opens and rewrites of "emc_prj.ini" while an action runs, seen by the kernel.
+class MemoryAccesses {
+  public:
+    explicit MemoryAccesses(const QString& folder) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        // The closes too: the kernel merges an event with the one before it when they are alike.
+        watch_ =
+            inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE | IN_MOVED_TO);
+    }
+    ~MemoryAccesses() { ::close(fd_); }
+    bool Watching() const { return fd_ >= 0 && watch_ >= 0; }
+    // {opens, rewrites} since the last call.
+    std::pair<int, int> Take() {
+        std::pair<int, int> seen{0, 0};
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0 && std::string(event->name) == "emc_prj.ini") {
+                    if (event->mask & IN_OPEN) ++seen.first;
+                    if (event->mask & IN_MOVED_TO) ++seen.second;
+                }
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return seen;
+    }
+
+  private:
+    int fd_ = -1;
+    int watch_ = -1;
+};
+
+// The start-up's project load with its four packages reads the memory once, and writes nothing
+// when no remembered pair changed; a load from the dialog reads it once and writes it once.
+TEST_F(PackagesTest, AProjectLoadWithItsPackagesReadsTheMemoryOnce) {
+    Write("src/Generator/g.gen", "[SetUp3]\nT0=9\n");
+    Write("src/c.cov", "[SetUp2]\nFREQ_A=1\n");
+    Write("src/Immunity/i.imm", "[SetUp0]\nStart_Hz=7\n");
+    Write("src/t.tem", "[Setup]\nDistEutAnt=10\n");
+    Write("src/p.prj", "[SetUp]\nLIM1=none\n");
+    Write("src/Emc/q.prj", "[SetUp]\nLIM1=none\n");
+    Write("emc_prj.ini",
+          "[Files]\ngenpackage=Generator\\\ngen=g.gen\ncovpackage=\ncov=c.cov\nimmpackage=Immunity\\\nimm=i."
+          "imm\n"
+          "tempackage=\ntem=t.tem\npackage=\nproj=p.prj\n");
+    MemoryAccesses accesses(root.path());
+    ASSERT_TRUE(accesses.Watching());
+    core.frame.AutoLoadActive = true;
+    projects->LoadLastProject();
+    EXPECT_EQ(tem.Text("Edit3"), "10");
+    EXPECT_EQ(accesses.Take(), (std::pair{1, 0}));
+
+    core.frame.AutoLoadActive = false;
+    dialogs.QueueFileName(root.path() + "/src/Emc/q.prj");
+    projects->LoadProjectFile();
+    EXPECT_EQ(accesses.Take(), (std::pair{1, 1}));
+    EXPECT_EQ(Memory("proj"), "q.prj");
+    EXPECT_EQ(Memory("package"), "emc\\");
+    EXPECT_EQ(Memory("gen"), "g.gen");
 }
 
 TEST_F(PackagesTest, TheMemoryRewriteKeepsTheRememberedProjectsName) {

@@ -27,8 +27,7 @@ class ProjectFixture : public RunFixture {
         BuildMessageCatalogue();
         const QString base = root.path() + "/";
         core.paths = BuildDataPaths(base, base);
-        env.ProgramFolder = base;
-        env.DataFileFolder = core.paths.DataFileFolder;
+        env.SetFolders(core.paths);
         env.Now = [] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); };
         QDir(base).mkpath("src");
         QDir(base).mkpath("rep");

@@ -394,7 +394,7 @@ TEST_F(ProjectGridTest, TheFileButtonAsksAndAppliesTheRowsItem) {
     const DialogRecord& open = dialogs.Records().back();
     EXPECT_EQ(open.file.title, MessageText(339));
     EXPECT_EQ(open.file.filter, "cac|*.cac");
-    EXPECT_EQ(open.file.folder, core.paths.DataRoot + "src/comp/others");
+    EXPECT_EQ(open.file.folder, core.paths.CableFolder);
 
     // Cancelled on a row holding a file: Yes keeps it, Cancel sets "none" and clears the series.
     dialogs.QueueFileName(std::nullopt);

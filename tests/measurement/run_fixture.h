@@ -182,9 +182,7 @@ class RunFixture : public ::testing::Test {
     void SetUp() override {
         MainMessagePanel().ClearMessages();
         SetDecimalSeparator(QLatin1Char('.'));
-        core.paths.DataRoot = root.path() + "/";
-        core.paths.ProgramFolder = root.path() + "/";
-        core.paths.UserSettingsPath = root.path() + "/quorvel.ini";
+        core.paths = BuildDataPaths(root.path(), root.path());
         qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa_sim.so");
         ASSERT_TRUE(in.visa.LoadVisaLibrary());
         simInstrument_ =

@@ -300,6 +300,63 @@ TEST_F(SequenceEdgeTest, SsaEarlySweepTimeThatIsNoNumberWaitsTheDelayOnly) {
     EXPECT_EQ(peaks.Count("display"), 1);
 }
 
+// The expert settings that scale the Siglent waits and the SSA's timed poll: a sweep factor of 0
+// or below and a negative delay are refused where the settings file is read, so the run is the
+// default's, command for command and wait for wait; a value in range is taken.
+struct SiglentWaitCase {
+    const char* profile;
+    const char* stored;  // the expert file
+    const char* line;    // a wait or the poll, and how often the run has it
+    int count;
+    bool asDefault;  // the whole run as with the defaults
+};
+void PrintTo(const SiglentWaitCase& c, std::ostream* os) {
+    *os << c.profile << " " << QString::fromLatin1(c.stored).simplified().toStdString();
+}
+class SiglentWaitSettingTest : public SequenceFixture, public ::testing::WithParamInterface<SiglentWaitCase> {
+  protected:
+    std::vector<std::string> Run() {
+        Connect(GetParam().profile);
+        // The timed poll runs to its limit.
+        Fault(resource_.c_str(), "esr_incomplete_polls", -1);
+        Measure(MakeSeg(150000, 30000000, "9000", 1000));
+        return GoldenLog();
+    }
+};
+
+TEST_P(SiglentWaitSettingTest, OnlyAValueInRangeIsTaken) {
+    const SiglentWaitCase& c = GetParam();
+    const std::vector<std::string> defaults = Run();
+    const QString expert = root.path() + "/emc_set.ini";
+    QFile file(expert);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.stored);
+    file.close();
+    ReadExpertSettings(core.settings, expert);
+    const std::vector<std::string> log = Run();
+    EXPECT_EQ(CountOf(log, c.line), c.count);
+    EXPECT_EQ(log == defaults, c.asDefault);
+}
+
+// Sweeps of 1 s: the SSA3000X up to firmware 1.2.9.3 waits the read-back sweep time (1 s x
+// [SSA] SweepMultiply) + [SSA] Measure_Delay; from 2.1.1.1 its poll gives up after
+// (1000 + Measure_Delay) / 1000 polls; the SVA1000X waits 1 s / 600 x its 751 points x [SSAPLUS]
+// SweepMultiply + its model delay of 8 s.
+const SiglentWaitCase kSiglentWaitCases[] = {
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nMeasure_Delay=-8000\r\n", "wait 9250 pump stop", 1, true},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nSweepMultiply=-1.25\r\n", "wait 9250 pump stop", 1, true},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nSweepMultiply=0\r\n", "wait 9250 pump stop", 1, true},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nMeasure_Delay=0\r\n", "wait 1250 pump stop", 1, false},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nSweepMultiply=2\r\n", "wait 10000 pump stop", 1, false},
+    {"siglent-ssa3021x-fw2111", "[SSA]\r\nMeasure_Delay=-1000\r\n", "*ESR?", 10, true},
+    {"siglent-ssa3021x-fw2111", "[SSA]\r\nMeasure_Delay=0\r\n", "*ESR?", 2, false},
+    {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=-1\r\n", "wait 9252 pump stop", 1, true},
+    {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=0\r\n", "wait 9252 pump stop", 1, true},
+    {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=2\r\n", "wait 10503 pump stop", 1, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stored, SiglentWaitSettingTest, ::testing::ValuesIn(kSiglentWaitCases));
+
 // ---- Reader choice and trace plans -----------------------------------------------------------------
 
 TEST_F(SequenceEdgeTest, SsaReaderFollowsTheBandwidthWord) {

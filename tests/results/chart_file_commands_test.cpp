@@ -2,16 +2,10 @@
 
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <thread>
-
 #include "chart_files_fixture.h"
 #include "core/settings_files.h"
 #include "results/label_slots.h"
+#include "waiting_fifo.h"
 
 namespace quorvel {
 namespace {
@@ -373,31 +367,19 @@ TEST_F(ChartCommands, ADropLoadsIntoTheChosenTarget) {
 }
 
 // A FIFO dropped as a chart file is never opened: opening it would wait for a writer for good.
-// A writer thread waits for a reader here, so a reader that did open it would read an empty file
-// and end, rather than leave the test hanging.
 TEST_F(ChartCommands, AFifoDroppedReturnsAtOnceWithItsLine) {
     for (FileLabel target : {FileLabel::Chart, FileLabel::Trace2}) {
         const QString fifo = Path(target == FileLabel::Chart ? "chart.drw" : "trace.drw");
-        const QByteArray name = QFile::encodeName(fifo);
-        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
-        std::atomic<bool> writerOpened{false};
-        std::thread writer([&] {
-            const int fd = ::open(name.constData(), O_WRONLY);  // waits for a reader
-            writerOpened = true;
-            if (fd >= 0) ::close(fd);
-        });
+        const test::WaitingFifo waiting(fifo);
+        ASSERT_TRUE(waiting.Made());
         view.labels = {"Chart: kept.drw", "Trace1:", "Trace2: kept.drw", "Trace3:"};
         files->LabelClicked(target);
         EXPECT_FALSE(files->FilesDropped({fifo}));
-        EXPECT_FALSE(writerOpened);
+        EXPECT_FALSE(waiting.Opened());
         EXPECT_EQ(Messages().back(),
                   "Error: the file could not be opened: " + fifo + " (not a regular file)");
         EXPECT_EQ(view.labels[size_t(target)],
                   target == FileLabel::Chart ? "Chart: kept.drw" : "Trace2: kept.drw");
-        // The writer's reader, so that it ends.
-        const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
-        writer.join();
-        if (reader >= 0) ::close(reader);
     }
 }
 

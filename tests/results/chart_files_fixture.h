@@ -54,8 +54,7 @@ class ChartFilesFixture : public ::testing::Test {
         MainMessagePanel().ClearMessages();
         SetDecimalSeparator(QLatin1Char('.'));
         const QString base = root.path() + "/";
-        core.paths.DataRoot = base;
-        core.paths.OutPath = base + "out";
+        core.paths = BuildDataPaths(base, base);
         QDir(base).mkpath("out");
         QDir(base).mkpath("src");
         core.settings.TextSize1 = 8;

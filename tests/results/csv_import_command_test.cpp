@@ -3,6 +3,7 @@
 
 #include "chart_files_fixture.h"
 #include "results/csv_export.h"
+#include "waiting_fifo.h"
 
 using namespace quorvel;
 
@@ -101,7 +102,29 @@ TEST_F(CsvImportCommand, TheDialogAndAFileThatCannotBeRead) {
     dialogs.ClearRecords();
     EXPECT_FALSE(files->ImportCsv(Path("out/folder.csv")));
     ASSERT_EQ(dialogs.Records().size(), 1);
-    EXPECT_EQ(dialogs.Records()[0].text, "Error: the file could not be opened: " + Path("out/folder.csv"));
+    EXPECT_EQ(dialogs.Records()[0].text,
+              "Error: the file could not be opened: " + Path("out/folder.csv") + " (not a regular file)");
     EXPECT_EQ(view.labels[0], "Chart:");
     EXPECT_EQ(m.peakResults.Set(1).peakTexts.size(), 1);
+}
+
+// A FIFO picked is never opened: opening it would wait for a writer for good.
+TEST_F(CsvImportCommand, AFifoPickedReturnsAtOnceWithItsBox) {
+    Busy();
+    QDir(root.path()).mkpath("out");
+    const QString fifo = Path("out/fifo.csv");
+    const test::WaitingFifo waiting(fifo);
+    ASSERT_TRUE(waiting.Made());
+    dialogs.QueueFileName(fifo);
+    files->ImportCsvClicked();
+    EXPECT_FALSE(waiting.Opened());
+    ASSERT_EQ(dialogs.Records().size(), 2);  // the file dialog, the box
+    EXPECT_EQ(dialogs.Records()[1].text,
+              "Error: the file could not be opened: " + fifo + " (not a regular file)");
+    EXPECT_EQ(dialogs.Records()[1].kind, DialogKind::Error);
+    // Nothing imported, nothing cleared.
+    EXPECT_EQ(chart.Series(ChartRole::Set1).Count(), 1);
+    EXPECT_EQ(view.labels[0], "Chart:");
+    EXPECT_EQ(m.peakResults.Set(1).peakTexts.size(), 1);
+    EXPECT_EQ(view.caption, "Quorvel [p.prj] [z.cmp]");
 }

@@ -107,6 +107,14 @@ TEST_F(MailAlertsTest, AttachmentOnlyWhenTheFileIsThere) {
     EXPECT_EQ(transport_.calls[2].message.Parts().size(), 1);
 }
 
+// A data root copied from Windows with "Out": the picture is written and attached there, not in a
+// second "out".
+TEST_F(MailAlertsTest, ChartPictureLiesInTheOutputFolderInItsOwnLetters) {
+    ASSERT_TRUE(QDir(Root()).mkpath("Out"));
+    core_.paths = BuildDataPaths(Root(), Root());
+    EXPECT_EQ(ChartImagePath(core_.paths), Root() + "Out/ChartImage.jpg");
+}
+
 TEST_F(MailAlertsTest, TestMailTakesThePanelAndTheChartPicture) {
     AddMessage(kMessageBlack, "line");
     const QString picture = WriteChartImage();
@@ -188,8 +196,8 @@ TEST_F(MailAlertsTest, OneMailAtATime) {
     EXPECT_FALSE(second);
     EXPECT_EQ(transport_.calls.size(), 1u);
     EXPECT_EQ(transport_.calls[0].message.subject, "first");
-    EXPECT_EQ(PanelTexts(),
-              (QStringList{MessageText(194), MessageText(195), MessageText(mail_text::kMailBusy), MessageText(196)}));
+    EXPECT_EQ(PanelTexts(), (QStringList{MessageText(194), MessageText(195),
+                                         MessageText(mail_text::kMailBusy), MessageText(196)}));
     // The wait went through the Waits service, dispatching events.
     ASSERT_FALSE(waits_.pump.Log().empty());
     EXPECT_TRUE(waits_.pump.Log()[0].pump);

@@ -49,7 +49,7 @@ struct Fixture : ::testing::Test {
     ReportTemplateCommands commands{items, paths, clock};
 
     void SetUp() override {
-        paths.DataRoot = dir.path() + QLatin1Char('/');
+        paths = BuildDataPaths(dir.path(), dir.path());
         QDir(dir.path()).mkdir(QStringLiteral("rep"));
         items.SetCreationValues(QStringLiteral("now"));
     }
@@ -173,7 +173,7 @@ TEST_F(Fixture, SavingOverAFileReplacesItWhole) {
     ASSERT_EQ(dialogs.Records().size(), 1);
     const FileDialogRequest& r = dialogs.Records()[0].file;
     EXPECT_EQ(r.title, "Save file");
-    EXPECT_EQ(r.folder, paths.DataRoot + "rep");
+    EXPECT_EQ(r.folder, paths.ReportFolder);
     EXPECT_EQ(r.filter, "rep|*.rep");
     EXPECT_EQ(r.fileName, "demo");
     EXPECT_EQ(r.defaultExtension, "rep");

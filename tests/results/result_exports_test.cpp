@@ -47,9 +47,7 @@ class ResultExportsTest : public ::testing::Test {
     void SetUp() override {
         BuildMessageCatalogue();
         SetDecimalSeparator(QLatin1Char('.'));
-        core.paths.DataRoot = root.path() + "/";
-        core.paths.OutPath = root.path() + "/out";
-        core.paths.UserSettingsPath = root.path() + "/quorvel.ini";
+        core.paths = BuildDataPaths(root.path(), root.path());
         QDir(root.path()).mkpath("out");
         exports.SetDateTimeTexts(&clock);
         exports.SetPictureWriter(&pictures);

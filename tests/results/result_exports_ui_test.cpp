@@ -37,8 +37,7 @@ class ExportsUi : public ::testing::Test {
     void SetUp() override {
         BuildMessageCatalogue();
         SetDecimalSeparator(QLatin1Char('.'));
-        core.paths.DataRoot = root.path() + "/";
-        core.paths.OutPath = root.path() + "/out";
+        core.paths = BuildDataPaths(root.path(), root.path());
         QDir(root.path()).mkpath("out");
         for (int i = 0; i < 601; ++i) chart.Series(ChartRole::Set1).AddXY(150 + 50 * i, 40 + (i % 20));
         chart.BottomAxis().SetMinMax(150, 30150);

@@ -3,6 +3,7 @@
 // point, and a series keeps its table until its points change.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -283,21 +284,100 @@ TEST_F(TableSeriesTest, AChangeOfItsPointsMakesThemTheSeriesOwn) {
     EXPECT_EQ(Series().Table(), nullptr);
 }
 
-TEST_F(TableSeriesTest, RunsOutOfOrderArePutInXOrderAsPoints) {
-    // A descending flat pair: (500, 1) then (400, 2), then a step from 500.
-    TablePointsBuilder builder;
-    builder.AddPoint(500, 1);
-    builder.AddPoint(400, 2);
-    builder.AddSteps(500, 510, 4.0, LinRule(500, 1, 0), false);
-    builder.Flush(Series(), QColor());
-    EXPECT_EQ(Series().Table(), nullptr);
-    EXPECT_EQ(Series().XValues(), (std::vector<double>{400, 500, 500, 504, 508}));
-    EXPECT_EQ(Series().YValues(), (std::vector<double>{2, 1, 0, 4, 8}));
+// Runs out of order (rows that go back) are put in x order as a stable sort of their points laid
+// out would put them (equal x in the order added): kept as runs where no other point falls in
+// between, laid out one by one where the runs would take more memory than the points.
+TEST_F(TableSeriesTest, RunsOutOfOrderArePutInXOrder) {
+    const struct {
+        const char* name;
+        std::function<void(TablePointsBuilder&)> draw;
+        std::size_t maxRuns;  // 0: laid out
+    } cases[] = {
+        // A descending flat pair, then a step from 500: ties keep their order. A handful of
+        // points take less memory than their runs.
+        {"flat pair back",
+         [](TablePointsBuilder& b) {
+             b.AddPoint(500, 1);
+             b.AddPoint(400, 2);
+             b.AddSteps(500, 510, 4.0, LinRule(500, 1, 0), false);
+         },
+         0},
+        // One swapped pair: 100 to 100,100 and 100,000 to 200,000 (a run from each power of two
+        // on); only where both lie is it cut up.
+        {"one swap",
+         [](TablePointsBuilder& b) {
+             b.AddSteps(100, 100'100, 4.0, LinRule(100, 1, 0), false);
+             b.AddSteps(100'000, 200'000, 4.0, LinRule(100'000, -1, 0), false);
+             b.AddPoint(200'000, 7);
+         },
+         70},
+        // A long line, then a point inside it: the line is split around the point.
+        {"point inside a line",
+         [](TablePointsBuilder& b) {
+             b.AddSteps(100, 100'100, 4.0, LogRule(-10, 60), false);
+             b.AddPoint(5000, 3);
+         },
+         14},
+        // Three lines over the same stretch: every point between the others'.
+        {"on each other",
+         [](TablePointsBuilder& b) {
+             b.AddSteps(9, 20'009, 4.0, LogRule(-10, 60), false);
+             b.AddSteps(9, 20'009, 4.0, LinRule(9, 0.5, 1), false);
+             b.AddSteps(10, 20'010, 4.0, LinRule(10, 0.25, 2), false);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What a stable sort of the points laid out gives: a series that holds a point already
+        // takes them one by one.
+        ChartModel sorted;
+        ChartSeries& want = sorted.Series(ChartRole::Cable);
+        want.AddXY(-1, 0);
+        TablePointsBuilder laid;
+        c.draw(laid);
+        laid.Flush(want, QColor());
+        ASSERT_EQ(want.Table(), nullptr);
+
+        TablePointsBuilder builder;
+        c.draw(builder);
+        Series().Clear();
+        builder.Flush(Series(), QColor(Qt::red));
+        ASSERT_EQ(Series().Table() != nullptr, c.maxRuns > 0);
+        if (c.maxRuns > 0) EXPECT_LE(Series().Table()->Runs().size(), c.maxRuns);
+        ASSERT_EQ(Series().Count() + 1, want.Count());
+        for (int i = 0; i < Series().Count(); ++i) {
+            ASSERT_EQ(Series().XValue(i), want.XValue(i + 1)) << i;
+            ASSERT_EQ(Series().YValue(i), want.YValue(i + 1)) << i;
+        }
+        EXPECT_EQ(Series().PointColour(), QColor(Qt::red));
+    }
     // Nothing drawn changes nothing.
     const std::uint64_t revision = Series().DataRevision();
     TablePointsBuilder().Flush(Series(), QColor(Qt::blue));
     EXPECT_EQ(Series().DataRevision(), revision);
     EXPECT_NE(Series().PointColour(), QColor(Qt::blue));
+}
+
+// A long line and another over its start on the same x: more points than are laid out and sorted
+// at once, so the stretches stay runs, however many interleave, in the order a sort would give.
+TEST_F(TableSeriesTest, ALongLineWithAnotherOverItsStartStaysRuns) {
+    const TableRun a = LinRule(9, 0.001, 1);
+    const TableRun b = LinRule(9, -0.5, 2);
+    TablePointsBuilder builder;
+    builder.AddSteps(9, 9 + 4.0 * 4'500'000, 4.0, a, false);
+    builder.AddSteps(9, 9 + 4.0 * 1000, 4.0, b, false);
+    builder.Flush(Series(), QColor());
+    ASSERT_NE(Series().Table(), nullptr);
+    EXPECT_LT(Series().Table()->Runs().size(), 2100u);
+    ASSERT_EQ(Series().Count(), 4'501'000);
+    for (int i = 0; i < 2000; ++i) {
+        const double x = 9 + 4.0 * (i / 2);
+        ASSERT_EQ(Series().XValue(i), x) << i;
+        ASSERT_EQ(Series().YValue(i), (i % 2 == 0 ? a : b).Level(x)) << i;
+    }
+    EXPECT_EQ(Series().XValue(2000), 9 + 4.0 * 1000);
+    EXPECT_EQ(Series().XValue(4'500'999), 9 + 4.0 * 4'499'999);
 }
 
 }  // namespace

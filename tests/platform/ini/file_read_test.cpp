@@ -87,6 +87,44 @@ TEST_F(FileReadTest, ReadsOnlyRegularFilesUpToTheCap) {
     EXPECT_FALSE(ExistsButNotRegular(Path("missing.ini")));
 }
 
+// The open for readers that read in parts: any size, only a regular file.
+TEST_F(FileReadTest, OnlyARegularFileOfAnySizeIsOpened) {
+    Put("ten.drw", "0123456789");
+    {
+        QFile sparse(Path("big.drw"));  // the size without the disk space
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(kMaxReadFileBytes + 1));
+    }
+    MakeFifo("fifo.drw");
+    Link("zero.drw", "/dev/zero");
+    Link("link.drw", Path("ten.drw"));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.drw"));
+    const struct {
+        const char* name;
+        FileReadStatus status;
+        const char* firstBytes;  // in hex
+    } cases[] = {
+        {"ten.drw", FileReadStatus::Read, "30313233"},  {"link.drw", FileReadStatus::Read, "30313233"},
+        {"big.drw", FileReadStatus::Read, "00000000"},  {"missing.drw", FileReadStatus::Missing, ""},
+        {"fifo.drw", FileReadStatus::NotRegular, ""},   {"zero.drw", FileReadStatus::NotRegular, ""},
+        {"folder.drw", FileReadStatus::NotRegular, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
+            QFile file(Path(QString::fromLatin1(c.name)));
+            const FileReadStatus status = OpenRegularFile(file, QIODevice::Unbuffered);
+            const QByteArray first = file.isOpen() ? file.read(4).toHex() : QByteArray();
+            return QString::number(static_cast<int>(status)) + u'|' + QString::number(file.isOpen()) + u'|' +
+                   QString::fromLatin1(first);
+        });
+        ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
+        EXPECT_EQ(outcome.text, QString::number(static_cast<int>(c.status)) + u'|' +
+                                    QString::number(c.status == FileReadStatus::Read) + u'|' +
+                                    QString::fromLatin1(c.firstBytes));
+    }
+}
+
 TEST_F(FileReadTest, AFileLargerThanTheCapIsNotReadButASparseOneBelowIs) {
     // Sparse files: the size without the disk space.
     for (const qint64 size : {kMaxReadFileBytes, kMaxReadFileBytes + 1}) {

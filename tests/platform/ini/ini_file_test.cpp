@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -414,6 +415,146 @@ TEST_F(IniFileTest, SeesChangesThatOthersWroteToTheFile) {
     // A write through the first object keeps what the second one wrote.
     ASSERT_TRUE(reader.WriteInteger("S", "K", 4));
     EXPECT_EQ(Get(), "[S]\r\nK=4\r\nOther=3\r\n");
+}
+
+TEST_F(IniFileTest, LinesAreTakenAsTheirDecodedTextReads) {
+    // Keys, headers and blanks beyond ASCII (a no-break space in UTF-8 and in the code page),
+    // blanks and quotes around values, a stray CR, and a last line without its line end.
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString section, key, value;  // value: a null string for a missing key
+        QByteArray afterWrite;        // after [S] New=1
+    };
+    const Case cases[] = {
+        {"no-break space before a header", "\xC2\xA0[S]\nK=1\n", "s", "k", "1",
+         "\xC2\xA0[S]\r\nK=1\r\nNew=1\r\n"},
+        {"no-break space after a key", "[S]\nK\xC2\xA0=v\n", "S", "K", "v",
+         "[S]\r\nK\xC2\xA0=v\r\nNew=1\r\n"},
+        {"no-break space of the code page", "[S]\nK\xA0=v\xB5\n", "S", "K", QString::fromUtf8("v\u00B5"),
+         "[S]\r\nK\xA0=v\xB5\r\nNew=1\r\n"},
+        {"a key beyond ASCII, any case", "[\xC3\x84ra]\n\xC3\x9C\x62\x65r = 2 \n",
+         QString::fromUtf8("\u00E4RA"), QString::fromUtf8("\u00FCBER"), "2",
+         "[\xC3\x84ra]\r\n\xC3\x9C\x62\x65r = 2 \r\n\r\n[S]\r\nNew=1\r\n"},
+        {"tabs and quotes", "[S]\n\tK\t=\t' v '\t\n", "S", "K", " v ", "[S]\r\n\tK\t=\t' v '\t\r\nNew=1\r\n"},
+        {"no name before =", "[S]\n=v\n \t=w\n", "S", "", QString(), "[S]\r\n=v\r\n \t=w\r\nNew=1\r\n"},
+        {"a comment", "[S]\n  ;K=v\n", "S", "K", QString(), "[S]\r\n  ;K=v\r\nNew=1\r\n"},
+        {"a stray CR", "[S]\nK=v\r\r\n\r\n", "S", "K", "v", "[S]\r\nK=v\r\r\nNew=1\r\n\r\n"},
+        {"no last line end", "[S]\nK=v", "S", "K", "v", "[S]\r\nK=v\r\nNew=1\r\n"},
+        {"keys before any section", "K=0\n[S]\nK=1\n", "S", "K", "1", "K=0\r\n[S]\r\nK=1\r\nNew=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.bytes);
+        IniFile ini(Path());
+        if (!c.key.isEmpty()) {
+            EXPECT_EQ(ini.ValueExists(c.section, c.key), !c.value.isNull());
+            EXPECT_EQ(ini.ReadString(c.section, c.key, "def"), c.value.isNull() ? QString("def") : c.value);
+        }
+        EXPECT_TRUE(ini.SectionExists(c.section));
+        ASSERT_TRUE(ini.WriteString("S", "New", "1"));
+        EXPECT_EQ(Get(), c.afterWrite);
+    }
+}
+
+TEST_F(IniFileTest, ManyKeysAreFoundAndEachListedOnce) {
+    // Enough keys for the look-up tables to grow several times, read and written.
+    QByteArray bytes = "[Data]\r\n";
+    constexpr int kKeys = 30000;
+    for (int i = 1; i <= kKeys; ++i)
+        bytes += "Freq" + QByteArray::number(i) + "=" + QByteArray::number(i * 7) + "\r\n";
+    bytes += "FREQ17=repeated\r\n";
+    Put(bytes);
+    IniFile ini(Path());
+    EXPECT_EQ(ini.SectionKeyCount("data"), kKeys);
+    EXPECT_EQ(ini.ReadInteger("Data", "freq17", 0), 119);
+    EXPECT_EQ(ini.ReadInteger("Data", "Freq30000", 0), 210000);
+    EXPECT_FALSE(ini.ValueExists("Data", "Freq30001"));
+    const auto values = ini.ReadSectionValues("Data");
+    ASSERT_EQ(values.size(), kKeys);
+    EXPECT_EQ(values[16], (QPair<QString, QString>{"Freq17", "119"}));
+
+    ini.SetAutoFlush(false);
+    for (int i = 1; i <= kKeys; ++i) ASSERT_TRUE(ini.WriteInteger("More", "Lev" + QString::number(i), -i));
+    ASSERT_TRUE(ini.WriteInteger("Data", "Freq5", 1));
+    ASSERT_TRUE(ini.Flush());
+    IniFile again(Path());
+    EXPECT_EQ(again.SectionKeyCount("More"), kKeys);
+    EXPECT_EQ(again.ReadInteger("More", "lev29999", 0), -29999);
+    EXPECT_EQ(again.ReadInteger("Data", "Freq5", 0), 1);
+    EXPECT_EQ(again.ReadString("Data", "Freq17", ""), "119");
+}
+
+// A link at the path is followed only into the folder the rules name: a link whose target is
+// missing or lies elsewhere is read as an unreadable file and nothing is written through it.
+TEST_F(IniFileTest, ALinkOutOfTheRulesFolderIsNeitherReadNorWrittenThrough) {
+    QTemporaryDir outside;
+    const QString inFolder = dir_.path();
+    const auto bytesAt = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    ASSERT_TRUE(QDir(inFolder).mkdir("sub"));
+    Put("[S]\r\nK=inside\r\n", "sub/real.ini");
+    QFile out(outside.filePath("real.ini"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("[S]\r\nK=outside\r\n");
+    out.close();
+    const struct {
+        const char* name;
+        QString target;
+        bool followed;
+    } cases[] = {
+        {"dangling, inside", Path("sub/gone.ini"), false},
+        {"dangling, outside", outside.filePath("gone.ini"), false},
+        {"to a file outside", outside.filePath("real.ini"), false},
+        {"to a file inside", Path("sub/real.ini"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString link = Path("link.ini");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.target, link));
+        const QByteArray before = bytesAt(c.target);
+        const IniFileRules rules{kMaxReadFileBytes, inFolder};
+        IniFile ini(link, rules);
+        EXPECT_EQ(ini.ReadString("S", "K", "def"), c.followed ? "inside" : "def");
+        EXPECT_EQ(ini.LoadRefusal().isEmpty(), c.followed);
+        EXPECT_EQ(ini.WriteString("S", "K", "new"), c.followed);
+        IniFile rebuilt(link, rules);
+        rebuilt.SetAutoFlush(false);
+        rebuilt.Clear();
+        rebuilt.WriteString("S", "K", "rebuilt");
+        EXPECT_EQ(rebuilt.Flush(), c.followed);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        if (c.followed) {
+            EXPECT_EQ(bytesAt(c.target), "[S]\r\nK=rebuilt\r\n");
+        } else {
+            EXPECT_EQ(bytesAt(c.target), before);  // a missing target stays missing
+            EXPECT_TRUE(rebuilt.LastError().contains(inFolder)) << rebuilt.LastError().toStdString();
+        }
+    }
+    // Without the rule a link is followed, as before.
+    EXPECT_EQ(IniFile(Path("link.ini")).ReadString("S", "K", "def"), "rebuilt");
+    QFile::remove(Path("link.ini"));
+    ASSERT_TRUE(QFile::link(outside.filePath("real.ini"), Path("link.ini")));
+    EXPECT_EQ(IniFile(Path("link.ini")).ReadString("S", "K", "def"), "outside");
+}
+
+TEST_F(IniFileTest, AFileOverTheRulesCapReadsAsEmptyAndIsNotWrittenOver) {
+    const qint64 cap = 1024 * 1024;
+    const QByteArray line = "Key=" + QByteArray(60, 'v') + "\r\n";
+    QByteArray bytes = "[S]\r\n";
+    while (bytes.size() + line.size() <= cap) bytes += line;
+    bytes += QByteArray(cap - bytes.size(), ';');
+    Put(bytes);
+    EXPECT_EQ(IniFile(Path(), {cap, {}}).ReadString("S", "Key", "def"), QString(60, u'v'));
+    Put(bytes + "\n");
+    IniFile ini(Path(), {cap, {}});
+    EXPECT_EQ(ini.ReadString("S", "Key", "def"), "def");
+    EXPECT_EQ(ini.LoadRefusal(), "larger than 1 MB");
+    EXPECT_FALSE(ini.WriteString("S", "Key", "x"));
+    EXPECT_EQ(Get(), bytes + "\n");
 }
 
 }  // namespace
