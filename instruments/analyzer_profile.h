@@ -36,11 +36,13 @@
 //     (trace_ascii.cpp or trace_block.cpp), named by the family's Read steps, and its byte
 //     fixtures in tests/instruments/trace_readers_test.cpp;
 //   - a step no sequence has yet: a Step kind named for what it asks (sequence_steps.h, with its
-//     rows:: short form) and its case in SegmentSequences::RunStep (measurement/sequence_runner.cpp),
-//     its routine in measurement/sequence_blocks.cpp; a wait for the sweep goes through
+//     rows:: short form) and in measurement/sequence_runner.cpp a row of SegmentSequences::RunSetter's
+//     table when it only sends a command or text, else its case in RunStep with its routine in
+//     measurement/sequence_blocks.cpp; a wait for the sweep goes through
 //     PollOperationComplete (instruments/operation_complete.h), a VBW through VbwFor;
 //   - a re-measurement no routine takes: a RemeasureMethod (below) and its routine in
-//     measurement/remeasure.cpp, in RemeasurePeak's table;
+//     measurement/remeasure.cpp, in RemeasurePeak's table (a drift method: a row of its drift
+//     table with the set-up, the reading at a scan frequency and the restore);
 //   - sub-models: a code in families.h and the field of InstrumentState and SequenceChoice, set by
 //     the family's model rows in analyzer_identification.cpp (IdentifyRigolModel and the like),
 //     which then also set ModelSweepDelayMs and the panel text (sweepDelayMs =
