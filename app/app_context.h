@@ -18,7 +18,7 @@
 // (results/results_context.h: the mail), ApplicationsContext
 // (applications/applications_context.h: the click list, the click-rate mode). Upward interfaces
 // are set where their layer keeps them (Wired slots on its context, or a setter on its object),
-// and the windows' signals connected, all in app/quorvel_app.cpp.
+// and the windows' signals connected, all in app/ (docs/conventions.md names the file of each).
 
 #include <memory>
 

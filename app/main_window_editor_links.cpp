@@ -25,10 +25,6 @@ void MainWindowEditorLinks::SetUnitBoxesVisible(bool visible) {
     display_.UnitBoxesVisible = visible;
 }
 
-QPoint MainWindowEditorLinks::TopLeft() {
-    return main_.pos();
-}
-
 void MainWindowEditorLinks::SetSetupEntriesEnabled(bool enabled) {
     for (int k = 1; k <= 6; ++k)
         if (QAction* entry = main_.MenuAction(QString::fromLatin1(SetupEntryOfKind(k))))

@@ -1,9 +1,7 @@
 #pragma once
 
-// The table editor's links to the main window, set by the composition root: the Setup menu's
-// check marks and availability, the level unit boxes and the window's position.
-
-#include "datafiles/editor_links.h"
+// What the table editor's notices do to the main window, connected by the composition root
+// (ConnectWindowNotices): the Setup menu's check marks and availability, the level unit boxes.
 
 namespace quorvel {
 
@@ -11,14 +9,16 @@ class ChartPanel;
 class MainWindow;
 struct ChartDisplayState;
 
-class MainWindowEditorLinks : public EditorMainWindow {
+class MainWindowEditorLinks {
   public:
     MainWindowEditorLinks(MainWindow& main, ChartPanel& panel, ChartDisplayState& display)
         : main_(main), panel_(panel), display_(display) {}
-    void CheckSetupEntry(int kind) override;
-    void SetUnitBoxesVisible(bool visible) override;
-    QPoint TopLeft() override;
-    void SetSetupEntriesEnabled(bool enabled) override;
+    // Ticks the entry of the kind (1 to 6) and unticks the other five; 0 unticks all six.
+    void CheckSetupEntry(int kind);
+    // The three unit boxes "dBm", "dBpW", "dBuV".
+    void SetUnitBoxesVisible(bool visible);
+    // The six editor entries of the Setup menu.
+    void SetSetupEntriesEnabled(bool enabled);
 
   private:
     MainWindow& main_;

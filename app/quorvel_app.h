@@ -9,7 +9,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -17,16 +16,15 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/main_window_links.h"
+#include "app/options_window_links.h"
 #include "applications/generator_panel.h"
 #include "applications/package_windows.h"
 #include "applications/ui/immunity_window.h"
 #include "core/date_time_texts.h"
-#include "core/generator_panel_link.h"
 #include "core/ui/main_window_frame.h"
 #include "core/ui/window_language_engine.h"
 #include "core/wired.h"
-#include "instruments/commands_analyzer.h"
-#include "instruments/connection_controller.h"
 #include "results/marker_links.h"
 
 namespace quorvel {
@@ -47,7 +45,9 @@ class CsvExportWindow;
 class ResultExports;
 class ResultExportsPanel;
 class MainWindow;
+class MessagePanel;
 class ReportPrinter;
+class ReceiverWindow;
 class ReportWindow;
 class MainWindowColourTargets;
 class MeasurementWindow;
@@ -59,107 +59,10 @@ class MeasurementChartButtons;
 class PeakListsPanel;
 class ProjectGridStrip;
 class ChartPanel;
-class ValueListModel;
 class UserOpLogFilter;
 class MainWindowEditorLinks;
 class TableEditorWindow;
 class TemWindow;
-
-// The main window's side of the connection's events: the status-bar texts, the connection sign,
-// the run strip's zero-span options and the run-time estimate for the identified analyzer.
-class MainWindowConnectionEvents : public ConnectionEvents {
-  public:
-    MainWindowConnectionEvents(MainWindow& main, RunStrip& runStrip, MeasurementContext& measurement)
-        : main_(main), runStrip_(runStrip), measurement_(measurement) {}
-    void MainStatusChanged(const MainStatusTexts& texts) override;
-    void ZeroSpanOptionsChanged(ZeroSpanOptions options) override;
-    void AnalyzerIdentified() override;
-
-  private:
-    MainWindow& main_;
-    RunStrip& runStrip_;
-    MeasurementContext& measurement_;
-};
-
-// The instrument writers' events: the Options window's "Show visa errors" follows a failed write;
-// a GPS failure stops the coverage tick.
-class OptionsWindowIoEvents : public InstrumentIoEvents {
-  public:
-    OptionsWindowIoEvents(OptionsWindow& options, CoverageMode& coverage)
-        : options_(options), coverage_(coverage) {}
-    void ShowErrorBoxChanged(bool on) override;
-    void StopCoverageTimer() override;
-
-  private:
-    OptionsWindow& options_;
-    CoverageMode& coverage_;
-};
-
-// The coverage mode's tick is the main window's Timer3.
-class MainWindowCoverageTimer : public CoverageTimer {
-  public:
-    explicit MainWindowCoverageTimer(QTimer& timer) : timer_(timer) {}
-    void Start(int intervalMs) override;
-    void Stop() override;
-
-  private:
-    QTimer& timer_;
-};
-
-// What the analyzer command layer asks of the windows: the Options window's second-trace box
-// follows a set-up that switched the option off; the impedance is the project grid's
-// "Impedance" row.
-class OptionsWindowCommandHost : public NoAnalyzerCommandHost {
-  public:
-    OptionsWindowCommandHost(OptionsWindow& options, ValueListModel& projectGrid)
-        : options_(options), projectGrid_(projectGrid) {}
-    void Trace2OptionCleared() override;
-    QString ProjectImpedance() override;
-
-  private:
-    OptionsWindow& options_;
-    ValueListModel& projectGrid_;
-};
-
-// The Mode entries as the signal source's SourceWork sets them while the immunity window or the
-// generator panel drives the source: "EMC", "RF Coverage", "Immunity", "ClickRate", and
-// "Generator" on its own ("Tools" stays as it is).
-class MainWindowModeEntries : public SourceModeMenu {
-  public:
-    explicit MainWindowModeEntries(MainWindow& main) : main_(main) {}
-    void SetModeEntriesEnabled(bool entries, bool generatorEntry) override;
-
-  private:
-    MainWindow& main_;
-};
-
-// What the immunity window asks of the main window: the silent package load of the start-up,
-// status panel 6.
-class MainWindowImmunityLinks : public ImmunityWindowLinks {
-  public:
-    MainWindowImmunityLinks(MainWindow& main, AppContext& app) : main_(main), app_(app) {}
-    void LoadImmunityPackageSilently() override;
-    QString StatusPanel6Text() override;
-
-  private:
-    MainWindow& main_;
-    AppContext& app_;
-};
-
-// The frame's generator-link call reaches the generator panel and the immunity window's "AM SG".
-class GeneratorLinkFanOut : public GeneratorPanelLink {
-  public:
-    GeneratorLinkFanOut(GeneratorPanelLink& panel, ImmunityWindow& immunity)
-        : panel_(panel), immunity_(immunity) {}
-    void ApplyGeneratorLink(bool connected) override;
-    bool StepKeysTicked() override { return panel_.StepKeysTicked(); }
-    void Step(FrameKeyAction action) override { panel_.Step(action); }
-    void StopTimer() override { panel_.StopTimer(); }
-
-  private:
-    GeneratorPanelLink& panel_;
-    ImmunityWindow& immunity_;
-};
 
 struct AppWindows : public FrameWindows, public LanguageWindows {
     explicit AppWindows(AppContext& app);
@@ -180,6 +83,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     TableEditorWindow* tableEditor = nullptr;            // Form3, among the others
     OptionsWindow* optionsWindow = nullptr;              // Form21, among the others
     TemWindow* temWindow = nullptr;                // Form22, among the others; the *.tem package's boxes
+    ReceiverWindow* receiverWindow = nullptr;      // Form23, among the others
     GeneratorWindow* generatorWindow = nullptr;    // Form31, a child of the main window
     ImmunityWindow* immunityWindow = nullptr;      // Form26, a child of the main window
     IsoChartWindow* isoChartWindow = nullptr;      // Form30, among the others
@@ -248,6 +152,8 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     SystemDateTimeTexts reportClock_;            // the report's dates and times
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);
     friend struct WindowBuild;
+    friend void PlaceStrips(AppContext&, AppWindows&, CoverageFrameFactory&);
+    friend void BindStrips(AppContext&, AppWindows&, MessagePanel&);
 };
 
 // Shows the splash window and sets the title; runs the headless start-up steps (PrepareStartup:

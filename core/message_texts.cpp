@@ -417,6 +417,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 406 */ u"",
         /* 407 */ u"",
         /* 408 */ u"Warning: no device connected, the source was not switched off",
+        /* 409 */ u"Error: unknown re-measurement method, nothing measured:",
     };
     // clang-format on
     return kTexts;

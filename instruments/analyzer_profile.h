@@ -45,12 +45,15 @@
 //     identification goes into TraceReaderContext (trace_readers.h), filled by
 //     TraceReaders::Context (trace_session.cpp);
 //   - a step no sequence has yet: a Step kind named for what it asks (sequence_steps.h, with its
-//     rows:: short form) and its case in SegmentSequences::RunStep (measurement/sequence_runner.cpp),
-//     its routine declared in measurement/segment_sequences.h and written in
-//     measurement/sequence_blocks.cpp; a wait for the sweep goes through PollOperationComplete
-//     (instruments/operation_complete.h), a VBW through VbwFor;
+//     rows:: short form) and in measurement/sequence_runner.cpp a row of SegmentSequences::RunSetter's
+//     table when it only sends a command or text, else its case in RunStep with its routine declared
+//     in measurement/segment_sequences.h and written in measurement/sequence_blocks.cpp; a wait for
+//     the sweep goes through PollOperationComplete (instruments/operation_complete.h), a VBW
+//     through VbwFor;
 //   - a re-measurement no routine takes: a RemeasureMethod (below) and its routine, declared in
-//     measurement/remeasure.h and written in measurement/remeasure.cpp, in RemeasurePeak's table;
+//     measurement/remeasure.h and written in measurement/remeasure.cpp, in RemeasurePeak's table
+//     (a drift method: a row of its drift table with the set-up, the reading at a scan frequency
+//     and the restore);
 //   - sub-models: a code in family_codes.h and the field of InstrumentState that holds it, named
 //     by the profile's modelCode (the identification clears it before every reply and its rows
 //     set it); the field of SequenceChoice (sequence_steps.h) and its copy in ChoiceFor

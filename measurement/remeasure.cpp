@@ -34,6 +34,7 @@ constexpr int kMeasurePoints = 133;
 constexpr int kInfo = 134;
 constexpr int kReceiverFreqLimit = 135;
 constexpr int kNoDataReceived = 136;
+constexpr int kUnknownMethod = 409;
 constexpr qint64 kReceiverSingleLimitHz = 108000000;
 constexpr qint64 kReceiverScanLimitHz = 180000000;
 constexpr double kAdd107dB = 106.9897;
@@ -59,6 +60,30 @@ bool IsNumber(const QString& text, double& value) {
 }
 
 }  // namespace
+
+// A drift method's row: how its scan is set up, how it reads at a scan frequency and what it puts
+// back afterwards.
+struct Remeasurement::DriftMethod {
+    int method = kRemeasureNone;
+    void (Remeasurement::*setUp)() = nullptr;
+    // One reading at scan.u into reading.p.
+    void (Remeasurement::*readAt)(DriftScanState& scan, frepow& reading) = nullptr;
+    void (Remeasurement::*restore)() = nullptr;  // nullptr: nothing to put back
+    bool stopEndsScan = false;                   // false: the scan runs to its end whatever Stop says
+    // The receiver's scan: no scan frequency at or above the limit (0: none) is read, and a red line
+    // says so when the scan starts above it.
+    qint64 scanLimitHz = 0;
+    bool bestStartsAtF = false;  // the best reading starts at F rather than at frequency 0
+};
+
+// What a drift method's reading at a scan frequency works with.
+struct Remeasurement::DriftScanState {
+    int set = 1;
+    qint64 u = 0;   // the scan frequency
+    AttAmp atF;     // the segment settings at F
+    QString cispr;  // the CISPR RBW of F
+    frepow marker;  // the last marker reading: one refused keeps the one before
+};
 
 void CisprRbwFor(QString& out, qint64 hz) {
     if (hz <= 150000)
@@ -185,16 +210,33 @@ void Remeasurement::RemeasurePeak(int set, int method, frepow& out, qint64 f) {
     static constexpr std::pair<int, Routine> kRoutines[] = {
         {kRemeasureFixedModeLevel, &Remeasurement::FixedModeLevel},
         {kRemeasureZeroSpanMarker, &Remeasurement::ZeroSpanMarker},
-        {kRemeasureDriftMarker, &Remeasurement::DriftScan},
-        {kRemeasureDriftFixedMode, &Remeasurement::DriftScan},
         {kRemeasureReceiverReading, &Remeasurement::ReceiverSingleReading},
-        {kRemeasureDriftReceiver, &Remeasurement::DriftScan},
         {kRemeasureMeterLevel, &Remeasurement::MeterLevel},
-        {kRemeasureDriftMeter, &Remeasurement::DriftScan},
         {kRemeasurePolledPeak, &Remeasurement::CdnPoll},
         {kRemeasurePolledAverage, &Remeasurement::CdnPoll},
         {kRemeasureZeroSpanPeak, &Remeasurement::CdnZeroSpan},
         {kRemeasureZeroSpanAverage, &Remeasurement::CdnZeroSpan},
+    };
+    // The drift scans share their walk over the scan frequencies; a row says how each is set up,
+    // reads at a scan frequency and what it puts back.
+    static constexpr DriftMethod kDriftMethods[] = {
+        {.method = kRemeasureDriftMarker,
+         .setUp = &Remeasurement::MarkerScanSetUp,
+         .readAt = &Remeasurement::MarkerReadingAt,
+         .stopEndsScan = true},
+        {.method = kRemeasureDriftFixedMode,
+         .setUp = &Remeasurement::FixedModeSetUp,
+         .readAt = &Remeasurement::FixedModeReadingAt},
+        {.method = kRemeasureDriftReceiver,
+         .setUp = &Remeasurement::ReceiverScanSetUp,
+         .readAt = &Remeasurement::ReceiverReadingAt,
+         .restore = &Remeasurement::RestoreReceiverMode,
+         .scanLimitHz = kReceiverScanLimitHz,
+         .bestStartsAtF = true},
+        {.method = kRemeasureDriftMeter,
+         .setUp = &Remeasurement::MeterSetUp,
+         .readAt = &Remeasurement::MeterReadingAt,
+         .stopEndsScan = true},
     };
     for (const auto& [routineMethod, routine] : kRoutines) {
         if (routineMethod == method) {
@@ -202,6 +244,15 @@ void Remeasurement::RemeasurePeak(int set, int method, frepow& out, qint64 f) {
             return;
         }
     }
+    for (const DriftMethod& row : kDriftMethods) {
+        if (row.method == method) {
+            DriftScan(row, set, out, f);
+            return;
+        }
+    }
+    // A number no routine takes is a caller's slip: said on the panel rather than measuring nothing
+    // in silence.
+    Line(kMessageRed, MessageText(kUnknownMethod) + QLatin1Char(' ') + QString::number(method));
 }
 
 void Remeasurement::ZeroSpanMarker(int set, int, frepow& out, qint64 f) {
@@ -372,15 +423,12 @@ void Remeasurement::RestoreReceiverMode() {
 }
 
 void Remeasurement::ReceiverSingleReading(int set, int, frepow& out, qint64 f) {
-    AnalyzerCommands& c = m_.instruments.commands;
     out.p = QStringLiteral("-100");
     out.f = QString::number(f);
     if (f > kReceiverSingleLimitHz) Line(kMessageRed, MessageText(kReceiverFreqLimit));
     if (f < kReceiverSingleLimitHz) {
         MarkFrequency(f, set);
-        c.InitAnalyzerMeasurement(0);
-        if (m_.core.settings.VOSK_MODE != 1) c.SetReceiverMode(kReceiverSweepMode);
-        c.SetAnalyzerContinuousOff();
+        ReceiverSweepMode();
         ReceiverReading(set, f, QStringLiteral("Remeasure ignore drift"));
         BeepDone();
         out.p = m_.remeasureReceiver->TakeReceiverReply().remove(QLatin1Char('\n'));
@@ -394,9 +442,7 @@ void Remeasurement::MeterLevel(int set, int, frepow& out, qint64 f) {
     MarkFrequency(f, set);
     const auto [seg, rbw] = SettingsAt(set, f);
     c.SetAnalyzerContinuousOff();
-    c.InitAnalyzerMeasurement(0);
-    DelayMs(1000, false);
-    c.SetAnalyzerSweepTimeText(QStringLiteral("1"));
+    MeterSetUp();
     c.SetAnalyzerPreamp(seg.PreAmp);
     c.SetAnalyzerAttenuation(QString::number(seg.Att));
     c.SetAnalyzerMeterRbw(rbw);
@@ -413,34 +459,77 @@ void Remeasurement::MeterLevel(int set, int, frepow& out, qint64 f) {
     BeepDone();
 }
 
-void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
+void Remeasurement::ReceiverSweepMode() {
     AnalyzerCommands& c = m_.instruments.commands;
+    c.InitAnalyzerMeasurement(0);
+    if (m_.core.settings.VOSK_MODE != 1) c.SetReceiverMode(kReceiverSweepMode);
+    c.SetAnalyzerContinuousOff();
+}
+
+void Remeasurement::MeterSetUp() {
+    AnalyzerCommands& c = m_.instruments.commands;
+    c.InitAnalyzerMeasurement(0);
+    DelayMs(1000, false);
+    c.SetAnalyzerSweepTimeText(QStringLiteral("1"));
+}
+
+void Remeasurement::MarkerScanSetUp() {
+    AnalyzerCommands& c = m_.instruments.commands;
+    c.SetAnalyzerContinuousOff();
+    c.InitAnalyzerMeasurement(1);
+    c.SetAnalyzerCalibrationOff();
+    DelayMs(1000, false);
+    c.ClearAnalyzerMarkers();
+}
+
+void Remeasurement::ReceiverScanSetUp() {
+    m_.instruments.commands.SetAnalyzerContinuousOff();
+    ReceiverSweepMode();
+}
+
+void Remeasurement::MarkerReadingAt(DriftScanState& scan, frepow& reading) {
+    m_.instruments.commands.ClearAnalyzerMarkers();
+    // A reading refused for an unset reference level keeps the previous one.
+    MeasureAtFrequencyMarker(QString::number(scan.atF.Att), scan.atF.PreAmp, scan.cispr, scan.marker, scan.u);
+    reading.p = scan.marker.p;
+    DelayMs(2000, false);
+}
+
+void Remeasurement::FixedModeReadingAt(DriftScanState& scan, frepow& reading) {
+    MeasureAtFrequencyEsr(QString::number(scan.atF.Att), scan.atF.PreAmp, scan.cispr, reading, scan.u);
+}
+
+void Remeasurement::ReceiverReadingAt(DriftScanState& scan, frepow& reading) {
+    ReceiverReading(scan.set, scan.u, QStringLiteral("Remeasure consider drift"));
+    QString reply = m_.remeasureReceiver->TakeReceiverReply().remove(QLatin1Char('\n'));
+    if (reply.isEmpty()) {
+        Line(kMessageRed, MessageText(kNoDataReceived));
+        reply = QStringLiteral("-100");
+    }
+    reading.p = reply;
+}
+
+void Remeasurement::MeterReadingAt(DriftScanState& scan, frepow& reading) {
+    AnalyzerCommands& c = m_.instruments.commands;
+    c.SetAnalyzerPreamp(scan.atF.PreAmp);
+    c.SetAnalyzerAttenuation(QString::number(scan.atF.Att));
+    c.SetAnalyzerMeterRbw(scan.cispr);
+    c.SetAnalyzerStartFrequency(QString::number(scan.atF.Start));
+    c.SetAnalyzerStopFrequency(QString::number(scan.atF.Stop));
+    c.SetAnalyzerCenterFrequency(QString::number(scan.u));
+    c.SetAnalyzerMeterQuasiPeak(Dwell());
+    c.StartAnalyzerSingleSweep();
+    DwellWait();
+    c.QueryAnalyzerMeterLevel();
+    c.ReadAnalyzerMeterLevel(1, reading.p);
+    DelayMs(2000, false);
+}
+
+void Remeasurement::DriftScan(const DriftMethod& row, int set, frepow& out, qint64 f) {
     const RunFlags& flags = m_.core.runFlags;
 
     // 1. Set-up.
-    switch (method) {
-        case kRemeasureDriftMarker:
-            c.SetAnalyzerContinuousOff();
-            c.InitAnalyzerMeasurement(1);
-            c.SetAnalyzerCalibrationOff();
-            DelayMs(1000, false);
-            c.ClearAnalyzerMarkers();
-            break;
-        case kRemeasureDriftFixedMode:
-            FixedModeSetUp();
-            break;
-        case kRemeasureDriftReceiver:
-            c.SetAnalyzerContinuousOff();
-            c.InitAnalyzerMeasurement(0);
-            if (m_.core.settings.VOSK_MODE != 1) c.SetReceiverMode(kReceiverSweepMode);
-            c.SetAnalyzerContinuousOff();
-            break;
-        default:  // kRemeasureDriftMeter
-            c.InitAnalyzerMeasurement(0);
-            DelayMs(1000, false);
-            c.SetAnalyzerSweepTimeText(QStringLiteral("1"));
-            break;
-    }
+    (this->*row.setUp)();
 
     // 2. The drift factor and the bandwidth.
     const QString spanRow = ProjectRow(m_.core.rowKeys.DriftSpan);
@@ -448,10 +537,11 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
         ErrorBox(kSpanNotSetBox);
         return;
     }
-    AttAmp atF;
-    FindSegmentAttAmp(m_.tables.Working(set), atF, f);
+    DriftScanState scan;
+    scan.set = set;
+    FindSegmentAttAmp(m_.tables.Working(set), scan.atF, f);
     bool isInt = false;
-    qint64 rbw = atF.BW.toLongLong(&isInt);
+    qint64 rbw = scan.atF.BW.toLongLong(&isInt);
     // Below 2 Hz the step would be 0 and the scan would never end.
     if (!isInt || rbw < 2) rbw = 9000;
     const qint64 n = spanRow.toLongLong(&isInt);
@@ -470,63 +560,25 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
                             QString::number(g.step) + QStringLiteral("Hz"));
 
     // 4. The best reading so far.
-    frepow best{method == kRemeasureDriftReceiver ? QString::number(f) : QStringLiteral("0"),
-                QStringLiteral("-100")};
+    frepow best{row.bestStartsAtF ? QString::number(f) : QStringLiteral("0"), QStringLiteral("-100")};
     int i = 1;
-    if (method == kRemeasureDriftReceiver && g.lower > kReceiverScanLimitHz)
-        Line(kMessageRed, MessageText(kReceiverFreqLimit));
+    const bool limited = row.scanLimitHz > 0;
+    if (limited && g.lower > row.scanLimitHz) Line(kMessageRed, MessageText(kReceiverFreqLimit));
 
-    QString cispr;
-    CisprRbwFor(cispr, f);
+    CisprRbwFor(scan.cispr, f);
     const double length = m_.peakResults.I2ELength;
     const double distance = m_.peakResults.I2EDistance;
 
     // 5. The scan.
-    frepow marker;
     for (qint64 u = g.lower; u <= g.upper; u += g.step) {
         if (u <= 1) continue;
-        if (method == kRemeasureDriftReceiver && u >= kReceiverScanLimitHz) break;
+        if (limited && u >= row.scanLimitHz) break;
         ProcessMessages();
-        if ((method == kRemeasureDriftMarker || method == kRemeasureDriftMeter) && flags.StopRequested) break;
+        if (row.stopEndsScan && flags.StopRequested) break;
         MarkFrequency(u, set);
+        scan.u = u;
         frepow reading{QString::number(u), QString()};
-        switch (method) {
-            case kRemeasureDriftMarker:
-                c.ClearAnalyzerMarkers();
-                // A reading refused for an unset reference level keeps the previous one.
-                MeasureAtFrequencyMarker(QString::number(atF.Att), atF.PreAmp, cispr, marker, u);
-                reading.p = marker.p;
-                DelayMs(2000, false);
-                break;
-            case kRemeasureDriftFixedMode:
-                MeasureAtFrequencyEsr(QString::number(atF.Att), atF.PreAmp, cispr, reading, u);
-                break;
-            case kRemeasureDriftReceiver: {
-                ReceiverReading(set, u, QStringLiteral("Remeasure consider drift"));
-                QString reply = m_.remeasureReceiver->TakeReceiverReply().remove(QLatin1Char('\n'));
-                if (reply.isEmpty()) {
-                    Line(kMessageRed, MessageText(kNoDataReceived));
-                    reply = QStringLiteral("-100");
-                }
-                reading.p = reply;
-                break;
-            }
-            default: {  // kRemeasureDriftMeter
-                c.SetAnalyzerPreamp(atF.PreAmp);
-                c.SetAnalyzerAttenuation(QString::number(atF.Att));
-                c.SetAnalyzerMeterRbw(cispr);
-                c.SetAnalyzerStartFrequency(QString::number(atF.Start));
-                c.SetAnalyzerStopFrequency(QString::number(atF.Stop));
-                c.SetAnalyzerCenterFrequency(QString::number(u));
-                c.SetAnalyzerMeterQuasiPeak(Dwell());
-                c.StartAnalyzerSingleSweep();
-                DwellWait();
-                c.QueryAnalyzerMeterLevel();
-                c.ReadAnalyzerMeterLevel(1, reading.p);
-                DelayMs(2000, false);
-                break;
-            }
-        }
+        (this->*row.readAt)(scan, reading);
         double level = 0;
         if (IsNumber(reading.p, level)) {
             const double corrected =
@@ -541,7 +593,7 @@ void Remeasurement::DriftScan(int set, int method, frepow& out, qint64 f) {
         }
         ++i;
     }
-    if (method == kRemeasureDriftReceiver) RestoreReceiverMode();
+    if (row.restore) (this->*row.restore)();
     out = best;
 }
 

@@ -58,8 +58,9 @@ class Remeasurement {
   public:
     explicit Remeasurement(MeasurementContext& m);
 
-    // One re-measurement of set 1 or 2 at F Hz with a RemeasureMethod (any other number does
-    // nothing); fills `out` (f "0", p "-100" when the method takes no reading).
+    // One re-measurement of set 1 or 2 at F Hz with a RemeasureMethod; fills `out` (f "0", p "-100"
+    // when the method takes no reading). Any other number is refused with a red line (message 409
+    // and the number) and takes no reading.
     void RemeasurePeak(int set, int method, frepow& out, qint64 f);
     // The scan points of kRemeasureDriftMarker and kRemeasureDriftFixedMode (event-status polling).
     void MeasureAtFrequencyMarker(const QString& att, const QString& preamp, const QString& rbw, frepow& out,
@@ -68,6 +69,9 @@ class Remeasurement {
                                qint64 f);
 
   private:
+    struct DriftMethod;
+    struct DriftScanState;
+
     // The project grid's row by its (possibly translated) key; empty when there is no grid.
     QString ProjectRow(const QString& key) const;
     QString Dwell() const;
@@ -98,7 +102,20 @@ class Remeasurement {
     void FixedModeLevel(int set, int method, frepow& out, qint64 f);
     void ReceiverSingleReading(int set, int method, frepow& out, qint64 f);
     void MeterLevel(int set, int method, frepow& out, qint64 f);
-    void DriftScan(int set, int method, frepow& out, qint64 f);
+    // The drift methods: one scan over F's neighbourhood, the method's row (RemeasurePeak's drift
+    // table) giving its set-up, its reading at each scan frequency and what it puts back.
+    void DriftScan(const DriftMethod& row, int set, frepow& out, qint64 f);
+    void MarkerScanSetUp();
+    void ReceiverScanSetUp();
+    // The power meter's set-up (method 10 after its continuous off, the whole of method 11's).
+    void MeterSetUp();
+    void MarkerReadingAt(DriftScanState& scan, frepow& reading);
+    void FixedModeReadingAt(DriftScanState& scan, frepow& reading);
+    void ReceiverReadingAt(DriftScanState& scan, frepow& reading);
+    void MeterReadingAt(DriftScanState& scan, frepow& reading);
+    // The receiver's single readings measure in the sweep mode: the measurement, the mode, the
+    // continuous sweep off.
+    void ReceiverSweepMode();
     void ReceiverReading(int set, qint64 f, const QString& title);
     void RestoreReceiverMode();
     void CdnPoll(int set, int method, frepow& out, qint64 f);

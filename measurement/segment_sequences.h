@@ -69,7 +69,9 @@ class SegmentSequences {
 
   private:
     struct Walk;
+    // A block by its case, any other step by the setter table of RunSetter.
     void RunStep(const SequenceStep& step, Walk& walk);
+    void RunSetter(const SequenceStep& step, const Walk& walk);
 
     // The pause: 500 ms without dispatching.
     void Pause();

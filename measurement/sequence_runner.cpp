@@ -59,58 +59,106 @@ bool SegmentSequences::Run(const SequencePlan& sequence, SegmentRunContext& ctx)
     return walk.result;
 }
 
+void SegmentSequences::RunSetter(const SequenceStep& step, const Walk& walk) {
+    // The steps that send one command or text with the segment's or the step's values, reading
+    // nothing back and waiting for nothing: one row each.
+    struct Input {
+        SegmentSequences& self;
+        AnalyzerCommands& c;
+        const Seg& s;
+        const SequenceStep& step;
+        int set;
+        QLatin1String Text() const { return QLatin1String(step.text); }
+    };
+    struct Setter {
+        Step op;
+        void (*run)(const Input& in);
+    };
+    static constexpr Setter kSetters[] = {
+        {Step::DecimalDot, [](const Input&) { SetDecimalSeparator(QLatin1Char('.')); }},
+        {Step::StartFrequency,
+         [](const Input& in) { in.c.SetAnalyzerStartFrequency(QString::number(in.s.Start)); }},
+        {Step::StopFrequency,
+         [](const Input& in) { in.c.SetAnalyzerStopFrequency(QString::number(in.s.Stop)); }},
+        {Step::Rbw, [](const Input& in) { in.c.SetAnalyzerRbw(in.s.bw); }},
+        {Step::RbwVbw, [](const Input& in) { in.c.SetAnalyzerRbwVbw(in.s.bw); }},
+        {Step::RbwEmi, [](const Input& in) { in.c.SetAnalyzerRbwEmi(in.s.bw, QStringLiteral("emi")); }},
+        {Step::Attenuation, [](const Input& in) { in.c.SetAnalyzerAttenuation(QString::number(in.s.Att)); }},
+        {Step::AttenuationEmi,
+         [](const Input& in) {
+             in.c.SetAnalyzerAttenuationEmi(QString::number(in.s.Att), QStringLiteral("emi"));
+         }},
+        {Step::Preamp, [](const Input& in) { in.c.SetAnalyzerPreamp(in.s.PreAmp.toUpper()); }},
+        {Step::PreampEmi,
+         [](const Input& in) { in.c.SetAnalyzerPreampEmi(in.s.PreAmp.toUpper(), QStringLiteral("emi")); }},
+        {Step::Detector, [](const Input& in) { in.c.SetAnalyzerDetector(in.s.Det, in.step.arg, in.Text()); }},
+        {Step::OtherSetDetector,
+         [](const Input& in) {
+             in.c.SetAnalyzerDetector(in.self.OtherSetDetector(in.set), in.step.arg, in.Text());
+         }},
+        {Step::ContinuousOff, [](const Input& in) { in.c.SetAnalyzerContinuousOff(); }},
+        {Step::ContinuousOn, [](const Input& in) { in.c.SetAnalyzerContinuousOn(); }},
+        {Step::SweepTimeEmi, [](const Input& in) { in.self.SweepTimeEmi(in.s.Sweep / 1000.0); }},
+        {Step::ScanStart, [](const Input& in) { in.c.SetAnalyzerScanStart(QString::number(in.s.Start)); }},
+        {Step::ScanStop, [](const Input& in) { in.c.SetAnalyzerScanStop(QString::number(in.s.Stop)); }},
+        {Step::ScanStep,
+         [](const Input& in) {
+             const int points = in.self.m_.instruments.state.SweepPoints;
+             in.c.SetAnalyzerScanStep(QString::number(ScanStepHz(in.s.Start, in.s.Stop, points)));
+         }},
+        {Step::RequestScanTrace, [](const Input& in) { in.c.RequestAnalyzerScanTrace(); }},
+        {Step::WriteSweepPoints,
+         [](const Input& in) {
+             in.self.Write(in.Text() + QString::number(in.self.m_.instruments.state.SweepPoints));
+         }},
+        {Step::WriteStart,
+         [](const Input& in) {
+             in.self.Write(in.Text() + QString::number(in.s.Start));
+             in.c.Last().start = InsertThousandDots(QString::number(in.s.Start));
+         }},
+        {Step::WriteStop,
+         [](const Input& in) {
+             in.self.Write(in.Text() + QString::number(in.s.Stop));
+             in.c.Last().stop = InsertThousandDots(QString::number(in.s.Stop));
+         }},
+        {Step::WriteReferenceLevelEmi,
+         [](const Input& in) {
+             const double refLevel = in.self.m_.core.settings.RefLeveldBm;
+             in.self.Write(in.Text() + FormatGeneral(refLevel - 10 + kDbmToDbuv, 15, QLatin1Char('.')));
+         }},
+        {Step::SingleSweep, [](const Input& in) { in.c.StartAnalyzerSingleSweep(); }},
+        {Step::PauseSweep, [](const Input& in) { in.c.PauseAnalyzerSweep(); }},
+        {Step::BlankTrace1, [](const Input& in) { in.c.BlankAnalyzerTrace1(); }},
+        {Step::RequestTrace, [](const Input& in) { in.c.RequestAnalyzerTrace(); }},
+        {Step::DisableScanTables, [](const Input& in) { in.c.DisableUnitScanTables(); }},
+        {Step::EnableScanTable1, [](const Input& in) { in.c.EnableUnitScanTable1(); }},
+        {Step::Write, [](const Input& in) { in.self.Write(in.Text()); }},
+        {Step::RealtimeAcquisition,
+         [](const Input& in) {
+             in.self.Write(in.Text() + (in.s.RT_AQT.isEmpty() ? QStringLiteral("0.035") : in.s.RT_AQT));
+         }},
+        {Step::WriteBandwidth, [](const Input& in) { in.self.Write(in.Text() + in.s.bw); }},
+        {Step::RealtimeDetector,
+         [](const Input& in) { in.c.SetAnalyzerDetectorRealtime(QStringLiteral("1"), in.s.Det); }},
+    };
+    for (const Setter& setter : kSetters) {
+        if (setter.op == step.op) {
+            setter.run({*this, m_.instruments.commands, walk.s, step, walk.ctx.set});
+            return;
+        }
+    }
+}
+
 void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
-    AnalyzerCommands& c = m_.instruments.commands;
     const Settings& st = m_.core.settings;
     const RunFlags& flags = m_.core.runFlags;
     SegmentRunContext& ctx = walk.ctx;
     const Seg& s = walk.s;
 
+    // The blocks; every other step is a plain setter of RunSetter's table.
     switch (step.op) {
-        case Step::DecimalDot:
-            SetDecimalSeparator(QLatin1Char('.'));
-            break;
-        case Step::StartFrequency:
-            c.SetAnalyzerStartFrequency(QString::number(s.Start));
-            break;
-        case Step::StopFrequency:
-            c.SetAnalyzerStopFrequency(QString::number(s.Stop));
-            break;
-        case Step::Rbw:
-            c.SetAnalyzerRbw(s.bw);
-            break;
-        case Step::RbwVbw:
-            c.SetAnalyzerRbwVbw(s.bw);
-            break;
-        case Step::RbwEmi:
-            c.SetAnalyzerRbwEmi(s.bw, QStringLiteral("emi"));
-            break;
         case Step::RbwSkipping120kHz:
             RbwSkipping120kHz(s);
-            break;
-        case Step::Attenuation:
-            c.SetAnalyzerAttenuation(QString::number(s.Att));
-            break;
-        case Step::AttenuationEmi:
-            c.SetAnalyzerAttenuationEmi(QString::number(s.Att), QStringLiteral("emi"));
-            break;
-        case Step::Preamp:
-            c.SetAnalyzerPreamp(s.PreAmp.toUpper());
-            break;
-        case Step::PreampEmi:
-            c.SetAnalyzerPreampEmi(s.PreAmp.toUpper(), QStringLiteral("emi"));
-            break;
-        case Step::Detector:
-            c.SetAnalyzerDetector(s.Det, step.arg, QLatin1String(step.text));
-            break;
-        case Step::OtherSetDetector:
-            c.SetAnalyzerDetector(OtherSetDetector(ctx.set), step.arg, QLatin1String(step.text));
-            break;
-        case Step::ContinuousOff:
-            c.SetAnalyzerContinuousOff();
-            break;
-        case Step::ContinuousOn:
-            c.SetAnalyzerContinuousOn();
             break;
         case Step::SweepTime:
             switch (step.arg) {
@@ -128,22 +176,6 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
                     break;
             }
             break;
-        case Step::SweepTimeEmi:
-            SweepTimeEmi(s.Sweep / 1000.0);
-            break;
-        case Step::ScanStart:
-            c.SetAnalyzerScanStart(QString::number(s.Start));
-            break;
-        case Step::ScanStop:
-            c.SetAnalyzerScanStop(QString::number(s.Stop));
-            break;
-        case Step::ScanStep:
-            c.SetAnalyzerScanStep(
-                QString::number(ScanStepHz(s.Start, s.Stop, m_.instruments.state.SweepPoints)));
-            break;
-        case Step::RequestScanTrace:
-            c.RequestAnalyzerScanTrace();
-            break;
         case Step::ScanVbw:
             Vbw(s.bw, {VbwScale::ThreeTimesNarrow200, true, false});
             break;
@@ -152,21 +184,6 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             break;
         case Step::ReadPointCount:
             ReadPointCount(QLatin1String(step.text), step.arg);
-            break;
-        case Step::WriteSweepPoints:
-            Write(QLatin1String(step.text) + QString::number(m_.instruments.state.SweepPoints));
-            break;
-        case Step::WriteStart:
-            Write(QLatin1String(step.text) + QString::number(s.Start));
-            c.Last().start = InsertThousandDots(QString::number(s.Start));
-            break;
-        case Step::WriteStop:
-            Write(QLatin1String(step.text) + QString::number(s.Stop));
-            c.Last().stop = InsertThousandDots(QString::number(s.Stop));
-            break;
-        case Step::WriteReferenceLevelEmi:
-            Write(QLatin1String(step.text) +
-                  FormatGeneral(st.RefLeveldBm - 10 + kDbmToDbuv, 15, QLatin1Char('.')));
             break;
         case Step::FixedWait:
             FixedWait(s);
@@ -180,24 +197,6 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
         case Step::FinalScanPoll:
             FinalScanPoll(s);
             break;
-        case Step::SingleSweep:
-            c.StartAnalyzerSingleSweep();
-            break;
-        case Step::PauseSweep:
-            c.PauseAnalyzerSweep();
-            break;
-        case Step::BlankTrace1:
-            c.BlankAnalyzerTrace1();
-            break;
-        case Step::RequestTrace:
-            c.RequestAnalyzerTrace();
-            break;
-        case Step::DisableScanTables:
-            c.DisableUnitScanTables();
-            break;
-        case Step::EnableScanTable1:
-            c.EnableUnitScanTable1();
-            break;
         case Step::Pause:
             Pause();
             break;
@@ -206,9 +205,6 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             break;
         case Step::Wait:
             WaitMs(static_cast<quint32>(step.arg), true, flags);
-            break;
-        case Step::Write:
-            Write(QLatin1String(step.text));
             break;
         case Step::VbwRule:
             Vbw(s.bw, {VbwScale::OneThreeTen, true, true});
@@ -261,12 +257,6 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
                 Write(QLatin1String(step.text) + QStringLiteral("GAUS"));
             break;
         }
-        case Step::RealtimeAcquisition:
-            Write(QLatin1String(step.text) + (s.RT_AQT.isEmpty() ? QStringLiteral("0.035") : s.RT_AQT));
-            break;
-        case Step::WriteBandwidth:
-            Write(QLatin1String(step.text) + s.bw);
-            break;
         case Step::RealtimeBandSelect:
             if (!s.RT_BW.isEmpty()) {
                 Write(QLatin1String(step.text) + s.RT_BW);
@@ -276,9 +266,6 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
                 if (choice > 0)
                     Write(QLatin1String(step.text) + QStringLiteral("RBW") + QString::number(choice));
             }
-            break;
-        case Step::RealtimeDetector:
-            c.SetAnalyzerDetectorRealtime(QStringLiteral("1"), s.Det);
             break;
         case Step::RealtimeWait:
             WaitMs(RealtimeWaitMs(s), true, flags);
@@ -290,6 +277,9 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             break;
         case Step::SegmentOverReceiverLink:
             walk.result = m_.receiver->VoskMeasureSegment(ctx) && walk.result;
+            break;
+        default:
+            RunSetter(step, walk);
             break;
     }
 }

@@ -284,9 +284,9 @@ void TableEditorWindow::OpenEditor(int kind) {
     if (setup.Kind == editor_kind::kNone) return;
     if (!editor.EditorOpen) ClearEditSeries(editor, ctx_.chart);
     editor.EditorOpen = true;
-    main_->CheckSetupEntry(kind);
+    emit OpenKindChanged(kind);
     if (kind != editor_kind::kSegments) {
-        main_->SetUnitBoxesVisible(false);
+        emit UnitBoxesVisibleChanged(false);
         ctx_.chart.LeftAxis().SetTitleVisible(false);
     }
     fileList1_->show();
@@ -296,7 +296,7 @@ void TableEditorWindow::OpenEditor(int kind) {
     ctx_.chart.Series(ChartRole::Edit).Clear();
     if (editor.EditorKind != kind) ApplyKindSetup(setup);
     if (kind != editor_kind::kSegments) ctx_.chart.Series(ChartRole::Edit).SetActive(true);
-    move(main_->TopLeft() + QPoint(10, 70));
+    move((placement_ ? placement_->pos() : QPoint()) + QPoint(10, 70));
     show();
     raise();
     activateWindow();
@@ -337,8 +337,8 @@ void TableEditorWindow::showEvent(QShowEvent* event) {
 
 void TableEditorWindow::RestoreMainWindow() {
     ctx_.data.editor.EditorOpen = false;
-    main_->CheckSetupEntry(editor_kind::kNone);
-    main_->SetUnitBoxesVisible(true);
+    emit OpenKindChanged(editor_kind::kNone);
+    emit UnitBoxesVisibleChanged(true);
     ctx_.chart.LeftAxis().SetTitleVisible(true);
 }
 
@@ -644,7 +644,7 @@ void TableEditorWindow::SetImportRunning(bool running) {
         savedEnabled_.clear();
         spinEdit1_->setEnabled(ctx_.data.editorTable.SpinEdit1Enabled);
     }
-    main_->SetSetupEntriesEnabled(!running);
+    emit ImportRunningChanged(running);
     UpdateEscape();
 }
 

@@ -7,14 +7,13 @@
 // edits, Autoscale), imports CSV and saves. It shows the DatafilesContext's editor table, which no
 // other reader touches.
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <utility>
 #include <vector>
 
-#include "core/wired.h"
 #include "datafiles/csv_import.h"
-#include "datafiles/editor_links.h"
 
 class QCheckBox;
 class QComboBox;
@@ -50,14 +49,25 @@ class TableEditorWindow : public QWidget, private CsvImportProgress {
     explicit TableEditorWindow(TableEditorContext context, QWidget* parent = nullptr);
     ~TableEditorWindow() override;
 
-    // Not owned; nullptr puts the default back.
-    void SetMainWindow(EditorMainWindow* main) { main_.Set(main); }
+    // The window whose top-left corner the editor opens beside (10 right, 70 down); none: the
+    // screen's corner. Not owned.
+    void SetPlacement(QWidget* window) { placement_ = window; }
 
     // The Setup menu's openers: N1 (1 limit), EditCable1 (2), EditLISN1 (3), EditSegments1 (4),
     // EditAmplifier1 (5), EditAntenna1 (6). Ignored while a CSV import runs.
     void OpenEditor(int kind);
 
     TableGridModel& GridModel() { return *model_; }
+
+  signals:
+    // The kind of the editor that opened (1 to 6), or 0 once it closed: the Setup menu ticks that
+    // kind's entry.
+    void OpenKindChanged(int kind);
+    // The main chart's level unit boxes ("dBm", "dBpW", "dBuV") are of use, or not while a table
+    // other than a segment table is open.
+    void UnitBoxesVisibleChanged(bool visible);
+    // A CSV import started or ended; while it runs the Setup menu's editor entries wait.
+    void ImportRunningChanged(bool running);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,7 +107,7 @@ class TableEditorWindow : public QWidget, private CsvImportProgress {
     void OnCurrentChanged(const QModelIndex& current);
 
     TableEditorContext ctx_;
-    Wired<EditorMainWindow, NoEditorMainWindow> main_;
+    QPointer<QWidget> placement_;
     TableGridModel* model_ = nullptr;
     GridCellDelegate* delegate_ = nullptr;
     QShortcut* escape_ = nullptr;

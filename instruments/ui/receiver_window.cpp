@@ -28,9 +28,7 @@ const char* const kDeveloperCommands[] = {"IDN?",        ":STAT:CONN?", ":SYS:CO
 
 }  // namespace
 
-ReceiverWindow::ReceiverWindow(VoskReceiverLink& link, std::function<void(int, const QString&)> statusPanel,
-                               QWidget* parent)
-    : QDialog(parent), link_(link), statusPanel_(std::move(statusPanel)) {
+ReceiverWindow::ReceiverWindow(VoskReceiverLink& link, QWidget* parent) : QDialog(parent), link_(link) {
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Vosk"));
     startButton_ = Button("Button4", "Start Receiver App", this);
@@ -93,7 +91,7 @@ ReceiverWindow::~ReceiverWindow() {
 }
 
 void ReceiverWindow::StatusPanelChanged(int panel, const QString& text) {
-    if (statusPanel_) statusPanel_(panel, text);
+    emit StatusPanelTextChanged(panel, text);
 }
 
 void ReceiverWindow::LogChanged() {

@@ -6,8 +6,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 #include "instruments/receiver_link.h"
 
 class QCheckBox;
@@ -20,19 +18,23 @@ namespace quorvel {
 class ReceiverWindow : public QDialog, public ReceiverLinkEvents {
     Q_OBJECT
   public:
-    // Sets itself as the link's events; `statusPanel` writes panel 0 or 3 of the main window.
-    explicit ReceiverWindow(VoskReceiverLink& link, std::function<void(int, const QString&)> statusPanel = {},
-                            QWidget* parent = nullptr);
+    // Sets itself as the link's events.
+    explicit ReceiverWindow(VoskReceiverLink& link, QWidget* parent = nullptr);
     ~ReceiverWindow() override;
 
+    // Emits StatusPanelTextChanged.
     void StatusPanelChanged(int panel, const QString& text) override;
     void LogChanged() override;
+
+  signals:
+    // The link's text for panel 0 (the link state) or 3 (the receiver's version) of the main
+    // window's status bar.
+    void StatusPanelTextChanged(int panel, const QString& text);
 
   private:
     void OnSendClicked();
 
     VoskReceiverLink& link_;
-    std::function<void(int, const QString&)> statusPanel_;
     QPushButton* startButton_;       // Button4
     QPushButton* connectButton_;     // Button1
     QPushButton* disconnectButton_;  // Button3

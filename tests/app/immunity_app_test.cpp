@@ -92,33 +92,6 @@ class ImmunityAppTest : public ::testing::Test {
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    // The run strip's and the project grid's controls the key tests press, found by their names.
-    struct StripControls {
-        QPushButton* play;
-        QPushButton* pause;
-        QPushButton* stop;
-        QCheckBox* prescan;
-        QCheckBox* trackingOn;
-        QCheckBox* faderCompensation;
-        QListWidget* segmentList1;
-        ValueListEditor* grid;
-    };
-    template <typename T>
-    T* InRunStrip(const char* name) {
-        auto* found = windows_->runStrip->Widget()->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    StripControls Strips() {
-        return {InRunStrip<QPushButton>("BitBtn1"),
-                InRunStrip<QPushButton>("BitBtn3"),
-                InRunStrip<QPushButton>("BitBtn2"),
-                InRunStrip<QCheckBox>("CheckBox52"),
-                InRunStrip<QCheckBox>("CheckBox39"),
-                InRunStrip<QCheckBox>("CheckBox37"),
-                qobject_cast<QListWidget*>(windows_->runStrip->SegmentLists()[1]),
-                qobject_cast<ValueListEditor*>(windows_->projectGridStrip->Grid())};
-    }
     QToolButton* GeneratorButton(int n) {
         return windows_->Window("Form31")->findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(n));
     }
@@ -545,6 +518,36 @@ TEST_F(ImmunityAppTest, TheCoveredGeneratorPanelStartsNoManualSteppingInsideASwe
 
 // ---- The main window's own controls under a mode window -------------------------------------------
 
+// The run strip's controls these tests press or look at, found by their names in the strip's widget.
+struct RunControls {
+    QAbstractButton* play;
+    QAbstractButton* pause;
+    QAbstractButton* stop;
+    QAbstractButton* prescan;
+    QAbstractButton* trackingOn;
+    QAbstractButton* faderCompensation;
+    QWidget* segmentList1;
+};
+
+RunControls FindRunControls(RunStrip& strip) {
+    const auto button = [&strip](const char* name) {
+        auto* found = strip.Widget()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    QWidget* list = nullptr;
+    for (QWidget* w : strip.SegmentLists())
+        if (w->objectName() == QStringLiteral("CheckListBox1")) list = w;
+    EXPECT_NE(list, nullptr);
+    return {button("BitBtn1"),
+            button("BitBtn3"),
+            button("BitBtn2"),
+            button("CheckBox52"),
+            button("CheckBox39"),
+            button("CheckBox37"),
+            list};
+}
+
 // Every mode window covers the main window's client area whole: the run strip, the language box, the
 // chart panel, the right-hand panel, the messages and the peak lists (and the project grid's pop-up
 // list when it is open). Under a mode window the Tab key stays in that window, and Space on a covered
@@ -555,7 +558,7 @@ TEST_F(ImmunityAppTest, TheCoveredGeneratorPanelStartsNoManualSteppingInsideASwe
 TEST_F(ImmunityAppTest, TheMainWindowsOwnControlsTakeNoKeyUnderAModeWindow) {
     Connect();
     MakeShown();
-    const StripControls run = Strips();
+    const RunControls run = FindRunControls(*windows_->runStrip);
     windows_->runStrip->SetTrackingGroupVisible(true);
     QApplication::setActiveWindow(&Main());
     QWidget* client = Main().findChild<QWidget*>(QStringLiteral("ClientArea"));
@@ -580,9 +583,7 @@ TEST_F(ImmunityAppTest, TheMainWindowsOwnControlsTakeNoKeyUnderAModeWindow) {
     // Space on each, as the user would with the control focused; "1" where the analyzer heard it.
     const auto pressSpace = [&] {
         QString heard;
-        for (QAbstractButton* control :
-             {static_cast<QAbstractButton*>(run.play), static_cast<QAbstractButton*>(run.prescan),
-              static_cast<QAbstractButton*>(run.trackingOn)}) {
+        for (QAbstractButton* control : {run.play, run.prescan, run.trackingOn}) {
             control->setFocus(Qt::TabFocusReason);
             QTest::keyClick(control, Qt::Key_Space);
             heard += AnalyzerLog().isEmpty() ? '0' : '1';
@@ -656,8 +657,8 @@ TEST_F(ImmunityAppTest, TheMainWindowsOwnControlsTakeNoKeyUnderAModeWindow) {
 TEST_F(ImmunityAppTest, TheMainWindowsControlsKeepTheirOwnStateUnderAModeWindow) {
     Connect();
     MakeShown();
-    const StripControls run = Strips();
-    ValueListEditor* grid = run.grid;
+    const RunControls run = FindRunControls(*windows_->runStrip);
+    QWidget* grid = windows_->projectGridStrip->Grid();
     QWidget* client = Main().findChild<QWidget*>(QStringLiteral("ClientArea"));
     ASSERT_NE(client, nullptr);
     using States = std::map<QWidget*, bool>;

@@ -38,6 +38,7 @@
 #include "datafiles/ui/table_editor_window.h"
 #include "guarded_child.h"
 #include "measurement/project_state.h"
+#include "measurement/projects.h"
 #include "measurement/ui/peak_lists_panel.h"
 #include "measurement/ui/project_grid_strip.h"
 #include "platform/chart/chart_model.h"
@@ -482,6 +483,50 @@ TEST_F(StartupFixture, RightPanelShiftsBothWays) {
         EXPECT_EQ(shiftedLeft, panelLeft - n) << n;
         EXPECT_EQ(shiftedWidth, panelWidth) << n;
     }
+}
+
+// The contexts outlive the windows: once the windows are gone, no slot the start-up pointed at a
+// window, a strip or an adapter of one holds it any more.
+TEST_F(StartupFixture, NoSlotHoldsAWindowOnceTheWindowsAreGone) {
+    Start();
+    AppContext& app = *app_;
+    const std::pair<const char*, std::function<bool()>> filled[] = {
+        {"core.language", [&] { return app.core.language.IsSet(); }},
+        {"core.runStrip", [&] { return app.core.runStrip.IsSet(); }},
+        {"core.chartPanel", [&] { return app.core.chartPanel.IsSet(); }},
+        {"core.projectGrid", [&] { return app.core.projectGrid.IsSet(); }},
+        {"core.chartCursor", [&] { return app.core.chartCursor.IsSet(); }},
+        {"core.optionsWindow", [&] { return app.core.optionsWindow.IsSet(); }},
+        {"core.generatorPanel", [&] { return app.core.generatorPanel.IsSet(); }},
+        {"measurement.view", [&] { return app.measurement->view.IsSet(); }},
+        {"measurement.beeper", [&] { return app.measurement->beeper.IsSet(); }},
+        {"measurement.peakView", [&] { return app.measurement->peakView.IsSet(); }},
+        {"measurement.chartMarks", [&] { return app.measurement->chartMarks.IsSet(); }},
+        {"projects.reports", [&] { return app.projects->reports.IsSet(); }},
+        {"projects.generator", [&] { return app.projects->generator.IsSet(); }},
+        {"projects.tem", [&] { return app.projects->tem.IsSet(); }},
+        {"projects.immunity", [&] { return app.projects->immunity.IsSet(); }},
+        {"projects.markers", [&] { return app.projects->markers.IsSet(); }},
+    };
+    for (const auto& [name, isSet] : filled) EXPECT_TRUE(isSet()) << name;
+    windows_.reset();
+    for (const auto& [name, isSet] : filled) EXPECT_FALSE(isSet()) << name;
+}
+
+// "Resize" under the project grid lets the right-hand panel take the width the layout gives it
+// again.
+TEST_F(StartupFixture, ResizeGivesTheRightPanelItsWidthBack) {
+    Start();
+    QWidget* panel2 = Find<QWidget>("Panel2");
+    panel2->setFixedWidth(123);
+    // The RF coverage frame's "Stop" is a Button15 too.
+    QPushButton* resize = nullptr;
+    for (QPushButton* button : Main().findChildren<QPushButton*>("Button15"))
+        if (button->text() == "Resize") resize = button;
+    ASSERT_NE(resize, nullptr);
+    resize->click();
+    EXPECT_EQ(panel2->minimumWidth(), 0);
+    EXPECT_EQ(panel2->maximumWidth(), QWIDGETSIZE_MAX);
 }
 
 // "Cor" shows and hides the correction series and the fade and compensation series of both sets.

@@ -155,4 +155,14 @@ TEST_F(TableEditorAppTest, SetupEntriesWaitWhileTheEditorAsksThem) {
     for (int kind = 1; kind <= 6; ++kind) EXPECT_TRUE(Entry(SetupEntryOfKind(kind))->isEnabled()) << kind;
 }
 
+// What the editor tells of its CSV import reaches the Setup menu: its entries wait until the
+// import ends.
+TEST_F(TableEditorAppTest, SetupEntriesWaitWhileTheEditorImports) {
+    emit windows_->tableEditor->ImportRunningChanged(true);
+    for (int kind = 1; kind <= 6; ++kind) EXPECT_FALSE(Entry(SetupEntryOfKind(kind))->isEnabled()) << kind;
+    EXPECT_TRUE(Entry("EditReport1")->isEnabled());
+    emit windows_->tableEditor->ImportRunningChanged(false);
+    for (int kind = 1; kind <= 6; ++kind) EXPECT_TRUE(Entry(SetupEntryOfKind(kind))->isEnabled()) << kind;
+}
+
 }  // namespace

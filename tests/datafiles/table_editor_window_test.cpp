@@ -28,11 +28,19 @@
 namespace quorvel {
 namespace {
 
-struct FakeMainWindow : EditorMainWindow {
-    void CheckSetupEntry(int kind) override { checked = kind; }
-    void SetUnitBoxesVisible(bool visible) override { unitBoxes = visible; }
-    QPoint TopLeft() override { return {100, 40}; }
-    void SetSetupEntriesEnabled(bool enabled) override { entriesEnabled = enabled; }
+// The main window as the editor's notices reach it, and the window the editor opens beside.
+struct FakeMainWindow {
+    void Listen(TableEditorWindow& editor) {
+        QObject::connect(&editor, &TableEditorWindow::OpenKindChanged, &editor,
+                         [this](int kind) { checked = kind; });
+        QObject::connect(&editor, &TableEditorWindow::UnitBoxesVisibleChanged, &editor,
+                         [this](bool visible) { unitBoxes = visible; });
+        QObject::connect(&editor, &TableEditorWindow::ImportRunningChanged, &editor,
+                         [this](bool running) { entriesEnabled = !running; });
+        window.move(100, 40);
+        editor.SetPlacement(&window);
+    }
+    QWidget window;
     int checked = -1;
     bool unitBoxes = true;
     bool entriesEnabled = true;
@@ -74,7 +82,7 @@ class TableEditorWindowTest : public DataFileTest {
         settings.Import_CSV = importCsv;
         data.env.ReceiverEdition = receiver;
         window = std::make_unique<TableEditorWindow>(TableEditorContext{data, chart, display, settings});
-        window->SetMainWindow(&main);
+        main.Listen(*window);
         data.projectPickLists.Set(&pickLists);
     }
     // Opens an editor and makes its window the active one, as a user's click would.

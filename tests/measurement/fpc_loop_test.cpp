@@ -1,4 +1,4 @@
-// The R&S FPC/FPH loop against the simulated FPC1500: scan steps, the completion poll without a
+// The R&S FPC/FPH loop against the simulated FPC1500 and FPH: scan steps, the completion poll without a
 // time-out, the two-trace plan with its " trace2:data?" query.
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@ using namespace quorvel;
 namespace {
 
 constexpr const char* kFpc = "TCPIP0::rs-fpc1500::INSTR";
+constexpr const char* kFph = "TCPIP0::rs-fph::INSTR";
 
 class FpcLoop : public RunFixture {
   protected:
@@ -77,6 +78,57 @@ TEST_F(FpcLoop, OneSegmentInScanMode) {
     EXPECT_EQ(LinesOf(99), QStringList{"Info: measurement done 1 / 1"});
     EXPECT_EQ(view.estimated, "00:20:00");  // emi_scan: 1 x 600 x 2
     EXPECT_TRUE(LinesOf(70).isEmpty());     // no "measurement set" line for this family
+}
+
+// The FPH: its one detector before and after the scan range, and its trace requested before the
+// reading.
+class FphLoop : public RunFixture {
+  protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        ConnectDsa(kFph, kFamilyRsFph, 0);
+        in.state.SweepPoints = 700;
+    }
+};
+
+TEST_F(FphLoop, OneSegmentInScanMode) {
+    LoadSet(1, {{9000, 30000000, "9000", 6000, "10", "off", "QPEAK"}});
+    core.settings.VBWBox = true;
+    Sim(kFph).ClearCommandLog();
+    m.run.Play(false);
+
+    EXPECT_EQ(Sim(kFph).CommandLog(), (std::vector<std::string>{
+                                          ":SYST:PRES",
+                                          "*CLS",
+                                          ":INST:SEL REC",
+                                          ":INST:SEL?",
+                                          "DISP:WIND:TRAC:Y:RLEV -20",
+                                          ":UNIT:POW DBUV",
+                                          ":SENS:FREQ:MODE SCAN",
+                                          ":DISP:TRAC:STYL POLY",
+                                          ":FORM:DATA ASC",
+                                          ":INIT:CONT 0",
+                                          ":SENS:SWE:TIME 0.01",
+                                          ":INP:ATT 10",
+                                          ":INP:GAIN:STAT OFF",
+                                          ":SENS:DET:FUNC QPE",
+                                          ":SENS:BAND:CISP:AUTO OFF",
+                                          ":SENS:BAND:RES:CISP 9000",
+                                          ":BAND:VID:AUTO OFF",
+                                          ":SENS:BAND:VID 27000",
+                                          ":SENS:SCAN:STAR 9000Hz",
+                                          ":SENS:SCAN:STOP 30000000Hz",
+                                          ":SENS:SCAN:STEP 42845Hz",
+                                          ":SENS:SCAN:STOP 30000000Hz",
+                                          ":SENS:DET:FUNC QPE",
+                                          "*ESE 1",
+                                          ":INIT:IMM",
+                                          "*ESR?",
+                                          "*OPC;*ESR?",
+                                          ":TRAC:DATA?",
+                                      }));
+    EXPECT_EQ(chart.Series(ChartRole::Raw1).Count(), 700);
+    EXPECT_EQ(LinesOf(99), QStringList{"Info: measurement done 1 / 1"});
 }
 
 TEST_F(FpcLoop, SecondTraceFeedsTheOtherSet) {

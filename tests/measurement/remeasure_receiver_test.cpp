@@ -250,5 +250,35 @@ TEST_F(RemeasureReceiverLogs, AboveTheReceiversLimitsNothingIsRead) {
     }
 }
 
+TEST_F(RemeasureReceiverLogs, Method9ScansToItsEndOnStopAndCountsAMissingReplyAsMinus100) {
+    // Stop does not end the receiver's scan; a point without a reply gives red line 136 and
+    // "-100", so a scan without any reply keeps F. The receiver mode is restored either way.
+    struct Case {
+        bool stop;
+        bool silent;
+        int missing;  // lines 136
+    };
+    for (const Case c : {Case{true, false, 0}, Case{false, true, 5}}) {
+        MainMessagePanel().ClearMessages();
+        transport->log.clear();
+        core.runFlags.StopRequested = c.stop;
+        sim.silent = c.silent;
+        const frepow out = Remeasure(9, 1000000);
+        const QStringList log = Log();
+        EXPECT_EQ(log.filter(QStringLiteral(":INIT:DATA")).size(), 5) << c.stop;
+        EXPECT_TRUE(log.last().endsWith(QStringLiteral(":MODE:FFT"))) << c.stop;
+        const QStringList missing = PanelTexts().filter(MessageText(136));
+        EXPECT_EQ(missing.size(), c.missing) << c.stop;
+        for (const MessageLine& l : MainMessagePanel().Lines())
+            if (l.text == MessageText(136)) EXPECT_EQ(l.colour, kMessageRed);
+        if (c.silent) {
+            EXPECT_EQ(out.f, QStringLiteral("1000000"));
+            EXPECT_EQ(out.p, QStringLiteral("-100"));
+        } else {
+            EXPECT_TRUE(IsLevel(out.p)) << out.p.toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -320,6 +320,64 @@ INSTANTIATE_TEST_SUITE_P(Methods, RemeasureCompletionLimit,
                                            GiveUpCase{"Method31", 31, 1, 31}),
                          [](const ::testing::TestParamInfo<GiveUpCase>& info) { return info.param.name; });
 
+// Stop already requested when a drift scan starts: the marker and meter scans end before their
+// first reading and keep the record's start (f "0", p "-100"); the fixed-mode scan reads all five
+// points (its waits and polls return early). The scan is set up and announced either way.
+struct StopCase {
+    const char* name;
+    const char* profile;
+    int method;
+    const char* reading;  // the query of one scan point's reading
+    int readings;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RemeasureDriftStop : public RemeasureLogs, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(RemeasureDriftStop, EndsTheScanOrRunsOn) {
+    const StopCase& c = GetParam();
+    Connect(c.profile);
+    core.runFlags.StopRequested = true;
+    const frepow out = Remeasure(c.method, 1000000);
+    const auto log = GoldenLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(c.reading)), c.readings);
+    EXPECT_EQ(LinesOf(133), QStringList{MessageText(133) + " 5"});
+    if (c.readings == 0) {
+        EXPECT_EQ(out.f, QStringLiteral("0"));
+        EXPECT_EQ(out.p, QStringLiteral("-100"));
+    } else {
+        EXPECT_TRUE(QStringList({"991000", "995500", "1000000", "1004500", "1009000"}).contains(out.f))
+            << out.f.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, RemeasureDriftStop,
+                         ::testing::Values(StopCase{"Method6", "rigol-dsa815", 6, ":CALC:MARK1:Y?", 0},
+                                           StopCase{"Method7", "rs-fpc1500", 7, ":TRACE:DATA?", 5},
+                                           StopCase{"Method11", "unit-uts3036b", 11, ":CALC:MET:POW?", 0}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
+// A method number no routine takes is refused aloud: a red line with the number, nothing sent,
+// no box, and the record as it started.
+TEST_F(RemeasureLogs, UnknownMethodIsRefusedWithARedLine) {
+    Connect("rigol-dsa815");
+    for (const int method : {0, 1, 4, 12, 29, 52, -6}) {
+        MainMessagePanel().ClearMessages();
+        const frepow out = Remeasure(method, 1000000);
+        const QString line = QStringLiteral("Error: unknown re-measurement method, nothing measured: ") +
+                             QString::number(method);
+        EXPECT_EQ(Lines(), QStringList{line}) << method;
+        EXPECT_EQ(ColourOf(line), kMessageRed) << method;
+        EXPECT_TRUE(GoldenLog().empty()) << method;
+        EXPECT_TRUE(dialogs.Texts().isEmpty()) << method;
+        EXPECT_EQ(out.f, QStringLiteral("0"));
+        EXPECT_EQ(out.p, QStringLiteral("-100"));
+    }
+}
+
 }  // namespace
 }  // namespace quorvel
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/decimal_separator.h"
 #include "core/number_format.h"
 #include "sequence_fixture.h"
 
@@ -171,6 +172,38 @@ TEST_F(SequenceEdgeTest, RsaEmiKeepsTheScanRangeWithThousandDots) {
         log,
         "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV " +
             FormatGeneral(core.settings.RefLeveldBm - 10 + 106.9897, 15, QLatin1Char('.')).toStdString()));
+}
+
+// ---- The decimal separator -------------------------------------------------------------------------
+
+// DecimalDot sets the process-wide decimal separator to "." (the Siglent sequences have it before
+// their first value); the other setters leave it as they found it. A trace reader sets the dot
+// itself, so whole sequences do not show it: each step runs alone here.
+TEST_F(SequenceEdgeTest, OnlyDecimalDotSetsTheDot) {
+    struct Case {
+        SequenceStep step;
+        const char* command;  // what the step sends
+        char after;
+    } cases[] = {
+        {rows::DecimalDot, nullptr, '.'},
+        {rows::StartFrequency, ":SENS:FREQ:STAR 150000 Hz", ','},
+        {rows::Attenuation, ":SENS:POW:RF:ATT 10", ','},
+    };
+    Connect("siglent-ssa3021x-fw2111");
+    ctx.set = 1;
+    ctx.n = 1;
+    ctx.segments.Count = 1;
+    ctx.segments.At(1) = MakeSeg(150000, 30000000);
+    for (const Case& c : cases) {
+        Sim(resource_.c_str()).ClearCommandLog();
+        SetDecimalSeparator(QLatin1Char(','));
+        m.sequences.Run(SequencePlan{"rows", {c.step}}, ctx);
+        EXPECT_EQ(DecimalSeparator(), QLatin1Char(c.after)) << static_cast<int>(c.step.op);
+        const auto log = GoldenLog();
+        EXPECT_EQ(log, c.command ? std::vector<std::string>{c.command} : std::vector<std::string>{})
+            << static_cast<int>(c.step.op);
+    }
+    SetDecimalSeparator(QLatin1Char('.'));
 }
 
 // ---- Siglent polls and waits -----------------------------------------------------------------------
