@@ -7,6 +7,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/main_window_frame.h"
 #include "measurement/packages.h"
+#include "measurement/ui/run_strip.h"
 
 namespace quorvel {
 
@@ -16,6 +17,10 @@ void MainWindowConnectionEvents::MainStatusChanged(const MainStatusTexts& texts)
         {0, &texts.panel0}, {3, &texts.panel3}, {4, &texts.panel4}, {8, &texts.panel8}};
     for (const auto& [i, text] : panels) c.statusPanels[static_cast<size_t>(i)]->setText(*text);
     main_.Frame().ShowConnectionState();
+}
+
+void MainWindowConnectionEvents::ZeroSpanOptionsChanged(ZeroSpanOptions options) {
+    runStrip_.EnableZeroSpanOptions(options.firstEnabled, options.secondEnabled);
 }
 
 void MainWindowConnectionEvents::AnalyzerIdentified() {

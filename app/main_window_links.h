@@ -18,20 +18,21 @@ namespace quorvel {
 struct AppContext;
 class MainWindow;
 struct MeasurementContext;
+class RunStrip;
 
-// The main window's side of the connection's events: the status-bar texts, the connection sign
-// and the run-time estimate for the identified analyzer. The zero-span options have no receiver
-// yet.
+// The main window's side of the connection's events: the status-bar texts, the connection sign,
+// the run strip's zero-span options and the run-time estimate for the identified analyzer.
 class MainWindowConnectionEvents : public ConnectionEvents {
   public:
-    MainWindowConnectionEvents(MainWindow& main, MeasurementContext& measurement)
-        : main_(main), measurement_(measurement) {}
+    MainWindowConnectionEvents(MainWindow& main, RunStrip& runStrip, MeasurementContext& measurement)
+        : main_(main), runStrip_(runStrip), measurement_(measurement) {}
     void MainStatusChanged(const MainStatusTexts& texts) override;
-    void ZeroSpanOptionsChanged(ZeroSpanOptions) override {}
+    void ZeroSpanOptionsChanged(ZeroSpanOptions options) override;
     void AnalyzerIdentified() override;
 
   private:
     MainWindow& main_;
+    RunStrip& runStrip_;
     MeasurementContext& measurement_;
 };
 

@@ -203,7 +203,8 @@ std::unique_ptr<AppWindows> CreateAppWindows(AppContext& app, const QString& pro
     // loop; that tick waits until every window exists.
     const QSignalBlocker firstTickWaits(main.Timer1());
     main.Frame().SetWindows(windows.get());
-    windows->connectionEvents_ = std::make_unique<MainWindowConnectionEvents>(main, *app.measurement);
+    windows->connectionEvents_ =
+        std::make_unique<MainWindowConnectionEvents>(main, *windows->runStrip, *app.measurement);
     // The Mode entries follow whoever drives the signal source: the immunity window's runs and the
     // generator panel's actions, one rule for both (applications/source_work.h).
     windows->modeEntries_ = std::make_unique<MainWindowModeEntries>(main);

@@ -16,8 +16,8 @@ bool CommandsCoverageAnalyzer::Connected() {
 int CommandsCoverageAnalyzer::Family() {
     return state_.InstrumentFamily;
 }
-int CommandsCoverageAnalyzer::Model() {
-    return state_.InstrumentModel;
+bool CommandsCoverageAnalyzer::ContinuousReading() {
+    return state_.modelTraits.continuousCoverageReading;
 }
 void CommandsCoverageAnalyzer::PresetAnalyzer(const QString& mode) {
     commands_.PresetAnalyzer(mode);

@@ -21,7 +21,7 @@ class CommandsCoverageAnalyzer : public CoverageAnalyzer {
         : commands_(commands), sessions_(sessions), state_(state) {}
     bool Connected() override;
     int Family() override;
-    int Model() override;
+    bool ContinuousReading() override;
     void PresetAnalyzer(const QString& mode) override;
     void InitAnalyzerSpectrum() override;
     void SetAnalyzerCenterFrequency(const QString& f) override;

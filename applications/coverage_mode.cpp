@@ -267,10 +267,7 @@ void CoverageMode::Button16Click() {
         AddMemoLine(Now() + QStringLiteral("Warning!!!, out of points "));
         return;
     }
-    // The model's rows test its model code alone.
-    InstrumentState model;
-    model.InstrumentModel = sa.Model();
-    const bool rsa = ModelTraitsFor(model).continuousCoverageReading;
+    const bool rsa = sa.ContinuousReading();
     for (int i = 0; i < 3; ++i) {
         const auto k = static_cast<size_t>(i);
         if (rsa) DelayMs(1000, false);

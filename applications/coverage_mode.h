@@ -88,7 +88,8 @@ class CoverageAnalyzer {
     virtual ~CoverageAnalyzer() = default;
     virtual bool Connected() = 0;
     virtual int Family() = 0;
-    virtual int Model() = 0;
+    // The identified model reads its level in continuous sweep, the marker placed anew (the RSA).
+    virtual bool ContinuousReading() = 0;
     virtual void PresetAnalyzer(const QString& mode) = 0;
     virtual void InitAnalyzerSpectrum() = 0;
     virtual void SetAnalyzerCenterFrequency(const QString& f) = 0;
@@ -111,7 +112,7 @@ class NoCoverageAnalyzer : public CoverageAnalyzer {
   public:
     bool Connected() override { return false; }
     int Family() override { return 0; }
-    int Model() override { return 0; }
+    bool ContinuousReading() override { return false; }
     void PresetAnalyzer(const QString&) override {}
     void InitAnalyzerSpectrum() override {}
     void SetAnalyzerCenterFrequency(const QString&) override {}

@@ -66,7 +66,7 @@ void CommandImmunityMeasurements::SetUpAnalyzer(double target, int minLevel) {
     c.PresetAnalyzer(QStringLiteral("SA"));
     c.InitAnalyzerMeasurement(1);
     c.SetAnalyzerPreamp(QStringLiteral("0"));
-    c.SetAnalyzerAttenuation(QLatin1String(ModelTraitsFor(links_.state).immunityAttenuation));
+    c.SetAnalyzerAttenuation(QLatin1String(links_.state.modelTraits.immunityAttenuation));
     c.SetAnalyzerUnitDbm();
     c.SetAnalyzerReferenceLevelDbm(reference);
 }

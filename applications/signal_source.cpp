@@ -29,8 +29,8 @@ bool SignalSource::ReceiverConnected() const {
 const AnalyzerProfile& SignalSource::Profile() const {
     return ProfileFor(links_.state);
 }
-ModelTraits SignalSource::Traits() const {
-    return ModelTraitsFor(links_.state);
+const ModelTraits& SignalSource::Traits() const {
+    return links_.state.modelTraits;
 }
 int SignalSource::MinLevel() const {
     return RoundHalfAway(SourceLimits.MinLevelDbm);

@@ -42,9 +42,9 @@ class SignalSource {
     bool AnalyzerConnected() const;
     bool GeneratorConnected() const;
     bool ReceiverConnected() const;
-    // The connected analyzer's profile and model rows (the tracking generator's quirks).
+    // The connected analyzer's profile and its model's traits (the tracking generator's quirks).
     const AnalyzerProfile& Profile() const;
-    ModelTraits Traits() const;
+    const ModelTraits& Traits() const;
     // The level limits as whole dBm.
     int MinLevel() const;
     int MaxLevel() const;

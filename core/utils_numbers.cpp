@@ -102,6 +102,15 @@ QString KeepDigits(const QString& text) {
     return out;
 }
 
+int DigitsValue(const QString& text) {
+    return ParsePlainInt(KeepDigits(text)).value_or(0);
+}
+
+double InterpolateLinear(double x, double y2, double x2, double y1, double x1) {
+    if (x < x1) return y1;
+    return y1 + (y2 - y1) / (x2 - x1) * (x - x1);
+}
+
 QString DigitsOnly(const QString& text) {
     return KeepDigits(text);
 }

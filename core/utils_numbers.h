@@ -35,6 +35,12 @@ QString DigitsOnly(const QString& text);
 QString KeepDigits(const QString& text);
 QString LowerCaseText(const QString& text);
 
+// The digits of a text as one integer ("-" and "." dropped: "-12.5" -> 125); 0 when there are
+// none or too many for an int.
+int DigitsValue(const QString& text);
+// x >= x1: the line through (x1, y1) and (x2, y2) at x; below x1: y1.
+double InterpolateLinear(double x, double y2, double x2, double y1, double x1);
+
 QString BoolToTrueFalse(bool value);  // "true " (one trailing blank) or "false"
 QString BoolToOneZero(bool value);    // "1" or "0"
 

@@ -1,40 +1,26 @@
 #include "instruments/analyzer_identification.h"
 
-#include <initializer_list>
-
 #include "core/message_catalogue.h"
 #include "core/settings.h"
 #include "core/utils_numbers.h"
 #include "instruments/analyzer_profile.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
+#include "instruments/identity_rows.h"
 
 namespace quorvel {
 namespace {
 
-constexpr qint64 kHz = 1000;
-constexpr qint64 kMHz = 1000000;
-constexpr qint64 kGHz = 1000000000;
-
-const QString kRigolFirmwareDefault = QStringLiteral("00.00.00.00.00");
-const QString kSiglentFirmwareDefault = QStringLiteral("0.0.0.0");
-
-bool HasAny(const QString& text, std::initializer_list<const char*> parts) {
-    for (const char* part : parts) {
-        if (text.contains(QLatin1String(part))) return true;
-    }
-    return false;
+// The Rigol DSA's firmware number: characters 4, 5, 7 and 8 of "00.01.19.00.02", 119.
+std::optional<int> DsaFirmwareNumber(const QString& firmware) {
+    if (firmware.size() < 8) return std::nullopt;
+    bool ok = false;
+    const int number = (firmware.mid(3, 2) + firmware.mid(6, 2)).toInt(&ok);
+    if (!ok) return std::nullopt;
+    return number;
 }
 
-void SetLevels(InstrumentState& s, int minDbm, int maxDbm) {
-    s.TrackingGeneratorLimits.MinLevelDbm = minDbm;
-    s.TrackingGeneratorLimits.MaxLevelDbm = maxDbm;
-}
-
-void SetFreqs(InstrumentState& s, qint64 minHz, qint64 maxHz) {
-    s.TrackingGeneratorLimits.MinFreqHz = minHz;
-    s.TrackingGeneratorLimits.MaxFreqHz = maxHz;
-}
-
+// Reads one reply on top of the previous identification; the rows come from the families' files
+// (identity_rows.h says in which order they are walked).
 class Identification {
   public:
     Identification(const QString& reply, const Settings& settings, const InstrumentState& previous)
@@ -46,291 +32,169 @@ class Identification {
 
   private:
     InstrumentState& S() { return r_.state; }
-    void Split(const QString& firmwareDefault) { r_.fields = SplitIdentity(reply_, firmwareDefault); }
-    void VendorDispatch();
-    void IdentifyRigolModel();
-    void IdentifySiglentModel(const QString& model);
-    void IdentifyUniTModel();
+    void ApplyIdentityRow(const AnalyzerProfile& family, const IdentityRow& row);
+    // The family's model rows; false when none matched.
+    bool ApplyModelRows(const AnalyzerProfile& family);
+    void ApplyModelRow(const AnalyzerProfile& family, const ModelRow& row);
+    void Refine(const AnalyzerProfile& family, std::span<const Refinement> refinements, const QString& text);
+    void ReadFirmware(FirmwareReading reading);
+    QString PanelTailText(PanelTail tail) const;
+    void Warn(const RowWarning* warning, FirmwareReading reading);
     // What the family's profile says of every analyzer of the family.
-    void CompleteFamily();
-    // FirmwareVersion from the firmware field; a field that is no version gives 0 (reported once
-    // at the end, so that a later row reading it successfully clears the complaint).
-    void ReadFirmware(bool fiveFields);
+    void CompleteFamily(const AnalyzerProfile& family);
 
     const QString& reply_;
     const Settings& settings_;
     IdentificationResult r_;
+    // A firmware field that is no version gives 0; reported once at the end, so that a later row
+    // reading it successfully clears the complaint.
     bool firmwareUnreadable_ = false;
 };
 
 IdentificationResult Identification::Run() {
     S().RealTimeCapable = false;
     S().InstrumentFamily = kFamilyNone;
-    S().OwonSubModel = kOwonNone;
-    S().InstrumentModel = kModelNone;
-    S().SiglentSubModel = kSiglentNone;
-    S().UnitSubModel = kUniTNone;
+    for (const FamilyProfile& row : FamilyProfiles()) {
+        if (const auto code = row.profile().modelCode) S().*code = 0;
+    }
     // Fields before any row split them.
     r_.fields = IdentityFields{};
 
-    VendorDispatch();
-    if (S().InstrumentFamily == kFamilyRigol) IdentifyRigolModel();
-    if (S().InstrumentFamily == kFamilySiglent) IdentifySiglentModel(r_.fields.model);
-    if (S().InstrumentFamily == kFamilyUniT) IdentifyUniTModel();
-    CompleteFamily();
+    for (const int family : IdentityRowOrder()) {
+        const AnalyzerProfile& profile = ProfileFor(family);
+        for (const IdentityRow& row : profile.identityRows) {
+            if (row.words.Matches(reply_)) ApplyIdentityRow(profile, row);
+        }
+    }
+    const AnalyzerProfile& family = ProfileFor(S().InstrumentFamily);
+    const bool modelFound = ApplyModelRows(family);
+    CompleteFamily(family);
 
     if (firmwareUnreadable_) {
         r_.panelLines.push_back(
             {QStringLiteral("Firmware version not readable: \"%1\", taken as 0").arg(r_.fields.firmware),
              kMessageRed});
     }
-    if ((S().InstrumentFamily == kFamilyRigol && S().InstrumentModel == kModelNone) ||
-        (S().InstrumentFamily == kFamilySiglent && S().SiglentSubModel == kSiglentNone)) {
-        S().InstrumentFamily = kFamilyNone;
-    }
+    if (family.modelRows.required && !modelFound) S().InstrumentFamily = kFamilyNone;
     if (S().InstrumentFamily == kFamilyNone) r_.messageBoxes << UnsupportedDeviceText(reply_);
     S().AnalyzerSerialNumber = r_.fields.serial;
+    S().modelTraits = ModelTraitsFor(S());
     return r_;
 }
 
-void Identification::VendorDispatch() {
-    auto row = [this](int family, int points, const QString& firmwareDefault) {
-        S().InstrumentFamily = family;
-        S().SweepPoints = points;
-        S().TrackingGeneratorLimits.MinLevelDbm = -20;
-        Split(firmwareDefault);
-    };
-    const QString& t = reply_;
-    if (HasAny(t, {"XSA", "NSA"})) {
-        const bool small = HasAny(t, {"XSA8", "NSA8"});
-        row(kFamilyOwonXsa, small ? 375 : 601, kRigolFirmwareDefault);
-        S().OwonSubModel = kOwonNone;
-        if (HasAny(t, {"XSA1", "NSA1"})) S().OwonSubModel = kOwonXsa1000;
-        if (small) S().OwonSubModel = kOwonXsa800;
+void Identification::ApplyIdentityRow(const AnalyzerProfile& family, const IdentityRow& row) {
+    S().InstrumentFamily = family.family;
+    S().SweepPoints = row.pointsSetting ? settings_.*row.pointsSetting : row.points;
+    row.limits.ApplyTo(S().TrackingGeneratorLimits);
+    if (row.firmwareDefault) r_.fields = SplitIdentity(reply_, QLatin1String(row.firmwareDefault));
+    if (row.code && family.modelCode) S().*family.modelCode = *row.code;
+    Refine(family, row.refinements, reply_);
+    Warn(row.warning, FirmwareReading::None);
+}
+
+bool Identification::ApplyModelRows(const AnalyzerProfile& family) {
+    const ModelRows& table = family.modelRows;
+    if (table.rows.empty()) return false;
+    if (table.panelBefore) r_.panelText = QLatin1String(table.panelBefore);
+    if (r_.fields.serial.size() < table.minSerialLength) return false;
+    const QString& text = table.onModelField ? r_.fields.model : reply_;
+    bool found = false;
+    for (const ModelRow& row : table.rows) {
+        if (!row.words.Matches(text)) continue;
+        ApplyModelRow(family, row);
+        Refine(family, row.refinements, text);
+        Warn(row.warning, row.firmware);
+        found = true;
     }
-    if (HasAny(t, {"MP700022", "MP700023", "MP700777"})) {
-        row(kFamilyOwonXsa, 601, kRigolFirmwareDefault);
-        S().OwonSubModel = kOwonXsa1000;
+    return found;
+}
+
+void Identification::ApplyModelRow(const AnalyzerProfile& family, const ModelRow& row) {
+    if (family.modelCode) S().*family.modelCode = row.code;
+    if (row.sweepDelayMs) S().ModelSweepDelayMs = *row.sweepDelayMs;
+    ReadFirmware(row.firmware);
+    if (row.firmware == FirmwareReading::Digits)
+        S().RsaReadingsInDbm =
+            row.dbmUpToFirmwareNumber > 0 && S().RigolFirmwareNumber <= row.dbmUpToFirmwareNumber;
+    row.limits.ApplyTo(S().TrackingGeneratorLimits);
+    if (row.pointsSetting) S().SweepPoints = settings_.*row.pointsSetting;
+    if (row.realTime) S().RealTimeCapable = true;
+    if (row.bigEndianAbove) {
+        const std::optional<int> number = DsaFirmwareNumber(r_.fields.firmware);
+        if (number && *number > *row.bigEndianAbove) S().RigolBigEndianBlock = true;
     }
-    if (HasAny(t, {"MP700852", "MP700853"})) {
-        row(kFamilyOwonXsa, 375, kRigolFirmwareDefault);
-        S().OwonSubModel = kOwonXsa800;
+    if (row.modelText) S().RigolModelText = QLatin1String(row.modelText);
+    if (row.panel) r_.panelText = QLatin1String(row.panel) + PanelTailText(row.panelTail);
+}
+
+void Identification::Refine(const AnalyzerProfile& family, std::span<const Refinement> refinements,
+                            const QString& text) {
+    for (const Refinement& refinement : refinements) {
+        if (!WordTest{refinement.anyOf}.Matches(text)) continue;
+        refinement.limits.ApplyTo(S().TrackingGeneratorLimits);
+        if (refinement.code && family.modelCode) S().*family.modelCode = *refinement.code;
+        if (refinement.points) S().SweepPoints = *refinement.points;
     }
-    if (HasAny(t, {"HSA"})) row(kFamilyOwonHsa, 601, kRigolFirmwareDefault);
-    if (HasAny(t, {"MP700506"})) row(kFamilyOwonHsa, 601, kRigolFirmwareDefault);
-    if (HasAny(t, {"MP700507"})) row(kFamilyOwonHsa, 601, kRigolFirmwareDefault);
-    if (HasAny(t, {"Rigol"})) row(kFamilyRigol, 601, kRigolFirmwareDefault);
-    if (HasAny(t, {"UNI-T"})) row(kFamilyUniT, 601, kRigolFirmwareDefault);
-    for (const char* label : {"Siglent", "Vendor", "SPA", "Precision", "LeCroy"}) {
-        if (t.contains(QLatin1String(label))) row(kFamilySiglent, 751, kSiglentFirmwareDefault);
-    }
-    if (HasAny(t, {"Hameg"})) {
-        S().InstrumentFamily = kFamilyHameg;
-        S().SweepPoints = 501;
-        S().TrackingGeneratorLimits.MinLevelDbm = -20;
-    }
-    for (const char* fpc : {"FPC1000", "FPC1500"}) {
-        if (!t.contains(QLatin1String(fpc))) continue;
-        row(kFamilyRsFpc, settings_.FPC1000_Samples, kSiglentFirmwareDefault);
-        if (t.contains(QLatin1String("1.40"))) {
-            r_.messageBoxes << QStringLiteral(
-                                   "Warning: %1 firmware release 1.40 is not supported to work with "
-                                   "Quorvel. Quorvel is based on V1.30 ")
-                                   .arg(QLatin1String(fpc));
+}
+
+void Identification::ReadFirmware(FirmwareReading reading) {
+    const QString& fw = r_.fields.firmware;
+    switch (reading) {
+        case FirmwareReading::None:
+            return;
+        case FirmwareReading::Version:
+        case FirmwareReading::Version5: {
+            const auto value = reading == FirmwareReading::Version5 ? VersionToInt5(fw) : VersionToInt(fw);
+            S().FirmwareVersion = value.value_or(0);
+            firmwareUnreadable_ = !value.has_value();
+            return;
         }
-        SetLevels(S(), -30, 0);
-        SetFreqs(S(), 5 * kHz, 3 * kGHz);
-    }
-    if (HasAny(t, {"FPH"})) {
-        row(kFamilyRsFph, settings_.FPH_Samples, kSiglentFirmwareDefault);
-        SetLevels(S(), -40, 0);
-        SetFreqs(S(), 5 * kHz, 3 * kGHz);
-    }
-}
-
-void Identification::IdentifyRigolModel() {
-    S().InstrumentModel = kModelNone;
-    r_.panelText = QStringLiteral("---");
-    if (r_.fields.serial.size() < 8) return;
-
-    const QString& t = reply_;
-    const QString& fw = r_.fields.firmware;
-    // Characters 4, 5, 7 and 8 of "00.01.19.00.02": 119.
-    std::optional<int> dsaNumber;
-    if (fw.size() >= 8) {
-        bool ok = false;
-        const int n = (fw.mid(3, 2) + fw.mid(6, 2)).toInt(&ok);
-        if (ok) dsaNumber = n;
-    }
-    auto base = [this](int model, int delay, int minLevel, qint64 maxFreq, const QString& panel) {
-        S().InstrumentModel = model;
-        S().ModelSweepDelayMs = delay;
-        S().TrackingGeneratorLimits.MinLevelDbm = minLevel;
-        S().TrackingGeneratorLimits.MaxLevelDbm = 0;
-        S().TrackingGeneratorLimits.MinFreqHz = 9 * kHz;
-        S().TrackingGeneratorLimits.MaxFreqHz = maxFreq;
-        r_.panelText = panel;
-    };
-    const QString dsaText = QString::number(dsaNumber.value_or(0));
-    auto dsa = [&](const char* name, int model, qint64 maxFreq, int bigEndianAbove) {
-        if (!t.contains(QLatin1String(name))) return;
-        base(model, 3000, -20, maxFreq, QLatin1String(name) + QLatin1Char('-') + dsaText);
-        if (dsaNumber && *dsaNumber > bigEndianAbove) S().RigolBigEndianBlock = true;
-    };
-    dsa("DSA815", kModelDsa815, 1500 * kMHz, 118);
-    dsa("DSA832", kModelDsa832, 3200 * kMHz, 105);
-    dsa("DSA875", kModelDsa875, 7500 * kMHz, 105);
-    if (t.contains(QLatin1String("DSA1030")))
-        base(kModelDsa1030, 8000, -20, 3 * kGHz, QStringLiteral("Rigol DSA1030"));
-    if (t.contains(QLatin1String("DSA1030A")))
-        base(kModelDsa1030, 10000, -20, 3 * kGHz, QStringLiteral("Rigol DSA1030A"));
-    if (t.contains(QLatin1String("DSA705")))
-        base(kModelDsa700, 3000, -20, 500 * kMHz, QStringLiteral("Rigol DSA705"));
-    // The DSA710's generator really is limited to 10 MHz here.
-    if (t.contains(QLatin1String("DSA710")))
-        base(kModelDsa700, 3000, -20, 10 * kMHz, QStringLiteral("Rigol DSA710"));
-
-    auto rsa = [&](const QString& text, qint64 maxFreq, bool dbmBelow301) {
-        bool ok = false;
-        const int number = KeepDigits(fw).toInt(&ok);
-        if (ok) S().RigolFirmwareNumber = number;
-        base(kModelRsa, 3000, -40, maxFreq,
-             QStringLiteral("RSA") + text + QLatin1Char(' ') + QString::number(S().RigolFirmwareNumber));
-        S().RigolModelText = text;
-        S().RealTimeCapable = true;
-        S().SweepPoints = settings_.RSA5000_Samples;
-        S().RsaReadingsInDbm = dbmBelow301 && S().RigolFirmwareNumber <= 300;
-    };
-    auto has = [&](const char* part) { return t.contains(QLatin1String(part)); };
-    if (has("RSA3015E")) rsa(QStringLiteral("3015E"), 1500 * kMHz, false);
-    if (has("RSA3015N")) rsa(QStringLiteral("3015N"), 1500 * kMHz, false);
-    if (has("RSA3030") && !has("RSA3030E") && !has("RSA3030N")) rsa(QStringLiteral("3030"), 3 * kGHz, true);
-    if (has("RSA3030E")) rsa(QStringLiteral("3030E"), 3 * kGHz, false);
-    if (has("RSA3030N")) rsa(QStringLiteral("3030N"), 3 * kGHz, false);
-    if (has("RSA3045") && !has("RSA3045E") && !has("RSA3045N"))
-        rsa(QStringLiteral("3045"), 4500 * kMHz, true);
-    if (has("RSA3045N")) rsa(QStringLiteral("3045N"), 4500 * kMHz, false);
-    if (has("RSA5032")) rsa(QStringLiteral("5032"), 3200 * kMHz, false);
-    if (has("RSA5065")) rsa(QStringLiteral("5065"), 6500 * kMHz, false);
-}
-
-void Identification::ReadFirmware(bool fiveFields) {
-    const QString& fw = r_.fields.firmware;
-    const auto value = fiveFields ? VersionToInt5(fw) : VersionToInt(fw);
-    S().FirmwareVersion = value.value_or(0);
-    firmwareUnreadable_ = !value.has_value();
-}
-
-void Identification::IdentifySiglentModel(const QString& model) {
-    auto has = [&](const char* part) { return model.contains(QLatin1String(part)); };
-    const QString& fw = r_.fields.firmware;
-    auto row = [&](int sub, int delay, bool fiveFields, const QString& panel) {
-        S().SiglentSubModel = sub;
-        S().ModelSweepDelayMs = delay;
-        ReadFirmware(fiveFields);
-        r_.panelText = panel + fw;
-    };
-    // The SSA3000X and the instruments sold under other labels on its base.
-    auto ssaBase = [&](qint64 maxFreq, const QString& panel) {
-        row(kSiglentSsa, 8000, false, panel);
-        SetLevels(S(), -20, 0);
-        SetFreqs(S(), 9 * kHz, maxFreq);
-        S().SweepPoints = settings_.SSA_Samples;
-    };
-
-    if (has("SSA")) {
-        ssaBase(3200 * kMHz, QStringLiteral("SIG SSA "));
-        if (has("3021")) S().TrackingGeneratorLimits.MaxFreqHz = 2100 * kMHz;
-        if (has("3032")) S().TrackingGeneratorLimits.MaxFreqHz = 3200 * kMHz;
-        if (has("3075")) S().TrackingGeneratorLimits.MaxFreqHz = 7500 * kMHz;
-        if (!firmwareUnreadable_ && (S().FirmwareVersion == VersionToInt(QStringLiteral("2.1.1.1")) ||
-                                     S().FirmwareVersion == VersionToInt(QStringLiteral("2.1.1.2")))) {
-            r_.memoLines << MessageText(178) << MessageText(179);
-            r_.panelLines.push_back({QString(), kMessageRed});
-            r_.panelLines.push_back({MessageText(178), kMessageRed});
+        case FirmwareReading::Digits: {
+            bool ok = false;
+            const int number = KeepDigits(fw).toInt(&ok);
+            if (ok) S().RigolFirmwareNumber = number;
+            return;
         }
     }
-    if (has("2682")) ssaBase(3200 * kMHz, QStringLiteral("BK 2682 "));
-    if (has("2683")) ssaBase(3200 * kMHz, QStringLiteral("BK 2683 "));
-    if (has("T3SA3100")) ssaBase(2100 * kMHz, QStringLiteral("T3SA3100 "));
-    if (has("T3SA3200")) ssaBase(3200 * kMHz, QStringLiteral("T3SA3200 "));
-    if (has("921")) ssaBase(2100 * kMHz, QStringLiteral("SPA921 "));
-    if (has("932")) ssaBase(3200 * kMHz, QStringLiteral("SPA932 "));
+}
 
-    if (has("SVA")) {
-        row(kSiglentSva, 8000, true, QStringLiteral("SIG SVA-"));
-        SetLevels(S(), -20, 0);
-        if (has("1075")) SetLevels(S(), -40, 0);
-        SetFreqs(S(), 100 * kHz, 3200 * kMHz);
-        if (has("1015")) S().TrackingGeneratorLimits.MaxFreqHz = 1500 * kMHz;
-        if (has("1032")) S().TrackingGeneratorLimits.MaxFreqHz = 3200 * kMHz;
-        if (has("1075")) S().TrackingGeneratorLimits.MaxFreqHz = 7500 * kMHz;
-        if (S().FirmwareVersion < VersionToInt5(QStringLiteral("2.2.1.2.5")).value_or(0)) {
-            r_.messageBoxes << QStringLiteral(
-                "Warning: SVA firmware release is not supported to work with Quorvel. Quorvel is based on "
-                "V2.2.1.2.5 ");
-        }
+QString Identification::PanelTailText(PanelTail tail) const {
+    switch (tail) {
+        case PanelTail::None:
+            return {};
+        case PanelTail::Firmware:
+            return r_.fields.firmware;
+        case PanelTail::DsaNumber:
+            return QString::number(DsaFirmwareNumber(r_.fields.firmware).value_or(0));
+        case PanelTail::FirmwareNumber:
+            return QString::number(r_.state.RigolFirmwareNumber);
     }
-    if (has("SHA")) {
-        row(kSiglentSva, 8000, true, QStringLiteral("SIG SHA-"));
-        SetLevels(S(), -20, 0);
-        SetFreqs(S(), 100 * kHz, 3200 * kMHz);
-        if (has("851")) S().TrackingGeneratorLimits.MaxFreqHz = 3600 * kMHz;
-        if (has("852")) S().TrackingGeneratorLimits.MaxFreqHz = 7500 * kMHz;
-        if (has("862")) S().TrackingGeneratorLimits.MaxFreqHz = 7500 * kMHz;
+    return {};
+}
+
+void Identification::Warn(const RowWarning* warning, FirmwareReading reading) {
+    if (!warning) return;
+    const auto version = [reading](const char* text) {
+        const QString v = QLatin1String(text);
+        return reading == FirmwareReading::Version5 ? VersionToInt5(v) : VersionToInt(v);
+    };
+    bool applies = warning->replyHolds && reply_.contains(QLatin1String(warning->replyHolds));
+    for (const char* text : warning->firmwareIs) {
+        if (text && S().FirmwareVersion == version(text)) applies = true;
     }
-    if (has("SSA") && has("Plus")) {
-        row(kSiglentSsaPlus, 2000, true, QStringLiteral("SIG SSAP-"));
-        SetLevels(S(), -20, 0);
-        if (has("3075")) SetLevels(S(), -40, 0);
-        SetFreqs(S(), 9 * kHz, 3200 * kMHz);
-        if (has("3015")) SetFreqs(S(), 100 * kHz, 1500 * kMHz);
-        if (has("3021")) SetFreqs(S(), 100 * kHz, 2100 * kMHz);
-        if (has("3032")) SetFreqs(S(), 100 * kHz, 3200 * kMHz);
-        if (has("3075")) SetFreqs(S(), 100 * kHz, 7500 * kMHz);
-    }
-    if (has("SSA") && has("-R")) {
-        row(kSiglentSsaR, 2000, true, QStringLiteral("SIG SSAR-"));
-        S().RealTimeCapable = true;
-        SetLevels(S(), -20, 0);
-        if (has("3032") || has("3050") || has("3075")) SetLevels(S(), -40, 0);
-        SetFreqs(S(), 9 * kHz, 3200 * kMHz);
-        if (has("3032")) SetFreqs(S(), 100 * kHz, 3200 * kMHz);
-        if (has("3050")) SetFreqs(S(), 100 * kHz, 5000 * kMHz);
-        if (has("3075")) SetFreqs(S(), 100 * kHz, 7500 * kMHz);
-    }
-    for (const char* ssa5k : {"SSA5083", "SSA5085"}) {
-        if (!has(ssa5k)) continue;
-        row(kSiglentSsa5000, 2000, true, QStringLiteral("SIG SSA5K-"));
-        S().RealTimeCapable = true;
-        SetLevels(S(), -40, 0);
-        SetFreqs(S(), 100 * kHz, 1 * kGHz);
-    }
-    for (const char* esa : {"ESA3G", "ESA5G", "ESA7G"}) {
-        if (!has(esa)) continue;
-        row(kSiglentSsaPlus, 2000, true, QStringLiteral("SIG ") + QLatin1String(esa) + QLatin1Char('-'));
-        S().TrackingGeneratorLimits.MinLevelDbm = -20;
-    }
-    for (const char* resa : {"RESA3G", "RESA5G", "RESA7G"}) {
-        if (!has(resa)) continue;
-        row(kSiglentSsaR, 2000, true, QStringLiteral("SIG ") + QLatin1String(resa) + QLatin1Char('-'));
-        S().RealTimeCapable = true;
-        S().TrackingGeneratorLimits.MinLevelDbm = -40;
+    if (warning->firmwareBelow && S().FirmwareVersion < version(warning->firmwareBelow).value_or(0))
+        applies = true;
+    if (!applies) return;
+    if (warning->box) r_.messageBoxes << QLatin1String(warning->box);
+    if (warning->firmwareNotSupported) {
+        r_.memoLines << MessageText(178) << MessageText(179);
+        r_.panelLines.push_back({QString(), kMessageRed});
+        r_.panelLines.push_back({MessageText(178), kMessageRed});
     }
 }
 
-void Identification::IdentifyUniTModel() {
-    for (const auto& [name, sub] : {std::pair{"UTS3036", kUniTUts3000}, std::pair{"UTS3021", kUniTUts3000},
-                                    std::pair{"UTS1032", kUniTUts1000}, std::pair{"UTS1015", kUniTUts1000}}) {
-        if (!reply_.contains(QLatin1String(name))) continue;
-        r_.panelText = QLatin1String(name) + QLatin1Char(' ') + r_.fields.firmware;
-        S().UnitSubModel = sub;
-    }
-}
-
-void Identification::CompleteFamily() {
+void Identification::CompleteFamily(const AnalyzerProfile& profile) {
     if (S().InstrumentFamily == kFamilyNone) return;
-    const AnalyzerProfile& profile = ProfileFor(S().InstrumentFamily);
     if (profile.sweepDelayMs != kSweepDelayOfModelRows) S().ModelSweepDelayMs = profile.sweepDelayMs;
     if (profile.panelText) {
         r_.panelText = QLatin1String(profile.panelText);
@@ -342,6 +206,26 @@ void Identification::CompleteFamily() {
 }
 
 }  // namespace
+
+bool WordTest::Matches(const QString& text) const {
+    const auto holdsAny = [&text](const char* words) {
+        for (QLatin1String rest(words); !rest.isEmpty();) {
+            const qsizetype bar = rest.indexOf(QLatin1Char('|'));
+            const QLatin1String word = bar < 0 ? rest : rest.left(bar);
+            if (text.contains(word)) return true;
+            rest = bar < 0 ? QLatin1String() : rest.mid(bar + 1);
+        }
+        return false;
+    };
+    return holdsAny(anyOf) && (!also || text.contains(QLatin1String(also))) && (!noneOf || !holdsAny(noneOf));
+}
+
+void LimitsRow::ApplyTo(TrackingGeneratorLimitsRec& limits) const {
+    if (minLevelDbm) limits.MinLevelDbm = *minLevelDbm;
+    if (maxLevelDbm) limits.MaxLevelDbm = *maxLevelDbm;
+    if (minFreqHz) limits.MinFreqHz = *minFreqHz;
+    if (maxFreqHz) limits.MaxFreqHz = *maxFreqHz;
+}
 
 IdentityFields SplitIdentity(const QString& reply, const QString& firmwareDefault) {
     IdentityFields f;

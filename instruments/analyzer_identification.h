@@ -1,8 +1,9 @@
 #pragma once
 
 // Turns the analyzer's "*IDN?" reply into the values by which the command builders, trace readers
-// and segment sequences pick their behaviour. Headless and free of I/O: the connection window
-// sends "*IDN?", reads the reply and hands it here.
+// and segment sequences pick their behaviour, by the rows of the families' files
+// (instruments/identity_rows.h). Headless and free of I/O: the connection window sends "*IDN?",
+// reads the reply and hands it here.
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,7 @@
 
 #include "core/message_panel.h"
 #include "instruments/analyzer_profile.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "instruments/instrument_state.h"
 #include "qv_version.h"  // kQuorvelVersionText, kQuorvelBuildNumber
 
@@ -44,8 +45,9 @@ struct IdentificationResult {
 // Identifies the analyzer from its reply (as read, line end included) on top of the values of
 // the previous identification: limits a row does not name, RigolBigEndianBlock and
 // RigolModelText carry over; the family, model and sub-model codes and RealTimeCapable start
-// afresh. A firmware field that does not read as a version gives FirmwareVersion 0 and a red
-// panel line; the identification always runs to the end.
+// afresh; the model's traits are worked out for the result. A firmware field that does not read
+// as a version gives FirmwareVersion 0 and a red panel line; the identification always runs to
+// the end.
 IdentificationResult IdentifyAnalyzer(const QString& reply, const Settings& settings,
                                       const InstrumentState& previous);
 

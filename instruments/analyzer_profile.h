@@ -1,55 +1,71 @@
 #pragma once
 
 // One profile per analyzer family: what the program does differently for a family, in one place.
-// A family's file under instruments/families/ fills its profile (AnalyzerProfile) with the command
+// A family's file under instruments/families/ fills its profile (AnalyzerProfile) with the rows
+// that identify it and its models from the "*IDN?" reply (identity_rows.h), the command
 // spellings, the hooks for the operations whose steps really differ, the segment sequences as step
-// rows (sequence_steps.h) and its model rows (ModelTraits); ProfileFor looks the profile up from
-// the identified family. The command layer (AnalyzerCommands) reads the profile instead of testing
-// the family, and code above instruments/ asks the profile; nothing outside instruments/ tests a
-// family number.
+// rows (sequence_steps.h) and what its models add (ModelTraits, model_traits.h); ProfileFor looks
+// the profile up from the identified family. The command layer (AnalyzerCommands) reads the
+// profile instead of testing the family, and code above instruments/ asks the profile or reads
+// the model's traits the identification kept (InstrumentState::modelTraits); nothing outside
+// instruments/ tests a family number or includes a file of instruments/families/.
 //
 // Adding a family (each step names the files it touches; a reviewer checks them in this order):
-//   1. instruments/families.h: a family number (the settings files store it: never renumber).
-//      instruments/analyzer_identification.cpp: the rule that sets it from the "*IDN?" reply
-//      (VendorDispatch), with the sweep points and generator limits the reply gives.
+//   1. instruments/family_codes.h: a family number (the settings files store it: never renumber),
+//      also in kFamilies.
 //   2. instruments/families/<maker>.cpp (new), listed in instruments/CMakeLists.txt, with its
-//      profile: the spellings it has (a field left empty means the family gets nothing for that
+//      profile: its identity rows (the vendor words of the reply, with the sweep points, the
+//      firmware default and the generator limits they give) and model rows where it tells models
+//      apart; the spellings it has (a field left empty means the family gets nothing for that
 //      operation), a hook where an operation's steps differ from every other family, its
-//      sequences as rows with the choice among them, its model rows, what the identification
-//      sets for it (sweepDelayMs: every family states one, panelText, zeroSpanOptions) and the
-//      RemeasureMethod of its two peak-menu entries.
-//   3. instruments/families/family_profiles.cpp: the profile's function and its row in the one
-//      table of families (FamilyProfiles). tests/instruments/family_profiles_test.cpp reads
-//      families.h and fails for a family without a row; the model rows and ProfileFor read the
-//      table, so there is nothing else to register.
+//      sequences as rows with the choice among them, its model traits, what the identification
+//      sets for all its analyzers (sweepDelayMs: every family states one, panelText,
+//      zeroSpanOptions) and the RemeasureMethod of its two peak-menu entries.
+//   3. instruments/families/family_profiles.cpp: the profile's function, its row in the one table
+//      of families (FamilyProfiles, in the order of kFamilies: the build checks it) and its place
+//      in the order of the identity rows (kIdentityRowOrder: where its words overlap another
+//      family's, the later family wins). ProfileFor, ModelTraitsFor and the identification read
+//      these lists, so there is nothing else to register.
 //   4. tools/analyzer_sim/sim_profile.cpp: a dialect for the simulated analyzer with its identity
 //      reply, replies and trace form.
-//   5. Tests: tests/instruments/analyzer_identification_test.cpp (a row of the table for each
-//      identity, and the family of the simulated profile); golden logs: a device row in
-//      tests/instruments/commands_fixture.h with its cases in tests/instruments/commands_*_test.cpp
-//      (every operation the family answers), and its sequences in
-//      tests/measurement/sequence_logs_test.cpp with tests/fixtures/sequences/golden_logs.txt (the
-//      logs are written once with QV_WRITE_GOLDEN=1 and reviewed line by line); its methods in the
-//      table of tests/measurement/remeasure_test.cpp (RemeasureMethodFor).
+//   5. Tests: tests/instruments/identification_results_test.cpp (a pinned row for each identity
+//      and for each word of its rows: the test fails for a row no pinned reply applies, and for a
+//      simulated identity that is not pinned) and
+//      tests/instruments/analyzer_identification_test.cpp (the family of the simulated profile);
+//      golden logs: a device row in tests/instruments/commands_fixture.h with its cases in
+//      tests/instruments/commands_*_test.cpp (every operation the family answers), and its
+//      sequences in tests/measurement/sequence_logs_test.cpp with
+//      tests/fixtures/sequences/golden_logs.txt (the logs are written once with QV_WRITE_GOLDEN=1
+//      and reviewed line by line); its methods in the table of tests/measurement/remeasure_test.cpp
+//      (RemeasureMethodFor).
 // A family unlike the others also touches:
 //   - a reply form no reader knows: a TraceReaderKind (trace_readers.h) with its decoding
 //     (trace_ascii.cpp or trace_block.cpp), named by the family's Read steps, and its byte
-//     fixtures in tests/instruments/trace_readers_test.cpp;
+//     fixtures in tests/instruments/trace_readers_test.cpp; what the reader reads of the
+//     identification goes into TraceReaderContext (trace_readers.h), filled by
+//     TraceReaders::Context (trace_session.cpp);
 //   - a step no sequence has yet: a Step kind named for what it asks (sequence_steps.h, with its
 //     rows:: short form) and in measurement/sequence_runner.cpp a row of SegmentSequences::RunSetter's
-//     table when it only sends a command or text, else its case in RunStep with its routine in
-//     measurement/sequence_blocks.cpp; a wait for the sweep goes through
-//     PollOperationComplete (instruments/operation_complete.h), a VBW through VbwFor;
-//   - a re-measurement no routine takes: a RemeasureMethod (below) and its routine in
-//     measurement/remeasure.cpp, in RemeasurePeak's table (a drift method: a row of its drift
-//     table with the set-up, the reading at a scan frequency and the restore);
-//   - sub-models: a code in families.h and the field of InstrumentState and SequenceChoice, set by
-//     the family's model rows in analyzer_identification.cpp (IdentifyRigolModel and the like),
-//     which then also set ModelSweepDelayMs and the panel text (sweepDelayMs =
-//     kSweepDelayOfModelRows);
-//   - facts of the instrument beyond its commands (the receiver's filter tables): a header of the
-//     family beside its file (families/vosk_receiver.h).
-// A firmware or model quirk: a model row or a branch of the family's hook on the identification
+//     table when it only sends a command or text, else its case in RunStep with its routine declared
+//     in measurement/segment_sequences.h and written in measurement/sequence_blocks.cpp; a wait for
+//     the sweep goes through PollOperationComplete (instruments/operation_complete.h), a VBW
+//     through VbwFor;
+//   - a re-measurement no routine takes: a RemeasureMethod (below) and its routine, declared in
+//     measurement/remeasure.h and written in measurement/remeasure.cpp, in RemeasurePeak's table
+//     (a drift method: a row of its drift table with the set-up, the reading at a scan frequency
+//     and the restore);
+//   - sub-models: a code in family_codes.h and the field of InstrumentState that holds it, named
+//     by the profile's modelCode (the identification clears it before every reply and its rows
+//     set it); the field of SequenceChoice (sequence_steps.h) and its copy in ChoiceFor
+//     (analyzer_profile.cpp) where its sequences depend on it, and of TraceReaderContext (above)
+//     where its readers do;
+//   - facts of the instrument beyond its commands that code above instruments/ needs (the
+//     receiver's filter tables): a header of instruments/ that says what they are
+//     (receiver_facts.h), defined in the family's file.
+// A new model or a relabel of a family: an identity or model row (or a refinement of one) in the
+// family's file, in the place its words ask for (a later match overrides an earlier one), and its
+// pinned reply in tests/instruments/identification_results_test.cpp. A firmware or model quirk: a
+// model row, a model trait or a branch of the family's hook on the identification
 // (InstrumentModel, the sub-model codes, FirmwareVersion), a sequence row of its own where the
 // order of steps differs; the golden log of the operation or sequence with that model's device
 // row proves it (add a row where none shows the quirk).
@@ -65,8 +81,10 @@
 #include <vector>
 
 #include "instruments/commands_words.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
+#include "instruments/identity_rows.h"
 #include "instruments/instrument_state.h"
+#include "instruments/model_traits.h"
 #include "instruments/sequence_steps.h"
 
 namespace quorvel {
@@ -159,51 +177,11 @@ struct TraceRequestForm {
     bool queryInQueryTrace = true;
 };
 
-// A tracking generator: switching it on and off, and setting its level (the words before the
-// level, the unit after it, then the commands that follow), with the pauses some need.
-struct TrackingGeneratorForm {
-    QStringList on;
-    QStringList off;
-    const char* level;
-    const char* levelUnit = "";
-    QStringList afterLevel;
-    quint32 pauseBeforeOffMs = 0;
-    quint32 pauseAfterLevelMs = 0;
-};
-
 // SetAnalyzerMarker1: the commands, or the words before the frequency and the unit after it.
 struct Marker1Form {
     QStringList commands;
     const char* atWords = nullptr;
     const char* atUnit = "";
-};
-
-// A query of the connection window's "Get Info" after the identity, and how its reply goes into
-// the memo: whole after "Option: ", or split at `separator` into lines (allButLast: only with more
-// than two parts, the last one dropped and "|" read as a blank).
-struct OptionQuery {
-    const char* query;
-    char separator = '\n';
-    bool allButLast = false;
-    bool whole = false;
-};
-
-// A mode switch of SelectAnalyzerSpectrumMode: the wanted mode and the reply tag of its query.
-struct ModeSwitch {
-    const char* wanted;
-    QLatin1String tag;
-};
-
-// The reference level's 5 dB steps of the main window: the level read back with the header's query
-// (header + "?") and set in dBm (header + " " + level + unit) between the two unit commands.
-struct ReferenceLevelStepForm {
-    const char* header;
-    const char* unit = "";
-    // Where the header depends on the analyzer's mode: the query of the mode, and the headers of
-    // the modes "EMI" and "SA" or "RTSA" (no step in any other mode).
-    const char* modeQuery = nullptr;
-    const char* emiHeader = nullptr;
-    const char* sweptHeader = nullptr;
 };
 
 // The power meter of the single readings (the UNI-T): the words before the RBW and before the dwell
@@ -232,25 +210,6 @@ struct ReceiverForm {
     const char* riseTime;
     const char* fallTime;
     const char* meterTime;
-};
-
-// What the identified model adds to its family's profile (ModelTraitsFor).
-struct ModelTraits {
-    // Rows that test a model or sub-model code alone, without the family: the identification clears
-    // every code when it runs, but the receiver's link sets the family and keeps the codes of the
-    // analyzer identified before it, so these rows still apply then.
-    std::vector<ModeSwitch> spectrumModes;                     // SelectAnalyzerSpectrumMode, in this order
-    const char* spanWords = nullptr;                           // SetAnalyzerSpan after the family's command
-    const TrackingGeneratorForm* trackingGenerator = nullptr;  // before the family's commands
-    quint32 setUpSettleMs = 0;                                 // after the run's InitAnalyzerMeasurement
-    const char* trackingGeneratorLastLevel = nullptr;          // the generator panel's level before "off"
-    bool continuousCoverageReading = false;    // RF coverage: continuous sweep, marker placed anew
-    const char* immunityAttenuation = "Auto";  // the immunity reading's attenuation
-    // Facts of a model within its family.
-    bool referenceLevelFromHigh = false;  // re-measurement sets the reference level to "High[dBuV]"
-    quint32 zeroSpanPacingMs = 0;         // between the settings of the zero-span reading
-    const ReferenceLevelStepForm* referenceLevelStep = nullptr;
-    std::vector<OptionQuery> optionQueries;  // "Get Info"
 };
 
 // The two zero-span options of the main window (developer mode only).
@@ -317,9 +276,16 @@ struct AnalyzerProfile {
     const char* pauseSweep = nullptr;
     const char* blankTrace1 = nullptr;
 
-    // ---- Identification (what it sets once the "*IDN?" reply named the family)
-    // The extra wait after a sweep (ModelSweepDelayMs); kSweepDelayOfModelRows where the family's
-    // model rows set it. Every family sets one: none keeps the previous analyzer's.
+    // ---- Identification (identity_rows.h: the rows and the order in which they are walked)
+    // The vendor words of the "*IDN?" reply that name the family, and its models within it.
+    std::span<const IdentityRow> identityRows;
+    ModelRows modelRows;
+    // The code the family's rows set (InstrumentModel, SiglentSubModel, ...; nullptr: none); every
+    // identification clears it before it reads a reply.
+    int InstrumentState::*modelCode = nullptr;
+    // What it sets of every analyzer of the family once the reply named it: the extra wait after a
+    // sweep (ModelSweepDelayMs); kSweepDelayOfModelRows where the family's model rows set it.
+    // Every family sets one: none keeps the previous analyzer's.
     int sweepDelayMs = kDefaultModelSweepDelayMs;
     // The main status bar's analyzer text: these words, followed by the firmware field when
     // `panelWithFirmware` (nullptr: the family's model rows write it).
@@ -422,8 +388,8 @@ struct AnalyzerProfile {
     quint32 writePacingMs = 0;
     bool resetBeforeIdentityQuery = false;
 
-    // ---- Model rows
-    // Adds the family's model rows for the identification to `traits` (ModelTraitsFor).
+    // ---- Model traits
+    // Adds what the identified model brings to `traits` (ModelTraitsFor).
     void (*addModelTraits)(const InstrumentState&, ModelTraits& traits) = nullptr;
 
     // The marker reading's offset to dBuV for this identification.
@@ -432,19 +398,24 @@ struct AnalyzerProfile {
     }
 };
 
-// The one list of the families with a profile, in family order (the order of the model rows):
-// a family number and the function that builds its profile (instruments/families/).
+// The one list of the families with a profile, in family order (kFamilies; the order in which
+// ModelTraitsFor asks them): a family number and the function that builds its profile
+// (instruments/families/).
 struct FamilyProfile {
     int family;
     const AnalyzerProfile& (*profile)();
 };
 std::span<const FamilyProfile> FamilyProfiles();
+// The families whose identity rows the identification tests, in the order it tests them.
+std::span<const int> IdentityRowOrder();
 
 // The profile of a family; an empty profile for a family without one (none, or a number no
 // identification sets).
 const AnalyzerProfile& ProfileFor(int family);
 const AnalyzerProfile& ProfileFor(const InstrumentState& state);
-// Every family's model rows for this identification, in family order.
+// What every family adds for this identification's family and codes, in family order. The
+// identification (and the receiver's link, which sets the family) keeps it in
+// InstrumentState::modelTraits; everyone else reads that.
 ModelTraits ModelTraitsFor(const InstrumentState& state);
 
 // The sequence for a segment (the family's choice), nullptr when there is none.

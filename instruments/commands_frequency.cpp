@@ -42,7 +42,7 @@ void AnalyzerCommands::SetAnalyzerSpan(const QString& s) {
         Send(form->zeroSpan && s == QLatin1String("0") ? QString(QLatin1String(form->zeroSpan))
                                                        : Join(form->words, s, form->unit));
     }
-    if (const char* words = ModelTraitsFor(port_.State()).spanWords) Analyzer(QLatin1String(words) + s);
+    if (const char* words = port_.State().modelTraits.spanWords) Analyzer(QLatin1String(words) + s);
 }
 
 void AnalyzerCommands::SetAnalyzerScanStart(const QString& f) {

@@ -42,20 +42,20 @@ void SetLevel(CommandPort& port, Link link, const TrackingGeneratorForm& form, c
 // before the family's commands; a family without either has no tracking generator.
 
 void AnalyzerCommands::SetTrackingGeneratorOn() {
-    if (const TrackingGeneratorForm* form = ModelTraitsFor(port_.State()).trackingGenerator)
+    if (const TrackingGeneratorForm* form = port_.State().modelTraits.trackingGenerator)
         SwitchOn(port_, Link::Analyzer, *form);
     if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SwitchOn(port_, Link::Family, *form);
 }
 
 void AnalyzerCommands::SetTrackingGeneratorOff() {
-    if (const TrackingGeneratorForm* form = ModelTraitsFor(port_.State()).trackingGenerator)
+    if (const TrackingGeneratorForm* form = port_.State().modelTraits.trackingGenerator)
         SwitchOff(port_, Link::Analyzer, *form);
     if (const TrackingGeneratorForm* form = Profile().trackingGenerator)
         SwitchOff(port_, Link::Family, *form);
 }
 
 void AnalyzerCommands::SetTrackingGeneratorLevel(const QString& v) {
-    if (const TrackingGeneratorForm* form = ModelTraitsFor(port_.State()).trackingGenerator)
+    if (const TrackingGeneratorForm* form = port_.State().modelTraits.trackingGenerator)
         SetLevel(port_, Link::Analyzer, *form, v);
     if (const TrackingGeneratorForm* form = Profile().trackingGenerator)
         SetLevel(port_, Link::Family, *form, v);

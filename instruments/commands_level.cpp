@@ -95,7 +95,7 @@ std::optional<double> LevelNumber(const InstrumentReply& reply) {
 }  // namespace
 
 bool AnalyzerCommands::StepAnalyzerReferenceLevel(double stepDb) {
-    const ReferenceLevelStepForm* form = ModelTraitsFor(port_.State()).referenceLevelStep;
+    const ReferenceLevelStepForm* form = port_.State().modelTraits.referenceLevelStep;
     if (!form) form = Profile().referenceLevelStep;
     if (!form) return true;
     bool replied = true;

@@ -35,7 +35,7 @@ void AnalyzerCommands::Generator(const QString& command) {
 
 void AnalyzerCommands::SelectAnalyzerSpectrumMode() {
     if (!port_.AnalyzerConnected()) return;
-    for (const ModeSwitch& row : ModelTraitsFor(port_.State()).spectrumModes)
+    for (const ModeSwitch& row : port_.State().modelTraits.spectrumModes)
         port_.SwitchModeUnless(QLatin1String(row.wanted), row.tag, 1000);
 }
 

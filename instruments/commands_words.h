@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 
 namespace quorvel {
 

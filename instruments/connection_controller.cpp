@@ -11,7 +11,7 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_io_guard.h"
 #include "instruments/analyzer_profile.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace quorvel {
@@ -260,7 +260,7 @@ void ConnectionController::GetInfo() {
         return ReadRaw(sessions_.AnalyzerSession, kOptionReadBytes, answer);
     };
     QString answer;
-    for (const OptionQuery& option : ModelTraitsFor(state_).optionQueries) {
+    for (const OptionQuery& option : state_.modelTraits.optionQueries) {
         if (!query(option.query, answer)) continue;
         if (option.whole)
             panel_.memo << QStringLiteral("Option: ") + answer;

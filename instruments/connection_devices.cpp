@@ -12,7 +12,7 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_identification.h"
 #include "instruments/connection_controller.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "instruments/generator_models.h"
 #include "instruments/gps_rmc.h"
 #include "platform/dialogs/dialogs.h"

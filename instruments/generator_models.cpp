@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 
 namespace quorvel {
 

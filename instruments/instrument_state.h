@@ -3,7 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
+#include "instruments/model_traits.h"
 
 namespace quorvel {
 
@@ -31,7 +32,7 @@ inline constexpr int kDefaultModelSweepDelayMs = 3000;
 // What the identification learned about the connected analyzer; the writers and readers
 // test it for the families that need pacing or other reply ends.
 struct InstrumentState {
-    int InstrumentFamily = kFamilyNone;  // kFamily... (families.h)
+    int InstrumentFamily = kFamilyNone;  // kFamily... (family_codes.h)
     int InstrumentModel = kModelNone;    // kModel...: the Rigol model
     int SiglentSubModel = kSiglentNone;
     int UnitSubModel = kUniTNone;  // "Unit" is UNI-T here (kUniT...), not a power unit
@@ -46,6 +47,9 @@ struct InstrumentState {
     int RigolFirmwareNumber = 0;
     bool RsaReadingsInDbm = false;
     QString AnalyzerSerialNumber;
+    // What the model adds to its family's profile, worked out from the family and codes above by
+    // whoever sets them (the identification, the receiver's link: ModelTraitsFor).
+    ModelTraits modelTraits;
     // The external generator (Connect SG); both keep their values after Disconnect.
     int GeneratorFamily = kGeneratorNone;  // kGeneratorSiglentSsg or none
     GeneratorLimitsRec GeneratorLimits;

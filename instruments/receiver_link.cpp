@@ -14,7 +14,8 @@
 #include "core/started_process.h"
 #include "core/utils_os.h"
 #include "core/utils_waits.h"
-#include "instruments/families.h"
+#include "instruments/analyzer_profile.h"
+#include "instruments/family_codes.h"
 #include "instruments/instrument_state.h"
 #include "instruments/sessions.h"
 #include "platform/chart/chart_series.h"
@@ -31,6 +32,13 @@ constexpr const char* kHost = "127.0.0.1";
 constexpr int kFileNotFoundCode = 2;
 // How long the start of the receiver application may take to be known (exec succeeds or fails).
 constexpr int kStartCheckMs = 5000;
+
+// The link sets the family and keeps the codes of the analyzer identified before it; the model's
+// traits follow the family.
+void SetFamily(InstrumentState& state, int family) {
+    state.InstrumentFamily = family;
+    state.modelTraits = ModelTraitsFor(state);
+}
 
 }  // namespace
 
@@ -219,7 +227,7 @@ bool VoskReceiverLink::QueryReceiverInfo() {
 
 void VoskReceiverLink::LinkDown() {
     sessions_.ReceiverConnected = false;
-    state_.InstrumentFamily = kFamilyNone;
+    SetFamily(state_, kFamilyNone);
     events->StatusPanelChanged(0, QString());
     events->StatusPanelChanged(3, QString());
 }
@@ -232,7 +240,7 @@ void VoskReceiverLink::Connect() {
         if (transport_->ConnectClient(QLatin1String(kHost))) {
             LogMessage(kReceiverClientUp);
             sessions_.ReceiverConnected = true;
-            state_.InstrumentFamily = kFamilyVoskReceiver;
+            SetFamily(state_, kFamilyVoskReceiver);
             state_.SweepPoints = ReceiverPointCount;
             transport_->Send(QByteArrayLiteral(":SYS:CONN\n"));
         } else {

@@ -7,7 +7,7 @@
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
 #include "core/utils_numbers.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "instruments/trace_readers.h"
 
 namespace quorvel {

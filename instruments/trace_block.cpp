@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/message_catalogue.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "instruments/trace_readers.h"
 
 namespace quorvel {

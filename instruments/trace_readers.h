@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/message_panel.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 
 namespace quorvel {
 

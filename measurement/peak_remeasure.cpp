@@ -7,7 +7,7 @@
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
 #include "instruments/analyzer_profile.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "instruments/instrument_context.h"
 #include "measurement/correction.h"
 #include "measurement/measurement_context.h"

@@ -9,6 +9,7 @@
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
 #include "instruments/instrument_context.h"
+#include "instruments/receiver_facts.h"
 #include "instruments/receiver_link.h"
 #include "measurement/measurement_context.h"
 #include "measurement/run_time.h"

@@ -3,13 +3,12 @@
 // A segment measured with the maker's receiver (family 20) through its application's UDP link:
 // the readiness query, the run-time estimate and the segment itself (set-up, run poll, error
 // poll, reading), from the receiver's own facts (filter tables, detector words, the estimate per
-// receiver mode: instruments/families/vosk_receiver.h). Implements the segment loop's
-// ReceiverSegments; the composition root sets it.
+// receiver mode: instruments/receiver_facts.h). Implements the segment loop's ReceiverSegments;
+// the composition root sets it.
 
 #include <QString>
 #include <QStringList>
 
-#include "instruments/families/vosk_receiver.h"
 #include "measurement/peak_list_view.h"
 #include "measurement/receiver_segments.h"
 

@@ -193,7 +193,7 @@ bool Remeasurement::HighLevelSet() {
         return false;
     }
     double level = 0;
-    if (IsNumber(high, level) && ModelTraitsFor(m_.instruments.state).referenceLevelFromHigh)
+    if (IsNumber(high, level) && m_.instruments.state.modelTraits.referenceLevelFromHigh)
         m_.instruments.commands.SetAnalyzerReferenceLevel(high);
     return true;
 }
@@ -617,7 +617,7 @@ void Remeasurement::CdnPoll(int, int method, frepow& out, qint64 f) {
 void Remeasurement::CdnZeroSpan(int, int method, frepow& out, qint64 f) {
     AnalyzerCommands& c = m_.instruments.commands;
     const QString fText = QString::number(f);
-    const quint32 pacingMs = ModelTraitsFor(m_.instruments.state).zeroSpanPacingMs;
+    const quint32 pacingMs = m_.instruments.state.modelTraits.zeroSpanPacingMs;
     const auto pace = [pacingMs] {
         if (pacingMs > 0) DelayMs(pacingMs, false);
     };

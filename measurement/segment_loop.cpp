@@ -314,7 +314,7 @@ void SegmentLoop::RunSegmentLoop(const SetBundle& b) {
             }
         }
         c.InitAnalyzerMeasurement(0);
-        if (const quint32 settle = ModelTraitsFor(in.state).setUpSettleMs) DelayMs(settle, false);
+        if (const quint32 settle = in.state.modelTraits.setUpSettleMs) DelayMs(settle, false);
         m_.sequences.SetTrackingGenerator();
 
         ctx.firstSegmentOfPass = true;

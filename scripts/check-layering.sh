@@ -4,7 +4,9 @@
 #     subsystem folder and every platform/* folder, outside its ui/ subfolders;
 #  2. an include of a higher layer: core < instruments < datafiles < measurement < results <
 #     applications < app; platform includes no subsystem folder; nothing but app/ includes app/
-#     (its tests and benchmarks aside). This rule holds for the ui/ subfolders too.
+#     (its tests and benchmarks aside). This rule holds for the ui/ subfolders too;
+#  3. an include of an analyzer family's file (instruments/families/) from outside that folder:
+#     the rest of the program reaches a family through its profile or a header of instruments/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -88,6 +90,17 @@ for d in */; do
     others+=("$d")
 done
 sources "${others[@]}" | check "$pattern" "only the composition root includes app/"
+
+# ---- 3. A family's files stay in their folder ---------------------------------------------------
+pattern=$(include_of instruments/families)
+others=()
+for d in */; do
+    d="${d%/}"
+    case "$d" in build | build-*) continue ;; esac
+    others+=("$d")
+done
+sources "${others[@]}" | grep -v '^instruments/families/' |
+    check "$pattern" "only instruments/families/ includes a family's files (ask the profile)"
 
 if [ -s "$found" ]; then
     cat "$found"

@@ -36,6 +36,9 @@ void QuerySweepTime(CommandPort& c, QString& reply) {
     reply = c.Read().Text();
 }
 
+// Identified by its name alone: the reply's fields are not split.
+constexpr IdentityRow kIdentityRows[] = {{.words = {"Hameg"}, .points = 501}};
+
 constexpr FrequencyForm kFrequency{":FREQ:STAR ", "", ":FREQ:STOP ", "", ":FREQ:CENT ", ""};
 constexpr SpanForm kSpan{":FREQ:SPAN ", ""};
 constexpr VbwForm kVbw{":BAND:VBW:AUTO ", ":BAND:VBW "};
@@ -48,6 +51,7 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilyHameg;
+        p.identityRows = kIdentityRows;
         p.sweepDelayMs = 8000;
         p.panelText = "Hameg HMS ";
         p.panelWithFirmware = false;

@@ -1,4 +1,4 @@
-// The OWON XSA (NSA) and HSA analyzers and their labels: commands and sequences.
+// The OWON XSA (NSA) and HSA analyzers and their labels: identity rows, commands and sequences.
 
 #include "core/utils_waits.h"
 #include "instruments/analyzer_profile.h"
@@ -60,6 +60,24 @@ constexpr VbwForm kVbw{":BAND:VID:AUTO ", ":BAND:VID "};
 // The automatic gain word comes only from a segment.
 constexpr GainForm kGain{":POW:RF:GAIN:AUTO ", ":POW:GAIN "};
 constexpr SweepTimeTextForm kSweepTimeText{":SWE:TIME:AUTO ON", nullptr, ":SWE:TIME ", "s"};
+
+// ---- Identification -------------------------------------------------------------------------------
+
+// The XSA and NSA, and the labels sold on them; the 800 series has 375 points.
+// clang-format off
+constexpr Refinement kXsaSubModels[] = {
+    {.anyOf = "XSA1|NSA1", .code = kOwonXsa1000},
+    {.anyOf = "XSA8|NSA8", .code = kOwonXsa800, .points = 375},
+};
+constexpr IdentityRow kXsaIdentityRows[] = {
+    {.words = {"XSA|NSA"}, .firmwareDefault = kRigolFirmwareDefault, .code = kOwonNone, .refinements = kXsaSubModels},
+    {.words = {"MP700022|MP700023|MP700777"}, .firmwareDefault = kRigolFirmwareDefault, .code = kOwonXsa1000},
+    {.words = {"MP700852|MP700853"}, .firmwareDefault = kRigolFirmwareDefault, .points = 375, .code = kOwonXsa800},
+};
+constexpr IdentityRow kHsaIdentityRows[] = {
+    {.words = {"HSA|MP700506|MP700507"}, .firmwareDefault = kRigolFirmwareDefault},
+};
+// clang-format on
 
 // ---- Segment sequences --------------------------------------------------------------------------
 
@@ -143,6 +161,8 @@ const AnalyzerProfile& BuildXsa() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyOwonXsa;
+        p.identityRows = kXsaIdentityRows;
+        p.modelCode = &InstrumentState::OwonSubModel;
         p.panelText = "OWON XSA-";
         p.chooseSequence = ChooseXsaSequence;
         return p;
@@ -154,6 +174,7 @@ const AnalyzerProfile& BuildHsa() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyOwonHsa;
+        p.identityRows = kHsaIdentityRows;
         p.panelText = "OWON HSA-";
         p.chooseSequence = ChooseHsaSequence;
         return p;

@@ -1,4 +1,4 @@
-// The Rigol DSA and RSA analyzers: commands, sequences and model rows.
+// The Rigol DSA and RSA analyzers: identity and model rows, commands, sequences, model traits.
 
 #include <optional>
 
@@ -154,6 +154,63 @@ void QuerySweepTime(CommandPort& c, QString& reply) {
     reply = c.Read().Text(c.State().InstrumentModel == kModelRsa ? QString(kReplyTagWhole) : QString());
 }
 
+// ---- Identification -------------------------------------------------------------------------------
+
+constexpr qint64 kHz = 1000;
+constexpr qint64 kMHz = 1000000;
+constexpr qint64 kGHz = 1000000000;
+
+constexpr IdentityRow kIdentityRows[] = {{.words = {"Rigol"}, .firmwareDefault = kRigolFirmwareDefault}};
+
+// Tested on the whole reply, once the serial-number field has 8 characters, in this order (a later
+// match overrides: the DSA1030A is also a DSA1030). Every row: the generator up to 0 dBm, from 9 kHz.
+// The DSA815/832/875 panels show the DSA firmware number, and above the row's number that firmware
+// sends big-endian blocks. Every RSA: real time, [RSA5000] Samples points, its firmware's digits as
+// RigolFirmwareNumber (shown); the RSA3030 and RSA3045 without a letter read in dBm up to 300.
+// clang-format off
+constexpr auto kDsaNumber = PanelTail::DsaNumber;
+constexpr auto kNumber = PanelTail::FirmwareNumber;
+constexpr auto kDigits = FirmwareReading::Digits;
+constexpr ModelRow kModelRows[] = {
+    {.words = {"DSA815"}, .code = kModelDsa815, .sweepDelayMs = 3000, .panel = "DSA815-", .panelTail = kDsaNumber,
+     .limits = {-20, 0, 9 * kHz, 1500 * kMHz}, .bigEndianAbove = 118},
+    {.words = {"DSA832"}, .code = kModelDsa832, .sweepDelayMs = 3000, .panel = "DSA832-", .panelTail = kDsaNumber,
+     .limits = {-20, 0, 9 * kHz, 3200 * kMHz}, .bigEndianAbove = 105},
+    {.words = {"DSA875"}, .code = kModelDsa875, .sweepDelayMs = 3000, .panel = "DSA875-", .panelTail = kDsaNumber,
+     .limits = {-20, 0, 9 * kHz, 7500 * kMHz}, .bigEndianAbove = 105},
+    {.words = {"DSA1030"}, .code = kModelDsa1030, .sweepDelayMs = 8000, .panel = "Rigol DSA1030",
+     .limits = {-20, 0, 9 * kHz, 3 * kGHz}},
+    {.words = {"DSA1030A"}, .code = kModelDsa1030, .sweepDelayMs = 10000, .panel = "Rigol DSA1030A",
+     .limits = {-20, 0, 9 * kHz, 3 * kGHz}},
+    {.words = {"DSA705"}, .code = kModelDsa700, .sweepDelayMs = 3000, .panel = "Rigol DSA705",
+     .limits = {-20, 0, 9 * kHz, 500 * kMHz}},
+    // The DSA710's generator really is limited to 10 MHz here.
+    {.words = {"DSA710"}, .code = kModelDsa700, .sweepDelayMs = 3000, .panel = "Rigol DSA710",
+     .limits = {-20, 0, 9 * kHz, 10 * kMHz}},
+    {.words = {"RSA3015E"}, .code = kModelRsa, .sweepDelayMs = 3000, .firmware = kDigits, .panel = "RSA3015E ", .panelTail = kNumber,
+     .limits = {-40, 0, 9 * kHz, 1500 * kMHz}, .pointsSetting = &Settings::RSA5000_Samples, .realTime = true, .modelText = "3015E"},
+    {.words = {"RSA3015N"}, .code = kModelRsa, .sweepDelayMs = 3000, .firmware = kDigits, .panel = "RSA3015N ", .panelTail = kNumber,
+     .limits = {-40, 0, 9 * kHz, 1500 * kMHz}, .pointsSetting = &Settings::RSA5000_Samples, .realTime = true, .modelText = "3015N"},
+    {.words = {"RSA3030", nullptr, "RSA3030E|RSA3030N"}, .code = kModelRsa, .sweepDelayMs = 3000, .firmware = kDigits, .panel = "RSA3030 ", .panelTail = kNumber,
+     .limits = {-40, 0, 9 * kHz, 3 * kGHz}, .pointsSetting = &Settings::RSA5000_Samples, .realTime = true, .modelText = "3030", .dbmUpToFirmwareNumber = 300},
+    {.words = {"RSA3030E"}, .code = kModelRsa, .sweepDelayMs = 3000, .firmware = kDigits, .panel = "RSA3030E ", .panelTail = kNumber,
+     .limits = {-40, 0, 9 * kHz, 3 * kGHz}, .pointsSetting = &Settings::RSA5000_Samples, .realTime = true, .modelText = "3030E"},
+    {.words = {"RSA3030N"}, .code = kModelRsa, .sweepDelayMs = 3000, .firmware = kDigits, .panel = "RSA3030N ", .panelTail = kNumber,
+     .limits = {-40, 0, 9 * kHz, 3 * kGHz}, .pointsSetting = &Settings::RSA5000_Samples, .realTime = true, .modelText = "3030N"},
+    // No row for the RSA3045E: it is not supported.
+    {.words = {"RSA3045", nullptr, "RSA3045E|RSA3045N"}, .code = kModelRsa, .sweepDelayMs = 3000, .firmware = kDigits, .panel = "RSA3045 ", .panelTail = kNumber,
+     .limits = {-40, 0, 9 * kHz, 4500 * kMHz}, .pointsSetting = &Settings::RSA5000_Samples, .realTime = true, .modelText = "3045", .dbmUpToFirmwareNumber = 300},
+    {.words = {"RSA3045N"}, .code = kModelRsa, .sweepDelayMs = 3000, .firmware = kDigits, .panel = "RSA3045N ", .panelTail = kNumber,
+     .limits = {-40, 0, 9 * kHz, 4500 * kMHz}, .pointsSetting = &Settings::RSA5000_Samples, .realTime = true, .modelText = "3045N"},
+    {.words = {"RSA5032"}, .code = kModelRsa, .sweepDelayMs = 3000, .firmware = kDigits, .panel = "RSA5032 ", .panelTail = kNumber,
+     .limits = {-40, 0, 9 * kHz, 3200 * kMHz}, .pointsSetting = &Settings::RSA5000_Samples, .realTime = true, .modelText = "5032"},
+    {.words = {"RSA5065"}, .code = kModelRsa, .sweepDelayMs = 3000, .firmware = kDigits, .panel = "RSA5065 ", .panelTail = kNumber,
+     .limits = {-40, 0, 9 * kHz, 6500 * kMHz}, .pointsSetting = &Settings::RSA5000_Samples, .realTime = true, .modelText = "5065"},
+};
+// clang-format on
+
+// ---- Model traits ---------------------------------------------------------------------------------
+
 constexpr ReferenceLevelStepForm kDsaReferenceLevelStep{"DISP:WIN:TRAC:Y:RLEV"};
 constexpr ReferenceLevelStepForm kRsaReferenceLevelStep{
     "", "", ":INST:SEL?", "DISP:FSC:VIEW:WIND:TRAC:Y:RLEV", "DISP:WIND:TRAC:Y:RLEV"};
@@ -308,6 +365,9 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilyRigol;
+        p.identityRows = kIdentityRows;
+        p.modelRows = {.rows = kModelRows, .minSerialLength = 8, .panelBefore = "---", .required = true};
+        p.modelCode = &InstrumentState::InstrumentModel;
         p.sweepDelayMs = kSweepDelayOfModelRows;
         p.zeroSpanOptions = ZeroSpanOptionsFor;
         p.preset = Preset;

@@ -1,4 +1,4 @@
-// The Rohde & Schwarz FPC and FPH: commands and the segment steps of their scan mode.
+// The Rohde & Schwarz FPC and FPH: identity rows, commands and the segment steps of their scan mode.
 
 #include "core/message_catalogue.h"
 #include "core/settings.h"
@@ -99,6 +99,30 @@ constexpr ReferenceLevelForm kReferenceLevelDbm{":DISP:WIND:TRAC:Y:RLEV ", ""};
 constexpr SweepTimeTextForm kSweepTimeText{":SENS:SWE:TIME:AUTO ON", ":SENS:SWE:TIME:AUTO OFF",
                                            ":SENS:SWE:TIME ", ""};
 
+// ---- Identification -------------------------------------------------------------------------------
+
+constexpr qint64 kHz = 1000;
+constexpr qint64 kGHz = 1000000000;
+
+// Firmware 1.40 of the FPC does not work with the program; the box names the model.
+// clang-format off
+constexpr RowWarning kFpc1000Firmware{.replyHolds = "1.40", .box =
+    "Warning: FPC1000 firmware release 1.40 is not supported to work with Quorvel. Quorvel is based on V1.30 "};
+constexpr RowWarning kFpc1500Firmware{.replyHolds = "1.40", .box =
+    "Warning: FPC1500 firmware release 1.40 is not supported to work with Quorvel. Quorvel is based on V1.30 "};
+// Both FPC models take the [FPC1000] Samples count.
+constexpr IdentityRow kFpcIdentityRows[] = {
+    {.words = {"FPC1000"}, .firmwareDefault = kSiglentFirmwareDefault, .pointsSetting = &Settings::FPC1000_Samples,
+     .limits = {-30, 0, 5 * kHz, 3 * kGHz}, .warning = &kFpc1000Firmware},
+    {.words = {"FPC1500"}, .firmwareDefault = kSiglentFirmwareDefault, .pointsSetting = &Settings::FPC1000_Samples,
+     .limits = {-30, 0, 5 * kHz, 3 * kGHz}, .warning = &kFpc1500Firmware},
+};
+constexpr IdentityRow kFphIdentityRows[] = {
+    {.words = {"FPH"}, .firmwareDefault = kSiglentFirmwareDefault, .pointsSetting = &Settings::FPH_Samples,
+     .limits = {-40, 0, 5 * kHz, 3 * kGHz}},
+};
+// clang-format on
+
 // ---- The scan mode's segment steps -------------------------------------------------------------
 
 using namespace rows;
@@ -190,6 +214,7 @@ const AnalyzerProfile& BuildFpc() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyRsFpc;
+        p.identityRows = kFpcIdentityRows;
         p.panelText = "RS FPC ";
         p.spectrumSetUp = {
             {"*CLS", 800}, {":UNIT:POW DBM"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL SAN"}, {":INST:SEL SPEC"}};
@@ -211,6 +236,7 @@ const AnalyzerProfile& BuildFph() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p = Common();
         p.family = kFamilyRsFph;
+        p.identityRows = kFphIdentityRows;
         p.panelText = "RS FPH ";
         p.spectrumSetUp = {{"*CLS"}, {":UNIT:POW DBM"}, {":SWE:TIME:AUTO OFF"}, {":INST:SEL SPECTRUM"}};
         p.rbw = FphRbw;

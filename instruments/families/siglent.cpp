@@ -1,5 +1,5 @@
-// The Siglent analyzers and the models sold under other labels: commands, sequences by sub-model
-// and firmware, and model rows.
+// The Siglent analyzers and the models sold under other labels: identity and model rows, commands,
+// sequences by sub-model and firmware, model traits.
 
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
@@ -165,6 +165,104 @@ void QuerySweepTime(CommandPort& c, QString& reply) {
     c.Analyzer(QStringLiteral(":SENS:SWE:TIME?"));
     reply = c.Read().Text();
 }
+
+// ---- Identification -------------------------------------------------------------------------------
+
+constexpr qint64 kHz = 1000;
+constexpr qint64 kMHz = 1000000;
+constexpr qint64 kGHz = 1000000000;
+
+// Siglent and the makers that sell its analyzers under their own labels.
+constexpr IdentityRow kIdentityRows[] = {{.words = {"Siglent|Vendor|SPA|Precision|LeCroy"},
+                                          .firmwareDefault = kSiglentFirmwareDefault,
+                                          .points = 751}};
+
+// Tested on the model field in this order (a later match overrides: an SSA3032X Plus is an "SSA"
+// first). The SSA3000X rows (down to "932") read a four-field firmware and take [SSA] Samples
+// points; the later sub-models read five fields and keep the vendor row's 751.
+// clang-format off
+constexpr auto k4 = FirmwareReading::Version;
+constexpr auto k5 = FirmwareReading::Version5;
+constexpr auto kFw = PanelTail::Firmware;
+constexpr int Settings::*kSsaPoints = &Settings::SSA_Samples;
+
+constexpr Refinement kSsaRanges[] = {
+    {.anyOf = "3021", .limits = {.maxFreqHz = 2100 * kMHz}},
+    {.anyOf = "3032", .limits = {.maxFreqHz = 3200 * kMHz}},
+    {.anyOf = "3075", .limits = {.maxFreqHz = 7500 * kMHz}},
+};
+constexpr RowWarning kSsaFirmware{.firmwareIs = {"2.1.1.1", "2.1.1.2"}, .firmwareNotSupported = true};
+constexpr Refinement kSvaRanges[] = {
+    {.anyOf = "1015", .limits = {.maxFreqHz = 1500 * kMHz}},
+    {.anyOf = "1032", .limits = {.maxFreqHz = 3200 * kMHz}},
+    {.anyOf = "1075", .limits = {-40, 0, {}, 7500 * kMHz}},
+};
+constexpr RowWarning kSvaFirmware{
+    .firmwareBelow = "2.2.1.2.5",
+    .box = "Warning: SVA firmware release is not supported to work with Quorvel. Quorvel is based on V2.2.1.2.5 "};
+constexpr Refinement kShaRanges[] = {
+    {.anyOf = "851", .limits = {.maxFreqHz = 3600 * kMHz}},
+    {.anyOf = "852", .limits = {.maxFreqHz = 7500 * kMHz}},
+    {.anyOf = "862", .limits = {.maxFreqHz = 7500 * kMHz}},
+};
+constexpr Refinement kSsaPlusRanges[] = {
+    {.anyOf = "3015", .limits = {{}, {}, 100 * kHz, 1500 * kMHz}},
+    {.anyOf = "3021", .limits = {{}, {}, 100 * kHz, 2100 * kMHz}},
+    {.anyOf = "3032", .limits = {{}, {}, 100 * kHz, 3200 * kMHz}},
+    {.anyOf = "3075", .limits = {-40, 0, 100 * kHz, 7500 * kMHz}},
+};
+constexpr Refinement kSsaRRanges[] = {
+    {.anyOf = "3032", .limits = {-40, 0, 100 * kHz, 3200 * kMHz}},
+    {.anyOf = "3050", .limits = {-40, 0, 100 * kHz, 5 * kGHz}},
+    {.anyOf = "3075", .limits = {-40, 0, 100 * kHz, 7500 * kMHz}},
+};
+
+constexpr ModelRow kModelRows[] = {
+    // The SSA3000X and the instruments sold under other labels on its base.
+    {.words = {"SSA"}, .code = kSiglentSsa, .sweepDelayMs = 8000, .firmware = k4, .panel = "SIG SSA ", .panelTail = kFw,
+     .limits = {-20, 0, 9 * kHz, 3200 * kMHz}, .pointsSetting = kSsaPoints, .refinements = kSsaRanges, .warning = &kSsaFirmware},
+    {.words = {"2682"}, .code = kSiglentSsa, .sweepDelayMs = 8000, .firmware = k4, .panel = "BK 2682 ", .panelTail = kFw,
+     .limits = {-20, 0, 9 * kHz, 3200 * kMHz}, .pointsSetting = kSsaPoints},
+    {.words = {"2683"}, .code = kSiglentSsa, .sweepDelayMs = 8000, .firmware = k4, .panel = "BK 2683 ", .panelTail = kFw,
+     .limits = {-20, 0, 9 * kHz, 3200 * kMHz}, .pointsSetting = kSsaPoints},
+    {.words = {"T3SA3100"}, .code = kSiglentSsa, .sweepDelayMs = 8000, .firmware = k4, .panel = "T3SA3100 ", .panelTail = kFw,
+     .limits = {-20, 0, 9 * kHz, 2100 * kMHz}, .pointsSetting = kSsaPoints},
+    {.words = {"T3SA3200"}, .code = kSiglentSsa, .sweepDelayMs = 8000, .firmware = k4, .panel = "T3SA3200 ", .panelTail = kFw,
+     .limits = {-20, 0, 9 * kHz, 3200 * kMHz}, .pointsSetting = kSsaPoints},
+    {.words = {"921"}, .code = kSiglentSsa, .sweepDelayMs = 8000, .firmware = k4, .panel = "SPA921 ", .panelTail = kFw,
+     .limits = {-20, 0, 9 * kHz, 2100 * kMHz}, .pointsSetting = kSsaPoints},
+    {.words = {"932"}, .code = kSiglentSsa, .sweepDelayMs = 8000, .firmware = k4, .panel = "SPA932 ", .panelTail = kFw,
+     .limits = {-20, 0, 9 * kHz, 3200 * kMHz}, .pointsSetting = kSsaPoints},
+    {.words = {"SVA"}, .code = kSiglentSva, .sweepDelayMs = 8000, .firmware = k5, .panel = "SIG SVA-", .panelTail = kFw,
+     .limits = {-20, 0, 100 * kHz, 3200 * kMHz}, .refinements = kSvaRanges, .warning = &kSvaFirmware},
+    {.words = {"SHA"}, .code = kSiglentSva, .sweepDelayMs = 8000, .firmware = k5, .panel = "SIG SHA-", .panelTail = kFw,
+     .limits = {-20, 0, 100 * kHz, 3200 * kMHz}, .refinements = kShaRanges},
+    {.words = {"SSA", "Plus"}, .code = kSiglentSsaPlus, .sweepDelayMs = 2000, .firmware = k5, .panel = "SIG SSAP-", .panelTail = kFw,
+     .limits = {-20, 0, 9 * kHz, 3200 * kMHz}, .refinements = kSsaPlusRanges},
+    {.words = {"SSA", "-R"}, .code = kSiglentSsaR, .sweepDelayMs = 2000, .firmware = k5, .panel = "SIG SSAR-", .panelTail = kFw,
+     .limits = {-20, 0, 9 * kHz, 3200 * kMHz}, .realTime = true, .refinements = kSsaRRanges},
+    {.words = {"SSA5083"}, .code = kSiglentSsa5000, .sweepDelayMs = 2000, .firmware = k5, .panel = "SIG SSA5K-", .panelTail = kFw,
+     .limits = {-40, 0, 100 * kHz, 1 * kGHz}, .realTime = true},
+    {.words = {"SSA5085"}, .code = kSiglentSsa5000, .sweepDelayMs = 2000, .firmware = k5, .panel = "SIG SSA5K-", .panelTail = kFw,
+     .limits = {-40, 0, 100 * kHz, 1 * kGHz}, .realTime = true},
+    // Only the generator's minimum level: the rest stays as the previous analyzer left it.
+    {.words = {"ESA3G"}, .code = kSiglentSsaPlus, .sweepDelayMs = 2000, .firmware = k5, .panel = "SIG ESA3G-", .panelTail = kFw,
+     .limits = {.minLevelDbm = -20}},
+    {.words = {"ESA5G"}, .code = kSiglentSsaPlus, .sweepDelayMs = 2000, .firmware = k5, .panel = "SIG ESA5G-", .panelTail = kFw,
+     .limits = {.minLevelDbm = -20}},
+    {.words = {"ESA7G"}, .code = kSiglentSsaPlus, .sweepDelayMs = 2000, .firmware = k5, .panel = "SIG ESA7G-", .panelTail = kFw,
+     .limits = {.minLevelDbm = -20}},
+    // A RESA also holds an ESA's words; these rows come later.
+    {.words = {"RESA3G"}, .code = kSiglentSsaR, .sweepDelayMs = 2000, .firmware = k5, .panel = "SIG RESA3G-", .panelTail = kFw,
+     .limits = {.minLevelDbm = -40}, .realTime = true},
+    {.words = {"RESA5G"}, .code = kSiglentSsaR, .sweepDelayMs = 2000, .firmware = k5, .panel = "SIG RESA5G-", .panelTail = kFw,
+     .limits = {.minLevelDbm = -40}, .realTime = true},
+    {.words = {"RESA7G"}, .code = kSiglentSsaR, .sweepDelayMs = 2000, .firmware = k5, .panel = "SIG RESA7G-", .panelTail = kFw,
+     .limits = {.minLevelDbm = -40}, .realTime = true},
+};
+// clang-format on
+
+// ---- Model traits ---------------------------------------------------------------------------------
 
 void AddModelTraits(const InstrumentState& s, ModelTraits& traits) {
     // The sub-models with a mode menu; these rows have no family test.
@@ -437,6 +535,9 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilySiglent;
+        p.identityRows = kIdentityRows;
+        p.modelRows = {.rows = kModelRows, .onModelField = true, .required = true};
+        p.modelCode = &InstrumentState::SiglentSubModel;
         p.sweepDelayMs = kSweepDelayOfModelRows;
         p.zeroSpanOptions = ZeroSpanOptionsFor;
         p.preset = Preset;

@@ -1,4 +1,5 @@
-// The UNI-T UTS analyzers: commands, their EMI final-scan sequences and model rows.
+// The UNI-T UTS analyzers: identity and model rows, commands, their EMI final-scan sequences, model
+// traits.
 
 #include "core/decimal_separator.h"
 #include "core/delimited_field.h"
@@ -100,6 +101,21 @@ void MeterLevel(CommandPort& c, int field, QString& level) {
     level = Reformat(text, kDbmToDbuv).value_or(QStringLiteral("0"));
 }
 
+// ---- Identification -------------------------------------------------------------------------------
+
+constexpr IdentityRow kIdentityRows[] = {{.words = {"UNI-T"}, .firmwareDefault = kRigolFirmwareDefault}};
+
+// Tested on the whole reply in this order (a later match overrides); a UNI-T that none names stays
+// identified, without a sub-model.
+constexpr ModelRow kModelRows[] = {
+    {.words = {"UTS3036"}, .code = kUniTUts3000, .panel = "UTS3036 ", .panelTail = PanelTail::Firmware},
+    {.words = {"UTS3021"}, .code = kUniTUts3000, .panel = "UTS3021 ", .panelTail = PanelTail::Firmware},
+    {.words = {"UTS1032"}, .code = kUniTUts1000, .panel = "UTS1032 ", .panelTail = PanelTail::Firmware},
+    {.words = {"UTS1015"}, .code = kUniTUts1000, .panel = "UTS1015 ", .panelTail = PanelTail::Firmware},
+};
+
+// ---- Model traits ---------------------------------------------------------------------------------
+
 void AddModelTraits(const InstrumentState& s, ModelTraits& traits) {
     // The models with a tracking generator; their rows have no family test.
     static const TrackingGeneratorForm kTrackingGenerator{
@@ -198,6 +214,9 @@ const AnalyzerProfile& Build() {
     static const AnalyzerProfile profile = [] {
         AnalyzerProfile p;
         p.family = kFamilyUniT;
+        p.identityRows = kIdentityRows;
+        p.modelRows = {.rows = kModelRows};
+        p.modelCode = &InstrumentState::UnitSubModel;
         p.sweepDelayMs = 4000;
         p.preset = Preset;
         p.initMeasurement = InitMeasurement;

@@ -1,7 +1,7 @@
 // The maker's receiver, over its UDP link: its commands, its segment, its filter tables and the
-// rest of what the program knows of it (vosk_receiver.h).
+// rest of what the program knows of it (receiver_facts.h).
 
-#include "instruments/families/vosk_receiver.h"
+#include "instruments/receiver_facts.h"
 
 #include "core/number_format.h"
 #include "core/settings.h"
@@ -182,20 +182,8 @@ QString VoskDetectorWord(const QString& det, bool compliance) {
     return det;
 }
 
-int DigitsValue(const QString& text) {
-    QString digits;
-    for (const QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
-    return ParsePlainInt(digits).value_or(0);
-}
-
 int ReplyProgressPercent(const QString& reply) {
     return DigitsValue(reply);
-}
-
-double InterpolateLinear(double x, double y2, double x2, double y1, double x1) {
-    if (x < x1) return y1;
-    return y1 + (y2 - y1) / (x2 - x1) * (x - x1);
 }
 
 int VoskEstimateSeconds(int voskMode, int count, qint64 totalSweepMs, const QString& setDetector) {

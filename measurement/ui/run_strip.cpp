@@ -327,6 +327,11 @@ void RunStrip::EnableVbwChoice() {
     c_.vbwOneToThree->setChecked(true);
 }
 
+void RunStrip::EnableZeroSpanOptions(bool first, bool second) {
+    c_.zeroSpan->setEnabled(first);
+    c_.manyPeaks->setEnabled(second);
+}
+
 bool RunStrip::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::EnabledChange) emit RunButtonsChanged();
     return QObject::eventFilter(watched, event);

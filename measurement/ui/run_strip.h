@@ -142,6 +142,9 @@ class RunStrip : public QObject, public RunStripLink {
 
     // The connection window's creation: the VBW group is usable with "1:3" chosen.
     void EnableVbwChoice();
+    // The identification: "EMI(ZeroSpan)" and "mPk" usable as the analyzer allows (both hidden
+    // outside the developer mode).
+    void EnableZeroSpanOptions(bool first, bool second);
 
     // ---- RunStripLink -------------------------------------------------------------------------
     bool PlayEnabled() override;

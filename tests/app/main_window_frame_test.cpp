@@ -30,6 +30,7 @@
 #include "core/virtual_clock.h"
 #include "instruments/ui/connection_window.h"
 #include "measurement/measurement_context.h"
+#include "measurement/ui/run_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
@@ -518,6 +519,44 @@ TEST_F(FrameFixture, DeviceMenuConnectsTheAnalyzerTickChecksItAndCloseEndsTheSes
     EXPECT_FALSE(sessions.AnalyzerConnected);
     EXPECT_FALSE(visa.IsLoaded());
 
+    if (visa.IsLoaded()) visa.UnloadVisaLibrary();
+    qunsetenv(kVisaLibraryEnv);
+}
+
+// Connect DSA makes the run strip's two zero-span options ("EMI(ZeroSpan)", "mPk": hidden outside
+// the developer mode) usable as the identified analyzer allows; an analyzer that names neither
+// leaves them as they were.
+TEST_F(FrameFixture, ConnectDsaEnablesTheZeroSpanOptionsOfTheIdentifiedAnalyzer) {
+    qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa_sim.so");
+    Menu("CP1")->trigger();
+    QWidget* form4 = windows_->Window("Form4");
+    ASSERT_NE(form4, nullptr);
+    // The run strip's own: the RF coverage frame has a CheckBox21 too.
+    QWidget* runStrip = windows_->runStrip->Widget();
+    auto* zeroSpan = runStrip->findChild<QCheckBox*>(QStringLiteral("CheckBox21"));
+    auto* manyPeaks = runStrip->findChild<QCheckBox*>(QStringLiteral("CheckBox22"));
+    ASSERT_NE(zeroSpan, nullptr);
+    ASSERT_NE(manyPeaks, nullptr);
+    const struct {
+        const char* profile;
+        bool first, second;
+    } cases[] = {
+        {"rigol-dsa815", true, true},     {"siglent-ssa3021x", true, false}, {"unit-uts3036b", true, false},
+        {"rigol-rsa3030e", false, false}, {"unit-uts3036b", false, false},   {"rigol-dsa815", true, true},
+        {"owon-xsa1036", false, false},   {"rigol-dsa815", true, true},      {"rs-fpc1500", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        form4->findChild<QLineEdit*>("Edit1")->setText(QString::fromLatin1(c.profile));
+        form4->findChild<QPushButton*>("BitBtn4")->click();  // Connect DSA
+        ASSERT_TRUE(app_.instruments->sessions.AnalyzerConnected);
+        EXPECT_EQ(zeroSpan->isEnabled(), c.first);
+        EXPECT_EQ(manyPeaks->isEnabled(), c.second);
+        EXPECT_TRUE(zeroSpan->isHidden());
+        EXPECT_TRUE(manyPeaks->isHidden());
+        form4->findChild<QPushButton*>("BitBtn5")->click();  // Disconnect
+    }
+    VisaLibrary& visa = app_.instruments->visa;
     if (visa.IsLoaded()) visa.UnloadVisaLibrary();
     qunsetenv(kVisaLibraryEnv);
 }

@@ -33,7 +33,7 @@
 #include "core/ui/program_styles.h"
 #include "core/utils_waits.h"
 #include "core/virtual_clock.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/chart_model.h"

@@ -8,7 +8,7 @@
 #include "applications/click_frame.h"
 #include "click_fixture.h"
 #include "core/message_catalogue.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "qstring_printer.h"
 
 namespace quorvel {

@@ -18,7 +18,7 @@ namespace quorvel {
 struct FakeCoverageAnalyzer : CoverageAnalyzer {
     bool connected = true;
     int family = 1;
-    int model = 0;
+    bool continuousReading = false;
     QString sweepTime = QStringLiteral("0.1");
     // Marker replies in order; "-50" once they run out. A reply "?" reads as no number.
     std::deque<QString> readings;
@@ -28,7 +28,7 @@ struct FakeCoverageAnalyzer : CoverageAnalyzer {
 
     bool Connected() override { return connected; }
     int Family() override { return family; }
-    int Model() override { return model; }
+    bool ContinuousReading() override { return continuousReading; }
     void PresetAnalyzer(const QString& m) override { commands << "preset " + m; }
     void InitAnalyzerSpectrum() override { commands << "spectrum"; }
     void SetAnalyzerCenterFrequency(const QString& f) override { commands << "centre " + f; }

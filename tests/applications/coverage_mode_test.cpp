@@ -100,7 +100,7 @@ TEST_F(CoverageFixture, FamilyAndModelStepsOfOneReading) {
               (QStringList{"centre 140000000", "marker1 140000000", "single", "sweep?", "marker?"}));
     analyzer.commands.clear();
     analyzer.family = 4;
-    analyzer.model = 5000;
+    analyzer.continuousReading = true;  // as the RSA's traits say
     mode.Button16Click();
     EXPECT_EQ(analyzer.commands,
               (QStringList{"centre 140000000", "cont on", "single", "sweep?", "marker1 ", "marker?"}));

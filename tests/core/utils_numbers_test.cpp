@@ -168,6 +168,20 @@ TEST_F(UtilsNumbers, SmallTextConversions) {
     EXPECT_EQ(BoolToOneZero(false), "0");
 }
 
+TEST_F(UtilsNumbers, DigitsValueReadsTheDigitsAsOneNumber) {
+    EXPECT_EQ(DigitsValue("YES 45"), 45);
+    EXPECT_EQ(DigitsValue("-12.5"), 125);
+    EXPECT_EQ(DigitsValue(""), 0);
+    EXPECT_EQ(DigitsValue("NO"), 0);
+    EXPECT_EQ(DigitsValue("99999999999"), 0);
+}
+
+TEST_F(UtilsNumbers, InterpolateLinearHoldsBelowTheFirstPoint) {
+    // The arguments come as (x, y2, x2, y1, x1).
+    EXPECT_DOUBLE_EQ(InterpolateLinear(12, 4.35, 23, 1.5, 11), 1.7375);
+    EXPECT_DOUBLE_EQ(InterpolateLinear(5, 4.35, 23, 1.5, 11), 1.5);
+}
+
 TEST_F(UtilsNumbers, GetDelimitedFieldCountsOnlyTerminatedFields) {
     const struct {
         const char* text;

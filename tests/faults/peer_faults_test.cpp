@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "instruments/analyzer_identification.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "instruments/receiver_link.h"
 #include "peer_fixture.h"
 #include "platform/chart/chart_model.h"

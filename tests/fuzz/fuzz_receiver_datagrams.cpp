@@ -10,7 +10,7 @@
 #include "core/run_flags.h"
 #include "core/virtual_clock.h"
 #include "fuzz_support.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "instruments/instrument_state.h"
 #include "instruments/receiver_link.h"
 #include "instruments/sessions.h"

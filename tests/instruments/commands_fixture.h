@@ -13,6 +13,7 @@
 
 #include "core/decimal_separator.h"
 #include "core/virtual_clock.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/commands_analyzer.h"
 #include "sim_visa_fixture.h"
 
@@ -95,6 +96,7 @@ class CommandsTest : public SimVisaTest {
         state.FirmwareVersion = flags.firmware;
         state.RigolModelText = QString::fromLatin1(flags.modelText);
         state.GeneratorFamily = flags.generator ? 2 : 0;
+        state.modelTraits = ModelTraitsFor(state);  // as the identification works them out
         switches.VbwAutoOverride = flags.vbwAuto;
         switches.PreampFollowSegment = flags.followSeg;
         switches.PreampRadioOn = flags.radioOn;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QRegularExpression>
-
-#include <set>
+#include <algorithm>
+#include <iterator>
+#include <span>
+#include <vector>
 
 #include "core/settings.h"
 #include "instruments/analyzer_identification.h"
@@ -13,38 +13,26 @@
 namespace quorvel {
 namespace {
 
-struct NamedFamily {
-    QString name;
-    int number;
-};
-
-// The family numbers as families.h declares them, read from the header itself so that a family
-// added there without a profile is caught here.
-std::vector<NamedFamily> FamiliesOfTheHeader() {
-    QFile file(QStringLiteral(QV_SOURCE_DIR "/instruments/families.h"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QString text = QString::fromUtf8(file.readAll());
-    static const QRegularExpression kFamily(QStringLiteral(R"(inline constexpr int (kFamily\w+) = (\d+);)"));
-    std::vector<NamedFamily> families;
-    for (auto it = kFamily.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(1) != QLatin1String("kFamilyNone"))
-            families.push_back({m.captured(1), m.captured(2).toInt()});
+// The table of families lists every family number of family_codes.h, each with its own profile.
+TEST(FamilyProfiles, EveryFamilyHasAProfile) {
+    std::vector<int> listed;
+    for (const FamilyProfile& row : FamilyProfiles()) listed.push_back(row.family);
+    EXPECT_EQ(listed, std::vector<int>(std::begin(kFamilies), std::end(kFamilies)));
+    for (const int family : kFamilies) {
+        SCOPED_TRACE(family);
+        EXPECT_EQ(ProfileFor(family).family, family);
     }
-    return families;
 }
 
-TEST(FamilyProfiles, EveryFamilyOfTheHeaderHasAProfile) {
-    const std::vector<NamedFamily> families = FamiliesOfTheHeader();
-    ASSERT_FALSE(families.empty()) << "families.h not read";
-    std::set<int> listed;
-    for (const FamilyProfile& row : FamilyProfiles()) listed.insert(row.family);
-    for (const NamedFamily& family : families) {
-        SCOPED_TRACE(family.name.toStdString());
-        EXPECT_TRUE(listed.count(family.number)) << "no row in the family table";
-        EXPECT_EQ(ProfileFor(family.number).family, family.number);
+// The identification tests the identity rows of exactly the families that have some, each once.
+TEST(FamilyProfiles, TheIdentityRowOrderNamesEveryFamilyWithIdentityRowsOnce) {
+    const std::span<const int> order = IdentityRowOrder();
+    for (const FamilyProfile& row : FamilyProfiles()) {
+        SCOPED_TRACE(row.family);
+        const bool hasRows = !row.profile().identityRows.empty();
+        EXPECT_EQ(std::count(order.begin(), order.end(), row.family), hasRows ? 1 : 0);
     }
-    EXPECT_EQ(listed.size(), families.size()) << "a row for a family families.h does not declare";
+    EXPECT_EQ(std::count(order.begin(), order.end(), kFamilyNone), 0);
 }
 
 TEST(FamilyProfiles, RowsAreInFamilyOrderAndNameTheirOwnProfile) {

@@ -6,13 +6,16 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/run_flags.h"
+#include "core/settings.h"
 #include "core/started_process.h"
 #include "core/virtual_clock.h"
-#include "instruments/families.h"
+#include "instruments/analyzer_identification.h"
+#include "instruments/family_codes.h"
 #include "instruments/instrument_state.h"
 #include "instruments/receiver_link.h"
 #include "instruments/sessions.h"
@@ -207,6 +210,30 @@ TEST_F(ReceiverLinkTest, ConnectChecksTheVersionAndSetsThePanels) {
     EXPECT_EQ(link.Log(),
               (QStringList{MessageText(kReceiverClientUp), MessageText(kReceiverServerUp), "12:00:00 IDN?",
                            "12:00:00 V1.1.35", "12:00:00 :STAT:CONN?", "12:00:00 YES"}));
+}
+
+// The link sets the family and keeps the codes of the analyzer identified before it: the traits
+// that test a code alone stay, those of the analyzer's family go.
+TEST_F(ReceiverLinkTest, TheModelTraitsFollowTheFamilyTheLinkSets) {
+    const QString rsa = QStringLiteral("Rigol Technologies,RSA3030E,RSA3E123456789,00.01.05.00.00\n");
+    state = IdentifyAnalyzer(rsa, Settings{}, state).state;
+    ASSERT_EQ(state.modelTraits.optionQueries.size(), 1u);
+    ASSERT_TRUE(state.modelTraits.referenceLevelFromHigh);
+    for (const auto& [step, family] : {std::pair<const char*, int>{"connected", kFamilyVoskReceiver},
+                                       std::pair<const char*, int>{"disconnected", kFamilyNone}}) {
+        SCOPED_TRACE(step);
+        if (family == kFamilyVoskReceiver)
+            link.Connect();
+        else
+            link.Disconnect();
+        ASSERT_EQ(state.InstrumentFamily, family);
+        EXPECT_EQ(state.InstrumentModel, kModelRsa);
+        ASSERT_EQ(state.modelTraits.spectrumModes.size(), 1u);
+        EXPECT_STREQ(state.modelTraits.spectrumModes[0].wanted, "SA");
+        EXPECT_TRUE(state.modelTraits.continuousCoverageReading);
+        EXPECT_TRUE(state.modelTraits.optionQueries.empty());
+        EXPECT_FALSE(state.modelTraits.referenceLevelFromHigh);
+    }
 }
 
 TEST_F(ReceiverLinkTest, ConnectTwiceLogsTheWasConnectedTexts) {

@@ -7,7 +7,7 @@
 
 #include "core/message_panel.h"
 #include "core/run_flags.h"
-#include "instruments/families.h"
+#include "instruments/family_codes.h"
 #include "instruments/instrument_state.h"
 #include "instruments/receiver_link.h"
 #include "instruments/sessions.h"

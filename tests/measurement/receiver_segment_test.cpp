@@ -9,6 +9,7 @@
 #include "core/virtual_clock.h"
 #include "datafiles/editor_state.h"
 #include "instruments/instrument_context.h"
+#include "instruments/receiver_facts.h"
 #include "measurement/measurement_context.h"
 #include "measurement/receiver_segment.h"
 #include "measurement/run_time.h"
@@ -128,15 +129,9 @@ TEST(VoskNumbersTest, DetectorWords) {
     for (const Case& c : cases) EXPECT_EQ(VoskDetectorWord(c.det, c.compliance), c.word) << c.det;
 }
 
-TEST(VoskNumbersTest, DigitsInterpolationAndEstimates) {
-    EXPECT_EQ(DigitsValue("YES 45"), 45);
-    EXPECT_EQ(DigitsValue("-12.5"), 125);
-    EXPECT_EQ(DigitsValue(""), 0);
-    EXPECT_EQ(DigitsValue("NO"), 0);
-    EXPECT_EQ(DigitsValue("99999999999"), 0);
-    // The arguments come as (x, y2, x2, y1, x1).
-    EXPECT_DOUBLE_EQ(InterpolateLinear(12, 4.35, 23, 1.5, 11), 1.7375);
-    EXPECT_DOUBLE_EQ(InterpolateLinear(5, 4.35, 23, 1.5, 11), 1.5);
+TEST(VoskNumbersTest, ProgressAndEstimates) {
+    EXPECT_EQ(ReplyProgressPercent("YES 45"), 45);
+    EXPECT_EQ(ReplyProgressPercent("NO"), 0);
     struct Case {
         int mode, count;
         qint64 sweepMs;

@@ -23,6 +23,7 @@
 #include "core/message_panel.h"
 #include "core/virtual_clock.h"
 #include "datafiles/editor_state.h"
+#include "instruments/analyzer_profile.h"
 #include "instruments/instrument_context.h"
 #include "measurement/measurement_context.h"
 #include "platform/chart/chart_model.h"
@@ -214,6 +215,7 @@ class RunFixture : public ::testing::Test {
         in.state.InstrumentFamily = family;
         in.state.InstrumentModel = model;
         in.state.RigolBigEndianBlock = true;  // as the identification finds firmware 00.01.19
+        in.state.modelTraits = ModelTraitsFor(in.state);
         Sim(resource).ClearCommandLog();
     }
     void ConnectRelay() {

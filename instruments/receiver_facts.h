@@ -2,7 +2,8 @@
 
 // What the program knows of the maker's receiver beyond its commands: its filter tables, the
 // detector words of its compliance mode, the progress in its replies and how long a pass takes
-// in each of its modes. The segment over its link (measurement/receiver_segment.h) uses them.
+// in each of its modes. The receiver's family file (families/vosk_receiver.cpp) defines them; the
+// segment over its link (measurement/receiver_segment.h) uses them, through this header only.
 
 #include <QString>
 #include <QtGlobal>
@@ -28,11 +29,8 @@ int VoskFilterRow(const QString& rbw);
 
 // det unchanged, except in the compliance mode "POS" -> "QPEAK" and "VAV" -> "CAV".
 QString VoskDetectorWord(const QString& det, bool compliance);
-// The digits of a text as an integer ("-" and "." dropped); 0 when none or too long.
-int DigitsValue(const QString& text);
+// The progress in a reply: its digits as one number (DigitsValue).
 int ReplyProgressPercent(const QString& reply);
-// x >= x1: the line through (x1, y1) and (x2, y2) at x; below x1: y1.
-double InterpolateLinear(double x, double y2, double x2, double y1, double x1);
 // The pass estimate in seconds by receiver mode (1 .. 4).
 int VoskEstimateSeconds(int voskMode, int count, qint64 totalSweepMs, const QString& setDetector);
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The analyzer families and model codes the identification sets. A family number is mapped to its
-// profile in one place (the table of families/family_profiles.cpp); the family files and the
-// readers test the model codes. The numbers are the ones the settings files store
-// (InstrumentFamily) and must not change.
+// profile in one place (the table of families/family_profiles.cpp, which lists exactly kFamilies);
+// the family files and the readers test the model codes. The numbers are the ones the settings
+// files store (InstrumentFamily) and must not change.
 
 #include <QString>
 
@@ -20,6 +20,11 @@ inline constexpr int kFamilyOwonXsa = 6;        // OWON XSA/NSA and their labels
 inline constexpr int kFamilyOwonHsa = 7;        // OWON HSA and its labels
 inline constexpr int kFamilyUniT = 9;           // UNI-T UTS
 inline constexpr int kFamilyVoskReceiver = 20;  // the maker's receiver, over its UDP link
+
+// Every family above but none, in family order: the families with a profile.
+inline constexpr int kFamilies[] = {kFamilyRigol,   kFamilySiglent, kFamilyHameg,
+                                    kFamilyRsFpc,   kFamilyRsFph,   kFamilyOwonXsa,
+                                    kFamilyOwonHsa, kFamilyUniT,    kFamilyVoskReceiver};
 
 // ---- InstrumentModel (Rigol) --------------------------------------------------------------------
 inline constexpr int kModelNone = 0;
