@@ -48,6 +48,11 @@ QString FolderPart(const QString& value) {
     return WithTrailingSlash(ToForwardSlashes(value));
 }
 
+// The red line of a file that was not rewritten.
+void SayNotSaved(const QString& path) {
+    AddMessage(kMessageRed, MessageText(project_text::kProjectNotSaved) + QLatin1Char(' ') + path);
+}
+
 }  // namespace
 
 QString PackageFolderValue(const QString& filePath, const QString& srcFolder, bool lowerCase) {
@@ -101,7 +106,7 @@ void Projects::CheckProjectFileFound(const QString& name, bool realTime) {
     if (name == kNone) return;
     if (!SearchSorted(m_.core.files, SrcFolder(), name).isEmpty()) return;
     if (realTime && name.isEmpty()) return;
-    AddMessage(kMessageRed, MessageText(project_text::kFileNotFound) + name);
+    AddMessage(kMessageRed, MessageText(project_text::kFileNotFound) + QLatin1Char(' ') + name);
     m_.core.frame.MissingFileName = name;
     m_.core.frame.MissingFilePending = true;
 }
@@ -117,8 +122,7 @@ Projects::MemoryHold::MemoryHold(Projects& projects) : projects_(projects) {
 
 Projects::MemoryHold::~MemoryHold() {
     if (--projects_.memoryHolds_ > 0) return;
-    if (!projects_.memory_->Flush())
-        AddMessage(kMessageRed, MessageText(project_text::kProjectNotSaved) + projects_.memory_->FileName());
+    if (!projects_.memory_->Flush()) SayNotSaved(projects_.memory_->FileName());
     projects_.memory_.reset();
 }
 
@@ -140,7 +144,7 @@ void Projects::SetCaption(int modeIndex, const QString& caption) {
 
 bool Projects::FinishSave(IniFile& ini) {
     if (ini.Flush()) return true;
-    AddMessage(kMessageRed, MessageText(project_text::kProjectNotSaved) + ini.FileName());
+    SayNotSaved(ini.FileName());
     return false;
 }
 

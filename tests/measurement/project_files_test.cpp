@@ -122,7 +122,7 @@ TEST_F(ProjectFilesTest, OneMissingLimitGivesOneRedLineAndOneDeferredBox) {
     EXPECT_EQ(grid.Value(ProjectRow::Limit1), "none");
     const QStringList red = LinesOf(20);
     ASSERT_EQ(red.size(), 1);
-    EXPECT_EQ(red.front(), MessageText(20) + "EN55022B.lim");
+    EXPECT_EQ(red.front(), MessageText(20) + " EN55022B.lim");
     EXPECT_EQ(ColourOf(red.front()), kMessageRed);
     EXPECT_TRUE(core.frame.MissingFilePending);
     EXPECT_EQ(core.frame.MissingFileName, "EN55022B.lim");
@@ -145,7 +145,7 @@ TEST_F(ProjectFilesTest, AMegabyteFileNameIsLookedUpAsANameAndReportedCut) {
     ASSERT_FALSE(red.isEmpty());
     for (const QString& line : red) {
         EXPECT_EQ(line.size(), kReadableTextLength);
-        EXPECT_TRUE(line.startsWith(MessageText(20) + "AAAA"));
+        EXPECT_TRUE(line.startsWith(MessageText(20) + " AAAA"));
     }
     EXPECT_EQ(grid.Value(ProjectRow::Limit1), "none");
 }
@@ -277,8 +277,21 @@ TEST_F(ProjectFilesTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     dialogs.QueueFileName(root.path() + "/src/Emc/blocked.prj");
     projects->SaveProjectFile();
     ASSERT_EQ(LinesOf(project_text::kProjectNotSaved).size(), 1);
+    EXPECT_EQ(LinesOf(project_text::kProjectNotSaved)[0],
+              MessageText(project_text::kProjectNotSaved) + " " + root.path() + "/src/Emc/blocked.prj");
     EXPECT_EQ(Memory("proj"), "Proj1.prj");
     EXPECT_TRUE(projects->state.ProjectStampText.isEmpty());
+}
+
+TEST_F(ProjectFilesTest, AMemoryThatCannotBeRewrittenIsNamedInItsLine) {
+    WriteWindowsTree();
+    // A folder where "emc_prj.ini" should be: the project is saved, its memory cannot be.
+    QFile::remove(core.paths.LastProjectPath);
+    QDir().mkpath(core.paths.LastProjectPath);
+    dialogs.QueueFileName(root.path() + "/src/Emc/saved.prj");
+    projects->SaveProjectFile();
+    EXPECT_EQ(LinesOf(project_text::kProjectNotSaved),
+              QStringList{MessageText(project_text::kProjectNotSaved) + " " + core.paths.LastProjectPath});
 }
 
 TEST_F(ProjectFilesTest, ReloadSegmentFilesReadsTheRowsForTheAnalyzerType) {
