@@ -281,7 +281,7 @@ TEST_F(DataRootTest, SetUpMakesTheStandardFoldersOfAnEmptyDataRoot) {
     EXPECT_FALSE(QFileInfo::exists(Prog() + "src_1210"));  // beside the program, and optional
     EXPECT_EQ(MainMessagePanel().Lines().size(), 1);       // "Info: datapath" alone
     // A second start finds them all.
-    EXPECT_EQ(MakeDataFolders(paths), QString());
+    EXPECT_EQ(MakeDataFolders(paths).NotMade, QString());
     MainMessagePanel().ClearMessages();
 }
 
