@@ -719,8 +719,8 @@ bool IniFile::DeleteKey(const QString& section, const QString& key) {
 }
 
 bool IniFile::Clear() {
-    // The whole content is replaced on purpose, so an old file we could not read may go.
-    loadFailed_ = false;
+    // A file there that could not be read stays refused (Flush): the writer rebuilding the file
+    // never saw what it would replace.
     bytes_.clear();
     written_.clear();
     sections_.clear();
@@ -767,12 +767,16 @@ QByteArray IniFile::Serialize(bool* keptCodePage) const {
 
 bool IniFile::Flush() {
     if (!dirty_) return true;
-    if (loadFailed_) return Fail(QStringLiteral("not written, because the existing file could not be read"));
     // The rename would put the file in place of a FIFO, or through a link in place of a device.
     if (ExistsButNotRegular(path_))
         return Fail(QStringLiteral("not written, because it is not a regular file"));
     if (LinkRefused())
         return Fail(QStringLiteral("not written, because it is ") + LinkRefusalText(rules_.linksWithin));
+    // Neither key writes nor a rebuild from scratch replace what we could not read: it may hold
+    // the user's values (a file grown past the cap, one without read permission).
+    if (loadFailed_)
+        return Fail(QStringLiteral("not written, because the existing file could not be read (") +
+                    loadRefusal_ + QLatin1Char(')'));
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) return Fail(file.errorString());
     bool keptCodePage = false;

@@ -42,8 +42,9 @@ struct IniFileRules {
 class IniFile {
   public:
     // Reads the file when it exists; a missing file reads as empty. So does anything at the path
-    // that is not a regular file (a FIFO, a link to a device), is larger than the rules allow or
-    // is a link they refuse: LoadRefusal() and LastError() say why, and key writes never replace it.
+    // that is not a regular file (a FIFO, a link to a device), is larger than the rules allow, is
+    // a link they refuse or cannot be read (no permission): LoadRefusal() and LastError() say why,
+    // and no write replaces it, not even after Clear().
     explicit IniFile(const QString& path, IniFileRules rules = {});
     ~IniFile();
     IniFile(IniFile&&) noexcept;
@@ -105,7 +106,8 @@ class IniFile {
     bool EraseSection(const QString& section);  // every section of that name
     bool DeleteKey(const QString& section, const QString& key);
     // Empties the whole file in memory; for writers that rebuild a file from scratch (with
-    // auto-flush off, then Flush(), the old file is replaced in one step).
+    // auto-flush off, then Flush(), the old file is replaced in one step). A file there that
+    // could not be read is not replaced even so: Flush() fails.
     bool Clear();
 
     void SetAutoFlush(bool on) { autoFlush_ = on; }

@@ -17,6 +17,7 @@
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/value_list_model.h"
 #include "qstring_printer.h"
+#include "unreadable_file.h"
 
 #include <sys/stat.h>
 
@@ -217,6 +218,21 @@ TEST_F(LanguageSourceTest, ATableThatIsAFifoOrALinkToTheZeroDeviceCountsAsMissin
         EXPECT_EQ(outcome.text, "built-in");
         EXPECT_FALSE(QFile::exists(File("app_string_temp.csv")));
     }
+}
+
+// A table beside the program that may not be read counts as missing too (the start names it).
+TEST_F(LanguageSourceTest, ATableThatMayNotBeReadCountsAsMissing) {
+    WriteBytes(File("app_string.csv"), TableBytes({"Form1\tLabel1.Caption\tbeside"}));
+    ASSERT_TRUE(test::MakeUnreadable(File("app_string.csv")));
+    const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
+        if (!test::GiveUpReadingEveryFile()) return QStringLiteral("no capset");
+        const auto bytes = ReadLanguageTableSource(folder_.path());
+        return !bytes                             ? QStringLiteral("nothing")
+               : *bytes == BuiltInLanguageTable() ? QStringLiteral("built-in")
+                                                  : QStringLiteral("other");
+    });
+    ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
+    EXPECT_EQ(outcome.text, "built-in");
 }
 
 class CatalogueRowsTest : public ::testing::Test {
