@@ -28,7 +28,7 @@
 namespace quorvel {
 
 // The byte encoding a file's text was decoded from.
-enum class IniTextEncoding { Utf8, Windows1252 };
+enum class IniTextEncoding { Utf8, Windows1252, Utf16LE, Utf16BE };
 
 // What an IniFile reads, and what it writes through.
 struct IniFileRules {
@@ -60,6 +60,8 @@ class IniFile {
     // A file that is not UTF-8 as a whole is decoded line by line: a line that is valid UTF-8 is
     // read as UTF-8, any other in the code page. A rewrite keeps the bytes of every line it does
     // not set, so the file stays Windows-1252 while such a line is in it.
+    // A file that starts with a UTF-16 byte-order mark is UTF-16 in that byte order, and every
+    // rewrite writes it so again, with the mark (Clear() included).
     IniTextEncoding Encoding() const;
     // What the line of that key was decoded from (UTF-8 for a missing key or a line written here).
     IniTextEncoding ValueEncoding(const QString& section, const QString& key) const;
@@ -171,6 +173,9 @@ class IniFile {
     // The file's bytes; keptCodePage tells whether a line read in the code page is among them.
     QByteArray Serialize(bool* keptCodePage) const;
     bool Fail(const QString& why);
+    bool IsUtf16() const {
+        return encoding_ == IniTextEncoding::Utf16LE || encoding_ == IniTextEncoding::Utf16BE;
+    }
 
     QString path_;
     IniFileRules rules_;
