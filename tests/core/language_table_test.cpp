@@ -165,6 +165,17 @@ TEST(LanguageTable, MainMenuPathsTakeTwoDigitsPerLevel) {
 class LanguageSourceTest : public ::testing::Test {
   protected:
     QString File(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+    // Which table ReadLanguageTableSource gives, asked in a guarded child ("nothing", "built-in",
+    // "other"); with readNothing the child reads only what a file's mode allows, as a user does.
+    test::ChildOutcome SourceReadInChild(bool readNothing = false) const {
+        return test::RunInGuardedChild([&] {
+            if (readNothing && !test::GiveUpReadingEveryFile()) return QStringLiteral("no capset");
+            const auto bytes = ReadLanguageTableSource(folder_.path());
+            return !bytes                             ? QStringLiteral("nothing")
+                   : *bytes == BuiltInLanguageTable() ? QStringLiteral("built-in")
+                                                      : QStringLiteral("other");
+        });
+    }
     QTemporaryDir folder_;
 };
 
@@ -208,12 +219,7 @@ TEST_F(LanguageSourceTest, ATableThatIsAFifoOrALinkToTheZeroDeviceCountsAsMissin
             ASSERT_EQ(mkfifo(QFile::encodeName(File("app_string.csv")).constData(), 0600), 0);
         else
             ASSERT_TRUE(QFile::link("/dev/zero", File("app_string.csv")));
-        const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
-            const auto bytes = ReadLanguageTableSource(folder_.path());
-            return !bytes                             ? QStringLiteral("nothing")
-                   : *bytes == BuiltInLanguageTable() ? QStringLiteral("built-in")
-                                                      : QStringLiteral("other");
-        });
+        const test::ChildOutcome outcome = SourceReadInChild();
         ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
         EXPECT_EQ(outcome.text, "built-in");
         EXPECT_FALSE(QFile::exists(File("app_string_temp.csv")));
@@ -224,13 +230,7 @@ TEST_F(LanguageSourceTest, ATableThatIsAFifoOrALinkToTheZeroDeviceCountsAsMissin
 TEST_F(LanguageSourceTest, ATableThatMayNotBeReadCountsAsMissing) {
     WriteBytes(File("app_string.csv"), TableBytes({"Form1\tLabel1.Caption\tbeside"}));
     ASSERT_TRUE(test::MakeUnreadable(File("app_string.csv")));
-    const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
-        if (!test::GiveUpReadingEveryFile()) return QStringLiteral("no capset");
-        const auto bytes = ReadLanguageTableSource(folder_.path());
-        return !bytes                             ? QStringLiteral("nothing")
-               : *bytes == BuiltInLanguageTable() ? QStringLiteral("built-in")
-                                                  : QStringLiteral("other");
-    });
+    const test::ChildOutcome outcome = SourceReadInChild(true);
     ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
     EXPECT_EQ(outcome.text, "built-in");
 }
