@@ -143,7 +143,7 @@ QString ApplicationFolder() {
 }
 
 QString FileNotReadLine(const QString& path, qint64 maxBytes) {
-    const QString why = FileRefusalText(CheckRegularFile(path, maxBytes), maxBytes);
+    const QString why = ProbeRegularFile(path, maxBytes).error;
     if (why.isEmpty()) return {};
     return MessageText(kFileNotReadText) + QLatin1Char(' ') + QDir::toNativeSeparators(path) +
            QStringLiteral(" (") + why + QLatin1Char(')');

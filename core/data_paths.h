@@ -92,7 +92,8 @@ DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot);
 QString ApplicationFolder();
 
 // Catalogue text of the red line for a file that is there but is read as missing: not a regular
-// file (a FIFO, a link to a device) or larger than any real file (platform/ini/file_read.h).
+// file (a FIFO, a link to a device), larger than any real file, or not readable (no permission)
+// (platform/ini/file_read.h).
 inline constexpr int kFileNotReadText = 403;
 
 // Message number of the red line for a data folder that could not be made.

@@ -418,6 +418,14 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 407 */ u"",
         /* 408 */ u"Warning: no device connected, the source was not switched off",
         /* 409 */ u"Error: unknown re-measurement method, nothing measured:",
+        /* 410 */ u"",
+        /* 411 */ u"",
+        /* 412 */ u"",
+        /* 413 */ u"",
+        /* 414 */ u"",
+        /* 415 */ u"",
+        /* 416 */ u"",
+        /* 417 */ u"Error: settings file not written:",
     };
     // clang-format on
     return kTexts;
