@@ -43,6 +43,7 @@ constexpr int kLongFileNameGap = 2;
 // boxes "log", "L" and "R" in the band below the frequency labels, when the chart changes size:
 // none of them covers an axis label or the plot. The frequency axis' two arrows stand at the ends
 // of that lower band, the left one before "log", the right one before "R", under the axis' ends.
+// Each box is as wide as its caption, measured again when a language gives it another.
 class ChartSideBoxes : public QObject {
   public:
     ChartSideBoxes(QWidget* chart, QList<QCheckBox*> boxes, std::array<QWidget*, 2> arrows)
@@ -53,7 +54,13 @@ class ChartSideBoxes : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == chart_ && event->type() == QEvent::Resize) Place();
+        if (watched != chart_) return false;
+        if (event->type() == QEvent::LanguageChange) {
+            for (QCheckBox* box : boxes_) box->adjustSize();
+            Place();
+        } else if (event->type() == QEvent::Resize) {
+            Place();
+        }
         return false;
     }
 

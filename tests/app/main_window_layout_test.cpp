@@ -26,14 +26,19 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 
 #include "app_fixture.h"
+#include "core/language_engine.h"
+#include "core/language_table.h"
 #include "core/message_catalogue.h"
 #include "core/settings_files.h"
 #include "core/ui/main_window_frame.h"
@@ -315,6 +320,97 @@ TEST_P(ScreenWidths, ProjectGridFileListLiesInsideTheWindow) {
         QListWidget* list = OpenFileListOf(ProjectRow::Limit1, namesakes[0]);
         ASSERT_NE(list, nullptr);
         ExpectFileListReadable(*list, namesakes);
+    }
+}
+
+// The captions of the window's shown check boxes, radio buttons, push buttons and labels that do
+// not fit where their control draws them: the text's width against the control's width less the
+// indicator and its spacing (a box), the button's frame (a button), the margin and indent (a label).
+QStringList CutCaptions(const QWidget& window) {
+    QStringList cut;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) continue;
+        QString text;
+        int room = 0;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            QStyle::SubElement contents;
+            if (qobject_cast<QCheckBox*>(w))
+                contents = QStyle::SE_CheckBoxContents;
+            else if (qobject_cast<QRadioButton*>(w))
+                contents = QStyle::SE_RadioButtonContents;
+            else if (qobject_cast<QPushButton*>(w))
+                contents = QStyle::SE_PushButtonContents;
+            else
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            text = button->text();
+            room = button->style()->subElementRect(contents, &option, button).width();
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->wordWrap() || Qt::mightBeRichText(label->text())) continue;
+            text = label->text();
+            const QFontMetrics metrics = label->fontMetrics();
+            const int indent = label->indent() >= 0      ? label->indent()
+                               : label->frameWidth() > 0 ? metrics.horizontalAdvance('x') / 2
+                                                         : 0;
+            room = label->contentsRect().width() - 2 * label->margin() - indent;
+        } else {
+            continue;
+        }
+        if (text.isEmpty()) continue;
+        const int needed = w->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+        if (needed > room)
+            cut << QStringLiteral("%1 \"%2\" %3 > %4").arg(w->objectName(), text).arg(needed).arg(room);
+    }
+    return cut;
+}
+
+// No caption of the main window is cut, on any page of its page control, in English, German and
+// French: not when the language is stored at the start, and not when it is chosen while the
+// program runs (the captions are measured again for the new texts, also those of the controls
+// placed by hand, such as "Beep").
+TEST_P(ScreenWidths, NoCaptionIsCutInEnglishGermanOrFrench) {
+    const ScreenSize screen = GetParam();
+    if (!RunningOn(screen)) {
+        RunOnScreen(screen);
+        return;
+    }
+    // A table beside the program that gives the controls placed by hand (not by a layout) long
+    // German captions: "Beep", the unit and axis boxes on the chart, "select N maxpeaks".
+    QByteArray longCaptions = LanguageTableHeader().toUtf8() + "\r\n";
+    for (const char* box : {"CheckBox17", "CheckBox31", "CheckBox30", "CheckBox29", "CheckBox41",
+                            "CheckBox42", "CheckBox2", "CheckBox18", "CheckBox19"})
+        longCaptions += QByteArray("Form1\t") + box + ".Caption\tx\t\tEine sehr lange Beschriftung\t\t\t\r\n";
+    const struct {
+        const char* stored;  // the language of the start
+        const char* chosen;  // then chosen while the program runs, or nullptr
+        bool longCaptions;   // the table beside the program is used
+    } cases[] = {{"EN", nullptr, false}, {"DE", nullptr, false}, {"FR", nullptr, false}, {"EN", "DE", false},
+                 {"DE", "FR", false},    {"FR", "EN", false},    {"EN", "DE", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + (c.chosen ? std::string(" then ") + c.chosen : std::string()) +
+                     (c.longCaptions ? " with long captions" : ""));
+        Start(QStringLiteral("[Option]\r\nLanguage=%1\r\n").arg(QLatin1String(c.stored)).toUtf8());
+        if (c.longCaptions) {
+            QFile table(folder_.path() + "/app_string.csv");
+            ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+            table.write(longCaptions);
+            table.close();
+            app_->core.paths.ProgramFolder = folder_.path() + "/";
+        }
+        if (c.chosen != nullptr) {
+            app_->core.language->ApplyLanguage(LanguageColumn(QString::fromLatin1(c.chosen)));
+            Settle();
+        }
+        QTabWidget& pages = *Panel2().findChild<QTabWidget*>("PageControl1");
+        for (int page = 0; page < pages.count(); ++page) {
+            pages.setCurrentIndex(page);
+            Settle();
+            const QStringList cut = CutCaptions(Main());
+            EXPECT_TRUE(cut.isEmpty()) << "page " << page << ": " << cut.join(" | ").toStdString();
+        }
+        pages.setCurrentIndex(0);
     }
 }
 
