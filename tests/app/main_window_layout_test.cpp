@@ -44,6 +44,7 @@
 #include "core/ui/main_window_frame.h"
 #include "core/ui/message_panel_widget.h"
 #include "core/ui/program_styles.h"
+#include "core/utils_waits.h"
 #include "core/waits.h"
 #include "measurement/project_state.h"
 #include "measurement/ui/peak_lists_panel.h"
@@ -598,6 +599,30 @@ TEST_F(ChartEdges, AxisArrowsMeetNoBoxNoLabelAndNotEachOther) {
             // A click at its middle reaches it.
             EXPECT_EQ(chart->childAt(place.center()), arrow) << name;
         }
+    }
+}
+
+// The file-name labels over the chart: "Chart:" over "Trace1:" on the left, "Trace2:" over
+// "Trace3:" halfway between the left of "Chart:" and the chart's right edge less its 40 px left
+// margin (rounded, halves to even); all four as wide as the room from "Chart:" to 10 px before
+// "Trace2:". So at every window width.
+TEST_F(ChartEdges, TraceFileLabelsStartHalfwayToTheChartsEdgeLessItsLeftMargin) {
+    QWidget* panel = Panel();
+    const auto place = [panel](const QWidget* w) { return QRect(w->mapTo(panel, QPoint(0, 0)), w->size()); };
+    QList<QLabel*> labels;
+    for (const char* name : {"Label1", "Label7", "Label9", "Label10"}) labels << Named<QLabel>(panel, name);
+    for (const int width : {1400, 1401, 1402, 1403, 1600, 1921}) {
+        SCOPED_TRACE(width);
+        windows_->mainWindow->resize(width, 900);
+        QApplication::sendPostedEvents();
+        const int left = place(labels[0]).left();
+        const int chartRight = place(Chart()).left() + Chart()->width();
+        const int trace2 = RoundHalfEven((left + chartRight - 40) / 2.0);
+        EXPECT_EQ(place(labels[1]).left(), left);
+        EXPECT_EQ(place(labels[2]).left(), trace2);
+        EXPECT_EQ(place(labels[3]).left(), trace2);
+        for (QLabel* label : labels)
+            EXPECT_EQ(label->width(), trace2 - 10 - left) << label->objectName().toStdString();
     }
 }
 
