@@ -895,6 +895,12 @@ TEST_F(SegmentGridTest, TabLeavesTheGridAtItsEnds) {
         EXPECT_EQ(inGrid ? QStringLiteral("grid") : focus->objectName(), c.focus);
         if (c.cell != nullptr) EXPECT_EQ(Cell(c.col, c.row), c.cell);
     }
+    // Ctrl+End reaches the last cell at once, and Tab leaves from there.
+    ClickCell(1, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Grid()->currentIndex(), Model()->index(lastRow - 1, lastCol));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "FileListBox1");
 }
 
 TEST_F(SegmentGridTest, ATypedPickIsWhatTheSavedFileHolds) {
