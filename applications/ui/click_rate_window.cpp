@@ -49,6 +49,9 @@ ClickRateWindow::ClickRateWindow(ClickRateMode& mode, const QLabel* mainLogo, QW
     setWindowTitle(QStringLiteral("ClickRate"));
 
     BuildChart();
+    // Made in the order they stand, so that Tab takes them so: the strip, the settings, the
+    // messages and the click list.
+    QWidget* topStrip = BuildTopStrip();
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     middle->addWidget(BuildSettingsColumn());
@@ -56,7 +59,7 @@ ClickRateWindow::ClickRateWindow(ClickRateMode& mode, const QLabel* mainLogo, QW
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(BuildTopStrip());
+    layout->addWidget(topStrip);
     layout->addLayout(middle, 3);
     layout->addWidget(BuildBottom(), 2);
 

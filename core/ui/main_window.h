@@ -157,6 +157,8 @@ class MainWindow : public QMainWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A language applied: the controls placed by hand are fitted to their new captions.
+    void changeEvent(QEvent* event) override;
 
   private:
     // Construction of the widgets, by area.
@@ -164,6 +166,8 @@ class MainWindow : public QMainWindow {
     QWidget* BuildTopStrip();
     QWidget* BuildRightPanel();
     QWidget* BuildBottomStrip();
+    // "Beep" sized to its caption at the right end of the messages group, the messages below it.
+    void PlaceBeepBox();
     void BuildStatusBar();
 
     // The start-up steps of the construction.
@@ -196,6 +200,7 @@ class MainWindow : public QMainWindow {
     MainWindowFrame* frame_ = nullptr;  // a child object
     int rightShift_ = 0;
     bool compactLayout_ = false;
+    int messagesTopMargin_ = 0;  // the messages group's own, before "Beep" pushes them down
 
     QMap<QString, QAction*> menuActions_;
     mutable QStringList menuNamesNotFound_;

@@ -32,16 +32,10 @@ QWidget* MainWindow::BuildBottomStrip() {
 
     c_.messagesBox = new MessagePanelWidget(ctx_.messages);
     c_.messagesBox->setFixedWidth(440);
-    // "Beep" stands 8 px from the group's top at its right end, 10 px in; the messages start
-    // below it.
     c_.beep = MakeNamed<QCheckBox>(c_.messagesBox, "CheckBox17", QStringLiteral("Beep"));
-    c_.beep->adjustSize();
-    c_.beep->move(440 - c_.beep->width() - 10, kTitleBoxTop);
     c_.messagesBox->ensurePolished();
-    const QMargins around = c_.messagesBox->layout()->contentsMargins();
-    const int belowBeep = c_.beep->geometry().bottom() + 2 - c_.messagesBox->contentsRect().top();
-    c_.messagesBox->layout()->setContentsMargins(around.left(), std::max(around.top(), belowBeep),
-                                                 around.right(), around.bottom());
+    messagesTopMargin_ = c_.messagesBox->layout()->contentsMargins().top();
+    PlaceBeepBox();
     row->addWidget(c_.messagesBox);
 
     // The peak lists (measurement) share the rest of the row.
@@ -52,6 +46,22 @@ QWidget* MainWindow::BuildBottomStrip() {
     areas_[MainArea::PeakLists] = {peakLists, 1};
     return strip;
 }
+void MainWindow::PlaceBeepBox() {
+    // "Beep" stands 8 px from the group's top at its right end, 10 px in; the messages start
+    // below it.
+    c_.beep->adjustSize();
+    c_.beep->move(c_.messagesBox->width() - c_.beep->width() - 10, kTitleBoxTop);
+    QMargins margins = c_.messagesBox->layout()->contentsMargins();
+    const int belowBeep = c_.beep->geometry().bottom() + 2 - c_.messagesBox->contentsRect().top();
+    margins.setTop(std::max(messagesTopMargin_, belowBeep));
+    c_.messagesBox->layout()->setContentsMargins(margins);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) PlaceBeepBox();
+    QMainWindow::changeEvent(event);
+}
+
 void MainWindow::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));

@@ -180,6 +180,13 @@ void WindowLanguageEngine::ApplyLanguage(int column) {
         }
         ApplyCatalogueAndDialogRows(languageTable_, lastCaptionRow, column, TheMessageCatalogue(),
                                     dialogTextKeep_);
+        // Qt's notice of new texts reaches every control of every window, so that the controls
+        // placed by hand and sized to their captions are fitted again.
+        for (QWidget* window : Windows()) {
+            if (!window->isWindow()) continue;  // a mode window inside the main window hears it there
+            QEvent changed(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(window, &changed);
+        }
     }
     RefreshRowKeys();
 }

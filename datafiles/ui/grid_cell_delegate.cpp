@@ -164,4 +164,27 @@ bool EditorGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent*
     return QTableView::edit(index, trigger, event);
 }
 
+bool EditorGridView::focusNextPrevChild(bool next) {
+    if (AtLastStop(next)) return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
+void EditorGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // The delegate has taken the editor's value; at the grid's end the focus leaves it.
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    const bool leave = (next || hint == QAbstractItemDelegate::EditPreviousItem) && AtLastStop(next);
+    QTableView::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
+    if (leave) QWidget::focusNextPrevChild(next);
+}
+
+bool EditorGridView::AtLastStop(bool next) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return false;
+    const QModelIndex to = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!to.isValid() || to == current) return true;
+    const bool after =
+        to.row() > current.row() || (to.row() == current.row() && to.column() > current.column());
+    return after != next;
+}
+
 }  // namespace quorvel

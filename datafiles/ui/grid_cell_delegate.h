@@ -77,6 +77,11 @@ class GridCellDelegate : public QStyledItemDelegate {
 // leaves a cell editor, Qt then edits the new current cell as well, and finding no editor among
 // the persistent ones it would try to open a second one on top of the box ("edit: editing
 // failed"). Here the open box counts as the cell's editor.
+//
+// Tab and Shift+Tab move from cell to cell as in a spreadsheet, with or without an open cell
+// editor (whose value is taken); Tab on the last cell and Shift+Tab on the first leave the grid for
+// the window's next or previous control instead of going round again (Ctrl+End and Ctrl+Home take
+// there at once).
 class EditorGridView : public QTableView {
     Q_OBJECT
   public:
@@ -86,8 +91,14 @@ class EditorGridView : public QTableView {
 
   protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+  protected slots:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
   private:
+    // True when Tab (next) or Shift+Tab from the current cell would go round to the other end.
+    bool AtLastStop(bool next);
+
     GridCellDelegate* cellDelegate_ = nullptr;
 };
 

@@ -58,7 +58,8 @@ void ShowGrid(QTableView* view, StringGridModel* model) {
     for (int row = 0; row < model->rowCount(); ++row) view->setRowHeight(row, 17);
 }
 
-// The "select" boxes and the spin button stand 8 px from the group's top, at its right end.
+// The "select" boxes and the spin button stand 8 px from the group's top, at its right end; the
+// boxes as wide as their captions, measured again when a language gives them others.
 class TitleBoxPlacer : public QObject {
   public:
     TitleBoxPlacer(QGroupBox* group, QList<QWidget*> widgets)
@@ -68,7 +69,7 @@ class TitleBoxPlacer : public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LanguageChange) {
             for (int i = 0; i < 2; ++i) {
                 widgets_[i]->adjustSize();
                 widgets_[i]->move(group_->width() - widgets_[i]->width() - 10, kTitleBoxTop);

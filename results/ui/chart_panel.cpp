@@ -23,6 +23,7 @@
 #include "core/core_context.h"
 #include "core/layout_rules.h"
 #include "core/ui/main_window_widgets.h"
+#include "core/utils_waits.h"
 #include "measurement/ui/measurement_chart_buttons.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/chart_model.h"
@@ -34,6 +35,10 @@ namespace quorvel {
 
 namespace {
 
+// The plot's least left margin, which holds the level labels.
+constexpr int kChartLeftMargin = 40;
+// The room between "Chart:" and "Trace2:".
+constexpr int kFileNameGap = 10;
 // The long file names: each label this wide and high, the next one this far below.
 constexpr int kLongFileNameWidth = 700;
 constexpr int kLongFileNameHeight = 15;
@@ -43,6 +48,7 @@ constexpr int kLongFileNameGap = 2;
 // boxes "log", "L" and "R" in the band below the frequency labels, when the chart changes size:
 // none of them covers an axis label or the plot. The frequency axis' two arrows stand at the ends
 // of that lower band, the left one before "log", the right one before "R", under the axis' ends.
+// Each box is as wide as its caption, measured again when a language gives it another.
 class ChartSideBoxes : public QObject {
   public:
     ChartSideBoxes(QWidget* chart, QList<QCheckBox*> boxes, std::array<QWidget*, 2> arrows)
@@ -53,7 +59,13 @@ class ChartSideBoxes : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == chart_ && event->type() == QEvent::Resize) Place();
+        if (watched != chart_) return false;
+        if (event->type() == QEvent::LanguageChange) {
+            for (QCheckBox* box : boxes_) box->adjustSize();
+            Place();
+        } else if (event->type() == QEvent::Resize) {
+            Place();
+        }
         return false;
     }
 
@@ -155,7 +167,8 @@ QMargins ChartMargins(const QCPAxis& frequencyAxis, const QCPAxis& levelAxis, in
     edgeFont.setPointSize(8);
     const int edgeLabels = 7 + QFontMetrics(edgeFont).height();
     const int topLabelHalf = (QFontMetrics(levelAxis.tickLabelFont()).height() + 1) / 2;
-    return {40, 2 + boxHeight + 2 + topLabelHalf, 50, std::max({35, tickLabels, edgeLabels}) + boxHeight + 2};
+    return {kChartLeftMargin, 2 + boxHeight + 2 + topLabelHalf, 50,
+            std::max({35, tickLabels, edgeLabels}) + boxHeight + 2};
 }
 
 QLineEdit* MakeEdit(const char* name) {
@@ -197,6 +210,37 @@ void ShowSeries(ChartModel& chart, const ViewBox& box, bool on) {
 }
 
 }  // namespace
+
+// The four file-name labels over the chart, in a grid whose row ends at the chart's right edge.
+// In two columns, "Chart:" over "Trace1:" on the left and "Trace2:" over "Trace3:" from halfway
+// between the row's left and the chart's right edge less the chart's left margin (rounded, halves
+// to even), all four as wide as the room before "Trace2:" less the gap. Left to itself the grid
+// would start the second column at the row's middle, past that place.
+class FileNameGrid : public QGridLayout {
+  public:
+    void SetTwoColumns(bool on) {
+        twoColumns_ = on;
+        invalidate();
+    }
+    void setGeometry(const QRect& rect) override {
+        QGridLayout::setGeometry(rect);
+        if (!twoColumns_) return;
+        // In the chart panel's coordinates, as the labels are placed.
+        const int right = rect.left() + rect.width();
+        const int second = RoundHalfEven((rect.left() + right - kChartLeftMargin) / 2.0);
+        const int width = std::max(0, second - kFileNameGap - rect.left());
+        for (int i = 0; i < count(); ++i) {
+            QWidget* label = itemAt(i)->widget();
+            if (label == nullptr) continue;
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            label->setGeometry(column == 0 ? rect.left() : second, label->y(), width, label->height());
+        }
+    }
+
+  private:
+    bool twoColumns_ = true;
+};
 
 ChartPanel::ChartPanel(CoreContext& core, ChartModel& chart, const RunStrip& runStrip,
                        const MeasurementChartButtons& measurement) {
@@ -404,14 +448,14 @@ void ChartPanel::Build(CoreContext& core, ChartModel& chart, const MeasurementCh
     c_.traceSelector4 = addReadOut("Edit2", "ComboBox4", 5, c_.readOutSet1);
     c_.traceSelector5 = addReadOut("Edit3", "ComboBox5", 2, c_.readOutSet2);
     readOut->addSpacing(10);
-    fileNames_ = new QGridLayout;
+    fileNames_ = new FileNameGrid;
     fileNames_->setContentsMargins(0, 0, 0, 0);
     fileNames_->setVerticalSpacing(0);
     c_.fileNameLabels = {MakeNamed<QLabel>(nullptr, "Label1", QStringLiteral("Chart:")),
                          MakeNamed<QLabel>(nullptr, "Label7", QStringLiteral("Trace1:")),
                          MakeNamed<QLabel>(nullptr, "Label9", QStringLiteral("Trace2:")),
                          MakeNamed<QLabel>(nullptr, "Label10", QStringLiteral("Trace3:"))};
-    // "Chart:" over "Trace1:" on the left, "Trace2:" over "Trace3:" from the middle.
+    // "Chart:" over "Trace1:" on the left, "Trace2:" over "Trace3:" from the middle (FileNameGrid).
     const std::pair<int, int> cells[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (size_t i = 0; i < 4; ++i) {
         QLabel* label = c_.fileNameLabels[i];
@@ -572,6 +616,7 @@ void ChartPanel::ShowLongFileNames(bool on) {
         }
     }
     fileNames_->setVerticalSpacing(on ? kLongFileNameGap : fileNamesSpacing_);
+    fileNames_->SetTwoColumns(!on);
     // The labels take their places at once, not at the next layout pass of the event loop.
     c_.panel1->layout()->activate();
 }

@@ -32,6 +32,7 @@ class ChartFilesPanel;
 class ChartMarksPanel;
 class ChartModel;
 class ChartWidget;
+class FileNameGrid;
 class MainChart;
 class MeasurementChartButtons;
 class RunStrip;
@@ -197,7 +198,7 @@ class ChartPanel : public QObject, public ChartPanelLink {
     QPointer<QWidget> markerTab_;
     QPointer<QWidget> mathTab_;
     QPointer<QWidget> labelsTab_;
-    QGridLayout* fileNames_ = nullptr;  // the four file-name labels
+    FileNameGrid* fileNames_ = nullptr;  // the four file-name labels
     // The labels' places as the construction made them, and the grid's row spacing then.
     std::array<ChartLabelBound, 4> chartLabelBounds_{};
     int fileNamesSpacing_ = 0;

@@ -280,7 +280,8 @@ void MainChart::UndoZoomClicked() {
     ApplyUndoZoomRows(ctx_.chart.LeftAxis(), ctx_.chart.BottomAxis(),
                       {rows.ValueOf(keys.High), rows.ValueOf(keys.Low), rows.ValueOf(keys.ChartStart),
                        rows.ValueOf(keys.ChartStop)});
-    if (ctx_.view.LogModeSuspended) {
+    // A box ticked already is not ticked again (its ticking would report the axis a second time).
+    if (ctx_.view.LogModeSuspended && !ctx_.view.LogTicked) {
         TickLogBox(ctx_.view, ctx_.chart.BottomAxis());
         SetLogBox(ctx_.view.LogTicked);
     }

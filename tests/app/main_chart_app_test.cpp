@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include <qcustomplot.h>
@@ -425,6 +426,15 @@ TEST_F(MainChartApp, UndoZoomUsesTheRowsAndTicksLogAgain) {
     EXPECT_TRUE(Model().BottomAxis().Logarithmic());
     EXPECT_TRUE(Find<QCheckBox>("CheckBox2")->isChecked());
     EXPECT_EQ(Model().LeftAxis().Title(), "dBm");
+    // With "log" ticked already, another "Undo Zoom" leaves it alone: message 114 is not written again.
+    const auto logLines = [] {
+        return std::count_if(MainMessagePanel().Lines().begin(), MainMessagePanel().Lines().end(),
+                             [](const MessageLine& line) { return line.text == MessageText(114); });
+    };
+    const auto before = logLines();
+    Find<QPushButton>("Button3")->click();
+    EXPECT_EQ(logLines(), before);
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox2")->isChecked());
 }
 
 TEST_F(MainChartApp, CtrlJAndClrAll) {

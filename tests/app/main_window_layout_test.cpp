@@ -26,17 +26,25 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 
 #include "app_fixture.h"
+#include "core/language_engine.h"
+#include "core/language_table.h"
 #include "core/message_catalogue.h"
 #include "core/settings_files.h"
+#include "core/ui/main_window_frame.h"
 #include "core/ui/message_panel_widget.h"
 #include "core/ui/program_styles.h"
+#include "core/utils_waits.h"
 #include "core/waits.h"
 #include "measurement/project_state.h"
 #include "measurement/ui/peak_lists_panel.h"
@@ -44,6 +52,7 @@
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/ini/ini_file.h"
+#include "platform/widgets/ui/labeled_edit.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
 #include "results/ui/chart_panel.h"
@@ -315,6 +324,97 @@ TEST_P(ScreenWidths, ProjectGridFileListLiesInsideTheWindow) {
     }
 }
 
+// The captions of the window's shown check boxes, radio buttons, push buttons and labels that do
+// not fit where their control draws them: the text's width against the control's width less the
+// indicator and its spacing (a box), the button's frame (a button), the margin and indent (a label).
+QStringList CutCaptions(const QWidget& window) {
+    QStringList cut;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) continue;
+        QString text;
+        int room = 0;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            QStyle::SubElement contents;
+            if (qobject_cast<QCheckBox*>(w))
+                contents = QStyle::SE_CheckBoxContents;
+            else if (qobject_cast<QRadioButton*>(w))
+                contents = QStyle::SE_RadioButtonContents;
+            else if (qobject_cast<QPushButton*>(w))
+                contents = QStyle::SE_PushButtonContents;
+            else
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            text = button->text();
+            room = button->style()->subElementRect(contents, &option, button).width();
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->wordWrap() || Qt::mightBeRichText(label->text())) continue;
+            text = label->text();
+            const QFontMetrics metrics = label->fontMetrics();
+            const int indent = label->indent() >= 0      ? label->indent()
+                               : label->frameWidth() > 0 ? metrics.horizontalAdvance('x') / 2
+                                                         : 0;
+            room = label->contentsRect().width() - 2 * label->margin() - indent;
+        } else {
+            continue;
+        }
+        if (text.isEmpty()) continue;
+        const int needed = w->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+        if (needed > room)
+            cut << QStringLiteral("%1 \"%2\" %3 > %4").arg(w->objectName(), text).arg(needed).arg(room);
+    }
+    return cut;
+}
+
+// No caption of the main window is cut, on any page of its page control, in English, German and
+// French: not when the language is stored at the start, and not when it is chosen while the
+// program runs (the captions are measured again for the new texts, also those of the controls
+// placed by hand, such as "Beep").
+TEST_P(ScreenWidths, NoCaptionIsCutInEnglishGermanOrFrench) {
+    const ScreenSize screen = GetParam();
+    if (!RunningOn(screen)) {
+        RunOnScreen(screen);
+        return;
+    }
+    // A table beside the program that gives the controls placed by hand (not by a layout) long
+    // German captions: "Beep", the unit and axis boxes on the chart, "select N maxpeaks".
+    QByteArray longCaptions = LanguageTableHeader().toUtf8() + "\r\n";
+    for (const char* box : {"CheckBox17", "CheckBox31", "CheckBox30", "CheckBox29", "CheckBox41",
+                            "CheckBox42", "CheckBox2", "CheckBox18", "CheckBox19"})
+        longCaptions += QByteArray("Form1\t") + box + ".Caption\tx\t\tEine sehr lange Beschriftung\t\t\t\r\n";
+    const struct {
+        const char* stored;  // the language of the start
+        const char* chosen;  // then chosen while the program runs, or nullptr
+        bool longCaptions;   // the table beside the program is used
+    } cases[] = {{"EN", nullptr, false}, {"DE", nullptr, false}, {"FR", nullptr, false}, {"EN", "DE", false},
+                 {"DE", "FR", false},    {"FR", "EN", false},    {"EN", "DE", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + (c.chosen ? std::string(" then ") + c.chosen : std::string()) +
+                     (c.longCaptions ? " with long captions" : ""));
+        Start(QStringLiteral("[Option]\r\nLanguage=%1\r\n").arg(QLatin1String(c.stored)).toUtf8());
+        if (c.longCaptions) {
+            QFile table(folder_.path() + "/app_string.csv");
+            ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+            table.write(longCaptions);
+            table.close();
+            app_->core.paths.ProgramFolder = folder_.path() + "/";
+        }
+        if (c.chosen != nullptr) {
+            app_->core.language->ApplyLanguage(LanguageColumn(QString::fromLatin1(c.chosen)));
+            Settle();
+        }
+        QTabWidget& pages = *Panel2().findChild<QTabWidget*>("PageControl1");
+        for (int page = 0; page < pages.count(); ++page) {
+            pages.setCurrentIndex(page);
+            Settle();
+            const QStringList cut = CutCaptions(Main());
+            EXPECT_TRUE(cut.isEmpty()) << "page " << page << ": " << cut.join(" | ").toStdString();
+        }
+        pages.setCurrentIndex(0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Laptops, ScreenWidths,
                          ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1300, 768},
                                            ScreenSize{1366, 768}, ScreenSize{1440, 900},
@@ -499,6 +599,30 @@ TEST_F(ChartEdges, AxisArrowsMeetNoBoxNoLabelAndNotEachOther) {
             // A click at its middle reaches it.
             EXPECT_EQ(chart->childAt(place.center()), arrow) << name;
         }
+    }
+}
+
+// The file-name labels over the chart: "Chart:" over "Trace1:" on the left, "Trace2:" over
+// "Trace3:" halfway between the left of "Chart:" and the chart's right edge less its 40 px left
+// margin (rounded, halves to even); all four as wide as the room from "Chart:" to 10 px before
+// "Trace2:". So at every window width.
+TEST_F(ChartEdges, TraceFileLabelsStartHalfwayToTheChartsEdgeLessItsLeftMargin) {
+    QWidget* panel = Panel();
+    const auto place = [panel](const QWidget* w) { return QRect(w->mapTo(panel, QPoint(0, 0)), w->size()); };
+    QList<QLabel*> labels;
+    for (const char* name : {"Label1", "Label7", "Label9", "Label10"}) labels << Named<QLabel>(panel, name);
+    for (const int width : {1400, 1401, 1402, 1403, 1600, 1921}) {
+        SCOPED_TRACE(width);
+        windows_->mainWindow->resize(width, 900);
+        QApplication::sendPostedEvents();
+        const int left = place(labels[0]).left();
+        const int chartRight = place(Chart()).left() + Chart()->width();
+        const int trace2 = RoundHalfEven((left + chartRight - 40) / 2.0);
+        EXPECT_EQ(place(labels[1]).left(), left);
+        EXPECT_EQ(place(labels[2]).left(), trace2);
+        EXPECT_EQ(place(labels[3]).left(), trace2);
+        for (QLabel* label : labels)
+            EXPECT_EQ(label->width(), trace2 - 10 - left) << label->objectName().toStdString();
     }
 }
 
@@ -696,54 +820,211 @@ TEST_F(ShownMainWindow, HintsOfEveryWindowLastFiveSeconds) {
     EXPECT_GT(windowsWithHints.size(), 3);
 }
 
-// Tab walks the main window's controls as they are laid out: the top strip left to right, the
-// chart panel, the right-hand panel from the project grid down to the marker page, then "Beep",
-// the messages and the peak lists; from the last it comes back to "Prescan". The client area's
-// scroll area is no stop of its own: the window opens with "Prescan" focused.
+// The main window's Tab stops as they are laid out: the top strip left to right, the chart panel,
+// the right-hand panel from the project grid down to the marker page, then "Beep", the messages
+// and the peak lists.
+const QStringList kMainWindowTabStops = {
+    // The run strip: "Prescan" and its rate, Play, "Set1"/"Set2", the VBW choice "auto"/"1:3",
+    // "ND" and "D"; the language box.
+    "CheckBox52", "Edit7", "BitBtn1", "RadioButton1", "RadioButton2", "RadioButton6", "RadioButton7",
+    "CheckBox35", "CheckBox50", "ComboBox6",
+    // The chart panel: the read-outs, the unit boxes at the chart's top, "log", "L" and "R"
+    // along its bottom, the buttons and switches under it.
+    "Edit1", "Edit2", "Edit3", "CheckBox31", "CheckBox30", "CheckBox29", "CheckBox2", "CheckBox41",
+    "CheckBox42", "Button3", "Button12", "Button13", "Button4", "Button23", "Button8", "Button6", "Button25",
+    "CheckBox3", "CheckBox20", "CheckBox23", "CheckBox15", "CheckBox12", "CheckBox11", "CheckBox53",
+    // The right-hand panel: the project grid and its buttons, the view boxes column by column,
+    // "Segm.", the page control and its "Marker" page.
+    "ValueListEditor1", "Button18", "Button15", "Button19", "CheckBox4", "CheckBox5", "CheckBox6",
+    "CheckBox7", "CheckBox9", "CheckBox10", "CheckBox13", "CheckBox14", "CheckBox8", "CheckBox25",
+    "CheckBox26", "CheckBox27", "CheckBox28", "CheckBox40", "CheckBox24", "PageControl1", "CheckBox32",
+    "CheckBox33", "CheckBox54", "Button2", "Button5", "Button10", "CheckBox47", "CheckBox48", "Button26",
+    // The bottom strip: "Beep" over the messages, the peaks group's spin button and "select"
+    // box over its list, the quasi-peak list.
+    "CheckBox17", "RichEdit1", "SpinButton2Up", "SpinButton2Down", "CheckBox18", "ListBox1", "ListBox2"};
+
+// A Tab stop by name: a page control's tabs go by the page control's name, a labeled edit's field
+// by the labeled edit's.
+QString TabStopName(const QWidget* w) {
+    if (w == nullptr) return QStringLiteral("(none)");
+    if (qobject_cast<const QTabBar*>(w) || (w->objectName().isEmpty() && w->parentWidget() != nullptr &&
+                                            qobject_cast<const LabeledEdit*>(w->parentWidget())))
+        return w->parentWidget()->objectName();
+    return w->objectName();
+}
+
+// Presses the key on the focused control, as a user does, `presses` times; the stops reached.
+QStringList PressOnFocused(Qt::Key key, int presses) {
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+    QStringList reached;
+    for (int i = 0; i < presses; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr) break;
+        QTest::keyClick(focus, key, modifiers);
+        reached << TabStopName(QApplication::focusWidget());
+    }
+    return reached;
+}
+
+// From the first of the stops, Tab reaches each of the others in turn and comes back round to the
+// first; from there Shift+Tab walks them backwards.
+void ExpectTabWalk(const QStringList& stops) {
+    ASSERT_FALSE(stops.isEmpty());
+    ASSERT_EQ(TabStopName(QApplication::focusWidget()), stops.first());
+    const QStringList forward = stops.mid(1) << stops.first();
+    EXPECT_EQ(PressOnFocused(Qt::Key_Tab, int(stops.size())), forward);
+    QStringList backward;
+    for (auto it = stops.rbegin(); it != stops.rend(); ++it) backward << *it;
+    backward = backward.mid(0, backward.size() - 1) << stops.first();
+    EXPECT_EQ(PressOnFocused(Qt::Key_Backtab, int(stops.size())), backward);
+}
+
+// Tab walks the main window's controls as they are laid out; from the last it comes back to
+// "Prescan". The client area's scroll area is no stop of its own: the window opens with
+// "Prescan" focused.
 TEST_F(ShownMainWindow, TabFollowsTheLayout) {
     MainWindow& main = *windows_->mainWindow;
-    // The page control's tabs go by the page control's name.
-    const auto name = [](const QWidget* w) {
-        return qobject_cast<const QTabBar*>(w) ? w->parentWidget()->objectName() : w->objectName();
-    };
     QStringList chain;
     for (QWidget* w = main.nextInFocusChain(); w != &main; w = w->nextInFocusChain())
         if ((w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr && w->isVisibleTo(&main) &&
             w->isEnabled())
-            chain << name(w);
-    const QStringList layout = {
-        // The run strip: "Prescan" and its rate, Play, "Set1"/"Set2", the VBW choice "auto"/"1:3",
-        // "ND" and "D"; the language box.
-        "CheckBox52", "Edit7", "BitBtn1", "RadioButton1", "RadioButton2", "RadioButton6", "RadioButton7",
-        "CheckBox35", "CheckBox50", "ComboBox6",
-        // The chart panel: the read-outs, the unit boxes at the chart's top, "log", "L" and "R"
-        // along its bottom, the buttons and switches under it.
-        "Edit1", "Edit2", "Edit3", "CheckBox31", "CheckBox30", "CheckBox29", "CheckBox2", "CheckBox41",
-        "CheckBox42", "Button3", "Button12", "Button13", "Button4", "Button23", "Button8", "Button6",
-        "Button25", "CheckBox3", "CheckBox20", "CheckBox23", "CheckBox15", "CheckBox12", "CheckBox11",
-        "CheckBox53",
-        // The right-hand panel: the project grid and its buttons, the view boxes column by column,
-        // "Segm.", the page control and its "Marker" page.
-        "ValueListEditor1", "Button18", "Button15", "Button19", "CheckBox4", "CheckBox5", "CheckBox6",
-        "CheckBox7", "CheckBox9", "CheckBox10", "CheckBox13", "CheckBox14", "CheckBox8", "CheckBox25",
-        "CheckBox26", "CheckBox27", "CheckBox28", "CheckBox40", "CheckBox24", "PageControl1", "CheckBox32",
-        "CheckBox33", "CheckBox54", "Button2", "Button5", "Button10", "CheckBox47", "CheckBox48", "Button26",
-        // The bottom strip: "Beep" over the messages, the peaks group's spin button and "select"
-        // box over its list, the quasi-peak list.
-        "CheckBox17", "RichEdit1", "SpinButton2Up", "SpinButton2Down", "CheckBox18", "ListBox1", "ListBox2"};
+            chain << TabStopName(w);
+    const QStringList& layout = kMainWindowTabStops;
     EXPECT_EQ(chain, layout);
 
     // The window opens on "Prescan", and Tab from the last control comes back to it.
     QApplication::setActiveWindow(&main);
     QApplication::sendPostedEvents();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(name(QApplication::focusWidget()), "CheckBox52");
+    EXPECT_EQ(TabStopName(QApplication::focusWidget()), "CheckBox52");
     QWidget* last = main.findChild<QWidget*>(layout.back());
     last->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), last);
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(last, &tab);
-    EXPECT_EQ(name(QApplication::focusWidget()), "CheckBox52");
+    EXPECT_EQ(TabStopName(QApplication::focusWidget()), "CheckBox52");
+}
+
+// The same walk with the keys a user presses: Tab on the focused control reaches every stop in
+// turn, the project grid being one stop like any other, and comes round to "Prescan"; Shift+Tab
+// walks back.
+TEST_F(ShownMainWindow, TabAndShiftTabWalkTheWholeWindow) {
+    QApplication::setActiveWindow(windows_->mainWindow.get());
+    QApplication::sendPostedEvents();
+    // A group of radio buttons is one stop, its ticked button ("Set1", the VBW's "auto"); the
+    // arrow keys choose within it.
+    QStringList stops = kMainWindowTabStops;
+    stops.removeAll("RadioButton2");
+    stops.removeAll("RadioButton7");
+    ExpectTabWalk(stops);
+}
+
+// Each mode window, shown by its work mode over the main window's controls, is walked the same
+// way: Tab from its first control reaches every control in the order they stand, its value grid
+// being one stop, and comes round to the first; Shift+Tab walks back.
+TEST_F(ShownMainWindow, TabAndShiftTabWalkEachModeWindow) {
+    MainWindow& main = *windows_->mainWindow;
+    main.resize(1920, 1050);  // room for every page tab of the immunity calculator
+    QApplication::setActiveWindow(&main);
+    QApplication::sendPostedEvents();
+    const struct {
+        int mode;
+        QWidget* window;
+        QStringList stops;
+    } modes[] = {
+        // Immunity: the calibration grid and its buttons, the measurement grid, Run and "TG ON during
+        // pause", the calculator's pages and fields, the messages with "Clear" and "Save".
+        {4,
+         windows_->Window("Form26"),
+         {"ValueListEditor1", "Button1", "Button2", "ValueListEditor2", "BitBtn1", "CheckBox1",
+          "PageControl1", "ComboBox2", "SpinEdit1", "SpinEdit4", "SpinEdit3", "Edit1", "Edit2", "Memo1",
+          "Button4", "Button8"}},
+        // RF coverage: the top row's boxes and buttons, the grid, the GPS and level fields row by row,
+        // the log.
+        {2,
+         &main.Coverage(),
+         {"ComboBox2",     "ComboBox1",     "ComboBox3",     "Edit1",        "Edit2",
+          "ComboBox4",     "CheckBox21",    "CheckBox1",     "CheckBox2",    "Button18",
+          "Button14",      "Button15",      "Button1",       "Button17",     "ValueListEditor2",
+          "LabeledEdit4",  "LabeledEdit2",  "LabeledEdit3",  "LabeledEdit1", "LabeledEdit10",
+          "LabeledEdit11", "LabeledEdit18", "LabeledEdit19", "LabeledEdit6", "LabeledEdit14",
+          "LabeledEdit5",  "LabeledEdit7",  "LabeledEdit8",  "LabeledEdit9", "LabeledEdit12",
+          "LabeledEdit13", "LabeledEdit15", "memo2"}},
+        // Click rate: Play, Stop, "Freeze off" and the times along the top, the settings grid and the
+        // counters with their "freeze" boxes, the messages and the click list.
+        {5,
+         windows_->Window("Form28"),
+         {"Button2",      "Button3",          "Button4",      "StartTime", "StopTime",     "Frames",
+          "LabeledEdit5", "ValueListEditor1", "LabeledEdit1", "CheckBox1", "LabeledEdit2", "CheckBox2",
+          "LabeledEdit3", "CheckBox3",        "LabeledEdit4", "CheckBox4", "LabeledEdit6", "LabeledEdit7",
+          "CheckBox5",    "RichEdit1",        "ListBox1"}},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        ASSERT_NE(m.window, nullptr);
+        main.Frame().SwitchMode(m.mode);
+        QApplication::sendPostedEvents();
+        QWidget* first = m.window->findChild<QWidget*>(m.stops.first());
+        ASSERT_NE(first, nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        ExpectTabWalk(m.stops);
+    }
+}
+
+// Types the text on the focused control, one key at a time as a user types it (the first key opens
+// a cell's editor, which takes the rest).
+void TypeOnFocused(const QString& text) {
+    for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+// In the project grid the arrow keys move between the cells, and Tab and Shift+Tab leave it: a
+// value typed into a cell, or picked in a row's list with the arrow keys, is the row's when the
+// focus has gone on to the control after the grid ("Reload Project Files") or before it ("Snap").
+TEST_F(ShownMainWindow, ProjectGridTakesArrowKeysAndTabLeavesWithTheTypedValue) {
+    QApplication::setActiveWindow(windows_->mainWindow.get());
+    ProjectGridStrip& strip = *windows_->projectGridStrip;
+    auto& grid = *qobject_cast<ValueListEditor*>(strip.Grid());
+    QWidget* snap = windows_->mainWindow->findChild<QWidget*>("CheckBox53");
+    ASSERT_NE(snap, nullptr);
+    snap->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(snap, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &grid);
+    // Down to "Low[dBuV]", right to its value.
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(ValueListEditor::ViewRow(ProjectRow::Low), 1));
+
+    const struct {
+        int row;
+        const char* typed;  // typed into the cell; nullptr: F2 and Down pick the list's next entry
+        Qt::Key leave;
+        const char* value;
+        const char* focus;
+    } cases[] = {
+        {ProjectRow::Low, "-20", Qt::Key_Tab, "-20", "Button18"},
+        {ProjectRow::ChartStop, "500000", Qt::Key_Backtab, "500000", "CheckBox53"},
+        {ProjectRow::Memo, "EUT A", Qt::Key_Backtab, "EUT A", "CheckBox53"},
+        {ProjectRow::Margin1, nullptr, Qt::Key_Tab, "3", "Button18"},
+        {ProjectRow::Margin2, nullptr, Qt::Key_Backtab, "3", "CheckBox53"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(strip.Rows().Key(c.row).toStdString());
+        if (QApplication::focusWidget() != &grid) {
+            grid.setFocus(Qt::TabFocusReason);
+            grid.setCurrentIndex(grid.model()->index(ValueListEditor::ViewRow(c.row), 1));
+        }
+        if (c.typed != nullptr) {
+            TypeOnFocused(QString::fromLatin1(c.typed));
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        }
+        ASSERT_NE(QApplication::focusWidget(), &grid);  // the cell's editor has the keys
+        QTest::keyClick(QApplication::focusWidget(), c.leave,
+                        c.leave == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(strip.Rows().Value(c.row), QString::fromLatin1(c.value));
+        EXPECT_EQ(TabStopName(QApplication::focusWidget()), c.focus);
+    }
 }
 
 // The language box shows each language by its picture, 25 px wide, and draws no text.

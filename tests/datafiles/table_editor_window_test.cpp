@@ -862,6 +862,47 @@ TEST_F(SegmentGridTest, ReturnWritesTheTypedPickAndBackspaceTakesItBack) {
     EXPECT_EQ(Cell(5, 3), "10");
 }
 
+// Tab goes from cell to cell but does not go round: on the grid's last cell it leaves for the
+// window's next control, on the first cell Shift+Tab leaves for the previous one; a value typed
+// into that cell is the table's.
+TEST_F(SegmentGridTest, TabLeavesTheGridAtItsEnds) {
+    const int lastRow = GridRows() - 1;
+    const int lastCol = Model()->columnCount() - 1;
+    const struct {
+        int col, row;
+        const char* typed;  // nullptr: nothing typed
+        Qt::Key key;
+        const char* focus;  // where the focus goes: "grid" for a cell or its editor
+        const char* cell;   // the cell's text afterwards
+    } cases[] = {
+        {lastCol - 1, lastRow, nullptr, Qt::Key_Tab, "grid", nullptr},
+        {lastCol, lastRow, nullptr, Qt::Key_Tab, "FileListBox1", nullptr},
+        {lastCol, lastRow, "42", Qt::Key_Tab, "FileListBox1", "42"},
+        {1, 1, nullptr, Qt::Key_Backtab, "grid", nullptr},
+        {0, 1, nullptr, Qt::Key_Backtab, "Button7", nullptr},
+        {1, 1, "150001", Qt::Key_Tab, "grid", "150001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + "/" + std::to_string(c.row) + " " + c.focus);
+        ClickCell(c.col, c.row);
+        if (c.typed != nullptr)
+            for (const char ch : std::string(c.typed)) QTest::keyClick(QApplication::focusWidget(), ch);
+        QTest::keyClick(QApplication::focusWidget(), c.key,
+                        c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const bool inGrid = focus == Grid() || Grid()->isAncestorOf(focus);
+        EXPECT_EQ(inGrid ? QStringLiteral("grid") : focus->objectName(), c.focus);
+        if (c.cell != nullptr) EXPECT_EQ(Cell(c.col, c.row), c.cell);
+    }
+    // Ctrl+End reaches the last cell at once, and Tab leaves from there.
+    ClickCell(1, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Grid()->currentIndex(), Model()->index(lastRow - 1, lastCol));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "FileListBox1");
+}
+
 TEST_F(SegmentGridTest, ATypedPickIsWhatTheSavedFileHolds) {
     ClickCell(4, 1);
     for (const char* keys : {"10", "off", "QPEAK"}) {

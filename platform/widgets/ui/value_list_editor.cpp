@@ -83,6 +83,20 @@ class EllipsisEditor : public QWidget {
     }
     QLineEdit* edit;
     QToolButton* button;
+
+  protected:
+    // Tab goes from the text to "...", Shift+Tab back; past them the grid's own rule (leave it).
+    bool focusNextPrevChild(bool next) override {
+        if (next && edit->hasFocus() && button->isEnabled()) {
+            button->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (!next && button->hasFocus()) {
+            edit->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+        return QWidget::focusNextPrevChild(next);
+    }
 };
 
 class ValueDelegate : public QStyledItemDelegate {
@@ -170,8 +184,36 @@ ValueListEditor::ValueListEditor(ValueListModel& rows, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // Tab leaves the grid; the arrow keys move between the cells.
+    setTabKeyNavigation(false);
     connect(&rows_, &ValueListModel::LayoutChanged, this, &ValueListEditor::ApplyRowLayout);
     ApplyRowLayout();
+}
+
+bool ValueListEditor::focusNextPrevChild(bool next) {
+    TakeOpenEditorValue();
+    // Not the item view's own step from cell to cell.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void ValueListEditor::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Tab and Shift+Tab in a cell editor: the delegate has taken the value; the focus leaves the
+    // grid instead of going on to the next cell.
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem;
+    const bool backTab = hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, tab || backTab ? QAbstractItemDelegate::NoHint : hint);
+    if (tab || backTab) QWidget::focusNextPrevChild(tab);
+}
+
+void ValueListEditor::TakeOpenEditorValue() {
+    if (state() != EditingState) return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (editor == nullptr) return;
+    commitData(editor);
+    // The grid takes the focus before the editor goes, so that hiding the editor does not send
+    // the focus on to another control.
+    setFocus(Qt::OtherFocusReason);
+    if (QWidget* still = indexWidget(currentIndex())) closeEditor(still, QAbstractItemDelegate::NoHint);
 }
 
 void ValueListEditor::ApplyRowLayout() {

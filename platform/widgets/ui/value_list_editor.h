@@ -1,6 +1,11 @@
 // The two-column key/value grid on screen. It shows a ValueListModel: keys are never edited;
 // a value is typed, picked from the row's list, or asked for with the row's "..." button;
 // read-only rows accept only their list or button; hidden rows take no space.
+//
+// The grid is one stop of the Tab key: Tab and Shift+Tab leave it for the next or previous
+// control, the arrow keys move between its cells. Tab or Shift+Tab in an open cell editor takes
+// the value typed or picked there and leaves the grid the same way; in a "..." row Tab goes from
+// the text to the button first.
 #pragma once
 
 #include <QTableView>
@@ -26,8 +31,15 @@ class ValueListEditor : public QTableView {
     // The "..." button of an ellipsis row was pressed.
     void EditButtonClicked(int row);
 
+  protected:
+    bool focusNextPrevChild(bool next) override;
+  protected slots:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
   private:
     void ApplyRowLayout();
+    // Takes the value of the open cell editor, if any, and closes it; the grid keeps the focus.
+    void TakeOpenEditorValue();
 
     ValueListModel& rows_;
     ValueListTableModel* table_;

@@ -1,12 +1,18 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/widgets/ui/value_list_editor.h"
 #include "project_rows.h"
+#include "qstring_printer.h"
 
 namespace quorvel {
 namespace {
@@ -123,6 +129,100 @@ TEST_F(ValueListEditorTest, EllipsisButtonAsksAndReadOnlyTextIsNotTaken) {
     EXPECT_EQ(edit->text(), "none");
     Commit(w.get(), 29);
     EXPECT_EQ(rows.Value(29), "none");
+}
+
+// The grid between two controls of a window, as the windows lay it out; "Chart Start[Hz]" is a
+// "..." row that takes typing.
+struct GridBetweenTwoControls {
+    GridBetweenTwoControls() {
+        testing_rows::FillProjectRows(rows);
+        rows.SetStyle(1, EditStyle::Ellipsis);
+        auto* layout = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        before->setObjectName("before");
+        grid = new ValueListEditor(rows, &window);
+        after = new QPushButton(QStringLiteral("after"), &window);
+        after->setObjectName("after");
+        layout->addWidget(before);
+        layout->addWidget(grid);
+        layout->addWidget(after);
+        window.resize(300, 900);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    // The focused control: its name, "..." for a row's button.
+    static QString Focus() {
+        QWidget* w = QApplication::focusWidget();
+        if (auto* button = qobject_cast<QToolButton*>(w)) return button->text();
+        return w != nullptr ? w->objectName() : QStringLiteral("(none)");
+    }
+
+    ValueListModel rows;
+    QWidget window;
+    QLineEdit* before;
+    ValueListEditor* grid;
+    QPushButton* after;
+};
+
+// Tab and Shift+Tab in an open cell editor take its value and leave the grid for the control after
+// or before it; in a "..." row Tab goes from the text to the button first, Shift+Tab back, and
+// the next Tab or Shift+Tab leaves.
+TEST(ValueListEditorKeys, TabAndShiftTabTakeTheEditorsValueAndLeaveTheGrid) {
+    const struct {
+        int row;
+        const char* typed;  // typed into the cell; nullptr: F2 opens its editor
+        std::vector<Qt::Key> keys;
+        const char* value;
+        const char* focus;
+    } cases[] = {
+        {4, "-20", {Qt::Key_Tab}, "-20", "after"},
+        {4, "-30", {Qt::Key_Backtab}, "-30", "before"},
+        {31, "EUT", {Qt::Key_Tab}, "EUT", "after"},
+        {8, nullptr, {Qt::Key_Down, Qt::Key_Tab}, "3", "after"},
+        {8, nullptr, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Backtab}, "6", "before"},
+        {1, "150000", {Qt::Key_Tab}, "9000", "..."},
+        {1, "150000", {Qt::Key_Tab, Qt::Key_Tab}, "150000", "after"},
+        {1, "150000", {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab}, "150000", "before"},
+        {29, nullptr, {Qt::Key_Tab, Qt::Key_Tab}, "none", "after"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " " + std::to_string(c.keys.size()) + " " + c.focus);
+        GridBetweenTwoControls w;
+        w.grid->setFocus(Qt::TabFocusReason);
+        w.grid->setCurrentIndex(w.grid->model()->index(ValueListEditor::ViewRow(c.row), 1));
+        if (c.typed != nullptr) {
+            for (const QChar ch : QString::fromLatin1(c.typed))
+                QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        }
+        ASSERT_NE(QApplication::focusWidget(), w.grid);  // the cell's editor has the keys
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(QApplication::focusWidget(), key,
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(w.rows.Value(c.row), QString::fromLatin1(c.value));
+        EXPECT_EQ(GridBetweenTwoControls::Focus(), QString::fromLatin1(c.focus));
+        // Once the focus is outside, no editor is left open in the grid.
+        const bool outside = !w.grid->isAncestorOf(QApplication::focusWidget());
+        EXPECT_EQ(w.grid->indexWidget(w.grid->currentIndex()) == nullptr, outside);
+    }
+}
+
+// Without an open editor the grid is one stop; the arrow keys move between its cells.
+TEST(ValueListEditorKeys, ArrowKeysMoveBetweenCellsAndTabLeaves) {
+    GridBetweenTwoControls w;
+    w.before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.grid);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(w.grid->currentIndex(), w.grid->model()->index(2, 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.after);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.before);
 }
 
 }  // namespace
