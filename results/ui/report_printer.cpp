@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
@@ -45,6 +46,17 @@ QFont ReportFont(int pointSize) {
     return font;
 }
 
+// The recorded picture less its texts of nothing but blanks (the frequency axis's title is one
+// blank). Such a text draws nothing, yet the SVG renderer hands it to the printer as an empty
+// outline, which the PDF engine closes without a start: PDF readers report a syntax error there.
+QByteArray WithoutBlankTexts(const QByteArray& svg) {
+    static const QRegularExpression blankText(QStringLiteral(R"(<text\b[^>]*>\s*</text>)"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    QString text = QString::fromUtf8(svg);
+    text.remove(blankText);
+    return text.toUtf8();
+}
+
 void DrawChart(QCPPainter& painter, ChartWidget* chart, const ReportOp& op) {
     if (chart == nullptr) return;
     chart->Refresh();
@@ -70,7 +82,7 @@ void DrawChart(QCPPainter& painter, ChartWidget* chart, const ReportOp& op) {
         recorder.fillRect(QRect(0, 0, width, height), Qt::white);
         chart->toPainter(&recorder, width, height);
     }
-    QSvgRenderer picture(svg.data());
+    QSvgRenderer picture(WithoutBlankTexts(svg.data()));
     picture.render(&painter, QRectF(QPointF(op.x, op.y), QPointF(op.x2, op.y2)));
 }
 

@@ -205,6 +205,87 @@ TEST(InstallAgainTest, KeepsAnExampleFileTheUserChangedAndListsTheOthers) {
     EXPECT_FALSE(listed.contains(folder + "example.prj"));
 }
 
+// The uninstall as the README gives it, of the last install of this build folder.
+RunResult Uninstall() {
+    return RunProcess(
+        QStringLiteral(QV_CMAKE_COMMAND),
+        {QStringLiteral("--build"), kBuildDir, QStringLiteral("--target"), QStringLiteral("uninstall")});
+}
+
+bool WriteFile(const QString& path, const QByteArray& data, QIODevice::OpenMode mode = QIODevice::WriteOnly) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(mode) && file.write(data) == data.size();
+}
+
+struct AfterUninstall {
+    const char* path;  // under the prefix
+    bool kept;
+    const char* why;
+};
+
+TEST(UninstallTest, RemovesWhatTheInstallPutThereAndKeepsWhatWasChangedOrWasThereBefore) {
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    const QString prefix = parent.path() + QStringLiteral("/desk top");
+    const auto at = [&](const QString& relative) { return prefix + u'/' + relative; };
+    // Before the install: an empty bin/ and someone else's menu entry.
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("bin"))));
+    ASSERT_TRUE(WriteFile(at(QStringLiteral("share/applications/other.desktop")), "[Desktop Entry]\n"));
+    // Installed twice: the second install finds the folders that the first made.
+    for (int i = 0; i < 2; ++i) {
+        const RunResult install =
+            RunProcess(QStringLiteral(QV_CMAKE_COMMAND),
+                       {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), prefix});
+        ASSERT_EQ(install.exitCode, 0) << install.err.constData();
+    }
+    // Then used: the user edits two installed files, the program writes its settings, a
+    // calibration is saved.
+    ASSERT_TRUE(
+        WriteFile(at(QStringLiteral("lib/quorvel/src/example/example.prj")), "[SetUp]\r\nLIM1=mine.lim\r\n"));
+    ASSERT_TRUE(WriteFile(at(QStringLiteral("lib/quorvel/app_string.csv")), "Form1,Button1,Go,,,,\r\n",
+                          QIODevice::Append));
+    ASSERT_TRUE(WriteFile(at(QStringLiteral("lib/quorvel/quorvel.ini")), "[Option]\r\n"));
+    ASSERT_TRUE(WriteFile(at(QStringLiteral("lib/quorvel/src/Immunity/cdn.icl")), "1\r\n"));
+
+    const RunResult uninstall = Uninstall();
+    ASSERT_EQ(uninstall.exitCode, 0) << uninstall.out.constData() << uninstall.err.constData();
+
+    const AfterUninstall expected[] = {
+        {"lib/quorvel/src/example/example.prj", true, "changed by the user"},
+        {"lib/quorvel/app_string.csv", true, "changed by the user"},
+        {"lib/quorvel/quorvel.ini", true, "the program's settings"},
+        {"lib/quorvel/src/Immunity/cdn.icl", true, "the user's data"},
+        {"bin", true, "there before the install"},
+        {"share/applications/other.desktop", true, "not the install's"},
+        {"lib/quorvel/src/example/example.seg", false, "as installed"},
+        {"lib/quorvel/src/Generator", false, "an empty data folder the install made"},
+        {"lib/quorvel/src/comp", false, "empty data folders the install made"},
+        {"lib/quorvel/rep", false, "an empty data folder the install made"},
+        {"lib/quorvel/out", false, "an empty data folder the install made"},
+        {"lib/quorvel/tools", false, "emptied"},
+        {"lib/udev", false, "emptied"},
+        {"share/icons", false, "emptied"},
+    };
+    for (const AfterUninstall& e : expected) {
+        SCOPED_TRACE(std::string(e.path) + ": " + e.why);
+        EXPECT_EQ(QFileInfo::exists(at(QLatin1String(e.path))), e.kept);
+    }
+    for (const InstalledFile& f : kInstalledFiles) {
+        if (QLatin1String(f.path) == QLatin1String("lib/quorvel/app_string.csv")) continue;
+        EXPECT_FALSE(QFileInfo(at(QLatin1String(f.path))).exists() ||
+                     QFileInfo(at(QLatin1String(f.path))).isSymLink())
+            << f.path;
+    }
+    // The folders that still hold something are all that is left under the prefix.
+    EXPECT_EQ(QDir(at(QStringLiteral("bin"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(QDir(at(QStringLiteral("lib"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("quorvel")});
+    EXPECT_EQ(QDir(at(QStringLiteral("lib/quorvel/src"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("example"), QStringLiteral("Immunity")}));
+}
+
 struct DesktopEntry {
     const char* name;
     const char* title;

@@ -52,11 +52,19 @@ class PdfChoice : public PrinterChoice {
     int asked = 0;
 };
 
-QString PdfText(const QString& pdf) {
+// The file's text as pdftotext reads it, and what the reader said about the file on the way
+// ("Syntax Error: ..." for drawing operators it cannot follow).
+struct PdfReading {
+    QString text;
+    QString complaints;
+};
+
+PdfReading ReadPdf(const QString& pdf) {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    if (!process.waitForFinished(30000)) return {};
+    return {QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
 class ReportApp : public ::testing::Test {
@@ -163,8 +171,10 @@ TEST_F(ReportApp, PrintReportToPdf) {
     EXPECT_EQ(grid.Cell(11, 2), "passed");  // the quasi-peak margin 6.37 decides
     EXPECT_EQ(grid.Cell(11, 3), "failed");
 
-    const QString text = PdfText(choice_.path);
+    const PdfReading read = ReadPdf(choice_.path);
+    const QString& text = read.text;
     ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(read.complaints, QString());
     // (pdftotext gives runs of blanks as one.)
     const char* order[] = {"Quorvel Pre-Compliance Measurement Report",
                            "2026-03-04",

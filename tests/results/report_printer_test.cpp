@@ -123,19 +123,15 @@ RowInk InkOf(const QImage& grey, int y, int left, int right) {
     return ink;
 }
 
-TEST(PrintedChart, TheGridStaysDottedAt1200Dpi) {
-    ChartModel model;
-    model.SetBackColour(Qt::white);  // the ground a report is printed on
-    ChartWidget chart(model);
+// The chart alone on an A4 page of a PDF printer at that resolution, where the report puts it, at
+// the screen's proportions (800 x 500); the chart's rectangle.
+ReportOp PrintChartAlone(ChartWidget& chart, const QString& pdf, int dpi) {
     chart.resize(800, 500);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setResolution(1200);
+    printer.setResolution(dpi);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFileName(pdf);
-    // The chart where the report puts it, at the screen's proportions.
     const int W = printer.width();
     const int H = printer.height();
     ReportOp op;
@@ -147,7 +143,17 @@ TEST(PrintedChart, TheGridStaysDottedAt1200Dpi) {
     ReportPlan plan;
     plan.pages.emplace_back();
     plan.pages[0].ops.push_back(op);
-    ASSERT_TRUE(PaintReport(plan, printer, &chart));
+    EXPECT_TRUE(PaintReport(plan, printer, &chart));
+    return op;
+}
+
+TEST(PrintedChart, TheGridStaysDottedAt1200Dpi) {
+    ChartModel model;
+    model.SetBackColour(Qt::white);  // the ground a report is printed on
+    ChartWidget chart(model);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+    const ReportOp op = PrintChartAlone(chart, pdf, 1200);
 
     // As a viewer shows it at 300 dpi.
     constexpr int kViewDpi = 300;
@@ -176,6 +182,47 @@ TEST(PrintedChart, TheGridStaysDottedAt1200Dpi) {
         EXPECT_LT(ink.longestRun, width / 20) << "row " << y << " is a solid line";
     }
     EXPECT_GE(lines, 2);
+}
+
+// What a PDF reader says about the file's content, from poppler's pdftotext: nothing for a sound
+// file, "Syntax Error: ..." lines for drawing operators it cannot follow.
+QString PdfReaderComplaints(const QString& pdf) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!reader.waitForFinished(60000)) return QStringLiteral("pdftotext did not finish");
+    return QString::fromLocal8Bit(reader.readAllStandardError());
+}
+
+struct AxisTitles {
+    const char* what;
+    QString bottom;
+    QString left;
+};
+
+// A title of blanks draws nothing on screen; on paper it must leave nothing either (a path
+// closed without a start made readers report a syntax error).
+TEST(PrintedChart, TitlesOfBlanksLeaveTheFileReadable) {
+    const AxisTitles cases[] = {
+        {"the frequency axis's own blank", ChartModel().BottomAxis().Title(), QStringLiteral("dBuV")},
+        {"a level title of three blanks", QStringLiteral("kHz"), QStringLiteral("   ")},
+        {"a no-break space and a tab", QStringLiteral("\u00A0"), QStringLiteral("\t ")},
+        {"no blank title", QStringLiteral("kHz"), QStringLiteral("dBuV")},
+    };
+    ASSERT_TRUE(ChartModel().BottomAxis().Title().trimmed().isEmpty());
+    ASSERT_FALSE(ChartModel().BottomAxis().Title().isEmpty());
+    QTemporaryDir dir;
+    for (const AxisTitles& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartModel model;
+        model.BottomAxis().SetTitle(c.bottom);
+        model.LeftAxis().SetTitle(c.left);
+        model.Series(ChartRole::Set1).AddXY(150, 40);
+        model.Series(ChartRole::Set1).AddXY(30000, 50);
+        ChartWidget chart(model);
+        const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+        PrintChartAlone(chart, pdf, 600);
+        EXPECT_EQ(PdfReaderComplaints(pdf), QString());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, PrintedLayout, ::testing::Values(300, 600, 1200),
