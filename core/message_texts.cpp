@@ -418,6 +418,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 407 */ u"",
         /* 408 */ u"Warning: no device connected, the source was not switched off",
         /* 409 */ u"Error: unknown re-measurement method, nothing measured:",
+        /* 410 */ u"Error: unknown sequence step, not carried out:",
     };
     // clang-format on
     return kTexts;

@@ -609,6 +609,50 @@ INSTANTIATE_TEST_SUITE_P(Waits, StopTest,
                                            StopCase{"siglent-ssa3032x-r", true, false, 0},
                                            StopCase{"siglent-ssa3032x-r-fw32260r7", true, false, 0}));
 
+// ---- Every step kind --------------------------------------------------------------------------------
+
+// A sequence of the rows given, measured on segment 1 of set 1.
+class StepKindTest : public SequenceFixture {
+  protected:
+    void RunRows(std::vector<SequenceStep> rows) {
+        ctx.set = 1;
+        ctx.n = 1;
+        ctx.segments.Count = 1;
+        ctx.segments.At(1) = MakeSeg(150000, 30000000);
+        ctx.raw = &Raw(1);
+        ctx.rawColour = chart.Colours().Raw1;
+        m.sequences.Run(SequencePlan{"Probe", std::move(rows)}, ctx);
+    }
+};
+
+// Every step kind a row can name is carried out by a case of the walk or a row of its setter
+// table: one row of each kind, run alone, never meets the line of an unknown step.
+TEST_F(StepKindTest, EveryKindHasACaseOrASetterRow) {
+    Connect("rigol-dsa815");
+    Peer().SetQueryReply("*ESR", "1");
+    for (int kind = 0; kind < static_cast<int>(Step::Count); ++kind) {
+        SCOPED_TRACE(kind);
+        MainMessagePanel().ClearMessages();
+        RunRows({SequenceStep{static_cast<Step>(kind), ":SENS:SWE:POIN?", ":TRAC:DATA? TRACE2", 601}});
+        EXPECT_EQ(LinesOf(sequence_text::kUnknownStep), QStringList());
+    }
+}
+
+// A kind the walk does not know is not skipped in silence: a red line names the sequence, the row
+// and the kind's number, the rows around it still run, and a debug build stops at it.
+TEST_F(StepKindTest, AnUnknownKindIsSaidAloud) {
+    Connect("rigol-dsa815");
+    const std::vector<SequenceStep> steps = {rows::Write(":A"), SequenceStep{Step::Count}, rows::Write(":B")};
+    EXPECT_DEBUG_DEATH(RunRows(steps), "a step kind without a case or a setter row");
+#ifdef NDEBUG
+    const QString line = QStringLiteral("Error: unknown sequence step, not carried out: Probe row 2, step %1")
+                             .arg(static_cast<int>(Step::Count));
+    EXPECT_EQ(LinesOf(sequence_text::kUnknownStep), QStringList{line});
+    EXPECT_EQ(ColourOf(line), kMessageRed);
+    EXPECT_EQ(GoldenLog(), (std::vector<std::string>{":A", ":B"}));
+#endif
+}
+
 }  // namespace
 
 }  // namespace quorvel
