@@ -419,6 +419,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 408 */ u"Warning: no device connected, the source was not switched off",
         /* 409 */ u"Error: unknown re-measurement method, nothing measured:",
         /* 410 */ u"Error: unknown sequence step, not carried out:",
+        /* 411 */ u"Error: setting out of range, its default is kept:",
     };
     // clang-format on
     return kTexts;

@@ -1,7 +1,5 @@
 // The segment sequences' rows (instruments/sequence_steps.h) walked one step after another.
 
-#include <algorithm>
-
 #include "core/core_context.h"
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
@@ -228,15 +226,15 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             // A reply that is no number, or none, waits the extra delay only.
             const InstrumentReply reply = m_.instruments.io.ReadAnalyzer(ConnectedTest::Required);
             const double seconds = reply.Received() ? NumberOr(reply.Text().trimmed(), 0) : 0;
-            const qint64 ms = RoundHalfAway64(seconds * 1000.0) + st.Measure_Delay;
-            WaitMs(static_cast<quint32>(std::max<qint64>(0, ms)), true, flags);
+            WaitMs(ClampedWaitMs(static_cast<double>(RoundHalfAway64(seconds * 1000.0)) + st.Measure_Delay),
+                   true, flags);
             break;
         }
         case Step::EsrPoll:
             EsrPoll();
             break;
         case Step::EsrPollTimed:
-            EsrPoll(RoundHalfAway((s.Sweep + st.Measure_Delay) / 1000.0));
+            EsrPoll(RoundHalfAway((static_cast<double>(s.Sweep) + st.Measure_Delay) / 1000.0));
             break;
         case Step::OperationCompleteOrScaledWait:
             OperationCompleteOrScaledWait(s);

@@ -9,8 +9,8 @@ namespace {
 
 TEST(MessageCatalogue, HoldsTheNumberedEntriesAndOurOwnAfterThem) {
     MessageCatalogue catalogue;
-    EXPECT_EQ(catalogue.Count(), 411);
-    EXPECT_EQ(MessageCatalogue::kSize, 411);
+    EXPECT_EQ(catalogue.Count(), 412);
+    EXPECT_EQ(MessageCatalogue::kSize, 412);
 }
 
 TEST(MessageCatalogue, EmptyEntriesAreExactlyTheUnusedOnes) {
@@ -62,7 +62,7 @@ TEST(MessageCatalogue, BuiltInTextsAreVerbatim) {
 
 TEST(MessageCatalogue, OutOfRangeNumbersGiveEmptyText) {
     MessageCatalogue catalogue;
-    for (int n : {-1, 411, 100000}) EXPECT_TRUE(catalogue.Text(n).isEmpty()) << n;
+    for (int n : {-1, 412, 100000}) EXPECT_TRUE(catalogue.Text(n).isEmpty()) << n;
 }
 
 TEST(MessageCatalogue, SetTextReplacesOneEntryAndResetRestoresEnglish) {
@@ -73,11 +73,11 @@ TEST(MessageCatalogue, SetTextReplacesOneEntryAndResetRestoresEnglish) {
     EXPECT_EQ(catalogue.Text(1), QString::fromUtf8("Quorvel schließen ?"));
     EXPECT_EQ(catalogue.Text(0), "Dummy");
     EXPECT_EQ(catalogue.Text(2), "FTDI LoadLibrary FAILED!");
-    EXPECT_EQ(catalogue.Count(), 411);
+    EXPECT_EQ(catalogue.Count(), 412);
 
     catalogue.ResetToEnglish();
     EXPECT_EQ(catalogue.Text(1), "Close Quorvel ?");
-    EXPECT_EQ(catalogue.Count(), 411);
+    EXPECT_EQ(catalogue.Count(), 412);
 }
 
 TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
@@ -85,7 +85,7 @@ TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
     EXPECT_EQ(MessageText(44), "changed");
     BuildMessageCatalogue();
     EXPECT_EQ(MessageText(44), "A measurement is in progress, do you want to close Quorvel ?");
-    EXPECT_EQ(TheMessageCatalogue().Count(), 411);
+    EXPECT_EQ(TheMessageCatalogue().Count(), 412);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the real-time choices, the tracking generator, the OWON point count, and Stop in every wait.
 
 #include <algorithm>
+#include <limits>
 
 #include "core/decimal_separator.h"
 #include "core/number_format.h"
@@ -123,7 +124,8 @@ TEST_P(RsaTimeOutMultiplyTest, OnlyAPositiveFactorIsTaken) {
 INSTANTIATE_TEST_SUITE_P(Stored, RsaTimeOutMultiplyTest,
                          ::testing::Values(MultiplierCase{"-1", 13}, MultiplierCase{"0", 13},
                                            MultiplierCase{"-0.5", 13}, MultiplierCase{"3", 19},
-                                           MultiplierCase{"0.5", 4}));
+                                           MultiplierCase{"0.5", 4}, MultiplierCase{"100", 601},
+                                           MultiplierCase{"100.5", 13}, MultiplierCase{"1e300", 13}));
 
 // A negative pre-scan rate is refused (red line 117, 0.17 s/MHz taken) before it becomes a
 // negative sweep time: the EMI scan's poll, bounded by the sweep time, then waits out the sweep.
@@ -353,9 +355,87 @@ const SiglentWaitCase kSiglentWaitCases[] = {
     {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=-1\r\n", "wait 9252 pump stop", 1, true},
     {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=0\r\n", "wait 9252 pump stop", 1, true},
     {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=2\r\n", "wait 10503 pump stop", 1, false},
+    // The largest values are taken; beyond them, the defaults.
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nMeasure_Delay=3600000\r\n", "wait 3601250 pump stop", 1, false},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nMeasure_Delay=3600001\r\n", "wait 9250 pump stop", 1, true},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nMeasure_Delay=2147483647\r\n", "wait 9250 pump stop", 1, true},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nSweepMultiply=100\r\n", "wait 108000 pump stop", 1, false},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nSweepMultiply=101\r\n", "wait 9250 pump stop", 1, true},
+    {"siglent-ssa3021x-fw2111", "[SSA]\r\nMeasure_Delay=3600000\r\n", "*ESR?", 3602, false},
+    {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=100\r\n", "wait 133167 pump stop", 1, false},
+    {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=100.01\r\n", "wait 9252 pump stop", 1, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Stored, SiglentWaitSettingTest, ::testing::ValuesIn(kSiglentWaitCases));
+
+// A read-back sweep time beyond the waits' 32 bits waits the longest they take, delay included,
+// rather than a time cut to its low bits or none.
+TEST_F(SequenceEdgeTest, SsaEarlyReadBackBeyondTheWaitsRangeWaitsTheLongest) {
+    const struct {
+        const char* reply;  // seconds
+        const char* wait;
+    } cases[] = {
+        {"4294959.295", "wait 4294967295 pump stop"},
+        {"4294959.296", "wait 4294967295 pump stop"},
+        {"5e6", "wait 4294967295 pump stop"},
+        {"1e300", "wait 4294967295 pump stop"},
+        {"-1e300", "wait 0 pump stop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        Connect("siglent-ssa3021x-fw1293");
+        Peer().SetQueryReply(":SENS:SWE:TIME", c.reply);
+        core.settings.Measure_Delay = 8000;
+        Measure(MakeSeg(150000, 30000000, "9000", 1000));
+        EXPECT_EQ(CountOf(GoldenLog(), c.wait), 1);
+        in.sessions.CloseAnalyzerSession();
+    }
+}
+
+// A segment's sweep time at the largest a segment file holds, with every expert factor and delay
+// at the largest taken: each sum and product of them waits or polls without overflowing. The
+// analyzers that poll report the sweep complete at once.
+struct LargestCase {
+    const char* profile;
+    const char* wait;  // a wait of the run, or "" when it only polls
+};
+void PrintTo(const LargestCase& c, std::ostream* os) {
+    *os << c.profile;
+}
+class LargestSweepTest : public SequenceFixture, public ::testing::WithParamInterface<LargestCase> {};
+
+TEST_P(LargestSweepTest, WaitsAndPollsWithoutOverflow) {
+    const LargestCase& c = GetParam();
+    const QString expert = root.path() + "/emc_set.ini";
+    QFile file(expert);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[RSA5000]\r\nTimeOutMultiply=100\r\n[SSA]\r\nSweepMultiply=100\r\nMeasure_Delay=3600000\r\n"
+        "[SSAPLUS]\r\nSweepMultiply=100\r\n");
+    file.close();
+    ReadExpertSettings(core.settings, expert);
+    ASSERT_EQ(core.settings.Measure_Delay, 3600000);
+    Connect(c.profile);
+    Peer().SetQueryReply("*ESR", "1");
+    Measure(MakeSeg(150000, 30000000, "9000", std::numeric_limits<int>::max()));
+    const auto log = GoldenLog();
+    if (*c.wait) EXPECT_EQ(CountOf(log, c.wait), 1) << ::testing::PrintToString(log);
+    EXPECT_TRUE(LinesOf(sequence_text::kTimeoutWaiting).isEmpty());
+    EXPECT_TRUE(LinesOf(sequence_text::kTimeoutReached).isEmpty());
+    EXPECT_GT(Raw(1).Count(), 0);
+}
+
+// The DSA waits the sweep and its model delay; the SSA3000X up to firmware 1.2.9.3 the sweep time
+// it reads back (x 100) and the delay, beyond 32 bits; from 2.1.1.1 it polls for the sweep and the
+// delay; the SVA1000X waits the sweep x 751 / 600 points x 100 and its delay; the RSA polls for
+// the sweep x 100.
+INSTANTIATE_TEST_SUITE_P(Profiles, LargestSweepTest,
+                         ::testing::Values(LargestCase{"rigol-dsa815", "wait 2147486647 pump stop"},
+                                           LargestCase{"siglent-ssa3021x-fw1293",
+                                                       "wait 4294967295 pump stop"},
+                                           LargestCase{"siglent-ssa3021x-fw2111", ""},
+                                           LargestCase{"siglent-sva1032x", "wait 4294967295 pump stop"},
+                                           LargestCase{"rigol-rsa3030e", ""}));
 
 // ---- Reader choice and trace plans -----------------------------------------------------------------
 
