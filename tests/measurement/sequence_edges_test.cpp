@@ -108,12 +108,7 @@ class RsaTimeOutMultiplyTest : public SequenceFixture,
                                public ::testing::WithParamInterface<MultiplierCase> {};
 
 TEST_P(RsaTimeOutMultiplyTest, OnlyAPositiveFactorIsTaken) {
-    const QString expert = root.path() + "/emc_set.ini";
-    QFile file(expert);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("[RSA5000]\r\nTimeOutMultiply=") + GetParam().stored + "\r\n");
-    file.close();
-    ReadExpertSettings(core.settings, expert);
+    ReadExpertFile(QByteArray("[RSA5000]\r\nTimeOutMultiply=") + GetParam().stored + "\r\n");
     Connect("rigol-rsa3030e");
     Fault(resource_.c_str(), "esr_incomplete_polls", -1);
     Measure(MakeSeg(30000000, 300000000, "120000", 6001));
@@ -329,12 +324,7 @@ class SiglentWaitSettingTest : public SequenceFixture, public ::testing::WithPar
 TEST_P(SiglentWaitSettingTest, OnlyAValueInRangeIsTaken) {
     const SiglentWaitCase& c = GetParam();
     const std::vector<std::string> defaults = Run();
-    const QString expert = root.path() + "/emc_set.ini";
-    QFile file(expert);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(c.stored);
-    file.close();
-    ReadExpertSettings(core.settings, expert);
+    ReadExpertFile(c.stored);
     const std::vector<std::string> log = Run();
     EXPECT_EQ(CountOf(log, c.line), c.count);
     EXPECT_EQ(log == defaults, c.asDefault);
@@ -406,14 +396,9 @@ class LargestSweepTest : public SequenceFixture, public ::testing::WithParamInte
 
 TEST_P(LargestSweepTest, WaitsAndPollsWithoutOverflow) {
     const LargestCase& c = GetParam();
-    const QString expert = root.path() + "/emc_set.ini";
-    QFile file(expert);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
+    ReadExpertFile(
         "[RSA5000]\r\nTimeOutMultiply=100\r\n[SSA]\r\nSweepMultiply=100\r\nMeasure_Delay=3600000\r\n"
         "[SSAPLUS]\r\nSweepMultiply=100\r\n");
-    file.close();
-    ReadExpertSettings(core.settings, expert);
     ASSERT_EQ(core.settings.Measure_Delay, 3600000);
     Connect(c.profile);
     Peer().SetQueryReply("*ESR", "1");
