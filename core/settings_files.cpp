@@ -24,37 +24,63 @@ QString Key(const SettingKey& row) {
     return QLatin1String(row.key);
 }
 
-bool InRange(double value, SettingRange range) {
-    switch (range) {
+// The message of a number the key's row refuses.
+constexpr int kSettingOutOfRange = 411;
+
+bool InRange(double value, const SettingKey& row) {
+    switch (row.range) {
         case SettingRange::Positive:
-            return value > 0 && std::isfinite(value);
+            if (!(value > 0 && std::isfinite(value))) return false;
+            break;
         case SettingRange::NotNegative:
-            return value >= 0;
+            if (!(value >= 0)) return false;
+            break;
         case SettingRange::Any:
             break;
     }
-    return true;
+    return !(value > row.upTo);
+}
+
+// A red line with the key, the text the file holds and the numbers the key takes.
+void ReportOutOfRange(const IniFile& ini, const SettingKey& row) {
+    const QString lowest = row.range == SettingRange::Positive ? QStringLiteral(">0") : QStringLiteral("0");
+    AddMessage(kMessageRed, MessageText(kSettingOutOfRange) +
+                                QStringLiteral(" [%1] %2=%3 (%4 ... %5)")
+                                    .arg(Sec(row), Key(row), ini.ReadString(Sec(row), Key(row), QString()),
+                                         lowest, QString::number(row.upTo, 'g', 15)));
 }
 
 // Reads one row into its member; the member's current value is the default, and stays for a
-// number outside the row's range.
-void ReadRow(const IniFile& ini, const SettingKey& row, Settings& s) {
+// number outside the row's range. Returns false when the file holds such a number (a missing key
+// reads as the default, which is no refusal).
+bool ReadRow(const IniFile& ini, const SettingKey& row, Settings& s) {
+    bool refused = false;
+    const auto take = [&](auto& member, auto value) {
+        if (InRange(value, row))
+            member = value;
+        else if (value != member)
+            refused = true;
+    };
     std::visit(
         [&](auto member) {
             using M = decltype(member);
             if constexpr (std::is_same_v<M, bool Settings::*>) {
                 s.*member = ini.ReadBool(Sec(row), Key(row), s.*member);
             } else if constexpr (std::is_same_v<M, int Settings::*>) {
-                const int value = ini.ReadInteger(Sec(row), Key(row), s.*member);
-                if (InRange(value, row.range)) s.*member = value;
+                take(s.*member, ini.ReadInteger(Sec(row), Key(row), s.*member));
             } else if constexpr (std::is_same_v<M, double Settings::*>) {
-                const double value = ini.ReadFloat(Sec(row), Key(row), s.*member, QLatin1Char('.'));
-                if (InRange(value, row.range)) s.*member = value;
+                take(s.*member, ini.ReadFloat(Sec(row), Key(row), s.*member, QLatin1Char('.')));
             } else if constexpr (std::is_same_v<M, QString Settings::*>) {
                 s.*member = ini.ReadString(Sec(row), Key(row), s.*member);
             }
         },
         row.member);
+    return !refused;
+}
+
+// ReadRow, with the red line for a number outside the row's range.
+void ReadRowAloud(const IniFile& ini, const SettingKey& row, Settings& s) {
+    if (!ReadRow(ini, row, s)) ReportOutOfRange(ini, row);
 }
 
 bool WriteRow(IniFile& ini, const SettingKey& row, const Settings& s) {
@@ -95,7 +121,7 @@ void ReadUserSettings(Settings& settings, const QString& path) {
     const QString pathOut = settings.Path_Out;
     const QString pathOutLast = settings.Path_Out_Last;
     for (const SettingKey& row : UserSettingKeys())
-        if (row.readBack) ReadRow(ini, row, settings);
+        if (row.readBack) ReadRowAloud(ini, row, settings);
     if (settings.VOSK_MODE < 1 || settings.VOSK_MODE > 4) settings.VOSK_MODE = 1;
     MendStoredFolder(settings.Path_Out, pathOut);
     MendStoredFolder(settings.Path_Out_Last, pathOutLast);
@@ -119,7 +145,7 @@ void ReadExpertSettings(Settings& settings, const QString& path) {
                 row.member);
             if (differs) AddMessage(kMessageBlack, MessageText(row.infoWhenChanged));
         }
-        ReadRow(ini, row, settings);
+        ReadRowAloud(ini, row, settings);
     }
 }
 

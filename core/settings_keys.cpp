@@ -34,15 +34,22 @@ constexpr SettingKey InfoWhenChanged(SettingKey row, int number) {
     return row;
 }
 // The waits and polls of a sweep scale with these: a factor of 0 or below, or a negative delay,
-// would end them before the sweep does and the trace would be read unfinished.
-constexpr SettingKey Positive(SettingKey row) {
+// would end them before the sweep does and the trace would be read unfinished. The largest value
+// keeps each wait a user would still sit through (a factor of 100 makes a 1 s sweep 100 s, the
+// delay is at most an hour), and keeps every sum and product of them with a sweep time, a point
+// count and a poll count far inside the numbers they are made in.
+constexpr SettingKey Positive(SettingKey row, double upTo) {
     row.range = SettingRange::Positive;
+    row.upTo = upTo;
     return row;
 }
-constexpr SettingKey NotNegative(SettingKey row) {
+constexpr SettingKey NotNegative(SettingKey row, double upTo) {
     row.range = SettingRange::NotNegative;
+    row.upTo = upTo;
     return row;
 }
+constexpr double kLargestSweepFactor = 100;
+constexpr double kLargestMeasureDelayMs = 3600000;
 
 // The build stamp written at the head of "quorvel.ini"; nothing reads it.
 constexpr const char* kBuildNumber = kQuorvelBuildNumber;
@@ -114,13 +121,15 @@ constexpr auto kExpertKeys = [] {
         Int("FPH", "Samples", &S::FPH_Samples, 700),
         Bool("RSA", "RTSA_Density", &S::RTSA_Density, false),
         Int("RSA5000", "Samples", &S::RSA5000_Samples, 801),
-        Positive(Dbl("RSA5000", "TimeOutMultiply", &S::TimeOutMultiply, 2.0)),
+        Positive(Dbl("RSA5000", "TimeOutMultiply", &S::TimeOutMultiply, 2.0), kLargestSweepFactor),
         Text("RSA5000", "ADD107", &S::ADD107, ""),
         Int("RIGOL", "Invert_IEEE", &S::Invert_IEEE, -1),
-        InfoWhenChanged(Positive(Dbl("SSA", "SweepMultiply", &S::SSA_SweepMultiply, 1.25)), 66),
+        InfoWhenChanged(
+            Positive(Dbl("SSA", "SweepMultiply", &S::SSA_SweepMultiply, 1.25), kLargestSweepFactor), 66),
         Int("SSA", "Samples", &S::SSA_Samples, 751),
-        Positive(Dbl("SSAPLUS", "SweepMultiply", &S::SSAPLUS_SweepMultiply, 1.0)),
-        InfoWhenChanged(NotNegative(Int("SSA", "Measure_Delay", &S::Measure_Delay, 8000)), 67),
+        Positive(Dbl("SSAPLUS", "SweepMultiply", &S::SSAPLUS_SweepMultiply, 1.0), kLargestSweepFactor),
+        InfoWhenChanged(
+            NotNegative(Int("SSA", "Measure_Delay", &S::Measure_Delay, 8000), kLargestMeasureDelayMs), 67),
         Bool("SSAPLUS", "ENA_OPC", &S::ENA_OPC, false),
         Bool("Option", "AddDelimiter", &S::AddDelimiter, true),
         Bool("Option", "EventLog", &S::EventLog, false),

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <span>
 #include <variant>
 
@@ -19,7 +20,8 @@ using SettingMember =
     std::variant<std::monostate, bool Settings::*, int Settings::*, double Settings::*, QString Settings::*>;
 using SettingDefault = std::variant<std::monostate, bool, int, double, const char*>;
 
-// The numbers a key takes from a file; a value outside counts as one that does not parse.
+// The numbers a key takes from a file, from below; SettingKey::upTo bounds them from above. A value
+// outside is refused at the read: the member keeps its value, and a red line names the key.
 enum class SettingRange {
     Any,
     Positive,     // above 0 and finite
@@ -34,6 +36,7 @@ struct SettingKey {
     bool readBack = true;     // false: written, never read (build stamp, Fast_Measure)
     int infoWhenChanged = 0;  // catalogue text added (black) when the file differs from the default
     SettingRange range = SettingRange::Any;
+    double upTo = std::numeric_limits<double>::infinity();  // the largest value taken
 
     SettingType Type() const;
 };

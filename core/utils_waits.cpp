@@ -1,5 +1,6 @@
 #include "core/utils_waits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,10 @@ void DelayMs(quint32 ms, bool pump) {
 
 void WaitMs(quint32 ms, bool pump, const RunFlags& flags) {
     AppWaits().WaitMs(ms, pump, flags);
+}
+
+quint32 ClampedWaitMs(double ms) {
+    return static_cast<quint32>(std::clamp<qint64>(RoundHalfAway64(ms), 0, 0xFFFFFFFFLL));
 }
 
 quint32 TickCountMs() {

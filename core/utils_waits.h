@@ -14,6 +14,10 @@ namespace quorvel {
 void DelayMs(quint32 ms, bool pump);
 // As DelayMs, but returns as soon as flags.StopRequested is set.
 void WaitMs(quint32 ms, bool pump, const RunFlags& flags);
+// A wait of `ms` milliseconds as DelayMs and WaitMs take it: rounded halves away from zero, 0 for
+// a negative time or NaN, the longest (about 49.7 days) beyond 32 bits. Sums of sweep times,
+// delays and factors are made in double and clamped here, so none of them overflows an integer.
+quint32 ClampedWaitMs(double ms);
 // The 32-bit millisecond tick counter.
 quint32 TickCountMs();
 // One dispatch pass over the pending events.

@@ -19,13 +19,17 @@ std::optional<int> DsaFirmwareNumber(const QString& firmware) {
     return number;
 }
 
-// Reads one reply on top of the previous identification; the rows come from the families' files
-// (identity_rows.h says in which order they are walked).
+// Reads one reply; the rows come from the families' files (identity_rows.h says in which order
+// they are walked).
 class Identification {
   public:
     Identification(const QString& reply, const Settings& settings, const InstrumentState& previous)
         : reply_(reply), settings_(settings) {
+        // Only the external generator's values stay. A value the rows set for one analyzer and
+        // leave alone for another (the DSA's big-endian blocks, the generator limits a row does
+        // not name, the RSA's firmware number) would otherwise be taken for the next analyzer's.
         r_.state = previous;
+        static_cast<AnalyzerIdentity&>(r_.state) = AnalyzerIdentity{};
     }
 
     IdentificationResult Run();
@@ -52,11 +56,6 @@ class Identification {
 };
 
 IdentificationResult Identification::Run() {
-    S().RealTimeCapable = false;
-    S().InstrumentFamily = kFamilyNone;
-    for (const FamilyProfile& row : FamilyProfiles()) {
-        if (const auto code = row.profile().modelCode) S().*code = 0;
-    }
     // Fields before any row split them.
     r_.fields = IdentityFields{};
 

@@ -42,12 +42,12 @@ struct IdentificationResult {
     bool Supported() const { return state.InstrumentFamily != kFamilyNone; }
 };
 
-// Identifies the analyzer from its reply (as read, line end included) on top of the values of
-// the previous identification: limits a row does not name, RigolBigEndianBlock and
-// RigolModelText carry over; the family, model and sub-model codes and RealTimeCapable start
-// afresh; the model's traits are worked out for the result. A firmware field that does not read
-// as a version gives FirmwareVersion 0 and a red panel line; the identification always runs to
-// the end.
+// Identifies the analyzer from its reply (as read, line end included). Every value of the
+// analyzer's identification (AnalyzerIdentity) starts afresh, as in a program just started, so
+// the analyzer connected before leaves nothing behind (no big-endian flag, no generator limit a
+// row does not name); `previous` gives only the external generator's values. The model's traits
+// are worked out for the result. A firmware field that does not read as a version gives
+// FirmwareVersion 0 and a red panel line; the identification always runs to the end.
 IdentificationResult IdentifyAnalyzer(const QString& reply, const Settings& settings,
                                       const InstrumentState& previous);
 

@@ -84,7 +84,7 @@ enum class FirmwareReading {
     None,
     Version,   // FirmwareVersion by VersionToInt (a field that is no version gives 0 and a red line)
     Version5,  // FirmwareVersion by VersionToInt5
-    Digits,    // RigolFirmwareNumber: its digits as one number (left as it was when they are none)
+    Digits,    // RigolFirmwareNumber: its digits as one number (0 when they are none)
 };
 
 // What follows a model row's panel text in the main status bar.

@@ -30,27 +30,33 @@ struct GeneratorLimitsRec {
 inline constexpr int kDefaultModelSweepDelayMs = 3000;
 
 // What the identification learned about the connected analyzer; the writers and readers
-// test it for the families that need pacing or other reply ends.
-struct InstrumentState {
+// test it for the families that need pacing or other reply ends. Each identification starts it
+// afresh (IdentifyAnalyzer): nothing of one analyzer carries over to the next one connected.
+struct AnalyzerIdentity {
     int InstrumentFamily = kFamilyNone;  // kFamily... (family_codes.h)
     int InstrumentModel = kModelNone;    // kModel...: the Rigol model
     int SiglentSubModel = kSiglentNone;
     int UnitSubModel = kUniTNone;  // "Unit" is UNI-T here (kUniT...), not a power unit
     int OwonSubModel = kOwonNone;
-    QString RigolModelText;      // RSA model ("3030E"); left alone for other models
+    QString RigolModelText;      // RSA model ("3030E"); empty for other models
     qint64 FirmwareVersion = 0;  // Siglent family only
     int SweepPoints = 601;
     int ModelSweepDelayMs = kDefaultModelSweepDelayMs;  // extra wait after a sweep
     TrackingGeneratorLimitsRec TrackingGeneratorLimits;
     bool RealTimeCapable = false;
-    bool RigolBigEndianBlock = false;  // never cleared once set
+    bool RigolBigEndianBlock = false;  // the DSA's firmware sends its trace floats big-endian
     int RigolFirmwareNumber = 0;
     bool RsaReadingsInDbm = false;
     QString AnalyzerSerialNumber;
     // What the model adds to its family's profile, worked out from the family and codes above by
     // whoever sets them (the identification, the receiver's link: ModelTraitsFor).
     ModelTraits modelTraits;
-    // The external generator (Connect SG); both keep their values after Disconnect.
+};
+
+// The analyzer's identification and the external generator's.
+struct InstrumentState : AnalyzerIdentity {
+    // The external generator (Connect SG); both keep their values after Disconnect and through
+    // an analyzer's identification.
     int GeneratorFamily = kGeneratorNone;  // kGeneratorSiglentSsg or none
     GeneratorLimitsRec GeneratorLimits;
 };

@@ -85,6 +85,8 @@ enum class Step {
     RealtimeRead,  // query `text`, then the reader `reader` from the actual start
     // The receiver's segment over its link (it may ask for the segment once more).
     SegmentOverReceiverLink,
+    // Not a step: the number of the step kinds above. A new kind goes above it.
+    Count,
 };
 
 // How SweepTime scales the segment's sweep time (ms) into the seconds it sends.

@@ -51,10 +51,6 @@ void ErrorBox(int message) {
     AppDialogs().MessageDlg(MessageText(message), DialogKind::Error, {DialogButton::Ok});
 }
 
-quint32 NonNegative(qint64 ms) {
-    return static_cast<quint32>(std::clamp<qint64>(ms, 0, 0xFFFFFFFFLL));
-}
-
 bool IsNumber(const QString& text, double& value) {
     return TryStrToFloatDotComma(text, value);
 }
@@ -99,7 +95,7 @@ void CisprRbwFor(QString& out, qint64 hz) {
 quint32 DwellWaitMs(const QString& dwell) {
     double seconds = 0;
     if (!IsNumber(dwell, seconds)) return 2000;
-    return NonNegative(RoundHalfEven64(seconds) * 1000 + 2000);
+    return ClampedWaitMs(static_cast<double>(RoundHalfEven64(seconds)) * 1000 + 2000);
 }
 
 DriftGeometry DriftGeometryFor(qint64 f, qint64 rbw, qint64 n) {
@@ -161,7 +157,7 @@ qint64 Remeasurement::SweepTimeWait() {
          MessageText(kDataEstimatedAt) + QLatin1Char(' ') +
              QTime::currentTime().addSecs(static_cast<int>(r)).toString(QStringLiteral("HH:mm:ss")));
     const qint64 extra = m_.core.settings.Fast_Measure ? 2000 : 8000;
-    WaitMs(NonNegative(r * 1000 + extra), true, m_.core.runFlags);
+    WaitMs(ClampedWaitMs(static_cast<double>(r) * 1000 + extra), true, m_.core.runFlags);
     return r;
 }
 

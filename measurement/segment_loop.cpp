@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/core_context.h"
 #include "core/decimal_separator.h"
@@ -134,7 +135,12 @@ void SegmentLoop::ShowPassEstimate(int seconds, int count, const SegTable& table
     view.SetEstimatedTimeText(EstimateTimeText(seconds));
     view.SetTimeLeftText(RemainingTimeText(seconds));
     const int lastSweep = count >= 1 ? table.At(std::min(count, kMaxSegments)).Sweep : 0;
-    view.ResetProgress(count * lastSweep, lastSweep);
+    // The bar counts sweep time; where that does not fit its int it counts segments, one step each.
+    const qint64 total = static_cast<qint64>(count) * lastSweep;
+    if (total <= std::numeric_limits<int>::max())
+        view.ResetProgress(static_cast<int>(total), lastSweep);
+    else
+        view.ResetProgress(count, 1);
 }
 
 bool SegmentLoop::CheckCount(int count) {

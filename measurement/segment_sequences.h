@@ -31,6 +31,7 @@ inline constexpr int kReadingSegment = 86;   // "Info: reading seg"
 inline constexpr int kStartMoved = 87;       // "Warning: Span exceeds RTSA MaxSpan, loosing data"
 inline constexpr int kStillWaiting = 88;     // "Info: still waiting for data"
 inline constexpr int kTimeoutReached = 89;   // "Info: timeout reached"
+inline constexpr int kUnknownStep = 410;     // "Error: unknown sequence step, not carried out:"
 }  // namespace sequence_text
 
 class SegmentSequences {
@@ -69,7 +70,8 @@ class SegmentSequences {
 
   private:
     struct Walk;
-    // A block by its case, any other step by the setter table of RunSetter.
+    // A block by its case, any other step by the setter table of RunSetter; a kind in neither is
+    // skipped with red line 410 naming its sequence, row and kind (and stops a debug build).
     void RunStep(const SequenceStep& step, Walk& walk);
     void RunSetter(const SequenceStep& step, const Walk& walk);
 

@@ -33,10 +33,6 @@ void Line(int colour, const QString& text) {
     MainMessagePanel().AddMessage(colour, text);
 }
 
-quint32 NonNegative(qint64 ms) {
-    return static_cast<quint32>(std::clamp<qint64>(ms, 0, 0xFFFFFFFFLL));
-}
-
 }  // namespace
 
 void SegmentSequences::Write(const QString& command) {
@@ -96,9 +92,8 @@ double SegmentSequences::CommonSweepSeconds(const Seg& s) const {
 }
 
 void SegmentSequences::FixedWait(const Seg& s) {
-    WaitMs(
-        NonNegative(RoundHalfAway64(static_cast<double>(s.Sweep) + m_.instruments.state.ModelSweepDelayMs)),
-        true, m_.core.runFlags);
+    WaitMs(ClampedWaitMs(static_cast<double>(s.Sweep) + m_.instruments.state.ModelSweepDelayMs), true,
+           m_.core.runFlags);
 }
 
 void SegmentSequences::EsrPoll(int timedLimit) {
@@ -149,7 +144,8 @@ void SegmentSequences::OperationCompleteOrScaledWait(const Seg& s) {
     // Not a sweep time: a wait for 600-point sweeps scaled to the analyzer's points.
     const InstrumentState& is = m_.instruments.state;
     const double ms = s.Sweep / 600.0 * is.SweepPoints * st.SSAPLUS_SweepMultiply;
-    WaitMs(NonNegative(RoundHalfAway64(ms) + is.ModelSweepDelayMs), true, m_.core.runFlags);
+    WaitMs(ClampedWaitMs(static_cast<double>(RoundHalfAway64(ms)) + is.ModelSweepDelayMs), true,
+           m_.core.runFlags);
 }
 
 void SegmentSequences::ScanOperationComplete() {
@@ -275,7 +271,7 @@ qint64 SegmentSequences::RealtimeActualStart(const Seg& s, const QString& tag) {
 }
 
 quint32 SegmentSequences::RealtimeWaitMs(const Seg& s) const {
-    return NonNegative(RoundHalfEven64(NumberOr(s.RT_AQT, 0) * 1000.0) + 2000);
+    return ClampedWaitMs(static_cast<double>(RoundHalfEven64(NumberOr(s.RT_AQT, 0) * 1000.0)) + 2000);
 }
 
 int SegmentSequences::RealtimeRbwChoice(qint64 span, const QString& bw) {

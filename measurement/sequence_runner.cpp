@@ -1,9 +1,9 @@
 // The segment sequences' rows (instruments/sequence_steps.h) walked one step after another.
 
-#include <algorithm>
-
 #include "core/core_context.h"
 #include "core/decimal_separator.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
 #include "core/number_format.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
@@ -46,12 +46,16 @@ struct SegmentSequences::Walk {
     qint64 actualStart;
     QString otherDetectorAtStart;
     bool result = true;
+    const char* routine = "";  // the sequence's
+    int row = 0;               // the step's, from 1
 };
 
 bool SegmentSequences::Run(const SequencePlan& sequence, SegmentRunContext& ctx) {
     const int plan = TracePlanFor(ctx.set, sequence.secondTrace);
     Walk walk{ctx, ctx.Segment(), plan, PlanBit(plan), ctx.Segment().Start, OtherSetDetector(ctx.set)};
+    walk.routine = sequence.routine;
     for (const SequenceStep& step : sequence.steps) {
+        ++walk.row;
         if ((step.plans & walk.planBit) == 0) continue;
         if ((step.options & kUnlessStopped) && m_.core.runFlags.StopRequested) continue;
         RunStep(step, walk);
@@ -147,6 +151,14 @@ void SegmentSequences::RunSetter(const SequenceStep& step, const Walk& walk) {
             return;
         }
     }
+    // A step kind with neither a case in RunStep nor a row here: said aloud rather than skipped in
+    // silence, with the sequence and row that hold it and its kind's number.
+    MainMessagePanel().AddMessage(
+        kMessageRed, MessageText(sequence_text::kUnknownStep) + QStringLiteral(" %1 row %2, step %3")
+                                                                    .arg(QLatin1String(walk.routine))
+                                                                    .arg(walk.row)
+                                                                    .arg(static_cast<int>(step.op)));
+    Q_ASSERT_X(false, "SegmentSequences::RunSetter", "a step kind without a case or a setter row");
 }
 
 void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
@@ -214,15 +226,15 @@ void SegmentSequences::RunStep(const SequenceStep& step, Walk& walk) {
             // A reply that is no number, or none, waits the extra delay only.
             const InstrumentReply reply = m_.instruments.io.ReadAnalyzer(ConnectedTest::Required);
             const double seconds = reply.Received() ? NumberOr(reply.Text().trimmed(), 0) : 0;
-            const qint64 ms = RoundHalfAway64(seconds * 1000.0) + st.Measure_Delay;
-            WaitMs(static_cast<quint32>(std::max<qint64>(0, ms)), true, flags);
+            WaitMs(ClampedWaitMs(static_cast<double>(RoundHalfAway64(seconds * 1000.0)) + st.Measure_Delay),
+                   true, flags);
             break;
         }
         case Step::EsrPoll:
             EsrPoll();
             break;
         case Step::EsrPollTimed:
-            EsrPoll(RoundHalfAway((s.Sweep + st.Measure_Delay) / 1000.0));
+            EsrPoll(RoundHalfAway((static_cast<double>(s.Sweep) + st.Measure_Delay) / 1000.0));
             break;
         case Step::OperationCompleteOrScaledWait:
             OperationCompleteOrScaledWait(s);

@@ -64,6 +64,23 @@ class ExampleDataTest : public ::testing::Test {
     QAction* Menu(const char* name) { return Main().MenuAction(QString::fromLatin1(name)); }
     QString Row(int row) { return windows_->projectGridStrip->Rows().Value(row); }
 
+    // File > Load Emc Proj with the example project picked in its dialog.
+    void LoadExampleProject() {
+        dialogs_.QueueFileName(folder_.path() + "/src/example/example.prj");
+        Menu("load1")->trigger();
+    }
+    // Device > SA TCP, the simulated analyzer `profile` typed as the address, Connect DSA.
+    void ConnectAnalyzer(const char* profile) {
+        qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa_sim.so");
+        Menu("CP1")->trigger();
+        QWidget* form4 = windows_->Window("Form4");
+        form4->findChild<QLineEdit*>("Edit1")->setText(QString::fromLatin1(profile));
+        form4->findChild<QPushButton*>("BitBtn4")->click();
+        form4->hide();
+    }
+    void DisconnectAnalyzer() { windows_->Window("Form4")->findChild<QPushButton*>("BitBtn5")->click(); }
+    void Play() { Main().findChild<QPushButton*>("BitBtn1")->click(); }
+
     VirtualWaits waits_;  // the run's waits pass at once
     QTemporaryDir folder_;
     ScriptedDialogs dialogs_;
@@ -81,8 +98,7 @@ TEST_F(ExampleDataTest, TheExampleProjectLoadsAndARunDrawsTheSceneOverItsRange) 
     EXPECT_TRUE(app_.core.state.Files.SegFileList.contains("example/example.seg"));
     EXPECT_TRUE(app_.core.state.Files.LimFileList.contains("example/example.lim"));
 
-    dialogs_.QueueFileName(folder_.path() + "/src/example/example.prj");
-    Menu("load1")->trigger();
+    LoadExampleProject();
     ASSERT_EQ(dialogs_.Records().size(), 1) << dialogs_.Texts().join(" | ").toStdString();
     EXPECT_EQ(dialogs_.Records()[0].type, DialogRecord::Type::OpenFile);
     EXPECT_EQ(MainMessagePanel().MessageErrorCount(), 0);
@@ -99,15 +115,10 @@ TEST_F(ExampleDataTest, TheExampleProjectLoadsAndARunDrawsTheSceneOverItsRange) 
     EXPECT_GT(chart.Series(ChartRole::SegSet1).Count(), 0);  // the segment borders
 
     // Device > SA TCP, the simulated analyzer, Connect DSA; then Play.
-    qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa_sim.so");
-    Menu("CP1")->trigger();
-    QWidget* form4 = windows_->Window("Form4");
-    form4->findChild<QLineEdit*>("Edit1")->setText("rigol-dsa815");
-    form4->findChild<QPushButton*>("BitBtn4")->click();
+    ConnectAnalyzer("rigol-dsa815");
     ASSERT_TRUE(app_.instruments->sessions.AnalyzerConnected);
-    form4->hide();
     dialogs_.ClearRecords();
-    Main().findChild<QPushButton*>("BitBtn1")->click();
+    Play();
 
     const ChartSeries& trace = chart.Series(ChartRole::Set1);
     ASSERT_GT(trace.Count(), 0) << dialogs_.Texts().join(" | ").toStdString();
@@ -121,4 +132,35 @@ TEST_F(ExampleDataTest, TheExampleProjectLoadsAndARunDrawsTheSceneOverItsRange) 
     EXPECT_GT(PeakBetween(trace, 95500, 97000), floor + 20);   // its second harmonic
     EXPECT_GT(PeakBetween(trace, 99000, 101000), floor + 50);  // the 100 MHz carrier
     EXPECT_GT(PeakBetween(trace, 99000, 101000), 60);          // above the example limit of 50 dBuV
+}
+
+// A DSA1030 connected after a DSA815 whose firmware sends big-endian blocks (Disconnect between,
+// in the same run) is read in its own byte order: Play shows no box and no conversion error, and
+// draws the whole scene over the project's range.
+TEST_F(ExampleDataTest, ADsa1030AfterADsa815DrawsItsWholeTrace) {
+    Main().OnTimer1Tick();
+    LoadExampleProject();
+    ConnectAnalyzer("rigol-dsa815");
+    ASSERT_TRUE(app_.instruments->sessions.AnalyzerConnected);
+    DisconnectAnalyzer();
+    ConnectAnalyzer("rigol-dsa1030");
+    ASSERT_TRUE(app_.instruments->sessions.AnalyzerConnected);
+    ASSERT_EQ(app_.instruments->state.InstrumentModel, 1030);
+    MainMessagePanel().ClearMessages();
+    dialogs_.ClearRecords();
+    Play();
+
+    EXPECT_TRUE(dialogs_.Records().isEmpty()) << dialogs_.Texts().join(" | ").toStdString();
+    for (const MessageLine& line : MainMessagePanel().Lines())
+        EXPECT_FALSE(line.text.contains("IEEE-Conversion-ERROR")) << line.text.toStdString();
+    const ChartSeries& trace = app_.chart.Series(ChartRole::Set1);
+    ASSERT_GT(trace.Count(), 0);
+    EXPECT_LE(trace.XValue(0), 151);
+    EXPECT_GE(trace.XValue(trace.Count() - 1), 999000);
+    const double floor = PeakBetween(trace, 55000, 90000);
+    EXPECT_GT(floor, -50);  // a level, not the -2.6e29 of floats read in the wrong byte order
+    EXPECT_LT(floor, 30);
+    EXPECT_GT(PeakBetween(trace, 170, 230), 50);               // the comb's first line, 200 kHz
+    EXPECT_GT(PeakBetween(trace, 47000, 49000), floor + 20);   // the 48 MHz clock
+    EXPECT_GT(PeakBetween(trace, 99000, 101000), floor + 50);  // the 100 MHz carrier
 }

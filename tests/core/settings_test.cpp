@@ -307,10 +307,12 @@ INSTANTIATE_TEST_SUITE_P(Values, UserReadTest, ::testing::ValuesIn(kReadCases),
 struct ExpertCase {
     const char* name;
     const char* file;
-    QStringList lines;  // black lines expected in the message panel
+    QStringList lines;  // the message panel's lines, a red one with "red " before it
     int measureDelay;
     double sweepMultiply;
 };
+
+const QString kOutOfRange = QStringLiteral("red Error: setting out of range, its default is kept: ");
 
 const ExpertCase kExpertCases[] = {
     {"NoFile", nullptr, {}, 8000, 1.25},
@@ -332,9 +334,43 @@ const ExpertCase kExpertCases[] = {
     {"DefaultsWrittenOut", "[SSA]\r\nSweepMultiply=1.25\r\nMeasure_Delay=8000\r\n", {}, 8000, 1.25},
     {"UnparsableIsDefault", "[SSA]\r\nSweepMultiply=1,5\r\nMeasure_Delay=9s\r\n", {}, 8000, 1.25},
     {"OtherSectionsDoNotCount", "[SSAPLUS]\r\nSweepMultiply=3\r\n", {}, 8000, 1.25},
-    // A sweep factor of 0 or below and a negative delay count as values that do not parse.
-    {"NegativeIsDefault", "[SSA]\r\nSweepMultiply=-1.25\r\nMeasure_Delay=-8000\r\n", {}, 8000, 1.25},
-    {"ZeroFactorIsDefault", "[SSA]\r\nSweepMultiply=0\r\n", {}, 8000, 1.25},
+    // A sweep factor of 0 or below or above 100, a negative delay or one above an hour: refused
+    // with a red line naming the key, its text and the numbers it takes; the default stays.
+    {"NegativeIsDefault",
+     "[SSA]\r\nSweepMultiply=-1.25\r\nMeasure_Delay=-8000\r\n",
+     {kOutOfRange + "[SSA] SweepMultiply=-1.25 (>0 ... 100)",
+      kOutOfRange + "[SSA] Measure_Delay=-8000 (0 ... 3600000)"},
+     8000,
+     1.25},
+    {"ZeroFactorIsDefault",
+     "[SSA]\r\nSweepMultiply=0\r\n",
+     {kOutOfRange + "[SSA] SweepMultiply=0 (>0 ... 100)"},
+     8000,
+     1.25},
+    {"LargestAreTaken",
+     "[SSA]\r\nSweepMultiply=100\r\nMeasure_Delay=3600000\r\n",
+     {"Info: changing default value SSA sweep multiply", "Info: changing default value SSA measure delay"},
+     3600000,
+     100.0},
+    {"BeyondTheLargestIsDefault",
+     "[SSA]\r\nSweepMultiply=100.001\r\nMeasure_Delay=3600001\r\n",
+     {kOutOfRange + "[SSA] SweepMultiply=100.001 (>0 ... 100)",
+      kOutOfRange + "[SSA] Measure_Delay=3600001 (0 ... 3600000)"},
+     8000,
+     1.25},
+    {"IntLimitIsDefault",
+     "[SSA]\r\nSweepMultiply=1e300\r\nMeasure_Delay=2147483647\r\n",
+     {kOutOfRange + "[SSA] SweepMultiply=1e300 (>0 ... 100)",
+      kOutOfRange + "[SSA] Measure_Delay=2147483647 (0 ... 3600000)"},
+     8000,
+     1.25},
+    // The two other factors: the same bounds, the same line.
+    {"OtherFactorsBeyondTheLargest",
+     "[RSA5000]\r\nTimeOutMultiply=101\r\n[SSAPLUS]\r\nSweepMultiply=-0.1\r\n",
+     {kOutOfRange + "[RSA5000] TimeOutMultiply=101 (>0 ... 100)",
+      kOutOfRange + "[SSAPLUS] SweepMultiply=-0.1 (>0 ... 100)"},
+     8000,
+     1.25},
     {"ZeroDelayIsTaken",
      "[SSA]\r\nMeasure_Delay=0\r\n",
      {"Info: changing default value SSA measure delay"},
@@ -353,8 +389,8 @@ TEST_P(ExpertReadTest, InfoLinesForChangedSsaValues) {
     EXPECT_EQ(s.SSA_SweepMultiply, c.sweepMultiply);
     QStringList got;
     for (const MessageLine& line : MainMessagePanel().Lines()) {
-        EXPECT_EQ(line.colour, kMessageBlack);
-        got << line.text;
+        EXPECT_TRUE(line.colour == kMessageBlack || line.colour == kMessageRed) << line.text.toStdString();
+        got << (line.colour == kMessageRed ? QStringLiteral("red ") : QString()) + line.text;
     }
     EXPECT_EQ(got, c.lines);
 }

@@ -199,7 +199,7 @@ TEST(AnalyzerIdentificationTest, MessagesAndWarningTexts) {
     EXPECT_FALSE(run("UNI-T,UTS1015,1015A,V1\n").zeroSpan.has_value());
 }
 
-TEST(AnalyzerIdentificationTest, ValuesCarriedFromThePreviousIdentification) {
+TEST(AnalyzerIdentificationTest, NothingCarriedFromThePreviousIdentification) {
     Settings settings;
     settings.SSA_Samples = 1001;
     InstrumentState state;
@@ -207,13 +207,13 @@ TEST(AnalyzerIdentificationTest, ValuesCarriedFromThePreviousIdentification) {
     state =
         IdentifyAnalyzer("Rigol Technologies,DSA815,DSA8A123456789,00.01.19.00.02\n", settings, state).state;
     ASSERT_TRUE(state.RigolBigEndianBlock);
-    // An ESA names only the minimum level: the rest stays; the flag is never cleared; the
-    // RSA model text stays as it was.
+    // An ESA names only the generator's minimum level: the others are a fresh program's; the
+    // flag and an RSA model text are gone.
     state.RigolModelText = QStringLiteral("3030");
     state = IdentifyAnalyzer("Siglent Technologies,ESA3G,ESA3X,3.2.2.5.1\n", settings, state).state;
-    EXPECT_EQ(state.TrackingGeneratorLimits, (TrackingGeneratorLimitsRec{-20, 0, 9000, 1500 * M}));
-    EXPECT_TRUE(state.RigolBigEndianBlock);
-    EXPECT_EQ(state.RigolModelText, QStringLiteral("3030"));
+    EXPECT_EQ(state.TrackingGeneratorLimits, kStart);
+    EXPECT_FALSE(state.RigolBigEndianBlock);
+    EXPECT_EQ(state.RigolModelText, QString());
     EXPECT_EQ(state.SweepPoints, 751);
     // The SSA row takes [SSA] Samples, and a later failed identification resets the codes.
     state = IdentifyAnalyzer("Siglent Technologies,SSA3021X,SSA3X,3.2.2.5\n", settings, state).state;

@@ -27,12 +27,16 @@ TEST(CisprRbwFor, Boundaries) {
     }
 }
 
+// Whole seconds, ties to even, plus 2 s; a dwell beyond the waits' 32 bits waits the longest they
+// take, a negative one not at all.
 TEST(DwellWaitMs, RoundsTiesToEven) {
     struct Case {
         const char* dwell;
         quint32 ms;
-    } cases[] = {{"0.5", 2000}, {"1.5", 4000}, {"2.5", 4000}, {"1,5", 4000},
-                 {"x", 2000},   {"", 2000},    {"3", 5000}};
+    } cases[] = {
+        {"0.5", 2000}, {"1.5", 4000}, {"2.5", 4000},           {"1,5", 4000},           {"x", 2000},
+        {"", 2000},    {"3", 5000},   {"4294965", 4294967000}, {"4294966", 4294967295}, {"1e300", 4294967295},
+        {"-1e300", 0}, {"-2", 0}};
     for (const Case& c : cases) EXPECT_EQ(DwellWaitMs(QString::fromLatin1(c.dwell)), c.ms) << c.dwell;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "run_fixture.h"
 
 using namespace quorvel;
@@ -440,6 +442,22 @@ TEST_F(RunDsa1030, SettlesAfterThePassSetUp) {
         {500, false},  {500, false},  {1000, false}, {500, false}, {500, false},
         {500, false},  {500, false},  {500, false},  {500, false}, {3100, true}};
     EXPECT_EQ(waits, expected);
+}
+
+// Segments whose sweep times are the largest a segment file holds: the progress bar, whose
+// sweep-time total would not fit it, counts the segments instead, one step each; every segment
+// waits its sweep and the model's delay.
+TEST_F(RunScenario, TheLargestSweepTimesFillTheProgressBarBySegments) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    LoadSet(1, {{150000, 30000000, "9000", kLargest}, {30000000, 100000000, "120000", kLargest}});
+    time.pump.ClearLog();
+    m.run.Play(false);
+    EXPECT_EQ(view.progressMax, 2);
+    EXPECT_EQ(view.progressStep, 1);
+    EXPECT_EQ(view.progressSteps, 2);
+    int sweepWaits = 0;
+    for (const WaitRecord& wait : time.pump.Log()) sweepWaits += wait.ms == 2147486647u;
+    EXPECT_EQ(sweepWaits, 2);
 }
 
 }  // namespace

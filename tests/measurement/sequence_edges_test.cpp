@@ -2,6 +2,7 @@
 // the real-time choices, the tracking generator, the OWON point count, and Stop in every wait.
 
 #include <algorithm>
+#include <limits>
 
 #include "core/decimal_separator.h"
 #include "core/number_format.h"
@@ -107,12 +108,7 @@ class RsaTimeOutMultiplyTest : public SequenceFixture,
                                public ::testing::WithParamInterface<MultiplierCase> {};
 
 TEST_P(RsaTimeOutMultiplyTest, OnlyAPositiveFactorIsTaken) {
-    const QString expert = root.path() + "/emc_set.ini";
-    QFile file(expert);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("[RSA5000]\r\nTimeOutMultiply=") + GetParam().stored + "\r\n");
-    file.close();
-    ReadExpertSettings(core.settings, expert);
+    ReadExpertFile(QByteArray("[RSA5000]\r\nTimeOutMultiply=") + GetParam().stored + "\r\n");
     Connect("rigol-rsa3030e");
     Fault(resource_.c_str(), "esr_incomplete_polls", -1);
     Measure(MakeSeg(30000000, 300000000, "120000", 6001));
@@ -123,7 +119,8 @@ TEST_P(RsaTimeOutMultiplyTest, OnlyAPositiveFactorIsTaken) {
 INSTANTIATE_TEST_SUITE_P(Stored, RsaTimeOutMultiplyTest,
                          ::testing::Values(MultiplierCase{"-1", 13}, MultiplierCase{"0", 13},
                                            MultiplierCase{"-0.5", 13}, MultiplierCase{"3", 19},
-                                           MultiplierCase{"0.5", 4}));
+                                           MultiplierCase{"0.5", 4}, MultiplierCase{"100", 601},
+                                           MultiplierCase{"100.5", 13}, MultiplierCase{"1e300", 13}));
 
 // A negative pre-scan rate is refused (red line 117, 0.17 s/MHz taken) before it becomes a
 // negative sweep time: the EMI scan's poll, bounded by the sweep time, then waits out the sweep.
@@ -327,12 +324,7 @@ class SiglentWaitSettingTest : public SequenceFixture, public ::testing::WithPar
 TEST_P(SiglentWaitSettingTest, OnlyAValueInRangeIsTaken) {
     const SiglentWaitCase& c = GetParam();
     const std::vector<std::string> defaults = Run();
-    const QString expert = root.path() + "/emc_set.ini";
-    QFile file(expert);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(c.stored);
-    file.close();
-    ReadExpertSettings(core.settings, expert);
+    ReadExpertFile(c.stored);
     const std::vector<std::string> log = Run();
     EXPECT_EQ(CountOf(log, c.line), c.count);
     EXPECT_EQ(log == defaults, c.asDefault);
@@ -353,9 +345,82 @@ const SiglentWaitCase kSiglentWaitCases[] = {
     {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=-1\r\n", "wait 9252 pump stop", 1, true},
     {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=0\r\n", "wait 9252 pump stop", 1, true},
     {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=2\r\n", "wait 10503 pump stop", 1, false},
+    // The largest values are taken; beyond them, the defaults.
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nMeasure_Delay=3600000\r\n", "wait 3601250 pump stop", 1, false},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nMeasure_Delay=3600001\r\n", "wait 9250 pump stop", 1, true},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nMeasure_Delay=2147483647\r\n", "wait 9250 pump stop", 1, true},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nSweepMultiply=100\r\n", "wait 108000 pump stop", 1, false},
+    {"siglent-ssa3021x-fw1293", "[SSA]\r\nSweepMultiply=101\r\n", "wait 9250 pump stop", 1, true},
+    {"siglent-ssa3021x-fw2111", "[SSA]\r\nMeasure_Delay=3600000\r\n", "*ESR?", 3602, false},
+    {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=100\r\n", "wait 133167 pump stop", 1, false},
+    {"siglent-sva1032x", "[SSAPLUS]\r\nSweepMultiply=100.01\r\n", "wait 9252 pump stop", 1, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Stored, SiglentWaitSettingTest, ::testing::ValuesIn(kSiglentWaitCases));
+
+// A read-back sweep time beyond the waits' 32 bits waits the longest they take, delay included,
+// rather than a time cut to its low bits or none.
+TEST_F(SequenceEdgeTest, SsaEarlyReadBackBeyondTheWaitsRangeWaitsTheLongest) {
+    const struct {
+        const char* reply;  // seconds
+        const char* wait;
+    } cases[] = {
+        {"4294959.295", "wait 4294967295 pump stop"},
+        {"4294959.296", "wait 4294967295 pump stop"},
+        {"5e6", "wait 4294967295 pump stop"},
+        {"1e300", "wait 4294967295 pump stop"},
+        {"-1e300", "wait 0 pump stop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        Connect("siglent-ssa3021x-fw1293");
+        Peer().SetQueryReply(":SENS:SWE:TIME", c.reply);
+        core.settings.Measure_Delay = 8000;
+        Measure(MakeSeg(150000, 30000000, "9000", 1000));
+        EXPECT_EQ(CountOf(GoldenLog(), c.wait), 1);
+        in.sessions.CloseAnalyzerSession();
+    }
+}
+
+// A segment's sweep time at the largest a segment file holds, with every expert factor and delay
+// at the largest taken: each sum and product of them waits or polls without overflowing. The
+// analyzers that poll report the sweep complete at once.
+struct LargestCase {
+    const char* profile;
+    const char* wait;  // a wait of the run, or "" when it only polls
+};
+void PrintTo(const LargestCase& c, std::ostream* os) {
+    *os << c.profile;
+}
+class LargestSweepTest : public SequenceFixture, public ::testing::WithParamInterface<LargestCase> {};
+
+TEST_P(LargestSweepTest, WaitsAndPollsWithoutOverflow) {
+    const LargestCase& c = GetParam();
+    ReadExpertFile(
+        "[RSA5000]\r\nTimeOutMultiply=100\r\n[SSA]\r\nSweepMultiply=100\r\nMeasure_Delay=3600000\r\n"
+        "[SSAPLUS]\r\nSweepMultiply=100\r\n");
+    ASSERT_EQ(core.settings.Measure_Delay, 3600000);
+    Connect(c.profile);
+    Peer().SetQueryReply("*ESR", "1");
+    Measure(MakeSeg(150000, 30000000, "9000", std::numeric_limits<int>::max()));
+    const auto log = GoldenLog();
+    if (*c.wait) EXPECT_EQ(CountOf(log, c.wait), 1) << ::testing::PrintToString(log);
+    EXPECT_TRUE(LinesOf(sequence_text::kTimeoutWaiting).isEmpty());
+    EXPECT_TRUE(LinesOf(sequence_text::kTimeoutReached).isEmpty());
+    EXPECT_GT(Raw(1).Count(), 0);
+}
+
+// The DSA waits the sweep and its model delay; the SSA3000X up to firmware 1.2.9.3 the sweep time
+// it reads back (x 100) and the delay, beyond 32 bits; from 2.1.1.1 it polls for the sweep and the
+// delay; the SVA1000X waits the sweep x 751 / 600 points x 100 and its delay; the RSA polls for
+// the sweep x 100.
+INSTANTIATE_TEST_SUITE_P(Profiles, LargestSweepTest,
+                         ::testing::Values(LargestCase{"rigol-dsa815", "wait 2147486647 pump stop"},
+                                           LargestCase{"siglent-ssa3021x-fw1293",
+                                                       "wait 4294967295 pump stop"},
+                                           LargestCase{"siglent-ssa3021x-fw2111", ""},
+                                           LargestCase{"siglent-sva1032x", "wait 4294967295 pump stop"},
+                                           LargestCase{"rigol-rsa3030e", ""}));
 
 // ---- Reader choice and trace plans -----------------------------------------------------------------
 
@@ -608,6 +673,50 @@ INSTANTIATE_TEST_SUITE_P(Waits, StopTest,
                                            StopCase{"siglent-sva1032x-fw22127", false, true, 1000},
                                            StopCase{"siglent-ssa3032x-r", true, false, 0},
                                            StopCase{"siglent-ssa3032x-r-fw32260r7", true, false, 0}));
+
+// ---- Every step kind --------------------------------------------------------------------------------
+
+// A sequence of the rows given, measured on segment 1 of set 1.
+class StepKindTest : public SequenceFixture {
+  protected:
+    void RunRows(std::vector<SequenceStep> rows) {
+        ctx.set = 1;
+        ctx.n = 1;
+        ctx.segments.Count = 1;
+        ctx.segments.At(1) = MakeSeg(150000, 30000000);
+        ctx.raw = &Raw(1);
+        ctx.rawColour = chart.Colours().Raw1;
+        m.sequences.Run(SequencePlan{"Probe", std::move(rows)}, ctx);
+    }
+};
+
+// Every step kind a row can name is carried out by a case of the walk or a row of its setter
+// table: one row of each kind, run alone, never meets the line of an unknown step.
+TEST_F(StepKindTest, EveryKindHasACaseOrASetterRow) {
+    Connect("rigol-dsa815");
+    Peer().SetQueryReply("*ESR", "1");
+    for (int kind = 0; kind < static_cast<int>(Step::Count); ++kind) {
+        SCOPED_TRACE(kind);
+        MainMessagePanel().ClearMessages();
+        RunRows({SequenceStep{static_cast<Step>(kind), ":SENS:SWE:POIN?", ":TRAC:DATA? TRACE2", 601}});
+        EXPECT_EQ(LinesOf(sequence_text::kUnknownStep), QStringList());
+    }
+}
+
+// A kind the walk does not know is not skipped in silence: a red line names the sequence, the row
+// and the kind's number, the rows around it still run, and a debug build stops at it.
+TEST_F(StepKindTest, AnUnknownKindIsSaidAloud) {
+    Connect("rigol-dsa815");
+    const std::vector<SequenceStep> steps = {rows::Write(":A"), SequenceStep{Step::Count}, rows::Write(":B")};
+    EXPECT_DEBUG_DEATH(RunRows(steps), "a step kind without a case or a setter row");
+#ifdef NDEBUG
+    const QString line = QStringLiteral("Error: unknown sequence step, not carried out: Probe row 2, step %1")
+                             .arg(static_cast<int>(Step::Count));
+    EXPECT_EQ(LinesOf(sequence_text::kUnknownStep), QStringList{line});
+    EXPECT_EQ(ColourOf(line), kMessageRed);
+    EXPECT_EQ(GoldenLog(), (std::vector<std::string>{":A", ":B"}));
+#endif
+}
 
 }  // namespace
 

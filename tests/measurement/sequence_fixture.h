@@ -7,6 +7,9 @@
 
 #include <dlfcn.h>
 
+#include <QByteArray>
+#include <QFile>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +76,16 @@ class SequenceFixture : public RunFixture {
         clockNow_ = nullptr;
         SetAppWaits(previousWaits_);
         RunFixture::TearDown();
+    }
+
+    // Reads these bytes as the expert settings file.
+    void ReadExpertFile(const QByteArray& bytes) {
+        const QString expert = root.path() + "/emc_set.ini";
+        QFile file(expert);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ReadExpertSettings(core.settings, expert);
     }
 
     // Connects the profile's analyzer and identifies it from its identity reply.
