@@ -418,6 +418,11 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 407 */ u"",
         /* 408 */ u"Warning: no device connected, the source was not switched off",
         /* 409 */ u"Error: unknown re-measurement method, nothing measured:",
+        /* 410 */ u"",
+        /* 411 */ u"",
+        /* 412 */ u"",
+        /* 413 */ u"",
+        /* 414 */ u"Info: the row takes its files from the folder:",
     };
     // clang-format on
     return kTexts;

@@ -3,8 +3,9 @@
 // a constant-frequency test that holds the source keeps Calibrate and Stop to itself, closing the
 // program during work on the source switches the source off first, the controls a mode window
 // covers take no key, no project is loaded under a run, saved projects keep the files'
-// sub-folders, the calibrations live in the one immunity folder the start found, and the current
-// probe is read into a table of the window's own.
+// sub-folders, the calibrations live in the one immunity folder the start found (a file from the
+// other spelling is refused with the row's folder named), and the current probe is read into a
+// table of the window's own.
 
 #include <gtest/gtest.h>
 
@@ -1293,6 +1294,34 @@ TEST_P(ImmunityAppFolder, CalibrationsLiveInTheOneFolderTheStartFound) {
 
 INSTANTIATE_TEST_SUITE_P(Folders, ImmunityAppFolder, ::testing::ValuesIn(kImmunityFolderCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Both spellings side by side before the start: "src/Immunity/" is the row's folder, and a file
+// picked from "src/immunity/" is refused with that folder named, in the window it was picked in.
+class ImmunityAppTwoSpellings : public ImmunityAppTest {
+  protected:
+    void SetUp() override {
+        for (const char* folder : {"src/Immunity", "src/immunity"})
+            ASSERT_TRUE(QDir(folder_.path()).mkpath(folder));
+        ImmunityAppTest::SetUp();
+    }
+};
+
+TEST_F(ImmunityAppTwoSpellings, AFileFromTheOtherSpellingIsRefusedWithTheRowsFolderNamed) {
+    Put("src/immunity/a.icl", "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-14\r\n");
+    Menu("Immunity1")->trigger();
+    Immunity().SetPage(2);
+    const QString before = Row(2, "Calibration");
+    Pick(2, "Calibration", Src() + "immunity/a.icl");
+    EXPECT_EQ(Immunity().MemoLines().mid(Immunity().MemoLines().size() - 2),
+              (QStringList{MessageText(400) + " " + Src() + "immunity/a.icl",
+                           MessageText(414) + " " + Src() + "Immunity/"}));
+    EXPECT_EQ(Row(2, "Calibration"), before);
+    if (qEnvironmentVariableIsSet("QV_SCREENSHOT_DIR")) {
+        // The immunity window at the width of a 1366 px screen, its messages on the right.
+        Immunity().resize(1366, 740);
+        Immunity().grab().save(qEnvironmentVariable("QV_SCREENSHOT_DIR") + "/immunity_other_spelling.png");
+    }
+}
 
 // ---- The current probe has a table of its own ---------------------------------------------------
 
