@@ -79,7 +79,8 @@ bool WriteIsoChartCsv(const QString& path, const ChartSeries& target, const Char
 
 bool CheckOutPath(CoreContext& core, Dialogs& dialogs) {
     if (QFileInfo(core.paths.OutPath).isDir()) return true;
-    const QString text = MessageText(17) + core.paths.OutPath + QLatin1Char('\n') + MessageText(18);
+    const QString text =
+        MessageText(17) + QLatin1Char(' ') + core.paths.OutPath + QLatin1Char('\n') + MessageText(18);
     const QList<DialogButton> okAbort{DialogButton::Ok, DialogButton::Abort};
     if (dialogs.MessageDlg(text, DialogKind::Error, okAbort) != DialogButton::Ok) return false;
     core.paths.OutPath = core.paths.DefaultOutPath;

@@ -9,6 +9,7 @@
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/path_rules.h"
+#include "platform/ini/file_read.h"
 
 namespace quorvel {
 
@@ -162,7 +163,9 @@ DataFileListing::Tree DataFileListing::Walk(const QString& folder) {
     if (!bound.isEmpty()) {
         const QString canonical = QDir(folder).canonicalPath();
         if (!canonical.isEmpty() && !Inside(canonical, bound)) {
-            LeaveOut(folder);
+            // Named by the link itself: every folder below a linked "src" is one link.
+            const QString link = FolderLinkNotFollowed(folder, paths_->DataRoot);
+            LeaveOut(link.isEmpty() ? folder : link);
             return tree;
         }
     }
@@ -207,9 +210,29 @@ QString LinkOutOfDataRootLine(const QString& path) {
     return MessageText(kLinkOutOfDataRootText) + QLatin1Char(' ') + path;
 }
 
+QString FolderLinkNotFollowed(const QString& folder, const QString& root) {
+    const QString base = WithTrailingSlash(ToForwardSlashes(root));
+    const QString path = ToForwardSlashes(folder);
+    if (base.isEmpty() || !path.startsWith(base)) return {};
+    QString step = base;
+    for (const QString& part : path.mid(base.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        step += part;
+        const QFileInfo info(step);
+        // A link is looked at before the test for existence, which follows it.
+        if (info.isSymLink()) {
+            if (LinkLeavesFolder(step, base)) return step + QLatin1Char('/');
+        } else if (!info.exists()) {
+            return {};
+        }
+        step += QLatin1Char('/');
+    }
+    return {};
+}
+
 void DataFileListing::LeaveOut(const QString& path) {
     // One line a walk at most: a folder of links out would otherwise fill the panel.
     if (lineThisWalk_ || reported_.contains(path)) return;
+    if (paths_ != nullptr && paths_->LinksNotFollowed.contains(path)) return;  // the start named it
     lineThisWalk_ = true;
     reported_.insert(path);
     AddMessage(kMessageRed, LinkOutOfDataRootLine(path));

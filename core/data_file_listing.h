@@ -10,8 +10,9 @@
 //
 // The walk does not follow a link out of the data root: a folder (such as "rep" linked to "/") or
 // a file below the data root whose real path lies outside it is left out, with a red line naming
-// the first such link of a walk (once per link and run). Links to folders inside the tree are not
-// entered, as ListFilesRecursive does not enter them.
+// the first such link of a walk (once per link and run; a folder is named by the link on its way,
+// and a link the start named already, `DataPaths::LinksNotFollowed`, is not named again). Links to
+// folders inside the tree are not entered, as ListFilesRecursive does not enter them.
 //
 // Part of the CoreContext (`files`); GUI thread only.
 
@@ -29,6 +30,12 @@ struct DataPaths;
 // Red line for a link the walk leaves out: the text, then the link's path.
 inline constexpr int kLinkOutOfDataRootText = 404;
 QString LinkOutOfDataRootLine(const QString& path);
+
+// The first link on the way from `root` down to `folder` (a folder below it) that the program does
+// not follow: one whose target is missing or lies outside root. Named as a folder, with a trailing
+// "/"; empty when there is none, when the way ends at a missing folder first, or when folder is not
+// below root. A link to a place inside root is followed and passed.
+QString FolderLinkNotFollowed(const QString& folder, const QString& root);
 
 class DataFileListing {
   public:

@@ -143,7 +143,7 @@ QString ApplicationFolder() {
 }
 
 QString FileNotReadLine(const QString& path, qint64 maxBytes) {
-    const QString why = FileRefusalText(CheckRegularFile(path, maxBytes), maxBytes);
+    const QString why = ProbeRegularFile(path, maxBytes).error;
     if (why.isEmpty()) return {};
     return MessageText(kFileNotReadText) + QLatin1Char(' ') + QDir::toNativeSeparators(path) +
            QStringLiteral(" (") + why + QLatin1Char(')');
@@ -158,7 +158,8 @@ QString SettingsFileLine(const QString& path) {
     return FileNotReadLine(path, kMaxSettingsFileBytes);
 }
 
-QString MakeDataFolders(const DataPaths& paths) {
+DataFoldersMade MakeDataFolders(const DataPaths& paths) {
+    DataFoldersMade made;
     QStringList folders{paths.DataFileFolder};
     folders += paths.PackageFolders;
     // Where the file dialogs of the correction tables open.
@@ -167,6 +168,10 @@ QString MakeDataFolders(const DataPaths& paths) {
     for (const QString& wanted : folders) {
         // Looked up again: a folder may have come in other letters since the layout was built.
         const QString folder = ResolvePathCaseInsensitive(wanted);
+        if (const QString link = FolderLinkNotFollowed(folder, paths.DataRoot); !link.isEmpty()) {
+            if (!made.LinksNotFollowed.contains(link)) made.LinksNotFollowed << link;
+            continue;
+        }
         if (QFileInfo(folder).isDir()) continue;
         std::error_code error;
         std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()),
@@ -174,21 +179,26 @@ QString MakeDataFolders(const DataPaths& paths) {
         if (error || !QFileInfo(folder).isDir()) {
             const QString reason =
                 error ? QString::fromLocal8Bit(error.message().c_str()) : QStringLiteral("not a folder");
-            return QDir::toNativeSeparators(folder) + QStringLiteral(" (") + reason + QLatin1Char(')');
+            made.NotMade =
+                QDir::toNativeSeparators(folder) + QStringLiteral(" (") + reason + QLatin1Char(')');
+            return made;
         }
     }
-    return {};
+    return made;
 }
 
 DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages) {
     const DataRootResult root = ResolveDataRoot(programFolder);
     if (!root.ErrorMessage.isEmpty()) messages.AddMessage(kMessageRed, root.ErrorMessage);
-    const QString notMade = MakeDataFolders(BuildDataPaths(programFolder, root.DataRoot));
+    const DataFoldersMade made = MakeDataFolders(BuildDataPaths(programFolder, root.DataRoot));
     // Built once the folders are there, so that every entry names a folder on disk.
     DataPaths paths = BuildDataPaths(programFolder, root.DataRoot);
+    paths.LinksNotFollowed = made.LinksNotFollowed;
     messages.AddMessage(kMessageBlack, QStringLiteral("Info: datapath ") + paths.DataRoot);
-    if (!notMade.isEmpty())
-        messages.AddMessage(kMessageRed, MessageText(kDataFolderNotMade) + QLatin1Char(' ') + notMade);
+    if (!made.NotMade.isEmpty())
+        messages.AddMessage(kMessageRed, MessageText(kDataFolderNotMade) + QLatin1Char(' ') + made.NotMade);
+    for (const QString& link : made.LinksNotFollowed)
+        messages.AddMessage(kMessageRed, LinkOutOfDataRootLine(link));
     // The readers take such a file as missing (a FIFO would block the start, a link to /dev/zero
     // fill the memory); the line says why the defaults came.
     for (const QString& path : {paths.UserSettingsPath, paths.ExpertSettingsPath, paths.ColourSettingsPath,

@@ -61,6 +61,11 @@ struct DataPaths {
     // DefaultOutPath; the stored output folder replaces it once the settings are read.
     QString OutPath;
 
+    // The links on the way to the layout's folders that the start does not follow (a target
+    // missing or out of the data root), each named once with red line 404 at the start; the walk
+    // of the data folders does not name them again. Folder paths with a trailing "/".
+    QStringList LinksNotFollowed;
+
     // Folder of the first DataPathTable row with this mask (exact text); empty when there is none.
     QString FolderOfMask(const QString& mask) const;
 };
@@ -87,24 +92,34 @@ DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot);
 QString ApplicationFolder();
 
 // Catalogue text of the red line for a file that is there but is read as missing: not a regular
-// file (a FIFO, a link to a device) or larger than any real file (platform/ini/file_read.h).
+// file (a FIFO, a link to a device), larger than any real file, or not readable (no permission)
+// (platform/ini/file_read.h).
 inline constexpr int kFileNotReadText = 403;
 
 // Message number of the red line for a data folder that could not be made.
 inline constexpr int kDataFolderNotMade = 405;  // "Error: data folder not made:"
 
+// What MakeDataFolders did not do.
+struct DataFoldersMade {
+    QString NotMade;               // the first folder that could not be made, the reason in brackets
+    QStringList LinksNotFollowed;  // as DataPaths::LinksNotFollowed, in the order met
+};
+
 // Makes the folders of the layout that are missing: the data-file folder with the package folders
 // and the correction tables' folders below it ("comp/others", "comp/lisn", "comp/amplifiers",
 // "comp/antennas"), the report folder and the default output folder "out". A folder that exists
-// in another letter case is taken as it is. Returns the first folder that could not be made, with
-// the reason in brackets; empty when every folder is there.
-QString MakeDataFolders(const DataPaths& paths);
+// in another letter case is taken as it is. Nothing is made, or looked at, through a link the
+// program does not follow (FolderLinkNotFollowed, core/data_file_listing.h): a link at any depth
+// whose target is missing or lies out of the data root; a link inside the data root is followed.
+// Stops at the first folder that could not be made.
+DataFoldersMade MakeDataFolders(const DataPaths& paths);
 
 // Resolves the data root for programFolder, makes its missing folders (MakeDataFolders) and
 // returns its layout, reporting to `messages`: the red error line of a bad "p2src.cfg", then
 // "Info: datapath " + root, then the red line 405 with the first folder that could not be made,
-// then one red line (FileNotReadLine) for each file the start reads whole that will be read as
-// missing: the settings files under the data root and "app_string.csv" in the program folder.
+// then red line 404 with each link not followed, then one red line (FileNotReadLine) for each
+// file the start reads whole that will be read as missing: the settings files under the data
+// root and "app_string.csv" in the program folder.
 // The composition root runs it once, before any window, into its CoreContext.
 DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages);
 

@@ -190,9 +190,9 @@ std::optional<QByteArray> ReadLanguageTableSource(const QString& programFolder) 
     const QDir folder(programFolder);
     const QString file = folder.filePath(QStringLiteral("app_string.csv"));
     // A FIFO, a link to a device or a file far larger than any table counts as no file: copied or
-    // read it would block the start or fill the disk and the memory.
-    if (const FileReadStatus status = CheckRegularFile(file);
-        status == FileReadStatus::Read || status == FileReadStatus::Failed) {
+    // read it would block the start or fill the disk and the memory. So does one that may not be
+    // read: the start has said so (line 403), and the built-in table is better than none.
+    if (ProbeRegularFile(file).status == FileReadStatus::Read) {
         // The copy is read, so that an editor holding the table open does not get in the way.
         const QString temp = folder.filePath(QStringLiteral("app_string_temp.csv"));
         QFile::remove(temp);

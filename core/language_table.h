@@ -99,7 +99,8 @@ std::optional<QVector<int>> MainMenuPath(const QString& component);
 // The table to apply: "app_string.csv" in the program folder when it exists (copied over
 // "app_string_temp.csv" first and the copy read; the file itself when the copy cannot be made),
 // else the built-in table. Nothing when neither can be read. An "app_string.csv" that is not a
-// regular file or is larger than any table (platform/ini/file_read.h) counts as missing.
+// regular file, is larger than any table (platform/ini/file_read.h) or may not be read counts as
+// missing.
 std::optional<QByteArray> ReadLanguageTableSource(const QString& programFolder);
 // The built-in table (resources/app_string.csv, compiled in as APP_STRING).
 QByteArray BuiltInLanguageTable();

@@ -76,9 +76,9 @@ bool WriteRow(IniFile& ini, const SettingKey& row, const Settings& s) {
 }
 
 void ReportWriteFailure(const QString& path, const QString& why) {
-    AddMessage(
-        kMessageRed,
-        QStringLiteral("Error: settings file not written: %1 (%2)").arg(QDir::toNativeSeparators(path), why));
+    AddMessage(kMessageRed, MessageText(kSettingsNotWrittenText) + QLatin1Char(' ') +
+                                QDir::toNativeSeparators(path) + QStringLiteral(" (") + why +
+                                QLatin1Char(')'));
 }
 
 // Folders stored on Windows: "\" becomes "/"; a drive-letter folder that does not exist here

@@ -2,9 +2,10 @@
 
 // Reading and writing the settings files. "quorvel.ini" is read once at start-up, rewritten whole
 // by SaveAllOptions and changed key by key by the single-key writers; "emc_set.ini" is only read.
-// A missing or unreadable file gives the defaults without a message; a value that does not parse
-// gives the default. A file that cannot be written keeps its old content and adds a red line to
-// the main message panel; the writers' result says whether the file was written.
+// A missing or unreadable file gives the defaults (the start has named one that is there but is
+// not read, data_paths.h); a value that does not parse gives the default. A file that cannot be
+// written, or is there but could not be read, keeps its content and adds a red line to the main
+// message panel; the writers' result says whether the file was written.
 
 #include <QString>
 
@@ -17,6 +18,9 @@
 namespace quorvel {
 
 struct CoreContext;
+
+// The red line of a settings file that was not written: this text, the path and why.
+inline constexpr int kSettingsNotWrittenText = 417;  // "Error: settings file not written:"
 
 // Reads every user key into settings. Each key's default is the member's current value, so the
 // caller sets Path_Out/Path_Out_Last (ResetOutPath) first. VOSK_MODE outside 1..4 becomes 1. A

@@ -125,7 +125,7 @@ void Projects::SavePackage(PackageKind kind) {
     if (!FinishSave(ini)) return;
 
     const QString name = NameWithoutFolder(path);
-    const QString value = PackageFolderValue(path, src, false);
+    const QString value = PackageFolderValue(path, src);
     WriteMemory(Latin(layout.folderKey), Latin(layout.fileKey), value, name);
     folder = FolderOf(path);
     state.ProjectStampText = QLatin1Char('[') + value + QLatin1Char(' ') + name + QLatin1Char(']');
@@ -183,7 +183,7 @@ void Projects::LoadPackage(PackageKind kind) {
         path = env_.ResolvePath(*chosen);
         name = NameWithoutFolder(ToForwardSlashes(*chosen));
         folder = FolderOf(path);
-        folderValue = PackageFolderValue(path, src, true);
+        folderValue = PackageFolderValue(path, src);
         setCaptions(true);
     } else {
         if (remembered.isEmpty()) return;

@@ -48,16 +48,17 @@ QString FolderPart(const QString& value) {
     return WithTrailingSlash(ToForwardSlashes(value));
 }
 
+// The red line of a file that was not rewritten.
+void SayNotSaved(const QString& path) {
+    AddMessage(kMessageRed, MessageText(project_text::kProjectNotSaved) + QLatin1Char(' ') + path);
+}
+
 }  // namespace
 
-QString PackageFolderValue(const QString& filePath, const QString& srcFolder, bool lowerCase) {
+QString PackageFolderValue(const QString& filePath, const QString& srcFolder) {
     QString folder = FolderOf(filePath);
     QString src = ToForwardSlashes(srcFolder);
     if (src.endsWith(QLatin1Char('/'))) src.chop(1);
-    if (lowerCase) {
-        folder = folder.toLower();
-        src = src.toLower();
-    }
     if (!src.isEmpty()) folder.remove(src);
     const qsizetype first = folder.indexOf(QLatin1Char('/'));
     if (first >= 0) folder.remove(first, 1);
@@ -88,20 +89,23 @@ QString Projects::ResolveReportFile(const QString& name) const {
 QString Projects::ResolveSegmentFile(const QString& name, const QString& package) const {
     const QStringList found = SearchSorted(m_.core.files, SrcFolder(), name);
     if (found.isEmpty()) return kNone;
-    QString result = found.front();
-    // A namesake in the project's own folder wins; the stored folder is lower case, the tree may not be.
+    // A namesake in the project's own folder wins. The folder is kept in its own letters, so
+    // "Emc/" and "emc/" side by side are told apart; older memories kept it in lower case, which
+    // the tree need not be: in other letters only when no namesake matches exactly.
     const QString folder = ToForwardSlashes(package);
-    if (!folder.isEmpty())
-        for (const QString& file : found)
-            if (file.contains(folder, Qt::CaseInsensitive)) result = file;
-    return result;
+    if (folder.isEmpty()) return found.front();
+    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (qsizetype i = found.size() - 1; i >= 0; --i)
+            if (found[i].contains(folder, cs)) return found[i];
+    }
+    return found.front();
 }
 
 void Projects::CheckProjectFileFound(const QString& name, bool realTime) {
     if (name == kNone) return;
     if (!SearchSorted(m_.core.files, SrcFolder(), name).isEmpty()) return;
     if (realTime && name.isEmpty()) return;
-    AddMessage(kMessageRed, MessageText(project_text::kFileNotFound) + name);
+    AddMessage(kMessageRed, MessageText(project_text::kFileNotFound) + QLatin1Char(' ') + name);
     m_.core.frame.MissingFileName = name;
     m_.core.frame.MissingFilePending = true;
 }
@@ -117,8 +121,7 @@ Projects::MemoryHold::MemoryHold(Projects& projects) : projects_(projects) {
 
 Projects::MemoryHold::~MemoryHold() {
     if (--projects_.memoryHolds_ > 0) return;
-    if (!projects_.memory_->Flush())
-        AddMessage(kMessageRed, MessageText(project_text::kProjectNotSaved) + projects_.memory_->FileName());
+    if (!projects_.memory_->Flush()) SayNotSaved(projects_.memory_->FileName());
     projects_.memory_.reset();
 }
 
@@ -140,7 +143,7 @@ void Projects::SetCaption(int modeIndex, const QString& caption) {
 
 bool Projects::FinishSave(IniFile& ini) {
     if (ini.Flush()) return true;
-    AddMessage(kMessageRed, MessageText(project_text::kProjectNotSaved) + ini.FileName());
+    SayNotSaved(ini.FileName());
     return false;
 }
 
@@ -152,7 +155,8 @@ void Projects::SaveProjectFile() {
     if (state.ProjectFolder.isEmpty()) state.ProjectFolder = SrcFolder();
     FileDialogRequest request;
     request.title = MessageText(project_text::kSaveProjectTitle);
-    request.folder = state.ProjectFolder;
+    // A folder stored in other letters (lower case by earlier versions) opens where it is.
+    request.folder = env_.ResolvePath(state.ProjectFolder);
     request.filter = QStringLiteral("prj|*.prj");
     request.defaultExtension = QStringLiteral("prj");
     request.fileName = proj.isEmpty() ? QStringLiteral("test.prj") : proj;
@@ -202,8 +206,8 @@ void Projects::SaveProjectFile() {
     if (!FinishSave(ini)) return;
 
     const QString fileName = NameWithoutFolder(path);
-    WriteMemory(QStringLiteral("package"), QStringLiteral("proj"),
-                PackageFolderValue(path, SrcFolder(), false), fileName);
+    WriteMemory(QStringLiteral("package"), QStringLiteral("proj"), PackageFolderValue(path, SrcFolder()),
+                fileName);
     state.ProjectFolder = FolderOf(path);
     state.ProjectStampText = QLatin1Char('[') + fileName + QLatin1Char(']');
     SetCaption(0, QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix + QLatin1Char(' ') +
@@ -328,7 +332,7 @@ void Projects::LoadProjectFile() {
     if (!frame.AutoLoadActive) {
         FileDialogRequest request;
         request.title = MessageText(project_text::kLoadProjectTitle);
-        request.folder = state.ProjectFolder.isEmpty() ? src : state.ProjectFolder;
+        request.folder = env_.ResolvePath(state.ProjectFolder.isEmpty() ? src : state.ProjectFolder);
         request.filter = QStringLiteral("prj|*.prj");
         request.defaultExtension = QStringLiteral("prj");
         request.fileName = proj;
@@ -343,7 +347,7 @@ void Projects::LoadProjectFile() {
             return;
         }
         state.ProjectFolder = FolderOf(path);
-        package = PackageFolderValue(path, src, true);
+        package = PackageFolderValue(path, src);
         state.ProjectStampText = QLatin1Char('[') + package + QLatin1Char(' ') + name + QLatin1Char(']');
         SetCaption(0, caption + state.ProjectStampText + QLatin1Char(' ') + m_.state.ZeroCompensationCaption);
     } else {

@@ -277,13 +277,13 @@ void Projects::ApplyReport() {
     SortIgnoringCase(found);
     QString path;
     if (found.isEmpty()) {
-        AppDialogs().MessageDlg(MessageText(project_text::kFileNotFound) + value, DialogKind::Error,
-                                buttons::kOk);
+        AppDialogs().MessageDlg(MessageText(project_text::kFileNotFound) + QLatin1Char(' ') + value,
+                                DialogKind::Error, buttons::kOk);
     } else if (found.size() == 1) {
         path = rep + found.front();
     } else {
-        AppDialogs().MessageDlg(MessageText(project_text::kMoreThanOneFile) + value, DialogKind::Warning,
-                                buttons::kOk);
+        AppDialogs().MessageDlg(MessageText(project_text::kMoreThanOneFile) + QLatin1Char(' ') + value,
+                                DialogKind::Warning, buttons::kOk);
     }
     reports->LoadReportTemplate(path, QLatin1Char('n'));
 }

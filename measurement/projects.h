@@ -39,11 +39,12 @@ QString RelativeToFolder(const QString& path, const QString& folder);
 // The file name without folder: the text after the last "\", "/" or ":"; "none" stays "none".
 QString NameWithoutFolder(const QString& value);
 
-// The folder value "emc_prj.ini" keeps for a chosen file: the file's folder with every
-// occurrence of the src folder removed (exactly, or ignoring case when `lowerCase`, which also
-// lower-cases the result), then its first separator; written with "\" separators. Empty for a file
-// directly in src, "Emc\" for one in src/Emc/.
-QString PackageFolderValue(const QString& filePath, const QString& srcFolder, bool lowerCase);
+// The folder value "emc_prj.ini" keeps for a chosen file, by a save and a dialog's load alike: the
+// file's folder with every occurrence of the src folder removed (compared exactly), then its first
+// separator; written with "\" separators and in the folder's own letters, so that "src/Emc/" and
+// "src/emc/" side by side stay two folders. Empty for a file directly in src, "Emc\" for one in
+// src/Emc/.
+QString PackageFolderValue(const QString& filePath, const QString& srcFolder);
 
 // A DriftSpan text of a project: an integer 1 .. 100 as it is, another integer "3", anything
 // else the value of its leading digits ("0" when there are none).

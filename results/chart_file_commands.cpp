@@ -42,7 +42,7 @@ std::optional<QString> ChartFiles::ChooseFile(bool save, int title, const QStrin
     request.fileName = QStringLiteral("test");
     request.overwritePrompt = save;
     if (checkOutPath && !QDir(request.folder).exists()) {
-        const QString text = MessageText(ChartFileMessage::kPathNotFound) + paths.OutPath +
+        const QString text = MessageText(ChartFileMessage::kPathNotFound) + QLatin1Char(' ') + paths.OutPath +
                              QLatin1Char('\n') + MessageText(ChartFileMessage::kChangeToDefault);
         if (AppDialogs().MessageDlg(text, DialogKind::Error, {DialogButton::Ok, DialogButton::Abort}) !=
             DialogButton::Ok)

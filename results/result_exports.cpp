@@ -106,8 +106,9 @@ ExportOutcome ResultExports::SaveMessagesClicked() {
 }
 
 ExportOutcome ResultExports::Picture(bool svg) {
-    const QString missing = MessageText(ChartFileMessage::kPathNotFound) + ctx_.core.paths.OutPath +
-                            QLatin1Char('\n') + MessageText(ChartFileMessage::kChangeToDefault);
+    const QString missing = MessageText(ChartFileMessage::kPathNotFound) + QLatin1Char(' ') +
+                            ctx_.core.paths.OutPath + QLatin1Char('\n') +
+                            MessageText(ChartFileMessage::kChangeToDefault);
     const QString ext = svg ? QStringLiteral("svg") : QStringLiteral("png");
     const auto path = ChooseFile(MessageText(svg ? ReportMessage::kSaveSvg : ReportMessage::kSavePng), ext,
                                  QStringLiteral("test"), missing);

@@ -43,6 +43,39 @@ FileReadStatus StatusOf(const struct stat& st, qint64 maxBytes) {
     return FileReadStatus::Read;
 }
 
+// Opens the file for reading when it is a regular file within the cap: Read with *fd open (and
+// *st its status), else why not with nothing open. Looked at before anything is opened (opening
+// a device may do something by itself), opened without blocking and checked again on the open
+// file: a FIFO put at the path in between neither blocks the open nor gets read.
+FileBytes OpenChecked(const QString& path, qint64 maxBytes, int* fd, struct stat* st) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return Refused(FileReadStatus::Failed, ErrnoText(errno));
+    }
+    if (const FileReadStatus status = StatusOf(*st, maxBytes); status != FileReadStatus::Read)
+        return Refused(status, maxBytes);
+    do {
+        *fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (*fd < 0 && errno == EINTR);
+    if (*fd < 0) {
+        if (errno == ENOENT) return {};
+        return Refused(FileReadStatus::Failed, ErrnoText(errno));
+    }
+    FileBytes result;
+    if (::fstat(*fd, st) != 0) {
+        result = Refused(FileReadStatus::Failed, ErrnoText(errno));
+    } else if (const FileReadStatus status = StatusOf(*st, maxBytes); status != FileReadStatus::Read) {
+        result = Refused(status, maxBytes);
+    } else {
+        result.status = FileReadStatus::Read;
+        return result;
+    }
+    ::close(*fd);
+    *fd = -1;
+    return result;
+}
+
 #endif
 
 }  // namespace
@@ -61,62 +94,45 @@ QString FileRefusalText(FileReadStatus status, qint64 maxBytes) {
 #ifdef Q_OS_UNIX
 
 FileBytes ReadRegularFile(const QString& path, qint64 maxBytes) {
-    const QByteArray name = QFile::encodeName(path);
-    // Looked at before anything is opened: opening a device may do something by itself.
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {};
-        return Refused(FileReadStatus::Failed, ErrnoText(errno));
-    }
-    if (const FileReadStatus status = StatusOf(st, maxBytes); status != FileReadStatus::Read)
-        return Refused(status, maxBytes);
-
-    // Without blocking and checked again on the open file: a FIFO put at the path in between
-    // neither blocks the open nor gets read.
     int fd = -1;
-    do {
-        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno == ENOENT) return {};
-        return Refused(FileReadStatus::Failed, ErrnoText(errno));
-    }
-    FileBytes result;
-    if (::fstat(fd, &st) != 0) {
-        result = Refused(FileReadStatus::Failed, ErrnoText(errno));
-    } else if (const FileReadStatus status = StatusOf(st, maxBytes); status != FileReadStatus::Read) {
-        result = Refused(status, maxBytes);
-    } else {
-        // Room for one byte more than the file holds, to see it grow while it is read; never
-        // more than one byte past the cap.
-        QByteArray bytes(static_cast<qsizetype>(std::min<qint64>(st.st_size, maxBytes) + 1),
-                         Qt::Uninitialized);
-        qint64 done = 0;
-        result.status = FileReadStatus::Read;
-        for (;;) {
-            if (done == bytes.size()) {
-                if (done > maxBytes) {
-                    result = Refused(FileReadStatus::TooLarge, maxBytes);
-                    break;
-                }
-                bytes.resize(
-                    static_cast<qsizetype>(std::min<qint64>(maxBytes + 1, std::max<qint64>(2 * done, 4096))));
-            }
-            const ssize_t n = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                result = Refused(FileReadStatus::Failed, ErrnoText(errno));
+    struct stat st {};
+    FileBytes result = OpenChecked(path, maxBytes, &fd, &st);
+    if (result.status != FileReadStatus::Read) return result;
+    // Room for one byte more than the file holds, to see it grow while it is read; never more
+    // than one byte past the cap.
+    QByteArray bytes(static_cast<qsizetype>(std::min<qint64>(st.st_size, maxBytes) + 1), Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > maxBytes) {
+                result = Refused(FileReadStatus::TooLarge, maxBytes);
                 break;
             }
-            if (n == 0) break;
-            done += n;
+            bytes.resize(
+                static_cast<qsizetype>(std::min<qint64>(maxBytes + 1, std::max<qint64>(2 * done, 4096))));
         }
-        if (result.status == FileReadStatus::Read) {
-            bytes.truncate(static_cast<qsizetype>(done));
-            result.bytes = std::move(bytes);
+        const ssize_t n = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result = Refused(FileReadStatus::Failed, ErrnoText(errno));
+            break;
         }
+        if (n == 0) break;
+        done += n;
+    }
+    if (result.status == FileReadStatus::Read) {
+        bytes.truncate(static_cast<qsizetype>(done));
+        result.bytes = std::move(bytes);
     }
     ::close(fd);
+    return result;
+}
+
+FileBytes ProbeRegularFile(const QString& path, qint64 maxBytes) {
+    int fd = -1;
+    struct stat st {};
+    FileBytes result = OpenChecked(path, maxBytes, &fd, &st);
+    if (fd >= 0) ::close(fd);
     return result;
 }
 
@@ -134,19 +150,36 @@ bool ExistsButNotRegular(const QString& path) {
 
 #else
 
-FileBytes ReadRegularFile(const QString& path, qint64 maxBytes) {
-    const QFileInfo info(path);
+namespace {
+
+// Opens file (its name set) for reading when it is a regular file within the cap: Read when it
+// is open, else why not.
+FileBytes OpenChecked(QFile& file, qint64 maxBytes) {
+    const QFileInfo info(file.fileName());
     if (!info.exists()) return {};
     if (!info.isFile()) return Refused(FileReadStatus::NotRegular, maxBytes);
     if (info.size() > maxBytes) return Refused(FileReadStatus::TooLarge, maxBytes);
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return Refused(FileReadStatus::Failed, file.errorString());
     FileBytes result;
+    result.status = FileReadStatus::Read;
+    return result;
+}
+
+}  // namespace
+
+FileBytes ReadRegularFile(const QString& path, qint64 maxBytes) {
+    QFile file(path);
+    FileBytes result = OpenChecked(file, maxBytes);
+    if (result.status != FileReadStatus::Read) return result;
     result.bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) return Refused(FileReadStatus::Failed, file.errorString());
     if (result.bytes.size() > maxBytes) return Refused(FileReadStatus::TooLarge, maxBytes);
-    result.status = FileReadStatus::Read;
     return result;
+}
+
+FileBytes ProbeRegularFile(const QString& path, qint64 maxBytes) {
+    QFile file(path);
+    return OpenChecked(file, maxBytes);
 }
 
 FileReadStatus CheckRegularFile(const QString& path, qint64 maxBytes) {

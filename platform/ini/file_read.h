@@ -42,6 +42,11 @@ FileBytes ReadRegularFile(const QString& path, qint64 maxBytes = kMaxReadFileByt
 // Missing, NotRegular, TooLarge, Failed (the status cannot be had), else Read.
 FileReadStatus CheckRegularFile(const QString& path, qint64 maxBytes = kMaxReadFileBytes);
 
+// What ReadRegularFile would answer short of reading (no bytes): the file is opened and closed
+// again, so one that is there but may not be read (no permission) answers Failed with the
+// system's reason, as the read would.
+FileBytes ProbeRegularFile(const QString& path, qint64 maxBytes = kMaxReadFileBytes);
+
 // Opens `file` (its name set) for reading when it is a regular file, of any size (for readers
 // without a cap: chart files, CSV imports): Read when it is open; NotRegular when it is no
 // regular file (nothing opened, or closed again should one have been put at the path in

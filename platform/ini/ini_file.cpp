@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -100,6 +101,47 @@ QString DecodeIniLine(QByteArrayView bytes, bool* windows1252 = nullptr) {
         return utf8.decode(bytes);
     }
     return ini::DecodeLine(bytes, windows1252);
+}
+
+// The byte order of a file that starts with a UTF-16 byte-order mark (Notepad's "Unicode" and
+// "Unicode big endian"), as the Windows profile routines tell it; nothing for any other file.
+std::optional<IniTextEncoding> Utf16Mark(QByteArrayView bytes) {
+    if (bytes.startsWith("\xFF\xFE")) return IniTextEncoding::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF")) return IniTextEncoding::Utf16BE;
+    return std::nullopt;
+}
+
+QStringConverter::Encoding ConverterOf(IniTextEncoding utf16) {
+    return utf16 == IniTextEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+}
+
+// The bytes re-encoded, a piece at a time: a large file is never held whole as a QString. Both
+// converters keep their state across the pieces (a character split between two).
+QByteArray Transcode(QByteArrayView bytes, QStringDecoder& decode, QStringEncoder& encode,
+                     qsizetype reserve) {
+    constexpr qsizetype kPiece = qsizetype{1} << 20;
+    QByteArray out;
+    out.reserve(reserve);
+    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+        const QString text = decode(bytes.sliced(at, std::min(kPiece, bytes.size() - at)));
+        out += encode(text);
+    }
+    return out;
+}
+
+// A UTF-16 file's text without its byte-order mark, as UTF-8: from then on it is kept and
+// parsed as every other file is. A lone surrogate reads as U+FFFD.
+QByteArray Utf16ToUtf8(QByteArrayView bytes, IniTextEncoding utf16) {
+    QStringDecoder decode(ConverterOf(utf16), QStringConverter::Flag::ConvertInitialBom);
+    QStringEncoder encode(QStringConverter::Utf8);
+    return Transcode(bytes.sliced(2), decode, encode, bytes.size() / 2);
+}
+
+// UTF-8 bytes as UTF-16 in that order, with its byte-order mark first.
+QByteArray Utf8ToUtf16(QByteArrayView bytes, IniTextEncoding utf16) {
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QStringEncoder encode(ConverterOf(utf16), QStringConverter::Flag::WriteBom);
+    return Transcode(bytes, decode, encode, 2 * bytes.size() + 2);
 }
 
 bool IsBlankLine(QByteArrayView bytes) {
@@ -288,11 +330,19 @@ void IniFile::Load() const {
         FileBytes file = ReadRegularFile(path_, rules_.maxBytes);
         if (file.status == FileReadStatus::Read) {
             bytes_ = std::move(file.bytes);
-            if (bytes_.startsWith("\xEF\xBB\xBF")) bytes_.remove(0, 3);
-            // Not UTF-8 as a whole: each line is decoded on its own. A file written here in UTF-8
-            // may have got one line in the code page (a comment typed on Windows); read whole as
-            // the code page, its other lines would come out garbled and a rewrite would keep them so.
-            if (!QByteArrayView(bytes_).isValidUtf8()) encoding_ = IniTextEncoding::Windows1252;
+            if (const auto utf16 = Utf16Mark(bytes_)) {
+                // Saved as "Unicode" by a Windows editor: read as the Windows routines read it,
+                // and written back in the same form (Flush).
+                bytes_ = Utf16ToUtf8(bytes_, *utf16);
+                encoding_ = *utf16;
+            } else {
+                if (bytes_.startsWith("\xEF\xBB\xBF")) bytes_.remove(0, 3);
+                // Not UTF-8 as a whole: each line is decoded on its own. A file written here in
+                // UTF-8 may have got one line in the code page (a comment typed on Windows); read
+                // whole as the code page, its other lines would come out garbled and a rewrite
+                // would keep them so.
+                if (!QByteArrayView(bytes_).isValidUtf8()) encoding_ = IniTextEncoding::Windows1252;
+            }
         } else if (file.status != FileReadStatus::Missing) {
             refuse(file.error);
         }
@@ -493,8 +543,9 @@ IniTextEncoding IniFile::Encoding() const {
 
 IniTextEncoding IniFile::ValueEncoding(const QString& section, const QString& key) const {
     const Line* line = FindLine(section, key);
-    return line && !(line->size & kWritten) && !Bytes(*line).isValidUtf8() ? IniTextEncoding::Windows1252
-                                                                           : IniTextEncoding::Utf8;
+    if (!line || (line->size & kWritten)) return IniTextEncoding::Utf8;
+    if (IsUtf16()) return encoding_;
+    return Bytes(*line).isValidUtf8() ? IniTextEncoding::Utf8 : IniTextEncoding::Windows1252;
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
@@ -719,8 +770,8 @@ bool IniFile::DeleteKey(const QString& section, const QString& key) {
 }
 
 bool IniFile::Clear() {
-    // The whole content is replaced on purpose, so an old file we could not read may go.
-    loadFailed_ = false;
+    // A file there that could not be read stays refused (Flush): the writer rebuilding the file
+    // never saw what it would replace. A UTF-16 file stays UTF-16.
     bytes_.clear();
     written_.clear();
     sections_.clear();
@@ -767,19 +818,26 @@ QByteArray IniFile::Serialize(bool* keptCodePage) const {
 
 bool IniFile::Flush() {
     if (!dirty_) return true;
-    if (loadFailed_) return Fail(QStringLiteral("not written, because the existing file could not be read"));
     // The rename would put the file in place of a FIFO, or through a link in place of a device.
     if (ExistsButNotRegular(path_))
         return Fail(QStringLiteral("not written, because it is not a regular file"));
     if (LinkRefused())
         return Fail(QStringLiteral("not written, because it is ") + LinkRefusalText(rules_.linksWithin));
+    // Neither key writes nor a rebuild from scratch replace what we could not read: it may hold
+    // the user's values (a file grown past the cap, one without read permission).
+    if (loadFailed_)
+        return Fail(QStringLiteral("not written, because the existing file could not be read (") +
+                    loadRefusal_ + QLatin1Char(')'));
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) return Fail(file.errorString());
     bool keptCodePage = false;
     QByteArray bytes = Serialize(&keptCodePage);
+    // A UTF-16 file goes back in its own form; memory keeps the UTF-8 text.
+    const QByteArray encoded = IsUtf16() ? Utf8ToUtf16(bytes, encoding_) : QByteArray();
+    const QByteArray& out = IsUtf16() ? encoded : bytes;
     // QSaveFile buffers small writes and its commit does not see a failed flush (no space, a size
     // limit): it would put the cut file in place. Flush first, so the old file stays.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (file.write(out) != out.size() || !file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();
         return Fail(why);
@@ -791,7 +849,7 @@ bool IniFile::Flush() {
     // the last read are dropped from memory.
     bytes_ = std::move(bytes);
     Parse();
-    encoding_ = keptCodePage ? IniTextEncoding::Windows1252 : IniTextEncoding::Utf8;
+    if (!IsUtf16()) encoding_ = keptCodePage ? IniTextEncoding::Windows1252 : IniTextEncoding::Utf8;
     lastError_.clear();
     return true;
 }

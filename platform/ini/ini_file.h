@@ -28,7 +28,7 @@
 namespace quorvel {
 
 // The byte encoding a file's text was decoded from.
-enum class IniTextEncoding { Utf8, Windows1252 };
+enum class IniTextEncoding { Utf8, Windows1252, Utf16LE, Utf16BE };
 
 // What an IniFile reads, and what it writes through.
 struct IniFileRules {
@@ -42,8 +42,9 @@ struct IniFileRules {
 class IniFile {
   public:
     // Reads the file when it exists; a missing file reads as empty. So does anything at the path
-    // that is not a regular file (a FIFO, a link to a device), is larger than the rules allow or
-    // is a link they refuse: LoadRefusal() and LastError() say why, and key writes never replace it.
+    // that is not a regular file (a FIFO, a link to a device), is larger than the rules allow, is
+    // a link they refuse or cannot be read (no permission): LoadRefusal() and LastError() say why,
+    // and no write replaces it, not even after Clear().
     explicit IniFile(const QString& path, IniFileRules rules = {});
     ~IniFile();
     IniFile(IniFile&&) noexcept;
@@ -59,6 +60,8 @@ class IniFile {
     // A file that is not UTF-8 as a whole is decoded line by line: a line that is valid UTF-8 is
     // read as UTF-8, any other in the code page. A rewrite keeps the bytes of every line it does
     // not set, so the file stays Windows-1252 while such a line is in it.
+    // A file that starts with a UTF-16 byte-order mark is UTF-16 in that byte order, and every
+    // rewrite writes it so again, with the mark (Clear() included).
     IniTextEncoding Encoding() const;
     // What the line of that key was decoded from (UTF-8 for a missing key or a line written here).
     IniTextEncoding ValueEncoding(const QString& section, const QString& key) const;
@@ -105,7 +108,8 @@ class IniFile {
     bool EraseSection(const QString& section);  // every section of that name
     bool DeleteKey(const QString& section, const QString& key);
     // Empties the whole file in memory; for writers that rebuild a file from scratch (with
-    // auto-flush off, then Flush(), the old file is replaced in one step).
+    // auto-flush off, then Flush(), the old file is replaced in one step). A file there that
+    // could not be read is not replaced even so: Flush() fails.
     bool Clear();
 
     void SetAutoFlush(bool on) { autoFlush_ = on; }
@@ -169,6 +173,9 @@ class IniFile {
     // The file's bytes; keptCodePage tells whether a line read in the code page is among them.
     QByteArray Serialize(bool* keptCodePage) const;
     bool Fail(const QString& why);
+    bool IsUtf16() const {
+        return encoding_ == IniTextEncoding::Utf16LE || encoding_ == IniTextEncoding::Utf16BE;
+    }
 
     QString path_;
     IniFileRules rules_;

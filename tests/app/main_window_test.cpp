@@ -219,6 +219,58 @@ TEST_F(StartupFixture, FirstStartMakesTheDataFoldersAndSavesOpenInThemWithoutABo
     EXPECT_EQ(QDir(dialogs.Records()[0].file.folder).canonicalPath(), QDir(root + "src").canonicalPath());
 }
 
+// A data root the program made, then one of its folders replaced by a link. A link out of the
+// data root (or to nothing) is not followed: the next start makes nothing through it and names it
+// once, with the walk of the data folders saying nothing more. A link that stays inside the data
+// root is followed: the folders below it are made in its target, without a line.
+TEST_F(StartupFixture, TheStartMakesNoFolderThroughALinkItDoesNotFollow) {
+    const struct {
+        const char* link;    // below the data root
+        const char* target;  // "out": an empty folder outside; "in": one inside; "none": missing
+        const char* madeInTarget;
+    } cases[] = {
+        {"src", "out", nullptr},          {"src/comp", "out", nullptr}, {"src/comp/others", "out", nullptr},
+        {"src/Immunity", "out", nullptr}, {"rep", "out", nullptr},      {"out", "out", nullptr},
+        {"src/comp", "none", nullptr},    {"src/comp", "in", "lisn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.link) + " -> " + c.target);
+        QTemporaryDir data;
+        QTemporaryDir outside;
+        const QString root = data.path() + "/";
+        windows_.reset();
+        MakeApp(app_, windows_, data);
+        windows_.reset();
+        const QString link = root + c.link;
+        ASSERT_TRUE(QDir(link).removeRecursively());
+        QString target = outside.path() + "/" + QFileInfo(link).fileName();
+        if (QByteArray(c.target) == "in") target = root + "kept/" + QFileInfo(link).fileName();
+        if (QByteArray(c.target) != "none") ASSERT_TRUE(QDir().mkpath(target));
+        ASSERT_TRUE(QFile::link(target, link));
+
+        MakeApp(app_, windows_, data);
+        Main().OnTimer1Tick();
+        QStringList red;
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.colour == kMessageRed) red << line.text;
+        if (c.madeInTarget != nullptr) {
+            EXPECT_EQ(red, QStringList{});
+            EXPECT_TRUE(QFileInfo(target + "/" + c.madeInTarget).isDir());
+        } else {
+            EXPECT_EQ(red,
+                      QStringList{"Error: a link out of the data folder is not followed: " + link + "/"});
+            EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      (QStringList(QByteArray(c.target) == "out" ? QStringList{QFileInfo(link).fileName()}
+                                                                 : QStringList{})));
+            EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList{});
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+    windows_.reset();
+    app_.reset();
+}
+
 // A data root copied from Windows keeps its letters ("SRC/Comp/Others", "SRC/IMMUNITY", "Rep",
 // "Out"): the start makes no second folder beside one in other letters, and every dialog opens in
 // the folder that is there, the output folder's fallback included.

@@ -15,10 +15,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringEncoder>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <tuple>
 
@@ -26,6 +28,7 @@
 #include "app/quorvel_app.h"
 #include "applications/ui/iso_chart_window.h"
 #include "core/calculator_launcher.h"
+#include "core/data_paths.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
@@ -795,6 +798,65 @@ TEST_F(OptionsFixture, ApplyRewritesTheWholeFileFromTheSettingsAndTheWindow) {
                                   {"Style=6", "Style=2"},
                                   {"Transparent=0", "Transparent=1"}}));
 }
+
+// The whole-file rewrites of "quorvel.ini" (Apply, Shift+Play) never replace a file the start did
+// not read (over its cap): it is kept byte for byte and the panel says it was not written. A file
+// saved as UTF-16 by a Windows editor is read, and rewritten in UTF-16 with the user's values.
+enum class StoredAs { OverTheCap, Utf16LE, Utf16BE };
+enum class Rewrite { Apply, ShiftPlay };
+
+class WholeFileRewriteTest : public OptionsFixture,
+                             public ::testing::WithParamInterface<std::tuple<StoredAs, Rewrite>> {};
+
+TEST_P(WholeFileRewriteTest, KeepsAFileTheStartDidNotReadAndRewritesAUtf16OneInUtf16) {
+    const StoredAs storedAs = std::get<0>(GetParam());
+    const Rewrite rewrite = std::get<1>(GetParam());
+    const auto utf16 = [storedAs](const QByteArray& utf8) {
+        QStringEncoder encode(
+            storedAs == StoredAs::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+            QStringConverter::Flag::WriteBom);
+        return QByteArray(encode(QString::fromUtf8(utf8)));
+    };
+    const QString folder = Root() + "Pr\u00FCfung";
+    const QByteArray values = "[Option]\r\nMaxPeaks=9\r\n[Path]\r\nPath_Out=" + folder.toUtf8() + "\r\n";
+    const QByteArray before = storedAs == StoredAs::OverTheCap
+                                  ? values + ';' + QByteArray(kMaxSettingsFileBytes - values.size(), 'x')
+                                  : utf16(values);
+    Start(before);
+    const QString path = QDir::toNativeSeparators(Root() + "quorvel.ini");
+    EXPECT_EQ(app_.core.settings.MaxPeaks, storedAs == StoredAs::OverTheCap ? 6 : 9);
+
+    if (rewrite == Rewrite::Apply)
+        Click("Button2");
+    else
+        QTest::mouseClick(R().play, Qt::LeftButton, Qt::ShiftModifier);
+
+    QStringList red;
+    for (const MessageLine& line : MainMessagePanel().Lines())
+        if (line.colour == kMessageRed) red << line.text;
+    if (storedAs == StoredAs::OverTheCap) {
+        EXPECT_EQ(UserFile(), before);
+        EXPECT_EQ(red,
+                  (QStringList{
+                      "Error: file not read, taken as missing: " + path + " (larger than 1 MB)",
+                      "Error: settings file not written: " + path + " (" + path +
+                          ": not written, because the existing file could not be read (larger than 1 MB))",
+                  }));
+    } else {
+        // The user's values, and what the rewrite itself changed: Shift+Play the second trace.
+        QList<std::pair<const char*, QString>> changes{{"MaxPeaks=6", "MaxPeaks=9"},
+                                                       {"Path_Out=@out", "Path_Out=" + folder}};
+        if (rewrite == Rewrite::ShiftPlay)
+            changes.append(std::pair<const char*, QString>("Ena_Trace2=0", "Ena_Trace2=1"));
+        EXPECT_EQ(UserFile(), utf16(Golden(changes)));
+        EXPECT_EQ(red, QStringList());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredFiles, WholeFileRewriteTest,
+                         ::testing::Combine(::testing::Values(StoredAs::OverTheCap, StoredAs::Utf16LE,
+                                                              StoredAs::Utf16BE),
+                                            ::testing::Values(Rewrite::Apply, Rewrite::ShiftPlay)));
 
 TEST_F(OptionsFixture, ExitLeavesTheFileAsItWasAndTheChangesInEffect) {
     Start();

@@ -117,7 +117,7 @@ TEST_F(PackagesAppTest, GeneratorBoxesRoundTripThroughAGenFile) {
         EXPECT_EQ(Edit("Form31", c.box)->text(), QString::fromLatin1(c.saved)) << c.box;
         EXPECT_EQ(app_.applications->generatorPanel.Text(c.box), QString::fromLatin1(c.saved)) << c.box;
     }
-    EXPECT_TRUE(Main().windowTitle().endsWith("  [generator\\ bench.gen]"))
+    EXPECT_TRUE(Main().windowTitle().endsWith("  [Generator\\ bench.gen]"))
         << Main().windowTitle().toStdString();
 }
 

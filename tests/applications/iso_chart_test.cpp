@@ -104,7 +104,7 @@ TEST(IsoChartOutPath, MissingFolderOffersTheOutFolder) {
         dialogs.QueueAnswer(c.answer);
         EXPECT_EQ(CheckOutPath(core, dialogs), c.go);
         ASSERT_EQ(dialogs.Records().size(), 1);
-        EXPECT_EQ(dialogs.Records()[0].text, "Path not found:" + dir.filePath(QStringLiteral("gone")) +
+        EXPECT_EQ(dialogs.Records()[0].text, "Path not found: " + dir.filePath(QStringLiteral("gone")) +
                                                  "\nChange to default directory?");
         EXPECT_EQ(core.paths.OutPath, c.go ? dir.path() + "/out" : dir.filePath(QStringLiteral("gone")));
     }

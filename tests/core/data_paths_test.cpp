@@ -10,8 +10,10 @@
 #include <algorithm>
 
 #include "core/message_panel.h"
+#include "guarded_child.h"
 #include "platform/ini/file_read.h"
 #include "qstring_printer.h"
+#include "unreadable_file.h"
 
 #include <sys/stat.h>
 
@@ -140,6 +142,30 @@ TEST_F(DataRootTest, SetUpReportsTheFilesTheStartWillNotRead) {
         ASSERT_TRUE(big.resize(kMaxSettingsFileBytes));
     }
     EXPECT_EQ(SettingsFileLine(prog + "emc_prj.ini"), "");
+}
+
+// A file that is there but may not be read is read as missing as well, and named as such.
+TEST_F(DataRootTest, SetUpNamesTheFilesThatMayNotBeRead) {
+    const QString prog = Prog();
+    const QStringList names{"quorvel.ini", "emc_set.ini", "emc_color.ini",
+                            "emc_prj.ini", "emc_ip.ini",  "app_string.csv"};
+    QStringList expected;
+    for (const QString& name : names) {
+        WriteBytes(prog + name, "[Option]\r\n");
+        ASSERT_TRUE(test::MakeUnreadable(prog + name));
+        expected << "Error: file not read, taken as missing: " + prog + name + " (Permission denied)";
+    }
+    const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
+        if (!test::GiveUpReadingEveryFile()) return QStringLiteral("no capset");
+        MessagePanel messages;
+        SetUpDataPaths(prog, messages);
+        QStringList red;
+        for (const MessageLine& line : messages.Lines())
+            if (line.colour == kMessageRed) red << line.text;
+        return red.join(u'\n');
+    });
+    ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
+    EXPECT_EQ(outcome.text, expected.join(u'\n'));
 }
 
 TEST_F(DataRootTest, AP2srcCfgThatIsNoRegularFileLeavesTheProgramFolderWithAnError) {
@@ -281,7 +307,7 @@ TEST_F(DataRootTest, SetUpMakesTheStandardFoldersOfAnEmptyDataRoot) {
     EXPECT_FALSE(QFileInfo::exists(Prog() + "src_1210"));  // beside the program, and optional
     EXPECT_EQ(MainMessagePanel().Lines().size(), 1);       // "Info: datapath" alone
     // A second start finds them all.
-    EXPECT_EQ(MakeDataFolders(paths), QString());
+    EXPECT_EQ(MakeDataFolders(paths).NotMade, QString());
     MainMessagePanel().ClearMessages();
 }
 

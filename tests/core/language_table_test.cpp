@@ -17,6 +17,7 @@
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/value_list_model.h"
 #include "qstring_printer.h"
+#include "unreadable_file.h"
 
 #include <sys/stat.h>
 
@@ -164,6 +165,17 @@ TEST(LanguageTable, MainMenuPathsTakeTwoDigitsPerLevel) {
 class LanguageSourceTest : public ::testing::Test {
   protected:
     QString File(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+    // Which table ReadLanguageTableSource gives, asked in a guarded child ("nothing", "built-in",
+    // "other"); with readNothing the child reads only what a file's mode allows, as a user does.
+    test::ChildOutcome SourceReadInChild(bool readNothing = false) const {
+        return test::RunInGuardedChild([&] {
+            if (readNothing && !test::GiveUpReadingEveryFile()) return QStringLiteral("no capset");
+            const auto bytes = ReadLanguageTableSource(folder_.path());
+            return !bytes                             ? QStringLiteral("nothing")
+                   : *bytes == BuiltInLanguageTable() ? QStringLiteral("built-in")
+                                                      : QStringLiteral("other");
+        });
+    }
     QTemporaryDir folder_;
 };
 
@@ -207,16 +219,20 @@ TEST_F(LanguageSourceTest, ATableThatIsAFifoOrALinkToTheZeroDeviceCountsAsMissin
             ASSERT_EQ(mkfifo(QFile::encodeName(File("app_string.csv")).constData(), 0600), 0);
         else
             ASSERT_TRUE(QFile::link("/dev/zero", File("app_string.csv")));
-        const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
-            const auto bytes = ReadLanguageTableSource(folder_.path());
-            return !bytes                             ? QStringLiteral("nothing")
-                   : *bytes == BuiltInLanguageTable() ? QStringLiteral("built-in")
-                                                      : QStringLiteral("other");
-        });
+        const test::ChildOutcome outcome = SourceReadInChild();
         ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
         EXPECT_EQ(outcome.text, "built-in");
         EXPECT_FALSE(QFile::exists(File("app_string_temp.csv")));
     }
+}
+
+// A table beside the program that may not be read counts as missing too (the start names it).
+TEST_F(LanguageSourceTest, ATableThatMayNotBeReadCountsAsMissing) {
+    WriteBytes(File("app_string.csv"), TableBytes({"Form1\tLabel1.Caption\tbeside"}));
+    ASSERT_TRUE(test::MakeUnreadable(File("app_string.csv")));
+    const test::ChildOutcome outcome = SourceReadInChild(true);
+    ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
+    EXPECT_EQ(outcome.text, "built-in");
 }
 
 class CatalogueRowsTest : public ::testing::Test {

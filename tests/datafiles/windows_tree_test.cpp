@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringEncoder>
 
 #include <functional>
 
@@ -14,6 +15,7 @@
 #include "platform/chart/chart_display_state.h"
 #include "platform/chart/chart_model.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ini/ini_values.h"
 
 namespace quorvel {
 namespace {
@@ -184,6 +186,33 @@ TEST_F(WindowsTreeTest, ReadSavedAndReadAgainGivesTheSameTable) {
             const QString key = expected.section('/', 1).section('=', 0, 0);
             const QString value = expected.section('=', 1);
             EXPECT_EQ(python[section].toObject()[key].toString(), value) << expected.toStdString();
+        }
+    }
+    EXPECT_EQ(panel.MessageErrorCount(), 0);
+}
+
+// The same files saved as "Unicode" by a Windows editor (UTF-16 with a byte-order mark, in
+// either byte order) give the same tables.
+TEST_F(WindowsTreeTest, TheFilesSavedInUtf16GiveTheSameTables) {
+    for (const TreeFile& f : kTree) {
+        TableDocument original;
+        original.SetColCount(13);
+        ASSERT_TRUE(f.read(original, env, chart, display, QString::fromUtf8(f.path))) << f.path;
+        QFile source(env.ResolvePath(QString::fromUtf8(f.path)));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        // As the editor shows it: each line in UTF-8 or in the code page.
+        QString text;
+        for (const QByteArray& line : source.readAll().split('\n')) text += ini::DecodeLine(line) + '\n';
+        text.chop(1);
+        for (const QStringConverter::Encoding order :
+             {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+            SCOPED_TRACE(std::string(f.path) + (order == QStringConverter::Utf16LE ? " LE" : " BE"));
+            QStringEncoder encode(order, QStringConverter::Flag::WriteBom);
+            Put(f.savedAs, encode(text));
+            TableDocument unicode;
+            unicode.SetColCount(13);
+            ASSERT_TRUE(f.read(unicode, env, chart, display, Path(f.savedAs)));
+            EXPECT_EQ(Snapshot(unicode), Snapshot(original));
         }
     }
     EXPECT_EQ(panel.MessageErrorCount(), 0);

@@ -42,6 +42,10 @@ put("ini_file", "quirks", b"\xef\xbb\xbf; comment\r\nkey before=section\r\n[ a ]
     b"[A]\r\nk=second\r\n[b]\r\nnoequals\r\n=empty key\r\nx=0x1F\r\ny=1E400\r\nz=caf\xe9\r\n")
 put("ini_file", "limit", fixture(WIN + "Class_B.lim"))
 put("ini_file", "icl", fixture("immunity/two_saves.icl"))
+# Saved as "Unicode" by a Windows editor: UTF-16 with its byte-order mark, in both byte orders.
+UNICODE_SETTINGS = "[Option]\r\nLanguage=DE\r\nPath_Out=C:\\Pr\u00fcfung \U0001d11e\r\n[DSA]\r\nRefLeveldBm=-10\r\n"
+put("ini_file", "utf16le", UNICODE_SETTINGS.encode("utf-16"))
+put("ini_file", "utf16be", b"\xfe\xff" + UNICODE_SETTINGS.encode("utf-16-be"))
 
 # ---- Trace blocks (selector byte first) -------------------------------------------------------
 trio = [-50.5, -60.25, -70.0]

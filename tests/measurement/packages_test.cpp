@@ -70,7 +70,7 @@ TEST_F(PackagesTest, EachKindRoundTripsThroughItsFile) {
     for (const PackageKey& k : TemPackageKeys()) EXPECT_EQ(tem.Text(k.control), QString(k.key) + "2");
     EXPECT_EQ(coverage.Value(CoverageRow::FreqA), "v1");
     EXPECT_EQ(coverage.Value(CoverageRow::Attenuator), "v14");
-    EXPECT_EQ(Memory("genpackage"), "generator\\");
+    EXPECT_EQ(Memory("genpackage"), "Generator\\");
     EXPECT_EQ(Memory("gen"), "g.gen");
     EXPECT_EQ(Memory("tempackage"), "");
     EXPECT_EQ(ConfigParser(root.path() + "/src/t.tem")["setup"].front(), "DistEutAnt=DistEutAnt2");
@@ -194,7 +194,7 @@ TEST_F(PackagesTest, CaptionsOnSaveAndLoad) {
     EXPECT_EQ(core.frame.ModeCaptionTexts[1], view.caption);
     dialogs.QueueFileName(root.path() + "/src/Coverage/c.cov");
     projects->LoadPackage(PackageKind::Coverage);
-    EXPECT_EQ(view.caption, "Quorvel  [coverage\\ c.cov]");
+    EXPECT_EQ(view.caption, "Quorvel  [Coverage\\ c.cov]");
 
     dialogs.QueueFileName(root.path() + "/src/t.tem");
     projects->SavePackage(PackageKind::Tem);
@@ -203,7 +203,7 @@ TEST_F(PackagesTest, CaptionsOnSaveAndLoad) {
     projects->LoadPackage(PackageKind::Tem);
     EXPECT_EQ(tem.caption, "EN 61000-4-20 Mode [ t.tem]");
     EXPECT_EQ(LinesOf(124).size(), 1);
-    EXPECT_EQ(view.caption, "Quorvel  [coverage\\ c.cov]");
+    EXPECT_EQ(view.caption, "Quorvel  [Coverage\\ c.cov]");
 }
 
 TEST_F(PackagesTest, TheStartUpLoadsPackagesBeforeTheProjectWithoutDialogs) {
@@ -289,7 +289,7 @@ TEST_F(PackagesTest, AProjectLoadWithItsPackagesReadsTheMemoryOnce) {
     projects->LoadProjectFile();
     EXPECT_EQ(accesses.Take(), (std::pair{1, 1}));
     EXPECT_EQ(Memory("proj"), "q.prj");
-    EXPECT_EQ(Memory("package"), "emc\\");
+    EXPECT_EQ(Memory("package"), "Emc\\");
     EXPECT_EQ(Memory("gen"), "g.gen");
 }
 

@@ -50,18 +50,17 @@ TEST_F(ProjectFilesTest, PackageFolderValuesFollowTheSrcFolder) {
     const QString src = core.paths.DataFileFolder;
     struct Case {
         QString file;
-        bool lower;
         const char* value;
     };
     const Case cases[] = {
-        {src + "Emc/a.prj", false, "Emc\\"},
-        {src + "Emc/a.prj", true, "emc\\"},
-        {src + "a.prj", false, ""},
-        {src + "Emc/Sub/a.prj", false, "Emc\\Sub\\"},
-        {"/other/place/a.prj", false, "other\\place\\"},
+        {src + "Emc/a.prj", "Emc\\"},
+        {src + "emc/a.prj", "emc\\"},
+        {src + "a.prj", ""},
+        {src + "Emc/Sub/a.prj", "Emc\\Sub\\"},
+        {"/other/place/a.prj", "other\\place\\"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PackageFolderValue(c.file, src, c.lower), QString(c.value)) << c.file.toStdString();
+        EXPECT_EQ(PackageFolderValue(c.file, src), QString(c.value)) << c.file.toStdString();
 }
 
 TEST_F(ProjectFilesTest, SpanTextsOfAProject) {
@@ -122,7 +121,7 @@ TEST_F(ProjectFilesTest, OneMissingLimitGivesOneRedLineAndOneDeferredBox) {
     EXPECT_EQ(grid.Value(ProjectRow::Limit1), "none");
     const QStringList red = LinesOf(20);
     ASSERT_EQ(red.size(), 1);
-    EXPECT_EQ(red.front(), MessageText(20) + "EN55022B.lim");
+    EXPECT_EQ(red.front(), MessageText(20) + " EN55022B.lim");
     EXPECT_EQ(ColourOf(red.front()), kMessageRed);
     EXPECT_TRUE(core.frame.MissingFilePending);
     EXPECT_EQ(core.frame.MissingFileName, "EN55022B.lim");
@@ -145,7 +144,7 @@ TEST_F(ProjectFilesTest, AMegabyteFileNameIsLookedUpAsANameAndReportedCut) {
     ASSERT_FALSE(red.isEmpty());
     for (const QString& line : red) {
         EXPECT_EQ(line.size(), kReadableTextLength);
-        EXPECT_TRUE(line.startsWith(MessageText(20) + "AAAA"));
+        EXPECT_TRUE(line.startsWith(MessageText(20) + " AAAA"));
     }
     EXPECT_EQ(grid.Value(ProjectRow::Limit1), "none");
 }
@@ -203,16 +202,22 @@ TEST_F(ProjectFilesTest, SaveWritesEveryKeyErasesSetUpAndKeepsOtherSections) {
     EXPECT_EQ(view.caption, "Quorvel [Proj1.prj] ");
 }
 
-TEST_F(ProjectFilesTest, ADialogLoadStoresTheFolderInLowerCaseAndTheNextStartFindsIt) {
+TEST_F(ProjectFilesTest, ADialogLoadStoresTheFolderInItsOwnLettersAndTheNextStartFindsIt) {
     WriteWindowsTree();
     dialogs.QueueFileName(root.path() + "/src/Emc/Proj1.prj");
     projects->LoadProjectFile();
-    EXPECT_EQ(Memory("package"), "emc\\");
-    EXPECT_EQ(projects->state.ProjectStampText, "[emc\\ Proj1.prj]");
+    EXPECT_EQ(Memory("package"), "Emc\\");
+    EXPECT_EQ(projects->state.ProjectStampText, "[Emc\\ Proj1.prj]");
     EXPECT_EQ(grid.Value(ProjectRow::Seg1Sweep), "Emc/set1.seg");
 
     grid.SetValue(ProjectRow::Seg1Sweep, "none");
     core.frame.AutoLoadActive = true;
+    projects->LoadProjectFile();
+    EXPECT_EQ(grid.Value(ProjectRow::Seg1Sweep), "Emc/set1.seg");
+
+    // Stored in lower case by an earlier version: the project and its own namesake are found.
+    Write("emc_prj.ini", "[Files]\npackage=emc\\\nproj=Proj1.prj\n");
+    grid.SetValue(ProjectRow::Seg1Sweep, "none");
     projects->LoadProjectFile();
     EXPECT_EQ(grid.Value(ProjectRow::Seg1Sweep), "Emc/set1.seg");
 }
@@ -277,8 +282,21 @@ TEST_F(ProjectFilesTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     dialogs.QueueFileName(root.path() + "/src/Emc/blocked.prj");
     projects->SaveProjectFile();
     ASSERT_EQ(LinesOf(project_text::kProjectNotSaved).size(), 1);
+    EXPECT_EQ(LinesOf(project_text::kProjectNotSaved)[0],
+              MessageText(project_text::kProjectNotSaved) + " " + root.path() + "/src/Emc/blocked.prj");
     EXPECT_EQ(Memory("proj"), "Proj1.prj");
     EXPECT_TRUE(projects->state.ProjectStampText.isEmpty());
+}
+
+TEST_F(ProjectFilesTest, AMemoryThatCannotBeRewrittenIsNamedInItsLine) {
+    WriteWindowsTree();
+    // A folder where "emc_prj.ini" should be: the project is saved, its memory cannot be.
+    QFile::remove(core.paths.LastProjectPath);
+    QDir().mkpath(core.paths.LastProjectPath);
+    dialogs.QueueFileName(root.path() + "/src/Emc/saved.prj");
+    projects->SaveProjectFile();
+    EXPECT_EQ(LinesOf(project_text::kProjectNotSaved),
+              QStringList{MessageText(project_text::kProjectNotSaved) + " " + core.paths.LastProjectPath});
 }
 
 TEST_F(ProjectFilesTest, ReloadSegmentFilesReadsTheRowsForTheAnalyzerType) {

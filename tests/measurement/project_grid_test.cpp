@@ -223,9 +223,9 @@ TEST_F(ProjectGridTest, TheReportIsSearchedUnderRepAndLoadedOnlyWhenFoundOnce) {
         QString loaded;
     };
     const Case cases[] = {
-        {"nowhere.rep", {MessageText(20) + "nowhere.rep"}, ""},
+        {"nowhere.rep", {MessageText(20) + " nowhere.rep"}, ""},
         {"r1.rep", {}, core.paths.ReportFolder + "one/r1.rep"},
-        {"twice.rep", {MessageText(21) + "twice.rep"}, ""},
+        {"twice.rep", {MessageText(21) + " twice.rep"}, ""},
     };
     for (const Case& c : cases) {
         dialogs.ClearRecords();

@@ -136,7 +136,7 @@ TEST_F(ChartCommands, TheDialogsStartInTheOutputFolderAndOfferTheDefaultWhenItIs
     dialogs.QueueAnswer(DialogButton::Abort);
     files->SaveChartClicked(1);
     ASSERT_EQ(dialogs.Records().size(), 1);
-    EXPECT_EQ(dialogs.Records()[0].text, "Path not found:" + Path("gone") + "\nChange to default directory?");
+    EXPECT_EQ(dialogs.Records()[0].text, "Path not found: " + Path("gone") + "\nChange to default directory?");
     EXPECT_EQ(dialogs.Records()[0].buttons, (QList<DialogButton>{DialogButton::Ok, DialogButton::Abort}));
     EXPECT_EQ(core.paths.OutPath, Path("gone"));
 
@@ -183,7 +183,7 @@ TEST_F(ChartCommands, ARelativeOutputFolderLiesUnderTheProgramFolder) {
         ASSERT_EQ(dialogs.Records().size(), 1) << c.outPath;
         if (c.asks) {
             EXPECT_EQ(dialogs.Records()[0].text,
-                      QString("Path not found:") + c.outPath + "\nChange to default directory?");
+                      QString("Path not found: ") + c.outPath + "\nChange to default directory?");
         } else {
             EXPECT_EQ(QDir::cleanPath(dialogs.Records()[0].file.folder), Path(c.folder)) << c.outPath;
         }

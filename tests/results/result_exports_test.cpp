@@ -180,9 +180,9 @@ TEST_F(ResultExportsTest, AMissingOutputFolderOffersTheDataRootsOutFolder) {
         {"csv", [this] { return exports.SaveCsvClicked(CsvChoices{}); },
          "Path not found, change to default directory?: " + gone},
         {"png", [this] { return exports.PngClicked(); },
-         "Path not found:" + gone + "\nChange to default directory?"},
+         "Path not found: " + gone + "\nChange to default directory?"},
         {"svg", [this] { return exports.SvgClicked(); },
-         "Path not found:" + gone + "\nChange to default directory?"},
+         "Path not found: " + gone + "\nChange to default directory?"},
     };
     for (const Case& c : cases) {
         core.paths.OutPath = gone;

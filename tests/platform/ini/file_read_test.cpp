@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 
 #include "guarded_child.h"
 #include "qstring_printer.h"
+#include "unreadable_file.h"
 
 namespace quorvel {
 namespace {
@@ -33,6 +36,10 @@ class FileReadTest : public ::testing::Test {
     }
     void Link(const QString& name, const QString& target) const {
         ASSERT_TRUE(QFile::link(target, Path(name)));
+    }
+    static QByteArray Bytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<not read>");
     }
     static bool IsFifo(const QString& path) {
         struct stat st {};
@@ -179,6 +186,72 @@ TEST_F(FileReadTest, NothingIsWrittenOverAFifo) {
         ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
         EXPECT_EQ(outcome.text, "0 0 " + path + ": not written, because it is not a regular file");
         EXPECT_TRUE(IsFifo(Path("fifo.ini")));
+    }
+}
+
+// A file that is there but was not read may hold the user's values: no writer replaces it, the
+// one that rebuilds the whole file from scratch included, and the error says why it was not read.
+TEST_F(FileReadTest, NothingIsWrittenOverAFileThatCouldNotBeRead) {
+    const qint64 cap = 1024 * 1024;
+    const QByteArray old = "[S]\r\nK=old\r\n";
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        bool unreadable;  // the child gives up root's reading of every file
+        QString why;
+    } files[] = {
+        {"over the cap",
+         [&](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(old);
+             ASSERT_TRUE(f.resize(cap + 1));
+         },
+         false, "larger than 1 MB"},
+        {"no read permission",
+         [&](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(old);
+             f.close();
+             ASSERT_TRUE(test::MakeUnreadable(path));
+         },
+         true, "Permission denied"},
+    };
+    const struct {
+        const char* name;
+        std::function<bool(IniFile&)> write;
+    } writers[] = {
+        {"a key write", [](IniFile& ini) { return ini.WriteString("S", "K", "new"); }},
+        {"a rebuild from scratch",
+         [](IniFile& ini) {
+             ini.SetAutoFlush(false);
+             ini.Clear();
+             ini.WriteString("S", "K", "new");
+             return ini.Flush();
+         }},
+    };
+    for (const auto& file : files) {
+        for (const auto& writer : writers) {
+            SCOPED_TRACE(std::string(file.name) + ", " + writer.name);
+            const QString path = Path("user.ini");
+            QFile::remove(path);
+            file.make(path);
+            const QByteArray bytes = Bytes(path);  // root reads it
+            const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
+                if (file.unreadable && !test::GiveUpReadingEveryFile()) return QStringLiteral("no capset");
+                const FileBytes probe = ProbeRegularFile(path, cap);
+                IniFile ini(path, {cap, {}});
+                const QString read = ini.ReadString("S", "K", "default");
+                const bool written = writer.write(ini);
+                return probe.error + u'|' + read + u'|' + QString::number(written) + u'|' + ini.LastError();
+            });
+            ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
+            EXPECT_EQ(outcome.text, file.why + "|default|0|" + path +
+                                        ": not written, because the existing file could not be read (" +
+                                        file.why + ')');
+            EXPECT_EQ(Bytes(path), bytes);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -183,6 +184,83 @@ TEST_F(IniFileTest, EachLineOfAMixedFileIsReadInItsOwnEncoding) {
     EXPECT_EQ(ini.ValueEncoding("General", "Name"), IniTextEncoding::Windows1252);
     EXPECT_EQ(ini.ValueEncoding("General", "Units"), IniTextEncoding::Utf8);
     EXPECT_EQ(ini.ValueEncoding("General", "Missing"), IniTextEncoding::Utf8);
+}
+
+// A file saved as "Unicode" by a Windows editor (UTF-16 with a byte-order mark, either byte
+// order) reads as the Windows routines read it, and every rewrite writes it back in the same form:
+// the lines it does not set keep their bytes.
+TEST_F(IniFileTest, AUtf16FileWithAByteOrderMarkIsReadAndWrittenBackInUtf16) {
+    const QString before = QString::fromUtf8(
+        "; Pr\u00FCfstand \u00B5\r\n"
+        "[Option]\r\n"
+        "Language=DE\r\n"
+        "Path_Out=C:\\Messungen\\Pr\u00FCfung \U0001D11E\r\n"
+        "\r\n"
+        "[Other]\r\n"
+        "k=1\r\n");
+    const struct {
+        const char* name;
+        QStringConverter::Encoding order;
+        IniTextEncoding encoding;
+    } orders[] = {
+        {"little endian", QStringConverter::Utf16LE, IniTextEncoding::Utf16LE},
+        {"big endian", QStringConverter::Utf16BE, IniTextEncoding::Utf16BE},
+    };
+    const struct {
+        const char* name;
+        std::function<bool(IniFile&)> write;
+        QString after;
+    } writers[] = {
+        {"a key write", [](IniFile& ini) { return ini.WriteString("option", "language", "EN"); },
+         QString(before).replace("Language=DE", "Language=EN")},
+        {"a rebuild from scratch",
+         [](IniFile& ini) {
+             const QString folder = ini.ReadString("Option", "Path_Out", "");
+             ini.SetAutoFlush(false);
+             ini.Clear();
+             ini.WriteString("Option", "Language", "EN");
+             ini.WriteString("Option", "Path_Out", folder);
+             return ini.Flush();
+         },
+         QString::fromUtf8("[Option]\r\nLanguage=EN\r\nPath_Out=C:\\Messungen\\Pr\u00FCfung \U0001D11E\r\n")},
+    };
+    for (const auto& order : orders) {
+        const auto encode = [&](const QString& text) {
+            QStringEncoder encoder(order.order, QStringConverter::Flag::WriteBom);
+            return QByteArray(encoder(text));
+        };
+        for (const auto& writer : writers) {
+            SCOPED_TRACE(std::string(order.name) + ", " + writer.name);
+            Put(encode(before));
+            IniFile ini(Path());
+            EXPECT_EQ(ini.Encoding(), order.encoding);
+            EXPECT_EQ(ini.ReadString("Option", "Language", ""), "DE");
+            EXPECT_EQ(ini.ReadString("Option", "Path_Out", ""),
+                      QString::fromUtf8("C:\\Messungen\\Pr\u00FCfung \U0001D11E"));
+            EXPECT_EQ(ini.ReadSections(), (QStringList{"Option", "Other"}));
+            ASSERT_TRUE(writer.write(ini)) << ini.LastError().toStdString();
+            EXPECT_EQ(Get(), encode(writer.after));
+            EXPECT_EQ(ini.Encoding(), order.encoding);
+            const IniFile again(Path());
+            EXPECT_EQ(again.Encoding(), order.encoding);
+            EXPECT_EQ(again.ReadString("Option", "Language", ""), "EN");
+        }
+    }
+}
+
+// Past the size that is converted in one piece: characters split between two pieces (a surrogate
+// pair read, a four-byte UTF-8 sequence written) come through whole.
+TEST_F(IniFileTest, ALargeUtf16FileComesThroughWhole) {
+    const QString clef = QString::fromUtf8("\U0001D11E");
+    const QString value = clef.repeated(300000);  // 1.2 MB in UTF-16 and in UTF-8 alike
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QString text = "[S]\r\nK=" + value + "\r\n";
+    Put(encoder(text));
+    IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("S", "K", ""), value);
+    ASSERT_TRUE(ini.WriteString("S", "Other", "1"));
+    QStringEncoder again(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    EXPECT_EQ(Get(), QByteArray(again(text + "Other=1\r\n")));
 }
 
 TEST(IniValues, Windows1252EncodingIsTheInverseOfTheFallback) {
