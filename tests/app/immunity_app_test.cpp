@@ -151,9 +151,10 @@ class ImmunityAppTest : public ::testing::Test {
     // The commands the analyzer received since the last call.
     QStringList AnalyzerLog() { return Log(kDsa); }
     QStringList GeneratorLog() { return Log(kSsg); }
-    QStringList Log(const char* resource) {
-        auto log = reinterpret_cast<QvsimCommandLogFn>(
-            dlsym(app_.instruments->visa.VisaLibraryHandle, "qvsim_command_log"));
+    QStringList Log(const char* resource) { return Log(app_.instruments->visa.VisaLibraryHandle, resource); }
+    // The commands received since the last call, from the simulated library `library`.
+    static QStringList Log(void* library, const char* resource) {
+        auto log = reinterpret_cast<QvsimCommandLogFn>(dlsym(library, "qvsim_command_log"));
         EXPECT_NE(log, nullptr);
         if (log == nullptr) return {};
         char none[1];
@@ -581,14 +582,7 @@ class ImmunityAppClose : public ImmunityAppTest, public ::testing::WithParamInte
         dlclose(sim_);
     }
     // The commands the instrument received since the last call, read past the program's close.
-    QStringList SimLog(const char* resource) {
-        auto log = reinterpret_cast<QvsimCommandLogFn>(dlsym(sim_, "qvsim_command_log"));
-        char none[1];
-        const long length = log(resource, none, sizeof none, 0);
-        std::vector<char> buffer(static_cast<size_t>(std::max(length, 0L)) + 1);
-        log(resource, buffer.data(), buffer.size(), 1);
-        return QString::fromLatin1(buffer.data()).split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList SimLog(const char* resource) { return Log(sim_, resource); }
     struct Sent {
         QStringList analyzer;
         QStringList generator;
