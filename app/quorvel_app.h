@@ -20,6 +20,7 @@
 #include "app/options_window_links.h"
 #include "applications/generator_panel.h"
 #include "applications/package_windows.h"
+#include "applications/source_work_close.h"
 #include "applications/ui/immunity_window.h"
 #include "core/date_time_texts.h"
 #include "core/ui/main_window_frame.h"
@@ -148,6 +149,8 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<ChartProjectMarkers> projectMarkers_;
     std::unique_ptr<MainWindowImmunityLinks> immunityLinks_;
     std::unique_ptr<GeneratorLinkFanOut> generatorLinks_;
+    // The close's end of the work on the signal source (CoreContext::sourceWork).
+    std::unique_ptr<SourceWorkClose> sourceWorkClose_;
     ProjectGridBinding* projectGrid_ = nullptr;  // owned by the grid widget
     SystemDateTimeTexts reportClock_;            // the report's dates and times
     friend std::unique_ptr<AppWindows> CreateAppWindows(AppContext&, const QString&, const QStringList&);

@@ -234,6 +234,12 @@ QWidget* WindowBuild::Immunity(WindowBuild& b) {
         app.immunityMeasurements->SetForwardPowerRun(nullptr);
     });
     w.UnsetAtCloseIfStill(b.app.projects->immunity, static_cast<ImmunityPackageControls*>(w.immunityWindow));
+    // The close ends the work on the signal source: the immunity window's and the generator panel's.
+    ApplicationsContext& a = *b.app.applications;
+    w.sourceWorkClose_ =
+        std::make_unique<SourceWorkClose>(a.signalSource, a.generatorPanel, w.immunityWindow->Run());
+    SetUnlessSet(b.app.core.sourceWork, w.sourceWorkClose_.get());
+    w.UnsetAtCloseIfStill(b.app.core.sourceWork, static_cast<SourceWorkLink*>(w.sourceWorkClose_.get()));
     return w.immunityWindow;
 }
 

@@ -290,6 +290,18 @@ void GeneratorPanel::UpdateSourceHold() {
     source_.Work().Hold(SourceUser::Generator, HoldsSource());
 }
 
+void GeneratorPanel::EndWork() {
+    bool ended = false;
+    for (int n = 1; n <= kGeneratorButtons; ++n) {
+        if (GeneratorButtonState[static_cast<size_t>(n)] == 0) continue;
+        ToggleGeneratorButton(n);
+        ended = true;
+    }
+    if (!ended) return;
+    GeneratorRunning = false;
+    SwitchSourceOff();
+}
+
 bool GeneratorPanel::OtherActionActive(int n) const {
     for (int k = 1; k <= kPowerPulseButton; ++k)
         if (k != n && GeneratorButtonState[static_cast<size_t>(k)] == 1) return true;

@@ -131,6 +131,12 @@ class GeneratorPanel {
     // stack, so a stop click inside a sweep's or pulse's wait lets go only once it has wound down.
     // Manual stepping runs beside the actions and holds nothing.
     void UpdateSourceHold();
+    // An action or manual stepping drives the source, or an action's routine is on the stack.
+    bool DrivesSource() const { return HoldsSource() || ManualActive(); }
+    // The program closes: every active action ends as its stop click ends it, manual stepping as
+    // its second click does, and the source goes off. An action's routine still on the stack winds
+    // down after its wait.
+    void EndWork();
     void RunPowerPulse();
     void RunPowerPulseCycle(int low, int high);
 

@@ -181,6 +181,13 @@ void ImmunityRun::SourceOff() {
         links_.commands.SetTrackingGeneratorOff();
 }
 
+void ImmunityRun::StopSource() {
+    if (Connected() || UsesGenerator())
+        SourceOff();
+    else
+        links_.host.AddMemoLine(MessageText(immunity_run_text::kStoppedWithoutLink));
+}
+
 void ImmunityRun::SourceOn() {
     if (UsesGenerator())
         links_.commands.SetGeneratorOutputOn();
@@ -302,13 +309,26 @@ void ImmunityRun::BitBtn3Click() {
     links_.host.AddMemoLine(MessageText(243));
     ImmunityStopRequested = true;
     ImmunityPaused = false;
-    if (Connected() || UsesGenerator())
-        SourceOff();
-    else
-        links_.host.AddMemoLine(MessageText(immunity_run_text::kStoppedWithoutLink));
+    StopSource();
     SetButtons(true, false, false, false);
     // A constant-frequency test that held the source ends here.
     links_.busy.ReleaseSource();
+}
+
+void ImmunityRun::EndWork() {
+    switch (links_.busy.Work()) {
+        case ImmunityWork::None:
+            return;
+        case ImmunityWork::Test:
+            if (!ImmunityStopRequested) BitBtn3Click();
+            return;
+        case ImmunityWork::Calibration:
+        case ImmunityWork::ForwardPower:
+            if (!links_.calibrationAbortRequested) links_.host.AddMemoLine(MessageText(225));
+            links_.calibrationAbortRequested = true;
+            StopSource();
+            return;
+    }
 }
 
 void ImmunityRun::BitBtn4Click() {

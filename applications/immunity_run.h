@@ -138,6 +138,11 @@ class ImmunityRun : public ForwardPowerRun {
     void BitBtn2Click();  // Pause
     void BitBtn3Click();  // Stop
     void BitBtn4Click();  // Change Direction
+    // The program closes while the window holds the source: a test ends as Stop ends it (one
+    // stopped before has switched its source off already); a calibration or the forward-power run
+    // is aborted as "Abort Calibration" asks, and its source goes off now rather than at the
+    // run's next check. A routine still on the stack winds down after its wait.
+    void EndWork();
 
     void ResetImmunityButtons();
     // The "Calibration" row's file into CalibrationTable; "none" empties the table, a missing file
@@ -191,6 +196,9 @@ class ImmunityRun : public ForwardPowerRun {
     void SetButtons(bool run, bool pause, bool stop, bool change);
     void SourceOff();
     void SourceOn();
+    // Stop's switch-off: the source when it can still be reached, else the memo says it was not
+    // switched off.
+    void StopSource();
     void DispatchTest();
     void RunSweep(Sweep sweep, bool currentMonitoring);
     // One step; false ends the sweep: `endSteps` tells whether with the end steps.

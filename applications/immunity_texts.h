@@ -17,5 +17,8 @@ inline constexpr int kFileNotSaved = 392;
 // "Error: the file is outside the row's folder, not taken:" and the file, for a file picked with a
 // row's "..." button outside the folder its pick list names files from.
 inline constexpr int kFileOutsideFolder = 400;
+// "Info: the row takes its files from the folder:" and the folder, after a refused file (400): with
+// "src/Immunity/" and "src/immunity/" side by side only one of them is the row's.
+inline constexpr int kRowFolder = 414;
 
 }  // namespace quorvel::immunity_text

@@ -61,6 +61,7 @@ struct CoreContext {
     // ---- Calls to the layers above (interface: implementer) ----------------------------------------
     Wired<InstrumentLink, NoInstrumentLink> instruments;             // instruments/ InstrumentFrameLink
     Wired<VisaShutdown, NoVisaShutdown> visaShutdown;                // instruments/ SessionsVisaShutdown
+    Wired<SourceWorkLink, NoSourceWorkLink> sourceWork;              // applications/ SourceWorkClose
     Wired<ProjectLoads, NoProjectLoads> projects;                    // measurement/ Projects
     Wired<LanguageEngine, NoLanguageEngine> language;                // core/ui WindowLanguageEngine
     Wired<GeneratorPanelLink, NoGeneratorPanelLink> generatorPanel;  // applications/ui GeneratorWindow

@@ -422,7 +422,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 411 */ u"Error: setting out of range, its default is kept:",
         /* 412 */ u"",
         /* 413 */ u"",
-        /* 414 */ u"",
+        /* 414 */ u"Info: the row takes its files from the folder:",
         /* 415 */ u"",
         /* 416 */ u"",
         /* 417 */ u"Error: settings file not written:",

@@ -27,6 +27,14 @@ bool ShutdownSequence::MeasurementInProgress() {
     return !s_.host.PlayButtonEnabled() && s_.host.TemEvaluationSet() == -1;
 }
 
+bool ShutdownSequence::WorkInProgress() {
+    return MeasurementInProgress() || ctx_.sourceWork->SourceHeld();
+}
+
+void ShutdownSequence::EndSourceWork() {
+    if (ctx_.sourceWork->SourceHeld()) ctx_.sourceWork->EndSourceWork();
+}
+
 ShutdownSequence::CloseAction ShutdownSequence::Decline() {
     // File > Exit stopped the tick; the window stays open, so the tick must run again.
     if (fromFileExit_) s_.host.RestartTick();
@@ -43,8 +51,9 @@ void ShutdownSequence::FileExit() {
 
 ShutdownSequence::CloseAction ShutdownSequence::OnClose() {
     if (waitingForRun_) {
-        // Confirmed already; the steps start once the measurement has returned.
-        if (MeasurementInProgress()) {
+        // Confirmed already; the steps start once the measurement and the work on the source have
+        // returned.
+        if (WorkInProgress()) {
             s_.host.RetryCloseLater();
             return CloseAction::None;
         }
@@ -64,9 +73,9 @@ ShutdownSequence::CloseAction ShutdownSequence::OnClose() {
                                                   QString::number(CloseAttempts_));
     Log(QStringLiteral("closing active=") + QString::number(CloseAttempts_));
 
-    const bool running = MeasurementInProgress();
-    if (running && s_.dialogs.MessageDlg(MessageText(44), DialogKind::Confirmation, buttons::kYesNo) !=
-                       DialogButton::Yes) {
+    // Work that holds the signal source is asked about as a running measurement is.
+    if (WorkInProgress() && s_.dialogs.MessageDlg(MessageText(44), DialogKind::Confirmation,
+                                                  buttons::kYesNo) != DialogButton::Yes) {
         Log(QStringLiteral("busy closing aborted"));
         return Decline();
     }
@@ -74,9 +83,13 @@ ShutdownSequence::CloseAction ShutdownSequence::OnClose() {
         s_.dialogs.MessageDlg(MessageText(1), DialogKind::Confirmation, buttons::kYesNo) != DialogButton::Yes)
         return Decline();
 
-    // Without the immediate exit the windows and the run's stack live on: the run must stop and
-    // return before its sessions are closed under it.
-    if (running && !ctx_.settings.HaltApp) {
+    // The source feeds an amplifier and a coupling network: it goes off before anything else, so
+    // that it is off when the process ends at once, and stays off while a run is waited for.
+    EndSourceWork();
+
+    // Without the immediate exit the windows and the stack of a run or of the work on the source
+    // live on: they must stop and return before their sessions are closed under them.
+    if (!ctx_.settings.HaltApp && WorkInProgress()) {
         ctx_.runFlags.StopRequested = true;
         waitingForRun_ = true;
         s_.host.RetryCloseLater();

@@ -3,8 +3,8 @@
 // Closing the main window: the confirmations, then the shut-down steps (hide the windows, end the
 // receiver application this program started, stop the timers, close the VISA sessions, unload
 // the VISA library, end the process). The window comes in through ShutdownHost; the instrument
-// layer (VisaShutdown) and the process exit are read from the CoreContext at the moment they are
-// needed, so the sequence is tested with fakes.
+// layer (VisaShutdown), the work on the signal source (SourceWorkLink) and the process exit are
+// read from the CoreContext at the moment they are needed, so the sequence is tested with fakes.
 
 #include <QString>
 
@@ -63,6 +63,26 @@ class NoVisaShutdown : public VisaShutdown {
     bool UnloadVisaLibrary() override { return false; }
 };
 
+// Work that drives a signal source: the immunity window's calibrations and tests, the generator
+// panel's actions and manual stepping. Their source feeds an amplifier and a coupling network, so
+// the close asks as for a running measurement and switches the source off before the program
+// ends. The applications layer implements it; the root sets it.
+class SourceWorkLink {
+  public:
+    virtual ~SourceWorkLink() = default;
+    // Some work holds the source (it may be on), or the routine of one is still on the stack.
+    virtual bool SourceHeld() = 0;
+    // Ends every such work as its Stop does and switches the source off now; a routine still on
+    // the stack, or work started after this, switches it on no more.
+    virtual void EndSourceWork() = 0;
+};
+
+class NoSourceWorkLink : public SourceWorkLink {
+  public:
+    bool SourceHeld() override { return false; }
+    void EndSourceWork() override {}
+};
+
 // The receiver application, when this program started it.
 class ReceiverProcessControl {
   public:
@@ -109,11 +129,15 @@ class ShutdownSequence {
     void FileExit();
 
     int CloseAttempts() const { return CloseAttempts_; }
-    // A confirmed close waits for the running measurement to stop.
+    // A confirmed close waits for the running measurement (or the work on the source) to return.
     bool WaitingForRun() const { return waitingForRun_; }
 
   private:
     bool MeasurementInProgress();
+    // A measurement, or work that holds the signal source: the close asks as for a measurement.
+    bool WorkInProgress();
+    // The source goes off first, whatever else the close does.
+    void EndSourceWork();
     CloseAction Decline();
     CloseAction RunSteps();
     void Log(const QString& text);

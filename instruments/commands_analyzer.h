@@ -155,6 +155,11 @@ class AnalyzerCommands {
     void SetGeneratorOutputOff();
     void SetGeneratorAmOn();
     void SetGeneratorAmOff();
+    // The program closes with the source switched off: from here on no command drives a source
+    // again. The on-switches and the levels (a level switches some tracking generators on) of the
+    // tracking generator and the signal generator are dropped; the off-switches still go. Work
+    // still on the stack winds down without driving the amplifier once more.
+    void KeepSourcesOff() { sourcesKeptOff_ = true; }
 
   private:
     const AnalyzerProfile& Profile() const;
@@ -172,6 +177,7 @@ class AnalyzerCommands {
     Wired<AnalyzerCommandHost, NoAnalyzerCommandHost> host_;
     // The references the command layer works with (the same the hooks reach).
     CommandPort port_;
+    bool sourcesKeptOff_ = false;
 };
 
 }  // namespace quorvel

@@ -42,6 +42,7 @@ void SetLevel(CommandPort& port, Link link, const TrackingGeneratorForm& form, c
 // before the family's commands; a family without either has no tracking generator.
 
 void AnalyzerCommands::SetTrackingGeneratorOn() {
+    if (sourcesKeptOff_) return;
     if (const TrackingGeneratorForm* form = port_.State().modelTraits.trackingGenerator)
         SwitchOn(port_, Link::Analyzer, *form);
     if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SwitchOn(port_, Link::Family, *form);
@@ -55,6 +56,7 @@ void AnalyzerCommands::SetTrackingGeneratorOff() {
 }
 
 void AnalyzerCommands::SetTrackingGeneratorLevel(const QString& v) {
+    if (sourcesKeptOff_) return;
     if (const TrackingGeneratorForm* form = port_.State().modelTraits.trackingGenerator)
         SetLevel(port_, Link::Analyzer, *form, v);
     if (const TrackingGeneratorForm* form = Profile().trackingGenerator)
@@ -77,13 +79,14 @@ void AnalyzerCommands::SetGeneratorFrequency(const QString& f) {
 }
 
 void AnalyzerCommands::SetGeneratorLevel(const QString& v, int on) {
-    if (port_.State().GeneratorFamily != kGeneratorSiglentSsg) return;
+    if (sourcesKeptOff_ || port_.State().GeneratorFamily != kGeneratorSiglentSsg) return;
     Generator(QStringLiteral(":SOUR:POW ") + v);
     if (on == 1) Generator(QStringLiteral(":OUTP 1"));
 }
 
 void AnalyzerCommands::SetGeneratorOutputOn() {
-    if (port_.State().GeneratorFamily == kGeneratorSiglentSsg) Generator(QStringLiteral(":OUTP 1"));
+    if (!sourcesKeptOff_ && port_.State().GeneratorFamily == kGeneratorSiglentSsg)
+        Generator(QStringLiteral(":OUTP 1"));
 }
 
 void AnalyzerCommands::SetGeneratorOutputOff() {

@@ -83,6 +83,8 @@ ImmunityWindow::PickedFile ImmunityWindow::PickDataFile(int title, const QString
     if (!relative) {
         AddMemoLine(MessageText(immunity_text::kFileOutsideFolder) + QLatin1Char(' ') +
                     QDir::cleanPath(ToForwardSlashes(*chosen)));
+        AddMemoLine(MessageText(immunity_text::kRowFolder) + QLatin1Char(' ') +
+                    WithTrailingSlash(QDir::cleanPath(ToForwardSlashes(rowFolder))));
         return {false, true, {}};
     }
     return {false, false, *relative};

@@ -1,9 +1,11 @@
 // The immunity window in the whole program, offscreen, against the simulated analyzer over VISA on
 // virtual time: one piece of work drives the signal source at a time and the Mode menu follows it,
-// a constant-frequency test that holds the source keeps Calibrate and Stop to itself, the controls a
-// mode window covers take no key, no project is loaded under a run, saved projects keep the files'
-// sub-folders, the calibrations live in the one immunity folder the start found, and the current
-// probe is read into a table of the window's own.
+// a constant-frequency test that holds the source keeps Calibrate and Stop to itself, closing the
+// program during work on the source switches the source off first, the controls a mode window
+// covers take no key, no project is loaded under a run, saved projects keep the files'
+// sub-folders, the calibrations live in the one immunity folder the start found (a file from the
+// other spelling is refused with the row's folder named), and the current probe is read into a
+// table of the window's own.
 
 #include <gtest/gtest.h>
 
@@ -20,10 +22,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -63,7 +67,12 @@ const char* const kModeEntries[] = {"EMC1", "Power1", "G1", "Immunity1"};
 
 class RecordedExit : public ProcessExit {
   public:
-    void ExitNow(int) override {}
+    void ExitNow(int code) override {
+        codes << code;
+        if (atExit) atExit();
+    }
+    QList<int> codes;
+    std::function<void()> atExit;  // where the process would end
 };
 
 class ImmunityAppTest : public ::testing::Test {
@@ -142,9 +151,10 @@ class ImmunityAppTest : public ::testing::Test {
     // The commands the analyzer received since the last call.
     QStringList AnalyzerLog() { return Log(kDsa); }
     QStringList GeneratorLog() { return Log(kSsg); }
-    QStringList Log(const char* resource) {
-        auto log = reinterpret_cast<QvsimCommandLogFn>(
-            dlsym(app_.instruments->visa.VisaLibraryHandle, "qvsim_command_log"));
+    QStringList Log(const char* resource) { return Log(app_.instruments->visa.VisaLibraryHandle, resource); }
+    // The commands received since the last call, from the simulated library `library`.
+    static QStringList Log(void* library, const char* resource) {
+        auto log = reinterpret_cast<QvsimCommandLogFn>(dlsym(library, "qvsim_command_log"));
         EXPECT_NE(log, nullptr);
         if (log == nullptr) return {};
         char none[1];
@@ -466,6 +476,341 @@ TEST_F(ImmunityAppTest, StopEndsAHeldConstantTestWhoseAnalyzerLinkIsGone) {
         EXPECT_EQ(app_.core.state.AppMode, 1);
     }
 }
+
+// ---- Closing the program during work on the source ----------------------------------------------
+
+// What drives the source when the user closes the program.
+enum class CloseWork {
+    BciSweep,
+    BciConstant,
+    ClSweep,
+    Calibration,
+    ForwardPower,
+    GeneratorSweep,
+    GeneratorFixed,
+    GeneratorPulse,
+    GeneratorStepping,
+    GeneratorStep,
+};
+// How the close reaches the work: inside a routine's pumping wait (Running), after the start click
+// has returned with the source on (Held), or inside the 100 ms wait of a manual step (StepWait).
+enum class CloseTiming { Running, Held, StepWait };
+
+CloseTiming TimingOf(CloseWork work) {
+    switch (work) {
+        case CloseWork::BciConstant:
+        case CloseWork::GeneratorFixed:
+        case CloseWork::GeneratorStepping:
+            return CloseTiming::Held;
+        case CloseWork::GeneratorStep:
+            return CloseTiming::StepWait;
+        default:
+            return CloseTiming::Running;
+    }
+}
+
+// The source: the analyzer's tracking generator, the signal generator linked before the start, or
+// the signal generator linked during the work (it takes over at the next step).
+enum class CloseSource { Tracking, Generator, GeneratorLinkedDuring };
+enum class ClosePath { FileExit, WindowClose };
+
+struct CloseCase {
+    const char* name;
+    CloseWork work;
+    CloseSource source;
+    ClosePath path;
+    bool yes;      // the answer to both questions
+    bool haltApp;  // the process ends inside the close
+};
+
+using W = CloseWork;
+using S = CloseSource;
+using P = ClosePath;
+// clang-format off
+const CloseCase kCloseCases[] = {
+    // name                                  work                  source                    path            yes    halt
+    {"BciSweepExitYes",                       W::BciSweep,          S::Tracking,              P::FileExit,    true,  true},
+    {"BciSweepCloseYesGenerator",             W::BciSweep,          S::Generator,             P::WindowClose, true,  true},
+    {"BciSweepExitNo",                        W::BciSweep,          S::Tracking,              P::FileExit,    false, true},
+    {"BciSweepCloseNoGenerator",              W::BciSweep,          S::Generator,             P::WindowClose, false, true},
+    {"BciSweepCloseYesNoHalt",                W::BciSweep,          S::Tracking,              P::WindowClose, true,  false},
+    {"BciSweepGeneratorLinkedDuring",         W::BciSweep,          S::GeneratorLinkedDuring, P::WindowClose, true,  true},
+    {"BciConstantCloseYes",                   W::BciConstant,       S::Tracking,              P::WindowClose, true,  true},
+    {"BciConstantExitYesGenerator",           W::BciConstant,       S::Generator,             P::FileExit,    true,  true},
+    {"BciConstantExitNo",                     W::BciConstant,       S::Tracking,              P::FileExit,    false, true},
+    {"BciConstantCloseYesNoHalt",             W::BciConstant,       S::Generator,             P::WindowClose, true,  false},
+    {"ClSweepExitYes",                        W::ClSweep,           S::Tracking,              P::FileExit,    true,  true},
+    {"ClSweepCloseYesNoHaltGenerator",        W::ClSweep,           S::Generator,             P::WindowClose, true,  false},
+    {"CalibrationCloseYes",                   W::Calibration,       S::Tracking,              P::WindowClose, true,  true},
+    {"CalibrationExitYesGenerator",           W::Calibration,       S::Generator,             P::FileExit,    true,  true},
+    {"CalibrationCloseNo",                    W::Calibration,       S::Tracking,              P::WindowClose, false, true},
+    {"CalibrationExitYesNoHalt",              W::Calibration,       S::Tracking,              P::FileExit,    true,  false},
+    {"ForwardPowerCloseYes",                  W::ForwardPower,      S::Tracking,              P::WindowClose, true,  true},
+    {"ForwardPowerExitYesNoHalt",             W::ForwardPower,      S::Generator,             P::FileExit,    true,  false},
+    {"GeneratorSweepCloseYes",                W::GeneratorSweep,    S::Tracking,              P::WindowClose, true,  true},
+    {"GeneratorSweepExitYesGenerator",        W::GeneratorSweep,    S::Generator,             P::FileExit,    true,  true},
+    {"GeneratorSweepExitNo",                  W::GeneratorSweep,    S::Tracking,              P::FileExit,    false, true},
+    {"GeneratorSweepCloseYesNoHalt",          W::GeneratorSweep,    S::Generator,             P::WindowClose, true,  false},
+    {"GeneratorFixedExitYes",                 W::GeneratorFixed,    S::Tracking,              P::FileExit,    true,  true},
+    {"GeneratorFixedCloseNoGenerator",        W::GeneratorFixed,    S::Generator,             P::WindowClose, false, true},
+    {"GeneratorPulseCloseYesNoHalt",          W::GeneratorPulse,    S::Tracking,              P::WindowClose, true,  false},
+    {"GeneratorPulseExitYesGenerator",        W::GeneratorPulse,    S::Generator,             P::FileExit,    true,  true},
+    {"GeneratorSteppingCloseYes",             W::GeneratorStepping, S::Tracking,              P::WindowClose, true,  true},
+    {"GeneratorSteppingExitYesGenerator",     W::GeneratorStepping, S::Generator,             P::FileExit,    true,  true},
+    {"GeneratorSteppingCloseNo",              W::GeneratorStepping, S::Tracking,              P::WindowClose, false, true},
+    {"GeneratorStepExitYesNoHalt",            W::GeneratorStep,     S::Tracking,              P::FileExit,    true,  false},
+    {"GeneratorStepCloseYesNoHaltGenerator",  W::GeneratorStep,     S::Generator,             P::WindowClose, true,  false},
+};
+// clang-format on
+
+// The levels and output switches among a log's commands (the tracking generator's and the signal
+// generator's spellings both begin so).
+QStringList SourceSwitches(const QStringList& log) {
+    return log.filter(QRegularExpression("^:(SOUR:POW|OUTP)"));
+}
+
+class ImmunityAppClose : public ImmunityAppTest, public ::testing::WithParamInterface<CloseCase> {
+  protected:
+    void SetUp() override {
+        // The simulated instruments' logs outlive the program's unloading of the library at the close.
+        sim_ = dlopen(QV_BIN_DIR "/libqvvisa_sim.so", RTLD_NOW);
+        ASSERT_NE(sim_, nullptr);
+        ImmunityAppTest::SetUp();
+    }
+    void TearDown() override {
+        ImmunityAppTest::TearDown();
+        dlclose(sim_);
+    }
+    // The commands the instrument received since the last call, read past the program's close.
+    QStringList SimLog(const char* resource) { return Log(sim_, resource); }
+    struct Sent {
+        QStringList analyzer;
+        QStringList generator;
+    };
+    // The source switches each instrument heard since the last call; `heard_` keeps them all.
+    Sent Drain() {
+        const Sent fresh{SourceSwitches(SimLog(kDsa)), SourceSwitches(SimLog(kSsg))};
+        heard_.analyzer << fresh.analyzer;
+        heard_.generator << fresh.generator;
+        return fresh;
+    }
+    // A source's output is on after the last switch it heard.
+    bool SourceOn() const {
+        for (const QStringList& heard : {heard_.analyzer, heard_.generator}) {
+            const QStringList outputs = heard.filter(QRegularExpression("^:OUTP "));
+            if (!outputs.isEmpty() && outputs.back() == ":OUTP 1") return true;
+        }
+        return false;
+    }
+    // Every source that was switched at all heard the switch-off last.
+    void ExpectEveryHeardSourceOff(const char* when) {
+        for (const QStringList& heard : {heard_.analyzer, heard_.generator})
+            if (!heard.isEmpty())
+                EXPECT_EQ(heard.back(), ":OUTP 0") << when << ": " << heard.join('|').toStdString();
+    }
+
+    // The mode and rows of the work; nothing starts yet.
+    void Prepare(CloseWork work) {
+        switch (work) {
+            case CloseWork::BciSweep:
+            case CloseWork::BciConstant:
+                Menu("Immunity1")->trigger();
+                PrepareBciSweep();
+                if (work == CloseWork::BciConstant) {
+                    Type(2, "Mode", "constant");
+                    Type(2, "Constant Frequency[Hz]", "1100000");
+                }
+                return;
+            case CloseWork::ClSweep:
+                Menu("Immunity1")->trigger();
+                Immunity().SetPage(3);
+                Type(2, "Mode", "sweep");
+                Type(2, "Freq Start Sweep[Hz]", "1000000");
+                Type(2, "Freq Stop Sweep[Hz]", "1210000");
+                Type(2, "Freq Step Sweep[%]", "10");
+                Type(2, "Dwell Time Sweep[s]", "1");
+                return;
+            case CloseWork::Calibration:
+                Menu("Immunity1")->trigger();
+                Immunity().SetPage(0);
+                PrepareCalibration();
+                return;
+            case CloseWork::ForwardPower:
+                Put("src/Immunity/default.icc",
+                    "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-10\r\nFreq2=1100000\r\nTG2=-11\r\n"
+                    "Freq3=1210000\r\nTG3=-12\r\n");
+                Menu("Immunity1")->trigger();
+                Immunity().SetPage(2);
+                InImmunity<QComboBox>("ComboBox6")->setCurrentIndex(1);  // "Mode2 SM  FWD PWR Measurement"
+                return;
+            case CloseWork::GeneratorSweep:
+            case CloseWork::GeneratorFixed:
+            case CloseWork::GeneratorPulse:
+            case CloseWork::GeneratorStepping:
+            case CloseWork::GeneratorStep:
+                PrepareGeneratorSweep();
+                Menu("G1")->trigger();
+                // "step with cursor keys"
+                windows_->Window("Form31")->findChild<QCheckBox*>("CheckBox2")->click();
+                return;
+        }
+    }
+    // The start click; it returns when the work has returned, or holds the source.
+    void Start(CloseWork work) {
+        switch (work) {
+            case CloseWork::BciSweep:
+            case CloseWork::BciConstant:
+            case CloseWork::ClSweep:
+                InImmunity<QPushButton>("BitBtn1")->click();
+                return;
+            case CloseWork::Calibration:
+            case CloseWork::ForwardPower:
+                InImmunity<QPushButton>("Button1")->click();
+                return;
+            case CloseWork::GeneratorSweep:
+                GeneratorButton(13)->click();
+                return;
+            case CloseWork::GeneratorFixed:
+                GeneratorButton(1)->click();
+                return;
+            case CloseWork::GeneratorPulse:
+                GeneratorButton(19)->click();
+                return;
+            case CloseWork::GeneratorStepping:
+            case CloseWork::GeneratorStep:
+                GeneratorButton(20)->click();
+                return;
+        }
+    }
+
+    void* sim_ = nullptr;
+    Sent heard_;
+};
+
+// File > Exit or the window's close while work holds the source asks as for a running measurement.
+// Yes: the source is off before the program ends (with the immediate exit: before the sessions are
+// closed; without it, the work still on the stack winds down and sends no level or "on" again, and
+// the close finishes once it has returned). No: nothing is sent and the work goes on.
+TEST_P(ImmunityAppClose, ClosingDuringWorkSwitchesTheSourceOffOrLetsTheWorkGoOn) {
+    const CloseCase& c = GetParam();
+    const CloseTiming timing = TimingOf(c.work);
+    app_.core.settings.HaltApp = c.haltApp;
+    Connect();
+    if (c.source == CloseSource::Generator) ConnectGenerator();
+    Prepare(c.work);
+    Drain();
+
+    Sent byClose;
+    QStringList askedAtExit;
+    bool exited = false, closeAnswered = false, heldAfterClose = false, onAtClose = false;
+    exit_.atExit = [&] {
+        exited = true;
+        askedAtExit = dialogs_.Texts();
+        byClose = Drain();
+        ExpectEveryHeardSourceOff("at the exit");
+    };
+    const auto close = [&] {
+        Drain();
+        onAtClose = SourceOn();
+        // "A measurement is in progress, ...", then "Close Quorvel ?" after a yes.
+        dialogs_.QueueAnswer(c.yes ? DialogButton::Yes : DialogButton::No);
+        if (c.yes) dialogs_.QueueAnswer(DialogButton::Yes);
+        if (c.path == ClosePath::FileExit)
+            Menu("Exit1")->trigger();
+        else
+            Main().close();
+        closeAnswered = true;
+        heldAfterClose = app_.core.sourceWork->SourceHeld();
+        if (!exited) byClose = Drain();
+        if (c.yes && !exited) ExpectEveryHeardSourceOff("after the close");
+    };
+
+    // Inside the routine, at the first pass (every 100 ms) that finds the source on.
+    std::function<void()> closeWhenOn = [&] {
+        Drain();
+        if (SourceOn())
+            close();
+        else
+            waits_.pump.After(100, closeWhenOn);
+    };
+    if (c.source == CloseSource::GeneratorLinkedDuring) {
+        // In the first step's dwell; the second step drives the signal generator, the close comes in
+        // its dwell.
+        waits_.pump.After(500, [&] {
+            ConnectGenerator();
+            waits_.pump.After(1000, closeWhenOn);
+        });
+    } else if (timing == CloseTiming::Running) {
+        waits_.pump.After(1500, closeWhenOn);
+    }
+    Start(c.work);
+    if (timing == CloseTiming::Held) close();
+    if (timing == CloseTiming::StepWait) {
+        waits_.pump.After(50, close);
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : &Main(), Qt::Key_Up);
+    }
+    ASSERT_TRUE(closeAnswered);
+    EXPECT_TRUE(onAtClose);
+    const Sent afterWork = Drain();
+
+    if (!c.yes) {
+        EXPECT_EQ(dialogs_.Texts(), QStringList{MessageText(44)});
+        EXPECT_FALSE(exited);
+        EXPECT_TRUE(Main().isVisible());
+        EXPECT_TRUE(byClose.analyzer.isEmpty() && byClose.generator.isEmpty());
+        EXPECT_TRUE(heldAfterClose);
+        // The work went on: a routine on the stack drove the source after the close, held work still
+        // holds it.
+        if (timing == CloseTiming::Running)
+            EXPECT_FALSE(afterWork.analyzer.isEmpty() && afterWork.generator.isEmpty());
+        else
+            EXPECT_TRUE(app_.core.sourceWork->SourceHeld());
+        if (c.path == ClosePath::FileExit) EXPECT_TRUE(Main().Timer1().isActive());
+        return;
+    }
+
+    const QStringList asked{MessageText(44), MessageText(1)};
+    EXPECT_FALSE(heldAfterClose && timing != CloseTiming::Running);
+    if (c.haltApp) {
+        // The process ends inside the close: what the instruments heard until then ends with the
+        // source off. (The test's exit returns, so the routine on the stack goes on here as it
+        // never does in the program; its links are gone, and nothing reaches the instruments.)
+        ASSERT_TRUE(exited);
+        EXPECT_EQ(askedAtExit, asked);
+        EXPECT_EQ(exit_.codes, QList<int>{0});
+        EXPECT_FALSE(byClose.analyzer.isEmpty() && byClose.generator.isEmpty());
+        EXPECT_TRUE(afterWork.analyzer.isEmpty()) << afterWork.analyzer.join('|').toStdString();
+        EXPECT_TRUE(afterWork.generator.isEmpty()) << afterWork.generator.join('|').toStdString();
+        return;
+    }
+
+    // Without the immediate exit the close switches the source off at once and waits for the
+    // routine on the stack, which winds down without a level or an "on".
+    EXPECT_EQ(dialogs_.Texts(), asked);
+    EXPECT_FALSE(byClose.analyzer.isEmpty() && byClose.generator.isEmpty());
+    ExpectEveryHeardSourceOff("after the work");
+    for (const QStringList& wound : {afterWork.analyzer, afterWork.generator})
+        EXPECT_EQ(wound.filter(QRegularExpression("^:(SOUR:POW|OUTP 1)")), QStringList{})
+            << wound.join('|').toStdString();
+    EXPECT_FALSE(app_.core.sourceWork->SourceHeld());
+    // The close waited for a routine on the stack, whose sessions stayed open under it; held work
+    // had none, and the steps followed at once.
+    const bool waited = timing == CloseTiming::Running;
+    EXPECT_EQ(Main().isVisible(), waited);
+    EXPECT_EQ(app_.instruments->visa.IsLoaded(), waited);
+    // The retry from the event loop: the steps run without asking again.
+    if (waited) EXPECT_TRUE(Main().close());
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_EQ(dialogs_.Texts(), asked);
+    EXPECT_FALSE(exited);
+    EXPECT_FALSE(app_.instruments->visa.IsLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Works, ImmunityAppClose, ::testing::ValuesIn(kCloseCases),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- The covered generator panel starts nothing --------------------------------------------------
 
@@ -943,6 +1288,34 @@ TEST_P(ImmunityAppFolder, CalibrationsLiveInTheOneFolderTheStartFound) {
 
 INSTANTIATE_TEST_SUITE_P(Folders, ImmunityAppFolder, ::testing::ValuesIn(kImmunityFolderCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Both spellings side by side before the start: "src/Immunity/" is the row's folder, and a file
+// picked from "src/immunity/" is refused with that folder named, in the window it was picked in.
+class ImmunityAppTwoSpellings : public ImmunityAppTest {
+  protected:
+    void SetUp() override {
+        for (const char* folder : {"src/Immunity", "src/immunity"})
+            ASSERT_TRUE(QDir(folder_.path()).mkpath(folder));
+        ImmunityAppTest::SetUp();
+    }
+};
+
+TEST_F(ImmunityAppTwoSpellings, AFileFromTheOtherSpellingIsRefusedWithTheRowsFolderNamed) {
+    Put("src/immunity/a.icl", "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-14\r\n");
+    Menu("Immunity1")->trigger();
+    Immunity().SetPage(2);
+    const QString before = Row(2, "Calibration");
+    Pick(2, "Calibration", Src() + "immunity/a.icl");
+    EXPECT_EQ(Immunity().MemoLines().mid(Immunity().MemoLines().size() - 2),
+              (QStringList{MessageText(400) + " " + Src() + "immunity/a.icl",
+                           MessageText(414) + " " + Src() + "Immunity/"}));
+    EXPECT_EQ(Row(2, "Calibration"), before);
+    if (qEnvironmentVariableIsSet("QV_SCREENSHOT_DIR")) {
+        // The immunity window at the width of a 1366 px screen, its messages on the right.
+        Immunity().resize(1366, 740);
+        Immunity().grab().save(qEnvironmentVariable("QV_SCREENSHOT_DIR") + "/immunity_other_spelling.png");
+    }
+}
 
 // ---- The current probe has a table of its own ---------------------------------------------------
 

@@ -658,7 +658,8 @@ TEST_F(ImmunityWindowTest, CurrentProbeThatIsMissingIsNotReportedLoaded) {
 }
 
 // A file picked with "..." is named relative to the row's folder, so the file in a sub-folder is
-// the one loaded; a file outside that folder is refused with a line and changes nothing.
+// the one loaded; a file outside that folder is refused with a line, followed by the row's folder,
+// and changes nothing.
 TEST_F(ImmunityWindowTest, PickedFilesAreNamedRelativeToTheRowsFolder) {
     WriteFile(Cal() + "cal.icl", "[Data]\r\nFreq1=1000\r\nTG1=-5\r\n");
     WriteFile(Cal() + "sub/cal.icl", "[Data]\r\nFreq1=1000\r\nTG1=-7\r\nFreq2=2000\r\nTG2=-8\r\n");
@@ -678,8 +679,11 @@ TEST_F(ImmunityWindowTest, PickedFilesAreNamedRelativeToTheRowsFolder) {
     Ellipsis(2, "Calibration");
     EXPECT_EQ(List2().ValueOf("Calibration"), "sub/cal.icl");
     EXPECT_EQ(tables.CalibrationTable.Count(), 2);
-    EXPECT_EQ(window->MemoLines().last(),
-              "Error: the file is outside the row's folder, not taken: " + root.filePath("elsewhere/x.icl"));
+    const QStringList memo = window->MemoLines();
+    EXPECT_EQ(memo.mid(memo.size() - 2),
+              (QStringList{"Error: the file is outside the row's folder, not taken: " +
+                               root.filePath("elsewhere/x.icl"),
+                           "Info: the row takes its files from the folder: " + Cal()}));
 
     window->SetPage(2);
     dialogs.QueueFileName(core.paths.DataFileFolder + "comp/amplifiers/sub/b.amp");

@@ -108,6 +108,23 @@ class FakeReceiver : public ReceiverProcessControl {
     Trace& t_;
 };
 
+// Work on the signal source: held (the source may be on) and, apart from that, a routine still on
+// the stack; ending it gives the hold back, the routine returns later.
+class FakeSourceWork : public SourceWorkLink {
+  public:
+    explicit FakeSourceWork(Trace& t) : t_(t) {}
+    bool SourceHeld() override { return held || onStack; }
+    void EndSourceWork() override {
+        t_ << "end source work";
+        held = false;
+    }
+    bool held = false;
+    bool onStack = false;
+
+  private:
+    Trace& t_;
+};
+
 class FakeExit : public ProcessExit {
   public:
     explicit FakeExit(Trace& t) : t_(t) {}
@@ -130,6 +147,7 @@ struct Fixture {
     FakeHost host{trace};
     FakeVisa visa{trace};
     FakeReceiver receiver{trace};
+    FakeSourceWork sourceWork{trace};
     FakeExit exit{trace};
     QTemporaryDir dir;
     ShutdownSequence sequence{ctx, ShutdownServices{dialogs, messages, vw.waits, host, receiver,
@@ -138,6 +156,7 @@ struct Fixture {
     Fixture() {
         ctx.visaShutdown.Set(&visa);
         ctx.exit.Set(&exit);
+        ctx.sourceWork.Set(&sourceWork);
         settings.ConfirmClose = true;
         settings.HaltApp = true;
         settings.EventLog = false;
@@ -241,6 +260,87 @@ TEST(Shutdown, DecisionTable) {
         EXPECT_EQ(f.flags.StopRequested, c.stopRequested) << c.name;
         EXPECT_EQ(f.trace.lines.contains("retry later"), c.stopRequested) << c.name;
     }
+}
+
+// Work that holds the signal source is asked about as a running measurement; once the close is
+// confirmed the source goes off before every step (the analyzer's link is cleared right after).
+TEST(Shutdown, WorkOnTheSourceIsAskedAboutAndEndedFirst) {
+    using B = DialogButton;
+    using A = ShutdownSequence::CloseAction;
+    const QStringList ended{"drops off", kAskRun, kAskClose, "end source work", "analyzer disconnected"};
+    const struct {
+        const char* name;
+        bool held, onStack, confirmClose, haltApp;
+        QList<B> answers;
+        QStringList traceStart;
+        A action;
+        bool steps, waits;
+    } cases[] = {
+        {"held, yes yes", true, false, true, true, {B::Yes, B::Yes}, ended, A::Close, true, false},
+        {"held, no", true, false, true, true, {B::No}, {"drops off", kAskRun}, A::None, false, false},
+        {"held, yes no",
+         true,
+         false,
+         true,
+         true,
+         {B::Yes, B::No},
+         {"drops off", kAskRun, kAskClose},
+         A::None,
+         false,
+         false},
+        {"held, no confirmation",
+         true,
+         false,
+         false,
+         true,
+         {B::Yes},
+         {"drops off", kAskRun, "end source work", "analyzer disconnected"},
+         A::Close,
+         true,
+         false},
+        // Without the immediate exit: held work ends and the steps follow at once; a routine on the
+        // stack is waited for, with the source already off.
+        {"held, no halt", true, false, true, false, {B::Yes, B::Yes}, ended, A::Close, true, false},
+        {"on the stack, no halt",
+         true,
+         true,
+         true,
+         false,
+         {B::Yes, B::Yes},
+         {"drops off", kAskRun, kAskClose, "end source work", "retry later"},
+         A::None,
+         false,
+         true},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.sourceWork.held = c.held;
+        f.sourceWork.onStack = c.onStack;
+        f.settings.ConfirmClose = c.confirmClose;
+        f.settings.HaltApp = c.haltApp;
+        f.dialogs.answers = c.answers;
+        EXPECT_EQ(f.sequence.OnClose(), c.action) << c.name;
+        EXPECT_EQ(f.trace.lines.mid(0, c.traceStart.size()), c.traceStart) << c.name;
+        EXPECT_EQ(f.StepsRan(), c.steps) << c.name;
+        EXPECT_EQ(f.sequence.WaitingForRun(), c.waits) << c.name;
+        EXPECT_EQ(f.flags.StopRequested, c.waits) << c.name;
+    }
+
+    // The routine on the stack returns: the retry runs the steps without asking or ending again.
+    Fixture f;
+    f.sourceWork.held = f.sourceWork.onStack = true;
+    f.settings.HaltApp = false;
+    f.dialogs.answers = {B::Yes, B::Yes};
+    ASSERT_EQ(f.sequence.OnClose(), A::None);
+    f.trace.lines.clear();
+    EXPECT_EQ(f.sequence.OnClose(), A::None);
+    EXPECT_EQ(f.trace.lines, QStringList{"retry later"});
+    f.sourceWork.onStack = false;
+    f.trace.lines.clear();
+    EXPECT_EQ(f.sequence.OnClose(), A::Close);
+    EXPECT_TRUE(f.Boxes().isEmpty());
+    EXPECT_FALSE(f.trace.lines.contains("end source work"));
+    EXPECT_TRUE(f.trace.lines.contains("close SESN"));
 }
 
 TEST(Shutdown, StepsInOrder) {

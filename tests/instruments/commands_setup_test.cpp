@@ -298,6 +298,18 @@ const GoldenCase kSetupCases[] = {
      OP(c.SetTrackingGeneratorLevel("-5")),
      {":SOUR:POW -5", ":OUTP ON", ":SWE:TIME 1", "R> :TG:POW -5", "wait 100", "R> :TG:ON"}},
 
+    // Kept off (the program's close): the on-switches and the levels are dropped, the off goes.
+    {"TgKeptOff",
+     Dsa815,
+     OP(c.KeepSourcesOff(); c.SetTrackingGeneratorOn(); c.SetTrackingGeneratorLevel("-10");
+        c.SetTrackingGeneratorOff()),
+     {":OUTP 0"}},
+    {"TgKeptOff",
+     Fpc,
+     OP(c.KeepSourcesOff(); c.SetTrackingGeneratorLevel("-10"); c.SetTrackingGeneratorOn();
+        c.SetTrackingGeneratorOff()),
+     {":SOUR:TG OFF"}},
+
     // ---- External generator (the Siglent SSG)
     {"GeneratorReset",
      Dsa815,
@@ -323,6 +335,12 @@ const GoldenCase kSetupCases[] = {
      {":AM:FRE 1 kHz", ":AM:DEPT 0.8", ":AM:SOUR INT", ":AM:WAVE SINE", ":AM:STAT ON", ":MOD ON"},
      {.generator = true}},
     {"GeneratorAmOff", Dsa815, OP(c.SetGeneratorAmOff()), {":AM:STAT OFF", ":MOD OFF"}, {.generator = true}},
+    {"GeneratorKeptOff",
+     Dsa815,
+     OP(c.KeepSourcesOff(); c.SetGeneratorLevel("-10", 1); c.SetGeneratorLevel("-10", 0);
+        c.SetGeneratorOutputOn(); c.SetGeneratorOutputOff()),
+     {":OUTP 0"},
+     {.generator = true}},
     // Without a generator family nothing goes out (analyzer peer logged).
     {"GeneratorNoFamily",
      Dsa815,
