@@ -145,6 +145,13 @@ QString DecodeLine(QByteArrayView view, bool* windows1252) {
 
 QString DecodeText(const QByteArray& bytes, bool* windows1252) {
     QByteArrayView view(bytes);
+    const bool littleEndian = view.startsWith("\xFF\xFE");
+    if (littleEndian || view.startsWith("\xFE\xFF")) {
+        if (windows1252) *windows1252 = false;
+        QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringConverter::Flag::Stateless);
+        return utf16.decode(view.sliced(2));
+    }
     if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
     return DecodeLine(view, windows1252);
 }

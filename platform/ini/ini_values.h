@@ -22,8 +22,10 @@ bool ParseFloat(QStringView text, QChar decimalSeparator, double* out);
 // scientific with a bare exponent ("1E20", "1.5E-6"); "NAN", "INF", "-INF".
 QString FormatFloat(double value, QChar decimalSeparator);
 
-// UTF-8 (a BOM is skipped); bytes that are not valid UTF-8 are read as Windows-1252.
-// windows1252, when given, tells which of the two was used.
+// A whole file's text: UTF-16 when it starts with a UTF-16 byte-order mark ("Unicode text" as
+// Windows saves it, either byte order); else UTF-8 (a BOM is skipped), and bytes that are not
+// valid UTF-8 are read as Windows-1252. windows1252, when given, tells whether that was used.
+// Text in another form (UTF-16 without its mark, UTF-32) holds NUL characters.
 QString DecodeText(const QByteArray& bytes, bool* windows1252 = nullptr);
 
 // One line (no BOM handling): UTF-8 when it is valid UTF-8, else Windows-1252.
