@@ -134,6 +134,19 @@ void BM_PlotLimitWithMargin(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotLimitWithMargin)->Unit(benchmark::kMillisecond);
 
+// Draws the table into the series once an iteration, as the project loader does; the box of a
+// refused pair is answered at once.
+void PlotEachIteration(benchmark::State& state, const TableDocument& table, ChartSeries& series) {
+    ScriptedDialogs boxes;
+    TablePlotEnv env;
+    env.Boxes = &boxes;
+    for (auto _ : state) {
+        PlotGridTable(table, env, series, QColor(Qt::red), 0);
+        benchmark::DoNotOptimize(series.Count());
+        boxes.ClearRecords();
+    }
+}
+
 // A table whose rows go between 9 kHz and 1 GHz (10 rows): its rising pairs lie over each other,
 // so the series holds the points one by one, sorted. The first pair is in order, the four after
 // it go back: 999,992 points from row 3 on, within the bound; with the closing point 1,249,991.
@@ -145,15 +158,8 @@ void BM_PlotZigzagTable(benchmark::State& state) {
         table.SetCell(2, r, r % 2 == 1 ? QStringLiteral("0.1") : QStringLiteral("4.75"));
     }
     ChartModel chart;
-    ScriptedDialogs boxes;
-    TablePlotEnv env;
-    env.Boxes = &boxes;
     ChartSeries& series = chart.Series(ChartRole::Cable);
-    for (auto _ : state) {
-        PlotGridTable(table, env, series, QColor(Qt::red), 0);
-        benchmark::DoNotOptimize(series.Count());
-        boxes.ClearRecords();
-    }
+    PlotEachIteration(state, table, series);
     if (series.Count() != 1'249'991 || series.Table() != nullptr)
         state.SkipWithError("not the points expected");
     state.counters["points"] = series.Count();
@@ -173,15 +179,8 @@ void BM_PlotTableWithOneSwappedPair(benchmark::State& state) {
         table.SetCell(2, r, QString::number(n));
     }
     ChartModel chart;
-    ScriptedDialogs boxes;
-    TablePlotEnv env;
-    env.Boxes = &boxes;
     ChartSeries& series = chart.Series(ChartRole::Cable);
-    for (auto _ : state) {
-        PlotGridTable(table, env, series, QColor(Qt::red), 0);
-        benchmark::DoNotOptimize(series.Count());
-        boxes.ClearRecords();
-    }
+    PlotEachIteration(state, table, series);
     state.counters["points"] = static_cast<double>(series.Count());
     state.counters["runs"] = series.Table() != nullptr ? 1 : 0;
 }
