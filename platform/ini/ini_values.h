@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <QStringConverter>
 #include <QStringView>
+
+#include <optional>
 
 namespace quorvel::ini {
 
@@ -21,6 +24,10 @@ bool ParseFloat(QStringView text, QChar decimalSeparator, double* out);
 // General form with 15 significant digits: fixed notation from 1E-4 up to below 1E15, otherwise
 // scientific with a bare exponent ("1E20", "1.5E-6"); "NAN", "INF", "-INF".
 QString FormatFloat(double value, QChar decimalSeparator);
+
+// The byte order of a file that starts with a UTF-16 byte-order mark (a Windows editor's "Unicode"
+// and "Unicode big endian"); nothing for any other file.
+std::optional<QStringConverter::Encoding> Utf16ByteOrder(QByteArrayView bytes);
 
 // A whole file's text: UTF-16 when it starts with a UTF-16 byte-order mark ("Unicode text" as
 // Windows saves it, either byte order); else UTF-8 (a BOM is skipped), and bytes that are not
