@@ -2,7 +2,8 @@
 // from CSV imports of network-analyzer sweeps), and the measurement reader's rules on a file of
 // 1000 segments (the most a segment table holds). Table plotting: a 9 kHz to 1 GHz table drawn in
 // 4 kHz steps (about 250,000 points; a limit with its margin twice that), a table whose rows go back
-// and forth over that range, and the CSV import of 100,000 lines with its one event dispatch a line.
+// and forth over that range, a 9 kHz to 6 GHz table with one pair of rows swapped, and the CSV
+// import of 100,000 lines with its one event dispatch a line.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
@@ -133,6 +134,19 @@ void BM_PlotLimitWithMargin(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotLimitWithMargin)->Unit(benchmark::kMillisecond);
 
+// Draws the table into the series once an iteration, as the project loader does; the box of a
+// refused pair is answered at once.
+void PlotEachIteration(benchmark::State& state, const TableDocument& table, ChartSeries& series) {
+    ScriptedDialogs boxes;
+    TablePlotEnv env;
+    env.Boxes = &boxes;
+    for (auto _ : state) {
+        PlotGridTable(table, env, series, QColor(Qt::red), 0);
+        benchmark::DoNotOptimize(series.Count());
+        boxes.ClearRecords();
+    }
+}
+
 // A table whose rows go between 9 kHz and 1 GHz (10 rows): its rising pairs lie over each other,
 // so the series holds the points one by one, sorted. The first pair is in order, the four after
 // it go back: 999,992 points from row 3 on, within the bound; with the closing point 1,249,991.
@@ -144,20 +158,33 @@ void BM_PlotZigzagTable(benchmark::State& state) {
         table.SetCell(2, r, r % 2 == 1 ? QStringLiteral("0.1") : QStringLiteral("4.75"));
     }
     ChartModel chart;
-    ScriptedDialogs boxes;
-    TablePlotEnv env;
-    env.Boxes = &boxes;
     ChartSeries& series = chart.Series(ChartRole::Cable);
-    for (auto _ : state) {
-        PlotGridTable(table, env, series, QColor(Qt::red), 0);
-        benchmark::DoNotOptimize(series.Count());
-        boxes.ClearRecords();
-    }
+    PlotEachIteration(state, table, series);
     if (series.Count() != 1'249'991 || series.Table() != nullptr)
         state.SkipWithError("not the points expected");
     state.counters["points"] = series.Count();
 }
 BENCHMARK(BM_PlotZigzagTable)->Unit(benchmark::kMillisecond);
+
+// A 9 kHz to 6 GHz table, a row every 100 MHz, with the rows from the argument's on swapped with
+// the next: 2 (100 and 200 MHz, near the start) or 31 (3.0 and 3.1 GHz). "runs" is 1 when the
+// series keeps them as runs, "points" what it holds (1,524,999 when drawn whole).
+void BM_PlotTableWithOneSwappedPair(benchmark::State& state) {
+    const auto swapped = static_cast<int>(state.range(0));
+    TableDocument table;
+    table.SetRowCount(62);
+    for (int r = 1; r <= 61; ++r) {
+        const int n = r == swapped ? r + 1 : r == swapped + 1 ? r - 1 : r;
+        table.SetCell(1, r, QString::number(n == 1 ? 9000LL : (n - 1) * 100'000'000LL));
+        table.SetCell(2, r, QString::number(n));
+    }
+    ChartModel chart;
+    ChartSeries& series = chart.Series(ChartRole::Cable);
+    PlotEachIteration(state, table, series);
+    state.counters["points"] = static_cast<double>(series.Count());
+    state.counters["runs"] = series.Table() != nullptr ? 1 : 0;
+}
+BENCHMARK(BM_PlotTableWithOneSwappedPair)->Arg(2)->Arg(31)->Unit(benchmark::kMillisecond);
 
 void BM_CsvImport(benchmark::State& state) {
     constexpr int kLines = 100000;

@@ -74,8 +74,16 @@ int ImportCsvTable(TableDocument& table, const DataFileEnv& env, const QString& 
             DialogKind::Error, buttons::kOk);
         return 0;
     }
-    const QStringList lines = SplitLines(ini::DecodeText(file.readAll()));
+    const QString text = ini::DecodeText(file.readAll());
     file.close();
+    // UTF-16 without its byte-order mark, UTF-32 or no text at all: every line would be fields
+    // split at NULs, and a bad one would reach the error box with its NULs.
+    if (text.contains(QChar(0))) {
+        env.Boxes().MessageDlg(env.Text(csv_text::kNotText) + QLatin1Char(' ') + path, DialogKind::Error,
+                               buttons::kOk);
+        return 0;
+    }
+    const QStringList lines = SplitLines(text);
 
     table.ImportCancelRequested = false;
     table.ClearEditorGrid();

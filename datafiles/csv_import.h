@@ -19,6 +19,7 @@ inline constexpr int kImported = 62;        // "Csv: imported lines"
 inline constexpr int kAbort = 63;           // "Csv: abort reading"
 inline constexpr int kLoadCsv = 283;        // "Load CSV", the open dialog's title
 inline constexpr int kFileNotOpened = 377;  // a CSV file that could not be opened
+inline constexpr int kNotText = 412;        // a CSV file whose text holds NUL characters
 }  // namespace csv_text
 
 // One line's fields after the quotes are gone and "," became ".": fields are separated by ";"
@@ -37,8 +38,10 @@ class CsvImportProgress {
 
 // Imports the CSV file at path (already chosen) into the table: the header line dropped, then
 // one row a line with a new frequency, until the end, an empty line, a cancel request or a bad
-// line (fewer than two fields: the box "Error in CSV File: " + the line). The window messages are
-// dispatched once a line through the Waits service, so Cancel and Escape reach the window.
+// line (fewer than two fields: the box "Error in CSV File: " + the line). The file is read as
+// ini::DecodeText reads it (UTF-16 with its byte-order mark, UTF-8, Windows-1252); text that then
+// holds NUL characters is no CSV table: the box of text 412 with the path, and the table is left. The window
+// messages are dispatched once a line through the Waits service, so Cancel and Escape reach the window.
 // Reduction is ticked from 100 rows on and its step preset from 200 rows on. Returns the number
 // of rows taken.
 int ImportCsvTable(TableDocument& table, const DataFileEnv& env, const QString& path,

@@ -1,5 +1,6 @@
 #include "datafiles/table_plotting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -144,33 +145,27 @@ enum class StepResult {
     Added,
     Inexact,     // the steps cannot be taken exactly: the old text alone
     OverCap,     // past kMaxPlotPoints
-    OutOfOrder,  // past kMaxOutOfOrderPlotPoints drawn from the first row that goes back
+    OutOfOrder,  // past kMaxOutOfOrderPlotPoints drawn below the highest x reached before them
 };
 
-// Rows out of frequency order: the first row whose point lies below the x the drawing had
-// reached, and the points drawn from it on. The points before it rise and stay runs; those from
-// it on are put in order among them when the series is made (TablePointsBuilder::Flush), so
-// they are what is bounded.
+// Rows out of frequency order: the first row whose point lies below the highest x the drawing had
+// reached. Only the points drawn below that x can fall between points drawn before and be cut
+// into stretches when the series is made (TablePointsBuilder::Flush), so only they are bounded;
+// the points above it rise and stay runs.
 struct OrderWatch {
     int firstBackRow = 0;  // 0: the drawing has not gone back
-    long long pointsSince = 0;
 };
 
-// Whether `adding` more points, the first at x and rising among themselves when `inOrder`, keep
-// the builder's points within the caps; counted when they do (a drawing ends at a pair whose
-// points are refused or cannot be added). `backRow` is the row that goes back if these do.
-StepResult Admit(const TablePointsBuilder& builder, OrderWatch& order, int backRow, double x, double adding,
-                 bool inOrder = true) {
+// Whether `adding` more points, `below` of them below the highest x drawn, keep the builder's
+// points within the caps (a drawing ends at a pair whose points are refused or cannot be added).
+// `backRow` is the row that goes back if these are the first below.
+StepResult Admit(const TablePointsBuilder& builder, OrderWatch& order, int backRow, double adding,
+                 std::int64_t below) {
     const double total = static_cast<double>(builder.Count()) + adding;
     if (total > static_cast<double>(kMaxPlotPoints)) return StepResult::OverCap;
-    const bool back = !inOrder || x < builder.LastX();
-    if (order.firstBackRow == 0) {
-        if (!back) return StepResult::Added;
-        order.firstBackRow = backRow;
-    }
-    if (static_cast<double>(order.pointsSince) + adding > static_cast<double>(kMaxOutOfOrderPlotPoints))
-        return StepResult::OutOfOrder;
-    order.pointsSince += static_cast<long long>(adding);
+    if (below == 0) return StepResult::Added;
+    if (order.firstBackRow == 0) order.firstBackRow = backRow;
+    if (builder.PointsBelowHighest() + below > kMaxOutOfOrderPlotPoints) return StepResult::OutOfOrder;
     return StepResult::Added;
 }
 
@@ -182,8 +177,10 @@ StepResult Step(OrderWatch& order, int row, double x0, double x1, const TableRun
     if (!(x1 > x0)) return StepResult::Added;
     const double steps = std::ceil((x1 - x0) / kPlotStepKhz);
     if (!std::isfinite(steps)) return StepResult::OverCap;
-    if (const StepResult caps = Admit(*targets.begin()->first, order, row, x0, steps);
-        caps != StepResult::Added)
+    // Frequencies below 2^63 Hz are fewer than 2.4e15 steps apart: the count fits.
+    const TablePointsBuilder& first = *targets.begin()->first;
+    const std::int64_t below = first.CountBelowHighest(x0, kPlotStepKhz, static_cast<std::int64_t>(steps));
+    if (const StepResult caps = Admit(first, order, row, steps, below); caps != StepResult::Added)
         return caps;
     for (const auto& [points, lowered] : targets) {
         TableRun lowering = rule;
@@ -267,7 +264,9 @@ std::optional<RangeEditTexts> PlotLimitWithMargin(const TableDocument& table, co
         const double x1 = env.HighResLimFile ? p.f2 / 1000 : WholeKhz(p.f2);
         if (sl->s == 0) {
             // Two points; a descending pair goes back from its second row on.
-            refused = Admit(limit, order, x0 < limit.LastX() ? r : r + 1, x0, 2, x1 >= x0);
+            const std::int64_t first = limit.CountBelowHighest(x0, 0, 1);
+            const std::int64_t below = first + (x1 < std::max(limit.HighestX(), x0) ? 1 : 0);
+            refused = Admit(limit, order, first > 0 ? r : r + 1, 2, below);
             if (refused != StepResult::Added) {
                 failed = true;
                 break;

@@ -21,13 +21,14 @@ class TableDocument;
 // room for a table from 0 Hz to 50 GHz at 4 kHz steps, while a mistyped frequency of a few THz
 // does not hand the readers that list every point (exports, chart files) billions of them.
 inline constexpr long long kMaxPlotPoints = 12'600'000;
-// Points in rising x are kept as runs, a few dozen for a whole table. From the first row whose
-// point lies below the x the drawing has reached (rows out of frequency order, a swapped pair or
-// a zigzag 9 kHz, 25 GHz, 9 kHz, ...), the points are put in order among those drawn before: what
-// no other point falls between stays runs, what interleaves becomes single points. The points
-// drawn from that row on may number this many; the pair that would pass it is refused with the
-// error box, which names that row (the points before the pair stay). Room for a table over
-// 9 kHz to 2 GHz drawn twice, while a table that goes back and forth does not lay out millions.
+// Points in rising x are kept as runs, a few dozen for a whole table. Where rows go back in
+// frequency (a swapped pair, or a zigzag 9 kHz, 25 GHz, 9 kHz, ...), the points are put in order
+// among those drawn before: what no other point falls between stays runs, what interleaves
+// becomes single points. Only a point drawn below the highest frequency drawn before it can
+// interleave; such points may number this many, and the pair that would pass it is refused with
+// the error box, which names the first row that went back (the points before the pair stay). Room
+// for a table over 9 kHz to 2 GHz drawn twice, while a table that goes back and forth does not lay
+// out millions; a table with one pair of rows swapped is drawn whole.
 inline constexpr long long kMaxOutOfOrderPlotPoints = 1'000'000;
 inline constexpr double kPlotStepKhz = 4.0;
 

@@ -1,8 +1,6 @@
 #include "results/csv_export.h"
 
 #include <QFile>
-#include <QStringConverter>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "measurement/peak_results.h"
 #include "platform/chart/chart_model.h"
 #include "platform/ini/file_read.h"
+#include "platform/ini/ini_values.h"
 #include "results/chart_files.h"
 #include "results/text_reports.h"
 
@@ -222,12 +221,17 @@ QString CsvNoPairText(const QString& preparedHeader) {
 CsvImportResult ImportCsvBytes(const QByteArray& bytes, ChartModel& chart) {
     CsvImportResult result;
     result.opened = true;
+    SetDecimalSeparator(QLatin1Char('.'));
 
-    // The program writes ASCII only; files from elsewhere are UTF-8, or else Latin-1.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    // The program writes ASCII only; files from elsewhere are read as the table files are.
+    const QString text = ini::DecodeText(bytes);
+    // UTF-16 without its byte-order mark, UTF-32 or no text at all: its header, quoted in the
+    // no-pair box, would be NULs.
+    if (text.contains(QChar(0))) {
+        result.notText = true;
+        result.errorText = MessageText(CsvMessage::kNotText);
+        return result;
+    }
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
@@ -264,7 +268,6 @@ CsvImportResult ImportCsvBytes(const QByteArray& bytes, ChartModel& chart) {
         }
     if (!result.pairFound) result.errorText = CsvNoPairText(header);
 
-    SetDecimalSeparator(QLatin1Char('.'));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QString line = lines[i];
         line.remove(QLatin1Char('"'));
@@ -294,7 +297,9 @@ CsvImportResult ImportCsvFile(const QString& fileName, ChartModel& chart) {
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return {};
-    return ImportCsvBytes(bytes, chart);
+    CsvImportResult result = ImportCsvBytes(bytes, chart);
+    if (result.notText) result.errorText += QLatin1Char(' ') + fileName;
+    return result;
 }
 
 }  // namespace quorvel

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <queue>
 
 #include "platform/chart/chart_series.h"
@@ -172,8 +171,17 @@ std::shared_ptr<const TablePoints> TablePoints::Lowered(double d) const {
 
 // ---- building -------------------------------------------------------------------------------------
 
+std::int64_t TablePointsBuilder::CountBelowHighest(double x0, double step, std::int64_t count) const {
+    if (count <= 0 || !(x0 < highestX_)) return 0;
+    if (count == 1) return 1;
+    const double below = std::ceil((highestX_ - x0) / step);
+    return below < static_cast<double>(count) ? static_cast<std::int64_t>(below) : count;
+}
+
 void TablePointsBuilder::Append(const TableRun& run) {
     if (!(run.x0 >= LastX())) ascending_ = false;  // NaN too, as Flush sees it
+    below_ += CountBelowHighest(run.x0, run.step, run.count);
+    if (run.LastX() > highestX_) highestX_ = run.LastX();
     runs_.push_back(run);
     count_ += run.count;
 }
@@ -193,10 +201,14 @@ bool TablePointsBuilder::AddSteps(double x0, double x1, double step, TableRun ru
     const std::size_t runsBefore = runs_.size();
     const std::int64_t countBefore = count_;
     const bool ascendingBefore = ascending_;
+    const double highestBefore = highestX_;
+    const std::int64_t belowBefore = below_;
     const auto fail = [&] {
         runs_.resize(runsBefore);
         count_ = countBefore;
         ascending_ = ascendingBefore;
+        highestX_ = highestBefore;
+        below_ = belowBefore;
         return false;
     };
     rule.step = step;
@@ -245,14 +257,8 @@ std::int64_t FirstKFrom(const TableRun& run, double at, bool above) {
 // The runs' points in x order, as a stable sort of the points laid out one after the other
 // would put them (equal x in the order they were added). Each stretch of a run that no other
 // run's point falls into stays one run: rows that go back once cost a few runs more. Points of
-// runs that interleave are stretches of one point each. When they would take more memory than the
-// points (a run is 64 bytes, a point 16) and the points are few enough to be laid out and sorted
-// (kSortedAtMost), nothing: the caller does that. The merge gives up as soon as its stretches
-// pass that share of the points it went through. More points are kept as runs whatever their
-// share: the drawing bounds the points that can interleave, not the rising ones before them.
-constexpr std::int64_t kSortedAtMost = std::int64_t{1} << 22;
-
-std::optional<std::vector<TableRun>> MergedInXOrder(const std::vector<TableRun>& runs, std::int64_t count) {
+// runs that interleave are stretches of one point each.
+std::vector<TableRun> MergedInXOrder(const std::vector<TableRun>& runs) {
     struct Head {
         double x;
         std::size_t run;
@@ -260,11 +266,9 @@ std::optional<std::vector<TableRun>> MergedInXOrder(const std::vector<TableRun>&
         // The heap's top is the smallest x, the run added first among equal x.
         bool operator<(const Head& o) const { return x != o.x ? x > o.x : run > o.run; }
     };
-    constexpr std::int64_t kPointsPerRun = sizeof(TableRun) / (2 * sizeof(double));
     std::vector<TableRun> merged;
     std::priority_queue<Head> heads;
     for (std::size_t r = 0; r < runs.size(); ++r) heads.push({runs[r].x0, r, 0});
-    std::int64_t done = 0;
     while (!heads.empty()) {
         const Head head = heads.top();
         heads.pop();
@@ -279,14 +283,25 @@ std::optional<std::vector<TableRun>> MergedInXOrder(const std::vector<TableRun>&
         stretch.x0 = run.X(head.k);
         stretch.count = end - head.k;
         merged.push_back(stretch);
-        done += stretch.count;
-        const auto stretches = static_cast<std::int64_t>(merged.size());
-        if (count <= kSortedAtMost &&
-            (stretches * kPointsPerRun > count || (done >= 4096 && stretches * kPointsPerRun > done)))
-            return std::nullopt;
         if (end < run.count) heads.push({run.X(end), head.run, end});
     }
     return merged;
+}
+
+// Whether runs out of order are better laid out point by point: when their stretches could take
+// more memory than the points (a run is 64 bytes, a point 16) and the points are few enough to be
+// laid out and sorted (kSortedAtMost). Above that they stay runs whatever their number: the
+// drawing bounds the points that can interleave, not the rising ones around them. A point added
+// below the highest x before it splits a stretch and ends its own, and the next point of its run
+// may start another: at most three stretches each, one for every other run. Decided before the
+// merge, so a table whose runs interleave throughout is not merged only to be laid out after all;
+// a swapped pair near the start of a long table stays runs.
+constexpr std::int64_t kSortedAtMost = std::int64_t{1} << 22;
+
+bool LayOutRatherThanMerge(std::size_t runs, std::int64_t count, std::int64_t below) {
+    constexpr std::int64_t kPointsPerRun = sizeof(TableRun) / (2 * sizeof(double));
+    const std::int64_t mostStretches = 1 + static_cast<std::int64_t>(runs) + 3 * below;
+    return count <= kSortedAtMost && mostStretches * kPointsPerRun > count;
 }
 
 }  // namespace
@@ -295,8 +310,11 @@ void TablePointsBuilder::Flush(ChartSeries& series, const QColor& colour) {
     std::vector<TableRun> runs = std::move(runs_);
     runs_.clear();
     const std::int64_t count = count_;
+    const std::int64_t below = below_;
     count_ = 0;
     ascending_ = true;
+    highestX_ = -std::numeric_limits<double>::infinity();
+    below_ = 0;
     if (count == 0) return;
     bool ascending = !std::isnan(runs.front().x0);
     bool numbers = ascending;
@@ -310,8 +328,8 @@ void TablePointsBuilder::Flush(ChartSeries& series, const QColor& colour) {
             return;
         }
         // Out of order (rows that go back): put in x order, as runs where that costs less.
-        if (std::optional<std::vector<TableRun>> merged = MergedInXOrder(runs, count)) {
-            series.SetTablePoints(std::make_shared<const TablePoints>(std::move(*merged)), colour);
+        if (!LayOutRatherThanMerge(runs.size(), count, below)) {
+            series.SetTablePoints(std::make_shared<const TablePoints>(MergedInXOrder(runs)), colour);
             return;
         }
     }

@@ -130,6 +130,15 @@ class TablePointsBuilder {
     double LastX() const {
         return runs_.empty() ? -std::numeric_limits<double>::infinity() : runs_.back().LastX();
     }
+    // The highest x of the points added (a NaN x aside); -infinity before the first.
+    double HighestX() const { return highestX_; }
+    // How many of `count` points from x0 on, `step` apart (one point: any step), lie below
+    // HighestX(). Only such points fall between points added before: the others go after them all.
+    std::int64_t CountBelowHighest(double x0, double step, std::int64_t count) const;
+    // The points added so far that lay below the highest x of those added before them. They bound
+    // what Flush makes of points out of order: every other point joins the stretch of its run or
+    // starts the run's first.
+    std::int64_t PointsBelowHighest() const { return below_; }
     // Room for that many runs (a drawing of n rows makes at least about n).
     void Reserve(std::size_t runs) { runs_.reserve(runs); }
     // One point (x, y - lowered).
@@ -140,8 +149,9 @@ class TablePointsBuilder {
     // nothing added, when they would not reach x1 in exact steps (x so large that adding step no
     // longer moves it by step).
     bool AddSteps(double x0, double x1, double step, TableRun rule, bool skipNonPositive);
-    // Into the series (which the caller has emptied): as runs when they ascend, else point by
-    // point as ChartSeries::AddPoints puts them in x order. The builder is empty afterwards.
+    // Into the series (which the caller has emptied): as runs when they ascend; out of order, put
+    // in x order as runs, or point by point as ChartSeries::AddPoints puts them where the runs
+    // could take more memory than the points. The builder is empty afterwards.
     void Flush(ChartSeries& series, const QColor& colour);
 
   private:
@@ -150,6 +160,8 @@ class TablePointsBuilder {
     std::vector<TableRun> runs_;
     std::int64_t count_ = 0;
     bool ascending_ = true;
+    double highestX_ = -std::numeric_limits<double>::infinity();
+    std::int64_t below_ = 0;
 };
 
 }  // namespace quorvel

@@ -103,12 +103,12 @@ QString DecodeIniLine(QByteArrayView bytes, bool* windows1252 = nullptr) {
     return ini::DecodeLine(bytes, windows1252);
 }
 
-// The byte order of a file that starts with a UTF-16 byte-order mark (Notepad's "Unicode" and
-// "Unicode big endian"), as the Windows profile routines tell it; nothing for any other file.
+// The byte order of a file that starts with a UTF-16 byte-order mark, as the Windows profile
+// routines tell it (ini::Utf16ByteOrder); nothing for any other file.
 std::optional<IniTextEncoding> Utf16Mark(QByteArrayView bytes) {
-    if (bytes.startsWith("\xFF\xFE")) return IniTextEncoding::Utf16LE;
-    if (bytes.startsWith("\xFE\xFF")) return IniTextEncoding::Utf16BE;
-    return std::nullopt;
+    const std::optional<QStringConverter::Encoding> order = ini::Utf16ByteOrder(bytes);
+    if (!order) return std::nullopt;
+    return *order == QStringConverter::Utf16LE ? IniTextEncoding::Utf16LE : IniTextEncoding::Utf16BE;
 }
 
 QStringConverter::Encoding ConverterOf(IniTextEncoding utf16) {

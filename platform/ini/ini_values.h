@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <QStringConverter>
 #include <QStringView>
+
+#include <optional>
 
 namespace quorvel::ini {
 
@@ -22,8 +25,14 @@ bool ParseFloat(QStringView text, QChar decimalSeparator, double* out);
 // scientific with a bare exponent ("1E20", "1.5E-6"); "NAN", "INF", "-INF".
 QString FormatFloat(double value, QChar decimalSeparator);
 
-// UTF-8 (a BOM is skipped); bytes that are not valid UTF-8 are read as Windows-1252.
-// windows1252, when given, tells which of the two was used.
+// The byte order of a file that starts with a UTF-16 byte-order mark (a Windows editor's "Unicode"
+// and "Unicode big endian"); nothing for any other file.
+std::optional<QStringConverter::Encoding> Utf16ByteOrder(QByteArrayView bytes);
+
+// A whole file's text: UTF-16 when it starts with a UTF-16 byte-order mark ("Unicode text" as
+// Windows saves it, either byte order); else UTF-8 (a BOM is skipped), and bytes that are not
+// valid UTF-8 are read as Windows-1252. windows1252, when given, tells whether that was used.
+// Text in another form (UTF-16 without its mark, UTF-32) holds NUL characters.
 QString DecodeText(const QByteArray& bytes, bool* windows1252 = nullptr);
 
 // One line (no BOM handling): UTF-8 when it is valid UTF-8, else Windows-1252.

@@ -150,6 +150,44 @@ TEST_F(CsvImportTest, AFifoPickedReturnsAtOnceWithItsBox) {
               "Error: the file could not be opened: " + fifo + ": not a regular file");
 }
 
+// Saved as "Unicode text" (UTF-16 with its byte-order mark) the file reads as the same rows; text
+// with NUL characters (UTF-16 without the mark) is refused with a box that says so and names the
+// file, not one quoting its NULs.
+TEST_F(CsvImportTest, Utf16WithItsByteOrderMarkIsReadAndOtherNulTextIsRefused) {
+    const QString text = QStringLiteral("freq[Hz];value[dB\u00B5V]\r\n100000;1,5\r\n200000;2\r\n");
+    QByteArray le(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QByteArray be = le;
+    for (qsizetype i = 0; i + 1 < be.size(); i += 2) std::swap(be[i], be[i + 1]);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int rows;  // -1: refused
+    } cases[] = {
+        {"utf-16 le", "\xFF\xFE" + le, 2},
+        {"utf-16 be", "\xFE\xFF" + be, 2},
+        {"utf-16 le without its mark", le, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.ClearRecords();
+        table = TableDocument();
+        table.SetCell(1, 1, "kept");
+        Put(QStringLiteral("out/u.csv"), c.bytes);
+        const QString path = Path(QStringLiteral("out/u.csv"));
+        EXPECT_EQ(Import(path), std::max(c.rows, 0));
+        if (c.rows < 0) {
+            EXPECT_EQ(boxes.Texts(),
+                      QStringList{"Error: not a text file the import reads (UTF-8, Windows-1252 "
+                                  "or UTF-16 with a byte-order mark), nothing imported: " +
+                                  path});
+            EXPECT_EQ(Rows(table), QStringList{"|kept|"});
+        } else {
+            EXPECT_TRUE(boxes.Records().isEmpty());
+            EXPECT_EQ(Rows(table), (QStringList{"Freq1|100000|1.5", "Freq2|200000|2"}));
+        }
+    }
+}
+
 TEST_F(CsvImportTest, ReductionPresetsFollowTheRowsTaken) {
     struct Case {
         int rows;

@@ -99,6 +99,7 @@ put("lsc_file", "probe", fixture(WIN + "comp/current probes/Probe F-33.lsc"))
 put("csv_import", "table", b"freq[Hz];value[dB]\r\n150000;1.5\r\n200000;2\r\n30000000;-3,25\r\n")
 put("csv_import", "bad", b"freq[Hz];value[dB]\r\n150000;1.5\r\n200000\r\n")
 put("csv_import", "empty-line", b"freq[Hz];value[dB]\r\n150000;1.5\r\n\r\n300000;2\r\n")
+put("csv_import", "utf16", b"\xff\xfe" + "freq[Hz];value[dB\u00b5V]\r\n150000;1,5\r\n200000;2\r\n".encode("utf-16-le"))
 
 # ---- Chart files: 0 everything, 1 raw traces, 2 reference trace, 3 compensation ---------------
 for sel, name in ((0, "all"), (1, "raw"), (2, "reference")):
@@ -225,6 +226,7 @@ put("mail_settings", "text", b"\x01" + b'"smtp.example.com","587","user","secret
 # ---- The chart's CSV import and report templates -------------------------------------------------
 put("chart_csv", "default", fixture("csv/export-default.csv"))
 put("chart_csv", "pipe", b"Set1_Freq|Set1_Level\r\n150000|40\r\n")
+put("chart_csv", "utf16", b"\xfe\xff" + "Set1_Freq[Hz];Set1_Level[dB\u00b5V]\r\n150000;40\r\n".encode("utf-16-be"))
 put("chart_csv", "raw2", b'"Raw2_Freq";"Raw2_Level";"x"\r\n"150000,5";"-3,25";""\r\n1e9;1e400;\r\n')
 put("report_template", "full", crlf("[Data]\n" + "".join(
     "Cap%d=Item %d\nText%d=a=b;c\n" % (n, n, n) for n in range(1, 15))))

@@ -163,5 +163,65 @@ TEST_F(TableEvaluation, PeaksOverTablesDrawnFromRowsEqualThoseOverTheirPoints) {
     }
 }
 
+// A table from 9 kHz to 6 GHz, a row every 100 MHz whose level is its number in frequency order,
+// with one neighbouring pair of rows swapped: wherever the swap lies, the table is drawn whole
+// without a box and kept as runs, and a run is corrected by it up to the table's top.
+TEST_F(TableEvaluation, OneSwappedPairAnywhereCorrectsUpToTheTopOfTheTable) {
+    const struct {
+        const char* where;
+        int row;  // swapped with the next one
+    } swaps[] = {
+        {"near the start: 100 and 200 MHz", 2},
+        {"at 1 GHz: 1.0 and 1.1 GHz", 11},
+        {"in the middle: 3.0 and 3.1 GHz", 31},
+        {"near the end: 5.7 and 5.8 GHz", 58},
+    };
+    TablePlotEnv plot;
+    plot.Boxes = &dialogs;
+    for (const auto& swap : swaps) {
+        SCOPED_TRACE(swap.where);
+        const auto hz = [](int n) { return n == 1 ? 9000LL : (n - 1) * 100'000'000LL; };
+        TableDocument table;
+        table.SetRowCount(62);
+        for (int r = 1; r <= 61; ++r) {
+            const int n = r == swap.row ? r + 1 : r == swap.row + 1 ? r - 1 : r;
+            table.SetCell(1, r, QString::number(hz(n)));
+            table.SetCell(2, r, QString::number(n));
+        }
+        dialogs.ClearRecords();
+        PlotGridTable(table, plot, chart.Series(ChartRole::Cable), QColor(), 0);
+        PlotLimitWithMargin(table, plot, chart.Series(ChartRole::Lim1), chart.Series(ChartRole::Margin1),
+                            QColor(), QColor(), 0, 6);
+        EXPECT_TRUE(dialogs.Records().isEmpty()) << dialogs.Texts().join('|').toStdString();
+        // Every step of the rising table, the 25,000 under both swapped pairs twice, the closing
+        // point; the limit ends at its last step.
+        const ChartSeries& cable = chart.Series(ChartRole::Cable);
+        EXPECT_EQ(cable.Count(), 1'524'999);
+        EXPECT_NE(cable.Table(), nullptr);
+        for (const int role : {ChartRole::Lim1, ChartRole::Margin1}) {
+            EXPECT_EQ(chart.Series(role).Count(), 1'524'998) << role;
+            EXPECT_NE(chart.Series(role).Table(), nullptr) << role;
+        }
+        EXPECT_EQ(SeriesValueAt(chart.Series(ChartRole::Margin1), 5'999'996),
+                  SeriesValueAt(chart.Series(ChartRole::Lim1), 5'999'996) - 6);
+
+        // Raw level 50 at every row from 100 MHz to 6 GHz: corrected by the row's own level. The
+        // swapped rows' own levels are no first point (the pair from the higher one goes back, and
+        // the pair before the lower one, drawn first, lies over it): there a pair across them counts.
+        Raw(1, std::vector<double>(60, 50.0), 100'000, 100'000);
+        Evaluate(1);
+        const ChartSeries& corrected = chart.Series(ChartRole::Set1);
+        ASSERT_EQ(corrected.Count(), 60);
+        std::vector<int> wrongRows;
+        for (int i = 0; i < 60; ++i) {
+            const int n = i + 2;
+            if (n != swap.row && n != swap.row + 1 && !(std::fabs(corrected.YValue(i) - (50 - n)) < 1e-9))
+                wrongRows.push_back(n);
+        }
+        EXPECT_EQ(wrongRows, std::vector<int>{});
+        EXPECT_EQ(corrected.XValue(59), 6'000'000);
+    }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -213,6 +213,12 @@ TEST_F(CsvExport, ADefaultExportReadsBackIntoTheFourTracesInKhz) {
     EXPECT_TRUE(back.Series(ChartRole::Math).IsEmpty());
 }
 
+// The UTF-16 bytes of a text, low byte first.
+QByteArray Utf16Le(const char16_t* text) {
+    const QString s = QString::fromUtf16(text);
+    return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+}
+
 TEST_F(CsvExport, ImportCases) {
     struct Case {
         const char* name;
@@ -241,6 +247,15 @@ TEST_F(CsvExport, ImportCases) {
          "\xef\xbb\xbfSet2_Freq[Hz];Set2_Level[dB\xc2\xb5V]\n150000;1\n",
          true,
          {{ChartRole::Set2, 1}}},
+        // "Unicode text" as Windows saves it; without its byte-order mark it is not read at all.
+        {"utf-16 with its mark",
+         "\xff\xfe" + Utf16Le(u"Set2_Freq[Hz];Set2_Level[dB\u00b5V]\n150000;1\n"),
+         true,
+         {{ChartRole::Set2, 1}}},
+        {"utf-16 without its mark",
+         Utf16Le(u"Set2_Freq[Hz];Set2_Level[dBuV]\n150000;1\n"),
+         false,
+         {{ChartRole::Set2, 2}}},
     };
     for (const Case& c : cases) {
         ChartModel target;

@@ -84,6 +84,19 @@ TEST_F(CsvImportCommand, AFileWithoutAPairShowsTheBoxAndStillClears) {
     EXPECT_TRUE(m.peakResults.Set(1).peakTexts.isEmpty());
 }
 
+// UTF-16 without its byte-order mark: the box says the file is not text the import reads and
+// names it, instead of quoting a header of NULs; the window steps follow as for no pair.
+TEST_F(CsvImportCommand, TextWithNulsShowsTheNotTextBoxNamingTheFile) {
+    Busy();
+    const QString path = WriteFile("w.csv", QByteArray("S\0e\0t\0\x31\0_\0", 10));
+    ASSERT_TRUE(files->ImportCsv(path));
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Error: not a text file the import reads (UTF-8, Windows-1252 or "
+                                           "UTF-16 with a byte-order mark), nothing imported: " +
+                                           path});
+    EXPECT_EQ(chart.Series(ChartRole::Set1).Count(), 1);
+    EXPECT_EQ(view.labels[0], "Chart: w.csv");
+}
+
 TEST_F(CsvImportCommand, TheDialogAndAFileThatCannotBeRead) {
     Busy();
     dialogs.QueueFileName(Path("out/none.csv"));

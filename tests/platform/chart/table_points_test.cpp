@@ -311,6 +311,14 @@ TEST_F(TableSeriesTest, RunsOutOfOrderArePutInXOrder) {
              b.AddPoint(200'000, 7);
          },
          70},
+        // A swap near the start of a longer line: most stretches come before most points, yet
+        // all of them take less memory than the points.
+        {"swap near the start",
+         [](TablePointsBuilder& b) {
+             b.AddSteps(101, 100'101, 4.0, LinRule(101, 1, 0), false);
+             b.AddSteps(50'000, 1'000'000, 4.0, LogRule(-10, 60), false);
+         },
+         25'100},
         // A long line, then a point inside it: the line is split around the point.
         {"point inside a line",
          [](TablePointsBuilder& b) {
