@@ -20,7 +20,7 @@ namespace quorvel {
 struct CoreContext;
 
 // The red line of a settings file that was not written: this text, the path and why.
-inline constexpr int kSettingsNotWrittenText = 417;  // "Error: settings file not written:"
+inline constexpr int kSettingsNotWrittenText = 413;  // "Error: settings file not written:"
 
 // Reads every user key into settings. Each key's default is the member's current value, so the
 // caller sets Path_Out/Path_Out_Last (ResetOutPath) first. VOSK_MODE outside 1..4 becomes 1. A

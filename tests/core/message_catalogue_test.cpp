@@ -9,14 +9,14 @@ namespace {
 
 TEST(MessageCatalogue, HoldsTheNumberedEntriesAndOurOwnAfterThem) {
     MessageCatalogue catalogue;
-    EXPECT_EQ(catalogue.Count(), 418);
-    EXPECT_EQ(MessageCatalogue::kSize, 418);
+    EXPECT_EQ(catalogue.Count(), 415);
+    EXPECT_EQ(MessageCatalogue::kSize, 415);
 }
 
 TEST(MessageCatalogue, EmptyEntriesAreExactlyTheUnusedOnes) {
     // 72 and 284 are unused numbers and carry no text either.
     const std::set<int> expected = {72,  284, 319, 327, 328, 329, 355, 356,
-                                    357, 358, 359, 406, 407, 413, 415, 416};
+                                    357, 358, 359, 406, 407};
     MessageCatalogue catalogue;
     std::set<int> empty;
     for (int n = 0; n < catalogue.Count(); ++n)
@@ -63,7 +63,7 @@ TEST(MessageCatalogue, BuiltInTextsAreVerbatim) {
 
 TEST(MessageCatalogue, OutOfRangeNumbersGiveEmptyText) {
     MessageCatalogue catalogue;
-    for (int n : {-1, 418, 100000}) EXPECT_TRUE(catalogue.Text(n).isEmpty()) << n;
+    for (int n : {-1, 415, 100000}) EXPECT_TRUE(catalogue.Text(n).isEmpty()) << n;
 }
 
 TEST(MessageCatalogue, SetTextReplacesOneEntryAndResetRestoresEnglish) {
@@ -74,11 +74,11 @@ TEST(MessageCatalogue, SetTextReplacesOneEntryAndResetRestoresEnglish) {
     EXPECT_EQ(catalogue.Text(1), QString::fromUtf8("Quorvel schließen ?"));
     EXPECT_EQ(catalogue.Text(0), "Dummy");
     EXPECT_EQ(catalogue.Text(2), "FTDI LoadLibrary FAILED!");
-    EXPECT_EQ(catalogue.Count(), 418);
+    EXPECT_EQ(catalogue.Count(), 415);
 
     catalogue.ResetToEnglish();
     EXPECT_EQ(catalogue.Text(1), "Close Quorvel ?");
-    EXPECT_EQ(catalogue.Count(), 418);
+    EXPECT_EQ(catalogue.Count(), 415);
 }
 
 TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
@@ -86,7 +86,7 @@ TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
     EXPECT_EQ(MessageText(44), "changed");
     BuildMessageCatalogue();
     EXPECT_EQ(MessageText(44), "A measurement is in progress, do you want to close Quorvel ?");
-    EXPECT_EQ(TheMessageCatalogue().Count(), 418);
+    EXPECT_EQ(TheMessageCatalogue().Count(), 415);
 }
 
 }  // namespace
