@@ -53,7 +53,7 @@ bool WritePoints(const FrepowTable& table, const QString& path, const QString& d
         if (forward) ini.WriteString(kData, Key("FWD", i), table[i].mark);
     }
     const bool ok = ini.Flush();
-    if (!ok && error != nullptr) *error = ini.LastError();
+    if (!ok && error != nullptr) *error = ini.LastErrorReason();
     return ok;
 }
 

@@ -129,7 +129,7 @@ bool WriteColourFile(const QString& path, const ColourPanelValues& panels, QStri
         ini.WriteInteger(section, QString::fromLatin1(kPanels[i].key),
                          static_cast<int>(PlatformValueFromColour(panels[i])));
     if (ini.Flush()) return true;
-    if (why) *why = ini.LastError();
+    if (why) *why = ini.LastErrorReason();
     return false;
 }
 

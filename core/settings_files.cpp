@@ -164,7 +164,7 @@ bool SaveAllOptions(const Settings& settings, const QString& path,
     ini.Clear();
     for (const SettingKey& row : UserSettingKeys()) WriteRow(ini, row, toWrite);
     if (!ini.Flush()) {
-        ReportWriteFailure(path, ini.LastError());
+        ReportWriteFailure(path, ini.LastErrorReason());
         return false;
     }
     return true;
@@ -178,7 +178,7 @@ bool SaveOption(const Settings& settings, const QString& path, const QString& ke
     }
     IniFile ini(path, SettingsFileRules(path));
     if (!WriteRow(ini, *row, settings)) {
-        ReportWriteFailure(path, ini.LastError());
+        ReportWriteFailure(path, ini.LastErrorReason());
         return false;
     }
     return true;

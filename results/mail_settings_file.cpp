@@ -47,7 +47,7 @@ bool WriteMailSettingsFile(const QString& path, const MailServerSettings& settin
         ini.Clear();
         if (!ini.WriteString(QLatin1String(kMailSettingsSection), QLatin1String(kMailSettingsKey), value) ||
             !ini.Flush())
-            why = ini.LastError();
+            why = ini.LastErrorReason();
     }
     if (why.isEmpty()) return true;
     AddMessage(kMessageRed, MessageText(mail_text::kFileNotSaved) + QLatin1Char(' ') +

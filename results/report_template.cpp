@@ -107,7 +107,7 @@ bool WriteReportTemplate(const QString& path, const ReportItems& items, const QS
              ini.WriteString(kData, QStringLiteral("Text%1").arg(i), item.text.trimmed());
     }
     ok = ok && ini.Flush();
-    if (!ok && error) *error = ini.LastError();
+    if (!ok && error) *error = ini.LastErrorReason();
     return ok;
 }
 

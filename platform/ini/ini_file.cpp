@@ -244,6 +244,12 @@ int Probe(const std::vector<std::uint64_t>& buckets, std::uint64_t hash, Match&&
     return -1;
 }
 
+// Qt's text for a failed save can hold the whole path ("Existing file ... is not writable"); the
+// messages around it name the file already, so the text keeps only its name.
+QString SaveError(const QSaveFile& file) {
+    return file.errorString().replace(file.fileName(), QFileInfo(file.fileName()).fileName());
+}
+
 }  // namespace
 
 // A section's lines with the index of its keys.
@@ -321,7 +327,7 @@ void IniFile::Load() const {
     const auto refuse = [this](const QString& why) {
         loadFailed_ = true;
         loadRefusal_ = why;
-        lastError_ = path_ + QStringLiteral(": cannot be read: ") + why;
+        lastError_ = QStringLiteral("cannot be read: ") + why;
     };
     if (LinkRefused()) {
         refuse(LinkRefusalText(rules_.linksWithin));
@@ -663,7 +669,7 @@ int IniFile::SectionKeyCount(const QString& section) const {
 // ---- writers ----
 
 bool IniFile::Fail(const QString& why) {
-    lastError_ = path_ + QStringLiteral(": ") + why;
+    lastError_ = why;
     return false;
 }
 
@@ -829,7 +835,7 @@ bool IniFile::Flush() {
         return Fail(QStringLiteral("not written, because the existing file could not be read (") +
                     loadRefusal_ + QLatin1Char(')'));
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return Fail(file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) return Fail(SaveError(file));
     bool keptCodePage = false;
     QByteArray bytes = Serialize(&keptCodePage);
     // A UTF-16 file goes back in its own form; memory keeps the UTF-8 text.
@@ -838,11 +844,11 @@ bool IniFile::Flush() {
     // QSaveFile buffers small writes and its commit does not see a failed flush (no space, a size
     // limit): it would put the cut file in place. Flush first, so the old file stays.
     if (file.write(out) != out.size() || !file.flush()) {
-        const QString why = file.errorString();
+        const QString why = SaveError(file);
         file.cancelWriting();
         return Fail(why);
     }
-    if (!file.commit()) return Fail(file.errorString());
+    if (!file.commit()) return Fail(SaveError(file));
     dirty_ = false;
     stamp_ = StatFile();
     // What was written is the file now: its lines are indexed afresh, and the lines set since

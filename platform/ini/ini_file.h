@@ -116,7 +116,12 @@ class IniFile {
     bool AutoFlush() const { return autoFlush_; }
     // Writes pending changes (atomically). True when nothing was pending.
     bool Flush();
-    QString LastError() const { return lastError_; }
+    // Why the last read or write failed: with the file's path in front, and without it for a
+    // message that names the file itself.
+    QString LastError() const {
+        return lastError_.isEmpty() ? QString() : path_ + QStringLiteral(": ") + lastError_;
+    }
+    QString LastErrorReason() const { return lastError_; }
 
   private:
     // One line: its bytes (without the line end) in the file as read, or, with kWritten set in

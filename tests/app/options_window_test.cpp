@@ -839,8 +839,8 @@ TEST_P(WholeFileRewriteTest, KeepsAFileTheStartDidNotReadAndRewritesAUtf16OneInU
         EXPECT_EQ(red,
                   (QStringList{
                       "Error: file not read, taken as missing: " + path + " (larger than 1 MB)",
-                      "Error: settings file not written: " + path + " (" + path +
-                          ": not written, because the existing file could not be read (larger than 1 MB))",
+                      "Error: settings file not written: " + path +
+                          " (not written, because the existing file could not be read (larger than 1 MB))",
                   }));
     } else {
         // The user's values, and what the rewrite itself changed: Shift+Play the second trace.

@@ -271,6 +271,8 @@ Outcome SaveUnderFault(Bench& bench, const Writer& w, DiskFault fault, const QSt
         o.targetBytes = ReadBytes(site.Target());
         o.leftovers = site.Leftovers();
         if (bench.MemoryState() != memoryBefore) o.note = QStringLiteral("memory changed by the failed save");
+        for (const QString& line : o.seen)
+            if (line.count(site.Target()) > 1) o.note = QStringLiteral("the file named twice: ") + line;
         const QString next = site.Heal() + "/" + QString::fromLatin1(w.file);
         w.save(bench, next);
         o.seenAfter = bench.TakeSeen();
