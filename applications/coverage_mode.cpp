@@ -364,6 +364,11 @@ void CoverageMode::Frame141Button18Click() {
 void CoverageMode::Frame141Button17Click() {
     const QString path = LogPath();
     if (!QFile::exists(path)) return;
+    // Behind an "out" linked elsewhere the file is someone else's: it is not deleted.
+    if (QString why; LinkRefused(path, core_.paths.DataRoot, why)) {
+        AddMemoLine(Now() + QLatin1Char(' ') + why);
+        return;
+    }
     if (AppDialogs().MessageDlg(MessageText(kCoverageDeleteLogMessage), DialogKind::Information,
                                 buttons::kOkCancel) == DialogButton::Ok)
         QFile::remove(path);

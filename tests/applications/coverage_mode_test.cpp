@@ -651,5 +651,31 @@ TEST_F(CoverageFixture, TheLogAndTheTracksGoThroughNoLinkItDoesNotFollow) {
     }
 }
 
+// "Delete log" behind an "out" linked out of the data root would delete someone else's file: it
+// is left, and the memo names the link. The log in the data root's own "out" is deleted.
+TEST_F(CoverageFixture, DeleteLogDeletesNothingBehindALinkedOut) {
+    QTemporaryDir outside;
+    const QString out = root.path() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir(out).removeRecursively());
+    QFile foreign(outside.filePath(QStringLiteral("coverage.txt")));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("someone else's log");
+    foreign.close();
+    ASSERT_TRUE(QFile::link(outside.path(), out));
+    mode.Frame141Button17Click();
+    EXPECT_TRUE(dialogs.Records().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(foreign.fileName()));
+    ASSERT_FALSE(mode.Memo().isEmpty());
+    EXPECT_TRUE(mode.Memo().last().endsWith(MessageText(404) + " " + out + "/"))
+        << mode.Memo().last().toStdString();
+
+    ASSERT_TRUE(QFile::remove(out));
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(QFile::copy(foreign.fileName(), Out(QStringLiteral("coverage.txt"))));
+    dialogs.QueueAnswer(DialogButton::Ok);
+    mode.Frame141Button17Click();
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("coverage.txt"))));
+}
+
 }  // namespace
 }  // namespace quorvel
