@@ -279,6 +279,19 @@ TEST_F(ConnectionControllerTest, DisconnectPerKind) {
     EXPECT_FALSE(sessions.RelayConnected);
 }
 
+// A second Connect DSA works as a first one does: the session is opened afresh on the address
+// typed now, so the analyzer there is the one identified.
+TEST_F(ConnectionControllerTest, ASecondConnectOpensTheTypedAddressAfresh) {
+    settings.AddDelimiter = true;
+    ConnectOverLan("rigol-dsa815");
+    ASSERT_EQ(state.InstrumentModel, 815);
+    ConnectOverLan("siglent-ssa3021x");
+    EXPECT_TRUE(sessions.AnalyzerConnected);
+    EXPECT_EQ(state.InstrumentFamily, 2);
+    EXPECT_EQ(Raw("TCPIP0::siglent-ssa3021x::INSTR"), std::vector<std::string>{"*IDN?\n"});
+    EXPECT_TRUE(dialogs.Texts().isEmpty());
+}
+
 TEST_F(ConnectionControllerTest, LanAddressesAreKeptInTheAddressFile) {
     controller.ChooseKind(kAnalyzerLan);
     EXPECT_EQ(controller.Panel().addressText, "xxx.xxx.xxx.xxx");
