@@ -7,6 +7,7 @@
 #include "applications/coverage_log.h"
 #include "core/core_context.h"
 #include "core/coverage_calc.h"
+#include "core/data_file_listing.h"
 #include "core/date_time_separators.h"
 #include "core/decimal_separator.h"
 #include "core/message_catalogue.h"
@@ -29,6 +30,15 @@ const int kFreqRows[3] = {CoverageRow::FreqA, CoverageRow::FreqB, CoverageRow::F
 // A level as the boxes, the log and the KML heights show it: 4 significant digits, 2 decimals.
 QString LevelText(double level, QChar separator) {
     return FormatFixed(level, 2, 4, separator);
+}
+
+// The log and the tracks are the program's own files: none is written through a link out of the
+// data root, to nothing or in a loop. The refusal is the write's error, shown as a failed write is.
+bool LinkRefused(const QString& path, const QString& dataRoot, QString& error) {
+    const QString link = FileLinkNotFollowed(path, dataRoot);
+    if (link.isEmpty()) return false;
+    error = LinkOutOfDataRootLine(link);
+    return true;
 }
 
 }  // namespace
@@ -212,7 +222,8 @@ QString CoverageMode::LogLine() const {
 
 bool CoverageMode::AppendLog(const QString& line) {
     QString error;
-    if (AppendCoverageLog(LogPath(), line, error)) return true;
+    if (!LinkRefused(LogPath(), core_.paths.DataRoot, error) && AppendCoverageLog(LogPath(), line, error))
+        return true;
     const QString text = MessageText(kCoverageLogNotWrittenMessage) + QLatin1Char(' ') + LogPath();
     if (!logErrorShown_) {
         logErrorShown_ = true;
@@ -250,7 +261,7 @@ void CoverageMode::WriteKml() {
                          QStringLiteral(".kml");
     if (lists_.KmlTrackA.isEmpty()) return;
     QString error;
-    if (!WriteKmlFile(lists_, stamp, path, error)) {
+    if (LinkRefused(path, core_.paths.DataRoot, error) || !WriteKmlFile(lists_, stamp, path, error)) {
         AppDialogs().MessageDlg(path + QStringLiteral("\n") + error, DialogKind::Error, buttons::kOk);
         return;
     }
@@ -353,6 +364,11 @@ void CoverageMode::Frame141Button18Click() {
 void CoverageMode::Frame141Button17Click() {
     const QString path = LogPath();
     if (!QFile::exists(path)) return;
+    // Behind an "out" linked elsewhere the file is someone else's: it is not deleted.
+    if (QString why; LinkRefused(path, core_.paths.DataRoot, why)) {
+        AddMemoLine(Now() + QLatin1Char(' ') + why);
+        return;
+    }
     if (AppDialogs().MessageDlg(MessageText(kCoverageDeleteLogMessage), DialogKind::Information,
                                 buttons::kOkCancel) == DialogButton::Ok)
         QFile::remove(path);

@@ -229,13 +229,36 @@ QString FolderLinkNotFollowed(const QString& folder, const QString& root) {
     return {};
 }
 
+QString FileLinkNotFollowed(const QString& path, const QString& root) {
+    const QString file = QDir::cleanPath(ToForwardSlashes(path));
+    const QString folder = WithTrailingSlash(QFileInfo(file).path());
+    const QString base =
+        root.isEmpty() ? QString() : WithTrailingSlash(QDir::cleanPath(ToForwardSlashes(root)));
+    if (base.isEmpty() || !folder.startsWith(base)) return LinkLeavesFolder(file, folder) ? file : QString();
+    if (const QString link = FolderLinkNotFollowed(folder, base); !link.isEmpty()) return link;
+    // A missing folder on the way: nothing is there to be followed, and the write fails.
+    if (!QFileInfo(folder).isDir()) return {};
+    return LinkLeavesFolder(file, base) ? file : QString();
+}
+
+bool DataFileListing::MayWriteOwnFile(const QString& path) {
+    const QString link = FileLinkNotFollowed(path, paths_ != nullptr ? paths_->DataRoot : QString());
+    if (link.isEmpty()) return true;
+    NameLinkOnce(link);
+    return false;
+}
+
 void DataFileListing::LeaveOut(const QString& path) {
     // One line a walk at most: a folder of links out would otherwise fill the panel.
-    if (lineThisWalk_ || reported_.contains(path)) return;
-    if (paths_ != nullptr && paths_->LinksNotFollowed.contains(path)) return;  // the start named it
-    lineThisWalk_ = true;
+    if (!lineThisWalk_) lineThisWalk_ = NameLinkOnce(path);
+}
+
+bool DataFileListing::NameLinkOnce(const QString& path) {
+    if (reported_.contains(path)) return false;
+    if (paths_ != nullptr && paths_->LinksNotFollowed.contains(path)) return false;  // the start named it
     reported_.insert(path);
     AddMessage(kMessageRed, LinkOutOfDataRootLine(path));
+    return true;
 }
 
 }  // namespace quorvel

@@ -37,6 +37,15 @@ QString LinkOutOfDataRootLine(const QString& path);
 // below root. A link to a place inside root is followed and passed.
 QString FolderLinkNotFollowed(const QString& folder, const QString& root);
 
+// The first link on the way to `path` that the program does not follow for a file of its own,
+// one no dialog chose (the settings, the event log, the coverage log and tracks, the mails' chart
+// picture, the default calibration): a link to nothing, in a loop or out of `root`. For a file
+// below root every step from root down is looked at, the file itself last (a folder is named with
+// a trailing "/", as FolderLinkNotFollowed names it); a file elsewhere (in an output folder the
+// user chose outside the data root) is looked at alone, bound to its own folder. Empty when
+// there is none, and when the way ends at a missing folder.
+QString FileLinkNotFollowed(const QString& path, const QString& root);
+
 class DataFileListing {
   public:
     // `paths` (may be nullptr: no bound) gives the data root; it must outlive the listing.
@@ -48,6 +57,11 @@ class DataFileListing {
     // its sub-folders (not those beginning with ".") whose name matches the pattern's mask, each
     // as its folder with every occurrence of `root` removed plus the name, in the walk's order.
     void ListFiles(const QString& root, const QString& pattern, QStringList& list);
+
+    // Whether the program may write its own file at `path` (FileLinkNotFollowed with the data
+    // root): false when a link on the way is one it does not follow, and that link is named with
+    // red line 404, once a run (not again when the start or a walk named it).
+    bool MayWriteOwnFile(const QString& path);
 
     // Holds nest. While one is open, each folder is walked at most once; a folder inside one
     // already walked is answered from that walk. The last Release forgets the listings.
@@ -84,6 +98,8 @@ class DataFileListing {
     void WalkInto(Tree& tree, const QString& path, const QString& relative, const QString& bound);
     QString BoundOf(const QString& folder) const;
     void LeaveOut(const QString& path);
+    // Red line 404 for the link unless this run named it already; true when the line was added.
+    bool NameLinkOnce(const QString& path);
     void Forget();
 
     const DataPaths* paths_;

@@ -15,6 +15,8 @@ class QTime;
 
 namespace quorvel {
 
+class DataFileListing;
+
 inline constexpr const char* kEventLogFileName = "log_event.txt";
 
 // The current time in the system's long time format.
@@ -24,7 +26,10 @@ QString LongTimeText(const QLocale& locale, const QTime& time);
 
 class EventLogFile {
   public:
-    explicit EventLogFile(QString folder, std::function<QString()> timeText = LongTimeNow);
+    // With `ownFiles` given, nothing is written through a link it does not let the program's own
+    // files go through (DataFileListing::MayWriteOwnFile, which names that link once).
+    explicit EventLogFile(QString folder, std::function<QString()> timeText = LongTimeNow,
+                          DataFileListing* ownFiles = nullptr);
 
     QString Path() const { return path_; }
     // An empty file, replacing an existing one. False when it cannot be written.
@@ -33,8 +38,11 @@ class EventLogFile {
     bool Add(const QString& text);
 
   private:
+    bool MayWrite() const;
+
     QString path_;
     std::function<QString()> timeText_;
+    DataFileListing* ownFiles_;
 };
 
 }  // namespace quorvel

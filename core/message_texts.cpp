@@ -412,7 +412,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 401 */ u"Error: coverage not started, the interval [ms] is no whole number above 0:",
         /* 402 */ u"Warning: a calibration or test runs, the immunity project is not loaded",
         /* 403 */ u"Error: file not read, taken as missing:",
-        /* 404 */ u"Error: a link out of the data folder is not followed:",
+        /* 404 */ u"Error: a link out of the data folder, to nothing or in a loop; only a file dialog follows it:",
         /* 405 */ u"Error: data folder not made:",
         /* 406 */ u"",
         /* 407 */ u"",

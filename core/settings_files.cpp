@@ -101,12 +101,6 @@ bool WriteRow(IniFile& ini, const SettingKey& row, const Settings& s) {
         row.member);
 }
 
-void ReportWriteFailure(const QString& path, const QString& why) {
-    AddMessage(kMessageRed, MessageText(kSettingsNotWrittenText) + QLatin1Char(' ') +
-                                QDir::toNativeSeparators(path) + QStringLiteral(" (") + why +
-                                QLatin1Char(')'));
-}
-
 // Folders stored on Windows: "\" becomes "/"; a drive-letter folder that does not exist here
 // keeps the default, as a missing key would.
 void MendStoredFolder(QString& value, const QString& before) {
@@ -115,6 +109,12 @@ void MendStoredFolder(QString& value, const QString& before) {
 }
 
 }  // namespace
+
+void ReportSettingsNotWritten(const QString& path, const QString& why) {
+    AddMessage(kMessageRed, MessageText(kSettingsNotWrittenText) + QLatin1Char(' ') +
+                                QDir::toNativeSeparators(path) + QStringLiteral(" (") + why +
+                                QLatin1Char(')'));
+}
 
 void ReadUserSettings(Settings& settings, const QString& path) {
     const IniFile ini(path, SettingsFileRules(path));
@@ -164,7 +164,7 @@ bool SaveAllOptions(const Settings& settings, const QString& path,
     ini.Clear();
     for (const SettingKey& row : UserSettingKeys()) WriteRow(ini, row, toWrite);
     if (!ini.Flush()) {
-        ReportWriteFailure(path, ini.LastErrorReason());
+        ReportSettingsNotWritten(path, ini.LastErrorReason());
         return false;
     }
     return true;
@@ -173,12 +173,12 @@ bool SaveAllOptions(const Settings& settings, const QString& path,
 bool SaveOption(const Settings& settings, const QString& path, const QString& key) {
     const SettingKey* row = FindUserSettingKey(key);
     if (!row) {
-        ReportWriteFailure(path, QStringLiteral("unknown key ") + key);
+        ReportSettingsNotWritten(path, QStringLiteral("unknown key ") + key);
         return false;
     }
     IniFile ini(path, SettingsFileRules(path));
     if (!WriteRow(ini, *row, settings)) {
-        ReportWriteFailure(path, ini.LastErrorReason());
+        ReportSettingsNotWritten(path, ini.LastErrorReason());
         return false;
     }
     return true;

@@ -21,6 +21,8 @@ struct CoreContext;
 
 // The red line of a settings file that was not written: this text, the path and why.
 inline constexpr int kSettingsNotWrittenText = 413;  // "Error: settings file not written:"
+// Adds that line to the main message panel.
+void ReportSettingsNotWritten(const QString& path, const QString& why);
 
 // Reads every user key into settings. Each key's default is the member's current value, so the
 // caller sets Path_Out/Path_Out_Last (ResetOutPath) first. VOSK_MODE outside 1..4 becomes 1. A

@@ -18,7 +18,7 @@ void ImmediateProcessExit::ExitNow(int code) {
 void ShutdownSequence::Log(const QString& text) {
     if (!ctx_.settings.EventLog) return;
     // A log that cannot be written never stops the close: the questions and the steps matter more.
-    EventLogFile(ctx_.paths.OutPath, s_.logTime ? s_.logTime : LongTimeNow).Add(text);
+    EventLogFile(ctx_.paths.OutPath, s_.logTime ? s_.logTime : LongTimeNow, &ctx_.files).Add(text);
 }
 
 bool ShutdownSequence::MeasurementInProgress() {
@@ -63,7 +63,7 @@ ShutdownSequence::CloseAction ShutdownSequence::OnClose() {
 
     s_.host.StopAcceptingDrops();
     if (ctx_.settings.EventLog) {
-        EventLogFile(ctx_.paths.OutPath, s_.logTime ? s_.logTime : LongTimeNow).Start();
+        EventLogFile(ctx_.paths.OutPath, s_.logTime ? s_.logTime : LongTimeNow, &ctx_.files).Start();
         Log(QStringLiteral("start shut down"));
     }
     if (CloseAttempts_ == 0)

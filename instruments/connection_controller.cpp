@@ -6,6 +6,7 @@
 #include "core/message_panel.h"
 #include "core/path_rules.h"
 #include "core/settings.h"
+#include "core/settings_files.h"
 #include "core/utils_os.h"
 #include "core/utils_script.h"
 #include "core/utils_waits.h"
@@ -198,11 +199,25 @@ void ConnectionController::SelectDevice(int index) {
     Changed();
 }
 
+QString ConnectionController::AddressFilePath() const {
+    return ResolvePathCaseInsensitive(dataRoot_ + QLatin1String(kAddressFileName));
+}
+
+QString ConnectionController::SerialFilePath() const {
+    return ResolvePathCaseInsensitive(dataRoot_ + QLatin1String(kSerialFileName));
+}
+
 void ConnectionController::AddressEdited() {
-    if (kind_ == kAnalyzerLan)
-        WriteLanAddress(AddressFilePath(), QLatin1String(kAnalyzerAddressSection), panel_.addressText);
-    else if (kind_ == kGeneratorLan)
-        WriteLanAddress(AddressFilePath(), QLatin1String(kGeneratorAddressSection), panel_.addressText);
+    const char* section = kind_ == kAnalyzerLan    ? kAnalyzerAddressSection
+                          : kind_ == kGeneratorLan ? kGeneratorAddressSection
+                                                   : nullptr;
+    if (section == nullptr) return;
+    const QString path = AddressFilePath();
+    QString why;
+    // A refused write keeps the old address for the next start: the user is told, as for every
+    // settings file.
+    if (!WriteLanAddress(path, QLatin1String(section), panel_.addressText, &why))
+        ReportSettingsNotWritten(path, why);
 }
 
 // ---- Get Info -----------------------------------------------------------------------------------
@@ -362,6 +377,10 @@ void ConnectionController::ConnectDsa() {
     state_.RealTimeCapable = false;
 
     if (!NameResource(kind_ == kAnalyzerLan)) return;
+    // A second Connect opens the link afresh, as a first one does: a session kept from before is
+    // dead after the instrument was switched off and on (its reply to the identity query never
+    // comes), and names the old resource when another address was typed since.
+    sessions_.CloseAnalyzerSession();
     if (sessions_.OpenAnalyzerSession(panel_.resourceField) != VI_SUCCESS) {
         mainStatus_.panel0 = QStringLiteral("none");
         Changed();

@@ -148,8 +148,10 @@ class ConnectionController {
     ConnectionPanel& MutablePanel() { return panel_; }  // the window writes the user's edits here
     const MainStatusTexts& MainStatus() const { return mainStatus_; }
     int Kind() const { return kind_; }
-    QString AddressFilePath() const { return dataRoot_ + QLatin1String(kAddressFileName); }
-    QString SerialFilePath() const { return dataRoot_ + QLatin1String(kSerialFileName); }
+    // The two files under the data root, found as the other settings files are: the name in
+    // other letters ("EMC_IP.INI" from Windows) is that file, looked up at each use.
+    QString AddressFilePath() const;
+    QString SerialFilePath() const;
 
     // ---- Handlers ---------------------------------------------------------------------------------
     // A Device menu entry: sets the window up when the kind changes (the same kind keeps lists,

@@ -232,6 +232,9 @@ void ConnectionController::ConnectRelay() {
         Changed();
         return;
     }
+    // Opened afresh, as Connect DSA does: a kept session may be dead (the box unplugged and
+    // plugged in again) or name another port.
+    sessions_.CloseSerialSession();
     if (OpenChosenSerial(&InstrumentSessions::OpenSerialSession) != VI_SUCCESS) {
         Changed();
         return;
@@ -290,6 +293,9 @@ void ConnectionController::ConnectSg() {
     if (kind_ != kGeneratorUsb && kind_ != kGeneratorLan) return;
     panel_.sgConnectedPicture = false;
     if (!NameResource(kind_ == kGeneratorLan)) return;
+    // Opened afresh, as Connect DSA does: a kept session may be dead (the generator switched off
+    // and on) or name another resource.
+    sessions_.CloseGeneratorSession();
     if (sessions_.OpenGeneratorSession(panel_.resourceField) != VI_SUCCESS) {
         Changed();
         return;

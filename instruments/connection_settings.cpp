@@ -26,9 +26,11 @@ QString ReadLanAddress(const QString& path, const QString& section) {
         .ReadString(section, QStringLiteral("IP"), QLatin1String(kNoAddressText));
 }
 
-bool WriteLanAddress(const QString& path, const QString& section, const QString& address) {
+bool WriteLanAddress(const QString& path, const QString& section, const QString& address, QString* why) {
     IniFile ini(path, SettingsFileRules(path));
-    return ini.WriteString(section, QStringLiteral("IP"), address);
+    if (ini.WriteString(section, QStringLiteral("IP"), address)) return true;
+    if (why != nullptr) *why = ini.LastErrorReason();
+    return false;
 }
 
 SerialListIndexes ReadSerialListIndexes(const QString& path) {

@@ -24,7 +24,9 @@ inline constexpr const char* kNoAddressText = "xxx.xxx.xxx.xxx";
 
 // The stored address, kNoAddressText when the file or the key is missing.
 QString ReadLanAddress(const QString& path, const QString& section);
-bool WriteLanAddress(const QString& path, const QString& section, const QString& address);
+// False when the file could not be written; `why` (when given) then says why.
+bool WriteLanAddress(const QString& path, const QString& section, const QString& address,
+                     QString* why = nullptr);
 
 // Item indexes of the six serial lists.
 struct SerialListIndexes {

@@ -359,6 +359,8 @@ QString RunController::ChartImagePath() const {
 
 bool RunController::SaveChartJpeg() {
     const QString path = ChartImagePath();
+    // The program's own picture: never through a link out of the data root, to nothing or in a loop.
+    if (!m_.core.files.MayWriteOwnFile(path)) return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     return m_.view->SaveChartJpeg(path, kChartImageWidth, kChartImageHeight);
 }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/data_file_listing.h"
 #include "core/data_paths.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
@@ -78,7 +79,10 @@ bool MailAlerts::SendMail(const QString& subject, const QString& body, const QSt
         lines << body;
     }
     m.AddPartText(lines);
-    if (!attachmentPath.isEmpty() && QFileInfo(attachmentPath).isFile())
+    // The chart picture is the program's own file: read through a link out of the data root, a
+    // mail would carry someone else's file.
+    if (!attachmentPath.isEmpty() && QFileInfo(attachmentPath).isFile() &&
+        FileLinkNotFollowed(attachmentPath, paths_.DataRoot).isEmpty())
         m.AddPartBinaryFromFile(attachmentPath);
     m.EncodeMessage();
 

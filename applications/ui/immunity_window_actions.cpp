@@ -22,6 +22,7 @@
 #include "applications/ui/immunity_window.h"
 #include "applications/ui/iso_chart_window.h"
 #include "core/core_context.h"
+#include "core/data_file_listing.h"
 #include "core/date_time_texts.h"
 #include "core/message_catalogue.h"
 #include "core/path_rules.h"
@@ -286,8 +287,14 @@ void ImmunityWindow::SaveCalibrationFile(const QString& mode, bool forwardPower)
         target = *chosen;
     }
     QString error;
-    const bool written = forwardPower ? WriteForwardPowerFile(table, target, NowText(), &error)
-                                      : WriteCalibrationFile(table, target, NowText(), &error);
+    // The default file is the program's own, written without a dialog: never through a link out of
+    // the data root, to nothing or in a loop. A file picked in the dialog follows its links.
+    const QString link =
+        IsDialogMode(mode) ? QString() : FileLinkNotFollowed(target, ctx_.core.paths.DataRoot);
+    if (!link.isEmpty()) error = LinkOutOfDataRootLine(link);
+    const bool written =
+        link.isEmpty() && (forwardPower ? WriteForwardPowerFile(table, target, NowText(), &error)
+                                        : WriteCalibrationFile(table, target, NowText(), &error));
     if (!written) {
         AddMemoLine(MessageText(immunity_text::kCalibrationNotSaved) + QLatin1Char(' ') + target +
                     QStringLiteral(": ") + error);

@@ -13,13 +13,16 @@
 #include <functional>
 
 #include "core/core_context.h"
+#include "core/data_file_listing.h"
 #include "core/language_table.h"
 #include "core/language_tools.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "core/path_rules.h"
 #include "core/ui/window_language_engine.h"
 #include "core/utils_numbers.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ini/file_read.h"
 #include "platform/widgets/ui/make_named.h"
 
 namespace quorvel {
@@ -113,6 +116,15 @@ QString LoggerWindow::ProgramFile(const QString& name) const {
     return QDir(ctx_.paths.ProgramFolder).filePath(name);
 }
 
+bool LoggerWindow::MayWriteProgramFile(const QString& path) {
+    const QString link = FileLinkNotFollowed(path, ctx_.paths.ProgramFolder);
+    if (link.isEmpty()) return true;
+    AddMessage(kMessageRed, MessageText(kLanguageFileNotSaved) + ' ' + path + QStringLiteral(" (") +
+                                LinkRefusalText(ctx_.paths.ProgramFolder) + QStringLiteral(": ") + link +
+                                QLatin1Char(')'));
+    return false;
+}
+
 bool LoggerWindow::Confirm(const QString& question, bool abortButton) {
     const QList<DialogButton> choice{DialogButton::Ok,
                                      abortButton ? DialogButton::Abort : DialogButton::Cancel};
@@ -131,7 +143,7 @@ void LoggerWindow::CreateStringsFile() {
     const QStringList rows = engine_.CreateTemplate(notes, MessageCatalogue::kSize - 1);
     for (const QString& note : notes) AddLine(note);
     const QString path = ProgramFile(kTable);
-    if (!WriteLanguageTable(path, rows))
+    if (MayWriteProgramFile(path) && !WriteLanguageTable(path, rows))
         AddMessage(kMessageRed, MessageText(kLanguageFileNotSaved) + ' ' + path);
     AddLine(QStringLiteral("end creating new template.\\app_string.csv"));
 }
@@ -141,19 +153,21 @@ void LoggerWindow::MergeStringsFiles() {
     const QString path = ProgramFile(kTable);
     if (const auto lines = ReadLanguageTableFile(path)) {
         const QStringList reference = ReadLanguageTableFile(ProgramFile(kReference)).value_or(QStringList{});
-        if (!WriteLanguageTable(path, MergeLanguageRows(*lines, reference)))
+        if (MayWriteProgramFile(path) && !WriteLanguageTable(path, MergeLanguageRows(*lines, reference)))
             AddMessage(kMessageRed, MessageText(kLanguageFileNotSaved) + ' ' + path);
     }
     AddLine(QStringLiteral("end merging"));
 }
 
 void LoggerWindow::CreateReferenceFile() {
-    if (Confirm(QStringLiteral("overwrite .\\app_string_ref.csv with .\\app_string.csv?"), true))
+    if (Confirm(QStringLiteral("overwrite .\\app_string_ref.csv with .\\app_string.csv?"), true) &&
+        MayWriteProgramFile(ProgramFile(kReference)))
         CopyOver(ProgramFile(kTable), ProgramFile(kReference));
 }
 
 void LoggerWindow::UpdateResources() {
     if (!Confirm(QStringLiteral("overwrite app_string.csv in project resources?"), true)) return;
+    if (!MayWriteProgramFile(ProgramFile(kResourceCopy))) return;
     QDir(ctx_.paths.ProgramFolder).mkpath(QStringLiteral("res"));
     CopyOver(ProgramFile(kTable), ProgramFile(kResourceCopy));
 }
@@ -191,6 +205,13 @@ void LoggerWindow::ChangeDialogTexts() {
 void LoggerWindow::DeleteReceiverFiles() {
     QDir folder(ProgramFile(QStringLiteral("res/src_vosk")));
     if (!folder.exists()) return;
+    // Through a link the deletion would empty the folder the link leads to.
+    const QString link =
+        FolderLinkNotFollowed(WithTrailingSlash(folder.path()), WithTrailingSlash(ctx_.paths.ProgramFolder));
+    if (!link.isEmpty()) {
+        AddLine(LinkRefusalText(ctx_.paths.ProgramFolder) + QStringLiteral(": ") + link);
+        return;
+    }
     if (Confirm(QStringLiteral("Delete all .\\res\\Vosk Files? "), false)) folder.removeRecursively();
 }
 

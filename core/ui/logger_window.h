@@ -50,6 +50,10 @@ class LoggerWindow : public QWidget {
   private:
     void AddLine(const QString& line);
     QString ProgramFile(const QString& name) const;
+    // The tools' files beside the program are written without a dialog: never through a link out
+    // of the program folder, to nothing or in a loop. False for such a path, with red line 372
+    // naming the path and the link.
+    bool MayWriteProgramFile(const QString& path);
     bool Confirm(const QString& question, bool abortButton);
 
     CoreContext& ctx_;

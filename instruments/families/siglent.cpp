@@ -1,6 +1,8 @@
 // The Siglent analyzers and the models sold under other labels: identity and model rows, commands,
 // sequences by sub-model and firmware, model traits.
 
+#include <cmath>
+
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/number_format.h"
@@ -21,10 +23,12 @@ namespace {
 using namespace family;
 
 // Siglent analyzers with a quasi-peak detector take a dwell time per point: the sweep time spread
-// over 751 points in ms on the SSA3000X, in us on the later sub-models.
-qint64 QpDwell(double seconds, int subModel) {
-    const qint64 dwell = RoundHalfAway64(seconds * 1000 / 751);
-    return subModel >= kSiglentSva && subModel <= kSiglentSsa5000 ? dwell * 1000 : dwell;
+// over 751 points in whole ms, sent in ms on the SSA3000X and in us on the later sub-models. Made
+// in double and bounded as a wait is (ClampedWaitMs): a sweep text of 1e17 or 1e300 s gives the
+// longest dwell, a negative one 0, never a number that wrapped.
+quint32 QpDwell(double seconds, int subModel) {
+    const double ms = std::round(seconds * 1000 / 751);
+    return ClampedWaitMs(subModel >= kSiglentSva && subModel <= kSiglentSsa5000 ? ms * 1000 : ms);
 }
 
 // The unit after the dwell time of a sweep-time setting, by SiglentSubModel.

@@ -197,16 +197,20 @@ bool ExistsButNotRegular(const QString& path) {
 #endif
 
 bool LinkLeavesFolder(const QString& path, const QString& folder) {
-    if (!QFileInfo(path).isSymLink()) return false;
-    // The real path of the target, every link resolved; empty when the target is missing.
-    const QString target = QFileInfo(path).canonicalFilePath();
+    const QFileInfo info(path);
+    if (!info.isSymLink()) return false;
+    // A link to nothing or in a loop: the test for existence follows the link and fails. Asked
+    // first, because for a loop the real path comes back as the link's own path, inside.
+    if (!info.exists()) return true;
+    // The real path of the target, every link resolved.
+    const QString target = info.canonicalFilePath();
     const QString bound = QDir(folder).canonicalPath();
     if (target.isEmpty() || bound.isEmpty()) return true;
     return !target.startsWith(bound.endsWith(QLatin1Char('/')) ? bound : bound + QLatin1Char('/'));
 }
 
 QString LinkRefusalText(const QString& folder) {
-    return QStringLiteral("a link whose target is missing or outside ") + QDir::toNativeSeparators(folder);
+    return QStringLiteral("a link to nothing, in a loop or out of ") + QDir::toNativeSeparators(folder);
 }
 
 FileReadStatus OpenRegularFile(QFile& file, QIODevice::OpenMode extraMode) {

@@ -57,10 +57,10 @@ FileReadStatus OpenRegularFile(QFile& file, QIODevice::OpenMode extraMode = {});
 // over it (a rewrite through a link to a device would put a file in the device's place).
 bool ExistsButNotRegular(const QString& path);
 
-// True for a path that is a link (or a chain of links) whose target is missing or does not lie
-// inside folder or below it; false for anything else at the path, and for nothing there.
+// True for a path that is a link (or a chain of links) to nothing, in a loop, or whose target does
+// not lie inside folder or below it; false for anything else at the path, and for nothing there.
 bool LinkLeavesFolder(const QString& path, const QString& folder);
-// Why such a link is not followed: "a link whose target is missing or outside " and the folder.
+// Why such a link is not followed: "a link to nothing, in a loop or out of " and the folder.
 QString LinkRefusalText(const QString& folder);
 
 }  // namespace quorvel

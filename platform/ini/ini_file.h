@@ -34,8 +34,8 @@ enum class IniTextEncoding { Utf8, Windows1252, Utf16LE, Utf16BE };
 struct IniFileRules {
     // A larger file is not read (platform/ini/file_read.h).
     qint64 maxBytes = kMaxReadFileBytes;
-    // When set, a link at the path is followed only into this folder (or below it): a link whose
-    // target is missing or lies elsewhere is neither read nor written through.
+    // When set, a link at the path is followed only into this folder (or below it): a link to
+    // nothing, in a loop or out of it is neither read nor written through.
     QString linksWithin;
 };
 

@@ -179,7 +179,9 @@ TEST_F(StartupFixture, ASettingsLinkToNothingIsNotWrittenThrough) {
         QStringList red;
         for (const MessageLine& line : MainMessagePanel().Lines())
             if (line.colour == kMessageRed) red << line.text;
-        EXPECT_EQ(red, QStringList{"Error: a link out of the data folder is not followed: " + link});
+        EXPECT_EQ(red, QStringList{"Error: a link out of the data folder, to nothing or in a loop; only a "
+                                   "file dialog follows it: " +
+                                   link});
         EXPECT_FALSE(QFileInfo::exists(c.target));
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_EQ(app_->core.settings.MaxPeaks, 6);
@@ -257,8 +259,9 @@ TEST_F(StartupFixture, TheStartMakesNoFolderThroughALinkItDoesNotFollow) {
             EXPECT_EQ(red, QStringList{});
             EXPECT_TRUE(QFileInfo(target + "/" + c.madeInTarget).isDir());
         } else {
-            EXPECT_EQ(red,
-                      QStringList{"Error: a link out of the data folder is not followed: " + link + "/"});
+            EXPECT_EQ(red, QStringList{"Error: a link out of the data folder, to nothing or in a loop; only "
+                                       "a file dialog follows it: " +
+                                       link + "/"});
             EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                       (QStringList(QByteArray(c.target) == "out" ? QStringList{QFileInfo(link).fileName()}
                                                                  : QStringList{})));
@@ -664,7 +667,8 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
     };
     const auto zero = [&](const QString& name) { ASSERT_TRUE(QFile::link("/dev/zero", root + name)); };
     const QString fifoLine = "Error: file not read, taken as missing: %1 (not a regular file)";
-    const QString linkLine = "Error: a link out of the data folder is not followed: %1";
+    const QString linkLine =
+        "Error: a link out of the data folder, to nothing or in a loop; only a file dialog follows it: %1";
     const struct {
         const char* name;
         std::function<void()> make;

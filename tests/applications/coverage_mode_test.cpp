@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 #include "applications/coverage_kml.h"
 #include "applications/coverage_log.h"
@@ -573,6 +576,105 @@ TEST(CoverageKml, StampDropsSeparatorsAndJoinsWithUnderscore) {
                                     QLatin1Char('.'), QLatin1Char(':')),
               QStringLiteral("13.12.2026 05:10:44"));
     EXPECT_EQ(KmlStamp(QStringLiteral("13.12.2026 05:10:44")), QStringLiteral("13122026_051044"));
+}
+
+// The log and the tracks are the program's own files: none goes through a link out of the data
+// root, to nothing or in a loop, be the link the file or the "out" folder. The write fails as a
+// failed write does (the box once, the points kept for the next file), naming the link.
+TEST_F(CoverageFixture, TheLogAndTheTracksGoThroughNoLinkItDoesNotFollow) {
+    QTemporaryDir outside;
+    const QString data = root.path() + QStringLiteral("/");
+    const QByteArray foreign(4100, 'x');
+    const QString kml = QStringLiteral("out_13122026_051044.kml");
+    const struct {
+        const char* name;
+        QString link;      // below the data root
+        const char* kind;  // "out", "nothing", "loop"
+    } cases[] = {
+        {"log out", data + "out/coverage.txt", "out"},
+        {"log to nothing", data + "out/coverage.txt", "nothing"},
+        {"log in a loop", data + "out/coverage.txt", "loop"},
+        {"track out", data + "out/" + kml, "out"},
+        {"track to nothing", data + "out/" + kml, "nothing"},
+        {"track in a loop", data + "out/" + kml, "loop"},
+        {"folder out", data + "out", "out"},
+        {"folder to nothing", data + "out", "nothing"},
+        {"folder in a loop", data + "out", "loop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(data + "out").removeRecursively();
+        QFile::remove(data + "out");
+        QDir(outside.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(outside.path()));
+        const bool folder = c.link == data + "out";
+        if (!folder) ASSERT_TRUE(QDir().mkpath(data + "out"));
+        const QString kind = QString::fromLatin1(c.kind);
+        QString target = c.link;
+        if (kind == "out") {
+            target = outside.path() + (folder ? QString() : "/" + QFileInfo(c.link).fileName());
+            if (!folder) {
+                QFile f(target);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(foreign);
+            }
+        } else if (kind == "nothing") {
+            target = outside.path() + "/gone";
+        }
+        ASSERT_TRUE(QFile::link(target, c.link));
+        dialogs.ClearRecords();
+
+        mode.Frame141Button18Click();
+        mode.Frame141Button14Click();
+        Ticks(2);
+        mode.Frame141Button15Click();
+
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+        const QStringList outsideNow =
+            QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_EQ(outsideNow,
+                  kind == "out" && !folder ? QStringList{QFileInfo(c.link).fileName()} : QStringList{});
+        if (kind == "out" && !folder) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), foreign);
+        }
+        const QString named = folder ? c.link + "/" : c.link;
+        const QString line = MessageText(404) + " " + named;
+        const QStringList boxes = dialogs.Texts();
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const QString& t) {
+            return t.contains(line);
+        })) << boxes.join(" | ").toStdString();
+        // A refused track keeps its points for the next file.
+        if (c.link.endsWith(kml)) EXPECT_FALSE(mode.Lists().KmlTrackA.isEmpty());
+        mode.Lists() = CoverageLists{};
+    }
+}
+
+// "Delete log" behind an "out" linked out of the data root would delete someone else's file: it
+// is left, and the memo names the link. The log in the data root's own "out" is deleted.
+TEST_F(CoverageFixture, DeleteLogDeletesNothingBehindALinkedOut) {
+    QTemporaryDir outside;
+    const QString out = root.path() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir(out).removeRecursively());
+    QFile foreign(outside.filePath(QStringLiteral("coverage.txt")));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("someone else's log");
+    foreign.close();
+    ASSERT_TRUE(QFile::link(outside.path(), out));
+    mode.Frame141Button17Click();
+    EXPECT_TRUE(dialogs.Records().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(foreign.fileName()));
+    ASSERT_FALSE(mode.Memo().isEmpty());
+    EXPECT_TRUE(mode.Memo().last().endsWith(MessageText(404) + " " + out + "/"))
+        << mode.Memo().last().toStdString();
+
+    ASSERT_TRUE(QFile::remove(out));
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(QFile::copy(foreign.fileName(), Out(QStringLiteral("coverage.txt"))));
+    dialogs.QueueAnswer(DialogButton::Ok);
+    mode.Frame141Button17Click();
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("coverage.txt"))));
 }
 
 }  // namespace

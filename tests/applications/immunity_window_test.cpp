@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -599,6 +600,57 @@ INSTANTIATE_TEST_SUITE_P(
                       BusyCase{"ForwardPowerRun", kPageIsoSm, 1, ImmunityWork::ForwardPower, 2},
                       BusyCase{"BciSweep", kPageBci, 0, ImmunityWork::Test, 3}),
     [](const ::testing::TestParamInfo<BusyCase>& info) { return std::string(info.param.name); });
+
+// "default.icc", written without a question, is the program's own file: never through a link
+// out of the data root, to nothing or in a loop; the memo names the link. A file named in the
+// dialog follows its link as on any desktop.
+TEST_F(ImmunityWindowTest, TheDefaultCalibrationGoesThroughNoLinkItDoesNotFollow) {
+    QTemporaryDir outside;
+    const QByteArray foreign(4100, 'x');
+    tables.CalibrationTable[0].p = "-7.45";
+    tables.CalibrationTable[1].f = "1000000";
+    tables.CalibrationTable[1].p = "-10.00";
+    tables.CalibrationTable.SetCount(1);
+    const QString icc = Cal() + "default.icc";
+    const auto bytesAt = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        const char* name;
+        QString target;
+    } cases[] = {
+        {"out of the data root", outside.filePath("foreign.icc")},
+        {"to nothing", outside.filePath("gone.icc")},
+        {"in a loop", icc},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(icc);
+        WriteFile(outside.filePath("foreign.icc"), foreign);
+        ASSERT_TRUE(QFile::link(c.target, icc));
+        window->SetPage(2);
+        Find<QPushButton>("Button3")->setEnabled(true);
+        Find<QPushButton>("Button3")->click();
+        ASSERT_FALSE(window->MemoLines().isEmpty());
+        EXPECT_TRUE(QFileInfo(icc).isSymLink());
+        EXPECT_EQ(bytesAt(outside.filePath("foreign.icc")), foreign);
+        EXPECT_FALSE(QFileInfo::exists(outside.filePath("gone.icc")));
+        EXPECT_TRUE(window->MemoLines().last().endsWith(MessageText(404) + " " + icc))
+            << window->MemoLines().last().toStdString();
+        EXPECT_TRUE(dialogs.Records().isEmpty());
+    }
+
+    // The CDN page asks for the file: one in a folder linked out of the data root is written there.
+    ASSERT_TRUE(QFile::link(outside.path(), Cal() + "shared"));
+    window->SetPage(0);
+    dialogs.QueueFileName(Cal() + "shared/lab.icl");
+    Find<QPushButton>("Button3")->setEnabled(true);
+    Find<QPushButton>("Button3")->click();
+    EXPECT_EQ(window->MemoLines().last(), "Calibration saved");
+    FrepowTable read;
+    EXPECT_EQ(LoadCalibrationFile(read, outside.filePath("lab.icl")).points, 1);
+}
 
 // The calibration's Level is the level it was started with, whatever the row says by its end.
 TEST_F(ImmunityWindowTest, CalibrationKeepsTheLevelItStartedWith) {

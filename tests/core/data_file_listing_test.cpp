@@ -10,6 +10,7 @@
 
 #include "core/data_file_listing.h"
 #include "core/data_paths.h"
+#include "core/event_log.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/utils_os.h"
@@ -175,6 +176,91 @@ TEST_F(DataFileListingTest, LinksOutOfTheDataRootAreNotFollowed) {
     QStringList reports;
     unbounded.ListFiles(rep, rep + "*.rep", reports);
     EXPECT_EQ(reports, QStringList{"other.rep"});
+}
+
+// The program's own files (here the event log, written at the close without a dialog) go through
+// no link to nothing, in a loop or out of the data root, whether the link is the file or a folder
+// on its way: nothing is written through it, the link stays a link, and one red line names it
+// however often the program tries. A link that stays inside the data root is followed.
+TEST_F(DataFileListingTest, TheProgramsOwnFilesGoThroughNoLinkItDoesNotFollow) {
+    const QString root = paths_.DataRoot;
+    const QString elsewhere = tmp_.path() + "/elsewhere/";
+    const QByteArray foreign(4100, 'x');
+    const struct {
+        const char* name;
+        const char* link;  // below the data root
+        QString target;    // where the link leads
+        bool followed;
+    } cases[] = {
+        {"log linked out", "out/log_event.txt", elsewhere + "foreign.txt", false},
+        {"log linked to nothing", "out/log_event.txt", elsewhere + "gone.txt", false},
+        {"log linked to itself", "out/log_event.txt", root + "out/log_event.txt", false},
+        {"log in a loop of two", "out/log_event.txt", root + "out/back.txt", false},
+        {"log linked inside", "out/log_event.txt", root + "kept/log.txt", true},
+        {"out linked out", "out", elsewhere, false},
+        {"out linked to nothing", "out", tmp_.path() + "/gone", false},
+        {"out in a loop", "out", root + "out", false},
+        {"out linked inside", "out", root + "kept", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root + "out").removeRecursively();
+        QFile::remove(root + "out");
+        QDir(root + "kept").removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        Touch(root + "kept/log.txt");
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        {
+            QFile f(elsewhere + "foreign.txt");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(foreign);
+        }
+        if (QByteArray(c.link) != "out") ASSERT_TRUE(QDir().mkpath(root + "out"));
+        const QString link = root + c.link;
+        ASSERT_TRUE(QFile::link(c.target, link));
+        QFile::link(link, root + "out/back.txt");
+        MainMessagePanel().ClearMessages();
+
+        DataFileListing files(&paths_);
+        const QString log = root + "out/log_event.txt";
+        const QString named = QByteArray(c.link) == "out" ? link + "/" : link;
+        EXPECT_EQ(FileLinkNotFollowed(log, root), c.followed ? QString() : named);
+        EventLogFile eventLog(
+            root + "out", [] { return QStringLiteral("17:00:00"); }, &files);
+        EXPECT_EQ(eventLog.Start(), c.followed);
+        EXPECT_EQ(eventLog.Add("step 2"), c.followed);
+        EXPECT_EQ(eventLog.Add("step 3"), c.followed);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        QFile f(elsewhere + "foreign.txt");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), foreign);
+        EXPECT_FALSE(QFileInfo::exists(elsewhere + "gone.txt"));
+        EXPECT_FALSE(QFileInfo::exists(tmp_.path() + "/gone"));
+        if (c.followed) {
+            EXPECT_EQ(RedLines(), QStringList{});
+            EXPECT_TRUE(QFileInfo(log).isFile());
+        } else {
+            EXPECT_EQ(RedLines(), QStringList{MessageText(kLinkOutOfDataRootText) + " " + named});
+        }
+    }
+}
+
+// An output folder the user chose outside the data root is taken as it is; the file itself is not
+// followed out of it, to nothing or in a loop.
+TEST_F(DataFileListingTest, AnOwnFileOutsideTheDataRootIsBoundToItsFolder) {
+    const QString chosen = tmp_.path() + "/results/";
+    const QString other = tmp_.path() + "/other/";
+    ASSERT_TRUE(QDir().mkpath(chosen + "sub"));
+    Touch(other + "x.txt");
+    Touch(chosen + "sub/kept.txt");
+    ASSERT_TRUE(QFile::link(other + "x.txt", chosen + "out.txt"));
+    ASSERT_TRUE(QFile::link(chosen + "loop.txt", chosen + "loop.txt"));
+    ASSERT_TRUE(QFile::link(chosen + "sub/kept.txt", chosen + "in.txt"));
+    const QString root = paths_.DataRoot;
+    EXPECT_EQ(FileLinkNotFollowed(chosen + "log_event.txt", root), QString());
+    EXPECT_EQ(FileLinkNotFollowed(chosen + "out.txt", root), chosen + "out.txt");
+    EXPECT_EQ(FileLinkNotFollowed(chosen + "loop.txt", root), chosen + "loop.txt");
+    EXPECT_EQ(FileLinkNotFollowed(chosen + "in.txt", root), QString());
 }
 
 }  // namespace

@@ -126,14 +126,17 @@ TEST_F(DataRootTest, SetUpReportsTheFilesTheStartWillNotRead) {
     QStringList red;
     for (const MessageLine& line : messages.Lines())
         if (line.colour == kMessageRed) red << line.text;
-    EXPECT_EQ(red,
-              (QStringList{
-                  "Error: file not read, taken as missing: " + prog + "quorvel.ini (not a regular file)",
-                  "Error: a link out of the data folder is not followed: " + prog + "emc_set.ini",
-                  "Error: file not read, taken as missing: " + prog + "emc_prj.ini (larger than 1 MB)",
-                  "Error: a link out of the data folder is not followed: " + prog + "emc_ip.ini",
-                  "Error: file not read, taken as missing: " + prog + "app_string.csv (not a regular file)",
-              }));
+    EXPECT_EQ(
+        red,
+        (QStringList{
+            "Error: file not read, taken as missing: " + prog + "quorvel.ini (not a regular file)",
+            "Error: a link out of the data folder, to nothing or in a loop; only a file dialog follows it: " +
+                prog + "emc_set.ini",
+            "Error: file not read, taken as missing: " + prog + "emc_prj.ini (larger than 1 MB)",
+            "Error: a link out of the data folder, to nothing or in a loop; only a file dialog follows it: " +
+                prog + "emc_ip.ini",
+            "Error: file not read, taken as missing: " + prog + "app_string.csv (not a regular file)",
+        }));
     // A settings file at the cap is read.
     QFile::remove(prog + "emc_prj.ini");
     {

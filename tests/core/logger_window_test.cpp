@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -15,10 +16,12 @@
 #include "core/language_table.h"
 #include "core/language_tools.h"
 #include "core/message_catalogue.h"
+#include "core/message_panel.h"
 #include "core/ui/logger_window.h"
 #include "core/ui/window_language_engine.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
+#include "platform/ini/file_read.h"
 #include "platform/widgets/ui/make_named.h"
 #include "qstring_printer.h"
 
@@ -182,4 +185,69 @@ TEST_F(LoggerWindowTest, TheReceiverFolderIsDeletedOnlyAfterConfirmation) {
     EXPECT_EQ(dialogs_.Records().size(), 2);
     Click("Button55");
     EXPECT_EQ(files->count(), 0);
+}
+
+// The tools write and delete beside the program without a file dialog: never through a link out of
+// the program folder, to nothing or in a loop. The file or folder a link leads to is left as it
+// was, and the chore says why.
+TEST_F(LoggerWindowTest, TheChoresGoThroughNoLinkOutOfTheProgramFolder) {
+    QTemporaryDir outside;
+    // A table of someone else's, which Merge would read and rewrite.
+    const QStringList foreignRows{LanguageTableHeader(), "Form9\tLabel1.Caption\tnot the program's"};
+    const auto put = [&](const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        return WriteLanguageTable(path, foreignRows);
+    };
+    const auto bytesAt = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    ASSERT_TRUE(put(outside.filePath("probe.csv")));
+    const QByteArray foreign = bytesAt(outside.filePath("probe.csv"));
+    const struct {
+        const char* name;
+        const char* link;    // below the program folder
+        const char* target;  // below the outside folder; "self" for a loop, "gone" for nothing
+        const char* button;
+        bool asks;  // the chore asks first (answered "Ok")
+    } cases[] = {
+        {"Create, table out", "app_string.csv", "table.csv", "Button36", false},
+        {"Create, table to nothing", "app_string.csv", "gone", "Button36", false},
+        {"Create, table in a loop", "app_string.csv", "self", "Button36", false},
+        {"Merge, table out", "app_string.csv", "table.csv", "Button43", false},
+        {"reference copy out", "app_string_ref.csv", "table.csv", "Button45", true},
+        {"resources folder out", "res", "res", "Button44", true},
+        {"receiver folder out", "res/src_vosk", "vosk", "Button52", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder_.path()).removeRecursively();
+        QDir(outside.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder_.path()));
+        ASSERT_TRUE(put(outside.filePath("table.csv")));
+        ASSERT_TRUE(put(outside.filePath("res/app_string.csv")));
+        ASSERT_TRUE(put(outside.filePath("vosk/keep.txt")));
+        if (QByteArray(c.link) != "app_string.csv")
+            WriteTable("app_string.csv", {"Form1\tButton3.Caption\tUndo Zoom"});
+        const QString link = File(QString::fromLatin1(c.link));
+        QDir().mkpath(QFileInfo(link).path());
+        const QByteArray target(c.target);
+        ASSERT_TRUE(QFile::link(target == "self"   ? link
+                                : target == "gone" ? outside.filePath("gone")
+                                                   : outside.filePath(QString::fromLatin1(c.target)),
+                                link));
+        MainMessagePanel().ClearMessages();
+        if (c.asks) dialogs_.QueueAnswer(DialogButton::Ok);
+        Click(c.button);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(bytesAt(outside.filePath("table.csv")), foreign);
+        EXPECT_EQ(bytesAt(outside.filePath("res/app_string.csv")), foreign);
+        EXPECT_EQ(bytesAt(outside.filePath("vosk/keep.txt")), foreign);
+        EXPECT_FALSE(QFileInfo::exists(outside.filePath("gone")));
+        QStringList said = Memo();
+        for (const MessageLine& line : MainMessagePanel().Lines()) said << line.text;
+        EXPECT_TRUE(said.join('\n').contains(LinkRefusalText(ctx_.paths.ProgramFolder)))
+            << said.join(" | ").toStdString();
+        logger_.findChild<QPlainTextEdit*>("Memo1")->clear();
+    }
 }

@@ -30,6 +30,8 @@
 #include "datafiles/table_document.h"
 #include "datafiles/table_files.h"
 #include "disk_fixture.h"
+#include "instruments/connection_controller.h"
+#include "instruments/instrument_context.h"
 #include "measurement/project_state.h"
 #include "measurement/remeasure.h"
 #include "platform/chart/chart_model.h"
@@ -216,6 +218,19 @@ const Writer kWriters[] = {
     {"user settings", "quorvel.ini",
      [](Bench& b, const QString& p) { ReportResult(SaveAllOptions(b.app->core.settings, p)); },
      kReturnedFalse},
+    {"instrument address", "emc_ip.ini",
+     [](Bench& b, const QString& p) {
+         // The connection window of a data root in the fault's folder; the address is stored when
+         // the user leaves the address field.
+         InstrumentContext& i = *b.app->instruments;
+         ConnectionController window(i.sessions, i.state, i.io, b.app->core.settings, MainMessagePanel(),
+                                     QFileInfo(p).path());
+         window.ChooseKind(kAnalyzerLan);
+         // A host name: longer than what the size limit lets through.
+         window.MutablePanel().addressText = QStringLiteral("spectrum-analyzer.lab.example.org");
+         window.AddressEdited();
+     },
+     kSettingsNotWrittenText},
     {"mail settings", "mail.eml",
      [](Bench& b, const QString& p) {
          MailServerSettings settings;

@@ -6,6 +6,7 @@
 #include "core/virtual_clock.h"
 #include "instruments/analyzer_io_guard.h"
 #include "instruments/connection_controller.h"
+#include "instruments/connection_settings.h"
 #include "sim_visa_fixture.h"
 
 namespace quorvel {
@@ -278,6 +279,19 @@ TEST_F(ConnectionControllerTest, DisconnectPerKind) {
     EXPECT_FALSE(sessions.RelayConnected);
 }
 
+// A second Connect DSA works as a first one does: the session is opened afresh on the address
+// typed now, so the analyzer there is the one identified.
+TEST_F(ConnectionControllerTest, ASecondConnectOpensTheTypedAddressAfresh) {
+    settings.AddDelimiter = true;
+    ConnectOverLan("rigol-dsa815");
+    ASSERT_EQ(state.InstrumentModel, 815);
+    ConnectOverLan("siglent-ssa3021x");
+    EXPECT_TRUE(sessions.AnalyzerConnected);
+    EXPECT_EQ(state.InstrumentFamily, 2);
+    EXPECT_EQ(Raw("TCPIP0::siglent-ssa3021x::INSTR"), std::vector<std::string>{"*IDN?\n"});
+    EXPECT_TRUE(dialogs.Texts().isEmpty());
+}
+
 TEST_F(ConnectionControllerTest, LanAddressesAreKeptInTheAddressFile) {
     controller.ChooseKind(kAnalyzerLan);
     EXPECT_EQ(controller.Panel().addressText, "xxx.xxx.xxx.xxx");
@@ -291,6 +305,55 @@ TEST_F(ConnectionControllerTest, LanAddressesAreKeptInTheAddressFile) {
     EXPECT_EQ(controller.Panel().addressText, "192.168.1.20");
     EXPECT_EQ(ReadLanAddress(controller.AddressFilePath(), "ADR_SG"), "192.168.1.30");
     EXPECT_TRUE(controller.AddressFilePath().startsWith(dataRoot.path()));
+}
+
+// The address file is found as the other settings files are: "EMC_IP.INI" from Windows is that
+// file, read and written in place, with no second "emc_ip.ini" beside it; so is "ASLR.INI".
+TEST_F(ConnectionControllerTest, TheAddressFileIsFoundInEitherSpelling) {
+    for (const char* name : {"emc_ip.ini", "EMC_IP.INI", "Emc_Ip.Ini"}) {
+        SCOPED_TRACE(name);
+        for (const QString& old : QDir(dataRoot.path()).entryList(QDir::Files))
+            QFile::remove(dataRoot.filePath(old));
+        const QString file = dataRoot.filePath(QString::fromLatin1(name));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[ADR_DSA]\r\nIP=192.168.1.20\r\n[ADR_SG]\r\nIP=192.168.1.30\r\n");
+        f.close();
+        controller.ChooseKind(kGeneratorLan);
+        EXPECT_EQ(controller.Panel().addressText, "192.168.1.30");
+        controller.ChooseKind(kAnalyzerLan);
+        EXPECT_EQ(controller.Panel().addressText, "192.168.1.20");
+        controller.MutablePanel().addressText = QStringLiteral("192.168.1.21");
+        controller.AddressEdited();
+        EXPECT_EQ(QDir(dataRoot.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(name)});
+        EXPECT_EQ(ReadLanAddress(file, "ADR_DSA"), "192.168.1.21");
+        EXPECT_EQ(ReadLanAddress(file, "ADR_SG"), "192.168.1.30");
+    }
+    QFile::rename(dataRoot.filePath("Emc_Ip.Ini"), dataRoot.filePath("ASLR.INI"));
+    ASSERT_TRUE(WriteSerialListIndexes(dataRoot.filePath("ASLR.INI"), {0, 3, 0, 2, 2, 1}));
+    EXPECT_EQ(controller.SerialFilePath(), dataRoot.filePath("ASLR.INI"));
+}
+
+// A refused address write says so (line 413 with the file and the reason) and leaves the file as
+// it was: here a file too large to be a settings file, which is neither read nor written over.
+TEST_F(ConnectionControllerTest, ARefusedAddressWriteIsNamed) {
+    const QString file = dataRoot.filePath("emc_ip.ini");
+    QByteArray bytes = "[ADR_DSA]\r\nIP=192.168.1.20\r\n";
+    bytes += QByteArray(2 * 1024 * 1024, ';');
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    MainMessagePanel().ClearMessages();
+    controller.ChooseKind(kAnalyzerLan);
+    controller.MutablePanel().addressText = QStringLiteral("192.168.1.21");
+    controller.AddressEdited();
+    ASSERT_EQ(MainMessagePanel().MessageCount(), 1);
+    EXPECT_EQ(MainMessagePanel().Line(0).colour, kMessageRed);
+    EXPECT_TRUE(MainMessagePanel().Line(0).text.startsWith(MessageText(413) + " " + file + " ("))
+        << MainMessagePanel().Line(0).text.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
 }
 
 }  // namespace

@@ -211,5 +211,19 @@ TEST(GeneratorOverVxi11, ConnectsThroughOurVisaLibraryAndKeepsTheCommands) {
     qunsetenv("QV_VXI11_PORTMAPPER_PORT");
 }
 
+// A second Connect SG works as a first one does: the session is opened afresh on the address typed
+// now, so the generator there is the one identified.
+TEST_F(GeneratorConnectTest, ASecondConnectOpensTheTypedAddressAfresh) {
+    settings.AddDelimiter = true;
+    ConnectOverLan("ssg3021");
+    ASSERT_TRUE(sessions.GeneratorConnected);
+    ConnectOverLan("ssg5083");
+    EXPECT_TRUE(sessions.GeneratorConnected);
+    EXPECT_EQ(Raw("TCPIP0::ssg5083::INSTR"), std::vector<std::string>{"*IDN?\n"});
+    EXPECT_EQ(state.GeneratorLimits, (GeneratorLimitsRec{-130, 25, 9000, 13 * kGHz}));
+    EXPECT_EQ(controller.MainStatus().panel4, "SSG5083A 1.1.1.4");
+    EXPECT_TRUE(dialogs.Texts().isEmpty());
+}
+
 }  // namespace
 }  // namespace quorvel

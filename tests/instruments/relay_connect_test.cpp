@@ -288,5 +288,21 @@ TEST_F(RelayOnPseudoTerminal, SendGoesOutAsBytesThenPauses) {
     EXPECT_EQ(report.back().substr(report.back().size() - 9), " FF 01 01");
 }
 
+// A second Connect Relay opens the chosen port afresh, as a first one does: with another port
+// chosen, the box on that port gets the settings, not the one connected before.
+TEST_F(RelayConnectTest, ASecondConnectOpensTheChosenPortAfresh) {
+    Relay(kRelayPort);
+    RelayBox& second = Relay("ASRL5::INSTR");
+    ChooseSerialKind(kRelaySerial, "COM4 (/dev/ttyUSB3)");
+    controller.ConnectRelay();
+    ASSERT_TRUE(sessions.RelayConnected);
+    ChooseSerialKind(kRelaySerial, "COM5 (/dev/ttyUSB4)");
+    controller.ConnectRelay();
+    EXPECT_TRUE(sessions.RelayConnected);
+    EXPECT_EQ(controller.Panel().resourceField, "ASRL5::INSTR");
+    ASSERT_FALSE(second.SessionEvents().empty());
+    EXPECT_EQ(second.SessionEvents().back(), "flush");
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -6,7 +6,9 @@
 #include <dlfcn.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -203,6 +205,40 @@ TEST_F(MeasurementWindowTest, TheChartPictureIsAJpegOf800By300) {
     process.start(identify, {"-format", "%m %w %h", path});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(QString::fromLatin1(process.readAllStandardOutput()).trimmed(), "JPEG 800 300");
+}
+
+// The picture is the program's own file: never written through a link out of the data root, to
+// nothing or in a loop; one line names the link, once a run, however often the picture is asked
+// for.
+TEST_F(MeasurementWindowTest, TheChartPictureGoesThroughNoLinkItDoesNotFollow) {
+    QTemporaryDir outside;
+    const QString path = folder_.path() + "/out/ChartImage.jpg";
+    const QByteArray foreign(4100, 'x');
+    const struct {
+        const char* name;
+        QString target;
+    } cases[] = {
+        {"out of the data root", outside.filePath("foreign.jpg")},
+        {"to nothing", outside.filePath("gone.jpg")},
+        {"in a loop", path},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(folder_.path() + "/out");
+        QFile::remove(path);
+        QFile f(outside.filePath("foreign.jpg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(foreign);
+        f.close();
+        ASSERT_TRUE(QFile::link(c.target, path));
+        EXPECT_FALSE(app_.measurement->run.SaveChartJpeg());
+        EXPECT_FALSE(app_.measurement->run.SaveChartJpeg());
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), foreign);
+        EXPECT_FALSE(QFileInfo::exists(outside.filePath("gone.jpg")));
+        EXPECT_EQ(Lines().filter(MessageText(404)), QStringList{MessageText(404) + " " + path});
+    }
 }
 
 // Quasi-peak results belong to the trace they were measured on: a new run and the clear buttons

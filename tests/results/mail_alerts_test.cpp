@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -105,6 +106,28 @@ TEST_F(MailAlertsTest, AttachmentOnlyWhenTheFileIsThere) {
 
     ASSERT_TRUE(runMail_.SendMail("s", "b", Root() + "out", ""));  // a folder is no file
     EXPECT_EQ(transport_.calls[2].message.Parts().size(), 1);
+}
+
+// The chart picture is the program's own file: a picture path that is a link out of the data root
+// (to a file of someone else's) is not attached, nor is one behind an "out" linked out.
+TEST_F(MailAlertsTest, NoAttachmentThroughALinkOutOfTheDataRoot) {
+    QTemporaryDir outside;
+    QFile foreign(outside.filePath("secret.jpg"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("\xFF\xD8\xFF\xE0 not ours");
+    foreign.close();
+    ASSERT_TRUE(QDir(Root()).mkpath("out"));
+    const QString picture = ChartImagePath(core_.paths);
+    ASSERT_TRUE(QFile::link(foreign.fileName(), picture));
+    ASSERT_TRUE(alerts_.SendTestMail());
+    EXPECT_EQ(transport_.calls[0].message.Parts().size(), 1);
+
+    ASSERT_TRUE(QFile::remove(picture));
+    ASSERT_TRUE(QDir(Root() + "out").removeRecursively());
+    ASSERT_TRUE(QFile::copy(foreign.fileName(), outside.filePath("ChartImage.jpg")));
+    ASSERT_TRUE(QFile::link(outside.path(), Root() + "out"));
+    ASSERT_TRUE(runMail_.SendMail("s", "b", picture, ""));
+    EXPECT_EQ(transport_.calls[1].message.Parts().size(), 1);
 }
 
 // A data root copied from Windows with "Out": the picture is written and attached there, not in a

@@ -563,8 +563,9 @@ TEST_F(IniFileTest, ManyKeysAreFoundAndEachListedOnce) {
     EXPECT_EQ(again.ReadString("Data", "Freq17", ""), "119");
 }
 
-// A link at the path is followed only into the folder the rules name: a link whose target is
-// missing or lies elsewhere is read as an unreadable file and nothing is written through it.
+// A link at the path is followed only into the folder the rules name: a link to nothing, in a
+// loop or out of it is read as an unreadable file and nothing is written through it (a loop is
+// not replaced by a file).
 TEST_F(IniFileTest, ALinkOutOfTheRulesFolderIsNeitherReadNorWrittenThrough) {
     QTemporaryDir outside;
     const QString inFolder = dir_.path();
@@ -586,8 +587,11 @@ TEST_F(IniFileTest, ALinkOutOfTheRulesFolderIsNeitherReadNorWrittenThrough) {
         {"dangling, inside", Path("sub/gone.ini"), false},
         {"dangling, outside", outside.filePath("gone.ini"), false},
         {"to a file outside", outside.filePath("real.ini"), false},
+        {"to itself", Path("link.ini"), false},
+        {"a loop of two", Path("sub/back.ini"), false},
         {"to a file inside", Path("sub/real.ini"), true},
     };
+    QFile::link(Path("link.ini"), Path("sub/back.ini"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString link = Path("link.ini");
@@ -611,6 +615,7 @@ TEST_F(IniFileTest, ALinkOutOfTheRulesFolderIsNeitherReadNorWrittenThrough) {
             EXPECT_EQ(bytesAt(c.target), before);  // a missing target stays missing
             EXPECT_TRUE(rebuilt.LastError().contains(inFolder)) << rebuilt.LastError().toStdString();
         }
+        EXPECT_TRUE(QFileInfo(Path("sub/back.ini")).isSymLink());
     }
     // Without the rule a link is followed, as before.
     EXPECT_EQ(IniFile(Path("link.ini")).ReadString("S", "K", "def"), "rebuilt");

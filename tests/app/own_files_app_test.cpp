@@ -1,0 +1,183 @@
+// The files the program writes on its own, without a dialog, in the whole program offscreen: the
+// settings ("quorvel.ini" on Apply), the remembered project ("emc_prj.ini" on a project load) and
+// the event log at the close never go through a link out of the data root, to nothing or in a
+// loop; each such link gets one line. A file the user names in a dialog follows links as on any
+// desktop: a chart saved into an "out" linked elsewhere lands there.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "app/app_context.h"
+#include "app/quorvel_app.h"
+#include "app_fixture.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
+#include "core/settings_files.h"
+#include "core/ui/main_window.h"
+#include "core/ui/options_window.h"
+#include "measurement/project_state.h"
+#include "platform/dialogs/scripted_dialogs.h"
+#include "qstring_printer.h"
+
+using namespace quorvel;
+
+namespace {
+
+class RecordedExit : public ProcessExit {
+  public:
+    void ExitNow(int code) override { codes << code; }
+    QList<int> codes;
+};
+
+enum class LinkKind { Out, ToNothing, Loop };
+
+const QByteArray kForeign(4100, 'x');  // a file of someone else's, outside the data root
+
+class OwnFilesAppTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        windows_.reset();
+        app_.reset();
+    }
+    QString Root() const { return data_.path() + "/"; }
+    // A link at `path` of that kind; for Out the target holds kForeign.
+    void MakeLink(const QString& path, LinkKind kind) {
+        const QString name = QFileInfo(path).fileName();
+        QString target = path;  // a loop: the link names itself
+        if (kind == LinkKind::Out) {
+            target = outside_.path() + "/" + name;
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(kForeign);
+        } else if (kind == LinkKind::ToNothing) {
+            target = outside_.path() + "/gone-" + name;
+        }
+        ASSERT_TRUE(QFile::link(target, path));
+    }
+    // Outside the data root: only the foreign files, unchanged.
+    void ExpectOutsideUntouched(const QStringList& names) {
+        EXPECT_EQ(QDir(outside_.path())
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+                  names);
+        for (const QString& name : names) {
+            QFile f(outside_.path() + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), kForeign) << name.toStdString();
+        }
+    }
+    QStringList RedLinesSince(qsizetype mark) const {
+        QStringList red;
+        const auto& lines = MainMessagePanel().Lines();
+        for (qsizetype i = mark; i < lines.size(); ++i)
+            if (lines[i].colour == kMessageRed) red << lines[i].text;
+        return red;
+    }
+    MainWindow& Main() { return *windows_->mainWindow; }
+
+    QTemporaryDir data_;
+    QTemporaryDir outside_;
+    ScriptedDialogs dialogs_;
+    ScopedAppDialogs dialogsScope_{dialogs_};
+    RecordedExit exit_;
+    std::unique_ptr<AppContext> app_;
+    std::unique_ptr<AppWindows> windows_;
+};
+
+TEST_F(OwnFilesAppTest, SettingsRememberedProjectAndEventLogGoThroughNoLinkItDoesNotFollow) {
+    const struct {
+        const char* name;
+        LinkKind kind;
+    } cases[] = {{"out of the data root", LinkKind::Out},
+                 {"to nothing", LinkKind::ToNothing},
+                 {"in a loop", LinkKind::Loop}};
+    const QString link404 = MessageText(404) + " ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        windows_.reset();
+        app_.reset();
+        QDir(Root()).removeRecursively();
+        QDir(outside_.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Root() + "out"));
+        ASSERT_TRUE(QDir().mkpath(Root() + "src"));
+        ASSERT_TRUE(QDir().mkpath(outside_.path()));
+        {
+            QFile prj(Root() + "src/bench.prj");
+            ASSERT_TRUE(prj.open(QIODevice::WriteOnly));
+            prj.write("[SetUp]\r\nStart_Hz=150000\r\nStop_Hz=30000000\r\n");
+        }
+        const QString settings = Root() + "quorvel.ini";
+        const QString memory = Root() + "emc_prj.ini";
+        const QString log = Root() + "out/log_event.txt";
+        for (const QString& path : {settings, memory, log}) MakeLink(path, c.kind);
+
+        // The start names each settings link once; nothing is made through them.
+        MakeApp(app_, windows_, data_);
+        app_->core.exit.Set(&exit_);
+        Main().OnTimer1Tick();
+        EXPECT_EQ(RedLinesSince(0), (QStringList{link404 + settings, link404 + memory}));
+
+        // Apply: the settings are not written, and the user is told so.
+        qsizetype mark = MainMessagePanel().Lines().size();
+        windows_->optionsWindow->findChild<QPushButton*>("Button2")->click();
+        const QStringList applied = RedLinesSince(mark);
+        ASSERT_EQ(applied.size(), 1) << applied.join(" | ").toStdString();
+        EXPECT_TRUE(applied[0].startsWith(MessageText(kSettingsNotWrittenText) + " " + settings))
+            << applied[0].toStdString();
+
+        // A project load remembers it: the memory is not written, one line says so.
+        mark = MainMessagePanel().Lines().size();
+        dialogs_.QueueFileName(Root() + "src/bench.prj");
+        Main().MenuAction("load1")->trigger();
+        EXPECT_EQ(RedLinesSince(mark),
+                  QStringList{MessageText(project_text::kProjectNotSaved) + " " + memory});
+
+        // The close with the event log on: every step is refused, one line names the link.
+        mark = MainMessagePanel().Lines().size();
+        app_->core.settings.EventLog = true;
+        app_->core.settings.ConfirmClose = false;
+        Main().close();
+        EXPECT_EQ(exit_.codes, QList<int>{0});
+        EXPECT_EQ(RedLinesSince(mark), QStringList{link404 + log});
+
+        for (const QString& path : {settings, memory, log}) EXPECT_TRUE(QFileInfo(path).isSymLink());
+        ExpectOutsideUntouched(c.kind == LinkKind::Out
+                                   ? QStringList{"emc_prj.ini", "log_event.txt", "quorvel.ini"}
+                                   : QStringList{});
+        exit_.codes.clear();
+    }
+}
+
+// "out" linked out of the data root: the start names it, the event log does not go there, and
+// Utilities > save chart writes where the user named the file in the dialog, through the link.
+TEST_F(OwnFilesAppTest, AChartSavedInItsDialogIntoALinkedOutLandsThere) {
+    const QString elsewhere = outside_.path() + "/results";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, Root() + "out"));
+    MakeApp(app_, windows_, data_);
+    app_->core.exit.Set(&exit_);
+    Main().OnTimer1Tick();
+    EXPECT_EQ(RedLinesSince(0), QStringList{MessageText(404) + " " + Root() + "out/"});
+
+    dialogs_.QueueFileName(Root() + "out/run.drw");
+    Main().MenuAction("chartonly1")->trigger();
+    ASSERT_EQ(dialogs_.Records().size(), 1) << dialogs_.Texts().join(" | ").toStdString();
+    EXPECT_EQ(QDir(dialogs_.Records()[0].file.folder).canonicalPath(), QDir(elsewhere).canonicalPath());
+    EXPECT_TRUE(QFileInfo(elsewhere + "/run.drw").isFile());
+    EXPECT_GT(QFileInfo(elsewhere + "/run.drw").size(), 0);
+
+    const qsizetype mark = MainMessagePanel().Lines().size();
+    app_->core.settings.EventLog = true;
+    app_->core.settings.ConfirmClose = false;
+    Main().close();
+    EXPECT_EQ(exit_.codes, QList<int>{0});
+    EXPECT_EQ(RedLinesSince(mark), QStringList{});  // the start named the link already
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList{"run.drw"});
+}
+
+}  // namespace
