@@ -1,8 +1,9 @@
 // The immunity window in the whole program, offscreen, against the simulated analyzer over VISA on
 // virtual time: one piece of work drives the signal source at a time and the Mode menu follows it,
-// a constant-frequency test that holds the source keeps Calibrate and Stop to itself, closing the
-// program during work on the source switches the source off first, the controls a mode window
-// covers take no key, no project is loaded under a run, saved projects keep the files'
+// a constant-frequency test that holds the source keeps Calibrate and Stop to itself, after a Stop
+// the last command each source gets is its off, closing the program during work on the source (or
+// after a Stop, its routine still on the stack) switches the source off first, the controls a mode
+// window covers take no key, no project is loaded under a run, saved projects keep the files'
 // sub-folders, the calibrations live in the one immunity folder the start found (a file from the
 // other spelling is refused with the row's folder named), and the current probe is read into a
 // table of the window's own.

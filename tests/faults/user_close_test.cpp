@@ -1,6 +1,7 @@
 // Closing the main window while a run is on: the whole program offscreen against the simulated
-// VISA library, the user's clicks on the real buttons, virtual time. The run ends, the program
-// closes its sessions without a crash, and what was measured or written before is kept.
+// VISA library, the user's clicks on the real buttons, virtual time. The run (a measurement, or the
+// click-rate loop) ends, the program closes its sessions without a crash, and what was measured or
+// written before is kept.
 
 #include <gtest/gtest.h>
 
