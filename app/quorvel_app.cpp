@@ -63,6 +63,8 @@ void WireLayers(AppContext& app) {
     app.immunityMeasurements = std::make_unique<CommandImmunityMeasurements>(ImmunityPointLinks{
         a.signalSource, in.commands, in.state, app.measurement->peakLists.Remeasure(), AppDialogs()});
     SetUnlessSet(a.immunityMeasurements, app.immunityMeasurements.get());
+    // The close ends the click-rate run's loop.
+    SetUnlessSet(core.handlerLoop, &a.clickRate);
 }
 
 // The RF coverage mode ticks with the main window's Timer3, loads its correction tables into a

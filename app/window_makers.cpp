@@ -103,6 +103,7 @@ ImmunityWindow* CreateImmunityWindow(AppContext& app, MainWindow& main,
     if (app.immunityMeasurements) {
         app.immunityMeasurements->SetView(window);
         app.immunityMeasurements->SetForwardPowerRun(&window->Run());
+        app.immunityMeasurements->SetTestStop(&window->Run());
     }
     if (app.projects) SetUnlessSet(app.projects->immunity, static_cast<ImmunityPackageControls*>(window));
     return window;
@@ -232,6 +233,7 @@ QWidget* WindowBuild::Immunity(WindowBuild& b) {
         if (!app.immunityMeasurements) return;
         app.immunityMeasurements->SetView(nullptr);
         app.immunityMeasurements->SetForwardPowerRun(nullptr);
+        app.immunityMeasurements->SetTestStop(nullptr);
     });
     w.UnsetAtCloseIfStill(b.app.projects->immunity, static_cast<ImmunityPackageControls*>(w.immunityWindow));
     // The close ends the work on the signal source: the immunity window's and the generator panel's.

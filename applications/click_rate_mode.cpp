@@ -209,6 +209,11 @@ void ClickRateMode::RunClickRateLoop() {
         AppDialogs().MessageDlg(MessageText(kNoDeviceMessage), DialogKind::Error, buttons::kOk);
         return;
     }
+    loopRunning_ = true;
+    const struct LoopEnd {
+        bool& running;
+        ~LoopEnd() { running = false; }
+    } loopEnd{loopRunning_};
     SetUpAnalyzer();
     if (in_.state.SweepPoints > kClickSamples)
         AddMessageTo(

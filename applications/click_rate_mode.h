@@ -18,6 +18,7 @@
 
 #include "applications/click_list.h"
 #include "applications/click_rate_clock.h"
+#include "core/shutdown.h"
 #include "core/wired.h"
 #include "instruments/trace_readers.h"
 #include "platform/chart/chart_model.h"
@@ -120,7 +121,7 @@ struct ClickRateInstruments {
     const Settings& settings;
 };
 
-class ClickRateMode : private ClickListEvents {
+class ClickRateMode : private ClickListEvents, public HandlerLoopLink {
   public:
     ClickRateMode(const ClickRateInstruments& instruments, TMyClickList& clickList);
     ~ClickRateMode() override;
@@ -152,6 +153,9 @@ class ClickRateMode : private ClickListEvents {
     void Play();
     // Stop: message 254, the stop request and the stop time; the loop ends after the frame in hand.
     void Stop();
+    // The program's close: the loop is on the stack, and it ends as Stop ends it.
+    bool LoopRunning() override { return loopRunning_; }
+    void EndLoop() override { Stop(); }
     // "Freeze off": frames are read again.
     void FreezeOff() { ClickFreeze = kClickFreezeOff; }
     // A line of the list box chosen: its recorded frame onto the chart.
@@ -199,6 +203,7 @@ class ClickRateMode : private ClickListEvents {
     ValueListModel rows_;
     ChartModel chart_;
     double lastSample_ = 0;  // the last sample of the previous frame
+    bool loopRunning_ = false;
     QDateTime frameNow_;
     QString frameNowText_;
 };

@@ -291,13 +291,11 @@ void GeneratorPanel::UpdateSourceHold() {
 }
 
 void GeneratorPanel::EndWork() {
-    bool ended = false;
-    for (int n = 1; n <= kGeneratorButtons; ++n) {
-        if (GeneratorButtonState[static_cast<size_t>(n)] == 0) continue;
-        ToggleGeneratorButton(n);
-        ended = true;
-    }
-    if (!ended) return;
+    // An action whose button a stop click has already returned to idle may still be on the stack
+    // and sending levels (a periodic pulse ramps down to its end): the source goes off for it too.
+    if (!DrivesSource()) return;
+    for (int n = 1; n <= kGeneratorButtons; ++n)
+        if (GeneratorButtonState[static_cast<size_t>(n)] != 0) ToggleGeneratorButton(n);
     GeneratorRunning = false;
     SwitchSourceOff();
 }

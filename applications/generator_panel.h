@@ -134,8 +134,8 @@ class GeneratorPanel {
     // An action or manual stepping drives the source, or an action's routine is on the stack.
     bool DrivesSource() const { return HoldsSource() || ManualActive(); }
     // The program closes: every active action ends as its stop click ends it, manual stepping as
-    // its second click does, and the source goes off. An action's routine still on the stack winds
-    // down after its wait.
+    // its second click does, and the source goes off, also for an action stopped before whose
+    // routine is still on the stack. That routine winds down after its wait.
     void EndWork();
     void RunPowerPulse();
     void RunPowerPulseCycle(int low, int high);

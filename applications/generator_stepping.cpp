@@ -263,6 +263,9 @@ void GeneratorPanel::FrequencyStep(bool up) {
     SetText(Name(kMarkerFreqBox), text);
     if (!ManualActive()) return;
     Wait(100, true);
+    // Stopped inside the wait: the stop has switched the source off, and the step's level would
+    // switch it on again.
+    if (!ManualActive()) return;
     if (!ManualSend()) AddMessage(kFreqStepWarning);
 }
 
@@ -283,6 +286,7 @@ void GeneratorPanel::LevelStep(bool up) {
     SetText(Name(kMarkerLevelBox), text);
     if (!ManualActive()) return;
     Wait(100, true);
+    if (!ManualActive()) return;  // stopped inside the wait, as above
     if (!ManualSend()) AddMessage(kAmpStepWarning);
 }
 

@@ -115,6 +115,12 @@ frepow CommandImmunityMeasurements::MeasureImmunityPoint(int variant, qint64 fre
     r.e = 1;
     r.s = FormatFixed(level, 2);
     ProcessMessages();
+    if (testStop_->TestStopped()) {
+        // Stopped just now: the source stays off, and nothing was measured.
+        r.f = QString::number(frequencyHz);
+        r.p = QString::number(minLevel);
+        return r;
+    }
 
     // The tracking generator follows the centre frequency the reading sets.
     if (generator) {

@@ -320,7 +320,12 @@ void ImmunityRun::EndWork() {
         case ImmunityWork::None:
             return;
         case ImmunityWork::Test:
-            if (!ImmunityStopRequested) BitBtn3Click();
+            // A test stopped before still has its routine on the stack: the close switches the
+            // source off all the same.
+            if (!ImmunityStopRequested)
+                BitBtn3Click();
+            else
+                StopSource();
             return;
         case ImmunityWork::Calibration:
         case ImmunityWork::ForwardPower:
@@ -329,6 +334,10 @@ void ImmunityRun::EndWork() {
             StopSource();
             return;
     }
+}
+
+bool ImmunityRun::TestStopped() const {
+    return links_.busy.Work() == ImmunityWork::Test && ImmunityStopRequested;
 }
 
 void ImmunityRun::BitBtn4Click() {
@@ -443,15 +452,16 @@ bool ImmunityRun::RegulateLevel(qint64 f, double target, double& level, const Re
     measure(0);
     double d = deviation();
     double tolerance = UsesGenerator() ? rule.firstTolerance : 1.0;
-    for (int counter = 1; tolerance < d;) {
+    // A Stop taken in during a reading has switched the source off: no correction may follow it,
+    // since the correction sends its level and switches the output on again.
+    for (int corrections = 0; corrections < kMaxCorrections && tolerance < d && !ImmunityStopRequested;
+         ++corrections) {
         const double next = NumberOf(result.p);
         if (!std::isnan(next)) level = next;
         showLevel();
         measure(rule.correctionVariant);
         d = deviation();
         tolerance = UsesGenerator() ? rule.laterTolerance : 1.0;
-        ++counter;
-        if (counter > kMaxCorrections || ImmunityStopRequested) break;
     }
     return !ImmunityStopRequested;
 }

@@ -126,7 +126,7 @@ struct ImmunityRunLinks {
 // The three calibration look-ups share one procedure.
 enum class CalibrationValue { Level, ForwardPower, BridgeCoupling };
 
-class ImmunityRun : public ForwardPowerRun {
+class ImmunityRun : public ForwardPowerRun, public ImmunityTestStop {
   public:
     explicit ImmunityRun(ImmunityRunLinks links);
 
@@ -138,10 +138,11 @@ class ImmunityRun : public ForwardPowerRun {
     void BitBtn2Click();  // Pause
     void BitBtn3Click();  // Stop
     void BitBtn4Click();  // Change Direction
-    // The program closes while the window holds the source: a test ends as Stop ends it (one
-    // stopped before has switched its source off already); a calibration or the forward-power run
-    // is aborted as "Abort Calibration" asks, and its source goes off now rather than at the
-    // run's next check. A routine still on the stack winds down after its wait.
+    // The program closes while the window holds the source: a test ends as Stop ends it, and one
+    // stopped before whose routine is still on the stack has its source switched off again; a
+    // calibration or the forward-power run is aborted as "Abort Calibration" asks, and its source
+    // goes off now rather than at the run's next check. A routine still on the stack winds down
+    // after its wait.
     void EndWork();
 
     void ResetImmunityButtons();
@@ -169,6 +170,8 @@ class ImmunityRun : public ForwardPowerRun {
     // The forward-power run over the calibration's points into ForwardPowerTable; nothing while the
     // window is busy.
     void MeasureForwardPower() override;
+    // A test runs and its Stop was pressed (a calibration or the forward-power run is never one).
+    bool TestStopped() const override;
 
     // The time of day as the message lines show it; the platform's long time by default.
     void SetTimeOfDaySource(std::function<QString()> now);

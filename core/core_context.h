@@ -62,6 +62,7 @@ struct CoreContext {
     Wired<InstrumentLink, NoInstrumentLink> instruments;             // instruments/ InstrumentFrameLink
     Wired<VisaShutdown, NoVisaShutdown> visaShutdown;                // instruments/ SessionsVisaShutdown
     Wired<SourceWorkLink, NoSourceWorkLink> sourceWork;              // applications/ SourceWorkClose
+    Wired<HandlerLoopLink, NoHandlerLoopLink> handlerLoop;           // applications/ ClickRateMode
     Wired<ProjectLoads, NoProjectLoads> projects;                    // measurement/ Projects
     Wired<LanguageEngine, NoLanguageEngine> language;                // core/ui WindowLanguageEngine
     Wired<GeneratorPanelLink, NoGeneratorPanelLink> generatorPanel;  // applications/ui GeneratorWindow

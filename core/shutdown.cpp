@@ -35,6 +35,10 @@ void ShutdownSequence::EndSourceWork() {
     if (ctx_.sourceWork->SourceHeld()) ctx_.sourceWork->EndSourceWork();
 }
 
+bool ShutdownSequence::MustWaitFor() {
+    return WorkInProgress() || ctx_.handlerLoop->LoopRunning();
+}
+
 ShutdownSequence::CloseAction ShutdownSequence::Decline() {
     // File > Exit stopped the tick; the window stays open, so the tick must run again.
     if (fromFileExit_) s_.host.RestartTick();
@@ -53,7 +57,7 @@ ShutdownSequence::CloseAction ShutdownSequence::OnClose() {
     if (waitingForRun_) {
         // Confirmed already; the steps start once the measurement and the work on the source have
         // returned.
-        if (WorkInProgress()) {
+        if (MustWaitFor()) {
             s_.host.RetryCloseLater();
             return CloseAction::None;
         }
@@ -86,10 +90,13 @@ ShutdownSequence::CloseAction ShutdownSequence::OnClose() {
     // The source feeds an amplifier and a coupling network: it goes off before anything else, so
     // that it is off when the process ends at once, and stays off while a run is waited for.
     EndSourceWork();
+    // Every loop the program runs ends with the close.
+    if (ctx_.handlerLoop->LoopRunning()) ctx_.handlerLoop->EndLoop();
 
-    // Without the immediate exit the windows and the stack of a run or of the work on the source
-    // live on: they must stop and return before their sessions are closed under them.
-    if (!ctx_.settings.HaltApp && WorkInProgress()) {
+    // Without the immediate exit the windows and the stack of a run, of the work on the source or
+    // of a handler's loop live on: they must stop and return before their sessions are closed
+    // under them.
+    if (!ctx_.settings.HaltApp && MustWaitFor()) {
         ctx_.runFlags.StopRequested = true;
         waitingForRun_ = true;
         s_.host.RetryCloseLater();

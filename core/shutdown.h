@@ -83,6 +83,26 @@ class NoSourceWorkLink : public SourceWorkLink {
     void EndSourceWork() override {}
 };
 
+// A loop that runs inside a window's handler until its own Stop and drives no source (the
+// click-rate run). The close ends it as that Stop does; without the immediate exit it then waits
+// for the loop to return before the sessions close, as for a measurement. Left alone it would run
+// on unseen after the windows are gone, and the process would never end. The applications layer
+// implements it; the root sets it.
+class HandlerLoopLink {
+  public:
+    virtual ~HandlerLoopLink() = default;
+    // The loop is on the stack.
+    virtual bool LoopRunning() = 0;
+    // Asks it to end, as its Stop does; it returns after the pass in hand.
+    virtual void EndLoop() = 0;
+};
+
+class NoHandlerLoopLink : public HandlerLoopLink {
+  public:
+    bool LoopRunning() override { return false; }
+    void EndLoop() override {}
+};
+
 // The receiver application, when this program started it.
 class ReceiverProcessControl {
   public:
@@ -138,6 +158,8 @@ class ShutdownSequence {
     bool WorkInProgress();
     // The source goes off first, whatever else the close does.
     void EndSourceWork();
+    // Work the close must wait for without the immediate exit: the above, or a handler's loop.
+    bool MustWaitFor();
     CloseAction Decline();
     CloseAction RunSteps();
     void Log(const QString& text);

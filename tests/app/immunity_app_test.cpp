@@ -1,8 +1,9 @@
 // The immunity window in the whole program, offscreen, against the simulated analyzer over VISA on
 // virtual time: one piece of work drives the signal source at a time and the Mode menu follows it,
-// a constant-frequency test that holds the source keeps Calibrate and Stop to itself, closing the
-// program during work on the source switches the source off first, the controls a mode window
-// covers take no key, no project is loaded under a run, saved projects keep the files'
+// a constant-frequency test that holds the source keeps Calibrate and Stop to itself, after a Stop
+// the last command each source gets is its off, closing the program during work on the source (or
+// after a Stop, its routine still on the stack) switches the source off first, the controls a mode
+// window covers take no key, no project is loaded under a run, saved projects keep the files'
 // sub-folders, the calibrations live in the one immunity folder the start found (a file from the
 // other spelling is refused with the row's folder named), and the current probe is read into a
 // table of the window's own.
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -569,7 +571,8 @@ QStringList SourceSwitches(const QStringList& log) {
     return log.filter(QRegularExpression("^:(SOUR:POW|OUTP)"));
 }
 
-class ImmunityAppClose : public ImmunityAppTest, public ::testing::WithParamInterface<CloseCase> {
+// The whole program with the simulated instruments' logs kept past its close.
+class ImmunityAppSim : public ImmunityAppTest {
   protected:
     void SetUp() override {
         // The simulated instruments' logs outlive the program's unloading of the library at the close.
@@ -609,6 +612,12 @@ class ImmunityAppClose : public ImmunityAppTest, public ::testing::WithParamInte
                 EXPECT_EQ(heard.back(), ":OUTP 0") << when << ": " << heard.join('|').toStdString();
     }
 
+    void* sim_ = nullptr;
+    Sent heard_;
+};
+
+class ImmunityAppClose : public ImmunityAppSim, public ::testing::WithParamInterface<CloseCase> {
+  protected:
     // The mode and rows of the work; nothing starts yet.
     void Prepare(CloseWork work) {
         switch (work) {
@@ -682,9 +691,6 @@ class ImmunityAppClose : public ImmunityAppTest, public ::testing::WithParamInte
                 return;
         }
     }
-
-    void* sim_ = nullptr;
-    Sent heard_;
 };
 
 // File > Exit or the window's close while work holds the source asks as for a running measurement.
@@ -809,6 +815,278 @@ TEST_P(ImmunityAppClose, ClosingDuringWorkSwitchesTheSourceOffOrLetsTheWorkGoOn)
 
 INSTANTIATE_TEST_SUITE_P(Works, ImmunityAppClose, ::testing::ValuesIn(kCloseCases),
                          [](const ::testing::TestParamInfo<CloseCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- After Stop, the last command each source gets is its off ------------------------------------
+
+// What a Stop ends: the regulated tests (closed loop "CL" and substitution method mode 2 "SM", one
+// frequency or a sweep) and the generator panel's manual stepping.
+enum class StopWork { ClPoint, ClSweep, SmPoint, SmSweep, ManualStep };
+// Where the Stop lands: inside the first reading of the first step, with the source on (a step
+// spends most of its time there); before the first level, taken in by the measurement's own event
+// dispatch (a click made while the analyzer's set-up blocked the window); inside the 100 ms wait
+// of a manual step (an arrow key with "step with cursor keys").
+enum class StopTiming { FirstReading, BeforeFirstLevel, StepWait };
+
+struct StopCase {
+    const char* name;
+    StopWork work;
+    bool generator;  // the signal generator is the source, else the analyzer's tracking generator
+    StopTiming timing;
+};
+
+using SW = StopWork;
+using ST = StopTiming;
+// clang-format off
+const StopCase kStopCases[] = {
+    // name                              work            generator  timing
+    {"ClPointTracking",                  SW::ClPoint,    false,     ST::FirstReading},
+    {"ClPointGenerator",                 SW::ClPoint,    true,      ST::FirstReading},
+    {"ClSweepTracking",                  SW::ClSweep,    false,     ST::FirstReading},
+    {"ClSweepGenerator",                 SW::ClSweep,    true,      ST::FirstReading},
+    {"SmPointTracking",                  SW::SmPoint,    false,     ST::FirstReading},
+    {"SmPointGenerator",                 SW::SmPoint,    true,      ST::FirstReading},
+    {"SmSweepTracking",                  SW::SmSweep,    false,     ST::FirstReading},
+    {"SmSweepGenerator",                 SW::SmSweep,    true,      ST::FirstReading},
+    {"ClPointBeforeFirstLevelTracking",  SW::ClPoint,    false,     ST::BeforeFirstLevel},
+    {"ClSweepBeforeFirstLevelGenerator", SW::ClSweep,    true,      ST::BeforeFirstLevel},
+    {"SmPointBeforeFirstLevelGenerator", SW::SmPoint,    true,      ST::BeforeFirstLevel},
+    {"SmSweepBeforeFirstLevelTracking",  SW::SmSweep,    false,     ST::BeforeFirstLevel},
+    {"ManualStepTracking",               SW::ManualStep, false,     ST::StepWait},
+    {"ManualStepGenerator",              SW::ManualStep, true,      ST::StepWait},
+};
+// clang-format on
+
+// A level or an on-switch, in the tracking generator's and the signal generator's spellings.
+QStringList Drives(const QStringList& switches) {
+    return switches.filter(QRegularExpression("^:(SOUR:POW|OUTP 1)"));
+}
+
+class ImmunityAppStop : public ImmunityAppSim {
+  protected:
+    // The rows of a regulated test around 1.1 MHz (one frequency) or 1 MHz to 1.21 MHz in 10 %
+    // steps; the SM tests over a calibration with the forward power at both points.
+    void PrepareRegulated(StopWork work) {
+        Menu("Immunity1")->trigger();
+        const bool sm = work == StopWork::SmPoint || work == StopWork::SmSweep;
+        if (sm) {
+            Put("src/Immunity/fwd.icl",
+                "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-10\r\nFWD1=-20\r\nFreq2=1210000\r\nTG2=-12\r\n"
+                "FWD2=-20\r\n");
+            Immunity().SetPage(2);
+            InImmunity<QComboBox>("ComboBox6")->setCurrentIndex(1);  // the mode 2 tests
+            Type(2, "Calibration", "fwd.icl");
+        } else {
+            Immunity().SetPage(3);
+            Type(2, "Level [mA]", "60");
+        }
+        const bool sweep = work == StopWork::ClSweep || work == StopWork::SmSweep;
+        Type(2, "Mode", sweep ? "sweep" : "constant");
+        Type(2, "Constant Frequency[Hz]", "1100000");
+        Type(2, "Freq Start Sweep[Hz]", "1000000");
+        Type(2, "Freq Stop Sweep[Hz]", "1210000");
+        Type(2, "Freq Step Sweep[%]", "10");
+        Type(2, "Dwell Time Sweep[s]", "1");
+    }
+    // Generator mode with "step with cursor keys", manual stepping started: the source is on.
+    void StartStepping() {
+        Menu("G1")->trigger();
+        windows_->Window("Form31")->findChild<QCheckBox*>("CheckBox2")->click();
+        GeneratorButton(20)->click();
+        ASSERT_EQ(app_.applications->generatorPanel.GeneratorButtonState[20], 1);
+    }
+    // Runs `action` at the first event pass (every 100 ms) that finds the source on.
+    void WhenSourceOn(std::function<void()> action) {
+        waits_.pump.After(100, [this, action] {
+            Drain();
+            if (SourceOn())
+                action();
+            else
+                WhenSourceOn(action);
+        });
+    }
+};
+
+class ImmunityAppStopCase : public ImmunityAppStop, public ::testing::WithParamInterface<StopCase> {};
+
+// Stop switches the source off, and nothing the stopped routine still does switches it on again: no
+// level and no on-switch reaches either instrument after Stop's off (no corrective measurement
+// after a Stop in the first reading, no level from a measurement that took the Stop in before its
+// level, no level from a manual step stopped in its wait). The window is idle afterwards.
+TEST_P(ImmunityAppStopCase, NothingDrivesTheSourceAfterStopsOff) {
+    const StopCase& c = GetParam();
+    Connect();
+    if (c.generator) ConnectGenerator();
+    const bool stepping = c.work == StopWork::ManualStep;
+    if (stepping)
+        StartStepping();
+    else
+        PrepareRegulated(c.work);
+    Drain();
+
+    bool stopped = false, onAtStop = false;
+    Sent byStop;
+    const auto stop = [&] {
+        stopped = true;
+        Drain();
+        onAtStop = SourceOn();
+        if (stepping)
+            GeneratorButton(20)->click();
+        else
+            InImmunity<QPushButton>("BitBtn3")->click();
+        byStop = Drain();
+    };
+    switch (c.timing) {
+        case StopTiming::FirstReading:
+            WhenSourceOn(stop);
+            break;
+        case StopTiming::BeforeFirstLevel:
+            // Due at once: the first event pass of the test is the measurement's own, before its
+            // level goes out.
+            waits_.pump.After(1, stop);
+            break;
+        case StopTiming::StepWait:
+            waits_.pump.After(50, stop);
+            break;
+    }
+    if (stepping) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : &Main(), Qt::Key_Up);
+    } else {
+        InImmunity<QPushButton>("BitBtn1")->click();
+    }
+    ASSERT_TRUE(stopped);
+    const Sent afterStop = Drain();
+
+    // The Stop landed where the row says: with the source on, or before anything switched it on.
+    EXPECT_EQ(onAtStop, c.timing != StopTiming::BeforeFirstLevel);
+    const QStringList& stopSource = c.generator ? byStop.generator : byStop.analyzer;
+    EXPECT_TRUE(stopSource.contains(":OUTP 0")) << stopSource.join('|').toStdString();
+    EXPECT_EQ(Drives(afterStop.analyzer), QStringList{}) << afterStop.analyzer.join('|').toStdString();
+    EXPECT_EQ(Drives(afterStop.generator), QStringList{}) << afterStop.generator.join('|').toStdString();
+    ExpectEveryHeardSourceOff("after the stop");
+    EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join('|').toStdString();
+    if (stepping) {
+        EXPECT_EQ(app_.applications->generatorPanel.GeneratorButtonState[20], 0);
+        return;
+    }
+    EXPECT_FALSE(Immunity().Busy().Busy());
+    EXPECT_EQ(ModeEntries(), "1111");
+    EXPECT_TRUE(Immunity().MemoLines().contains(MessageText(243)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Works, ImmunityAppStopCase, ::testing::ValuesIn(kStopCases),
+                         [](const ::testing::TestParamInfo<StopCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// What was stopped before the close, with its routine still on the stack: a regulated test stopped
+// in its first reading, or a periodic pulse whose stop click came in a ramp down (the pulse ends
+// its cycle: the ramp down still sends its levels, and then its switch-off).
+enum class StoppedWork { ClPoint, SmSweep, PeriodicPulse };
+
+struct StopCloseCase {
+    const char* name;
+    StoppedWork work;
+    bool generator;
+    bool haltApp;
+};
+
+// clang-format off
+const StopCloseCase kStopCloseCases[] = {
+    // name                              work                        generator  halt
+    {"ClPointTracking",                  StoppedWork::ClPoint,       false,     true},
+    {"ClPointNoHaltGenerator",           StoppedWork::ClPoint,       true,      false},
+    {"SmSweepGenerator",                 StoppedWork::SmSweep,       true,      true},
+    {"SmSweepNoHaltTracking",            StoppedWork::SmSweep,       false,     false},
+    {"PulseTracking",                    StoppedWork::PeriodicPulse, false,     true},
+    {"PulseGenerator",                   StoppedWork::PeriodicPulse, true,      true},
+    {"PulseNoHaltTracking",              StoppedWork::PeriodicPulse, false,     false},
+};
+// clang-format on
+
+class ImmunityAppStopThenClose : public ImmunityAppStop,
+                                 public ::testing::WithParamInterface<StopCloseCase> {};
+
+// Stop (a test's, or the pulse's stop click), then the program's close while the stopped routine is
+// still on the stack: the close asks as for running work and switches the source off as Stop does,
+// whatever the routine would still send. With the immediate exit the process ends with every source
+// off; without it the routine winds down with no level or on-switch reaching an instrument, and the
+// close finishes once it has returned.
+TEST_P(ImmunityAppStopThenClose, TheCloseSwitchesTheSourceOffForAStoppedRoutine) {
+    const StopCloseCase& c = GetParam();
+    app_.core.settings.HaltApp = c.haltApp;
+    Connect();
+    if (c.generator) ConnectGenerator();
+    const bool pulse = c.work == StoppedWork::PeriodicPulse;
+    if (pulse) {
+        Menu("G1")->trigger();
+        windows_->Window("Form31")->findChild<QRadioButton*>("RadioButton14")->click();  // periodic
+    } else {
+        PrepareRegulated(c.work == StoppedWork::ClPoint ? StopWork::ClPoint : StopWork::SmSweep);
+    }
+    Drain();
+
+    bool exited = false, closed = false;
+    Sent byClose, betweenStopAndClose;
+    exit_.atExit = [&] {
+        exited = true;
+        byClose = Drain();
+        ExpectEveryHeardSourceOff("at the exit");
+    };
+    const auto close = [&] {
+        betweenStopAndClose = Drain();
+        dialogs_.QueueAnswer(DialogButton::Yes);  // "A measurement is in progress, ..."
+        dialogs_.QueueAnswer(DialogButton::Yes);  // "Close Quorvel ?"
+        Main().close();
+        closed = true;
+        if (!exited) byClose = Drain();
+    };
+    if (pulse) {
+        // The stop click in the first ramp down's wait (the only waits of a pulse that let events
+        // in; 333 ms each), the close in the next one, after the ramp's next level.
+        waits_.pump.After(1, [&] {
+            GeneratorButton(19)->click();
+            Drain();
+            waits_.pump.After(400, close);
+        });
+        GeneratorButton(19)->click();
+    } else {
+        WhenSourceOn([&] {
+            InImmunity<QPushButton>("BitBtn3")->click();
+            Drain();
+            waits_.pump.After(100, close);  // still inside the first reading
+        });
+        InImmunity<QPushButton>("BitBtn1")->click();
+    }
+    ASSERT_TRUE(closed);
+    const Sent afterWork = Drain();
+
+    EXPECT_EQ(dialogs_.Texts(), (QStringList{MessageText(44), MessageText(1)}));
+    // The pulse's ramp down drove the source after its stop click; the test sent nothing after Stop.
+    const QStringList& between = c.generator ? betweenStopAndClose.generator : betweenStopAndClose.analyzer;
+    EXPECT_EQ(Drives(between).isEmpty(), !pulse) << between.join('|').toStdString();
+    // The close's own switch-off.
+    const QStringList& closeSource = c.generator ? byClose.generator : byClose.analyzer;
+    EXPECT_TRUE(closeSource.contains(":OUTP 0")) << closeSource.join('|').toStdString();
+    if (c.haltApp) {
+        ASSERT_TRUE(exited);
+        EXPECT_TRUE(afterWork.analyzer.isEmpty() && afterWork.generator.isEmpty());
+        return;
+    }
+    EXPECT_FALSE(exited);
+    EXPECT_EQ(Drives(afterWork.analyzer), QStringList{}) << afterWork.analyzer.join('|').toStdString();
+    EXPECT_EQ(Drives(afterWork.generator), QStringList{}) << afterWork.generator.join('|').toStdString();
+    ExpectEveryHeardSourceOff("after the work");
+    EXPECT_FALSE(app_.core.sourceWork->SourceHeld());
+    // The retry from the event loop closes the sessions.
+    EXPECT_TRUE(Main().close());
+    EXPECT_FALSE(app_.instruments->visa.IsLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Works, ImmunityAppStopThenClose, ::testing::ValuesIn(kStopCloseCases),
+                         [](const ::testing::TestParamInfo<StopCloseCase>& info) {
                              return std::string(info.param.name);
                          });
 

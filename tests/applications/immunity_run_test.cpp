@@ -524,6 +524,41 @@ TEST_F(ImmunityRunTest, StopDuringTheRegulationEndsWithoutTheStoppedLine) {
     EXPECT_EQ(commands.log, (QStringList{"span 0", "TG off"}));
 }
 
+// A Stop that lands in the first reading (where a step spends most of its time) ends the
+// regulation there: no corrective measurement follows, which would send its level and switch the
+// output on again after Stop's switch-off. The four regulated tests, with either source.
+TEST_F(ImmunityRunTest, StopInTheFirstReadingIsFollowedByNoCorrection) {
+    Calibrate({{100000, "-10", "5"}, {200000, "-10", "5"}});
+    const struct {
+        const char* name;
+        void (ImmunityRun::*test)();
+    } tests[] = {
+        {"CL point", &ImmunityRun::RunRegulatedCurrentPoint},
+        {"CL sweep", &ImmunityRun::RunRegulatedCurrentSweep},
+        {"SM point", &ImmunityRun::RunRegulatedForwardPowerPoint},
+        {"SM sweep", &ImmunityRun::RunRegulatedForwardPowerSweep},
+    };
+    for (const bool generator : {false, true}) {
+        for (const auto& t : tests) {
+            SCOPED_TRACE(std::string(t.name) + (generator ? ", signal generator" : ", tracking generator"));
+            run.ImmunityStopRequested = false;
+            measure.calls.clear();
+            commands.log.clear();
+            host.memo.clear();
+            source.generator = measure.generator = generator;
+            measure.readings = {-10, -10, -10};
+            measure.onCall = [&](int n) {
+                if (n == 1) run.BitBtn3Click();
+            };
+            (run.*t.test)();
+            EXPECT_EQ(measure.calls.size(), 1u);
+            ASSERT_FALSE(commands.log.isEmpty());
+            EXPECT_EQ(commands.log.back(), generator ? "SG off" : "TG off");
+            EXPECT_EQ(host.memo, QStringList{"Info: stopping generator"});
+        }
+    }
+}
+
 TEST_F(ImmunityRunTest, StopDuringTheDwellEndsWithTheStoppedLine) {
     host.rows[r::kDwell] = "2";
     waits.pump.At(500, [&] { run.BitBtn3Click(); });

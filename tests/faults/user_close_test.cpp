@@ -1,28 +1,34 @@
 // Closing the main window while a run is on: the whole program offscreen against the simulated
-// VISA library, the user's clicks on the real buttons, virtual time. The run ends, the program
-// closes its sessions without a crash, and what was measured or written before is kept.
+// VISA library, the user's clicks on the real buttons, virtual time. The run (a measurement, or the
+// click-rate loop) ends, the program closes its sessions without a crash, and what was measured or
+// written before is kept.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "applications/applications_context.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/shutdown.h"
 #include "core/ui/main_window.h"
+#include "core/ui/main_window_frame.h"
 #include "core/virtual_clock.h"
 #include "instruments/instrument_context.h"
 #include "measurement/measurement_context.h"
 #include "platform/chart/chart_model.h"
 #include "platform/dialogs/scripted_dialogs.h"
+#include "platform/widgets/ui/labeled_edit.h"
 #include "qstring_printer.h"
 
 using namespace quorvel;
@@ -214,6 +220,64 @@ TEST_F(UserCloseHalt, ConfirmedCloseEndsTheProcessInsideTheRun) {
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(Bytes("quorvel.ini"), settingsBefore);
+}
+
+// The click-rate run is a loop inside its Play handler that ends only on its Stop. Closing the
+// program during it without "HaltApp" ends the loop as Stop does; the close waits for Play to return
+// before the sessions go, then the steps run and the main window closes, so the event loop, and with
+// it the process, ends. (Left running, the loop would count frames for good behind hidden windows.)
+using UserCloseClickRate = UserCloseBase;
+
+TEST_F(UserCloseClickRate, ClosingDuringAClickRatePlayEndsTheLoopAndThenTheProgram) {
+    app_.core.settings.HaltApp = false;
+    Main().show();
+    Connect();
+    Main().Frame().SwitchMode(5);
+    QWidget* form = windows_->Window(QStringLiteral("Form28"));
+    ASSERT_NE(form, nullptr);
+    ClickRateMode& mode = app_.applications->clickRate;
+
+    // The passes of the loop, counted by its "Frames" box; the close comes in the third.
+    int passes = 0, passesAfterClose = 0;
+    bool closed = false, closedAtOnce = true, visaLoadedAfterClose = false;
+    const auto close = [&] {
+        dialogs_.QueueAnswer(DialogButton::Yes);  // "Close Quorvel ?"
+        closedAtOnce = Main().close();
+        closed = true;
+        visaLoadedAfterClose = app_.instruments->visa.IsLoaded();
+    };
+    QObject::connect(form->findChild<LabeledEdit*>(QStringLiteral("Frames"))->Edit(), &QLineEdit::textChanged,
+                     form, [&] {
+                         if (!closed) {
+                             if (++passes == 3) waits_.pump.After(0, close);
+                             return;
+                         }
+                         // The test's own way out of a loop the close did not end.
+                         if (++passesAfterClose == 50) mode.ClickRateStop = true;
+                     });
+    form->findChild<QPushButton*>(QStringLiteral("Button2"))->click();  // Play
+
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(passesAfterClose, 1) << "the close did not end the loop";
+    EXPECT_FALSE(mode.LoopRunning());
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_TRUE(visaLoadedAfterClose);  // nothing is closed under the running loop
+    EXPECT_EQ(dialogs_.Texts(), QStringList{MessageText(1)});
+    // Ended as its Stop ends it: the stop time is shown.
+    EXPECT_FALSE(form->findChild<LabeledEdit*>(QStringLiteral("StopTime"))->Text().isEmpty());
+
+    // The program's own retry from the event loop: the steps run without asking again, the
+    // sessions close and the main window closes, which ends the event loop (as it ends the process).
+    QTimer wayOut;  // the test's own way out of an event loop that does not end
+    wayOut.setSingleShot(true);
+    QObject::connect(&wayOut, &QTimer::timeout, [] { QCoreApplication::exit(9); });
+    wayOut.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_EQ(dialogs_.Texts(), QStringList{MessageText(1)});
+    EXPECT_EQ(app_.instruments->sessions.AnalyzerSession, 0u);
+    EXPECT_FALSE(app_.instruments->visa.IsLoaded());
+    EXPECT_TRUE(exit_.codes.isEmpty());
 }
 
 }  // namespace
