@@ -291,9 +291,12 @@ TEST_F(PlanFixture, PageBreakOnALongTable) {
 
 // Whatever the tables' lengths, every page has something on it besides its number, and the pages
 // are numbered 1 to the last, once each. A table that fills its page to the foot ends it with the
-// closing line and the number; the page begun after it was printed blank but for "Page n+1".
+// closing line and the number; the page begun after it was printed blank but for "Page n+1". The
+// pages: A4 whole, A4 as a PDF printer paints it at 600 and 1200 dpi, and a small one.
 TEST_F(PlanFixture, NoPageHoldsOnlyItsNumber) {
-    const struct { int W, H, dpi; } papers[] = {{4960, 7016, 600}, {9917, 14033, 1200}, {750, 1000, 96}};
+    const struct {
+        int W, H, dpi;
+    } papers[] = {{4960, 7016, 600}, {4792, 6851, 600}, {9583, 13699, 1200}, {750, 1000, 96}};
     for (const auto& paper : papers) {
         in.W = paper.W;
         in.H = paper.H;
