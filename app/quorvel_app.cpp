@@ -57,6 +57,8 @@ void WireLayers(AppContext& app) {
     app.measurement->controls.SetProjectState(&app.projects->state);
     // The project's coverage items fill the store the RF coverage frame's Chart3 draws.
     app.projects->SetCoverageChart(app.applications->coverage.LevelChart());
+    // A *.cov package's red lines show in the coverage frame's memo2 as well.
+    SetUnlessSet(app.projects->coverageLines, static_cast<PackageLines*>(&app.applications->coverage));
     // The immunity tests measure over the command layer and the re-measurement (the calibration
     // run included); the window made later takes what the slot holds.
     ApplicationsContext& a = *app.applications;

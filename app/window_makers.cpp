@@ -46,7 +46,7 @@ std::unique_ptr<ReportPrinter> WireReportWindow(AppContext& app, MainWindow& mai
     SetUnlessSet(app.projects->reports, static_cast<ReportTemplates*>(&window));
     auto printer = std::make_unique<ReportPrinter>(
         ReportPrintContext{main, panel, app.chart, app.results->reportItems, app.measurement->peakResults,
-                           *app.projects, app.core.settings, clock});
+                           *app.projects, app.core.settings, clock, app.core.paths});
     return printer;
 }
 

@@ -22,6 +22,7 @@
 #include "core/date_time_texts.h"
 #include "core/wired.h"
 #include "instruments/coverage_fix_frame.h"
+#include "measurement/package_controls.h"
 #include "measurement/project_state.h"
 #include "platform/chart/chart_model.h"
 #include "platform/widgets/value_list_model.h"
@@ -190,7 +191,7 @@ class NoCoverageCorrections : public CoverageCorrections {
     bool Load(int, const QString&, ChartSeries&) override { return false; }
 };
 
-class CoverageMode : public CoverageFixFrame {
+class CoverageMode : public CoverageFixFrame, public PackageLines {
   public:
     // `core` (data root, stop flag) must outlive the mode.
     explicit CoverageMode(CoreContext& core);
@@ -248,6 +249,9 @@ class CoverageMode : public CoverageFixFrame {
     void SetFixStatus(const QString& text, bool fix) override;
     void AddMapPoint(double longitude, double latitude) override;
     void Beep(int frequencyHz, int durationMs) override { view_->Beep(frequencyHz, durationMs); }
+
+    // ---- PackageLines: a *.cov package not written or not read, in memo2 ---------------------------
+    void AddPackageLine(const QString& line) override { AddMemoLine(line); }
 
   private:
     void UpdateReadOuts();

@@ -1,5 +1,6 @@
 #include "applications/immunity_files.h"
 
+#include "core/data_paths.h"
 #include "datafiles/table_file_io.h"
 #include "platform/ini/ini_file.h"
 
@@ -18,6 +19,7 @@ QString Key(const char* name, int i) {
 TableRead ReadPoints(FrepowTable& table, const QString& path, const char* valueKey, bool withForward) {
     const IniFile ini(path);
     TableRead read;
+    if (const QString why = ini.LoadRefusal(); !why.isEmpty()) read.notRead = FileNotReadLine(path, why);
     table[0].p = ini.ReadString(kData, QStringLiteral("Level"), QString());
     int i = 1;
     for (;; ++i) {

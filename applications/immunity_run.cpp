@@ -206,8 +206,11 @@ void ImmunityRun::ResetImmunityButtons() {
 void ImmunityRun::ReloadSelectedCalibration() {
     const QString cell = links_.host.TestValue(r::kCalibration);
     if (cell == kNone) links_.tables.CalibrationTable.SetCount(0);
-    if (const auto path = ResolveImmunityFile({links_.host.CalibrationFolder()}, cell))
-        LoadCalibrationFile(links_.tables.CalibrationTable, *path);
+    if (const auto path = ResolveImmunityFile({links_.host.CalibrationFolder()}, cell)) {
+        if (const TableRead read = LoadCalibrationFile(links_.tables.CalibrationTable, *path);
+            !read.notRead.isEmpty())
+            links_.host.AddMemoLine(read.notRead);
+    }
 }
 
 // ---- Buttons ------------------------------------------------------------------------------------
@@ -243,7 +246,9 @@ void ImmunityRun::BitBtn1Click() {
             links_.dialogs.MessageDlg(MessageText(224), DialogKind::Error, buttons::kOk);
             return;
         }
-        LoadCalibrationFile(links_.tables.CalibrationTable, *path);
+        if (const TableRead read = LoadCalibrationFile(links_.tables.CalibrationTable, *path);
+            !read.notRead.isEmpty())
+            links_.host.AddMemoLine(read.notRead);
     }
     DispatchTest();
 }

@@ -19,6 +19,7 @@ class GeneratorPackageWindow : public PackageControls {
     void SetText(const QString& name, const QString& value) override { panel_.SetBoxText(name, value); }
     // A generator package stamps the main window's caption; the panel has none of its own.
     void SetCaption(const QString&) override {}
+    void AddPackageLine(const QString& line) override { panel_.AddMessage(line); }
 
   private:
     GeneratorPanel& panel_;
@@ -30,6 +31,8 @@ class TemPackageWindow : public PackageControls {
     QString Text(const QString& name) const override { return boxes_.BoxText(name); }
     void SetText(const QString& name, const QString& value) override { boxes_.SetBoxText(name, value); }
     void SetCaption(const QString& caption) override { boxes_.SetPackageCaption(caption); }
+    // The window has no messages of its own, and it lies beside the main window's.
+    void AddPackageLine(const QString&) override {}
 
   private:
     TemPackageBoxes& boxes_;

@@ -13,6 +13,8 @@
 #              file<TAB><SHA-256 of the file as installed><TAB><path>
 #              link<TAB><target><TAB><path>
 #              folder<TAB><path>    (made by this install, or by an earlier one into this prefix)
+#            an earlier install's file and link lines stay for the paths this one did not write
+#            (an example the user changed, which the install keeps).
 
 # cmake_install.cmake runs under old policies; this file wants today's (quoted arguments of if()
 # are never variables).
@@ -71,13 +73,27 @@ elseif(QV_STEP STREQUAL "record")
       list(APPEND qv_made "${qv_root}/${qv_folder}")
     endif()
   endforeach()
-  # A repeated install finds the folders that the one before made: they stay the install's.
+  set(qv_files ${CMAKE_INSTALL_MANIFEST_FILES})
+  list(REMOVE_DUPLICATES qv_files)
+  # A repeated install finds the folders that the one before made: they stay the install's. So do
+  # the files it put there that this one did not write again (an example the user changed since,
+  # which the install keeps): their lines keep the sums as installed, so the uninstall names them.
+  set(qv_earlier_files)
   if(EXISTS "${QV_RECORD}")
     file(STRINGS "${QV_RECORD}" qv_lines ENCODING UTF-8)
     if("prefix\t${qv_root}" IN_LIST qv_lines)
       foreach(qv_line IN LISTS qv_lines)
-        if(qv_line MATCHES "^folder\t(.+)$" AND IS_DIRECTORY "${CMAKE_MATCH_1}")
-          list(APPEND qv_made "${CMAKE_MATCH_1}")
+        # The match first, on its own: a condition's arguments are expanded before any of it is
+        # evaluated, so CMAKE_MATCH_1 beside the MATCHES would be the line before's.
+        if(qv_line MATCHES "^folder\t(.+)$")
+          if(IS_DIRECTORY "${CMAKE_MATCH_1}")
+            list(APPEND qv_made "${CMAKE_MATCH_1}")
+          endif()
+        elseif(qv_line MATCHES "^(file|link)\t[^\t]*\t(.+)$")
+          set(qv_path "${CMAKE_MATCH_2}")
+          if(NOT qv_path IN_LIST qv_files AND (EXISTS "${qv_path}" OR IS_SYMLINK "${qv_path}"))
+            string(APPEND qv_earlier_files "${qv_line}\n")
+          endif()
         endif()
       endforeach()
     endif()
@@ -87,8 +103,6 @@ elseif(QV_STEP STREQUAL "record")
   foreach(qv_folder IN LISTS qv_made)
     string(APPEND qv_record "folder\t${qv_folder}\n")
   endforeach()
-  set(qv_files ${CMAKE_INSTALL_MANIFEST_FILES})
-  list(REMOVE_DUPLICATES qv_files)
   foreach(qv_file IN LISTS qv_files)
     if(IS_SYMLINK "${qv_file}")
       file(READ_SYMLINK "${qv_file}" qv_target)
@@ -98,6 +112,7 @@ elseif(QV_STEP STREQUAL "record")
       string(APPEND qv_record "file\t${qv_sum}\t${qv_file}\n")
     endif()
   endforeach()
+  string(APPEND qv_record "${qv_earlier_files}")
   file(WRITE "${QV_RECORD}" "${qv_record}")
 else()
   message(FATAL_ERROR "QvInstallStep: unknown step '${QV_STEP}'")

@@ -4,7 +4,8 @@
 # A file is removed only while it is as installed (same SHA-256; a link with the same target): one
 # the user changed since (an example project, the translation table) stays. Then each folder the
 # install made is removed when it is empty, the deepest first; a folder that was there before the
-# install, or that holds anything else (settings and data the program wrote), stays.
+# install, or that holds anything else (settings and data the program wrote), stays, and what it
+# holds that the install did not put there is named.
 
 cmake_policy(VERSION 3.25)
 
@@ -14,6 +15,7 @@ endif()
 file(STRINGS "${QV_RECORD}" qv_lines ENCODING UTF-8)
 
 set(qv_folders)
+set(qv_recorded)
 foreach(qv_line IN LISTS qv_lines)
   if(qv_line MATCHES "^folder\t(.+)$")
     list(APPEND qv_folders "${CMAKE_MATCH_1}")
@@ -23,6 +25,7 @@ foreach(qv_line IN LISTS qv_lines)
   endif()
   set(qv_installed "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
   set(qv_path "${CMAKE_MATCH_3}")
+  list(APPEND qv_recorded "${qv_path}")
   # What is there now, in the record's terms: a link and its target, a file and its SHA-256.
   if(IS_SYMLINK "${qv_path}")
     file(READ_SYMLINK "${qv_path}" qv_now)
@@ -54,6 +57,25 @@ foreach(qv_folder IN LISTS qv_folders)
   execute_process(COMMAND rmdir "${qv_folder}" RESULT_VARIABLE qv_failed OUTPUT_QUIET ERROR_QUIET)
   if(qv_failed)
     message(STATUS "Kept, not empty: ${qv_folder}")
+    # What keeps it, where the lines above did not name it: what is in it that the install did
+    # not put there (the user's files, the program's settings), the first ten of a folder.
+    file(GLOB qv_entries LIST_DIRECTORIES true "${qv_folder}/*" "${qv_folder}/.*")
+    list(SORT qv_entries)
+    set(qv_named 0)
+    set(qv_more 0)
+    foreach(qv_entry IN LISTS qv_entries)
+      if(qv_entry IN_LIST qv_recorded OR qv_entry IN_LIST qv_folders)
+        continue()
+      elseif(qv_named LESS 10)
+        message(STATUS "Kept, not the install's: ${qv_entry}")
+        math(EXPR qv_named "${qv_named} + 1")
+      else()
+        math(EXPR qv_more "${qv_more} + 1")
+      endif()
+    endforeach()
+    if(qv_more GREATER 0)
+      message(STATUS "Kept, not the install's: ${qv_more} more in ${qv_folder}")
+    endif()
   else()
     message(STATUS "Removed folder: ${qv_folder}")
   endif()

@@ -145,6 +145,10 @@ QString ApplicationFolder() {
 QString FileNotReadLine(const QString& path, qint64 maxBytes) {
     const QString why = ProbeRegularFile(path, maxBytes).error;
     if (why.isEmpty()) return {};
+    return FileNotReadLine(path, why);
+}
+
+QString FileNotReadLine(const QString& path, const QString& why) {
     return MessageText(kFileNotReadText) + QLatin1Char(' ') + QDir::toNativeSeparators(path) +
            QStringLiteral(" (") + why + QLatin1Char(')');
 }

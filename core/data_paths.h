@@ -126,6 +126,8 @@ DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages);
 // The red line for a file read as missing: text 403, the path and why; empty when the file is
 // missing or would be read.
 QString FileNotReadLine(const QString& path, qint64 maxBytes = kMaxReadFileBytes);
+// The same line for the reason a reader met itself (IniFile::LoadRefusal).
+QString FileNotReadLine(const QString& path, const QString& why);
 
 // The settings files below the data root ("quorvel.ini", "emc_set.ini", "emc_color.ini",
 // "emc_prj.ini", "emc_ip.ini", "aslr.ini") hold a few kilobytes: a hundred keys, a dozen paths.

@@ -14,9 +14,23 @@
 
 namespace quorvel {
 
-class PackageControls {
+// A window's own messages, for the red lines of a package's save or load (the package or the
+// last-project memory not written, the package not read): the mode windows cover the main
+// window's messages, so the user reads them where they act.
+class PackageLines {
   public:
-    virtual ~PackageControls() = default;
+    virtual ~PackageLines() = default;
+    virtual void AddPackageLine(const QString& line) = 0;
+};
+
+class MemoryPackageLines : public PackageLines {
+  public:
+    void AddPackageLine(const QString& line) override { lines << line; }
+    QStringList lines;
+};
+
+class PackageControls : public PackageLines {
+  public:
     // The text of a control; empty for one the window does not have.
     virtual QString Text(const QString& name) const = 0;
     virtual void SetText(const QString& name, const QString& value) = 0;
@@ -28,9 +42,11 @@ class MemoryPackageControls : public PackageControls {
     QString Text(const QString& name) const override { return values.value(name); }
     void SetText(const QString& name, const QString& value) override { values.insert(name, value); }
     void SetCaption(const QString& text) override { caption = text; }
+    void AddPackageLine(const QString& line) override { lines << line; }
 
     QHash<QString, QString> values;
     QString caption;
+    QStringList lines;
 };
 
 // One set-up of the immunity window (vle_start_stop): start, stop and fixed frequency texts.
@@ -57,6 +73,8 @@ class ImmunityPackageControls : public PackageControls {
     virtual void SetPackageFileText(const QString& name, const QString& value) { SetText(name, value); }
     // A calibration or test holds the window and its rows are locked: no package is loaded now.
     virtual bool RowsLocked() const { return false; }
+    // The package's red lines go to Memo1 with the window's other messages.
+    void AddPackageLine(const QString& line) override { AddMemoLine(line); }
 };
 
 class MemoryImmunityControls : public ImmunityPackageControls {

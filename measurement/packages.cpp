@@ -57,7 +57,7 @@ void Projects::SavePackage(PackageKind kind) {
     const PackageKindLayout& layout = PackageLayout(kind);
     const QString src = SrcFolder();
     const QString extension = Latin(layout.extension);
-    const MemoryHold memoryHold(*this);
+    const MemoryHold memoryHold(*this, kind);
     const IniFile& memory = Memory();
     const QString folderValue = memory.ReadString(kFiles, Latin(layout.folderKey), QString());
     const QString remembered = memory.ReadString(
@@ -122,7 +122,7 @@ void Projects::SavePackage(PackageKind kind) {
             break;
         }
     }
-    if (!FinishSave(ini)) return;
+    if (!FinishSave(ini, kind)) return;
 
     const QString name = NameWithoutFolder(path);
     const QString value = PackageFolderValue(path, src);
@@ -149,7 +149,7 @@ void Projects::LoadPackage(PackageKind kind) {
     const PackageKindLayout& layout = PackageLayout(kind);
     const QString src = SrcFolder();
     const QString extension = Latin(layout.extension);
-    const MemoryHold memoryHold(*this);
+    const MemoryHold memoryHold(*this, kind);
     const IniFile& memory = Memory();
     QString folderValue = memory.ReadString(kFiles, Latin(layout.folderKey), QString());
     const QString remembered = memory.ReadString(kFiles, Latin(layout.fileKey), QString());
@@ -194,8 +194,14 @@ void Projects::LoadPackage(PackageKind kind) {
     }
     WriteMemory(Latin(layout.folderKey), Latin(layout.fileKey), folderValue, name);
 
-    // A missing file reads as every default; so does one that is no regular file or too large.
-    if (const QString line = FileNotReadLine(path); !line.isEmpty()) AddMessage(kMessageRed, line);
+    // A missing file reads as every default; so does one that is no regular file or too large,
+    // which is said in the main window's messages and the mode's window (the immunity window's
+    // after its messages were cleared, below).
+    const QString notRead = FileNotReadLine(path);
+    if (!notRead.isEmpty()) {
+        AddMessage(kMessageRed, notRead);
+        if (kind != PackageKind::Immunity) TellPackageWindow(kind, notRead);
+    }
     const IniFile ini(path);
     const auto read = [&](const PackageKey& k) {
         return ini.ReadString(Latin(k.section), Latin(k.key), Latin(k.def));
@@ -255,7 +261,10 @@ void Projects::LoadPackage(PackageKind kind) {
                     ini.ReadString(section, QStringLiteral("Probe"), QStringLiteral("none")));
             }
             w.ClearMemo();
-            w.AddMemoLine(QStringLiteral("Info: Project ") + name + QStringLiteral(" loaded"));
+            // A file that was not read gave the defaults: its line, not "loaded".
+            w.AddMemoLine(notRead.isEmpty()
+                              ? QStringLiteral("Info: Project ") + name + QStringLiteral(" loaded")
+                              : notRead);
             break;
         }
     }

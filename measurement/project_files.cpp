@@ -8,6 +8,7 @@
 #include "core/message_panel.h"
 #include "core/number_format.h"
 #include "core/path_rules.h"
+#include "core/settings_files.h"
 #include "core/utils_numbers.h"
 #include "core/utils_os.h"
 #include "datafiles/data_file_env.h"
@@ -48,9 +49,17 @@ QString FolderPart(const QString& value) {
     return WithTrailingSlash(ToForwardSlashes(value));
 }
 
-// The red line of a file that was not rewritten.
-void SayNotSaved(const QString& path) {
-    AddMessage(kMessageRed, MessageText(project_text::kProjectNotSaved) + QLatin1Char(' ') + path);
+// The red line of a project or package file that was not rewritten, and why.
+QString NotSavedLine(const IniFile& ini) {
+    return MessageText(project_text::kProjectNotSaved) + QLatin1Char(' ') + ini.FileName() +
+           QStringLiteral(" (") + ini.LastErrorReason() + QLatin1Char(')');
+}
+
+// The last-project memory is a settings file: its line says so, so that it is not read as the
+// project (which was loaded or saved all the same).
+QString MemoryNotSavedLine(const IniFile& memory) {
+    return MessageText(kSettingsNotWrittenText) + QLatin1Char(' ') + memory.FileName() +
+           QStringLiteral(" (") + memory.LastErrorReason() + QLatin1Char(')');
 }
 
 }  // namespace
@@ -112,8 +121,10 @@ void Projects::CheckProjectFileFound(const QString& name, bool realTime) {
 
 // ---- Memory and captions -------------------------------------------------------------------------
 
-Projects::MemoryHold::MemoryHold(Projects& projects) : projects_(projects) {
+Projects::MemoryHold::MemoryHold(Projects& projects, std::optional<PackageKind> window)
+    : projects_(projects) {
     if (projects_.memoryHolds_++ > 0) return;
+    projects_.memoryWindow_ = window;
     const QString& path = projects_.m_.core.paths.LastProjectPath;
     projects_.memory_ = std::make_unique<IniFile>(path, SettingsFileRules(path));
     projects_.memory_->SetAutoFlush(false);
@@ -121,8 +132,13 @@ Projects::MemoryHold::MemoryHold(Projects& projects) : projects_(projects) {
 
 Projects::MemoryHold::~MemoryHold() {
     if (--projects_.memoryHolds_ > 0) return;
-    if (!projects_.memory_->Flush()) SayNotSaved(projects_.memory_->FileName());
+    if (!projects_.memory_->Flush()) {
+        const QString line = MemoryNotSavedLine(*projects_.memory_);
+        AddMessage(kMessageRed, line);
+        if (projects_.memoryWindow_) projects_.TellPackageWindow(*projects_.memoryWindow_, line);
+    }
     projects_.memory_.reset();
+    projects_.memoryWindow_.reset();
 }
 
 IniFile& Projects::Memory() {
@@ -141,10 +157,29 @@ void Projects::SetCaption(int modeIndex, const QString& caption) {
     m_.view->SetWindowCaption(caption);
 }
 
-bool Projects::FinishSave(IniFile& ini) {
+bool Projects::FinishSave(IniFile& ini, std::optional<PackageKind> window) {
     if (ini.Flush()) return true;
-    SayNotSaved(ini.FileName());
+    const QString line = NotSavedLine(ini);
+    AddMessage(kMessageRed, line);
+    if (window) TellPackageWindow(*window, line);
     return false;
+}
+
+void Projects::TellPackageWindow(PackageKind kind, const QString& line) {
+    switch (kind) {
+        case PackageKind::Coverage:
+            coverageLines->AddPackageLine(line);
+            break;
+        case PackageKind::Generator:
+            generator->AddPackageLine(line);
+            break;
+        case PackageKind::Immunity:
+            immunity->AddPackageLine(line);
+            break;
+        case PackageKind::Tem:
+            // A window of its own beside the main window: the main window's messages stay seen.
+            break;
+    }
 }
 
 // ---- Save ----------------------------------------------------------------------------------------

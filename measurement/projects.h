@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "core/project_files_link.h"
 #include "core/project_loads.h"
@@ -71,6 +72,8 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     Wired<PackageControls, MemoryPackageControls> generator;
     Wired<PackageControls, MemoryPackageControls> tem;
     Wired<ImmunityPackageControls, MemoryImmunityControls> immunity;
+    // The RF coverage frame's messages (memo2); its package's values are the coverage grid's.
+    Wired<PackageLines, MemoryPackageLines> coverageLines;
     // The main chart's markers, which a project load clears.
     Wired<ProjectMarkers, NoProjectMarkers> markers;
 
@@ -150,10 +153,11 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     void SetCaption(int modeIndex, const QString& caption);
     // The last-project memory "emc_prj.ini" is read once for an operation (a project load with
     // the packages it loads, a package load or save) and written once, at its end, when a
-    // remembered pair changed; operations called inside another share its reading.
+    // remembered pair changed; operations called inside another share its reading. A package's
+    // operation names its kind: a failed write is told in that mode's window as well.
     class MemoryHold {
       public:
-        explicit MemoryHold(Projects& projects);
+        explicit MemoryHold(Projects& projects, std::optional<PackageKind> window = std::nullopt);
         ~MemoryHold();
         MemoryHold(const MemoryHold&) = delete;
         MemoryHold& operator=(const MemoryHold&) = delete;
@@ -165,7 +169,12 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     IniFile& Memory();
     void WriteMemory(const QString& folderKey, const QString& fileKey, const QString& folder,
                      const QString& file);
-    bool FinishSave(IniFile& ini);
+    // False after the red line of a file not written, with its reason; for a package also in its
+    // mode's window.
+    bool FinishSave(IniFile& ini, std::optional<PackageKind> window = std::nullopt);
+    // A package's red line, also in the window of its mode where that window has messages of its
+    // own (coverage, generator, immunity; the EN 61000-4-20 window has none).
+    void TellPackageWindow(PackageKind kind, const QString& line);
     void ReadProjectRows(const IniFile& ini, const QString& package);
 
     MeasurementContext& m_;
@@ -178,6 +187,7 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     ChartModel* coverageChart_ = &coverageChart;
     std::unique_ptr<IniFile> memory_;
     int memoryHolds_ = 0;
+    std::optional<PackageKind> memoryWindow_;  // the package kind of the outermost hold
 };
 
 }  // namespace quorvel

@@ -37,7 +37,9 @@ constexpr int kBothSetsWithTwoTraces = 110;
 constexpr int kIgnoringBothSets = 111;
 constexpr int kNoRealtimeSet1 = 112;
 constexpr int kNoRealtimeSet2 = 113;
-constexpr int kWaitingToStop = 129;    // "Info: measurement waiting to stop"
+constexpr int kWaitingToStop = 129;  // "Info: measurement waiting to stop"
+// "Error: this analyzer is identified but not measured (no segment sequence reads it):"
+constexpr int kAnalyzerNotMeasured = 440;
 constexpr int kWaitingForPause = 154;  // "Info: measurement waiting for pause"
 
 constexpr int kChartImageWidth = 800;
@@ -184,8 +186,14 @@ void RunController::Play(bool shiftDown) {
             case SegmentLoopKind::Scan:
                 if (!zeroSpan) m_.loop.RunSegmentLoopFpc(bundle);
                 break;
-            case SegmentLoopKind::None:
+            case SegmentLoopKind::None: {
+                // Identified, but no loop reads this family: said, or Play ends without a word.
+                const char* name = ProfileFor(in.state).panelText;
+                Line(kMessageRed, MessageText(kAnalyzerNotMeasured) + QLatin1Char(' ') +
+                                      (name ? QString::fromLatin1(name).trimmed()
+                                            : QString::number(in.state.InstrumentFamily)));
                 break;
+            }
         }
     } catch (const std::exception& error) {
         // Nothing may leave the click handler; the window is restored below.

@@ -166,9 +166,11 @@ int PrintGridRowHeight(const StringGrid& grid, int row) {
     return row <= 1 ? kGridHeaderRowHeight : kGridDefaultRowHeight;
 }
 
-QString PrinterMessageLine(const QString& printerName, int W, int H) {
-    return printerName + QStringLiteral(": ") + QStringLiteral("w x h  ") + QString::number(W) +
-           QStringLiteral(" x ") + QString::number(H);
+QString PrinterMessageLine(const QString& printerName, int W, int H, const QString& file) {
+    QString line = printerName + QStringLiteral(": ") + QStringLiteral("w x h  ") + QString::number(W) +
+                   QStringLiteral(" x ") + QString::number(H);
+    if (!file.isEmpty()) line += QStringLiteral("  ") + file;
+    return line;
 }
 
 ReportPlan PlanReport(const ReportInputs& in, ReportPeakTable& set1, ReportPeakTable& set2) {
@@ -262,7 +264,12 @@ ReportPlan PlanReport(const ReportInputs& in, ReportPeakTable& set1, ReportPeakT
     out.Text(x0, y, QStringLiteral("Peaks Set2"));
     y += RoundHalfAway(H * 0.025);
     PlanPeakTable(out, in, plan, set2, y, p);
-    out.Centred(W / 2, H - H / 20, PageText(++p));
+    // A table that filled its page to the foot ended it with the closing line and the page's
+    // number: nothing is left for the page begun after it, which is not printed.
+    if (plan.pages.back().ops.empty())
+        plan.pages.pop_back();
+    else
+        out.Centred(W / 2, H - H / 20, PageText(++p));
     return plan;
 }
 

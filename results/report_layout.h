@@ -105,8 +105,9 @@ QString PaperNumberText(const QString& cell);
 void ApplyPassRule(StringGrid& grid, int col, int row);
 // The row heights of the print grids (screen units).
 int PrintGridRowHeight(const StringGrid& grid, int row);
-// The message panel's line about the printer.
-QString PrinterMessageLine(const QString& printerName, int W, int H);
+// The message panel's line about the printer; for a printer to a file two blanks and the file
+// after the size.
+QString PrinterMessageLine(const QString& printerName, int W, int H, const QString& file = QString());
 
 // The whole report. Writes the verdicts into column 11 of the printed rows of both grids.
 ReportPlan PlanReport(const ReportInputs& in, ReportPeakTable& set1, ReportPeakTable& set2);

@@ -23,6 +23,7 @@
 #include "applications/ui/iso_chart_window.h"
 #include "core/core_context.h"
 #include "core/data_file_listing.h"
+#include "core/data_paths.h"
 #include "core/date_time_texts.h"
 #include "core/message_catalogue.h"
 #include "core/path_rules.h"
@@ -110,7 +111,12 @@ void ImmunityWindow::LoadBridgeRow(RowLoad load) {
         if (load != RowLoad::Restore) MissingFileLine(name);
         return;
     }
-    if (LoadBridgeFile(ctx_.tables.VswrBridgeTable, *path).truncated) TruncatedLine(name);
+    const TableRead read = LoadBridgeFile(ctx_.tables.VswrBridgeTable, *path);
+    if (!read.notRead.isEmpty()) {
+        AddMemoLine(read.notRead);
+        return;
+    }
+    if (read.truncated) TruncatedLine(name);
     if (load == RowLoad::Validated) AddMemoLine(MessageText(352) + QStringLiteral(": ") + name);
 }
 
@@ -125,7 +131,12 @@ void ImmunityWindow::LoadCalibrationRow(RowLoad load) {
         if (load != RowLoad::Restore) MissingFileLine(name);
         return;
     }
-    if (LoadCalibrationFile(ctx_.tables.CalibrationTable, *path).truncated) TruncatedLine(name);
+    const TableRead read = LoadCalibrationFile(ctx_.tables.CalibrationTable, *path);
+    if (!read.notRead.isEmpty()) {
+        AddMemoLine(read.notRead);
+        return;
+    }
+    if (read.truncated) TruncatedLine(name);
     if (load == RowLoad::Validated) AddMemoLine(MessageText(227) + QStringLiteral(": ") + name);
 }
 
@@ -142,6 +153,9 @@ void ImmunityWindow::LoadProbeRow(const QString& separator) {
     if (path && LoadLscFile(probe, ctx_.env, *path, QLatin1Char('n'))) {
         PlotGridTable(probe, TablePlotEnv{}, series, QColor(0, 128, 0), 0);
         AddMemoLine(MessageText(228) + separator + name);
+    } else if (const QString notRead = path ? FileNotReadLine(*path) : QString(); !notRead.isEmpty()) {
+        // There, but not read (the reader's line went to the main window's messages).
+        AddMemoLine(notRead);
     } else {
         MissingFileLine(name);
     }
@@ -241,7 +255,10 @@ void ImmunityWindow::OnCalibrate() {
                 AppDialogs().MessageDlg(MessageText(354), DialogKind::Error, buttons::kOk);
                 break;
             }
-            LoadCalibrationFile(ctx_.tables.CalibrationTable, *path);
+            // An unreadable file leaves no calibration: the run says so after naming the file.
+            if (const TableRead read = LoadCalibrationFile(ctx_.tables.CalibrationTable, *path);
+                !read.notRead.isEmpty())
+                AddMemoLine(read.notRead);
             ctx_.measurements.MeasureForwardPower();
             break;
         }

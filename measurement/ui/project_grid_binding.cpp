@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -16,6 +17,8 @@
 
 #include "core/calculator_launcher.h"
 #include "core/core_context.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
 #include "instruments/instrument_context.h"
 #include "measurement/projects.h"
 #include "platform/widgets/ui/make_named.h"
@@ -30,12 +33,22 @@ constexpr int kFileRows[] = {ProjectRow::Limit1,      ProjectRow::Limit2,    Pro
                              ProjectRow::Seg1Sweep,   ProjectRow::Seg2Sweep, ProjectRow::Seg1RealTime,
                              ProjectRow::Seg2RealTime};
 
+constexpr int kFileNotOpenedText = 377;  // "Error: the file could not be opened:"
+
 // The pop-up file list's place in the client area and its least width.
 constexpr QPoint kFileListPlace(300, 300);
 constexpr int kFileListWidth = 500;
 
 bool IsFileRow(int row) {
     return std::find(std::begin(kFileRows), std::end(kFileRows), row) != std::end(kFileRows);
+}
+
+// The desktop's program for the file (a text editor for the data files). Where the desktop has
+// none (no launcher, no program for the type), a red line names the file.
+void OpenWithDesktop(ProcessLauncher& launcher, const QString& path) {
+    if (launcher.OpenDocument(path)) return;
+    AddMessage(kMessageRed,
+               MessageText(kFileNotOpenedText) + QLatin1Char(' ') + QDir::toNativeSeparators(path));
 }
 
 // The key column with the colour square of the series a file row feeds.
@@ -98,9 +111,7 @@ void ProjectGridBinding::OpenPickedFile() {
                                         core_.frame.SelectedGridFile, core_.paths.DataFileFolder);
     popupList_.clear();
     popupList_.hide();
-    // The desktop's program for the file (a text editor for the data files); a failure is not
-    // reported.
-    core_.launcher->OpenDocument(path);
+    OpenWithDesktop(*core_.launcher, path);
 }
 
 bool ProjectGridBinding::SelectRow(int row) {
@@ -122,7 +133,7 @@ void ProjectGridBinding::EditSelectedFile() {
     popupList_.addItems(files);
     if (files.size() == 1) {
         core_.frame.SelectedGridFile = files.front();
-        core_.launcher->OpenDocument(files.front());
+        OpenWithDesktop(*core_.launcher, files.front());
         return;
     }
     if (popupList_.parentWidget() != listHolder_) {

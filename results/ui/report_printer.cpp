@@ -3,12 +3,14 @@
 #include <qcustomplot.h>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSvgGenerator>
@@ -17,10 +19,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/data_paths.h"
 #include "core/date_time_texts.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/settings.h"
+#include "core/settings_files.h"
 #include "core/ui/main_window.h"
 #include "measurement/peak_results.h"
 #include "measurement/project_state.h"
@@ -138,8 +142,14 @@ QRect ReportOpBounds(const ReportOp& op, const QPaintDevice& device) {
     return QRect(QPoint(op.x, op.y), QPoint(op.x2, op.y2));
 }
 
-std::unique_ptr<QPrinter> PrintDialogChoice::ChoosePrinter(QWidget* parent) {
+std::unique_ptr<QPrinter> PrintDialogChoice::ChoosePrinter(QWidget* parent, const QString& proposedFile) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The dialog's file field shows the printer's file (Qt's own proposal is "print.pdf" in the
+    // home folder). A file name makes the printer a PDF printer, which the dialog would choose
+    // first: where the system has a printer, that one stays the first choice. The dialog sets the
+    // printer's file again for whichever printer the user takes.
+    printer->setOutputFileName(proposedFile);
+    if (!QPrinterInfo::defaultPrinter().isNull()) printer->setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialog(printer.get(), parent);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
     return printer;
@@ -207,6 +217,12 @@ bool PaintReport(const ReportPlan& plan, QPrinter& printer, ChartWidget* chart, 
     return true;
 }
 
+QString ReportFileProposal(const DataPaths& paths) {
+    QString folder = OutFolder(paths, paths.OutPath);
+    if (!QFileInfo(folder).isDir()) folder = paths.DefaultOutPath;
+    return QDir(folder).filePath(QStringLiteral("report.pdf"));
+}
+
 ReportPrinter::ReportPrinter(ReportPrintContext context, QObject* parent) : QObject(parent), ctx_(context) {}
 
 ReportInputs ReportPrinter::GatherInputs(int W, int H, int dpi) const {
@@ -250,14 +266,14 @@ ReportInputs ReportPrinter::GatherInputs(int W, int H, int dpi) const {
 }
 
 bool ReportPrinter::Chart2Click() {
-    std::unique_ptr<QPrinter> printer = choice_->ChoosePrinter(&ctx_.window);
+    std::unique_ptr<QPrinter> printer = choice_->ChoosePrinter(&ctx_.window, ReportFileProposal(ctx_.paths));
     if (!printer) return false;
     const WaitCursor hourglass;
     const int W = printer->width();
     const int H = printer->height();
     QString name = printer->printerName();
     if (name.isEmpty()) name = QStringLiteral("PDF");
-    AddMessage(0, PrinterMessageLine(name, W, H));
+    AddMessage(0, PrinterMessageLine(name, W, H, QDir::toNativeSeparators(printer->outputFileName())));
     const ReportInputs in = GatherInputs(W, H, printer->resolution());
     ReportPeakTable set1{&ctx_.peaks.Set(1).printGrid, ctx_.peaks.Set(1).selected};
     ReportPeakTable set2{&ctx_.peaks.Set(2).printGrid, ctx_.peaks.Set(2).selected};

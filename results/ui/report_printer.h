@@ -24,21 +24,29 @@ class DateTimeTexts;
 class ChartPanel;
 class MainWindow;
 class Projects;
+struct DataPaths;
 struct PeakResults;
 struct Settings;
 
-// The printer to print on; nothing when the user cancels.
+// The printer to print on; nothing when the user cancels. proposedFile is the file a printer to
+// a file writes unless the user names another (ReportFileProposal).
 class PrinterChoice {
   public:
     virtual ~PrinterChoice() = default;
-    virtual std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent) = 0;
+    virtual std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent, const QString& proposedFile) = 0;
 };
 
-// The print dialog (its "Print to File (PDF)" is the recommended printer).
+// The print dialog (its "Print to File (PDF)" is the recommended printer), its file field filled
+// with the proposed file; a printer of the system's stays its first choice where there is one.
 class PrintDialogChoice : public PrinterChoice {
   public:
-    std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent) override;
+    std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent, const QString& proposedFile) override;
 };
+
+// The file a report printed to a file is proposed as: "report.pdf" in the output folder, where
+// every export's dialog starts (DataPaths::OutPath, under the program folder when relative), or in
+// the default output folder when that one is not there.
+QString ReportFileProposal(const DataPaths& paths);
 
 // Paints the plan onto the printer: one page of the printer per page of the plan, the chart
 // rendered as vectors into its rectangle. A PDF file appears only when every page was drawn; a
@@ -59,6 +67,7 @@ struct ReportPrintContext {
     Projects& projects;  // the project grid's values and ProjectLabel
     const Settings& settings;
     DateTimeTexts& clock;
+    const DataPaths& paths;  // the output folder
 };
 
 class ReportPrinter : public QObject {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -284,6 +285,54 @@ TEST(UninstallTest, RemovesWhatTheInstallPutThereAndKeepsWhatWasChangedOrWasTher
               QStringList{QStringLiteral("quorvel")});
     EXPECT_EQ(QDir(at(QStringLiteral("lib/quorvel/src"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("example"), QStringLiteral("Immunity")}));
+}
+
+// Every file and link under a folder (not the folders), relative to it.
+QStringList FilesUnder(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (!info.isDir() || info.isSymLink()) files << QDir(folder).relativeFilePath(info.filePath());
+    }
+    files.sort();
+    return files;
+}
+
+// Installed again and again into a prefix of its own (no folder of it there before), with an
+// example edited between the installs: each install keeps what the one before made and put
+// there, so the uninstall leaves only the user's files, and names each.
+TEST(UninstallTest, AfterRepeatedInstallsLeavesOnlyTheUsersFilesAndNamesThem) {
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    const QString prefix = parent.path() + QStringLiteral("/desk top");
+    const auto at = [&](const QString& relative) { return prefix + u'/' + relative; };
+    const auto install = [&] {
+        const RunResult r =
+            RunProcess(QStringLiteral(QV_CMAKE_COMMAND),
+                       {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), prefix});
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    };
+    const QString example = QStringLiteral("lib/quorvel/src/example/example.prj");
+    const QString own = QStringLiteral("lib/quorvel/src/mine.lim");
+    install();
+    ASSERT_TRUE(WriteFile(at(example), "[SetUp]\r\nLIM1=mine.lim\r\n"));
+    install();
+    install();
+    ASSERT_TRUE(WriteFile(at(own), "[General]\r\n"));
+
+    const RunResult uninstall = Uninstall();
+    ASSERT_EQ(uninstall.exitCode, 0) << uninstall.out.constData() << uninstall.err.constData();
+
+    EXPECT_EQ(FilesUnder(prefix), (QStringList{example, own}));
+    // Every folder left holds one of them: bin/ and share/ went with the rest.
+    EXPECT_EQ(QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("lib")});
+    const QString out = QString::fromUtf8(uninstall.out);
+    EXPECT_TRUE(out.contains(QStringLiteral("Kept, changed since the install: ") + at(example)))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Kept, not the install's: ") + at(own))) << out.toStdString();
 }
 
 struct DesktopEntry {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -236,3 +237,49 @@ TEST_F(MixedEncodingMemoryAppTest, TheStartKeepsTheBytesOfTheProjectLine) {
     EXPECT_TRUE(bytes.contains("\r\nimmpackage=")) << bytes.toStdString();  // the start rewrote it
     EXPECT_TRUE(bytes.contains(kProjLine)) << bytes.toStdString();
 }
+
+namespace {
+
+// A mode window covers the main window's messages: a package of that mode that could not be
+// saved is told in the window's own messages too.
+struct CoveringMode {
+    const char* entry;   // the Mode menu entry
+    const char* window;  // the window that holds the messages
+    const char* memo;
+    const char* file;  // under src/
+};
+
+const CoveringMode kCoveringModes[] = {
+    {"Power1", "Form1", "memo2", "Coverage/site.cov"},
+    {"G1", "Form31", "Memo1", "Generator/bench.gen"},
+    {"Immunity1", "Form26", "Memo1", "Immunity/bench.imm"},
+};
+
+class CoveringModeAppTest : public PackagesAppTest, public ::testing::WithParamInterface<CoveringMode> {};
+
+}  // namespace
+
+TEST_P(CoveringModeAppTest, SaveProjOverAFolderSaysWhyInTheModesWindow) {
+    const CoveringMode& mode = GetParam();
+    // A folder where the package should be: it cannot be written.
+    const QString path = Src() + mode.file;
+    ASSERT_TRUE(QDir().mkpath(path));
+    Main().resize(1400, 900);
+    Main().show();
+    Main().MenuAction(QString::fromLatin1(mode.entry))->trigger();
+    Trigger("updateexisting1", path);
+    const QString line = "Error: project file not saved, the old file is kept: " + path +
+                         " (not written, because it is not a regular file)";
+    QWidget& window = QLatin1String(mode.window) == QLatin1String("Form1") ? static_cast<QWidget&>(Main())
+                                                                           : Window(mode.window);
+    auto* memo = window.findChild<QPlainTextEdit*>(QString::fromLatin1(mode.memo));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->isVisible());  // where the user is
+    EXPECT_EQ(memo->toPlainText().split('\n').filter("Error: ").join('|'), line);
+    EXPECT_EQ(MainMessagePanel().Lines().back().text, line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CoveringModeAppTest, ::testing::ValuesIn(kCoveringModes),
+                         [](const ::testing::TestParamInfo<CoveringMode>& info) {
+                             return std::string(info.param.entry);
+                         });

@@ -38,8 +38,9 @@ namespace {
 
 class PdfChoice : public PrinterChoice {
   public:
-    std::unique_ptr<QPrinter> ChoosePrinter(QWidget*) override {
+    std::unique_ptr<QPrinter> ChoosePrinter(QWidget*, const QString& proposedFile) override {
         ++asked;
+        proposed = proposedFile;
         if (path.isEmpty()) return nullptr;  // Cancel
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -50,6 +51,7 @@ class PdfChoice : public PrinterChoice {
     }
     QString path;
     int asked = 0;
+    QString proposed;  // the file the print dialog shows
 };
 
 // The file's text as pdftotext reads it, and what the reader said about the file on the way
@@ -164,7 +166,10 @@ TEST_F(ReportApp, PrintReportToPdf) {
     EXPECT_FALSE(QFile::exists(choice_.path + ".part"));
     QStringList panel;
     for (const MessageLine& line : MainMessagePanel().Lines()) panel << line.text;
-    EXPECT_TRUE(panel.contains("PDF: w x h  4792 x 6851")) << panel.join('\n').toStdString();
+    // The dialog proposes the report in the output folder, as every export starts there; the line
+    // names the file written.
+    EXPECT_EQ(choice_.proposed, Out("report.pdf"));
+    EXPECT_TRUE(panel.contains("PDF: w x h  4792 x 6851  " + choice_.path)) << panel.join('\n').toStdString();
 
     // The verdicts stay in the grid.
     const StringGrid& grid = app_->measurement->peakResults.Set(1).printGrid;
@@ -219,6 +224,30 @@ TEST_F(ReportApp, PrintReportToPdf) {
     if (const QByteArray sample = qgetenv("QV_REPORT_SAMPLE"); !sample.isEmpty()) {
         QFile::remove(QString::fromLocal8Bit(sample));
         QFile::copy(choice_.path, QString::fromLocal8Bit(sample));
+    }
+}
+
+// The print dialog's file is "report.pdf" in the output folder every export starts in (the
+// Options window's, or the last one used), in the default one when that folder is gone; never
+// Qt's "print.pdf" in the home folder.
+TEST_F(ReportApp, TheDialogProposesTheReportInTheOutputFolder) {
+    const QString results = folder_.path() + "/results";
+    ASSERT_TRUE(QDir().mkpath(results));
+    const struct {
+        QString outPath;
+        QString proposed;
+    } cases[] = {
+        {app_->core.paths.OutPath, Out("report.pdf")},
+        {results, results + "/report.pdf"},
+        {"results", results + "/report.pdf"},  // relative: under the program folder
+        {folder_.path() + "/gone", Out("report.pdf")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outPath.toStdString());
+        app_->core.paths.OutPath = c.outPath;
+        choice_.path.clear();  // Cancel
+        Main().MenuAction("Chart2")->trigger();
+        EXPECT_EQ(choice_.proposed, c.proposed);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "immunity_fake_source.h"
 #include "immunity_run_host.h"
+#include "platform/ini/file_read.h"
 #include "qstring_printer.h"
 
 #include "applications/immunity_rules.h"
@@ -391,6 +392,35 @@ TEST_F(ImmunityRunTest, SmItemOneReloadsSilentlyAndKeepsTheTableWhenTheFileIsMis
     EXPECT_EQ(tables.CalibrationTable.Count(), 2);
     EXPECT_EQ(tables.CalibrationTable[1].p, "-10");
     EXPECT_EQ(host.modeEntries, (std::vector<bool>{false, true}));
+}
+
+// Run reads the row's calibration on the CDN page and on the SM page's forward-power item: a file
+// there that is not read is named with its reason before the run says it found no calibration.
+TEST_F(ImmunityRunTest, RunNamesACalibrationFileThatIsThereButNotRead) {
+    const struct {
+        int page;
+        int smItem;
+    } pages[] = {{kPageCdn, 0}, {kPageIsoSm, 1}};
+    {
+        QFile big(dir.path() + "/big.icl");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(kMaxReadFileBytes + 1));  // sparse: no disk used
+    }
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        host.memo.clear();
+        host.page = p.page;
+        host.smItem = p.smItem;
+        host.rows[r::kCalibration] = "big.icl";
+        host.rows[r::kMode] = "sweep";
+        Calibrate({{150000, "-10", "1"}, {200000, "-10", "1"}});
+        run.BitBtn1Click();
+        EXPECT_EQ(tables.CalibrationTable.Count(), 0);
+        EXPECT_TRUE(host.memo.contains("Error: file not read, taken as missing: " + dir.path() +
+                                       "/big.icl (larger than 64 MB)"))
+            << host.memo.join('|').toStdString();
+        EXPECT_TRUE(measure.calls.empty());
+    }
 }
 
 TEST_F(ImmunityRunTest, ReloadWithNoneEmptiesTheTable) {

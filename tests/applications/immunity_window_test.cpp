@@ -33,6 +33,7 @@
 #include "platform/chart/chart_model.h"
 #include "platform/chart/chart_series.h"
 #include "platform/dialogs/scripted_dialogs.h"
+#include "platform/ini/file_read.h"
 #include "platform/widgets/ui/spin_edit.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
@@ -259,6 +260,61 @@ TEST_F(ImmunityWindowTest, FileRowsLoadAndSayWhatTheyRead) {
                            "Info: vswr calibration loaded: comp/amplifiers/br.amp",
                            "Error: file not found: gone.amp", "Error: file not found: ../../x.icl"}));
 }
+
+// A file there that is not read (here: over the read limit) gave no table and no word, or "no
+// calibration found" from the forward-power run: its path and the reason go to the window's
+// messages, where the user looks, instead of "loaded".
+enum class UnreadReader { CalibrationRow, BridgeRow, ForwardPowerCalibrate };
+
+struct UnreadFileCase {
+    const char* title;
+    UnreadReader reader;
+    const char* file;  // in the calibrations' folder, or for the bridge under src/
+};
+
+class ImmunityWindowUnreadTest : public ImmunityWindowTest,
+                                 public ::testing::WithParamInterface<UnreadFileCase> {};
+
+TEST_P(ImmunityWindowUnreadTest, AFileThatIsThereButNotReadIsNamedWithItsReason) {
+    const UnreadFileCase& c = GetParam();
+    const QString path = (c.reader == UnreadReader::BridgeRow ? core.paths.DataFileFolder : Cal()) +
+                         QString::fromLatin1(c.file);
+    QDir().mkpath(QFileInfo(path).path());
+    {
+        QFile big(path);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(kMaxReadFileBytes + 1));  // sparse: no disk used
+    }
+    const QStringList before = window->MemoLines();
+    switch (c.reader) {
+        case UnreadReader::CalibrationRow:
+            Type(2, "Calibration", "big.icl");
+            break;
+        case UnreadReader::BridgeRow:
+            window->SetPage(2);
+            Type(1, "VSWR Bridge", "comp/amplifiers/big.amp");
+            break;
+        case UnreadReader::ForwardPowerCalibrate:
+            window->SetPage(2);
+            Find<QComboBox>("ComboBox6")->setCurrentIndex(1);
+            Find<QPushButton>("Button1")->click();
+            EXPECT_EQ(measurements.forwardRuns, 1);
+            EXPECT_EQ(tables.CalibrationTable.Count(), 0);
+            break;
+    }
+    const QStringList added = window->MemoLines().mid(before.size());
+    ASSERT_FALSE(added.isEmpty());
+    EXPECT_EQ(added.front(), "Error: file not read, taken as missing: " + path + " (larger than 64 MB)");
+    EXPECT_TRUE(added.filter("loaded").isEmpty()) << added.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, ImmunityWindowUnreadTest,
+    ::testing::Values(UnreadFileCase{"CalibrationRow", UnreadReader::CalibrationRow, "big.icl"},
+                      UnreadFileCase{"BridgeRow", UnreadReader::BridgeRow, "comp/amplifiers/big.amp"},
+                      UnreadFileCase{"ForwardPowerCalibrate", UnreadReader::ForwardPowerCalibrate,
+                                     "default.icc"}),
+    [](const ::testing::TestParamInfo<UnreadFileCase>& info) { return std::string(info.param.title); });
 
 TEST_F(ImmunityWindowTest, CancelledPickerAsksWhetherTheFileStays) {
     WriteFile(Cal() + "cal.icl", "[Data]\r\nFreq1=1000\r\n");

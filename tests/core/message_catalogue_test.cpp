@@ -9,14 +9,15 @@ namespace {
 
 TEST(MessageCatalogue, HoldsTheNumberedEntriesAndOurOwnAfterThem) {
     MessageCatalogue catalogue;
-    EXPECT_EQ(catalogue.Count(), 415);
-    EXPECT_EQ(MessageCatalogue::kSize, 415);
+    EXPECT_EQ(catalogue.Count(), 441);
+    EXPECT_EQ(MessageCatalogue::kSize, 441);
 }
 
 TEST(MessageCatalogue, EmptyEntriesAreExactlyTheUnusedOnes) {
     // 72 and 284 are unused numbers and carry no text either.
-    const std::set<int> expected = {72,  284, 319, 327, 328, 329, 355, 356,
-                                    357, 358, 359, 406, 407};
+    std::set<int> expected = {72, 284, 319, 327, 328, 329, 355, 356, 357, 358, 359, 406, 407};
+    // Left for the texts of work under way beside this one.
+    for (int n = 415; n < 440; ++n) expected.insert(n);
     MessageCatalogue catalogue;
     std::set<int> empty;
     for (int n = 0; n < catalogue.Count(); ++n)
@@ -63,7 +64,7 @@ TEST(MessageCatalogue, BuiltInTextsAreVerbatim) {
 
 TEST(MessageCatalogue, OutOfRangeNumbersGiveEmptyText) {
     MessageCatalogue catalogue;
-    for (int n : {-1, 415, 100000}) EXPECT_TRUE(catalogue.Text(n).isEmpty()) << n;
+    for (int n : {-1, MessageCatalogue::kSize, 100000}) EXPECT_TRUE(catalogue.Text(n).isEmpty()) << n;
 }
 
 TEST(MessageCatalogue, SetTextReplacesOneEntryAndResetRestoresEnglish) {
@@ -74,11 +75,11 @@ TEST(MessageCatalogue, SetTextReplacesOneEntryAndResetRestoresEnglish) {
     EXPECT_EQ(catalogue.Text(1), QString::fromUtf8("Quorvel schließen ?"));
     EXPECT_EQ(catalogue.Text(0), "Dummy");
     EXPECT_EQ(catalogue.Text(2), "FTDI LoadLibrary FAILED!");
-    EXPECT_EQ(catalogue.Count(), 415);
+    EXPECT_EQ(catalogue.Count(), MessageCatalogue::kSize);
 
     catalogue.ResetToEnglish();
     EXPECT_EQ(catalogue.Text(1), "Close Quorvel ?");
-    EXPECT_EQ(catalogue.Count(), 415);
+    EXPECT_EQ(catalogue.Count(), MessageCatalogue::kSize);
 }
 
 TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
@@ -86,7 +87,7 @@ TEST(MessageCatalogue, BuildRestoresTheProgramCatalogue) {
     EXPECT_EQ(MessageText(44), "changed");
     BuildMessageCatalogue();
     EXPECT_EQ(MessageText(44), "A measurement is in progress, do you want to close Quorvel ?");
-    EXPECT_EQ(TheMessageCatalogue().Count(), 415);
+    EXPECT_EQ(TheMessageCatalogue().Count(), MessageCatalogue::kSize);
 }
 
 }  // namespace

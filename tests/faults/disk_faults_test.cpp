@@ -53,7 +53,7 @@ namespace {
 
 class PdfTo : public PrinterChoice {
   public:
-    std::unique_ptr<QPrinter> ChoosePrinter(QWidget*) override {
+    std::unique_ptr<QPrinter> ChoosePrinter(QWidget*, const QString&) override {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setResolution(300);

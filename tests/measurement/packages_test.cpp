@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/data_paths.h"
+#include "core/settings_files.h"
 #include "guarded_child.h"
 
 namespace quorvel {
@@ -21,13 +22,115 @@ class PackagesTest : public ProjectFixture {
     MemoryPackageControls generator;
     MemoryPackageControls tem;
     MemoryImmunityControls immunity;
+    MemoryPackageLines coverageLines;
     void SetUp() override {
         ProjectFixture::SetUp();
         projects->generator.Set(&generator);
         projects->tem.Set(&tem);
         projects->immunity.Set(&immunity);
+        projects->coverageLines.Set(&coverageLines);
+    }
+    // The lines the mode's own window shows: the coverage frame's memo2, the generator panel's
+    // Memo1, the immunity window's Memo1; the EN 61000-4-20 window has none.
+    QStringList WindowLines(PackageKind kind) const {
+        switch (kind) {
+            case PackageKind::Coverage:
+                return coverageLines.lines;
+            case PackageKind::Generator:
+                return generator.lines;
+            case PackageKind::Immunity:
+                return immunity.memo;
+            case PackageKind::Tem:
+                break;
+        }
+        return tem.lines;
+    }
+    void ClearWindowLines() {
+        coverageLines.lines.clear();
+        generator.lines.clear();
+        immunity.memo.clear();
+        tem.lines.clear();
     }
 };
+
+// The mode windows cover the main window's messages: what a package's save or load could not do
+// is told in the mode's window as well (the EN 61000-4-20 window lies beside the main window).
+struct ModePackage {
+    PackageKind kind;
+    const char* file;  // under the data root
+    bool windowTold;
+};
+
+constexpr ModePackage kModePackages[] = {
+    {PackageKind::Coverage, "src/Coverage/c.cov", true},
+    {PackageKind::Generator, "src/Generator/g.gen", true},
+    {PackageKind::Immunity, "src/Immunity/i.imm", true},
+    {PackageKind::Tem, "src/t.tem", false},
+};
+
+TEST_F(PackagesTest, AFailedSaveGivesItsReasonInTheMessagesAndTheModesWindow) {
+    for (const ModePackage& p : kModePackages) {
+        SCOPED_TRACE(p.file);
+        // A folder where the package should be: it cannot be written.
+        const QString path = root.path() + "/" + p.file;
+        QDir().mkpath(path);
+        MainMessagePanel().ClearMessages();
+        ClearWindowLines();
+        dialogs.QueueFileName(path);
+        projects->SavePackage(p.kind);
+        const QString line = MessageText(project_text::kProjectNotSaved) + " " + path +
+                             " (not written, because it is not a regular file)";
+        EXPECT_EQ(LinesOf(project_text::kProjectNotSaved), QStringList{line});
+        EXPECT_EQ(WindowLines(p.kind), p.windowTold ? QStringList{line} : QStringList());
+    }
+}
+
+TEST_F(PackagesTest, APackageNotReadIsToldInTheModesWindowAndTheImmunityWindowDoesNotSayLoaded) {
+    for (const ModePackage& p : kModePackages) {
+        SCOPED_TRACE(p.file);
+        const QString path = root.path() + "/" + p.file;
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
+            MainMessagePanel().ClearMessages();
+            ClearWindowLines();
+            dialogs.QueueFileName(path);
+            projects->LoadPackage(p.kind);
+            return LinesOf(kFileNotReadText).join(u'|') + u'#' + WindowLines(p.kind).join(u'|');
+        });
+        ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
+        const QString line = "Error: file not read, taken as missing: " + path + " (not a regular file)";
+        EXPECT_EQ(outcome.text, line + u'#' + (p.windowTold ? line : QString()));
+    }
+}
+
+TEST_F(PackagesTest, AMemoryOverItsCapIsNamedAsTheSettingsFileInTheModesWindowAfterASaveOrLoad) {
+    QFile big(core.paths.LastProjectPath);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("[Files]\r\n; " + QByteArray(kMaxSettingsFileBytes, 'x') + "\r\n");
+    big.close();
+    const QString line = MessageText(kSettingsNotWrittenText) + " " + core.paths.LastProjectPath +
+                         " (not written, because the existing file could not be read (larger than 1 MB))";
+    for (const ModePackage& p : kModePackages) {
+        SCOPED_TRACE(p.file);
+        const QString path = root.path() + "/" + p.file;
+        QDir().mkpath(QFileInfo(path).path());
+        for (const bool save : {true, false}) {
+            SCOPED_TRACE(save ? "save" : "load");
+            MainMessagePanel().ClearMessages();
+            ClearWindowLines();
+            dialogs.QueueFileName(path);
+            save ? projects->SavePackage(p.kind) : projects->LoadPackage(p.kind);
+            EXPECT_TRUE(QFileInfo(path).isFile());
+            EXPECT_EQ(LinesOf(project_text::kProjectNotSaved), QStringList());
+            EXPECT_EQ(LinesOf(kSettingsNotWrittenText), QStringList{line});
+            QStringList told;
+            if (p.windowTold) told << line;
+            if (p.kind == PackageKind::Immunity && !save) told.prepend("Info: Project i.imm loaded");
+            EXPECT_EQ(WindowLines(p.kind), told);
+        }
+    }
+}
 
 TEST_F(PackagesTest, KeysAreSpelledOutOnceWithTheirDefaults) {
     const auto gen = GeneratorPackageKeys();

@@ -3,6 +3,9 @@
 
 #include "project_fixture.h"
 
+#include "core/data_paths.h"
+#include "core/settings_files.h"
+
 namespace quorvel {
 namespace {
 
@@ -283,20 +286,52 @@ TEST_F(ProjectFilesTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     projects->SaveProjectFile();
     ASSERT_EQ(LinesOf(project_text::kProjectNotSaved).size(), 1);
     EXPECT_EQ(LinesOf(project_text::kProjectNotSaved)[0],
-              MessageText(project_text::kProjectNotSaved) + " " + root.path() + "/src/Emc/blocked.prj");
+              MessageText(project_text::kProjectNotSaved) + " " + root.path() +
+                  "/src/Emc/blocked.prj (not written, because it is not a regular file)");
     EXPECT_EQ(Memory("proj"), "Proj1.prj");
     EXPECT_TRUE(projects->state.ProjectStampText.isEmpty());
 }
 
-TEST_F(ProjectFilesTest, AMemoryThatCannotBeRewrittenIsNamedInItsLine) {
-    WriteWindowsTree();
-    // A folder where "emc_prj.ini" should be: the project is saved, its memory cannot be.
-    QFile::remove(core.paths.LastProjectPath);
-    QDir().mkpath(core.paths.LastProjectPath);
-    dialogs.QueueFileName(root.path() + "/src/Emc/saved.prj");
-    projects->SaveProjectFile();
-    EXPECT_EQ(LinesOf(project_text::kProjectNotSaved),
-              QStringList{MessageText(project_text::kProjectNotSaved) + " " + core.paths.LastProjectPath});
+// The project is saved or loaded, its memory cannot be rewritten: the one line names the memory
+// as the settings file it is, and why, not the project.
+struct MemoryFault {
+    const char* title;
+    const char* reason;
+};
+
+TEST_F(ProjectFilesTest, AMemoryThatCannotBeRewrittenIsNamedWithItsReasonAndNotAsTheProject) {
+    const MemoryFault faults[] = {
+        {"a folder in its place", "not written, because it is not a regular file"},
+        {"over the settings files' cap",
+         "not written, because the existing file could not be read (larger than 1 MB)"},
+    };
+    for (const MemoryFault& fault : faults) {
+        SCOPED_TRACE(fault.title);
+        QDir(core.paths.LastProjectPath).removeRecursively();
+        WriteWindowsTree();
+        QFile::remove(core.paths.LastProjectPath);
+        if (QString(fault.title).startsWith("a folder")) {
+            QDir().mkpath(core.paths.LastProjectPath);
+        } else {
+            QFile big(core.paths.LastProjectPath);
+            ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+            big.write("[Files]\r\nproj=Proj1.prj\r\n; " + QByteArray(kMaxSettingsFileBytes, 'x') + "\r\n");
+        }
+        const QString line = MessageText(kSettingsNotWrittenText) + " " + core.paths.LastProjectPath + " (" +
+                             fault.reason + ")";
+        MainMessagePanel().ClearMessages();
+        dialogs.QueueFileName(root.path() + "/src/Emc/saved.prj");
+        projects->SaveProjectFile();
+        EXPECT_TRUE(QFileInfo(root.path() + "/src/Emc/saved.prj").isFile());
+        EXPECT_EQ(LinesOf(project_text::kProjectNotSaved), QStringList());
+        EXPECT_EQ(LinesOf(kSettingsNotWrittenText), QStringList{line});
+        MainMessagePanel().ClearMessages();
+        dialogs.QueueFileName(root.path() + "/src/Emc/saved.prj");
+        projects->LoadProjectFile();
+        EXPECT_TRUE(projects->state.ProjectLoaded);
+        EXPECT_EQ(LinesOf(project_text::kProjectNotSaved), QStringList());
+        EXPECT_EQ(LinesOf(kSettingsNotWrittenText), QStringList{line});
+    }
 }
 
 TEST_F(ProjectFilesTest, ReloadSegmentFilesReadsTheRowsForTheAnalyzerType) {

@@ -79,5 +79,42 @@ TEST_F(ProjectGridWindowTest, FileRowsShowTheirSeriesColour) {
     EXPECT_EQ(image.pixelColor(x, y), chart.Colours().Lim1);
 }
 
+// A desktop without a program for the file (or without any launcher): "Edit" and a pick in the
+// pop-up list say in red which file could not be opened, instead of nothing.
+class NoDesktopProgram : public NoProcessLauncher {
+  public:
+    QStringList tried;
+    bool OpenDocument(const QString& path) override {
+        tried << path;
+        return false;
+    }
+};
+
+TEST_F(ProjectGridWindowTest, AFileTheDesktopCannotOpenIsNamedInRed) {
+    NoDesktopProgram desktop;
+    core.launcher.Set(&desktop);
+    const QString one = core.paths.DataFileFolder + "comp/others/c.cac";
+    Write("src/comp/others/c.cac", CableText());
+    grid.SetValue(ProjectRow::Cable, "comp/others/c.cac");
+    ASSERT_TRUE(binding->SelectRow(ProjectRow::Cable));
+    binding->EditSelectedFile();
+
+    Write("src/Limits/a.lim", LimitText());
+    Write("src/Old/a.lim", LimitText());
+    grid.SetValue(ProjectRow::Limit1, "Limits/a.lim");
+    ASSERT_TRUE(binding->SelectRow(ProjectRow::Limit1));
+    binding->EditSelectedFile();
+    ASSERT_EQ(popup->count(), 2);
+    popup->setCurrentRow(1);
+    emit popup->itemClicked(popup->item(1));
+    const QString picked = core.paths.DataFileFolder + "Old/a.lim";
+
+    EXPECT_EQ(desktop.tried, (QStringList{one, picked}));
+    const QStringList red = LinesOf(377);
+    EXPECT_EQ(red, (QStringList{"Error: the file could not be opened: " + one,
+                                "Error: the file could not be opened: " + picked}));
+    EXPECT_EQ(ColourOf(red.value(0)), kMessageRed);
+}
+
 }  // namespace
 }  // namespace quorvel

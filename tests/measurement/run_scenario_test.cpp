@@ -461,3 +461,23 @@ TEST_F(RunScenario, TheLargestSweepTimesFillTheProgressBarBySegments) {
 }
 
 }  // namespace
+
+// An analyzer the program identifies but has no segment loop for (the Hameg HMS): Play measures
+// nothing, sends nothing, and says why after "Info: play", in either zero-span setting.
+TEST_F(RunFixture, PlayWithAnAnalyzerThatIsNotMeasuredSaysSo) {
+    constexpr const char* kHameg = "TCPIP0::hameg-hms3010::INSTR";
+    ConnectDsa(kHameg, kFamilyHameg, kModelNone);
+    LoadSet(1, {{150000, 1000000}});
+    for (const bool zeroSpan : {false, true}) {
+        SCOPED_TRACE(zeroSpan);
+        MainMessagePanel().ClearMessages();
+        view.zeroSpan = zeroSpan;
+        m.run.Play(false);
+        EXPECT_EQ(LinesOf(440),
+                  QStringList{"Error: this analyzer is identified but not measured (no segment sequence "
+                              "reads it): Hameg HMS"});
+        EXPECT_EQ(ColourOf(LinesOf(440).value(0)), kMessageRed);
+        EXPECT_TRUE(Sim(kHameg).CommandLog().empty());
+        EXPECT_TRUE(dialogs.Texts().isEmpty());
+    }
+}

@@ -94,6 +94,8 @@ TEST(ReportLayout, ScalesAndMessageLine) {
     EXPECT_EQ(HeaderColumn0Width(150, 120), 120);
     EXPECT_EQ(HeaderColumn0Width(5, 96), 20);  // at least 20
     EXPECT_EQ(PrinterMessageLine("PDF", 4958, 7016), "PDF: w x h  4958 x 7016");
+    EXPECT_EQ(PrinterMessageLine("PDF", 4958, 7016, "/home/lab/out/report.pdf"),
+              "PDF: w x h  4958 x 7016  /home/lab/out/report.pdf");
 }
 
 TEST(ReportLayout, LegendSelection) {
@@ -285,6 +287,40 @@ TEST_F(PlanFixture, PageBreakOnALongTable) {
     EXPECT_EQ(TextOp(plan, "Peaks Set2")->y, 58);
     EXPECT_EQ(Ops(plan.pages[4], ReportOp::Kind::Frame).size(), 2u * 12u);
     EXPECT_NE(TextOp(plan, "Page 5"), nullptr);
+}
+
+// Whatever the tables' lengths, every page has something on it besides its number, and the pages
+// are numbered 1 to the last, once each. A table that fills its page to the foot ends it with the
+// closing line and the number; the page begun after it was printed blank but for "Page n+1". The
+// pages: A4 whole, A4 as a PDF printer paints it at 600 and 1200 dpi, and a small one.
+TEST_F(PlanFixture, NoPageHoldsOnlyItsNumber) {
+    const struct {
+        int W, H, dpi;
+    } papers[] = {{4960, 7016, 600}, {4792, 6851, 600}, {9583, 13699, 1200}, {750, 1000, 96}};
+    for (const auto& paper : papers) {
+        in.W = paper.W;
+        in.H = paper.H;
+        in.dpi = paper.dpi;
+        for (const int set2Peaks : {0, 1, 4}) {
+            for (int set1Peaks = 0; set1Peaks <= 100; ++set1Peaks) {
+                SCOPED_TRACE(QStringLiteral("%1 dpi, %2 + %3 peaks")
+                                 .arg(paper.dpi)
+                                 .arg(set1Peaks)
+                                 .arg(set2Peaks)
+                                 .toStdString());
+                grid1 = GridWithRows(std::vector(static_cast<size_t>(set1Peaks), PeakRow("1", "1.00")));
+                grid2 = GridWithRows(std::vector(static_cast<size_t>(set2Peaks), PeakRow("2", "2.00")));
+                const ReportPlan plan = Plan();
+                for (size_t p = 0; p < plan.pages.size(); ++p) {
+                    const ReportPage& page = plan.pages[p];
+                    const auto numbers = Ops(page, ReportOp::Kind::CentredText);
+                    ASSERT_EQ(numbers.size(), 1u) << "page " << p + 1;
+                    EXPECT_EQ(numbers[0]->text, QStringLiteral("Page %1").arg(p + 1));
+                    EXPECT_GT(page.ops.size(), 1u) << "page " << p + 1 << " of " << plan.pages.size();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
