@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 
+#include "core/number_format.h"
 #include "datafiles/editor_state.h"
 #include "datafiles/ui/table_grid_model.h"
 #include "platform/chart/chart_colours.h"
@@ -11,7 +13,20 @@ namespace quorvel {
 
 namespace {
 constexpr const char* kPicked = "picked";
+
+// The attenuation column takes, besides its list's words, any whole number of decibels, as the
+// measurement reader does.
+bool TakesTypedNumber(int column) {
+    return column == 5;
 }
+
+bool IsWholeNumber(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (!c.isDigit() || c.unicode() > 127) return false;
+    return ParsePlainInt(text).has_value();
+}
+}  // namespace
 
 GridCellDelegate::GridCellDelegate(const EditorState& editor, std::array<QComboBox*, 5> boxes,
                                    bool receiverEdition, QObject* parent)
@@ -37,13 +52,15 @@ bool GridCellDelegate::IsBox(const QWidget* widget) const {
 
 QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
-    QComboBox* box = BoxOfColumn(index.column());
-    if (box != nullptr && (pickNext_ || BlocksTyping(index.column()))) {
+    // A pick-list cell is edited in its box, however the editing starts: the cell takes what its
+    // list (and, for the attenuation, a whole number) allows, never free text.
+    if (QComboBox* box = BoxOfColumn(index.column())) {
         if (box->parentWidget() != parent) box->setParent(parent);
         box->setProperty(kPicked, false);
         openBox_ = box;
         openIndex_ = index;
         typed_.clear();
+        typedNumber_.clear();
         return box;
     }
     return QStyledItemDelegate::createEditor(parent, option, index);
@@ -55,8 +72,12 @@ void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         return;
     }
     auto* box = static_cast<QComboBox*>(editor);
-    // The box shows the cell's word; a word that is not in the list selects nothing.
-    box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString(), Qt::MatchExactly));
+    // The box shows the cell's word; a word that is not in the list selects nothing and shows
+    // greyed, so that the user sees what Delete would clear.
+    // (The placeholder goes first: an empty one would select the first entry of a box showing none.)
+    const QString word = index.data(Qt::EditRole).toString();
+    box->setPlaceholderText(word);
+    box->setCurrentIndex(box->findText(word, Qt::MatchExactly));
 }
 
 void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -67,7 +88,8 @@ void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     }
     auto* box = static_cast<QComboBox*>(editor);
     if (!box->property(kPicked).toBool()) return;
-    model->setData(index, box->currentIndex() < 0 ? QString() : box->currentText(), Qt::EditRole);
+    // No entry: the typed number, or nothing (the cell was cleared).
+    model->setData(index, box->currentIndex() < 0 ? typedNumber_ : box->currentText(), Qt::EditRole);
 }
 
 void GridCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -90,6 +112,7 @@ void GridCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) 
         openBox_ = nullptr;
         openIndex_ = QPersistentModelIndex();
         typed_.clear();
+        typedNumber_.clear();
     }
 }
 
@@ -115,12 +138,23 @@ void GridCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
 
 bool GridCellDelegate::TypeIntoBox(QComboBox* box, const QKeyEvent& key) {
     const bool backspace = key.key() == Qt::Key_Backspace;
+    const bool clear = key.key() == Qt::Key_Delete || (backspace && typed_.isEmpty());
     const bool printable = !key.text().isEmpty() && key.text().front().isPrint();
+    if (clear) {
+        // Delete, or Backspace with nothing typed: the cell is emptied, as a pick would write it.
+        typed_.clear();
+        typedNumber_.clear();
+        box->setPlaceholderText(QString());
+        box->setCurrentIndex(-1);
+        Picked(box);
+        return true;
+    }
     if (!backspace && !printable) return false;
     if (typed_.isEmpty()) {
-        if (backspace) return true;
         entryBeforeTyping_ = box->currentIndex();
         pickedBeforeTyping_ = box->property(kPicked).toBool();
+        numberBeforeTyping_ = typedNumber_;
+        placeholderBeforeTyping_ = box->placeholderText();
     }
     if (backspace)
         typed_.chop(1);
@@ -132,9 +166,18 @@ bool GridCellDelegate::TypeIntoBox(QComboBox* box, const QKeyEvent& key) {
     if (entry >= 0) {
         box->setCurrentIndex(entry);
         box->setProperty(kPicked, true);
+        typedNumber_.clear();
+    } else if (openIndex_.isValid() && TakesTypedNumber(openIndex_.column()) && IsWholeNumber(typed_)) {
+        // A number the list does not hold shows greyed in the box until the cell takes it.
+        box->setPlaceholderText(typed_);
+        box->setCurrentIndex(-1);
+        box->setProperty(kPicked, true);
+        typedNumber_ = typed_;
     } else {
+        box->setPlaceholderText(placeholderBeforeTyping_);
         box->setCurrentIndex(entryBeforeTyping_);
         box->setProperty(kPicked, pickedBeforeTyping_);
+        typedNumber_ = numberBeforeTyping_;
     }
     return true;
 }
@@ -161,7 +204,15 @@ bool EditorGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent*
         cellDelegate_->OpenBox()->setFocus();
         return true;
     }
-    return QTableView::edit(index, trigger, event);
+    const bool wasOpen = indexWidget(index) != nullptr;
+    if (!QTableView::edit(index, trigger, event)) return false;
+    // A typed key has replaced the text; F2 and the mouse open it for editing, the cursor after it.
+    if (!wasOpen && trigger != AnyKeyPressed)
+        if (auto* text = qobject_cast<QLineEdit*>(indexWidget(index))) {
+            text->deselect();
+            text->end(false);
+        }
+    return true;
 }
 
 bool EditorGridView::focusNextPrevChild(bool next) {

@@ -3,14 +3,18 @@
 // segment table when such a cell becomes current; typed characters never reach the preamplifier
 // and detector cells as text; data cells are drawn bold in their cell colour.
 //
-// A box starts from the cell's text and writes into its cell only when the user picked an entry:
-// at once for every box but ComboBox4, which writes when it loses the focus. A box that closes
-// without a pick (the user clicked elsewhere, Escape, the table was replaced) writes nothing.
+// A pick-list cell is only ever edited in its box, whether it became current, took a typed key, F2
+// or a double click: it takes a word of its list, or for the attenuation a whole number of
+// decibels, never free text. A box starts from the cell's text (a word not in its list shows
+// greyed) and writes into its cell only when the user picked an entry: at once for every box but
+// ComboBox4, which writes when it loses the focus. A box that closes without a pick (the user
+// clicked elsewhere, Escape, the table was replaced) writes nothing.
 //
 // Typing into an open box picks by the whole typed text: the entry spelled so (any letter case) is
-// selected and written when the box closes (Tab, Return, a click elsewhere); Backspace takes the
-// last character back. A typed text that spells no entry leaves the box as it was before the
-// typing, so the cell keeps its word.
+// selected and written when the box closes (Tab, Return, a click elsewhere); in the attenuation
+// box a whole number is taken as well. Backspace takes the last character back. A typed text that
+// spells nothing the cell takes leaves the box as it was before the typing, so the cell keeps its
+// word. Delete, and Backspace with nothing typed, empty the cell.
 #pragma once
 
 #include <QPersistentModelIndex>
@@ -34,9 +38,6 @@ class GridCellDelegate : public QStyledItemDelegate {
 
     // The box of a grid column; nullptr for a column without one.
     QComboBox* BoxOfColumn(int column) const;
-    // The next cell editor of a pick-list column is its box (the cell became current); otherwise
-    // typing and double clicks edit the attenuation, bandwidth and window cells as text.
-    void SetPickNext(bool pick) { pickNext_ = pick; }
     // Columns whose typed characters are dropped.
     static bool BlocksTyping(int column) { return column == 6 || column == 7; }
     QComboBox* OpenBox() const { return openBox_; }
@@ -64,19 +65,25 @@ class GridCellDelegate : public QStyledItemDelegate {
     const EditorState& editor_;
     std::array<QComboBox*, 5> boxes_;
     bool receiverEdition_;
-    bool pickNext_ = false;
     mutable QComboBox* openBox_ = nullptr;
     mutable QPersistentModelIndex openIndex_;
     // The text typed into the open box, and the box's entry and pick state before the typing.
     mutable QString typed_;
+    // A typed number the attenuation list does not hold, which the cell takes at the pick.
+    mutable QString typedNumber_;
     int entryBeforeTyping_ = -1;
     bool pickedBeforeTyping_ = false;
+    QString numberBeforeTyping_;
+    QString placeholderBeforeTyping_;
 };
 
 // The editor's grid. A pick-list cell's box opens as the cell becomes current; when Tab or Return
 // leaves a cell editor, Qt then edits the new current cell as well, and finding no editor among
 // the persistent ones it would try to open a second one on top of the box ("edit: editing
 // failed"). Here the open box counts as the cell's editor.
+//
+// A typed key opens a text cell's editor with the key in place of the text; F2 and a double click
+// open it with the text kept and the cursor after it.
 //
 // Tab and Shift+Tab move from cell to cell as in a spreadsheet, with or without an open cell
 // editor (whose value is taken); Tab on the last cell and Shift+Tab on the first leave the grid for

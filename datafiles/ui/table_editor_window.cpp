@@ -118,8 +118,15 @@ void TableEditorWindow::BuildControls() {
     edit4_ = MakeNamed<QLineEdit>(this, "Edit4");
     edit5_ = MakeNamed<QLineEdit>(this, "Edit5");
     for (QLineEdit* e : {edit1_, edit2_, edit4_, edit5_}) e->setFont(bold);
+    // The path of the table read last, shown, not typed: read-only on the window's background, so
+    // that it does not look like a box to type into, and a click on it takes the keys from the
+    // grid (a disabled box would leave them there, and a name typed "into" it would fill a cell).
+    // The path can still be selected and copied; Tab passes it by.
     edit3_ = MakeNamed<QLineEdit>(this, "Edit3", QStringLiteral("Cisperxxx"));
-    edit3_->setEnabled(false);
+    edit3_->setReadOnly(true);
+    edit3_->setFocusPolicy(Qt::ClickFocus);
+    edit3_->setFrame(false);
+    edit3_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     edit6_ = MakeNamed<QLineEdit>(this, "Edit6", QStringLiteral("0"));
     edit7_ = MakeNamed<QLineEdit>(this, "Edit7", QStringLiteral("0"));
 
@@ -403,9 +410,7 @@ void TableEditorWindow::OnCurrentChanged(const QModelIndex& current) {
     table.Col = current.column();
     table.Row = TableGridModel::TableRow(current);
     if (programMove_ || delegate_->BoxOfColumn(current.column()) == nullptr) return;
-    delegate_->SetPickNext(true);
     grid_->edit(current);
-    delegate_->SetPickNext(false);
 }
 
 bool TableEditorWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -415,6 +420,14 @@ bool TableEditorWindow::eventFilter(QObject* watched, QEvent* event) {
         if (current.isValid() && GridCellDelegate::BlocksTyping(current.column()) && !key->text().isEmpty() &&
             key->text().front().isPrint())
             return true;  // nothing typed reaches the preamplifier and detector cells
+        // Delete and Backspace empty the current data cell (its editor is closed: it has the keys
+        // while open), a pick-list cell as a text cell.
+        const bool clear = (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
+                           key->modifiers() == Qt::NoModifier;
+        if (clear && current.isValid() && current.column() >= 1 && grid_->indexWidget(current) == nullptr) {
+            model_->setData(current, QString());
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

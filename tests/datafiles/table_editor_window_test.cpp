@@ -916,6 +916,155 @@ TEST_F(SegmentGridTest, ATypedPickIsWhatTheSavedFileHolds) {
     EXPECT_TRUE(saved.contains("Att___1=10\r\nPreAmp1=off\r\nDetector1=QPEAK\r\n")) << saved.toStdString();
 }
 
+// What each kind of cell makes of typed text, Delete, Backspace and F2, with a pick-list cell's
+// box open (the cell just clicked) or closed (Escape after the click). A pick-list cell takes
+// only what its list allows (the attenuation also a whole number); the preamplifier and detector
+// cells take no typing at all; Delete and Backspace empty every data cell, also of a word no list
+// holds; F2 opens a pick-list cell's box and a text cell's editor with the text kept.
+struct CellKeys {
+    int col;
+    const char* before;
+    bool boxOpen;                   // a pick-list cell's box is shown when the keys come
+    std::vector<const char*> keys;  // "Del", "BS", "F2" or text typed key by key
+    const char* after;              // the cell once Tab has left it
+};
+
+TEST_F(SegmentGridTest, PickListCellsTakeTheirListsAndEveryCellCanBeCleared) {
+    const CellKeys cases[] = {
+        // typed text
+        {8, "RBW2", false, {"my30-200"}, "RBW2"},
+        {8, "RBW2", true, {"my30-200"}, "RBW2"},
+        {8, "RBW2", false, {"rbw5"}, "RBW5"},
+        {10, "GAUS", false, {"xyz"}, "GAUS"},
+        {10, "GAUS", false, {"hann"}, "HANN"},
+        {5, "10", false, {"abc"}, "10"},
+        {5, "10", false, {"-3"}, "10"},
+        {5, "10", false, {"12"}, "12"},
+        {5, "10", true, {"12"}, "12"},
+        {5, "10", false, {"AUTO"}, "auto"},
+        {6, "on", false, {"off"}, "on"},
+        {7, "POS", false, {"RMS"}, "POS"},
+        {1, "150000", false, {"9000"}, "9000"},
+        {11, "/$FF", false, {"/d10"}, "/d10"},
+        // Delete
+        {8, "my30-200", false, {"Del"}, ""},
+        {8, "my30-200", true, {"Del"}, ""},
+        {5, "x1", false, {"Del"}, ""},
+        {5, "x1", true, {"Del"}, ""},
+        {6, "ON", false, {"Del"}, ""},
+        {7, "normal", true, {"Del"}, ""},
+        {10, "hann1", true, {"Del"}, ""},
+        {1, "150000", false, {"Del"}, ""},
+        {11, "/$FF", false, {"Del"}, ""},
+        // Backspace
+        {8, "my30-200", false, {"BS"}, ""},
+        {8, "my30-200", true, {"BS"}, ""},
+        {5, "x1", true, {"BS"}, ""},
+        {6, "ON", true, {"BS"}, ""},
+        {7, "normal", false, {"BS"}, ""},
+        {10, "hann1", false, {"BS"}, ""},
+        {1, "150000", false, {"BS"}, ""},
+        {11, "/$00", false, {"BS"}, ""},
+        // F2
+        {8, "my30-200", false, {"F2", "Del"}, ""},
+        {8, "RBW2", false, {"F2", "rbw4"}, "RBW4"},
+        {5, "x1", false, {"F2", "BS"}, ""},
+        {10, "hann1", false, {"F2", "Del"}, ""},
+        {7, "normal", false, {"F2", "Del"}, ""},
+        {1, "150000", false, {"F2", "5"}, "1500005"},
+        {11, "/$FF", false, {"F2", "/d1"}, "/$FF/d1"},
+    };
+    for (const CellKeys& c : cases) {
+        std::string keys;
+        for (const char* k : c.keys) keys += std::string(k) + " ";
+        SCOPED_TRACE("column " + std::to_string(c.col) + " \"" + c.before + "\" box " +
+                     (c.boxOpen ? "open" : "closed") + ": " + keys);
+        SetCell(c.col, 1, QString::fromLatin1(c.before));
+        ClickCell(c.col, 1);
+        QComboBox* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        if (box != nullptr && !c.boxOpen) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            ASSERT_EQ(QApplication::focusWidget(), Grid());
+        }
+        for (const char* k : c.keys) {
+            const std::string key(k);
+            if (key == "Del")
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            else if (key == "BS")
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            else if (key == "F2")
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            else
+                for (const char ch : key) QTest::keyClick(QApplication::focusWidget(), ch);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ProcessMessages();
+        EXPECT_EQ(Cell(c.col, 1), QString::fromLatin1(c.after));
+        EXPECT_EQ(Grid()->currentIndex(), Model()->index(0, c.col + 1));
+    }
+}
+
+// F2 opens a pick-list cell's box, showing a word its list does not hold greyed, and a text cell's
+// editor with the text kept and the cursor after it.
+TEST_F(SegmentGridTest, F2OpensTheCellsOwnEditorWithItsValue) {
+    SetCell(8, 2, "my30-200");
+    ClickCell(8, 2);
+    QTest::keyClick(Box(4), Qt::Key_Escape);
+    ASSERT_FALSE(Box(4)->isVisible());
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    EXPECT_TRUE(Box(4)->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), Box(4));
+    EXPECT_EQ(Box(4)->currentIndex(), -1);
+    EXPECT_EQ(Box(4)->placeholderText(), "my30-200");
+    QTest::keyClick(Box(4), Qt::Key_Escape);
+    // An empty cell's box shows no entry either.
+    ClickCell(8, 3);
+    EXPECT_EQ(Box(4)->currentIndex(), -1);
+    QTest::keyClick(Box(4), Qt::Key_Escape);
+    ClickCell(1, 2);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    auto* text = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "30000000");
+    EXPECT_FALSE(text->hasSelectedText());
+    EXPECT_EQ(text->cursorPosition(), 8);
+}
+
+// Text typed into a bandwidth or window cell that its list does not hold never reaches the file.
+TEST_F(SegmentGridTest, TextNoListHoldsIsNotSaved) {
+    SetCell(10, 1, "GAUS");
+    for (const int col : {8, 10}) {
+        ClickCell(col, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClicks(Grid(), "my30-200");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ProcessMessages();
+    }
+    boxes.QueueFileName(Path(QStringLiteral("src/typed.seg")));
+    Click("Button3");
+    const QByteArray saved = Get(QStringLiteral("src/typed.seg"));
+    EXPECT_TRUE(saved.contains("RT__BW1=RBW2\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("RT_WIN1=GAUS\r\n")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("my30")) << saved.toStdString();
+}
+
+// The name box shows the path of the table read last; it takes no typing, and a click on it
+// takes the keys from the grid, so a name typed there fills no cell.
+TEST_F(SegmentGridTest, TheNameBoxTakesTheKeysButNoTyping) {
+    auto* name = Find<QLineEdit>("Edit3");
+    ClickCell(1, 2);
+    ASSERT_EQ(QApplication::focusWidget(), Grid());
+    const QString before = name->text();
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    QTest::keyClicks(QApplication::focusWidget(), "my30-200");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ProcessMessages();
+    EXPECT_EQ(name->text(), before);
+    EXPECT_EQ(Cell(1, 2), "30000000");
+    EXPECT_FALSE(name->focusPolicy() & Qt::TabFocus);  // Tab passes it by
+}
+
 TEST_F(SegmentGridTest, ABoxClosesWithoutWritingWhenTheTableIsReplaced) {
     ClickCell(7, 3);
     ASSERT_TRUE(Box(1)->isVisible());

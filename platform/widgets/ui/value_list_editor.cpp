@@ -1,9 +1,11 @@
 #include "platform/widgets/ui/value_list_editor.h"
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -85,6 +87,15 @@ class EllipsisEditor : public QWidget {
     QToolButton* button;
 
   protected:
+    // A read-only text takes no typed key, and the key goes no further: the grid would take it
+    // for a search and move to another row.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (edit->isReadOnly() && !event->text().isEmpty() && event->text().front().isPrint()) {
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
     // Tab goes from the text to "...", Shift+Tab back; past them the grid's own rule (leave it).
     bool focusNextPrevChild(bool next) override {
         if (next && edit->hasFocus() && button->isEnabled()) {
@@ -99,6 +110,67 @@ class EllipsisEditor : public QWidget {
     }
 };
 
+// A pick row's drop-down. It tells a pick from its list (Return, a click on an entry) from a
+// step through the closed box (arrow keys, the wheel), which only changes the text in the cell,
+// and a list closed with Escape from a list closed by a pick.
+class PickBox : public QComboBox {
+  public:
+    explicit PickBox(QWidget* parent) : QComboBox(parent) {
+        // Escape closes the list before the box sees a key; the list's view sees it first.
+        view()->installEventFilter(this);
+    }
+    // The list has just closed (Qt reports a pick from it right after closing it).
+    bool ListJustClosed() const { return listClosed_; }
+    std::function<void()> ListEscaped = [] {};
+
+    void showPopup() override {
+        listClosed_ = false;
+        escaped_ = false;
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        const bool shown = view()->isVisible();
+        QComboBox::hidePopup();
+        listClosed_ = shown;
+        if (shown && escaped_) {
+            escaped_ = false;
+            ListEscaped();
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view() &&
+            (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress))
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) escaped_ = true;
+        return QComboBox::eventFilter(watched, event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        listClosed_ = false;
+        QComboBox::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        listClosed_ = false;
+        QComboBox::mousePressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        listClosed_ = false;
+        QComboBox::wheelEvent(event);
+    }
+
+  private:
+    bool listClosed_ = false;
+    bool escaped_ = false;
+};
+
+// The line edit an editor types into; nullptr for one that takes no typing.
+QLineEdit* TextOf(QWidget* editor) {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) return combo->lineEdit();
+    QWidget* focus = editor;
+    while (focus != nullptr && focus->focusProxy() != nullptr) focus = focus->focusProxy();
+    return qobject_cast<QLineEdit*>(focus);
+}
+
 class ValueDelegate : public QStyledItemDelegate {
   public:
     ValueDelegate(ValueListModel& rows, ValueListEditor* view)
@@ -110,11 +182,25 @@ class ValueDelegate : public QStyledItemDelegate {
         const bool readOnly = rows_.ReadOnly(row);
         switch (rows_.Style(row)) {
             case EditStyle::PickList: {
-                auto* combo = new QComboBox(parent);
+                auto* combo = new PickBox(parent);
                 combo->setEditable(!readOnly);
                 combo->addItems(rows_.PickList(row));
-                if (!readOnly && rows_.MaxLength(row) > 0)
-                    combo->lineEdit()->setMaxLength(rows_.MaxLength(row));
+                if (!readOnly) {
+                    // What is typed is the value: no entry completes it ("1" is not "120000").
+                    combo->setCompleter(nullptr);
+                    if (rows_.MaxLength(row) > 0) combo->lineEdit()->setMaxLength(rows_.MaxLength(row));
+                }
+                // A pick from the list is the value at once; Escape in the list leaves the cell
+                // as it was. Either way the grid has the keys again.
+                auto* self = const_cast<ValueDelegate*>(this);
+                QObject::connect(combo, &QComboBox::activated, self, [self, combo] {
+                    if (!combo->ListJustClosed()) return;
+                    emit self->commitData(combo);
+                    emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+                });
+                combo->ListEscaped = [self, combo] {
+                    emit self->closeEditor(combo, QAbstractItemDelegate::RevertModelCache);
+                };
                 return combo;
             }
             case EditStyle::Ellipsis: {
@@ -142,6 +228,9 @@ class ValueDelegate : public QStyledItemDelegate {
                 combo->setEditText(value);
             else
                 combo->setCurrentIndex(-1);
+            // As in every text cell: a typed key replaces the value (the grid puts the cursor at
+            // the end when F2 or the mouse opened the editor).
+            if (combo->isEditable()) combo->lineEdit()->selectAll();
         } else if (auto* ellipsis = dynamic_cast<EllipsisEditor*>(editor)) {
             ellipsis->edit->setText(value);
         } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
@@ -188,6 +277,42 @@ ValueListEditor::ValueListEditor(ValueListModel& rows, QWidget* parent)
     setTabKeyNavigation(false);
     connect(&rows_, &ValueListModel::LayoutChanged, this, &ValueListEditor::ApplyRowLayout);
     ApplyRowLayout();
+}
+
+bool ValueListEditor::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool wasOpen = indexWidget(index) != nullptr;
+    if (!QTableView::edit(index, trigger, event)) return false;
+    // A typed key has replaced the value; F2, the mouse and the drop-down keys open the value for
+    // editing, with the cursor after it.
+    if (!wasOpen && trigger != AnyKeyPressed)
+        if (QLineEdit* text = TextOf(indexWidget(index))) {
+            text->deselect();
+            text->end(false);
+        }
+    return true;
+}
+
+void ValueListEditor::keyPressEvent(QKeyEvent* event) {
+    // A pick row's list drops down from the keyboard as a drop-down's does: Alt+Down, F4, Enter
+    // (Space too, where the row takes no typing: the closed box opens its list on Space).
+    const QModelIndex current = currentIndex();
+    const bool altDown = event->key() == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier);
+    const bool drop = altDown || (event->key() == Qt::Key_F4 && !event->modifiers()) ||
+                      event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (drop && state() != EditingState && current.isValid() && current.column() == 1 &&
+        rows_.Style(current.row() + 1) == EditStyle::PickList &&
+        model()->flags(current).testFlag(Qt::ItemIsEditable)) {
+        event->accept();
+        if (edit(current, EditKeyPressed, nullptr))
+            if (auto* combo = qobject_cast<QComboBox*>(indexWidget(current))) combo->showPopup();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void ValueListEditor::keyboardSearch(const QString&) {
+    // A key typed where no value takes it does nothing: the item view's search would make another
+    // row current, and the next key would replace that row's value.
 }
 
 bool ValueListEditor::focusNextPrevChild(bool next) {

@@ -1,6 +1,8 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -223,6 +225,170 @@ TEST(ValueListEditorKeys, ArrowKeysMoveBetweenCellsAndTabLeaves) {
     EXPECT_EQ(QApplication::focusWidget(), w.grid);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), w.before);
+}
+
+// How a cell's editor opens: by a typed key, by F2, by a double click (as the platform delivers
+// one: press, release, press, double click, release).
+enum class Opening { Key, F2, DoubleClick };
+
+void OpenCell(ValueListEditor& grid, int row, Opening how, char key) {
+    grid.setFocus(Qt::TabFocusReason);
+    grid.setCurrentIndex(grid.model()->index(ValueListEditor::ViewRow(row), 1));
+    switch (how) {
+        case Opening::Key:
+            QTest::keyClick(QApplication::focusWidget(), key);
+            break;
+        case Opening::F2:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            QTest::keyClick(QApplication::focusWidget(), key);
+            break;
+        case Opening::DoubleClick: {
+            QWidget* viewport = grid.viewport();
+            const QPoint at = grid.visualRect(grid.currentIndex()).center();
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+            QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &dbl);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+            QTest::keyClick(QApplication::focusWidget(), key);
+            break;
+        }
+    }
+}
+
+// Every kind of row, its editor opened three ways, then one key and Return: a typed key takes the
+// place of the value; F2 and a double click keep the value with the cursor after it, so the key
+// is added to it. A row that takes no typing keeps its value, and the key moves the grid to no
+// other row. What is typed is taken as typed: no list entry completes it.
+TEST(ValueListEditorKeys, ATypedKeyReplacesTheValueF2AndADoubleClickKeepIt) {
+    const struct {
+        const char* kind;
+        int row;
+        Opening how;
+        char key;
+        const char* value;  // the row's value after Return
+    } cases[] = {
+        {"plain", 3, Opening::Key, '5', "5"},
+        {"plain", 3, Opening::F2, '5', "1205"},
+        {"plain", 3, Opening::DoubleClick, '5', "1205"},
+        {"pick or type", 24, Opening::Key, '5', "5"},
+        {"pick or type", 24, Opening::F2, '5', "35"},
+        {"pick or type", 24, Opening::DoubleClick, '5', "35"},
+        {"pick or type, a list entry begins with the key", 8, Opening::Key, '1', "1"},
+        {"pick or type, a list entry begins with the key", 8, Opening::F2, '1', "01"},
+        {"text with a button", 1, Opening::Key, '5', "5"},
+        {"text with a button", 1, Opening::F2, '5', "90005"},
+        {"text with a button", 1, Opening::DoubleClick, '5', "90005"},
+        {"pick only", 6, Opening::Key, '5', "none"},
+        {"pick only", 6, Opening::F2, '5', "none"},
+        {"read-only text with a button", 29, Opening::Key, '5', "none"},
+        {"read-only text with a button", 29, Opening::F2, '5', "none"},
+        {"read-only text with a button", 29, Opening::DoubleClick, '5', "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " row " + std::to_string(c.row) + " opened " +
+                     std::to_string(static_cast<int>(c.how)));
+        GridBetweenTwoControls w;
+        ValueListModel before;
+        testing_rows::FillProjectRows(before);
+        QStringList committed;
+        QObject::connect(w.grid, &ValueListEditor::ValueCommitted,
+                         [&](int row) { committed << QString::number(row); });
+        OpenCell(*w.grid, c.row, c.how, c.key);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::sendPostedEvents();  // the grid takes the value at Return once events run
+        EXPECT_EQ(w.rows.Value(c.row), QString::fromLatin1(c.value));
+        EXPECT_EQ(w.grid->currentIndex().row(), ValueListEditor::ViewRow(c.row));
+        for (int row = 1; row <= w.rows.RowCount(); ++row)
+            if (row != c.row) EXPECT_EQ(w.rows.Value(row), before.Value(row)) << row;
+        const bool changed = QString::fromLatin1(c.value) != before.Value(c.row);
+        EXPECT_EQ(committed, changed ? QStringList{QString::number(c.row)} : QStringList{});
+    }
+}
+
+// Keys typed on a row that takes no typing at all change nothing and move to no other row (the
+// item view's search would make the row whose value begins with the key current, and the next key
+// would replace that row's value).
+TEST(ValueListEditorKeys, KeysWhereNoValueTakesThemChangeNothing) {
+    GridBetweenTwoControls w;
+    ValueListModel before;
+    testing_rows::FillProjectRows(before);
+    w.rows.SetReadOnly(25, true);
+    w.grid->setFocus(Qt::TabFocusReason);
+    w.grid->setCurrentIndex(w.grid->model()->index(ValueListEditor::ViewRow(25), 1));
+    for (const char key : {'9', '5'}) QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(w.grid->currentIndex().row(), ValueListEditor::ViewRow(25));
+    for (int row = 1; row <= w.rows.RowCount(); ++row) EXPECT_EQ(w.rows.Value(row), before.Value(row)) << row;
+}
+
+// A pick row's list drops down from the keyboard as a drop-down's does (Alt+Down, F4, Enter,
+// Return, and Space where the row takes no typing); the arrow keys move in it, Return picks the
+// entry, which is the row's value at once, and Escape closes it with the value as it was. Either
+// way the cell's editor closes and the grid has the keys again.
+TEST(ValueListEditorKeys, APickRowsListOpensAndPicksFromTheKeyboard) {
+    const struct {
+        int row;
+        Qt::Key open;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key move;
+        Qt::Key close;
+        const char* value;
+    } cases[] = {
+        {6, Qt::Key_Down, Qt::AltModifier, Qt::Key_Down, Qt::Key_Return, "a.lim"},
+        {6, Qt::Key_F4, Qt::NoModifier, Qt::Key_Down, Qt::Key_Return, "a.lim"},
+        {6, Qt::Key_Space, Qt::NoModifier, Qt::Key_Down, Qt::Key_Return, "a.lim"},
+        {6, Qt::Key_Return, Qt::NoModifier, Qt::Key_Down, Qt::Key_Return, "a.lim"},
+        {6, Qt::Key_Enter, Qt::KeypadModifier, Qt::Key_Down, Qt::Key_Enter, "a.lim"},
+        {6, Qt::Key_Down, Qt::AltModifier, Qt::Key_Down, Qt::Key_Escape, "none"},
+        {11, Qt::Key_F4, Qt::NoModifier, Qt::Key_Down, Qt::Key_Escape, "none"},
+        {24, Qt::Key_Down, Qt::AltModifier, Qt::Key_Up, Qt::Key_Return, "2"},
+        {24, Qt::Key_Return, Qt::NoModifier, Qt::Key_Up, Qt::Key_Escape, "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row) + " key " + std::to_string(c.open) + " then " +
+                     std::to_string(c.close));
+        GridBetweenTwoControls w;
+        QStringList committed;
+        QObject::connect(w.grid, &ValueListEditor::ValueCommitted,
+                         [&](int row) { committed << QString::number(row); });
+        w.grid->setFocus(Qt::TabFocusReason);
+        w.grid->setCurrentIndex(w.grid->model()->index(ValueListEditor::ViewRow(c.row), 1));
+        QTest::keyClick(w.grid, c.open, c.modifiers);
+        auto* combo = qobject_cast<QComboBox*>(w.grid->indexWidget(w.grid->currentIndex()));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_TRUE(combo->view()->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), combo->view());
+        QTest::keyClick(combo->view(), c.move);
+        QTest::keyClick(combo->view(), c.close,
+                        c.close == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_EQ(w.rows.Value(c.row), QString::fromLatin1(c.value));
+        const bool picked = c.close != Qt::Key_Escape;
+        EXPECT_EQ(committed, picked ? QStringList{QString::number(c.row)} : QStringList{});
+        EXPECT_EQ(w.grid->indexWidget(w.grid->currentIndex()), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), w.grid);
+        // The arrow keys move between the rows again.
+        QTest::keyClick(w.grid, Qt::Key_Down);
+        EXPECT_EQ(w.grid->currentIndex().row(), ValueListEditor::ViewRow(c.row + 1));
+    }
+}
+
+// The drop-down keys open no editor in a row without a list.
+TEST(ValueListEditorKeys, DropDownKeysLeaveATypedRowAlone) {
+    GridBetweenTwoControls w;
+    w.grid->setFocus(Qt::TabFocusReason);
+    for (const int row : {3, 25, 31}) {
+        w.grid->setCurrentIndex(w.grid->model()->index(ValueListEditor::ViewRow(row), 1));
+        const QString value = w.rows.Value(row);
+        QTest::keyClick(w.grid, Qt::Key_F4);
+        QTest::keyClick(w.grid, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w.grid) << row;
+        EXPECT_EQ(w.grid->indexWidget(w.grid->currentIndex()), nullptr) << row;
+        EXPECT_EQ(w.rows.Value(row), value) << row;
+    }
 }
 
 }  // namespace
