@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kItemHeight = 18;
 constexpr int kDesignFontPoints = 8;  // the value box's design font; the window is 100 times as high
+constexpr int kWindowWidth = 724;
 
 QLineEdit* MakeResult(QWidget* parent, const QString& name, const QString& text) {
     auto* box = MakeNamed<QLineEdit>(parent, name, text);
@@ -88,57 +89,50 @@ CalcWindow::CalcWindow(QWidget* parent) : QWidget(parent, parent == nullptr ? Qt
     digitsLabel->setGeometry(200, 50, 60, row);
     spinEdit1_->setGeometry(264, 50, 60, row);
 
-    // Gain panel.
-    auto* gain = MakeNamed<QFrame>(this, "Panel3");
-    gain->setFrameShape(QFrame::StyledPanel);
-    gain->setGeometry(376, 8, 340, 200);
+    // Gain panel: the captions in a column as wide as the longest (100 px at least), the boxes
+    // right of it (FitCaptionColumns).
+    gainPanel_ = MakeNamed<QFrame>(this, "Panel3");
+    gainPanel_->setFrameShape(QFrame::StyledPanel);
     const std::pair<const char*, const char*> gainLabels[] = {{"Label6", "Vin[V]"},
                                                               {"Label7", "Vout[V]"},
                                                               {"Label8", "linear gain"},
                                                               {"Label9", "voltage gain"},
                                                               {"Label11", "power gain"}};
-    for (int i = 0; i < 5; ++i) {
-        auto* l = MakeNamed<QLabel>(gain, gainLabels[i].first, QString::fromLatin1(gainLabels[i].second));
-        l->setGeometry(12, 16 + i * (row + 8) + (i >= 2 ? 12 : 0), 100, row);
-    }
-    edit3_ = MakeNamed<QLineEdit>(gain, "Edit3", QStringLiteral("1"));
-    edit4_ = MakeNamed<QLineEdit>(gain, "Edit4", QStringLiteral("1"));
-    auto* gainCalculate = MakeNamed<QPushButton>(gain, "Calculate", QStringLiteral("Calculate"));
-    edit5_ = MakeResult(gain, QStringLiteral("Edit5"), QString());
-    edit6_ = MakeResult(gain, QStringLiteral("Edit6"), QStringLiteral("dB"));
-    edit7_ = MakeResult(gain, QStringLiteral("Edit7"), QStringLiteral("dB"));
-    edit3_->setGeometry(116, 16, 100, row);
-    edit4_->setGeometry(116, 16 + row + 8, 100, row);
-    gainCalculate->setGeometry(232, 16, 90, 28);
-    for (int i = 0; i < 3; ++i)
-        (std::array{edit5_, edit6_, edit7_})[size_t(i)]->setGeometry(116, 28 + (i + 2) * (row + 8), 206, row);
+    for (int i = 0; i < 5; ++i)
+        gainCaptions_[size_t(i)] =
+            MakeNamed<QLabel>(gainPanel_, gainLabels[i].first, QString::fromLatin1(gainLabels[i].second));
+    edit3_ = MakeNamed<QLineEdit>(gainPanel_, "Edit3", QStringLiteral("1"));
+    edit4_ = MakeNamed<QLineEdit>(gainPanel_, "Edit4", QStringLiteral("1"));
+    gainCalculate_ = MakeNamed<QPushButton>(gainPanel_, "Calculate", QStringLiteral("Calculate"));
+    edit5_ = MakeResult(gainPanel_, QStringLiteral("Edit5"), QString());
+    edit6_ = MakeResult(gainPanel_, QStringLiteral("Edit6"), QStringLiteral("dB"));
+    edit7_ = MakeResult(gainPanel_, QStringLiteral("Edit7"), QStringLiteral("dB"));
 
-    // Mismatch panel.
-    auto* mismatch = MakeNamed<QFrame>(this, "Panel4");
-    mismatch->setFrameShape(QFrame::StyledPanel);
-    mismatch->setGeometry(376, 216, 340, 340);
-    edit8_ = MakeNamed<QLineEdit>(mismatch, "Edit8", QStringLiteral("2"));
-    listBox2_ = MakeList(mismatch, "ListBox2", lists_.mismatchKinds, 4);
-    auto* mismatchCalculate = MakeNamed<QPushButton>(mismatch, "Button3", QStringLiteral("Calculate"));
-    label10_ = MakeNamed<QLabel>(mismatch, "Label10");
+    // Mismatch panel: the result captions in a column as wide as the longest, likewise.
+    mismatchPanel_ = MakeNamed<QFrame>(this, "Panel4");
+    mismatchPanel_->setFrameShape(QFrame::StyledPanel);
+    edit8_ = MakeNamed<QLineEdit>(mismatchPanel_, "Edit8", QStringLiteral("2"));
+    listBox2_ = MakeList(mismatchPanel_, "ListBox2", lists_.mismatchKinds, 4);
+    auto* mismatchCalculate = MakeNamed<QPushButton>(mismatchPanel_, "Button3", QStringLiteral("Calculate"));
+    label10_ = MakeNamed<QLabel>(mismatchPanel_, "Label10");
     QPalette red = label10_->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     label10_->setPalette(red);
     edit8_->setGeometry(30, 16, 110, row);
     listBox2_->setGeometry(30, 50, 150, listBox2_->height());
     mismatchCalculate->setGeometry(200, 16, 90, 28);
-    label10_->setGeometry(30, 160, 290, row);
     for (int r = 0; r < 4; ++r) {
-        auto* l = MakeNamed<QLabel>(mismatch, QStringLiteral("Label3_%1").arg(r), lists_.mismatchRows[r]);
-        l->setGeometry(30, 200 + r * row, 100, row);
-        mismatchResults_[size_t(r)] = MakeResult(mismatch, QStringLiteral("Label2_%1").arg(r), QString());
-        mismatchResults_[size_t(r)]->setGeometry(140, 200 + r * row, 150, row);
+        mismatchCaptions_[size_t(r)] =
+            MakeNamed<QLabel>(mismatchPanel_, QStringLiteral("Label3_%1").arg(r), lists_.mismatchRows[r]);
+        mismatchResults_[size_t(r)] =
+            MakeResult(mismatchPanel_, QStringLiteral("Label2_%1").arg(r), QString());
     }
+    FitCaptionColumns();
 
     connect(calculate, &QPushButton::clicked, this, &CalcWindow::Button1Click);
     connect(clear, &QPushButton::clicked, this, &CalcWindow::Button2Click);
     connect(mismatchCalculate, &QPushButton::clicked, this, &CalcWindow::Button3Click);
-    connect(gainCalculate, &QPushButton::clicked, this, &CalcWindow::CalculateClick);
+    connect(gainCalculate_, &QPushButton::clicked, this, &CalcWindow::CalculateClick);
     connect(checkBox1_, &QCheckBox::clicked, this, &CalcWindow::CheckBox1Click);
     connect(spinEdit1_, &QSpinBox::valueChanged, this, &CalcWindow::SpinEdit1Change);
     connect(listBox1_, &QListWidget::currentRowChanged, this, &CalcWindow::ListBox1Click);
@@ -148,7 +142,50 @@ CalcWindow::CalcWindow(QWidget* parent) : QWidget(parent, parent == nullptr ? Qt
 
 void CalcWindow::FormCreate() {
     ResetMismatchResults();
-    resize(724, 100 * kDesignFontPoints);
+    resize(width(), 100 * kDesignFontPoints);
+}
+
+int CalcWindow::CaptionColumnWidth(const QLabel* const* captions, size_t count) {
+    int width = kCaptionColumnWidth;
+    for (size_t i = 0; i < count; ++i) width = std::max(width, captions[i]->sizeHint().width());
+    return width;
+}
+
+void CalcWindow::FitCaptionColumns() {
+    const int row = edit1_->sizeHint().height();
+    // Gain: the boxes 4 px right of the captions, "Calculate" beside the first two.
+    const int gainCaption = CaptionColumnWidth(gainCaptions_.data(), gainCaptions_.size());
+    for (int i = 0; i < 5; ++i)
+        gainCaptions_[size_t(i)]->setGeometry(12, 16 + i * (row + 8) + (i >= 2 ? 12 : 0), gainCaption, row);
+    const int gainBoxes = 12 + gainCaption + 4;
+    edit3_->setGeometry(gainBoxes, 16, 100, row);
+    edit4_->setGeometry(gainBoxes, 16 + row + 8, 100, row);
+    gainCalculate_->setGeometry(gainBoxes + 116, 16, 90, 28);
+    for (int i = 0; i < 3; ++i)
+        (std::array{edit5_, edit6_, edit7_})[size_t(i)]->setGeometry(gainBoxes, 28 + (i + 2) * (row + 8), 206,
+                                                                     row);
+    gainPanel_->setGeometry(376, 8, gainBoxes + 224, 200);
+
+    // Mismatch: the results 10 px right of their captions, the red message line as wide as both.
+    const int mismatchCaption = CaptionColumnWidth(mismatchCaptions_.data(), mismatchCaptions_.size());
+    const int results = 30 + mismatchCaption + 10;
+    for (int r = 0; r < 4; ++r) {
+        mismatchCaptions_[size_t(r)]->setGeometry(30, 200 + r * row, mismatchCaption, row);
+        mismatchResults_[size_t(r)]->setGeometry(results, 200 + r * row, 150, row);
+    }
+    label10_->setGeometry(30, 160, results + 150 - 30, row);
+    mismatchPanel_->setGeometry(376, 216, results + 200, 340);
+
+    // The window as wide as its panels need, 724 px at least.
+    setMinimumWidth(std::max(
+        {kWindowWidth, gainPanel_->geometry().right() + 1 + 8, mismatchPanel_->geometry().right() + 1 + 8}));
+    resize(std::max(width(), minimumWidth()), height());
+}
+
+void CalcWindow::changeEvent(QEvent* event) {
+    // A language's captions: the columns take their new widths.
+    if (event->type() == QEvent::LanguageChange) FitCaptionColumns();
+    QWidget::changeEvent(event);
 }
 
 int CalcWindow::SourceUnit() const {

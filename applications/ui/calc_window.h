@@ -12,6 +12,8 @@
 #include "applications/db_calculate.h"
 
 class QCheckBox;
+class QFrame;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -26,7 +28,17 @@ class CalcWindow : public QWidget {
 
     const CalcSettings& Settings() const { return settings_; }
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // The design width of the gain and mismatch panels' caption columns, which a longer caption
+    // widens.
+    static constexpr int kCaptionColumnWidth = 100;
+    static int CaptionColumnWidth(const QLabel* const* captions, size_t count);
+    // Places the gain and mismatch panels' captions, the boxes beside them and the panels, each
+    // column as wide as its longest caption, and widens the window to hold them.
+    void FitCaptionColumns();
     void FormCreate();
     void Button1Click();    // conversion "Calculate"
     void Button2Click();    // "Clear"
@@ -55,6 +67,11 @@ class CalcWindow : public QWidget {
     QLineEdit* edit2_ = nullptr;                             // "Z [Ohm]"
     QCheckBox* checkBox1_ = nullptr;                         // "Scient. Repr."
     QSpinBox* spinEdit1_ = nullptr;                          // "Digits"
+    QFrame* gainPanel_ = nullptr;                            // Panel3
+    std::array<QLabel*, 5> gainCaptions_{};                  // "Vin[V]" .. "power gain"
+    QPushButton* gainCalculate_ = nullptr;                   // "Calculate"
+    QFrame* mismatchPanel_ = nullptr;                        // Panel4
+    std::array<QLabel*, 4> mismatchCaptions_{};              // Label3_0 .. Label3_3
     QLineEdit* edit3_ = nullptr;                             // "Vin[V]"
     QLineEdit* edit4_ = nullptr;                             // "Vout[V]"
     QLineEdit* edit5_ = nullptr;                             // "linear gain"

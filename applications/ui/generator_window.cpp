@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "applications/generator_boxes.h"
 #include "platform/widgets/ui/labeled_edit.h"
@@ -62,10 +63,16 @@ void ShowLines(QPlainTextEdit* memo, const QStringList& lines) {
     memo->moveCursor(QTextCursor::End);
 }
 
-QLabel* ColumnLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
-    auto* label = MakeNamed<QLabel>(parent, name, text);
-    label->move(x, y);
-    return label;
+QLabel* ColumnLabel(QWidget* parent, const char* name, const QString& text) {
+    return MakeNamed<QLabel>(parent, name, text);
+}
+
+// The columns of boxes of the fixed-frequency and sweep groups: their left and the first row's top.
+constexpr int kColumnsLeft = 10 + kButtonSize + 10;
+constexpr int kColumnsTop = 40;
+
+int RowTop(int row) {
+    return kColumnsTop + row * (kBoxHeight + 1);
 }
 
 }  // namespace
@@ -164,47 +171,77 @@ QToolButton* GeneratorWindow::AddActionButton(QWidget* parent, int n) {
 }
 
 QGroupBox* GeneratorWindow::BuildFixedGroup() {
-    auto* group = MakeNamed<QGroupBox>(this, "GroupBox1", QStringLiteral("Fixed Frequencies"));
-    const int left = 10 + kButtonSize + 10;
-    const int top = 40;
-    ColumnLabel(group, "Label1", QStringLiteral("Frequency[Hz]"), left, top - 17);
-    ColumnLabel(group, "Label2", QStringLiteral("Amplitude[dBm]"), left + kBoxWidth + 5, top - 17);
+    fixedGroup_ = MakeNamed<QGroupBox>(this, "GroupBox1", QStringLiteral("Fixed Frequencies"));
+    fixedColumns_ = {ColumnLabel(fixedGroup_, "Label1", QStringLiteral("Frequency[Hz]")),
+                     ColumnLabel(fixedGroup_, "Label2", QStringLiteral("Amplitude[dBm]"))};
     for (int i = 0; i < 12; ++i) {
         const FixedFrequencyRow& row = FixedFrequencyRows()[static_cast<size_t>(i)];
-        const int y = top + i * (kBoxHeight + 1);
-        AddEdit(group, row.frequency)->move(left, y);
-        AddEdit(group, row.amplitude)->move(left + kBoxWidth + 5, y);
-        AddActionButton(group, i + 1)->move(left - 10 - kButtonSize, y - 2);
+        AddEdit(fixedGroup_, row.frequency);
+        AddEdit(fixedGroup_, row.amplitude);
+        AddActionButton(fixedGroup_, i + 1)->move(kColumnsLeft - 10 - kButtonSize, RowTop(i) - 2);
     }
-    group->setMinimumSize(left + 2 * (kBoxWidth + 5) + 5, top + 12 * (kBoxHeight + 1) + 10);
-    return group;
+    return fixedGroup_;
 }
 
 QGroupBox* GeneratorWindow::BuildSweepGroup() {
-    auto* group = MakeNamed<QGroupBox>(this, "GroupBox2", QStringLiteral("Frequency Sweep"));
-    const int left = 10 + kButtonSize + 10;
-    const int top = 40;
-    const int column = kBoxWidth + 5;
-    ColumnLabel(group, "Label4", QStringLiteral("Start[Hz]"), left, top - 17);
-    ColumnLabel(group, "Label5", QStringLiteral("Stop[Hz]"), left + column, top - 17);
-    stepLabel_ = ColumnLabel(group, "Label3", panel_.StepLabel(), left + 2 * column, top - 17);
-    ColumnLabel(group, "Label6", QStringLiteral("Dwell[msec]"), left + 3 * column, top - 17);
-    ColumnLabel(group, "Label7", QStringLiteral("Amplitude[dBm]"), left + 4 * column, top - 17);
+    sweepGroup_ = MakeNamed<QGroupBox>(this, "GroupBox2", QStringLiteral("Frequency Sweep"));
+    QLabel* start = ColumnLabel(sweepGroup_, "Label4", QStringLiteral("Start[Hz]"));
+    QLabel* stop = ColumnLabel(sweepGroup_, "Label5", QStringLiteral("Stop[Hz]"));
+    stepLabel_ = ColumnLabel(sweepGroup_, "Label3", panel_.StepLabel());
+    QLabel* dwell = ColumnLabel(sweepGroup_, "Label6", QStringLiteral("Dwell[msec]"));
+    QLabel* amplitude = ColumnLabel(sweepGroup_, "Label7", QStringLiteral("Amplitude[dBm]"));
+    sweepColumns_ = {start, stop, stepLabel_, dwell, amplitude};
     for (int i = 0; i < 6; ++i) {
         const SweepRow& row = SweepRows()[static_cast<size_t>(i)];
-        const int y = top + i * (kBoxHeight + 1);
-        AddEdit(group, row.start)->move(left, y);
-        AddEdit(group, row.stop)->move(left + column, y);
-        AddEdit(group, row.step)->move(left + 2 * column, y);
-        AddEdit(group, row.dwell)->move(left + 3 * column, y);
-        AddEdit(group, row.amplitude)->move(left + 4 * column, y);
-        AddActionButton(group, 13 + i)->move(left - 10 - kButtonSize, y - 2);
+        for (const char* box : {row.start, row.stop, row.step, row.dwell, row.amplitude})
+            AddEdit(sweepGroup_, box);
+        AddActionButton(sweepGroup_, 13 + i)->move(kColumnsLeft - 10 - kButtonSize, RowTop(i) - 2);
     }
-    percentBox_ = MakeNamed<QCheckBox>(group, "CheckBox1", QStringLiteral("%"));
-    percentBox_->move(left + 2 * column + 80, top - 20);
+    percentBox_ = MakeNamed<QCheckBox>(sweepGroup_, "CheckBox1", QStringLiteral("%"));
     connect(percentBox_, &QCheckBox::toggled, this, [this](bool on) { panel_.CheckBox1Click(on); });
-    group->setMinimumSize(left + 5 * column + 5, top + 6 * (kBoxHeight + 1) + 10);
-    return group;
+    return sweepGroup_;
+}
+
+void GeneratorWindow::PlaceColumns() {
+    // Each column of boxes under its caption, as wide as a box or as the caption (the step
+    // column's with the "%" box beside it, where it is shown), 5 px from the next; the group as
+    // wide as its columns.
+    const auto place = [this](QGroupBox* group, const std::vector<QLabel*>& captions,
+                              const std::vector<std::vector<const char*>>& rows) {
+        int x = kColumnsLeft;
+        for (size_t c = 0; c < captions.size(); ++c) {
+            QLabel* caption = captions[c];
+            caption->adjustSize();
+            caption->move(x, kColumnsTop - 17);
+            int width = std::max(kBoxWidth, caption->width());
+            if (caption == stepLabel_ && !percentBox_->isHidden()) {
+                percentBox_->adjustSize();
+                percentBox_->move(x + caption->width() + 4, kColumnsTop - 20);
+                width = std::max(width, caption->width() + 4 + percentBox_->width());
+            }
+            for (size_t r = 0; r < rows.size(); ++r)
+                edits_.value(QString::fromLatin1(rows[r][c]))->move(x, RowTop(int(r)));
+            x += width + 5;
+        }
+        group->setMinimumSize(x + 5, RowTop(int(rows.size())) - 1 + 10);
+    };
+    std::vector<std::vector<const char*>> fixedRows;
+    for (const FixedFrequencyRow& row : FixedFrequencyRows())
+        fixedRows.push_back({row.frequency, row.amplitude});
+    place(fixedGroup_, {fixedColumns_.begin(), fixedColumns_.end()}, fixedRows);
+    std::vector<std::vector<const char*>> sweepRows;
+    for (const SweepRow& row : SweepRows())
+        sweepRows.push_back({row.start, row.stop, row.step, row.dwell, row.amplitude});
+    place(sweepGroup_, {sweepColumns_.begin(), sweepColumns_.end()}, sweepRows);
+}
+
+void GeneratorWindow::changeEvent(QEvent* event) {
+    // A language's captions: the columns and the pulse boxes take their new widths.
+    if (event->type() == QEvent::LanguageChange) {
+        PlaceColumns();
+        PlacePulseBoxes();
+    }
+    QWidget::changeEvent(event);
 }
 
 QGroupBox* GeneratorWindow::BuildPulseGroup() {
@@ -466,10 +503,10 @@ void GeneratorWindow::MarksChanged() {
 
 void GeneratorWindow::StepUnitChanged() {
     stepLabel_->setText(panel_.StepLabel());
-    stepLabel_->adjustSize();
     percentBox_->setVisible(panel_.PercentVisible());
     const QSignalBlocker block(percentBox_);
     percentBox_->setChecked(panel_.PercentTicked());
+    PlaceColumns();
 }
 
 }  // namespace quorvel

@@ -60,6 +60,7 @@ class GeneratorWindow : public QWidget, public GeneratorPanelLink, private Gener
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -83,6 +84,9 @@ class GeneratorWindow : public QWidget, public GeneratorPanelLink, private Gener
     LabeledEdit* AddLabeledEdit(QWidget* parent, const char* name, const QString& caption);
     QToolButton* AddActionButton(QWidget* parent, int n);
     void PlacePulseBoxes();
+    // Places the fixed-frequency and sweep groups' columns of boxes under their captions, each as
+    // wide as its caption needs, and sizes the groups to them.
+    void PlaceColumns();
 
     GeneratorPanel& panel_;
     const QLabel* mainLogo_;
@@ -93,6 +97,10 @@ class GeneratorWindow : public QWidget, public GeneratorPanelLink, private Gener
     QHash<QString, LabeledEdit*> labeledEdits_;
     std::array<QToolButton*, kGeneratorButtons + 1> buttons_{};  // SpeedButton1 .. SpeedButton20
     QLabel* logo_ = nullptr;                                     // SVGIconImage1
+    QGroupBox* fixedGroup_ = nullptr;                            // GroupBox1
+    QGroupBox* sweepGroup_ = nullptr;                            // GroupBox2
+    std::array<QLabel*, 2> fixedColumns_{};                      // Label1, Label2
+    std::array<QLabel*, 5> sweepColumns_{};                      // Label4, Label5, Label3, Label6, Label7
     QLabel* stepLabel_ = nullptr;                                // Label3
     QCheckBox* percentBox_ = nullptr;                            // CheckBox1
     QCheckBox* stepKeysBox_ = nullptr;                           // CheckBox2

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/about_info.h"
 #include "core/app_state.h"
 #include "core/utils_os.h"
@@ -29,6 +31,7 @@ constexpr int kRowHeight = 18;
 constexpr int kRowGap = 5;
 constexpr int kCaptionLeft = 10;
 constexpr int kValueLeft = 85;
+constexpr int kCaptionGap = 6;  // the least room between a caption and its value
 constexpr int kButtonHeight = 25;
 constexpr int kOkTop = 150;
 constexpr int kUpdateButtonTop = 185;
@@ -53,13 +56,12 @@ AboutWindow::AboutWindow(const AppState& state, QLabel& statusPanel6, const QStr
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("About"));
 
-    auto* title = MakeNamed<QLabel>(this, "Panel1", QStringLiteral("Quorvel"));
-    title->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = title->font();
+    title_ = MakeNamed<QLabel>(this, "Panel1", QStringLiteral("Quorvel"));
+    title_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    title_->setAlignment(Qt::AlignCenter);
+    QFont titleFont = title_->font();
     titleFont.setPixelSize(20);
-    title->setFont(titleFont);
-    title->setGeometry(0, 0, kWidth, kTitleHeight);
+    title_->setFont(titleFont);
 
     // Caption and value rows; the values never change with the language.
     const struct {
@@ -73,42 +75,67 @@ AboutWindow::AboutWindow(const AppState& state, QLabel& statusPanel6, const QStr
         {"Label6", "Build date:", "Label7", QString::fromLatin1(kQuorvelBuildDate)},
         {"Label8", "Build #:", "Label9", QString::fromLatin1(kQuorvelBuildNumber)},
     };
-    int top = kRowTop;
-    for (const auto& row : rows) {
-        MakeNamed<QLabel>(this, row.captionName, QString::fromLatin1(row.caption))
-            ->setGeometry(kCaptionLeft, top, kValueLeft - kCaptionLeft, kRowHeight);
-        MakeNamed<QLabel>(this, row.valueName, row.value)
-            ->setGeometry(kValueLeft, top, kWidth - kValueLeft - 5, kRowHeight);
-        top += kRowHeight + kRowGap;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        captions_[i] = MakeNamed<QLabel>(this, rows[i].captionName, QString::fromLatin1(rows[i].caption));
+        values_[i] = MakeNamed<QLabel>(this, rows[i].valueName, rows[i].value);
     }
 
-    auto* ok = MakeNamed<QPushButton>(this, "Button1", QStringLiteral("ok"));
-    ok->setGeometry((kWidth - 75) / 2, kOkTop, 75, kButtonHeight);
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    ok_ = MakeNamed<QPushButton>(this, "Button1", QStringLiteral("ok"));
+    connect(ok_, &QPushButton::clicked, this, &QWidget::close);
 
     updateButton_ = MakeNamed<QPushButton>(this, "Button3", QStringLiteral("What is the latest version"));
-    updateButton_->setGeometry(kCaptionLeft, kUpdateButtonTop, kWidth - 2 * kCaptionLeft, kButtonHeight);
     connect(updateButton_, &QPushButton::clicked, this, &AboutWindow::CheckForUpdate);
 
     browserPanel_ = MakeNamed<QFrame>(this, "Panel2");
     browserPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    browserPanel_->setGeometry(kCaptionLeft, kPanelTop, kWidth - 2 * kCaptionLeft, kPanelHeight);
     auto* panelLayout = new QVBoxLayout(browserPanel_);
     panelLayout->setContentsMargins(1, 1, 1, 1);
 
-    int height = kHeight;
     if (updatePage_.isEmpty()) {
         updateButton_->hide();
         browserPanel_->hide();
-        height -= kPanelHeight + kButtonHeight;
     }
-    setFixedSize(kWidth, height);
+    FitCaptions();
 
     statusPanel6.setText(StatusPanel6Text(WindowsVersionText(), state.Windows64));
 }
 
 AboutWindow::~AboutWindow() {
     DropReply();
+}
+
+void AboutWindow::FitCaptions() {
+    // The values start 6 px after the longest caption (at 85 px at least), and the window is as
+    // wide as the longest value or the update button's caption needs (254 px at least).
+    int captionWidth = kValueLeft - kCaptionLeft - kCaptionGap;
+    int valueWidth = kWidth - kValueLeft - 5;
+    for (size_t i = 0; i < captions_.size(); ++i) {
+        captionWidth = std::max(captionWidth, captions_[i]->sizeHint().width());
+        valueWidth = std::max(valueWidth, values_[i]->sizeHint().width());
+    }
+    const int valueLeft = kCaptionLeft + captionWidth + kCaptionGap;
+    const int width =
+        std::max({kWidth, valueLeft + valueWidth + 5, updateButton_->sizeHint().width() + 2 * kCaptionLeft,
+                  ok_->sizeHint().width() + 2 * kCaptionLeft});
+    title_->setGeometry(0, 0, width, kTitleHeight);
+    int top = kRowTop;
+    for (size_t i = 0; i < captions_.size(); ++i) {
+        captions_[i]->setGeometry(kCaptionLeft, top, captionWidth, kRowHeight);
+        values_[i]->setGeometry(valueLeft, top, width - valueLeft - 5, kRowHeight);
+        top += kRowHeight + kRowGap;
+    }
+    const int okWidth = std::max(75, ok_->sizeHint().width());
+    ok_->setGeometry((width - okWidth) / 2, kOkTop, okWidth, kButtonHeight);
+    updateButton_->setGeometry(kCaptionLeft, kUpdateButtonTop, width - 2 * kCaptionLeft, kButtonHeight);
+    browserPanel_->setGeometry(kCaptionLeft, kPanelTop, width - 2 * kCaptionLeft, kPanelHeight);
+    // Without the update check the window is shorter by the browser panel and the button.
+    setFixedSize(width, updatePage_.isEmpty() ? kHeight - kPanelHeight - kButtonHeight : kHeight);
+}
+
+void AboutWindow::changeEvent(QEvent* event) {
+    // A language's captions: the rows and the window take their new widths.
+    if (event->type() == QEvent::LanguageChange) FitCaptions();
+    QWidget::changeEvent(event);
 }
 
 void AboutWindow::CheckForUpdate() {

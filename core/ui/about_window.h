@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 class QFrame;
@@ -57,8 +58,12 @@ class AboutWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // Places the title, the caption and value rows, the buttons and the browser panel: the values
+    // right of the longest caption, the window as wide as its texts need.
+    void FitCaptions();
     void CheckForUpdate();
     void OnPageData();
     void OnPageFinished();
@@ -66,6 +71,10 @@ class AboutWindow : public QWidget {
 
     QUrl updatePage_;
     std::optional<QSslConfiguration> ssl_;  // none set: the system's
+    QLabel* title_ = nullptr;               // Panel1
+    std::array<QLabel*, 4> captions_{};     // Label1, Label3, Label6, Label8
+    std::array<QLabel*, 4> values_{};       // Label2, Label4, Label7, Label9
+    QPushButton* ok_ = nullptr;             // Button1
     QFrame* browserPanel_ = nullptr;        // Panel2
     QPushButton* updateButton_ = nullptr;   // Button3
     QPointer<QTextBrowser> browser_;

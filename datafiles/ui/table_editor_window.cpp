@@ -17,6 +17,9 @@
 #include <QSplitter>
 #include <QTableView>
 
+#include <algorithm>
+#include <utility>
+
 #include "core/message_panel.h"
 #include "core/number_format.h"
 #include "core/settings.h"
@@ -252,22 +255,35 @@ void TableEditorWindow::LayOut() {
     checkBox4_->setGeometry(420, 6, 110, 20);
     fileList1_->setGeometry(294, 26, std::max(120, w - 294 - 20), 113);
     fileList2_->setGeometry(294, 26, 120, 60);
-    button5_->setGeometry(294, 144, 72, 25);
-    button8_->setGeometry(369, 144, 72, 25);
-    button6_->setGeometry(444, 144, 66, 25);
-    checkBox1_->setGeometry(515, 146, 80, 20);
-    spinEdit1_->setGeometry(596, 145, 48, 22);
-    label7_->setGeometry(648, 149, std::max(184, w - 650), 16);
+    // The rows of buttons: each button as wide as designed or as its caption needs, the next one
+    // after it, so that a longer caption (another language) moves the rest on rather than being cut.
+    const auto buttonWidth = [](const QPushButton* button, int designed) {
+        return std::max(designed, button->sizeHint().width());
+    };
+    int x = 294;
+    for (const auto& [button, designed] : {std::pair{button5_, 72}, {button8_, 72}, {button6_, 66}}) {
+        button->setGeometry(x, 144, buttonWidth(button, designed), 25);
+        x += button->width() + 3;
+    }
+    checkBox1_->setGeometry(x + 2, 146, std::max(80, checkBox1_->sizeHint().width()), 20);
+    x = checkBox1_->geometry().right() + 2;
+    spinEdit1_->setGeometry(x, 145, 48, 22);
+    label7_->setGeometry(x + 52, 149, std::max(184, w - x - 54), 16);
     label4_->setGeometry(8, 160, 60, 16);
     edit3_->setGeometry(8, 175, std::max(120, w - 28), 21);
     const int bottomRow = h - (kClientHeight - 493);
     panel1_->setGeometry(8, 206, std::max(120, w - 16), std::max(40, bottomRow - 206 - 6));
     splitter1_->setGeometry(0, 0, panel1_->width(), panel1_->height());
-    button4_->setGeometry(8, bottomRow, 75, 25);
-    button7_->setGeometry(88, bottomRow, 75, 25);
-    button2_->setGeometry(168, bottomRow, 90, 25);
-    button3_->setGeometry(w - (kClientWidth - 664), bottomRow, 75, 25);
-    button1_->setGeometry(w - (kClientWidth - 744), bottomRow, 75, 25);
+    x = 8;
+    for (const auto& [button, designed] : {std::pair{button4_, 75}, {button7_, 75}, {button2_, 90}}) {
+        button->setGeometry(x, bottomRow, buttonWidth(button, designed), 25);
+        x += button->width() + 5;
+    }
+    // "Save" and "Close" at the right edge, "Save" 5 px before "Close".
+    const int closeWidth = buttonWidth(button1_, 75);
+    button1_->setGeometry(w - (kClientWidth - 744) + 75 - closeWidth, bottomRow, closeWidth, 25);
+    const int saveWidth = buttonWidth(button3_, 75);
+    button3_->setGeometry(button1_->x() - 5 - saveWidth, bottomRow, saveWidth, 25);
     // The grid is as wide as its columns; the panel shows what fits, as a wider window shows more.
     if (gridWidth_ > 0) {
         grid_->setMinimumWidth(gridWidth_);
@@ -279,6 +295,12 @@ void TableEditorWindow::LayOut() {
 void TableEditorWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayOut();
+}
+
+void TableEditorWindow::changeEvent(QEvent* event) {
+    // A language's captions: the rows of buttons take their new widths.
+    if (event->type() == QEvent::LanguageChange) LayOut();
+    QWidget::changeEvent(event);
 }
 
 // ---- Opening and closing -----------------------------------------------------------------------

@@ -9,7 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 #include "platform/widgets/ui/make_named.h"
 
@@ -17,9 +22,21 @@ namespace quorvel {
 namespace {
 
 // The connected picture of a connect button: a check mark (the image list's picture 3).
+QString ConnectedMark() {
+    return QStringLiteral(" \u2714");
+}
+
 void ShowConnected(QPushButton* button, bool connected) {
-    button->setText(button->property("plainText").toString() +
-                    (connected ? QStringLiteral(" \u2714") : QString()));
+    button->setText(button->property("plainText").toString() + (connected ? ConnectedMark() : QString()));
+}
+
+// The width a push button needs for this caption in its font and style.
+int ButtonWidthFor(const QPushButton* button, const QString& text) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = text;
+    const QSize textSize = button->fontMetrics().size(Qt::TextShowMnemonic, text);
+    return button->style()->sizeFromContents(QStyle::CT_PushButton, &option, textSize, button).width();
 }
 
 }  // namespace
@@ -92,10 +109,7 @@ ConnectionWindow::ConnectionWindow(ConnectionController& controller, QWidget* pa
     }
     buttons->addLayout(serial);
     buttons->addStretch(1);
-    const int width = connectGpsButton_->sizeHint().width() + 24;
-    for (QPushButton* b : {searchButton_, connectDsaButton_, connectGpsButton_, connectRelayButton_,
-                           connectSgButton_, getInfoButton_, disconnectButton_, resetButton_, rdRmcButton_})
-        b->setFixedWidth(width);
+    FitButtonColumn();
 
     auto* command = new QHBoxLayout;
     command->addWidget(commandEdit_, 1);
@@ -152,6 +166,48 @@ void ConnectionWindow::ShowWindow() {
     raise();
 }
 
+void ConnectionWindow::FitButtonColumn() {
+    // All as wide as "Connect GPS" with room for its check mark, or as the longest caption needs
+    // (a connect button's with its check mark).
+    QPushButton* const column[] = {searchButton_,       connectDsaButton_, connectGpsButton_,
+                                   connectRelayButton_, connectSgButton_,  getInfoButton_,
+                                   disconnectButton_,   resetButton_,      rdRmcButton_};
+    const QPushButton* const connects[] = {connectDsaButton_, connectGpsButton_, connectRelayButton_,
+                                           connectSgButton_};
+    int width = ButtonWidthFor(connectGpsButton_, connectGpsButton_->property("plainText").toString()) + 24;
+    for (const QPushButton* b : column) {
+        const QString plain = b->property("plainText").toString();
+        const bool marked = std::find(std::begin(connects), std::end(connects), b) != std::end(connects);
+        width = std::max(width, ButtonWidthFor(b, marked ? plain + ConnectedMark() : plain));
+    }
+    for (QPushButton* b : column) b->setFixedWidth(width);
+}
+
+void ConnectionWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        // The language's captions are the buttons' plain captions now, which their check marks
+        // follow; the column takes the longest.
+        for (QPushButton* b :
+             {searchButton_, connectDsaButton_, connectGpsButton_, connectRelayButton_, connectSgButton_,
+              getInfoButton_, disconnectButton_, resetButton_, rdRmcButton_, sendButton_}) {
+            QString plain = b->text();
+            if (plain.endsWith(ConnectedMark())) plain.chop(ConnectedMark().size());
+            b->setProperty("plainText", plain);
+        }
+        ShowConnectMarks();
+        FitButtonColumn();
+    }
+    QWidget::changeEvent(event);
+}
+
+void ConnectionWindow::ShowConnectMarks() {
+    const ConnectionPanel& p = controller_.Panel();
+    ShowConnected(connectDsaButton_, p.dsaConnectedPicture);
+    ShowConnected(connectGpsButton_, p.gpsConnectedPicture);
+    ShowConnected(connectRelayButton_, p.relayConnectedPicture);
+    ShowConnected(connectSgButton_, p.sgConnectedPicture);
+}
+
 QPushButton* ConnectionWindow::MakeButton(const char* name, const QString& text) {
     auto* button = MakeNamed<QPushButton>(this, name, text);
     button->setProperty("plainText", text);
@@ -197,10 +253,7 @@ void ConnectionWindow::Refresh() {
     disconnectButton_->setVisible(p.disconnectVisible);
     resetButton_->setVisible(p.resetVisible);
     rdRmcButton_->setVisible(p.rdRmcVisible);
-    ShowConnected(connectDsaButton_, p.dsaConnectedPicture);
-    ShowConnected(connectGpsButton_, p.gpsConnectedPicture);
-    ShowConnected(connectRelayButton_, p.relayConnectedPicture);
-    ShowConnected(connectSgButton_, p.sgConnectedPicture);
+    ShowConnectMarks();
 
     addressEdit_->setVisible(p.addressVisible);
     if (addressEdit_->text() != p.addressText) addressEdit_->setText(p.addressText);

@@ -37,7 +37,14 @@ class ConnectionWindow : public QWidget, private ConnectionView {
     // Reads everything from the controller's panel.
     void Refresh();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // The column of buttons on the left, all as wide as the longest caption needs.
+    void FitButtonColumn();
+    // The connect buttons' captions with a check mark where the panel says connected.
+    void ShowConnectMarks();
     // ConnectionView
     void PanelChanged() override { Refresh(); }
     void ShowWindow() override;

@@ -4,6 +4,9 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/widgets/ui/make_named.h"
 #include "results/chart_files.h"
 #include "results/chart_meta.h"
@@ -52,13 +55,31 @@ ChartMetaWindow::ChartMetaWindow(const my_chart_meta& meta, ChartFiles& files, V
 
 void ChartMetaWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Anchored as laid out at 440 x 534: the tree on all sides, the buttons at the bottom.
+    PlaceControls();
+}
+
+void ChartMetaWindow::changeEvent(QEvent* event) {
+    // A language's captions: the buttons take their new widths, the window at least their row.
+    if (event->type() == QEvent::LanguageChange) PlaceControls();
+    QWidget::changeEvent(event);
+}
+
+void ChartMetaWindow::PlaceControls() {
+    // Anchored as laid out at 440 x 534: the tree on all sides, the buttons at the bottom, each as
+    // wide as its design or its caption needs, 6 px apart, "Close" at the right.
     const int w = width(), h = height();
     tree_->setGeometry(8, 8, w - 24, h - 55);
-    selectAll_->setGeometry(8, h - 33, 81, 25);
-    unselectAll_->setGeometry(95, h - 33, 75, 25);
-    reload_->setGeometry(176, h - 33, 129, 25);
-    close_->setGeometry(w - 74, h - 33, 62, 25);
+    int x = 8;
+    for (const auto& [button, designWidth] :
+         {std::pair{selectAll_, 81}, {unselectAll_, 75}, {reload_, 129}}) {
+        const int buttonWidth = std::max(designWidth, button->sizeHint().width());
+        button->setGeometry(x, h - 33, buttonWidth, 25);
+        x += buttonWidth + 6;
+    }
+    const int closeWidth = std::max(62, close_->sizeHint().width());
+    close_->setGeometry(w - 12 - closeWidth, h - 33, closeWidth, 25);
+    // The window never narrower than the row of buttons (it grows, and lays out again, here).
+    setMinimumWidth(x + closeWidth + 12);
 }
 
 void ChartMetaWindow::showEvent(QShowEvent* event) {

@@ -33,8 +33,12 @@ class ChartMetaWindow : public QWidget {
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // Places the tree and the row of buttons in the window's size, each button as wide as its
+    // caption needs, and keeps the window as wide as that row.
+    void PlaceControls();
     void SelectionChanged();
 
     const my_chart_meta& meta_;

@@ -28,6 +28,7 @@
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/chart_model.h"
 #include "platform/chart/ui/chart_widget.h"
+#include "platform/widgets/ui/eliding_label.h"
 #include "platform/widgets/ui/flow_layout.h"
 #include "platform/widgets/ui/make_named.h"
 
@@ -215,7 +216,10 @@ void ShowSeries(ChartModel& chart, const ViewBox& box, bool on) {
 // In two columns, "Chart:" over "Trace1:" on the left and "Trace2:" over "Trace3:" from halfway
 // between the row's left and the chart's right edge less the chart's left margin (rounded, halves
 // to even), all four as wide as the room before "Trace2:" less the gap. Left to itself the grid
-// would start the second column at the row's middle, past that place.
+// would start the second column at the row's middle, past that place. In one column (the long
+// file names) each label is 700 px wide where the row has that room, else as wide as the row: a
+// longer name is elided inside the room there is rather than widening the chart panel, which
+// would push the right-hand panel off the screen.
 class FileNameGrid : public QGridLayout {
   public:
     void SetTwoColumns(bool on) {
@@ -224,17 +228,18 @@ class FileNameGrid : public QGridLayout {
     }
     void setGeometry(const QRect& rect) override {
         QGridLayout::setGeometry(rect);
-        if (!twoColumns_) return;
         // In the chart panel's coordinates, as the labels are placed.
         const int right = rect.left() + rect.width();
         const int second = RoundHalfEven((rect.left() + right - kChartLeftMargin) / 2.0);
-        const int width = std::max(0, second - kFileNameGap - rect.left());
+        const int width = twoColumns_ ? std::max(0, second - kFileNameGap - rect.left())
+                                      : std::clamp(rect.width(), 0, kLongFileNameWidth);
         for (int i = 0; i < count(); ++i) {
             QWidget* label = itemAt(i)->widget();
             if (label == nullptr) continue;
             int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
             getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-            label->setGeometry(column == 0 ? rect.left() : second, label->y(), width, label->height());
+            label->setGeometry(twoColumns_ && column == 1 ? second : rect.left(), label->y(), width,
+                               label->height());
         }
     }
 
@@ -451,15 +456,15 @@ void ChartPanel::Build(CoreContext& core, ChartModel& chart, const MeasurementCh
     fileNames_ = new FileNameGrid;
     fileNames_->setContentsMargins(0, 0, 0, 0);
     fileNames_->setVerticalSpacing(0);
-    c_.fileNameLabels = {MakeNamed<QLabel>(nullptr, "Label1", QStringLiteral("Chart:")),
-                         MakeNamed<QLabel>(nullptr, "Label7", QStringLiteral("Trace1:")),
-                         MakeNamed<QLabel>(nullptr, "Label9", QStringLiteral("Trace2:")),
-                         MakeNamed<QLabel>(nullptr, "Label10", QStringLiteral("Trace3:"))};
+    c_.fileNameLabels = {MakeNamed<ElidingLabel>(nullptr, "Label1", QStringLiteral("Chart:")),
+                         MakeNamed<ElidingLabel>(nullptr, "Label7", QStringLiteral("Trace1:")),
+                         MakeNamed<ElidingLabel>(nullptr, "Label9", QStringLiteral("Trace2:")),
+                         MakeNamed<ElidingLabel>(nullptr, "Label10", QStringLiteral("Trace3:"))};
     // "Chart:" over "Trace1:" on the left, "Trace2:" over "Trace3:" from the middle (FileNameGrid).
     const std::pair<int, int> cells[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (size_t i = 0; i < 4; ++i) {
         QLabel* label = c_.fileNameLabels[i];
-        // A long file name is cut at the chart panel's edge rather than widening the panel.
+        // A long file name is elided inside the label rather than widening the panel.
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         fileNames_->addWidget(label, cells[i].first, cells[i].second);
     }
@@ -604,10 +609,12 @@ void ChartPanel::ShowLongFileNames(bool on) {
     for (int i = 0; i < 4; ++i) {
         QLabel* label = c_.fileNameLabels[static_cast<size_t>(i)];
         if (on) {
-            fileNames_->addWidget(label, i, 0, Qt::AlignLeft);
-            // 15 px high, or as high as the font needs, so no line is cut.
-            label->setFixedSize(kLongFileNameWidth,
-                                std::max(kLongFileNameHeight, label->sizeHint().height()));
+            fileNames_->addWidget(label, i, 0);
+            // 15 px high, or as high as the font needs, so no line is cut; as wide as the grid
+            // places it (FileNameGrid), never wider than the row.
+            const int height = std::max(kLongFileNameHeight, label->sizeHint().height());
+            label->setMinimumSize(0, height);
+            label->setMaximumSize(kLongFileNameWidth, height);
         } else {
             const ChartLabelBound& b = chartLabelBounds_[static_cast<size_t>(i)];
             fileNames_->addWidget(label, b.row, b.column);

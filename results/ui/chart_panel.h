@@ -163,8 +163,9 @@ class ChartPanel : public QObject, public ChartPanelLink {
     ChartLabelBound FileLabelPlace(int i) const;
 
     // ---- ChartPanelLink -------------------------------------------------------------------------
-    // On, the four file-name labels stand one under the other, 700 px wide, 2 px apart, and the
-    // chart starts below them; off, they go back to ChartLabelBounds.
+    // On, the four file-name labels stand one under the other, 700 px wide (less where the chart
+    // panel has no such room: a longer name is elided), 2 px apart, and the chart starts below
+    // them; off, they go back to ChartLabelBounds.
     void ShowLongFileNames(bool on) override;
     bool SnapTicked() override;
     void SetReadOutColour(int set, const QColor& colour) override;

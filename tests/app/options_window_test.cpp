@@ -466,6 +466,7 @@ TEST_F(OptionsFixture, LongFileNamesStackTheLabelsAndUntickingPutsThemBack) {
         EXPECT_EQ(bounds[i].column, cells[i].second);
     }
     Main().OnTimer1Tick();  // shown
+    Main().resize(1920, 1000);  // room for 700 px right of the read-outs
 
     Box(6)->click();
     EXPECT_TRUE(app_.core.settings.ShowLongFileNames);

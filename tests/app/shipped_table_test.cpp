@@ -23,6 +23,8 @@
 #include "core/language_tools.h"
 #include "core/message_catalogue.h"
 #include "core/ui/main_window.h"
+#include "instruments/connection_controller.h"
+#include "instruments/ui/connection_window.h"
 #include "measurement/ui/project_grid_strip.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
@@ -298,4 +300,23 @@ TEST_F(ShippedTableTest, AStoredGermanShowsAtTheFirstShow) {
     Main().OnTimer1Tick();
     EXPECT_EQ(fileMenuWhenShown, "Datei");
     EXPECT_EQ(Main().findChild<QPushButton*>("Button3")->text(), "Zoom zurück");
+}
+
+// The connect buttons take the language's captions as their own: setting the window up again for a
+// Device entry, and a connection's check mark, keep them in the language.
+TEST_F(ShippedTableTest, ConnectButtonsKeepTheLanguageWhenTheWindowIsSetUpAgain) {
+    Start();
+    Apply(kColumnDE);
+    ConnectionWindow& window = *windows_->connectionWindow;
+    window.OpenFor(kGpsSerial);
+    EXPECT_EQ(window.ConnectGpsButton()->text(), "GPS verbinden");
+    window.Controller().MutablePanel().gpsConnectedPicture = true;
+    window.Refresh();
+    EXPECT_EQ(window.ConnectGpsButton()->text(), QString::fromUtf8("GPS verbinden \u2714"));
+    Apply(kColumnFR);
+    EXPECT_EQ(window.ConnectGpsButton()->text(), QString::fromUtf8("Connecter GPS \u2714"));
+    window.Controller().MutablePanel().gpsConnectedPicture = false;
+    window.Refresh();
+    EXPECT_EQ(window.ConnectGpsButton()->text(), "Connecter GPS");
+    window.hide();
 }
