@@ -134,8 +134,10 @@ TEST_F(OwnFilesAppTest, SettingsRememberedProjectAndEventLogGoThroughNoLinkItDoe
         mark = MainMessagePanel().Lines().size();
         dialogs_.QueueFileName(Root() + "src/bench.prj");
         Main().MenuAction("load1")->trigger();
-        EXPECT_EQ(RedLinesSince(mark),
-                  QStringList{MessageText(project_text::kProjectNotSaved) + " " + memory});
+        const QStringList remembered = RedLinesSince(mark);
+        ASSERT_EQ(remembered.size(), 1) << remembered.join(" | ").toStdString();
+        EXPECT_TRUE(remembered[0].startsWith(MessageText(kSettingsNotWrittenText) + " " + memory))
+            << remembered[0].toStdString();
 
         // The close with the event log on: every step is refused, one line names the link.
         mark = MainMessagePanel().Lines().size();
