@@ -1,5 +1,7 @@
 #include "applications/immunity_files.h"
 
+#include "core/data_paths.h"
+#include "core/message_panel.h"
 #include "datafiles/table_file_io.h"
 #include "platform/ini/ini_file.h"
 
@@ -18,6 +20,8 @@ QString Key(const char* name, int i) {
 TableRead ReadPoints(FrepowTable& table, const QString& path, const char* valueKey, bool withForward) {
     const IniFile ini(path);
     TableRead read;
+    // A file that is there but is read as empty (no regular file, too large, no text) says why.
+    if (const QString line = FileNotReadLine(ini); !line.isEmpty()) AddMessage(kMessageRed, line);
     table[0].p = ini.ReadString(kData, QStringLiteral("Level"), QString());
     int i = 1;
     for (;; ++i) {

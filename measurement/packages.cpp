@@ -194,9 +194,10 @@ void Projects::LoadPackage(PackageKind kind) {
     }
     WriteMemory(Latin(layout.folderKey), Latin(layout.fileKey), folderValue, name);
 
-    // A missing file reads as every default; so does one that is no regular file or too large.
-    if (const QString line = FileNotReadLine(path); !line.isEmpty()) AddMessage(kMessageRed, line);
+    // A missing file reads as every default; so does one that is no regular file, too large or
+    // no text, with its line.
     const IniFile ini(path);
+    if (const QString line = FileNotReadLine(ini); !line.isEmpty()) AddMessage(kMessageRed, line);
     const auto read = [&](const PackageKey& k) {
         return ini.ReadString(Latin(k.section), Latin(k.key), Latin(k.def));
     };

@@ -134,13 +134,10 @@ TEST_F(DataRootTest, SetUpReportsTheFilesTheStartWillNotRead) {
                   "Error: a link out of the data folder is not followed: " + prog + "emc_ip.ini",
                   "Error: file not read, taken as missing: " + prog + "app_string.csv (not a regular file)",
               }));
-    // A settings file at the cap is read.
+    // A settings file at the cap is read (text: a file of zero bytes would be refused as no text).
     QFile::remove(prog + "emc_prj.ini");
-    {
-        QFile big(prog + "emc_prj.ini");
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(big.resize(kMaxSettingsFileBytes));
-    }
+    WriteBytes(prog + "emc_prj.ini", "; " + QByteArray(kMaxSettingsFileBytes - 4, 'x') + "\r\n");
+    EXPECT_EQ(QFileInfo(prog + "emc_prj.ini").size(), kMaxSettingsFileBytes);
     EXPECT_EQ(SettingsFileLine(prog + "emc_prj.ini"), "");
 }
 
