@@ -44,8 +44,9 @@ class IniFile {
   public:
     // Reads the file when it exists; a missing file reads as empty. So does anything at the path
     // that is not a regular file (a FIFO, a link to a device), is larger than the rules allow, is
-    // a link they refuse or cannot be read (no permission): LoadRefusal() and LastError() say why,
-    // and no write replaces it, not even after Clear().
+    // a link they refuse, cannot be read (no permission) or is no text (a NUL character: UTF-32, a
+    // stray NUL): LoadRefusal() and LastError() say why, and no write replaces it, not even after
+    // Clear().
     explicit IniFile(const QString& path, IniFileRules rules = {});
     ~IniFile();
     IniFile(IniFile&&) noexcept;
@@ -53,8 +54,9 @@ class IniFile {
 
     QString FileName() const { return path_; }
     // Why what is at the path was read as empty although it is there ("not a regular file",
-    // "larger than 64 MB", the link refused, the system's reason); empty when the file was read
-    // or nothing is there.
+    // "larger than 64 MB", the link refused, the system's reason, bytes that are no text: "not
+    // text in UTF-8, Windows-1252 or UTF-16: ..."); empty when the file was read or nothing is
+    // there.
     QString LoadRefusal() const;
     // What the file read last was decoded from: UTF-8, or Windows-1252 for a file that is not
     // valid UTF-8 (written on Windows in the code page). UTF-8 for a missing or empty file.
