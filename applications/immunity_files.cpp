@@ -1,6 +1,7 @@
 #include "applications/immunity_files.h"
 
 #include "core/data_paths.h"
+#include "core/message_panel.h"
 #include "datafiles/table_file_io.h"
 #include "platform/ini/ini_file.h"
 
@@ -19,7 +20,10 @@ QString Key(const char* name, int i) {
 TableRead ReadPoints(FrepowTable& table, const QString& path, const char* valueKey, bool withForward) {
     const IniFile ini(path);
     TableRead read;
-    if (const QString why = ini.LoadRefusal(); !why.isEmpty()) read.notRead = FileNotReadLine(path, why);
+    // A file that is there but is read as empty (no regular file, too large, no text) says why,
+    // in the main window's messages and, through notRead, in the window that read it.
+    read.notRead = FileNotReadLine(ini);
+    if (!read.notRead.isEmpty()) AddMessage(kMessageRed, read.notRead);
     table[0].p = ini.ReadString(kData, QStringLiteral("Level"), QString());
     int i = 1;
     for (;; ++i) {

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <filesystem>
 #include <system_error>
@@ -14,24 +13,31 @@
 #include "core/message_panel.h"
 #include "core/path_rules.h"
 #include "platform/ini/file_read.h"
+#include "platform/ini/text_file.h"
 
 namespace quorvel {
 
 namespace {
 
-// The first line of a small text file: UTF-8 (BOM dropped), or Latin-1 for bytes that are not
-// UTF-8 (files saved on Windows in the ANSI code page). Line ends of either kind are cut off.
-QString FirstLine(const QString& path, bool* ok) {
+// The first line of a small text file, read as every text file is (platform/ini/text_file.h),
+// its blanks trimmed. Only its start is read: the line is all that is wanted. Empty with *why set
+// when the file cannot be opened or its bytes are no text.
+QString FirstLine(const QString& path, QString* why) {
     QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    if (!*ok) return {};
-    const QByteArray bytes = file.read(64 * 1024);
-    QByteArray line = bytes.left(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'));
-    if (line.startsWith("\xEF\xBB\xBF")) line.remove(0, 3);
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8.decode(line);
-    if (utf8.hasError()) text = QString::fromLatin1(line);
-    return text.trimmed();
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = file.errorString();
+        return {};
+    }
+    const TextBytes text = DecodeTextFile(file.read(64 * 1024));
+    if (!text.isText) {
+        *why = NotTextReason(text.nulAt);
+        return {};
+    }
+    QString line;
+    ForEachTextLine(text.bytes, [&](qsizetype offset, qsizetype size) {
+        if (offset == 0) line = DecodeTextLine(QByteArrayView(text.bytes).sliced(offset, size));
+    });
+    return line.trimmed();
 }
 
 }  // namespace
@@ -58,11 +64,12 @@ DataRootResult ResolveDataRoot(const QString& programFolder) {
         return result;
     }
 
-    bool readable = false;
-    const QString line = FirstLine(cfgPath, &readable);
-    if (!readable) {
-        result.ErrorMessage = QStringLiteral("Error: cannot read %1; data folder is the program folder %2")
-                                  .arg(QDir::toNativeSeparators(cfgPath), program);
+    QString why;
+    const QString line = FirstLine(cfgPath, &why);
+    if (!why.isEmpty()) {
+        result.ErrorMessage =
+            QStringLiteral("Error: cannot read %1 (%2); data folder is the program folder %3")
+                .arg(QDir::toNativeSeparators(cfgPath), why, program);
         return result;
     }
     if (line.isEmpty()) {
@@ -143,7 +150,7 @@ QString ApplicationFolder() {
 }
 
 QString FileNotReadLine(const QString& path, qint64 maxBytes) {
-    const QString why = ProbeRegularFile(path, maxBytes).error;
+    const QString why = TextFileRefusal(path, maxBytes);
     if (why.isEmpty()) return {};
     return FileNotReadLine(path, why);
 }
@@ -151,6 +158,12 @@ QString FileNotReadLine(const QString& path, qint64 maxBytes) {
 QString FileNotReadLine(const QString& path, const QString& why) {
     return MessageText(kFileNotReadText) + QLatin1Char(' ') + QDir::toNativeSeparators(path) +
            QStringLiteral(" (") + why + QLatin1Char(')');
+}
+
+QString FileNotReadLine(const IniFile& ini) {
+    const QString why = ini.LoadRefusal();
+    if (why.isEmpty()) return {};
+    return FileNotReadLine(ini.FileName(), why);
 }
 
 IniFileRules SettingsFileRules(const QString& path) {

@@ -92,9 +92,14 @@ DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot);
 QString ApplicationFolder();
 
 // Catalogue text of the red line for a file that is there but is read as missing: not a regular
-// file (a FIFO, a link to a device), larger than any real file, or not readable (no permission)
-// (platform/ini/file_read.h).
+// file (a FIFO, a link to a device), larger than any real file, not readable (no permission)
+// (platform/ini/file_read.h), or no text (platform/ini/text_file.h).
 inline constexpr int kFileNotReadText = 403;
+
+// Catalogue text of the box of an import that refuses a file whose bytes are no text
+// (platform/ini/text_file.h): "Error: not a text file the import reads (UTF-8, Windows-1252 or
+// UTF-16), nothing imported:". Both CSV imports show it, with the path and why.
+inline constexpr int kNotTextFileText = 412;
 
 // Message number of the red line for a data folder that could not be made.
 inline constexpr int kDataFolderNotMade = 405;  // "Error: data folder not made:"
@@ -123,11 +128,15 @@ DataFoldersMade MakeDataFolders(const DataPaths& paths);
 // The composition root runs it once, before any window, into its CoreContext.
 DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages);
 
-// The red line for a file read as missing: text 403, the path and why; empty when the file is
-// missing or would be read.
+// The red line for a file read as missing: text 403, the path and why (TextFileRefusal: a file
+// that would be read is read, to tell whether it is text); empty when the file is missing or
+// would be read.
 QString FileNotReadLine(const QString& path, qint64 maxBytes = kMaxReadFileBytes);
 // The same line for the reason a reader met itself (IniFile::LoadRefusal).
 QString FileNotReadLine(const QString& path, const QString& why);
+// The same for a file an IniFile has read: the line when it refused what is at its path
+// (LoadRefusal), else empty. The file is not read again.
+QString FileNotReadLine(const IniFile& ini);
 
 // The settings files below the data root ("quorvel.ini", "emc_set.ini", "emc_color.ini",
 // "emc_prj.ini", "emc_ip.ini", "aslr.ini") hold a few kilobytes: a hundred keys, a dozen paths.

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "platform/ini/file_read.h"
+#include "platform/ini/text_file.h"
 
 static void InitLanguageTableResource() {
     Q_INIT_RESOURCE(app_string);
@@ -51,20 +52,15 @@ void SplitAtChar(QChar separator, const QString& text, QStringList& list) {
 
 bool LanguageTable::Load(const QByteArray& bytes) {
     Clear();
-    // Split into lines as bytes ("\n" and "\r" are never part of a longer UTF-8 sequence), so that
-    // a repeated line is decoded only once.
-    QByteArrayView rest(bytes);
-    if (rest.startsWith("\xEF\xBB\xBF")) rest = rest.sliced(3);
+    // Read as every text file is (UTF-8 or UTF-16, CR LF, LF or a lone CR), but the table is
+    // UTF-8 text: a line in the code page makes it no table, as bytes that are no text do.
+    const TextBytes decoded = DecodeTextFile(bytes);
+    if (!decoded.isText || decoded.encoding == TextEncoding::Windows1252) return false;
+    // Split into lines as bytes, so that a repeated line is decoded only once.
+    const QByteArrayView all(decoded.bytes);
     std::vector<QByteArrayView> lines;
-    for (;;) {
-        const qsizetype end = rest.indexOf('\n');
-        QByteArrayView line = end < 0 ? rest : rest.first(end);
-        if (line.endsWith('\r')) line.chop(1);
-        lines.push_back(line);
-        if (end < 0) break;
-        rest = rest.sliced(end + 1);
-    }
-    if (lines.back().isEmpty()) lines.pop_back();
+    ForEachTextLine(all,
+                    [&](qsizetype offset, qsizetype size) { lines.push_back(all.sliced(offset, size)); });
     if (lines.empty()) return false;
     const bool utf8 = Build(lines, [](QByteArrayView line, QString& text) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);

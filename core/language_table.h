@@ -47,9 +47,11 @@ void SplitAtChar(QChar separator, const QString& text, QStringList& list);
 // memory grows with its distinct lines.
 class LanguageTable {
   public:
-    // Reads a table file's bytes. A text that is not UTF-8, or whose first line is not the header
-    // (its first three fields "Form", "Component", "EN"), is no table: the rows are emptied and
-    // the result is false. A byte-order mark is skipped; lines may end in CR LF or LF.
+    // Reads a table file's bytes as every text file is read (platform/ini/text_file.h: UTF-8 with
+    // or without its byte-order mark, UTF-16; lines end in CR LF, LF or a lone CR). Bytes that
+    // are no text, a line that is not UTF-8, or a first line that is not the header (its first
+    // three fields "Form", "Component", "EN") make no table: the rows are emptied and the result
+    // is false.
     bool Load(const QByteArray& bytes);
     // Takes lines as they are (a template being built); the first is the header.
     void SetLines(const QStringList& lines);

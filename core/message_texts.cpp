@@ -420,7 +420,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 409 */ u"Error: unknown re-measurement method, nothing measured:",
         /* 410 */ u"Error: unknown sequence step, not carried out:",
         /* 411 */ u"Error: setting out of range, its default is kept:",
-        /* 412 */ u"Error: not a text file the import reads (UTF-8, Windows-1252 or UTF-16 with a byte-order mark), nothing imported:",
+        /* 412 */ u"Error: not a text file the import reads (UTF-8, Windows-1252 or UTF-16), nothing imported:",
         /* 413 */ u"Error: settings file not written:",
         /* 414 */ u"Info: the row takes its files from the folder:",
         /* 415 */ u"",

@@ -13,7 +13,7 @@
 #include "datafiles/table_document.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ini/file_read.h"
-#include "platform/ini/ini_values.h"
+#include "platform/ini/text_file.h"
 
 namespace quorvel {
 
@@ -21,23 +21,6 @@ namespace {
 
 bool IsBlank(QChar c) {
     return c.unicode() <= 0x20;
-}
-
-// The file's lines; CR LF, LF and a lone CR each end a line, and a line end at the very end of
-// the file opens no further line.
-QStringList SplitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
-        start = i + 1;
-    }
-    if (start < n) lines << text.mid(start);
-    return lines;
 }
 
 }  // namespace
@@ -74,16 +57,17 @@ int ImportCsvTable(TableDocument& table, const DataFileEnv& env, const QString& 
             DialogKind::Error, buttons::kOk);
         return 0;
     }
-    const QString text = ini::DecodeText(file.readAll());
+    const TextBytes text = DecodeTextFile(file.readAll());
     file.close();
-    // UTF-16 without its byte-order mark, UTF-32 or no text at all: every line would be fields
-    // split at NULs, and a bad one would reach the error box with its NULs.
-    if (text.contains(QChar(0))) {
-        env.Boxes().MessageDlg(env.Text(csv_text::kNotText) + QLatin1Char(' ') + path, DialogKind::Error,
-                               buttons::kOk);
+    // UTF-32 or no text at all: every line would be fields split at NULs, and a bad one would
+    // reach the error box with its NULs.
+    if (!text.isText) {
+        env.Boxes().MessageDlg(env.Text(csv_text::kNotText) + QLatin1Char(' ') + path + QStringLiteral(" (") +
+                                   NulCharacterText(text.nulAt) + QLatin1Char(')'),
+                               DialogKind::Error, buttons::kOk);
         return 0;
     }
-    const QStringList lines = SplitLines(text);
+    const QStringList lines = DecodeTextLines(text);
 
     table.ImportCancelRequested = false;
     table.ClearEditorGrid();

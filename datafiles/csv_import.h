@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/data_paths.h"
+
 namespace quorvel {
 
 struct DataFileEnv;
@@ -12,14 +14,14 @@ class TableDocument;
 
 // Message numbers of the import.
 namespace csv_text {
-inline constexpr int kReading = 59;         // "Csv: reading csv file"
-inline constexpr int kEmptyLine = 60;       // "Csv: skipping empty line, check CRLFs"
-inline constexpr int kDoubleFreq = 61;      // "Skipping double freq"
-inline constexpr int kImported = 62;        // "Csv: imported lines"
-inline constexpr int kAbort = 63;           // "Csv: abort reading"
-inline constexpr int kLoadCsv = 283;        // "Load CSV", the open dialog's title
-inline constexpr int kFileNotOpened = 377;  // a CSV file that could not be opened
-inline constexpr int kNotText = 412;        // a CSV file whose text holds NUL characters
+inline constexpr int kReading = 59;                // "Csv: reading csv file"
+inline constexpr int kEmptyLine = 60;              // "Csv: skipping empty line, check CRLFs"
+inline constexpr int kDoubleFreq = 61;             // "Skipping double freq"
+inline constexpr int kImported = 62;               // "Csv: imported lines"
+inline constexpr int kAbort = 63;                  // "Csv: abort reading"
+inline constexpr int kLoadCsv = 283;               // "Load CSV", the open dialog's title
+inline constexpr int kFileNotOpened = 377;         // a CSV file that could not be opened
+inline constexpr int kNotText = kNotTextFileText;  // a CSV file whose bytes are no text
 }  // namespace csv_text
 
 // One line's fields after the quotes are gone and "," became ".": fields are separated by ";"
@@ -39,9 +41,11 @@ class CsvImportProgress {
 // Imports the CSV file at path (already chosen) into the table: the header line dropped, then
 // one row a line with a new frequency, until the end, an empty line, a cancel request or a bad
 // line (fewer than two fields: the box "Error in CSV File: " + the line). The file is read as
-// ini::DecodeText reads it (UTF-16 with its byte-order mark, UTF-8, Windows-1252); text that then
-// holds NUL characters is no CSV table: the box of text 412 with the path, and the table is left. The window
-// messages are dispatched once a line through the Waits service, so Cancel and Escape reach the window.
+// every text file is (DecodeTextFile, platform/ini/text_file.h: UTF-8, UTF-16 with or plainly
+// without its byte-order mark, Windows-1252; CR LF, LF and a lone CR end a line); bytes that are no
+// text are no CSV table: the box of text 412 with the path and why, and the table is left. The
+// window messages are dispatched once a line through the Waits service, so Cancel and Escape
+// reach the window.
 // Reduction is ticked from 100 rows on and its step preset from 200 rows on. Returns the number
 // of rows taken.
 int ImportCsvTable(TableDocument& table, const DataFileEnv& env, const QString& path,

@@ -1,7 +1,9 @@
 #include "datafiles/segment_rules.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include "core/data_paths.h"
 #include "core/message_catalogue.h"
 #include "core/number_format.h"
 #include "core/utils_numbers.h"
@@ -216,6 +218,14 @@ SegmentFileReading ApplySegmentRules(const IniFile& file, const MessageCatalogue
 SegmentFileReading ReadSegmentFile(const QString& path, const MessageCatalogue& catalogue) {
     if (!QFileInfo(path).isFile()) return SegmentFileReading{};
     const IniFile file(path);
+    // There but read as empty (too large, no text): refused with why, as the table readers do.
+    if (const QString why = file.LoadRefusal(); !why.isEmpty()) {
+        SegmentFileReading refused;
+        refused.FileFound = true;
+        refused.Error = catalogue.Text(kFileNotReadText) + QLatin1Char(' ') + QDir::toNativeSeparators(path) +
+                        QStringLiteral(" (") + why + QLatin1Char(')');
+        return refused;
+    }
     return ApplySegmentRules(file, catalogue);
 }
 

@@ -194,15 +194,15 @@ void Projects::LoadPackage(PackageKind kind) {
     }
     WriteMemory(Latin(layout.folderKey), Latin(layout.fileKey), folderValue, name);
 
-    // A missing file reads as every default; so does one that is no regular file or too large,
-    // which is said in the main window's messages and the mode's window (the immunity window's
-    // after its messages were cleared, below).
-    const QString notRead = FileNotReadLine(path);
+    // A missing file reads as every default; so does one that is no regular file, too large or
+    // no text, which is said in the main window's messages and the mode's window (the immunity
+    // window's after its messages were cleared, below).
+    const IniFile ini(path);
+    const QString notRead = FileNotReadLine(ini);
     if (!notRead.isEmpty()) {
         AddMessage(kMessageRed, notRead);
         if (kind != PackageKind::Immunity) TellPackageWindow(kind, notRead);
     }
-    const IniFile ini(path);
     const auto read = [&](const PackageKey& k) {
         return ini.ReadString(Latin(k.section), Latin(k.key), Latin(k.def));
     };

@@ -398,6 +398,8 @@ void Projects::LoadProjectFile() {
     m_.view->RepaintChart();
 
     const IniFile ini(path);
+    // A file that is there but is read as empty (no regular file, too large, no text) says so.
+    if (const QString line = FileNotReadLine(ini); !line.isEmpty()) AddMessage(kMessageRed, line);
     ReadProjectRows(ini, package);
 
     AddMessage(kMessageBlack, MessageText(project_text::kLoadingItems));

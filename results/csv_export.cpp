@@ -12,7 +12,7 @@
 #include "measurement/peak_results.h"
 #include "platform/chart/chart_model.h"
 #include "platform/ini/file_read.h"
-#include "platform/ini/ini_values.h"
+#include "platform/ini/text_file.h"
 #include "results/chart_files.h"
 #include "results/text_reports.h"
 
@@ -223,20 +223,16 @@ CsvImportResult ImportCsvBytes(const QByteArray& bytes, ChartModel& chart) {
     result.opened = true;
     SetDecimalSeparator(QLatin1Char('.'));
 
-    // The program writes ASCII only; files from elsewhere are read as the table files are.
-    const QString text = ini::DecodeText(bytes);
-    // UTF-16 without its byte-order mark, UTF-32 or no text at all: its header, quoted in the
-    // no-pair box, would be NULs.
-    if (text.contains(QChar(0))) {
+    // The program writes ASCII only; files from elsewhere are read as every text file is.
+    const TextBytes text = DecodeTextFile(bytes);
+    // UTF-32 or no text at all: its header, quoted in the no-pair box, would be NULs.
+    if (!text.isText) {
         result.notText = true;
+        result.nulAt = text.nulAt;
         result.errorText = MessageText(CsvMessage::kNotText);
         return result;
     }
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    // A final line end leaves no line after it.
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    const QStringList lines = DecodeTextLines(text);
 
     // Header: the last field (of the first 21) holding each word counts.
     struct Pair {
@@ -298,7 +294,9 @@ CsvImportResult ImportCsvFile(const QString& fileName, ChartModel& chart) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return {};
     CsvImportResult result = ImportCsvBytes(bytes, chart);
-    if (result.notText) result.errorText += QLatin1Char(' ') + fileName;
+    if (result.notText)
+        result.errorText += QLatin1Char(' ') + fileName + QStringLiteral(" (") +
+                            NulCharacterText(result.nulAt) + QLatin1Char(')');
     return result;
 }
 

@@ -10,6 +10,8 @@
 #include <array>
 #include <vector>
 
+#include "core/data_paths.h"
+
 namespace quorvel {
 
 class ChartModel;
@@ -28,7 +30,8 @@ inline constexpr int kNoDataSelected = 186;   // "CSV-Export not possible, no da
 inline constexpr int kPathNotFound = 187;     // "Path not found, change to default directory?"
 inline constexpr int kNotSaved = 372;         // "Error: file not saved, the old file is kept:"
 inline constexpr int kNotOpened = 377;        // "Error: the file could not be opened:"
-inline constexpr int kNotText = 412;  // "Error: not a text file the import reads (...), nothing imported:"
+inline constexpr int kNotText =
+    kNotTextFileText;  // "Error: not a text file the import reads (...), nothing imported:"
 }  // namespace CsvMessage
 
 // One choice of the export window: the caption in its radio group and the character it stands
@@ -71,7 +74,8 @@ struct CsvImportResult {
     bool pairFound = false;  // at least one column pair was found in the header
     int pointsAdded = 0;
     QString errorText;     // the no-pair box's text; empty when a pair was found
-    bool notText = false;  // the text held NUL characters: errorText is text 412 (and the path)
+    bool notText = false;  // the bytes are no text: errorText is text 412 (and the path and why)
+    qsizetype nulAt = -1;  // then: the byte offset of the NUL that says so
 };
 
 // The no-pair box's text for the prepared header (quotes removed, ";" appended).
@@ -79,9 +83,10 @@ QString CsvNoPairText(const QString& preparedHeader);
 
 // Reads the Set1, Set2, Raw1 and Raw2 columns of a CSV file into Series7, Series9, Series1 and
 // Series8 (frequencies back to kHz). The program-wide decimal separator is left at ".". The
-// file is read as ini::DecodeText reads it (UTF-16 with its byte-order mark, UTF-8, else
-// Windows-1252); text that then holds NUL characters has no pair, and its box is text 412 with the
-// path instead of the header. Only a regular file is opened.
+// file is read as every text file is (DecodeTextFile, platform/ini/text_file.h: UTF-8, UTF-16 with
+// or plainly without its byte-order mark, Windows-1252; CR LF, LF and a lone CR end a line);
+// bytes that are no text change nothing, and their box is text 412 with the path and why.
+// Only a regular file is opened.
 CsvImportResult ImportCsvFile(const QString& fileName, ChartModel& chart);
 // The same on bytes already read.
 CsvImportResult ImportCsvBytes(const QByteArray& bytes, ChartModel& chart);

@@ -28,6 +28,11 @@ bool ChartFiles::ImportCsv(const QString& path) {
         AppDialogs().MessageDlg(text, DialogKind::Error, buttons::kOk);
         return false;
     }
+    // Bytes that are no text are refused as a file that cannot be opened is: nothing changes.
+    if (result.notText) {
+        AppDialogs().MessageDlg(result.errorText, DialogKind::Error, buttons::kOk);
+        return false;
+    }
     if (!result.pairFound) AppDialogs().MessageDlg(result.errorText, DialogKind::Error, buttons::kOk);
 
     const QString name = QFileInfo(path).fileName();

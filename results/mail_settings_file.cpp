@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/core_context.h"
+#include "core/data_paths.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/settings_files.h"
@@ -64,6 +65,11 @@ void ReadMailSettingsFile(const QString& path, const QString& passphrase, MailSe
     settings.port.clear();
     settings.password.clear();
     const IniFile ini(path);
+    // A file that is there but is read as empty (no regular file, too large, no text) says why.
+    if (const QString line = FileNotReadLine(ini); !line.isEmpty()) {
+        AddMessage(kMessageRed, line);
+        return;
+    }
     const QString value =
         ini.ReadString(QLatin1String(kMailSettingsSection), QLatin1String(kMailSettingsKey), QString());
     const QString text = value.isEmpty() ? QString() : DecipherMailSettings(value, passphrase);

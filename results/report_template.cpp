@@ -78,6 +78,8 @@ TemplateRead ReadReportTemplate(const QString& path, ReportItems& items) {
         if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) return TemplateRead::Faulty;
     }
     const IniFile ini(path);
+    // Too large, or no text: nothing to read either.
+    if (!ini.LoadRefusal().isEmpty()) return TemplateRead::Faulty;
     ini.ReadString(kApplication, QStringLiteral("Software"), QStringLiteral("unknown"));
     // Only thirteen items exist: captions numbered 14 and on have nowhere to go.
     for (int i = 1; i <= kReportItemCount; ++i) {

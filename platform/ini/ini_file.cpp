@@ -1,18 +1,17 @@
 #include "platform/ini/ini_file.h"
 
 #include "platform/ini/ini_values.h"
+#include "platform/ini/text_file.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -91,62 +90,9 @@ bool IsAscii(QByteArrayView bytes) {
     return true;
 }
 
-// One line: UTF-8 when it is valid UTF-8, else Windows-1252. A BOM inside the file is a
-// character like any other, as it was when the file was decoded as a whole.
-QString DecodeIniLine(QByteArrayView bytes, bool* windows1252 = nullptr) {
-    if (bytes.isValidUtf8()) {
-        if (windows1252) *windows1252 = false;
-        QStringDecoder utf8(QStringDecoder::Utf8,
-                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        return utf8.decode(bytes);
-    }
-    return ini::DecodeLine(bytes, windows1252);
-}
-
-// The byte order of a file that starts with a UTF-16 byte-order mark, as the Windows profile
-// routines tell it (ini::Utf16ByteOrder); nothing for any other file.
-std::optional<IniTextEncoding> Utf16Mark(QByteArrayView bytes) {
-    const std::optional<QStringConverter::Encoding> order = ini::Utf16ByteOrder(bytes);
-    if (!order) return std::nullopt;
-    return *order == QStringConverter::Utf16LE ? IniTextEncoding::Utf16LE : IniTextEncoding::Utf16BE;
-}
-
-QStringConverter::Encoding ConverterOf(IniTextEncoding utf16) {
-    return utf16 == IniTextEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
-}
-
-// The bytes re-encoded, a piece at a time: a large file is never held whole as a QString. Both
-// converters keep their state across the pieces (a character split between two).
-QByteArray Transcode(QByteArrayView bytes, QStringDecoder& decode, QStringEncoder& encode,
-                     qsizetype reserve) {
-    constexpr qsizetype kPiece = qsizetype{1} << 20;
-    QByteArray out;
-    out.reserve(reserve);
-    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
-        const QString text = decode(bytes.sliced(at, std::min(kPiece, bytes.size() - at)));
-        out += encode(text);
-    }
-    return out;
-}
-
-// A UTF-16 file's text without its byte-order mark, as UTF-8: from then on it is kept and
-// parsed as every other file is. A lone surrogate reads as U+FFFD.
-QByteArray Utf16ToUtf8(QByteArrayView bytes, IniTextEncoding utf16) {
-    QStringDecoder decode(ConverterOf(utf16), QStringConverter::Flag::ConvertInitialBom);
-    QStringEncoder encode(QStringConverter::Utf8);
-    return Transcode(bytes.sliced(2), decode, encode, bytes.size() / 2);
-}
-
-// UTF-8 bytes as UTF-16 in that order, with its byte-order mark first.
-QByteArray Utf8ToUtf16(QByteArrayView bytes, IniTextEncoding utf16) {
-    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    QStringEncoder encode(ConverterOf(utf16), QStringConverter::Flag::WriteBom);
-    return Transcode(bytes, decode, encode, 2 * bytes.size() + 2);
-}
-
 bool IsBlankLine(QByteArrayView bytes) {
     if (IsAscii(bytes)) return std::all_of(bytes.begin(), bytes.end(), AsciiSpace);
-    return DecodeIniLine(bytes).trimmed().isEmpty();
+    return DecodeTextLine(bytes).trimmed().isEmpty();
 }
 
 // Whether a line starts a section: its first non-blank character is "[".
@@ -156,30 +102,24 @@ bool IsHeaderLine(QByteArrayView line) {
     if (i == line.size()) return false;
     const auto first = static_cast<unsigned char>(line[i]);
     if (first < 0x80) return first == '[';
-    return DecodeIniLine(line).trimmed().startsWith(u'[');  // a blank beyond ASCII may come first
+    return DecodeTextLine(line).trimmed().startsWith(u'[');  // a blank beyond ASCII may come first
 }
 
 // The section's name in its header line: the text up to "]", blanks trimmed.
 QString HeaderName(QByteArrayView line) {
-    const QString t = DecodeIniLine(line).trimmed();
+    const QString t = DecodeTextLine(line).trimmed();
     const qsizetype close = t.indexOf(u']');
     return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
 }
 
-// Calls f(offset, size) for each line in [begin, end) of bytes: its bytes without "\n" and
-// without one "\r" before it.
+// Calls f(offset, size) for each line in [begin, end) of bytes, as every text file's lines are
+// told apart (ForEachTextLine): its bytes without the line end.
 template <class F>
 void ForEachLineIn(const QByteArray& bytes, std::uint32_t begin, std::uint32_t end, F&& f) {
-    const char* data = bytes.constData();
-    std::uint32_t start = begin;
-    while (start < end) {
-        const void* nl = std::memchr(data + start, '\n', end - start);
-        const auto stop = nl ? static_cast<std::uint32_t>(static_cast<const char*>(nl) - data) : end;
-        std::uint32_t size = stop - start;
-        if (size > 0 && data[start + size - 1] == '\r') --size;
-        f(start, size);
-        start = stop + 1;
-    }
+    ForEachTextLine(QByteArrayView(bytes.constData() + begin, end - begin),
+                    [&](qsizetype offset, qsizetype size) {
+                        f(static_cast<std::uint32_t>(begin + offset), static_cast<std::uint32_t>(size));
+                    });
 }
 
 // FNV-1a over the UTF-16 units of a folded name; an ASCII name is hashed unit by unit as its
@@ -323,6 +263,7 @@ void IniFile::Load() const {
     loadFailed_ = false;
     loadRefusal_.clear();
     encoding_ = IniTextEncoding::Utf8;
+    byteOrderMark_ = false;
     stamp_ = StatFile();
     const auto refuse = [this](const QString& why) {
         loadFailed_ = true;
@@ -335,19 +276,19 @@ void IniFile::Load() const {
         // A FIFO, a device or a huge file at the path reads as missing and is never written over.
         FileBytes file = ReadRegularFile(path_, rules_.maxBytes);
         if (file.status == FileReadStatus::Read) {
-            bytes_ = std::move(file.bytes);
-            if (const auto utf16 = Utf16Mark(bytes_)) {
-                // Saved as "Unicode" by a Windows editor: read as the Windows routines read it,
-                // and written back in the same form (Flush).
-                bytes_ = Utf16ToUtf8(bytes_, *utf16);
-                encoding_ = *utf16;
+            // UTF-16 (a Windows editor's "Unicode", with its mark or plainly without one) is kept
+            // as UTF-8 and written back in its own form (Flush); a file that is not UTF-8 as a
+            // whole is decoded line by line, so a file written here in UTF-8 that got one line in
+            // the code page (a comment typed on Windows) keeps its other lines as they are. Text
+            // with a NUL character is no text: it may hold the user's values in a form we cannot
+            // read, so it is refused as an unreadable file is, and never written over.
+            TextBytes text = DecodeTextFile(std::move(file.bytes));
+            if (!text.isText) {
+                refuse(NotTextReason(text.nulAt));
             } else {
-                if (bytes_.startsWith("\xEF\xBB\xBF")) bytes_.remove(0, 3);
-                // Not UTF-8 as a whole: each line is decoded on its own. A file written here in
-                // UTF-8 may have got one line in the code page (a comment typed on Windows); read
-                // whole as the code page, its other lines would come out garbled and a rewrite
-                // would keep them so.
-                if (!QByteArrayView(bytes_).isValidUtf8()) encoding_ = IniTextEncoding::Windows1252;
+                bytes_ = std::move(text.bytes);
+                encoding_ = text.encoding;
+                byteOrderMark_ = text.IsUtf16() && text.byteOrderMark;
             }
         } else if (file.status != FileReadStatus::Missing) {
             refuse(file.error);
@@ -434,7 +375,7 @@ IniFile::KeyName IniFile::KeyOf(const Line& line) const {
         }
     }
     // Beyond ASCII: as the decoded line reads, blanks beyond ASCII included.
-    const QString raw = DecodeIniLine(b);
+    const QString raw = DecodeTextLine(b);
     const QString t = raw.trimmed();
     if (t.isEmpty() || t.front() == u'[' || t.front() == u';') return k;
     const qsizetype eq = raw.indexOf(u'=');
@@ -511,7 +452,7 @@ bool IniFile::AsciiValueOf(const Line& line, QByteArrayView* value) const {
 QString IniFile::ValueOf(const Line& line) const {
     if (QByteArrayView ascii; AsciiValueOf(line, &ascii)) return QString::fromLatin1(ascii);
     const QByteArrayView b = Bytes(line);
-    const QString raw = DecodeIniLine(b);
+    const QString raw = DecodeTextLine(b);
     return Unquote(raw.mid(raw.indexOf(u'=') + 1).trimmed());
 }
 
@@ -839,7 +780,7 @@ bool IniFile::Flush() {
     bool keptCodePage = false;
     QByteArray bytes = Serialize(&keptCodePage);
     // A UTF-16 file goes back in its own form; memory keeps the UTF-8 text.
-    const QByteArray encoded = IsUtf16() ? Utf8ToUtf16(bytes, encoding_) : QByteArray();
+    const QByteArray encoded = IsUtf16() ? EncodeTextFile(bytes, encoding_, byteOrderMark_) : QByteArray();
     const QByteArray& out = IsUtf16() ? encoded : bytes;
     // QSaveFile buffers small writes and its commit does not see a failed flush (no space, a size
     // limit): it would put the cut file in place. Flush first, so the old file stays.

@@ -24,11 +24,12 @@
 #include <vector>
 
 #include "platform/ini/file_read.h"
+#include "platform/ini/text_file.h"
 
 namespace quorvel {
 
-// The byte encoding a file's text was decoded from.
-enum class IniTextEncoding { Utf8, Windows1252, Utf16LE, Utf16BE };
+// The byte encoding a file's text was decoded from (platform/ini/text_file.h).
+using IniTextEncoding = TextEncoding;
 
 // What an IniFile reads, and what it writes through.
 struct IniFileRules {
@@ -43,8 +44,9 @@ class IniFile {
   public:
     // Reads the file when it exists; a missing file reads as empty. So does anything at the path
     // that is not a regular file (a FIFO, a link to a device), is larger than the rules allow, is
-    // a link they refuse or cannot be read (no permission): LoadRefusal() and LastError() say why,
-    // and no write replaces it, not even after Clear().
+    // a link they refuse, cannot be read (no permission) or is no text (a NUL character: UTF-32, a
+    // stray NUL): LoadRefusal() and LastError() say why, and no write replaces it, not even after
+    // Clear().
     explicit IniFile(const QString& path, IniFileRules rules = {});
     ~IniFile();
     IniFile(IniFile&&) noexcept;
@@ -52,16 +54,19 @@ class IniFile {
 
     QString FileName() const { return path_; }
     // Why what is at the path was read as empty although it is there ("not a regular file",
-    // "larger than 64 MB", the link refused, the system's reason); empty when the file was read
-    // or nothing is there.
+    // "larger than 64 MB", the link refused, the system's reason, bytes that are no text: "not
+    // text in UTF-8, Windows-1252 or UTF-16: ..."); empty when the file was read or nothing is
+    // there.
     QString LoadRefusal() const;
     // What the file read last was decoded from: UTF-8, or Windows-1252 for a file that is not
     // valid UTF-8 (written on Windows in the code page). UTF-8 for a missing or empty file.
     // A file that is not UTF-8 as a whole is decoded line by line: a line that is valid UTF-8 is
     // read as UTF-8, any other in the code page. A rewrite keeps the bytes of every line it does
     // not set, so the file stays Windows-1252 while such a line is in it.
-    // A file that starts with a UTF-16 byte-order mark is UTF-16 in that byte order, and every
-    // rewrite writes it so again, with the mark (Clear() included).
+    // A UTF-16 file (with its byte-order mark, or plainly UTF-16 without one) is UTF-16 in that
+    // byte order, and every rewrite writes it so again, with the mark when it had one (Clear()
+    // included). Lines end at CR LF, LF or a lone CR. Text with a NUL character (UTF-32, a stray
+    // NUL) is refused as a file that cannot be read is (platform/ini/text_file.h).
     IniTextEncoding Encoding() const;
     // What the line of that key was decoded from (UTF-8 for a missing key or a line written here).
     IniTextEncoding ValueEncoding(const QString& section, const QString& key) const;
@@ -196,6 +201,7 @@ class IniFile {
     mutable bool loadFailed_ = false;  // the file exists but could not be read: never overwrite it
     mutable QString loadRefusal_;
     mutable IniTextEncoding encoding_ = IniTextEncoding::Utf8;
+    mutable bool byteOrderMark_ = false;  // a UTF-16 file had its mark: written back with it
     mutable QString lastError_;
     bool autoFlush_ = true;
     bool dirty_ = false;

@@ -143,23 +143,6 @@ QString DecodeLine(QByteArrayView view, bool* windows1252) {
     return text;
 }
 
-std::optional<QStringConverter::Encoding> Utf16ByteOrder(QByteArrayView bytes) {
-    if (bytes.startsWith("\xFF\xFE")) return QStringConverter::Utf16LE;
-    if (bytes.startsWith("\xFE\xFF")) return QStringConverter::Utf16BE;
-    return std::nullopt;
-}
-
-QString DecodeText(const QByteArray& bytes, bool* windows1252) {
-    QByteArrayView view(bytes);
-    if (const std::optional<QStringConverter::Encoding> utf16 = Utf16ByteOrder(view)) {
-        if (windows1252) *windows1252 = false;
-        QStringDecoder decode(*utf16, QStringConverter::Flag::Stateless);
-        return decode(view.sliced(2));
-    }
-    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
-    return DecodeLine(view, windows1252);
-}
-
 QByteArray EncodeWindows1252(QStringView text) {
     QByteArray bytes;
     bytes.reserve(text.size());

@@ -3,12 +3,10 @@
 // Text conversions of the INI layer: the number forms the files hold and their byte encoding.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
-#include <QStringConverter>
 #include <QStringView>
-
-#include <optional>
 
 namespace quorvel::ini {
 
@@ -25,17 +23,8 @@ bool ParseFloat(QStringView text, QChar decimalSeparator, double* out);
 // scientific with a bare exponent ("1E20", "1.5E-6"); "NAN", "INF", "-INF".
 QString FormatFloat(double value, QChar decimalSeparator);
 
-// The byte order of a file that starts with a UTF-16 byte-order mark (a Windows editor's "Unicode"
-// and "Unicode big endian"); nothing for any other file.
-std::optional<QStringConverter::Encoding> Utf16ByteOrder(QByteArrayView bytes);
-
-// A whole file's text: UTF-16 when it starts with a UTF-16 byte-order mark ("Unicode text" as
-// Windows saves it, either byte order); else UTF-8 (a BOM is skipped), and bytes that are not
-// valid UTF-8 are read as Windows-1252. windows1252, when given, tells whether that was used.
-// Text in another form (UTF-16 without its mark, UTF-32) holds NUL characters.
-QString DecodeText(const QByteArray& bytes, bool* windows1252 = nullptr);
-
-// One line (no BOM handling): UTF-8 when it is valid UTF-8, else Windows-1252.
+// One line (no BOM handling): UTF-8 when it is valid UTF-8, else Windows-1252. Whole files are
+// read through DecodeTextFile (platform/ini/text_file.h).
 QString DecodeLine(QByteArrayView bytes, bool* windows1252 = nullptr);
 
 // The Windows-1252 bytes of a text (the inverse of the fallback above); a character the code

@@ -1,8 +1,10 @@
 #include "core/data_paths.h"
+#include "core/language_table.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,14 +139,36 @@ TEST_F(DataRootTest, SetUpReportsTheFilesTheStartWillNotRead) {
                 prog + "emc_ip.ini",
             "Error: file not read, taken as missing: " + prog + "app_string.csv (not a regular file)",
         }));
-    // A settings file at the cap is read.
+    // A settings file at the cap is read (text: a file of zero bytes would be refused as no text).
     QFile::remove(prog + "emc_prj.ini");
-    {
-        QFile big(prog + "emc_prj.ini");
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(big.resize(kMaxSettingsFileBytes));
-    }
+    WriteBytes(prog + "emc_prj.ini", "; " + QByteArray(kMaxSettingsFileBytes - 4, 'x') + "\r\n");
+    EXPECT_EQ(QFileInfo(prog + "emc_prj.ini").size(), kMaxSettingsFileBytes);
     EXPECT_EQ(SettingsFileLine(prog + "emc_prj.ini"), "");
+}
+
+// A file whose bytes are no text (UTF-32, a stray NUL) is read as missing, and the start names it
+// with why; a UTF-16 file without its mark is text and is not named.
+TEST_F(DataRootTest, SetUpNamesTheFilesThatAreNoText) {
+    const QString prog = Prog();
+    QStringEncoder utf32(QStringConverter::Utf32LE, QStringConverter::Flag::WriteBom);
+    QStringEncoder utf16(QStringConverter::Utf16BE);
+    WriteBytes(prog + "quorvel.ini", QByteArray("[Option]\r\nBeep=1\0\r\n", 19));
+    WriteBytes(prog + "emc_color.ini", utf16(QStringLiteral("[Colors]\r\nSer7=255\r\n")));
+    WriteBytes(prog + "app_string.csv", utf32(LanguageTableHeader() + "\r\n"));
+    MessagePanel messages;
+    SetUpDataPaths(prog, messages);
+    QStringList red;
+    for (const MessageLine& line : messages.Lines())
+        if (line.colour == kMessageRed) red << line.text;
+    EXPECT_EQ(
+        red,
+        (QStringList{
+            "Error: file not read, taken as missing: " + prog +
+                "quorvel.ini (not text in UTF-8, Windows-1252 or UTF-16: a NUL character at byte offset 16)",
+            "Error: file not read, taken as missing: " + prog +
+                "app_string.csv (not text in UTF-8, Windows-1252 or UTF-16: a NUL character at byte offset "
+                "2)",
+        }));
 }
 
 // A file that is there but may not be read is read as missing as well, and named as such.

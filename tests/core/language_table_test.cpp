@@ -19,6 +19,8 @@
 #include "qstring_printer.h"
 #include "unreadable_file.h"
 
+#include <QStringEncoder>
+
 #include <sys/stat.h>
 
 using namespace quorvel;
@@ -141,6 +143,47 @@ TEST(LanguageTable, BytesThatAreNoTableGiveNoRows) {
     LanguageTable table;
     EXPECT_TRUE(table.Load("Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\nForm1\tLabel1.Caption\tA\n"));
     EXPECT_EQ(table.FirstText("Form1", "Label1.Caption", kColumnEN), "A");
+}
+
+// The table is read as every whole text file is: saved by a spreadsheet as "Unicode text"
+// (UTF-16, with or without its mark) or with lone CR line ends it gives the same rows; bytes with a
+// NUL (UTF-32, a stray NUL) are no table.
+TEST(LanguageTable, ReadsTheTableInEachFormOfText) {
+    const QString text =  // without the mark
+        QString::fromUtf8(TableBytes({"Form1\tLabel1.Caption\tLabel\t\u6807\u7b7e\tBeschriftung\t",
+                                      "Form1\tLabel2.Caption\tSecond\t"})
+                              .mid(3));
+    const auto encoded = [&](QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encode(encoding,
+                              mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encode(text));
+    };
+    QByteArray strayNul = text.toUtf8();
+    strayNul.insert(strayNul.indexOf("Second"), '\0');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool table;
+    } cases[] = {
+        {"UTF-16 LE with its mark", encoded(QStringConverter::Utf16LE, true), true},
+        {"UTF-16 LE without a mark", encoded(QStringConverter::Utf16LE, false), true},
+        {"UTF-16 BE without a mark", encoded(QStringConverter::Utf16BE, false), true},
+        {"lone CRs", QString(text).replace("\r\n", "\r").toUtf8(), true},
+        {"UTF-32", encoded(QStringConverter::Utf32LE, true), false},
+        {"a stray NUL", strayNul, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageTable table;
+        EXPECT_EQ(table.Load(c.bytes), c.table);
+        if (!c.table) {
+            EXPECT_TRUE(table.IsEmpty());
+            continue;
+        }
+        EXPECT_EQ(table.RowCount(), 3);
+        EXPECT_EQ(table.FirstText("Form1", "Label1.Caption", kColumnCN), QString::fromUtf8("\u6807\u7b7e"));
+        EXPECT_EQ(table.FirstText("Form1", "Label2.Caption", kColumnEN), "Second");
+    }
 }
 
 TEST(LanguageTable, MainMenuPathsTakeTwoDigitsPerLevel) {

@@ -2,6 +2,7 @@
 // duplicates, the empty-line end, the error box, the Reduction presets, cancelling in virtual time,
 // a file written by Python's csv module, and "Format CSV".
 #include <QProcess>
+#include <QStringEncoder>
 
 #include "core/decimal_separator.h"
 #include "core/virtual_clock.h"
@@ -150,22 +151,29 @@ TEST_F(CsvImportTest, AFifoPickedReturnsAtOnceWithItsBox) {
               "Error: the file could not be opened: " + fifo + ": not a regular file");
 }
 
-// Saved as "Unicode text" (UTF-16 with its byte-order mark) the file reads as the same rows; text
-// with NUL characters (UTF-16 without the mark) is refused with a box that says so and names the
-// file, not one quoting its NULs.
-TEST_F(CsvImportTest, Utf16WithItsByteOrderMarkIsReadAndOtherNulTextIsRefused) {
+// Saved as "Unicode text" (UTF-16 with its byte-order mark, or plainly UTF-16 without it) the file
+// reads as the same rows; bytes that are no text (UTF-32, a stray NUL) are refused with a box that
+// says so and names the file and the NUL, not one quoting its NULs.
+TEST_F(CsvImportTest, Utf16IsReadAndTextWithNulsIsRefused) {
     const QString text = QStringLiteral("freq[Hz];value[dB\u00B5V]\r\n100000;1,5\r\n200000;2\r\n");
     QByteArray le(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     QByteArray be = le;
     for (qsizetype i = 0; i + 1 < be.size(); i += 2) std::swap(be[i], be[i + 1]);
+    QStringEncoder utf32(QStringConverter::Utf32LE, QStringConverter::Flag::WriteBom);
+    QByteArray strayNul = text.toUtf8();
+    strayNul.insert(30, '\0');
     const struct {
         const char* name;
         QByteArray bytes;
-        int rows;  // -1: refused
+        int rows;       // -1: refused
+        qsizetype nul;  // where the refused file's NUL is
     } cases[] = {
-        {"utf-16 le", "\xFF\xFE" + le, 2},
-        {"utf-16 be", "\xFE\xFF" + be, 2},
-        {"utf-16 le without its mark", le, -1},
+        {"utf-16 le", "\xFF\xFE" + le, 2, -1},
+        {"utf-16 be", "\xFE\xFF" + be, 2, -1},
+        {"utf-16 le without its mark", le, 2, -1},
+        {"utf-16 be without its mark", be, 2, -1},
+        {"utf-32", utf32(text), -1, 2},
+        {"a stray NUL", strayNul, -1, 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,8 +186,8 @@ TEST_F(CsvImportTest, Utf16WithItsByteOrderMarkIsReadAndOtherNulTextIsRefused) {
         if (c.rows < 0) {
             EXPECT_EQ(boxes.Texts(),
                       QStringList{"Error: not a text file the import reads (UTF-8, Windows-1252 "
-                                  "or UTF-16 with a byte-order mark), nothing imported: " +
-                                  path});
+                                  "or UTF-16), nothing imported: " +
+                                  path + QStringLiteral(" (a NUL character at byte offset %1)").arg(c.nul)});
             EXPECT_EQ(Rows(table), QStringList{"|kept|"});
         } else {
             EXPECT_TRUE(boxes.Records().isEmpty());

@@ -46,6 +46,13 @@ put("ini_file", "icl", fixture("immunity/two_saves.icl"))
 UNICODE_SETTINGS = "[Option]\r\nLanguage=DE\r\nPath_Out=C:\\Pr\u00fcfung \U0001d11e\r\n[DSA]\r\nRefLeveldBm=-10\r\n"
 put("ini_file", "utf16le", UNICODE_SETTINGS.encode("utf-16"))
 put("ini_file", "utf16be", b"\xfe\xff" + UNICODE_SETTINGS.encode("utf-16-be"))
+# The other forms of whole text files (platform/ini/text_file.h): plainly UTF-16 without its mark,
+# UTF-32 and a stray NUL (refused), lines ended by a lone CR.
+put("ini_file", "utf16le-unmarked", UNICODE_SETTINGS.encode("utf-16-le"))
+put("ini_file", "utf16be-unmarked", UNICODE_SETTINGS.encode("utf-16-be"))
+put("ini_file", "utf32", b"\xff\xfe\x00\x00" + UNICODE_SETTINGS.encode("utf-32-le"))
+put("ini_file", "lone-cr", UNICODE_SETTINGS.replace("\r\n", "\r").encode("utf-8"))
+put("ini_file", "stray-nul", UNICODE_SETTINGS.replace("DE\r", "DE\0\r").encode("utf-8"))
 
 # ---- Trace blocks (selector byte first) -------------------------------------------------------
 trio = [-50.5, -60.25, -70.0]
@@ -100,6 +107,10 @@ put("csv_import", "table", b"freq[Hz];value[dB]\r\n150000;1.5\r\n200000;2\r\n300
 put("csv_import", "bad", b"freq[Hz];value[dB]\r\n150000;1.5\r\n200000\r\n")
 put("csv_import", "empty-line", b"freq[Hz];value[dB]\r\n150000;1.5\r\n\r\n300000;2\r\n")
 put("csv_import", "utf16", b"\xff\xfe" + "freq[Hz];value[dB\u00b5V]\r\n150000;1,5\r\n200000;2\r\n".encode("utf-16-le"))
+put("csv_import", "utf16-unmarked", "freq[Hz];value[dB\u00b5V]\r\n150000;1,5\r\n200000;2\r\n".encode("utf-16-be"))
+put("csv_import", "utf32", b"\xff\xfe\x00\x00" + "freq[Hz];value[dB]\r\n150000;1,5\r\n".encode("utf-32-le"))
+put("csv_import", "lone-cr", b"freq[Hz];value[dB]\r150000;1.5\r200000;2\r")
+put("csv_import", "stray-nul", b"freq[Hz];value[dB]\r\n150000;1.5\x00\r\n200000;2\r\n")
 
 # ---- Chart files: 0 everything, 1 raw traces, 2 reference trace, 3 compensation ---------------
 for sel, name in ((0, "all"), (1, "raw"), (2, "reference")):
@@ -227,6 +238,10 @@ put("mail_settings", "text", b"\x01" + b'"smtp.example.com","587","user","secret
 put("chart_csv", "default", fixture("csv/export-default.csv"))
 put("chart_csv", "pipe", b"Set1_Freq|Set1_Level\r\n150000|40\r\n")
 put("chart_csv", "utf16", b"\xfe\xff" + "Set1_Freq[Hz];Set1_Level[dB\u00b5V]\r\n150000;40\r\n".encode("utf-16-be"))
+put("chart_csv", "utf16-unmarked", "Set1_Freq[Hz];Set1_Level[dB\u00b5V]\r\n150000;40\r\n".encode("utf-16-le"))
+put("chart_csv", "utf32", b"\x00\x00\xfe\xff" + "Set1_Freq[Hz];Set1_Level[dBuV]\r\n150000;40\r\n".encode("utf-32-be"))
+put("chart_csv", "lone-cr", b"Set1_Freq[Hz];Set1_Level[dBuV]\r150000;40\r151000;41\r")
+put("chart_csv", "stray-nul", b"Set1_Freq[Hz];Set1_Level[dBuV]\r\n150000;40\x00\r\n")
 put("chart_csv", "raw2", b'"Raw2_Freq";"Raw2_Level";"x"\r\n"150000,5";"-3,25";""\r\n1e9;1e400;\r\n')
 put("report_template", "full", crlf("[Data]\n" + "".join(
     "Cap%d=Item %d\nText%d=a=b;c\n" % (n, n, n) for n in range(1, 15))))
@@ -257,3 +272,11 @@ put("language_table", "menu-paths", crlf(head +
     "GP-String\t-1\tneg\n"
     "GP-String\t99999999999\tbig\n"
     "DLG-String\t\tno name\tx\n"))
+# The other forms of the table as text (platform/ini/text_file.h): plainly UTF-16 without its mark,
+# lines ended by a lone CR.
+LABEL_ROWS = "Form1\tLabel1.Caption\tLabel\t\u6807\u7b7e\tBeschriftung\t\nGP-String\t1\tClose Quorvel ?\t\t\t\n"
+put("language_table", "utf16-unmarked", (head[1:] + LABEL_ROWS).replace("\n", "\r\n").encode("utf-16-le"))
+put("language_table", "lone-cr", (head + LABEL_ROWS).replace("\n", "\r").encode("utf-8"))
+put("language_table", "utf16le", (head[1:] + LABEL_ROWS).replace("\n", "\r\n").encode("utf-16"))
+put("language_table", "utf32", b"\xff\xfe\x00\x00" + (head[1:] + LABEL_ROWS).replace("\n", "\r\n").encode("utf-32-le"))
+put("language_table", "stray-nul", (head + LABEL_ROWS).replace("Label\t", "Label\0\t").encode("utf-8"))

@@ -247,15 +247,22 @@ TEST_F(CsvExport, ImportCases) {
          "\xef\xbb\xbfSet2_Freq[Hz];Set2_Level[dB\xc2\xb5V]\n150000;1\n",
          true,
          {{ChartRole::Set2, 1}}},
-        // "Unicode text" as Windows saves it; without its byte-order mark it is not read at all.
+        // "Unicode text" as Windows saves it, and plainly UTF-16 without its byte-order mark.
         {"utf-16 with its mark",
          "\xff\xfe" + Utf16Le(u"Set2_Freq[Hz];Set2_Level[dB\u00b5V]\n150000;1\n"),
          true,
          {{ChartRole::Set2, 1}}},
         {"utf-16 without its mark",
          Utf16Le(u"Set2_Freq[Hz];Set2_Level[dBuV]\n150000;1\n"),
-         false,
-         {{ChartRole::Set2, 2}}},
+         true,
+         {{ChartRole::Set2, 1}}},
+        // Lines ended by a lone CR: the data line is a line of its own.
+        {"lone CRs",
+         "Set2_Freq[Hz];Set2_Level[dBuV]\r150000;1\r151000;2\r152000;3\r",
+         true,
+         {{ChartRole::Set2, 3}}},
+        // UTF-32 is no text the import reads: nothing is emptied.
+        {"utf-32", QByteArray("\xff\xfe\0\0S\0\0\0e\0\0\0t\0\0\0", 16), false, {{ChartRole::Set2, 2}}},
     };
     for (const Case& c : cases) {
         ChartModel target;

@@ -84,17 +84,53 @@ TEST_F(CsvImportCommand, AFileWithoutAPairShowsTheBoxAndStillClears) {
     EXPECT_TRUE(m.peakResults.Set(1).peakTexts.isEmpty());
 }
 
-// UTF-16 without its byte-order mark: the box says the file is not text the import reads and
-// names it, instead of quoting a header of NULs; the window steps follow as for no pair.
-TEST_F(CsvImportCommand, TextWithNulsShowsTheNotTextBoxNamingTheFile) {
+// Bytes that are no text (UTF-32, a stray NUL): the box says the file is not text the import reads
+// and names it and its NUL, instead of quoting a header of NULs; as for a file that cannot be
+// opened, nothing else changes: no label, no list, no fade, no caption.
+TEST_F(CsvImportCommand, BytesThatAreNoTextShowTheBoxAndChangeNothing) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int nulAt;
+    } cases[] = {
+        {"utf-32", QByteArray("\xFF\xFE\0\0S\0\0\0e\0\0\0t\0\0\0", 16), 2},
+        {"a stray NUL", QByteArray("Set1_Freq[Hz];Set1_Level[dBuV]\r\n150000;4\0\r\n", 43), 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Busy();
+        dialogs.ClearRecords();
+        const QString path = WriteFile("w.csv", c.bytes);
+        EXPECT_FALSE(files->ImportCsv(path));
+        EXPECT_EQ(dialogs.Texts(),
+                  QStringList{"Error: not a text file the import reads (UTF-8, Windows-1252 or UTF-16), "
+                              "nothing imported: " +
+                              path + QStringLiteral(" (a NUL character at byte offset %1)").arg(c.nulAt)});
+        EXPECT_EQ(Points(chart.Series(ChartRole::Set1)), (std::vector<std::pair<double, double>>{{1, -7}}));
+        EXPECT_EQ(view.labels[0], "Chart:");
+        EXPECT_EQ(view.caption, "Quorvel [p.prj] [z.cmp]");
+        EXPECT_TRUE(view.faderCompensationEnabled);
+        EXPECT_EQ(m.fades->Set1FadeList().front().tag, 1);
+        EXPECT_EQ(m.fades->Set2FadeList().front().tag, 1);
+        EXPECT_EQ(chart.Series(ChartRole::Compensation1).Count(), 1);
+        for (int set : {1, 2}) {
+            EXPECT_EQ(m.peakResults.Set(set).peakTexts.size(), 1) << set;
+            EXPECT_EQ(m.peakResults.Set(set).qpLines.size(), 1) << set;
+        }
+        EXPECT_EQ(meta.ver, "V09.19");
+    }
+}
+
+// Plainly UTF-16 without its byte-order mark, lines ended by a lone CR: read as the same table.
+TEST_F(CsvImportCommand, Utf16WithoutItsMarkAndLoneCrsAreRead) {
+    const QString text = QStringLiteral("Set1_Freq[Hz];Set1_Level[dBuV]\r150000;40,5\r151000;41\r");
     Busy();
-    const QString path = WriteFile("w.csv", QByteArray("S\0e\0t\0\x31\0_\0", 10));
-    ASSERT_TRUE(files->ImportCsv(path));
-    EXPECT_EQ(dialogs.Texts(), QStringList{"Error: not a text file the import reads (UTF-8, Windows-1252 or "
-                                           "UTF-16 with a byte-order mark), nothing imported: " +
-                                           path});
-    EXPECT_EQ(chart.Series(ChartRole::Set1).Count(), 1);
-    EXPECT_EQ(view.labels[0], "Chart: w.csv");
+    ASSERT_TRUE(files->ImportCsv(
+        WriteFile("u.csv", QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2))));
+    EXPECT_TRUE(dialogs.Records().isEmpty());
+    EXPECT_EQ(Points(chart.Series(ChartRole::Set1)),
+              (std::vector<std::pair<double, double>>{{150, 40.5}, {151, 41}}));
+    EXPECT_EQ(view.labels[0], "Chart: u.csv");
 }
 
 TEST_F(CsvImportCommand, TheDialogAndAFileThatCannotBeRead) {

@@ -1,5 +1,6 @@
 #include "platform/ini/ini_file.h"
 #include "platform/ini/ini_values.h"
+#include "platform/ini/text_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include "qstring_printer.h"
 
 namespace quorvel {
 namespace {
@@ -95,6 +98,42 @@ TEST_F(IniFileTest, ReadsLfAndCrLfAlikeAndWritesCrLf) {
         EXPECT_EQ(ini.ReadString("S", "B", ""), "two");
         ASSERT_TRUE(ini.WriteInteger("S", "A", 7));
         EXPECT_EQ(Get(), "[S]\r\nA=7\r\nB=two\r\n");
+    }
+}
+
+// A lone CR ends a line as CR LF and LF do (a file saved with old Mac line ends): no value after
+// it is lost, and a rewrite ends every line with CR LF.
+TEST_F(IniFileTest, ALoneCrEndsALine) {
+    Put("; lab\r[S]\rA=1\rB=two\r\r[T]\nC=3\r\n");
+    IniFile ini(Path());
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"S", "T"}));
+    EXPECT_EQ(ini.ReadInteger("S", "A", 0), 1);
+    EXPECT_EQ(ini.ReadString("S", "B", ""), "two");
+    EXPECT_EQ(ini.ReadInteger("T", "C", 0), 3);
+    ASSERT_TRUE(ini.WriteInteger("S", "A", 7));
+    EXPECT_EQ(Get(), "; lab\r\n[S]\r\nA=7\r\nB=two\r\n\r\n[T]\r\nC=3\r\n");
+}
+
+// Bytes with a NUL character are no text (UTF-32, a stray NUL): the file reads as empty, says why,
+// and is never written over, neither by a key write nor by a rebuild.
+TEST_F(IniFileTest, AFileWithANulIsRefusedAndNeverWrittenOver) {
+    QStringEncoder utf32(QStringConverter::Utf32LE, QStringConverter::Flag::WriteBom);
+    const QByteArray cases[] = {QByteArray("[S]\r\nK=1\0\r\n", 11), utf32(QStringLiteral("[S]\r\nK=1\r\n"))};
+    const qsizetype nulAt[] = {8, 2};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Put(cases[i]);
+        IniFile ini(Path());
+        EXPECT_EQ(ini.ReadString("S", "K", "def"), "def");
+        EXPECT_EQ(ini.LoadRefusal(), NotTextReason(nulAt[i]));
+        EXPECT_FALSE(ini.WriteString("S", "K", "2"));
+        EXPECT_EQ(ini.LastErrorReason(), "not written, because the existing file could not be read (" +
+                                             NotTextReason(nulAt[i]) + ")");
+        ini.SetAutoFlush(false);
+        ini.Clear();
+        ini.WriteString("S", "K", "3");
+        EXPECT_FALSE(ini.Flush());
+        EXPECT_EQ(Get(), cases[i]);
     }
 }
 
@@ -189,7 +228,7 @@ TEST_F(IniFileTest, EachLineOfAMixedFileIsReadInItsOwnEncoding) {
 // A file saved as "Unicode" by a Windows editor (UTF-16 with a byte-order mark, either byte
 // order) reads as the Windows routines read it, and every rewrite writes it back in the same form:
 // the lines it does not set keep their bytes.
-TEST_F(IniFileTest, AUtf16FileWithAByteOrderMarkIsReadAndWrittenBackInUtf16) {
+TEST_F(IniFileTest, AUtf16FileIsReadAndWrittenBackInItsOwnForm) {
     const QString before = QString::fromUtf8(
         "; Pr\u00FCfstand \u00B5\r\n"
         "[Option]\r\n"
@@ -198,13 +237,18 @@ TEST_F(IniFileTest, AUtf16FileWithAByteOrderMarkIsReadAndWrittenBackInUtf16) {
         "\r\n"
         "[Other]\r\n"
         "k=1\r\n");
+    // Without its mark (saved so by other tools) the file is plainly UTF-16 all the same, and stays
+    // without one.
     const struct {
         const char* name;
         QStringConverter::Encoding order;
         IniTextEncoding encoding;
+        bool mark;
     } orders[] = {
-        {"little endian", QStringConverter::Utf16LE, IniTextEncoding::Utf16LE},
-        {"big endian", QStringConverter::Utf16BE, IniTextEncoding::Utf16BE},
+        {"little endian", QStringConverter::Utf16LE, IniTextEncoding::Utf16LE, true},
+        {"big endian", QStringConverter::Utf16BE, IniTextEncoding::Utf16BE, true},
+        {"little endian without a mark", QStringConverter::Utf16LE, IniTextEncoding::Utf16LE, false},
+        {"big endian without a mark", QStringConverter::Utf16BE, IniTextEncoding::Utf16BE, false},
     };
     const struct {
         const char* name;
@@ -226,7 +270,8 @@ TEST_F(IniFileTest, AUtf16FileWithAByteOrderMarkIsReadAndWrittenBackInUtf16) {
     };
     for (const auto& order : orders) {
         const auto encode = [&](const QString& text) {
-            QStringEncoder encoder(order.order, QStringConverter::Flag::WriteBom);
+            QStringEncoder encoder(
+                order.order, order.mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
             return QByteArray(encoder(text));
         };
         for (const auto& writer : writers) {
@@ -268,7 +313,7 @@ TEST(IniValues, Windows1252EncodingIsTheInverseOfTheFallback) {
     QByteArray all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     bool windows1252 = false;
-    const QString text = ini::DecodeText(all, &windows1252);
+    const QString text = ini::DecodeLine(all, &windows1252);
     EXPECT_TRUE(windows1252);
     EXPECT_EQ(ini::EncodeWindows1252(text), all);
     EXPECT_EQ(ini::EncodeWindows1252(QString::fromUtf8("dB\u00B5V \u20AC \u4E2D")),
@@ -497,7 +542,7 @@ TEST_F(IniFileTest, SeesChangesThatOthersWroteToTheFile) {
 
 TEST_F(IniFileTest, LinesAreTakenAsTheirDecodedTextReads) {
     // Keys, headers and blanks beyond ASCII (a no-break space in UTF-8 and in the code page),
-    // blanks and quotes around values, a stray CR, and a last line without its line end.
+    // blanks and quotes around values, a stray CR (a line end), and a last line without its line end.
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -517,7 +562,8 @@ TEST_F(IniFileTest, LinesAreTakenAsTheirDecodedTextReads) {
         {"tabs and quotes", "[S]\n\tK\t=\t' v '\t\n", "S", "K", " v ", "[S]\r\n\tK\t=\t' v '\t\r\nNew=1\r\n"},
         {"no name before =", "[S]\n=v\n \t=w\n", "S", "", QString(), "[S]\r\n=v\r\n \t=w\r\nNew=1\r\n"},
         {"a comment", "[S]\n  ;K=v\n", "S", "K", QString(), "[S]\r\n  ;K=v\r\nNew=1\r\n"},
-        {"a stray CR", "[S]\nK=v\r\r\n\r\n", "S", "K", "v", "[S]\r\nK=v\r\r\nNew=1\r\n\r\n"},
+        // A CR before CR LF ends a line of its own: one more blank line below the key.
+        {"a stray CR", "[S]\nK=v\r\r\n\r\n", "S", "K", "v", "[S]\r\nK=v\r\nNew=1\r\n\r\n\r\n"},
         {"no last line end", "[S]\nK=v", "S", "K", "v", "[S]\r\nK=v\r\nNew=1\r\n"},
         {"keys before any section", "K=0\n[S]\nK=1\n", "S", "K", "1", "K=0\r\n[S]\r\nK=1\r\nNew=1\r\n"},
     };
