@@ -114,6 +114,7 @@ DataPaths BuildDataPaths(const QString& programFolder, const QString& dataRoot) 
     p.ColourSettingsPath = under("emc_color.ini");
     p.LastProjectPath = under("emc_prj.ini");
     p.InstrumentAddressPath = under("emc_ip.ini");
+    p.SerialSettingsPath = under("aslr.ini");
 
     p.DataFileFolder = under("src/");
     p.ReportFolder = under("rep/");
@@ -218,8 +219,9 @@ DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages) {
         messages.AddMessage(kMessageRed, LinkOutOfDataRootLine(link));
     // The readers take such a file as missing (a FIFO would block the start, a link to /dev/zero
     // fill the memory); the line says why the defaults came.
-    for (const QString& path : {paths.UserSettingsPath, paths.ExpertSettingsPath, paths.ColourSettingsPath,
-                                paths.LastProjectPath, paths.InstrumentAddressPath}) {
+    for (const QString& path :
+         {paths.UserSettingsPath, paths.ExpertSettingsPath, paths.ColourSettingsPath, paths.LastProjectPath,
+          paths.InstrumentAddressPath, paths.SerialSettingsPath}) {
         if (const QString line = SettingsFileLine(path); !line.isEmpty())
             messages.AddMessage(kMessageRed, line);
     }

@@ -33,6 +33,7 @@ struct DataPaths {
     QString ColourSettingsPath;     // "emc_color.ini"
     QString LastProjectPath;        // "emc_prj.ini"
     QString InstrumentAddressPath;  // "emc_ip.ini"
+    QString SerialSettingsPath;     // "aslr.ini": the relay port's serial settings
 
     QString DataFileFolder;  // "src/": limit, correction and segment files
     QString ReportFolder;    // "rep/": report templates

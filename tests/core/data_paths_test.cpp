@@ -154,6 +154,7 @@ TEST_F(DataRootTest, SetUpNamesTheFilesThatAreNoText) {
     QStringEncoder utf16(QStringConverter::Utf16BE);
     WriteBytes(prog + "quorvel.ini", QByteArray("[Option]\r\nBeep=1\0\r\n", 19));
     WriteBytes(prog + "emc_color.ini", utf16(QStringLiteral("[Colors]\r\nSer7=255\r\n")));
+    WriteBytes(prog + "ASLR.INI", utf32(QStringLiteral("[ASLR]\r\nBaud=1\r\n")));
     WriteBytes(prog + "app_string.csv", utf32(LanguageTableHeader() + "\r\n"));
     MessagePanel messages;
     SetUpDataPaths(prog, messages);
@@ -166,6 +167,8 @@ TEST_F(DataRootTest, SetUpNamesTheFilesThatAreNoText) {
             "Error: file not read, taken as missing: " + prog +
                 "quorvel.ini (not text in UTF-8, Windows-1252 or UTF-16: a NUL character at byte offset 16)",
             "Error: file not read, taken as missing: " + prog +
+                "ASLR.INI (not text in UTF-8, Windows-1252 or UTF-16: a NUL character at byte offset 2)",
+            "Error: file not read, taken as missing: " + prog +
                 "app_string.csv (not text in UTF-8, Windows-1252 or UTF-16: a NUL character at byte offset "
                 "2)",
         }));
@@ -174,8 +177,8 @@ TEST_F(DataRootTest, SetUpNamesTheFilesThatAreNoText) {
 // A file that is there but may not be read is read as missing as well, and named as such.
 TEST_F(DataRootTest, SetUpNamesTheFilesThatMayNotBeRead) {
     const QString prog = Prog();
-    const QStringList names{"quorvel.ini", "emc_set.ini", "emc_color.ini",
-                            "emc_prj.ini", "emc_ip.ini",  "app_string.csv"};
+    const QStringList names{"quorvel.ini", "emc_set.ini", "emc_color.ini", "emc_prj.ini",
+                            "emc_ip.ini",  "aslr.ini",    "app_string.csv"};
     QStringList expected;
     for (const QString& name : names) {
         WriteBytes(prog + name, "[Option]\r\n");
