@@ -39,7 +39,7 @@ constexpr int kNoRealtimeSet1 = 112;
 constexpr int kNoRealtimeSet2 = 113;
 constexpr int kWaitingToStop = 129;  // "Info: measurement waiting to stop"
 // "Error: this analyzer is identified but not measured (no segment sequence reads it):"
-constexpr int kAnalyzerNotMeasured = 440;
+constexpr int kAnalyzerNotMeasured = 415;
 constexpr int kWaitingForPause = 154;  // "Info: measurement waiting for pause"
 
 constexpr int kChartImageWidth = 800;

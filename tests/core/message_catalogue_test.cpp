@@ -9,15 +9,13 @@ namespace {
 
 TEST(MessageCatalogue, HoldsTheNumberedEntriesAndOurOwnAfterThem) {
     MessageCatalogue catalogue;
-    EXPECT_EQ(catalogue.Count(), 441);
-    EXPECT_EQ(MessageCatalogue::kSize, 441);
+    EXPECT_EQ(catalogue.Count(), 416);
+    EXPECT_EQ(MessageCatalogue::kSize, 416);
 }
 
 TEST(MessageCatalogue, EmptyEntriesAreExactlyTheUnusedOnes) {
     // 72 and 284 are unused numbers and carry no text either.
     std::set<int> expected = {72, 284, 319, 327, 328, 329, 355, 356, 357, 358, 359, 406, 407};
-    // Left for the texts of work under way beside this one.
-    for (int n = 415; n < 440; ++n) expected.insert(n);
     MessageCatalogue catalogue;
     std::set<int> empty;
     for (int n = 0; n < catalogue.Count(); ++n)

@@ -473,10 +473,10 @@ TEST_F(RunFixture, PlayWithAnAnalyzerThatIsNotMeasuredSaysSo) {
         MainMessagePanel().ClearMessages();
         view.zeroSpan = zeroSpan;
         m.run.Play(false);
-        EXPECT_EQ(LinesOf(440),
+        EXPECT_EQ(LinesOf(415),
                   QStringList{"Error: this analyzer is identified but not measured (no segment sequence "
                               "reads it): Hameg HMS"});
-        EXPECT_EQ(ColourOf(LinesOf(440).value(0)), kMessageRed);
+        EXPECT_EQ(ColourOf(LinesOf(415).value(0)), kMessageRed);
         EXPECT_TRUE(Sim(kHameg).CommandLog().empty());
         EXPECT_TRUE(dialogs.Texts().isEmpty());
     }
