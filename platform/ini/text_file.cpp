@@ -82,7 +82,9 @@ TextBytes DecodeTextFile(QByteArray fileBytes) {
     const QByteArrayView view(fileBytes);
     if (view.startsWith("\xFF\xFE")) return FromUtf16(view.sliced(2), TextEncoding::Utf16LE, 2);
     if (view.startsWith("\xFE\xFF")) return FromUtf16(view.sliced(2), TextEncoding::Utf16BE, 2);
-    const void* nul = std::memchr(view.data(), 0, static_cast<std::size_t>(view.size()));
+    // An empty array may have no data at all, which memchr must not be given.
+    const void* nul =
+        view.isEmpty() ? nullptr : std::memchr(view.data(), 0, static_cast<std::size_t>(view.size()));
     if (nul) {
         if (const std::optional<TextEncoding> order = UnmarkedUtf16(view)) return FromUtf16(view, *order, 0);
         return NoText(static_cast<const char*>(nul) - view.data());
