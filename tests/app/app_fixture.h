@@ -5,6 +5,10 @@
 // goes first at the end); these fill them.
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,6 +22,18 @@
 #include "platform/chart/ui/chart_widget.h"
 
 namespace quorvel {
+
+// Copies every file below `from` to the same place below `to` (the example tree as the build puts
+// it beside the program); false at the first file not copied.
+inline bool CopyTree(const QString& from, const QString& to) {
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = to + file.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target)) return false;
+    }
+    return true;
+}
 
 // A fresh context and its windows on the data root `folder`, the main message box emptied first.
 inline void MakeApp(std::unique_ptr<AppContext>& app, std::unique_ptr<AppWindows>& windows,

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "app_fixture.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "core/virtual_clock.h"
@@ -47,13 +47,7 @@ class ExampleDataTest : public ::testing::Test {
     void SetUp() override {
         // The example tree as the build puts it beside the program.
         const QString from = QStringLiteral(QV_SOURCE_DIR "/resources/example");
-        QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString file = files.next();
-            const QString to = folder_.path() + file.mid(from.size());
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
-            ASSERT_TRUE(QFile::copy(file, to));
-        }
+        ASSERT_TRUE(CopyTree(from, folder_.path()));
         MainMessagePanel().ClearMessages();
         app_.core.exit.Set(&exit_);
         windows_ = CreateAppWindows(app_, folder_.path() + "/", {});

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "app_fixture.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
@@ -58,13 +58,7 @@ class ReconnectAppTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const QString from = QStringLiteral(QV_SOURCE_DIR "/resources/example");
-        QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString file = files.next();
-            const QString to = folder_.path() + file.mid(from.size());
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
-            ASSERT_TRUE(QFile::copy(file, to));
-        }
+        ASSERT_TRUE(CopyTree(from, folder_.path()));
         qputenv(kVisaLibraryEnv, QV_BIN_DIR "/libqvvisa.so");
         MainMessagePanel().ClearMessages();
         windows_ = CreateAppWindows(app_, folder_.path() + "/", {});
