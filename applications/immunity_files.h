@@ -16,8 +16,9 @@ inline const QString kDefaultCalibrationName = QStringLiteral("default.icc");
 struct TableRead {
     int points = 0;
     bool truncated = false;  // the file numbers more points than a table holds; the first 1000 read
-    // A file that is there but was read as empty (no regular file, too large, no permission): the
-    // red line with its path and the reason (core/data_paths.h); empty for a file read or missing.
+    // A file that is there but was read as empty (no regular file, too large, no permission, no
+    // text): the red line with its path and the reason (core/data_paths.h); empty for a file read
+    // or missing.
     QString notRead;
 };
 

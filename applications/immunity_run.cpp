@@ -206,11 +206,16 @@ void ImmunityRun::ResetImmunityButtons() {
 void ImmunityRun::ReloadSelectedCalibration() {
     const QString cell = links_.host.TestValue(r::kCalibration);
     if (cell == kNone) links_.tables.CalibrationTable.SetCount(0);
-    if (const auto path = ResolveImmunityFile({links_.host.CalibrationFolder()}, cell)) {
-        if (const TableRead read = LoadCalibrationFile(links_.tables.CalibrationTable, *path);
-            !read.notRead.isEmpty())
-            links_.host.AddMemoLine(read.notRead);
-    }
+    if (const auto path = ResolveImmunityFile({links_.host.CalibrationFolder()}, cell))
+        LoadCalibration(*path);
+}
+
+void ImmunityRun::LoadCalibration(const QString& path) {
+    // A file there but not read leaves no calibration: the memo names it, as the main window's
+    // messages do.
+    if (const TableRead read = LoadCalibrationFile(links_.tables.CalibrationTable, path);
+        !read.notRead.isEmpty())
+        links_.host.AddMemoLine(read.notRead);
 }
 
 // ---- Buttons ------------------------------------------------------------------------------------
@@ -246,9 +251,7 @@ void ImmunityRun::BitBtn1Click() {
             links_.dialogs.MessageDlg(MessageText(224), DialogKind::Error, buttons::kOk);
             return;
         }
-        if (const TableRead read = LoadCalibrationFile(links_.tables.CalibrationTable, *path);
-            !read.notRead.isEmpty())
-            links_.host.AddMemoLine(read.notRead);
+        LoadCalibration(*path);
     }
     DispatchTest();
 }

@@ -197,6 +197,8 @@ class ImmunityRun : public ForwardPowerRun, public ImmunityTestStop {
     bool RunButtonsAct() const;
     bool UsesGenerator() const;
     void SetButtons(bool run, bool pause, bool stop, bool change);
+    // The calibration file into CalibrationTable; one that is there but not read is named in the memo.
+    void LoadCalibration(const QString& path);
     void SourceOff();
     void SourceOn();
     // Stop's switch-off: the source when it can still be reached, else the memo says it was not

@@ -110,10 +110,13 @@ void MendStoredFolder(QString& value, const QString& before) {
 
 }  // namespace
 
+QString SettingsNotWrittenLine(const QString& path, const QString& why) {
+    return MessageText(kSettingsNotWrittenText) + QLatin1Char(' ') + QDir::toNativeSeparators(path) +
+           QStringLiteral(" (") + why + QLatin1Char(')');
+}
+
 void ReportSettingsNotWritten(const QString& path, const QString& why) {
-    AddMessage(kMessageRed, MessageText(kSettingsNotWrittenText) + QLatin1Char(' ') +
-                                QDir::toNativeSeparators(path) + QStringLiteral(" (") + why +
-                                QLatin1Char(')'));
+    AddMessage(kMessageRed, SettingsNotWrittenLine(path, why));
 }
 
 void ReadUserSettings(Settings& settings, const QString& path) {

@@ -21,6 +21,8 @@ struct CoreContext;
 
 // The red line of a settings file that was not written: this text, the path and why.
 inline constexpr int kSettingsNotWrittenText = 413;  // "Error: settings file not written:"
+// That line.
+QString SettingsNotWrittenLine(const QString& path, const QString& why);
 // Adds that line to the main message panel.
 void ReportSettingsNotWritten(const QString& path, const QString& why);
 

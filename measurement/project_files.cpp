@@ -55,13 +55,6 @@ QString NotSavedLine(const IniFile& ini) {
            QStringLiteral(" (") + ini.LastErrorReason() + QLatin1Char(')');
 }
 
-// The last-project memory is a settings file: its line says so, so that it is not read as the
-// project (which was loaded or saved all the same).
-QString MemoryNotSavedLine(const IniFile& memory) {
-    return MessageText(kSettingsNotWrittenText) + QLatin1Char(' ') + memory.FileName() +
-           QStringLiteral(" (") + memory.LastErrorReason() + QLatin1Char(')');
-}
-
 }  // namespace
 
 QString PackageFolderValue(const QString& filePath, const QString& srcFolder) {
@@ -133,7 +126,10 @@ Projects::MemoryHold::MemoryHold(Projects& projects, std::optional<PackageKind> 
 Projects::MemoryHold::~MemoryHold() {
     if (--projects_.memoryHolds_ > 0) return;
     if (!projects_.memory_->Flush()) {
-        const QString line = MemoryNotSavedLine(*projects_.memory_);
+        // The last-project memory is a settings file: its line says so, so that it is not read
+        // as the project (which was loaded or saved all the same).
+        const QString line =
+            SettingsNotWrittenLine(projects_.memory_->FileName(), projects_.memory_->LastErrorReason());
         AddMessage(kMessageRed, line);
         if (projects_.memoryWindow_) projects_.TellPackageWindow(*projects_.memoryWindow_, line);
     }

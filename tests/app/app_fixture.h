@@ -18,10 +18,18 @@
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
 #include "core/message_panel.h"
+#include "core/shutdown.h"
 #include "core/ui/main_window.h"
 #include "platform/chart/ui/chart_widget.h"
 
 namespace quorvel {
+
+// The process exit the close asks for, recorded instead of carried out.
+class RecordedExit : public ProcessExit {
+  public:
+    void ExitNow(int code) override { codes << code; }
+    QList<int> codes;
+};
 
 // Copies every file below `from` to the same place below `to` (the example tree as the build puts
 // it beside the program); false at the first file not copied.

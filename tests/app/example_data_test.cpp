@@ -28,12 +28,6 @@ using namespace quorvel;
 
 namespace {
 
-class RecordedExit : public ProcessExit {
-  public:
-    void ExitNow(int code) override { codes << code; }
-    QList<int> codes;
-};
-
 // The highest level of a series between two frequencies (kHz); -1000 when it has no point there.
 double PeakBetween(const ChartSeries& series, double fromKhz, double toKhz) {
     double peak = -1000;

@@ -9,6 +9,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "app_fixture.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "core/virtual_clock.h"
@@ -17,12 +18,6 @@
 
 namespace quorvel {
 namespace {
-
-class RecordedExit : public ProcessExit {
-  public:
-    void ExitNow(int code) override { codes << code; }
-    QList<int> codes;
-};
 
 class MailAppTest : public ::testing::Test {
   protected:

@@ -23,6 +23,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "app_fixture.h"
 #include "core/calculator_launcher.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
@@ -53,12 +54,6 @@ class LauncherSpy : public ProcessLauncher {
     }
     QList<QStringList> calls;
     QStringList opened;
-};
-
-class RecordedExit : public ProcessExit {
-  public:
-    void ExitNow(int code) override { codes << code; }
-    QList<int> codes;
 };
 
 // The connection check's result as a test sets it.

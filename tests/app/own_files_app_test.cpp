@@ -29,12 +29,6 @@ using namespace quorvel;
 
 namespace {
 
-class RecordedExit : public ProcessExit {
-  public:
-    void ExitNow(int code) override { codes << code; }
-    QList<int> codes;
-};
-
 enum class LinkKind { Out, ToNothing, Loop };
 
 const QByteArray kForeign(4100, 'x');  // a file of someone else's, outside the data root

@@ -39,6 +39,15 @@ class DataRootTest : public ::testing::Test {
         WriteBytes(base_ + "data/notes.txt", "x");
     }
     QString Prog() const { return base_ + "prog/"; }
+    // The red lines SetUpDataPaths gives for the program folder.
+    static QStringList SetUpRedLines(const QString& programFolder) {
+        MessagePanel messages;
+        SetUpDataPaths(programFolder, messages);
+        QStringList red;
+        for (const MessageLine& line : messages.Lines())
+            if (line.colour == kMessageRed) red << line.text;
+        return red;
+    }
 
     QTemporaryDir tmp_;
     QString base_;
@@ -123,11 +132,7 @@ TEST_F(DataRootTest, SetUpReportsTheFilesTheStartWillNotRead) {
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
         ASSERT_TRUE(big.resize(kMaxSettingsFileBytes + 1));
     }
-    MessagePanel messages;
-    SetUpDataPaths(prog, messages);
-    QStringList red;
-    for (const MessageLine& line : messages.Lines())
-        if (line.colour == kMessageRed) red << line.text;
+    const QStringList red = SetUpRedLines(prog);
     EXPECT_EQ(
         red,
         (QStringList{
@@ -156,11 +161,7 @@ TEST_F(DataRootTest, SetUpNamesTheFilesThatAreNoText) {
     WriteBytes(prog + "emc_color.ini", utf16(QStringLiteral("[Colors]\r\nSer7=255\r\n")));
     WriteBytes(prog + "ASLR.INI", utf32(QStringLiteral("[ASLR]\r\nBaud=1\r\n")));
     WriteBytes(prog + "app_string.csv", utf32(LanguageTableHeader() + "\r\n"));
-    MessagePanel messages;
-    SetUpDataPaths(prog, messages);
-    QStringList red;
-    for (const MessageLine& line : messages.Lines())
-        if (line.colour == kMessageRed) red << line.text;
+    const QStringList red = SetUpRedLines(prog);
     EXPECT_EQ(
         red,
         (QStringList{
@@ -187,11 +188,7 @@ TEST_F(DataRootTest, SetUpNamesTheFilesThatMayNotBeRead) {
     }
     const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
         if (!test::GiveUpReadingEveryFile()) return QStringLiteral("no capset");
-        MessagePanel messages;
-        SetUpDataPaths(prog, messages);
-        QStringList red;
-        for (const MessageLine& line : messages.Lines())
-            if (line.colour == kMessageRed) red << line.text;
+        const QStringList red = SetUpRedLines(prog);
         return red.join(u'\n');
     });
     ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
