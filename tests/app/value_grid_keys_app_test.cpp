@@ -132,7 +132,8 @@ TEST_F(ValueGridKeys, AFileRowsListIsPickedFromTheKeyboard) {
     for (const auto& c : cases) {
         SCOPED_TRACE(grid->Rows().Key(c.row).toStdString() + " " + std::to_string(c.open));
         MakeCurrent(*grid, c.row);
-        QTest::keyClick(grid, c.open, c.modifiers);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        QTest::keyClick(QApplication::focusWidget(), c.open, c.modifiers);
         auto* box = qobject_cast<QComboBox*>(grid->indexWidget(grid->currentIndex()));
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(box->view()->isVisible());
