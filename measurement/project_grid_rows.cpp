@@ -18,7 +18,9 @@ const QStringList kAttenuators = {"0", "10", "20", "auto"};
 
 void Append(ValueListModel& grid, const RowSpec& entry) {
     if (entry.key == nullptr) {
+        // A separator holds no value: it takes no typing.
         const int row = grid.AppendRow(QStringLiteral(" "), QStringLiteral(" "));
+        grid.SetReadOnly(row, true);
         grid.SetRowHeight(row, 1);
         return;
     }

@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
@@ -51,10 +53,40 @@ class ValueGridKeys : public ::testing::Test {
                                             : windows_->Window(w);
         return holder != nullptr ? holder->findChild<ValueListEditor*>(QString::fromLatin1(name)) : nullptr;
     }
-    static void MakeCurrent(ValueListEditor& grid, int row) {
+    // The grid row of the current cell; 0 for none, -1 for a cell in the key column.
+    static int CurrentRow(const ValueListEditor& grid) {
+        const QModelIndex current = grid.currentIndex();
+        if (!current.isValid()) return 0;
+        return current.column() == 1 ? current.row() + 1 : -1;
+    }
+    // Into the grid as a user comes with the keyboard: Tab from the control before it.
+    static void TabInto(ValueListEditor& grid) {
         QApplication::setActiveWindow(grid.window());
-        grid.setFocus(Qt::TabFocusReason);
-        grid.setCurrentIndex(grid.model()->index(ValueListEditor::ViewRow(row), 1));
+        QWidget* before = grid.previousInFocusChain();
+        while (before != &grid && (grid.isAncestorOf(before) || !before->isVisible() ||
+                                   !before->isEnabled() || !(before->focusPolicy() & Qt::TabFocus)))
+            before = before->previousInFocusChain();
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+    }
+    // Down or Up until the row is current.
+    static void MoveTo(ValueListEditor& grid, int row) {
+        for (int i = 0; i < grid.Rows().RowCount() && CurrentRow(grid) != row; ++i)
+            QTest::keyClick(QApplication::focusWidget(), CurrentRow(grid) < row ? Qt::Key_Down : Qt::Key_Up);
+    }
+    // A click on the row's value cell (or, with column 0, its key), on the widget under the mouse;
+    // the user has scrolled the row into sight first.
+    static void Click(ValueListEditor& grid, int row, int column = 1) {
+        QApplication::setActiveWindow(grid.window());
+        const QModelIndex cell = grid.model()->index(ValueListEditor::ViewRow(row), column);
+        grid.scrollTo(cell);
+        const QPoint at = grid.visualRect(cell).center();
+        QWidget* target = grid.viewport()->childAt(at);
+        if (target == nullptr) target = grid.viewport();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid.viewport(), at));
+    }
+    static void Type(const char* text) {
+        for (const char ch : std::string(text)) QTest::keyClick(QApplication::focusWidget(), ch);
     }
 
     VirtualWaits waits_;
@@ -94,8 +126,11 @@ TEST_F(ValueGridKeys, ATypedNumberReplacesTheValueInEveryGrid) {
         const int row = grid->Rows().FindRow(QString::fromLatin1(c.key));
         ASSERT_GT(row, 0);
         grid->Rows().SetValue(row, QString::fromLatin1(c.before));
-        MakeCurrent(*grid, row);
-        for (const char ch : std::string(c.typed)) QTest::keyClick(QApplication::focusWidget(), ch);
+        TabInto(*grid);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        MoveTo(*grid, row);
+        ASSERT_EQ(CurrentRow(*grid), row);
+        Type(c.typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ProcessMessages();
         EXPECT_EQ(grid->Rows().Value(row), QString::fromLatin1(c.after));
@@ -103,10 +138,14 @@ TEST_F(ValueGridKeys, ATypedNumberReplacesTheValueInEveryGrid) {
 }
 
 // A file row's list opens from the keyboard, its arrow keys move, Return picks the file, which the
-// program loads at once; Escape closes the list and leaves the row's file.
+// program loads at once; Escape closes the list and leaves the row's file. Either way the next F4
+// opens the row's list again and the next Down moves to the next row, at once.
 TEST_F(ValueGridKeys, AFileRowsListIsPickedFromTheKeyboard) {
     const QByteArray table = "[Data]\r\nFreq1=150000\r\nLev1=40\r\nFreq2=30000000\r\nLev2=40\r\n";
     for (const char* name : {"src/a.lim", "src/b.lim", "src/comp/others/a.cac"}) WriteFile(name, table);
+    WriteFile("src/a.seg",
+              "[Data]\r\nFRQa__1=150000\r\nFRQb__1=30000000\r\nBW____1=9000\r\nSweep_1=500\r\n"
+              "Att___1=auto\r\nPreAmp1=off\r\nDetector1=POS\r\n");
     Start();
     ValueListEditor* grid = Grid("Form1", "ValueListEditor1");
     ASSERT_NE(grid, nullptr);
@@ -128,11 +167,15 @@ TEST_F(ValueGridKeys, AFileRowsListIsPickedFromTheKeyboard) {
          false},
         {ProjectRow::Cable, Qt::Key_Space, Qt::NoModifier, 1, Qt::Key_Return, "comp/others/a.cac",
          ChartRole::Cable, true},
+        {ProjectRow::Seg1Sweep, Qt::Key_Return, Qt::NoModifier, 1, Qt::Key_Return, "a.seg",
+         ChartRole::SegSet1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(grid->Rows().Key(c.row).toStdString() + " " + std::to_string(c.open));
-        MakeCurrent(*grid, c.row);
+        Click(*grid, ProjectRow::High);
+        Click(*grid, c.row);  // the row is current (no editor: it was not current before)
         ASSERT_EQ(QApplication::focusWidget(), grid);
+        ASSERT_EQ(CurrentRow(*grid), c.row);
         QTest::keyClick(QApplication::focusWidget(), c.open, c.modifiers);
         auto* box = qobject_cast<QComboBox*>(grid->indexWidget(grid->currentIndex()));
         ASSERT_NE(box, nullptr);
@@ -147,7 +190,130 @@ TEST_F(ValueGridKeys, AFileRowsListIsPickedFromTheKeyboard) {
         // activation back from the list's window).
         EXPECT_EQ(Main().focusWidget(), grid);
         EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);
+        EXPECT_EQ(CurrentRow(*grid), c.row);
+        // The next F4 opens the row's list again, the next Down moves to the next row. (This
+        // platform does not hand the activation back from the list's window by itself.)
+        QApplication::setActiveWindow(&Main());
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        box = qobject_cast<QComboBox*>(grid->indexWidget(grid->currentIndex()));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->view()->isVisible());
+        QTest::keyClick(box->view(), Qt::Key_Escape);
+        ProcessMessages();
+        QApplication::setActiveWindow(&Main());
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(CurrentRow(*grid), c.row + 1);
     }
+}
+
+// In every grid, what is typed right after a click on the current cell (no time for a timer to
+// run between) takes the place of the value: no key is lost to the click, none is added to the
+// old value.
+TEST_F(ValueGridKeys, AKeyTypedRightAfterAClickLandsInEveryGrid) {
+    Start();
+    const struct {
+        int mode;
+        const char* window;
+        const char* grid;
+        const char* key;
+        const char* before;
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {1, "Form1", "ValueListEditor1", "High[dBuV]", "120", "100", "100"},
+        {1, "Form1", "ValueListEditor1", "DriftSpan n*RBW [Hz]", "5", "10", "10"},
+        {2, "Frame141", "ValueListEditor2", "High[dBm]", "-10", "-20", "-20"},
+        {4, "Form26", "ValueListEditor2", "Freq Stop Sweep[Hz]", "30000000", "2000000", "2000000"},
+        {5, "Form28", "ValueListEditor1", "Freq[Hz]", "150.000", "200000", "200.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.key);
+        Main().Frame().SwitchMode(c.mode);
+        ValueListEditor* grid = Grid(c.window, c.grid);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(grid->isVisible());
+        const int row = grid->Rows().FindRow(QString::fromLatin1(c.key));
+        ASSERT_GT(row, 0);
+        grid->Rows().SetValue(row, QString::fromLatin1(c.before));
+        Click(*grid, row);  // the row is current
+        Click(*grid, row);  // a click on the current cell
+        Type(c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ProcessMessages();
+        EXPECT_EQ(grid->Rows().Value(row), QString::fromLatin1(c.after));
+    }
+}
+
+// A run restyles the project grid's file rows at Play and at its end (the grid is disabled
+// meanwhile): back in the grid by Tab, the user is on the row they left, in its value.
+TEST_F(ValueGridKeys, AfterARunTheGridIsBackOnTheRowTheUserWasOn) {
+    Start();
+    ValueListEditor* grid = Grid("Form1", "ValueListEditor1");
+    ASSERT_NE(grid, nullptr);
+    const int high = grid->Rows().FindRow(QStringLiteral("High[dBuV]"));
+    TabInto(*grid);
+    MoveTo(*grid, high);
+    ASSERT_EQ(CurrentRow(*grid), high);
+    auto* play = Main().findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    ASSERT_NE(play, nullptr);
+    QTest::mouseClick(play, Qt::LeftButton);  // no analyzer: the run ends at once
+    ProcessMessages();
+    ASSERT_TRUE(grid->isEnabled());
+    TabInto(*grid);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(CurrentRow(*grid), high);
+    Type("100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ProcessMessages();
+    EXPECT_EQ(grid->Rows().Value(high), "100");
+}
+
+// The wheel over a file row's open box moves the selection one row, as over the rest of the grid;
+// the box's file is changed only by a pick, so the next click loads nothing.
+TEST_F(ValueGridKeys, TheWheelOverAnOpenFilePickerMovesTheSelection) {
+    const QByteArray segments = "[Data]\r\n";
+    for (const char* name : {"src/mine/a.seg", "src/other/a.seg"}) WriteFile(name, segments);
+    Start();
+    ValueListEditor* grid = Grid("Form1", "ValueListEditor1");
+    ASSERT_NE(grid, nullptr);
+    const int row = ProjectRow::Seg1Sweep;
+    grid->Rows().SetValue(row, QStringLiteral("mine/a.seg"));
+    Click(*grid, row);
+    Click(*grid, row);  // the row's box opens, closed, with the keys
+    auto* box = qobject_cast<QComboBox*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    ASSERT_EQ(box->currentText(), "mine/a.seg");
+    const QPoint at = box->rect().center();
+    QWheelEvent wheel(QPointF(at), QPointF(box->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(QApplication::focusWidget(), &wheel);
+    EXPECT_EQ(CurrentRow(*grid), row + 1);
+    Click(*grid, ProjectRow::High);
+    ProcessMessages();
+    EXPECT_EQ(grid->Rows().Value(row), "mine/a.seg");
+}
+
+// No separator of the project grid is where the keys go: the arrow keys pass them on the way down.
+TEST_F(ValueGridKeys, TheArrowKeysPassTheProjectGridsSeparators) {
+    Start();
+    ValueListEditor* grid = Grid("Form1", "ValueListEditor1");
+    ASSERT_NE(grid, nullptr);
+    ValueListModel& rows = grid->Rows();
+    std::vector<int> separators;
+    for (int row = 1; row <= rows.RowCount(); ++row)
+        if (rows.Key(row) == " ") separators.push_back(row);
+    ASSERT_EQ(separators.size(), 5u);
+    TabInto(*grid);
+    for (int i = 0; i < rows.RowCount(); ++i) {
+        const int row = CurrentRow(*grid);
+        EXPECT_EQ(std::count(separators.begin(), separators.end(), row), 0) << row;
+        if (rows.Key(row) == "Memo(200 Char)") break;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    }
+    EXPECT_EQ(rows.Key(CurrentRow(*grid)), "Memo(200 Char)");
 }
 
 }  // namespace

@@ -12,9 +12,12 @@ TEST(MainWindowRows, ProjectGridRows) {
     ValueListModel grid;
     const RealtimeRowIndex rt = FillProjectGrid(grid, files);
     ASSERT_EQ(grid.RowCount(), 31);
+    // A separator holds no value: it takes no typing.
     for (int separator : {5, 10, 15, 20, 28}) {
         EXPECT_EQ(grid.Key(separator), " ") << separator;
         EXPECT_EQ(grid.RowHeight(separator), 1) << separator;
+        EXPECT_EQ(grid.Style(separator), EditStyle::Simple) << separator;
+        EXPECT_TRUE(grid.ReadOnly(separator)) << separator;
     }
     const struct {
         const char* key;

@@ -5,10 +5,13 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 
 namespace quorvel {
@@ -45,8 +48,12 @@ class ValueListTableModel : public QAbstractTableModel {
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         const int row = index.row() + 1;
+        // A row one pixel high (a separator, a row a window keeps out of sight) shows nothing to
+        // reach: the arrow keys pass it and it takes no key.
+        const int height = rows_.RowHeight(row);
+        if (height != ValueListModel::kDefaultHeight && height <= 1) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         // A read-only row still takes a value from its list or its button.
         if (index.column() == 1 && (!rows_.ReadOnly(row) || rows_.Style(row) != EditStyle::Simple))
             f |= Qt::ItemIsEditable;
@@ -111,8 +118,10 @@ class EllipsisEditor : public QWidget {
 };
 
 // A pick row's drop-down. It tells a pick from its list (Return, a click on an entry) from a
-// step through the closed box (arrow keys, the wheel), which only changes the text in the cell,
-// and a list closed with Escape from a list closed by a pick.
+// step through the closed box (arrow keys where the row takes typing), which only changes the
+// text in the cell, and a list closed with Escape from a list closed by a pick. The wheel over
+// the closed box is the grid's: it steps no entry, or the next click would take one the user
+// never picked.
 class PickBox : public QComboBox {
   public:
     explicit PickBox(QWidget* parent) : QComboBox(parent) {
@@ -147,6 +156,27 @@ class PickBox : public QComboBox {
     }
     void keyPressEvent(QKeyEvent* event) override {
         listClosed_ = false;
+        if (!isEditable() && !(event->modifiers() & Qt::AltModifier)) {
+            // A box that takes no typing steps no entry either: its arrow keys are the grid's
+            // (they move between the rows), and a typed key does nothing (no search of the list).
+            switch (event->key()) {
+                case Qt::Key_Up:
+                case Qt::Key_Down:
+                case Qt::Key_PageUp:
+                case Qt::Key_PageDown:
+                case Qt::Key_Home:
+                case Qt::Key_End:
+                    event->ignore();
+                    return;
+                default:
+                    break;
+            }
+            if (event->key() != Qt::Key_Space && !event->text().isEmpty() &&
+                event->text().front().isPrint()) {
+                event->accept();
+                return;
+            }
+        }
         QComboBox::keyPressEvent(event);
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -155,7 +185,16 @@ class PickBox : public QComboBox {
     }
     void wheelEvent(QWheelEvent* event) override {
         listClosed_ = false;
-        QComboBox::wheelEvent(event);
+        QWidget* cells = parentWidget();  // the grid's viewport
+        if (cells == nullptr) {
+            event->ignore();
+            return;
+        }
+        QWheelEvent toGrid(cells->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                           event->pixelDelta(), event->angleDelta(), event->buttons(), event->modifiers(),
+                           event->phase(), event->inverted(), event->source());
+        QCoreApplication::sendEvent(cells, &toGrid);
+        event->setAccepted(toGrid.isAccepted());
     }
 
   private:
@@ -259,20 +298,43 @@ class ValueDelegate : public QStyledItemDelegate {
     ValueListEditor* view_;
 };
 
+// Keeps the current cell in the value column, whatever makes a cell current (a click on a key,
+// the arrow keys, the item view taking the focus): a key typed on a key cell would go nowhere.
+class ValueColumnSelection : public QItemSelectionModel {
+  public:
+    using QItemSelectionModel::QItemSelectionModel;
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+        QItemSelectionModel::setCurrentIndex(index.column() == 0 ? index.siblingAtColumn(1) : index, command);
+    }
+};
+
 }  // namespace
 
 ValueListEditor::ValueListEditor(ValueListModel& rows, QWidget* parent)
     : QTableView(parent), rows_(rows), table_(new ValueListTableModel(rows, this)) {
     table_->Committed = [this](int row) { emit ValueCommitted(row); };
     setModel(table_);
+    QItemSelectionModel* plain = selectionModel();
+    setSelectionModel(new ValueColumnSelection(table_, this));
+    delete plain;
+    // The rows change as a whole (a run restyles the file rows, a language renames the keys): the
+    // current row stays current.
+    connect(table_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (currentIndex().isValid()) keptRow_ = currentIndex().row();
+    });
+    connect(table_, &QAbstractItemModel::modelReset, this, [this] {
+        if (keptRow_ >= 0 && keptRow_ < model()->rowCount() && MakeValueCurrent(keptRow_)) keptRow_ = -1;
+    });
     setItemDelegateForColumn(1, new ValueDelegate(rows_, this));
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);  // separator rows are 1 px high
     horizontalHeader()->setStretchLastSection(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // A click on the current cell opens its editor too (edit()), at once: not with the item view's
+    // delay for a double click, in which every key typed is lost.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     // Tab leaves the grid; the arrow keys move between the cells.
     setTabKeyNavigation(false);
     connect(&rows_, &ValueListModel::LayoutChanged, this, &ValueListEditor::ApplyRowLayout);
@@ -280,6 +342,16 @@ ValueListEditor::ValueListEditor(ValueListModel& rows, QWidget* parent)
 }
 
 bool ValueListEditor::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger == SelectedClicked) {
+        // The click on the current cell: its editor opens as soon as the click is over
+        // (mouseReleaseEvent), with nothing pending that could drop a key.
+        const Qt::ItemFlags flags = index.isValid() ? model()->flags(index) : Qt::NoItemFlags;
+        if (state() == EditingState || !flags.testFlag(Qt::ItemIsEditable) ||
+            !flags.testFlag(Qt::ItemIsEnabled))
+            return false;
+        clickedCell_ = index;
+        return true;
+    }
     const bool wasOpen = indexWidget(index) != nullptr;
     if (!QTableView::edit(index, trigger, event)) return false;
     // A typed key has replaced the value; F2, the mouse and the drop-down keys open the value for
@@ -290,6 +362,76 @@ bool ValueListEditor::edit(const QModelIndex& index, EditTrigger trigger, QEvent
             text->end(false);
         }
     return true;
+}
+
+void ValueListEditor::mouseReleaseEvent(QMouseEvent* event) {
+    clickedCell_ = QPersistentModelIndex();
+    QTableView::mouseReleaseEvent(event);
+    const QModelIndex cell = clickedCell_;
+    clickedCell_ = QPersistentModelIndex();
+    if (!cell.isValid() || !QTableView::edit(cell, AllEditTriggers, nullptr)) return;
+    // The value kept and selected whole: the next key takes its place, as on a row just chosen,
+    // and the cursor stands after it.
+    QLineEdit* text = TextOf(indexWidget(cell));
+    if (text == nullptr) return;
+    text->selectAll();
+    text->installEventFilter(this);
+    clickOpened_ = text;
+    pressesSinceClick_ = 0;
+}
+
+bool ValueListEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == clickOpened_) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+                ++pressesSinceClick_;
+                break;
+            case QEvent::MouseButtonDblClick:
+                // The second click of a double click on the current cell, whose first click opened
+                // the editor: as every double click, it leaves the cursor after the value (not a
+                // word of it selected).
+                if (pressesSinceClick_ <= 1) {
+                    clickOpened_->deselect();
+                    clickOpened_->end(false);
+                    clickOpened_ = nullptr;
+                    return true;
+                }
+                clickOpened_ = nullptr;
+                break;
+            case QEvent::KeyPress:
+                clickOpened_ = nullptr;
+                break;
+            default:
+                break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void ValueListEditor::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // Tab, Shift+Tab or the program brings the focus: a value cell is current and shows it. (A
+    // click makes the cell it lands on current itself.)
+    if (event->reason() == Qt::MouseFocusReason) return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isSelected(current)) return;
+    const int wanted = current.isValid() ? current.row() : keptRow_;
+    if (MakeValueCurrent(wanted) || MakeValueCurrent(FirstReachableRow())) keptRow_ = -1;
+}
+
+bool ValueListEditor::MakeValueCurrent(int viewRow) {
+    const QModelIndex cell = model()->index(viewRow, 1);
+    if (!cell.isValid() || isRowHidden(viewRow) || !model()->flags(cell).testFlag(Qt::ItemIsEnabled))
+        return false;
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
+}
+
+int ValueListEditor::FirstReachableRow() const {
+    for (int row = 0; row < model()->rowCount(); ++row)
+        if (!isRowHidden(row) && model()->flags(model()->index(row, 1)).testFlag(Qt::ItemIsEnabled))
+            return row;
+    return -1;
 }
 
 void ValueListEditor::keyPressEvent(QKeyEvent* event) {

@@ -1,3 +1,4 @@
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <memory>
 #include <vector>
 
@@ -227,9 +229,31 @@ TEST(ValueListEditorKeys, ArrowKeysMoveBetweenCellsAndTabLeaves) {
     EXPECT_EQ(QApplication::focusWidget(), w.before);
 }
 
-// How a cell's editor opens: by a typed key, by F2, by a double click (as the platform delivers
-// one: press, release, press, double click, release).
+// How a cell's editor opens: by a typed key, by F2, by a double click.
 enum class Opening { Key, F2, DoubleClick };
+
+// The widget of the grid's cells that the mouse at `at` (a point of the viewport) is over: the
+// viewport, or a cell's editor there.
+QWidget* UnderMouse(QWidget* viewport, QPoint at) {
+    QWidget* child = viewport->childAt(at);
+    return child != nullptr ? child : viewport;
+}
+
+// A double click at `at` of the grid's viewport as the platform delivers one: press, release,
+// press, double click, release, each to the widget under the mouse at that moment (once the first
+// click has opened a cell's editor, the second goes to the editor).
+void DoubleClick(ValueListEditor& grid, QPoint at) {
+    QWidget* viewport = grid.viewport();
+    QWidget* first = UnderMouse(viewport, at);
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->mapFrom(viewport, at));
+    QWidget* second = UnderMouse(viewport, at);
+    const QPoint there = second->mapFrom(viewport, at);
+    QTest::mousePress(second, Qt::LeftButton, {}, there);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, there, second->mapToGlobal(there), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(second, &dbl);
+    QTest::mouseRelease(second, Qt::LeftButton, {}, there);
+}
 
 void OpenCell(ValueListEditor& grid, int row, Opening how, char key) {
     grid.setFocus(Qt::TabFocusReason);
@@ -242,18 +266,10 @@ void OpenCell(ValueListEditor& grid, int row, Opening how, char key) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
             QTest::keyClick(QApplication::focusWidget(), key);
             break;
-        case Opening::DoubleClick: {
-            QWidget* viewport = grid.viewport();
-            const QPoint at = grid.visualRect(grid.currentIndex()).center();
-            QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-            QTest::mousePress(viewport, Qt::LeftButton, {}, at);
-            QMouseEvent dbl(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                            Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(viewport, &dbl);
-            QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        case Opening::DoubleClick:
+            DoubleClick(grid, grid.visualRect(grid.currentIndex()).center());
             QTest::keyClick(QApplication::focusWidget(), key);
             break;
-        }
     }
 }
 
@@ -388,6 +404,230 @@ TEST(ValueListEditorKeys, DropDownKeysLeaveATypedRowAlone) {
         EXPECT_EQ(QApplication::focusWidget(), w.grid) << row;
         EXPECT_EQ(w.grid->indexWidget(w.grid->currentIndex()), nullptr) << row;
         EXPECT_EQ(w.rows.Value(row), value) << row;
+    }
+}
+
+// ---- Where the keys go after the mouse, on entry and after the rows change ---------------------
+
+// Grid row `row`'s cell in the viewport (the value, or the key with column 0).
+QPoint CellCentre(const ValueListEditor& grid, int row, int column = 1) {
+    return grid.visualRect(grid.model()->index(ValueListEditor::ViewRow(row), column)).center();
+}
+
+// A click at `at` of the viewport, on the widget under the mouse there.
+void Click(ValueListEditor& grid, QPoint at) {
+    QWidget* target = UnderMouse(grid.viewport(), at);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid.viewport(), at));
+}
+
+void Type(const char* text) {
+    for (const char ch : std::string(text)) QTest::keyClick(QApplication::focusWidget(), ch);
+}
+
+// The grid row of the current cell; 0 for none, -1 for a cell in the key column.
+int CurrentRow(const ValueListEditor& grid) {
+    const QModelIndex current = grid.currentIndex();
+    if (!current.isValid()) return 0;
+    return current.column() == 1 ? current.row() + 1 : -1;
+}
+
+// One notch of the wheel at `at` of `target`, delivered as the platform delivers it: to the widget
+// under the mouse, on to its parents while none takes it.
+void Wheel(QWidget* target, QPoint at, int notches) {
+    QWheelEvent wheel(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(target, &wheel);
+}
+
+// Clicked, then typed into right away (nothing in between gives a timer its turn): every key lands.
+// A click on a row makes it current; a click on the current cell opens its editor at once with the
+// value selected, so what is typed takes the place of the value as on a row just made current. A
+// row that takes no typing keeps its value.
+TEST(ValueListEditorKeys, AKeyTypedRightAfterAClickTakesThePlaceOfTheValue) {
+    const struct {
+        int row;
+        int clicks;
+        const char* typed;
+        const char* value;
+    } cases[] = {
+        {3, 2, "100", "100"},  {3, 1, "100", "100"}, {24, 2, "10", "10"}, {1, 2, "2000000", "2000000"},
+        {31, 2, "EUT", "EUT"}, {8, 2, "1", "1"},     {6, 2, "5", "none"}, {29, 2, "5", "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row) + ", clicks " + std::to_string(c.clicks));
+        GridBetweenTwoControls w;
+        ValueListModel before;
+        testing_rows::FillProjectRows(before);
+        w.before->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < c.clicks; ++i) Click(*w.grid, CellCentre(*w.grid, c.row));
+        Type(c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(w.rows.Value(c.row), QString::fromLatin1(c.value));
+        EXPECT_EQ(CurrentRow(*w.grid), c.row);
+        for (int row = 1; row <= w.rows.RowCount(); ++row)
+            if (row != c.row) EXPECT_EQ(w.rows.Value(row), before.Value(row)) << row;
+    }
+}
+
+// Tab or Shift+Tab into the grid makes a value cell current and shows its row: a typed key, F4,
+// Space, Return and Alt+Down work at once (on a key cell they did nothing, and Alt+Down moved a
+// row).
+TEST(ValueListEditorKeys, TheGridTakesTheFocusWithAValueCellCurrent) {
+    const struct {
+        Qt::Key enter;
+        bool pickRow;  // the first row a pick-only row
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {Qt::Key_Tab, false, Qt::Key_5, Qt::NoModifier},
+        {Qt::Key_Backtab, false, Qt::Key_5, Qt::NoModifier},
+        {Qt::Key_Tab, true, Qt::Key_F4, Qt::NoModifier},
+        {Qt::Key_Tab, true, Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_Tab, true, Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Backtab, true, Qt::Key_Down, Qt::AltModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.enter) + " " + std::to_string(c.key));
+        GridBetweenTwoControls w;
+        if (c.pickRow) {
+            w.rows.SetStyle(1, EditStyle::PickList);
+            w.rows.SetReadOnly(1, true);
+            w.rows.SetPickList(1, {"9000", "150000"});
+        }
+        QWidget* from = c.enter == Qt::Key_Tab ? static_cast<QWidget*>(w.before) : w.after;
+        from->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(from, c.enter, c.enter == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_EQ(QApplication::focusWidget(), w.grid);
+        EXPECT_EQ(CurrentRow(*w.grid), 1);
+        EXPECT_TRUE(w.grid->selectionModel()->isSelected(w.grid->currentIndex()));
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        if (c.pickRow) {
+            auto* box = qobject_cast<QComboBox*>(w.grid->indexWidget(w.grid->currentIndex()));
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(box->view()->isVisible());
+            QTest::keyClick(box->view(), Qt::Key_Down);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            EXPECT_EQ(w.rows.Value(1), "150000");
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::sendPostedEvents();
+            EXPECT_EQ(w.rows.Value(1), "5");
+        }
+        EXPECT_EQ(CurrentRow(*w.grid), 1);
+    }
+}
+
+// A click on a key makes its row's value current, and the Left key stays in the value column.
+TEST(ValueListEditorKeys, AKeyCellIsNeverTheCurrentCell) {
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left ? "then Left" : "");
+        GridBetweenTwoControls w;
+        w.before->setFocus(Qt::TabFocusReason);
+        Click(*w.grid, CellCentre(*w.grid, 4, 0));
+        if (left) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        EXPECT_EQ(CurrentRow(*w.grid), 4);
+        Type("-3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(w.rows.Value(4), "-3");
+    }
+}
+
+// The rows change as a whole (a run restyles the file rows at its start and end, a language
+// renames the keys): the row the user was on stays current, whether the grid kept the focus or
+// gets it back by Shift+Tab.
+TEST(ValueListEditorKeys, TheCurrentRowStaysWhenTheRowsChange) {
+    const struct {
+        const char* change;
+        bool leave;
+    } cases[] = {{"run", false}, {"run", true}, {"language", false}, {"language", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.change) + (c.leave ? ", focus away meanwhile" : ""));
+        GridBetweenTwoControls w;
+        w.before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.before, Qt::Key_Tab);
+        for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(CurrentRow(*w.grid), 3);
+        if (c.leave) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (std::string(c.change) == "run") {
+            w.rows.SetStyle(6, EditStyle::Simple);
+            w.rows.SetStyle(6, EditStyle::PickList);
+        } else {
+            w.rows.SetKey(3, QStringLiteral("Hoch[dBuV]"));
+        }
+        if (c.leave) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), w.grid);
+        EXPECT_EQ(CurrentRow(*w.grid), 3);
+        Type("7");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(w.rows.Value(3), "7");
+    }
+}
+
+// A separator (a row one pixel high) holds nothing to type into: the arrow keys pass it.
+TEST(ValueListEditorKeys, TheArrowKeysPassTheSeparators) {
+    GridBetweenTwoControls w;
+    w.before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.before, Qt::Key_Tab);
+    std::vector<int> visited{CurrentRow(*w.grid)};
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        if (CurrentRow(*w.grid) != visited.back()) visited.push_back(CurrentRow(*w.grid));
+    }
+    const std::vector<int> shown = {1,  2,  3,  4,  6,  7,  8,  9,  11, 12, 13,
+                                    14, 16, 17, 18, 19, 24, 25, 29, 30, 31};
+    EXPECT_EQ(visited, shown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(CurrentRow(*w.grid), 30);
+}
+
+// A pick row's value changes only by a pick (or what is typed where the row takes typing): over
+// its open box the wheel steps no entry, and where the row takes no typing neither do the arrow
+// keys (they move between the rows) nor a letter (no search of the list). A click on another row
+// afterwards takes nothing into the row.
+TEST(ValueListEditorKeys, APickersValueChangesOnlyByAPick) {
+    enum class Step { WheelDown, WheelUp, KeyDown, Letter };
+    const struct {
+        int row;
+        Step step;
+        int current;  // the current row after the step
+    } cases[] = {
+        {6, Step::WheelDown, 6}, {6, Step::WheelUp, 6}, {8, Step::WheelDown, 8},
+        {6, Step::KeyDown, 7},   {6, Step::Letter, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row) + " step " + std::to_string(static_cast<int>(c.step)));
+        GridBetweenTwoControls w;
+        const QString value = w.rows.Value(c.row);
+        w.before->setFocus(Qt::TabFocusReason);
+        Click(*w.grid, CellCentre(*w.grid, c.row));
+        Click(*w.grid, CellCentre(*w.grid, c.row));
+        auto* box = qobject_cast<QComboBox*>(w.grid->indexWidget(w.grid->currentIndex()));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == box);
+        QWidget* focus = QApplication::focusWidget();
+        switch (c.step) {
+            case Step::WheelDown:
+            case Step::WheelUp:
+                Wheel(focus, focus->rect().center(), c.step == Step::WheelDown ? -1 : 1);
+                EXPECT_EQ(box->currentText(), value);
+                break;
+            case Step::KeyDown:
+                QTest::keyClick(focus, Qt::Key_Down);
+                break;
+            case Step::Letter:
+                QTest::keyClick(focus, 'a');  // "a.lim" is in the list
+                EXPECT_EQ(box->currentText(), value);
+                break;
+        }
+        EXPECT_EQ(CurrentRow(*w.grid), c.current);
+        Click(*w.grid, CellCentre(*w.grid, 3));
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(w.rows.Value(c.row), value);
+        EXPECT_EQ(CurrentRow(*w.grid), 3);
     }
 }
 
