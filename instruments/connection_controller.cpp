@@ -26,6 +26,13 @@ void ErrorBox(const QString& text) {
     AppDialogs().MessageDlg(text, DialogKind::Error, buttons::kOk);
 }
 
+// The address as the box holds it: a file that stored the hint itself (the box held it as text
+// before, and leaving the box wrote it) holds no address.
+QString StoredAddress(const QString& path, const char* section) {
+    const QString address = ReadLanAddress(path, QLatin1String(section));
+    return address == QLatin1String(kNoAddressText) ? QString() : address;
+}
+
 QString FirstLocalAddress() {
     QStringList list;
     GetLocalIpAddresses(list);
@@ -105,7 +112,7 @@ void ConnectionController::SetUpKind(int kind) {
             p.caption = QStringLiteral("Connect DSA Visa TCP  ") + localAddress();
             p.connectDsaVisible = p.getInfoVisible = p.disconnectVisible = p.resetVisible = true;
             p.addressVisible = true;
-            p.addressText = ReadLanAddress(AddressFilePath(), QLatin1String(kAnalyzerAddressSection));
+            p.addressText = StoredAddress(AddressFilePath(), kAnalyzerAddressSection);
             p.deviceItems << QLatin1String(kRsLanHint);
             break;
         case kGpsSerial:
@@ -145,7 +152,7 @@ void ConnectionController::SetUpKind(int kind) {
             p.caption = QStringLiteral("Connect Signal Generator Visa TCP  ") + localAddress();
             p.connectSgVisible = p.disconnectVisible = p.resetVisible = true;
             p.addressVisible = true;
-            p.addressText = ReadLanAddress(AddressFilePath(), QLatin1String(kGeneratorAddressSection));
+            p.addressText = StoredAddress(AddressFilePath(), kGeneratorAddressSection);
             break;
         default:
             break;

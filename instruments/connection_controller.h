@@ -54,7 +54,10 @@ struct ConnectionPanel {
     bool resetVisible = true;
     bool rdRmcVisible = false;
     bool addressVisible = false;
-    QString addressText;          // Edit1
+    QString addressText;  // Edit1
+    // Shown in the empty box as a hint, never as its text: typed after it, it became part of the
+    // address ("xxx.xxx.xxx.xxx127.0.0.1").
+    QString addressHint = QLatin1String(kNoAddressText);
     bool commandVisible = false;  // Edit3 and SEND
     QString commandText;          // Edit3
     bool deviceListVisible = true;

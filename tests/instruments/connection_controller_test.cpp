@@ -294,11 +294,12 @@ TEST_F(ConnectionControllerTest, ASecondConnectOpensTheTypedAddressAfresh) {
 
 TEST_F(ConnectionControllerTest, LanAddressesAreKeptInTheAddressFile) {
     controller.ChooseKind(kAnalyzerLan);
-    EXPECT_EQ(controller.Panel().addressText, "xxx.xxx.xxx.xxx");
+    EXPECT_EQ(controller.Panel().addressText, QString());
+    EXPECT_EQ(controller.Panel().addressHint, "xxx.xxx.xxx.xxx");
     controller.MutablePanel().addressText = QStringLiteral("192.168.1.20");
     controller.AddressEdited();
     controller.ChooseKind(kGeneratorLan);
-    EXPECT_EQ(controller.Panel().addressText, "xxx.xxx.xxx.xxx");
+    EXPECT_EQ(controller.Panel().addressText, QString());
     controller.MutablePanel().addressText = QStringLiteral("192.168.1.30");
     controller.AddressEdited();
     controller.ChooseKind(kAnalyzerLan);
