@@ -424,6 +424,9 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 413 */ u"Error: settings file not written:",
         /* 414 */ u"Info: the row takes its files from the folder:",
         /* 415 */ u"Error: this analyzer is identified but not measured (no segment sequence reads it):",
+        /* 416 */ u"Error: Connect failed, no instrument could be opened at:",
+        /* 417 */ u"Info: the instrument connected before stays connected:",
+        /* 418 */ u"Error: the instrument connected before is no longer connected:",
     };
     // clang-format on
     return kTexts;

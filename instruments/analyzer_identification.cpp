@@ -77,6 +77,7 @@ IdentificationResult Identification::Run() {
     if (family.modelRows.required && !modelFound) S().InstrumentFamily = kFamilyNone;
     if (S().InstrumentFamily == kFamilyNone) r_.messageBoxes << UnsupportedDeviceText(reply_);
     S().AnalyzerSerialNumber = r_.fields.serial;
+    S().AnalyzerModelText = r_.panelText.value_or(r_.fields.model);
     S().modelTraits = ModelTraitsFor(S());
     return r_;
 }

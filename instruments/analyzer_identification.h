@@ -33,7 +33,7 @@ IdentityFields SplitIdentity(const QString& reply, const QString& firmwareDefaul
 
 struct IdentificationResult {
     InstrumentState state;                    // every identification value after this reply
-    std::optional<QString> panelText;         // main status-bar panel 3; nothing: left as it was
+    std::optional<QString> panelText;         // the rows' model text; nothing: they give none
     QStringList memoLines;                    // added to the connection window's memo after the reply
     QVector<MessageLine> panelLines;          // added to the main message panel
     QStringList messageBoxes;                 // plain message boxes, in the order shown

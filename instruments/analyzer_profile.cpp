@@ -26,4 +26,13 @@ SequenceChoice ChoiceFor(const InstrumentState& s, bool realTime, bool twoTraces
             s.OwonSubModel,     s.FirmwareVersion, realTime,          twoTraces};
 }
 
+SegmentLoopKind SegmentLoopFor(const InstrumentState& state, bool realTime, bool twoTraces) {
+    if (!AnalyzerIdentified(state)) return SegmentLoopKind::None;
+    const AnalyzerProfile& profile = ProfileFor(state);
+    if (profile.segmentLoop != SegmentLoopKind::Sequences || profile.unknownFirmwareBox)
+        return profile.segmentLoop;
+    return ChooseSequence(ChoiceFor(state, realTime, twoTraces)) ? SegmentLoopKind::Sequences
+                                                                 : SegmentLoopKind::None;
+}
+
 }  // namespace quorvel

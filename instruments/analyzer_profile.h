@@ -356,6 +356,7 @@ struct AnalyzerProfile {
     bool unknownFirmwareBox = false;
 
     // ---- What the program around the command layer asks
+    // The family's loop; whether it reads the identified model is SegmentLoopFor's answer.
     SegmentLoopKind segmentLoop = SegmentLoopKind::None;
     // The "estimated Time" modes with and without "EMI(ZeroSpan)" (nullptr: no estimate), and the
     // factor of the "emi" estimate.
@@ -421,5 +422,12 @@ ModelTraits ModelTraitsFor(const InstrumentState& state);
 // The sequence for a segment (the family's choice), nullptr when there is none.
 const SequencePlan* ChooseSequence(const SequenceChoice& choice);
 SequenceChoice ChoiceFor(const InstrumentState& state, bool realTime, bool twoTraces);
+// The loop that measures the identified analyzer at Play with these switches (Ena_RTSA,
+// Ena_Trace2): the scan loop, the sequence loop, or None when no segment sequence reads it: an
+// analyzer the program identifies but does not measure, which Play tells (line 415) and does not
+// run. The one place that answers it, so that a family, model or firmware without a sequence is
+// told whoever adds it. A family whose loop tells an unknown firmware itself (unknownFirmwareBox:
+// box 12, once per pass) keeps its loop.
+SegmentLoopKind SegmentLoopFor(const InstrumentState& state, bool realTime, bool twoTraces);
 
 }  // namespace quorvel

@@ -35,6 +35,14 @@ void SetLevel(CommandPort& port, Link link, const TrackingGeneratorForm& form, c
     for (const QString& command : form.afterLevel) Put(port, link, command);
 }
 
+// Whether a form's commands reach the analyzer session (not the receiver's link): only a source
+// switched on through that session is one a Connect that closes it must switch off first.
+bool ThroughAnalyzerSession(CommandPort& port, const AnalyzerProfile& family) {
+    if (!port.AnalyzerConnected()) return false;
+    return port.State().modelTraits.trackingGenerator != nullptr ||
+           (family.trackingGenerator != nullptr && !family.viaReceiverLink);
+}
+
 }  // namespace
 
 // ---- Tracking generator of the analyzer ---------------------------------------------------------
@@ -43,6 +51,7 @@ void SetLevel(CommandPort& port, Link link, const TrackingGeneratorForm& form, c
 
 void AnalyzerCommands::SetTrackingGeneratorOn() {
     if (sourcesKeptOff_) return;
+    if (ThroughAnalyzerSession(port_, Profile())) port_.Io().Sessions().TrackingGeneratorHeldOn = true;
     if (const TrackingGeneratorForm* form = port_.State().modelTraits.trackingGenerator)
         SwitchOn(port_, Link::Analyzer, *form);
     if (const TrackingGeneratorForm* form = Profile().trackingGenerator) SwitchOn(port_, Link::Family, *form);
@@ -53,10 +62,13 @@ void AnalyzerCommands::SetTrackingGeneratorOff() {
         SwitchOff(port_, Link::Analyzer, *form);
     if (const TrackingGeneratorForm* form = Profile().trackingGenerator)
         SwitchOff(port_, Link::Family, *form);
+    port_.Io().Sessions().TrackingGeneratorHeldOn = false;
 }
 
 void AnalyzerCommands::SetTrackingGeneratorLevel(const QString& v) {
     if (sourcesKeptOff_) return;
+    // Every form's level is followed by its switch-on.
+    if (ThroughAnalyzerSession(port_, Profile())) port_.Io().Sessions().TrackingGeneratorHeldOn = true;
     if (const TrackingGeneratorForm* form = port_.State().modelTraits.trackingGenerator)
         SetLevel(port_, Link::Analyzer, *form, v);
     if (const TrackingGeneratorForm* form = Profile().trackingGenerator)
@@ -68,6 +80,7 @@ void AnalyzerCommands::SetTrackingGeneratorLevel(const QString& v) {
 void AnalyzerCommands::ResetGenerator() {
     if (port_.State().GeneratorFamily != kGeneratorSiglentSsg) return;
     Generator(QStringLiteral("*RST"));
+    port_.Io().Sessions().GeneratorOutputHeldOn = false;  // the reset switches the output off
     WaitMs(1000, false, port_.Flags());
     Generator(QStringLiteral("*CLS"));
 }
@@ -81,16 +94,20 @@ void AnalyzerCommands::SetGeneratorFrequency(const QString& f) {
 void AnalyzerCommands::SetGeneratorLevel(const QString& v, int on) {
     if (sourcesKeptOff_ || port_.State().GeneratorFamily != kGeneratorSiglentSsg) return;
     Generator(QStringLiteral(":SOUR:POW ") + v);
-    if (on == 1) Generator(QStringLiteral(":OUTP 1"));
+    if (on == 1) SetGeneratorOutputOn();
 }
 
 void AnalyzerCommands::SetGeneratorOutputOn() {
-    if (!sourcesKeptOff_ && port_.State().GeneratorFamily == kGeneratorSiglentSsg)
-        Generator(QStringLiteral(":OUTP 1"));
+    if (sourcesKeptOff_ || port_.State().GeneratorFamily != kGeneratorSiglentSsg) return;
+    InstrumentSessions& sessions = port_.Io().Sessions();
+    if (sessions.GeneratorConnected) sessions.GeneratorOutputHeldOn = true;
+    Generator(QStringLiteral(":OUTP 1"));
 }
 
 void AnalyzerCommands::SetGeneratorOutputOff() {
-    if (port_.State().GeneratorFamily == kGeneratorSiglentSsg) Generator(QStringLiteral(":OUTP 0"));
+    if (port_.State().GeneratorFamily != kGeneratorSiglentSsg) return;
+    Generator(QStringLiteral(":OUTP 0"));
+    port_.Io().Sessions().GeneratorOutputHeldOn = false;
 }
 
 void AnalyzerCommands::SetGeneratorAmOn() {

@@ -12,6 +12,7 @@
 #include "core/utils_waits.h"
 #include "instruments/analyzer_io_guard.h"
 #include "instruments/analyzer_profile.h"
+#include "instruments/commands_analyzer.h"
 #include "instruments/family_codes.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -24,6 +25,13 @@ constexpr int kCheckEveryTicks = 15;
 
 void ErrorBox(const QString& text) {
     AppDialogs().MessageDlg(text, DialogKind::Error, buttons::kOk);
+}
+
+// The address as the box holds it: a file that stored the hint itself (the box held it as text
+// before, and leaving the box wrote it) holds no address.
+QString StoredAddress(const QString& path, const char* section) {
+    const QString address = ReadLanAddress(path, QLatin1String(section));
+    return address == QLatin1String(kNoAddressText) ? QString() : address;
 }
 
 QString FirstLocalAddress() {
@@ -105,7 +113,7 @@ void ConnectionController::SetUpKind(int kind) {
             p.caption = QStringLiteral("Connect DSA Visa TCP  ") + localAddress();
             p.connectDsaVisible = p.getInfoVisible = p.disconnectVisible = p.resetVisible = true;
             p.addressVisible = true;
-            p.addressText = ReadLanAddress(AddressFilePath(), QLatin1String(kAnalyzerAddressSection));
+            p.addressText = StoredAddress(AddressFilePath(), kAnalyzerAddressSection);
             p.deviceItems << QLatin1String(kRsLanHint);
             break;
         case kGpsSerial:
@@ -145,7 +153,7 @@ void ConnectionController::SetUpKind(int kind) {
             p.caption = QStringLiteral("Connect Signal Generator Visa TCP  ") + localAddress();
             p.connectSgVisible = p.disconnectVisible = p.resetVisible = true;
             p.addressVisible = true;
-            p.addressText = ReadLanAddress(AddressFilePath(), QLatin1String(kGeneratorAddressSection));
+            p.addressText = StoredAddress(AddressFilePath(), kGeneratorAddressSection);
             break;
         default:
             break;
@@ -372,22 +380,113 @@ bool ConnectionController::NameResource(bool lan) {
     return true;
 }
 
-void ConnectionController::ConnectDsa() {
-    panel_.dsaConnectedPicture = false;
-    state_.RealTimeCapable = false;
+// ---- A Connect's session --------------------------------------------------------------------------
 
-    if (!NameResource(kind_ == kAnalyzerLan)) return;
-    // A second Connect opens the link afresh, as a first one does: a session kept from before is
-    // dead after the instrument was switched off and on (its reply to the identity query never
-    // comes), and names the old resource when another address was typed since.
-    sessions_.CloseAnalyzerSession();
-    if (sessions_.OpenAnalyzerSession(panel_.resourceField) != VI_SUCCESS) {
+QString ConnectionController::ConnectedName(Role role) const {
+    const bool analyzer = role == Role::Analyzer;
+    const QString model = (analyzer ? mainStatus_.panel3 : mainStatus_.panel4).trimmed();
+    const QString& resource = analyzer ? sessions_.AnalyzerResource : sessions_.GeneratorResource;
+    if (model.isEmpty()) return resource;
+    return model + QStringLiteral(" (") + resource + QLatin1Char(')');
+}
+
+void ConnectionController::ShowNotConnected(Role role) {
+    if (role == Role::Analyzer) {
+        panel_.dsaConnectedPicture = false;
         mainStatus_.panel0 = QStringLiteral("none");
+        mainStatus_.panel3.clear();
+        mainStatus_.panel8.clear();
+    } else {
+        panel_.sgConnectedPicture = false;
+        mainStatus_.panel4.clear();
+    }
+}
+
+void ConnectionController::ReleaseSession(Role role) {
+    const bool analyzer = role == Role::Analyzer;
+    if (commands_ != nullptr) {
+        // Through the session that holds it, in the words of the instrument identified there:
+        // once that session is closed nothing reaches the source.
+        if (analyzer && sessions_.TrackingGeneratorHeldOn) {
+            ScopedAnalyzerIo busy(sessions_);
+            commands_->SetTrackingGeneratorOff();
+        }
+        if (!analyzer && sessions_.GeneratorOutputHeldOn) commands_->SetGeneratorOutputOff();
+    }
+    if (analyzer)
+        sessions_.CloseAnalyzerSession();
+    else
+        sessions_.CloseGeneratorSession();
+}
+
+bool ConnectionController::OpenForConnect(Role role) {
+    const bool analyzer = role == Role::Analyzer;
+    ViSession& held = analyzer ? sessions_.AnalyzerSession : sessions_.GeneratorSession;
+    const QString resource = panel_.resourceField;
+    const bool wasConnected = held != 0;
+    const QString earlier = wasConnected ? ConnectedName(role) : QString();
+    const QString& heldResource = analyzer ? sessions_.AnalyzerResource : sessions_.GeneratorResource;
+    const bool sameInstrument = wasConnected && heldResource.compare(resource, Qt::CaseInsensitive) == 0;
+    auto failed = [&](ViStatus status) {
+        mainPanel_.AddMessage(kMessageRed, MessageText(kConnectFailedMessage) + QLatin1Char(' ') + resource +
+                                               QLatin1Char(' ') + StatusHex(status));
+    };
+
+    ViSession opened = 0;
+    ViStatus status = sessions_.OpenSession(opened, resource);
+    if (status != VI_SUCCESS && sameInstrument) {
+        // The instrument in use takes no second session, or is gone: as Disconnect, then afresh.
+        ReleaseSession(role);
+        status = sessions_.OpenSession(opened, resource);
+        if (status != VI_SUCCESS) {
+            failed(status);
+            mainPanel_.AddMessage(kMessageRed,
+                                  MessageText(kNoLongerConnectedMessage) + QLatin1Char(' ') + earlier);
+            ShowNotConnected(role);
+            return false;
+        }
+    } else if (status != VI_SUCCESS) {
+        // The instrument connected before is left as it was, its source within reach.
+        failed(status);
+        if (wasConnected)
+            mainPanel_.AddMessage(kMessageBlack,
+                                  MessageText(kStillConnectedMessage) + QLatin1Char(' ') + earlier);
+        else
+            ShowNotConnected(role);
+        return false;
+    } else if (wasConnected) {
+        // Through the new session the same instrument's source stays within reach; another
+        // instrument's goes off before its session is closed.
+        const bool heldOn = analyzer ? sessions_.TrackingGeneratorHeldOn : sessions_.GeneratorOutputHeldOn;
+        if (sameInstrument) {
+            if (analyzer)
+                sessions_.CloseAnalyzerSession();
+            else
+                sessions_.CloseGeneratorSession();
+            (analyzer ? sessions_.TrackingGeneratorHeldOn : sessions_.GeneratorOutputHeldOn) = heldOn;
+        } else {
+            ReleaseSession(role);
+        }
+    }
+    held = opened;
+    (analyzer ? sessions_.AnalyzerResource : sessions_.GeneratorResource) = resource;
+    sessions_.SetSessionTimeout(held, kSessionTimeoutMs);
+    return true;
+}
+
+void ConnectionController::ConnectDsa() {
+    if (!NameResource(kind_ == kAnalyzerLan)) return;
+    // A second Connect opens the resource named now beside the session in use: a session kept
+    // from before is dead after the instrument was switched off and on (its reply to the identity
+    // query never comes), and names the old resource when another address was typed since; and a
+    // Connect that fails must not take the analyzer connected before, and its tracking generator,
+    // out of reach.
+    if (!OpenForConnect(Role::Analyzer)) {
         Changed();
         MainStatusChanged();
         return;
     }
-    sessions_.SetSessionTimeout(sessions_.AnalyzerSession, kSessionTimeoutMs);
+    state_.RealTimeCapable = false;
     panel_.dsaConnectedPicture = true;
     sessions_.AnalyzerConnected = false;
 
@@ -418,7 +517,9 @@ void ConnectionController::ConnectDsa() {
     panel_.memo << result.memoLines;
     for (const MessageLine& line : result.panelLines) mainPanel_.AddMessage(line.colour, line.text);
     for (const QString& text : result.messageBoxes) AppDialogs().ShowMessage(text);
-    if (result.panelText) mainStatus_.panel3 = *result.panelText;
+    // What is connected now, also when the identification names no model: never the analyzer
+    // connected before.
+    mainStatus_.panel3 = state_.AnalyzerModelText;
     if (result.zeroSpan) events_->ZeroSpanOptionsChanged(*result.zeroSpan);
     events_->AnalyzerIdentified();
     mainStatus_.panel8 = state_.AnalyzerSerialNumber;

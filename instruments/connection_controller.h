@@ -37,6 +37,11 @@ enum ConnectionKind : int {
 // New texts of these connections (catalogue numbers).
 inline constexpr int kGpsChecksumIgnoredMessage = 374;    // + count: fixes with a wrong "*hh"
 inline constexpr int kSerialSettingRefusedMessage = 375;  // + setting: the port refused it
+// A Connect whose resource did not open (+ resource and status), the instrument connected before
+// that stays connected, and the one that is connected no more (+ its name).
+inline constexpr int kConnectFailedMessage = 416;
+inline constexpr int kStillConnectedMessage = 417;
+inline constexpr int kNoLongerConnectedMessage = 418;
 
 // The hint line of "SA TCP": these instruments' factory LAN address.
 inline constexpr const char* kRsLanHint = "for R&S FPC1000,FPC1500,FPH use 172.76.68.24";
@@ -54,7 +59,10 @@ struct ConnectionPanel {
     bool resetVisible = true;
     bool rdRmcVisible = false;
     bool addressVisible = false;
-    QString addressText;          // Edit1
+    QString addressText;  // Edit1
+    // Shown in the empty box as a hint, never as its text: typed after it, it became part of the
+    // address ("xxx.xxx.xxx.xxx127.0.0.1").
+    QString addressHint = QLatin1String(kNoAddressText);
     bool commandVisible = false;  // Edit3 and SEND
     QString commandText;          // Edit3
     bool deviceListVisible = true;
@@ -128,6 +136,8 @@ class NoConnectionEvents : public ConnectionEvents {
     void AnalyzerIdentified() override {}
 };
 
+class AnalyzerCommands;
+
 class ConnectionController {
   public:
     ConnectionController(InstrumentSessions& sessions, InstrumentState& state, InstrumentIo& io,
@@ -137,6 +147,10 @@ class ConnectionController {
     void SetView(ConnectionView* view) { view_.Set(view); }
     void SetEvents(ConnectionEvents* events) { events_.Set(events); }
     void SetCoverageFrame(CoverageFixFrame* frame) { coverageFrame_.Set(frame); }
+    // The command layer, which switches off a source that a session holds on before a Connect
+    // closes that session (InstrumentContext sets it). Not owned; without it no source is
+    // switched off (tests of the window alone).
+    void SetSourceCommands(AnalyzerCommands* commands) { commands_ = commands; }
     // A whole number from 0 to n - 1 for "simulate moving" (tests put a seeded one here).
     std::function<int(int)> random;
     // The first IPv4 address of this machine for the LAN captions (tests put a fixed one here).
@@ -166,6 +180,9 @@ class ConnectionController {
     void AddressEdited();
     void Send();
     void ResetDevice();
+    // Connect DSA and Connect SG open their resource beside the session in use and close that one
+    // only when the new one opened (OpenForConnect): a Connect that fails leaves the instrument
+    // connected before reachable, and says so.
     void ConnectDsa();
     // Connect GPS: only while GpsConnectAllowed. Closes the session of an earlier failed attempt
     // first, and its own session when it fails.
@@ -205,6 +222,23 @@ class ConnectionController {
     // PrepareVisa; any other the resource field as chosen. False, the window told, when the
     // library could not be prepared or no resource is named (box 318).
     bool NameResource(bool lan);
+    // The analyzer's session or the generator's, as a Connect replaces it.
+    enum class Role { Analyzer, Generator };
+    // Opens the resource field for Connect DSA (Connect SG) in place of the session in use. The new
+    // session opens beside the old one, which is closed only when the new one opened; a source
+    // the old one holds on goes off first unless the new session reaches the same instrument.
+    // Where the same instrument takes no second session (a port that holds one at a time, or the
+    // instrument is gone), the Connect acts as Disconnect: the source goes off, the session is
+    // closed, and the resource is opened again. A resource that does not open gives a red line;
+    // so does an earlier instrument that is no longer connected, and one that stays is named.
+    // The status bar panels then name what is connected. False when nothing new opened.
+    bool OpenForConnect(Role role);
+    // Switches a source the session holds on off (through the command layer), then closes it.
+    void ReleaseSession(Role role);
+    // The instrument of a session as the user knows it: its status-bar text and resource.
+    QString ConnectedName(Role role) const;
+    // The panels and the connect button of a role whose session is closed.
+    void ShowNotConnected(Role role);
     void FailGpsConnect();
     void ShowFix(const struct gps& fix, bool positionRead, double longitude, double latitude);
     void CountChecksumError();
@@ -226,6 +260,7 @@ class ConnectionController {
     Wired<ConnectionView, NoConnectionView> view_;
     Wired<ConnectionEvents, NoConnectionEvents> events_;
     Wired<CoverageFixFrame, NoCoverageFixFrame> coverageFrame_;
+    AnalyzerCommands* commands_ = nullptr;
 };
 
 }  // namespace quorvel

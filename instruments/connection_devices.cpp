@@ -291,16 +291,15 @@ void ConnectionController::ConnectRelay() {
 
 void ConnectionController::ConnectSg() {
     if (kind_ != kGeneratorUsb && kind_ != kGeneratorLan) return;
-    panel_.sgConnectedPicture = false;
     if (!NameResource(kind_ == kGeneratorLan)) return;
-    // Opened afresh, as Connect DSA does: a kept session may be dead (the generator switched off
-    // and on) or name another resource.
-    sessions_.CloseGeneratorSession();
-    if (sessions_.OpenGeneratorSession(panel_.resourceField) != VI_SUCCESS) {
+    // Opened beside the session in use, as Connect DSA does: a kept session may be dead (the
+    // generator switched off and on) or name another resource, and a Connect that fails leaves
+    // the generator connected before, and its output, within reach.
+    if (!OpenForConnect(Role::Generator)) {
         Changed();
+        MainStatusChanged();
         return;
     }
-    sessions_.SetSessionTimeout(sessions_.GeneratorSession, kSessionTimeoutMs);
     panel_.sgConnectedPicture = true;
 
     io_.WriteGeneratorText(WithDelimiter(QStringLiteral("*IDN?")));
@@ -314,10 +313,11 @@ void ConnectionController::ConnectSg() {
 
     state_.GeneratorFamily = kGeneratorNone;
     sessions_.GeneratorConnected = false;
+    // Panel 4 names the generator connected now, never the one before.
+    mainStatus_.panel4.clear();
     if (ApplyGeneratorModelTable(reply, state_)) {
         sessions_.GeneratorConnected = true;
-        const QString panelText = GeneratorPanelText(reply);
-        if (!panelText.isEmpty()) mainStatus_.panel4 = panelText;
+        mainStatus_.panel4 = GeneratorPanelText(reply);
     }
     Changed();
     MainStatusChanged();

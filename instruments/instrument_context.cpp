@@ -14,6 +14,7 @@ InstrumentContext::InstrumentContext(CoreContext& core, MessagePanel& messages)
       visaShutdown(sessions) {
     visa.SetExitService(&*core.exit);
     connection.SetDeveloperMode(core.state.DeveloperMode);
+    connection.SetSourceCommands(&commands);
     receiverLink.startedProcess = &core.receiverProcess;
 }
 

@@ -31,7 +31,9 @@ StatusSettingsFields InstrumentFrameLink::LastAnalyzerSettings() {
 }
 
 QString InstrumentFrameLink::AnalyzerSerialNumber() {
-    return state_.AnalyzerSerialNumber;
+    // The status bar names what is connected: no serial number of an analyzer whose session was
+    // closed (Disconnect, a Connect that took it, the Abort answer).
+    return sessions_.AnalyzerSession != 0 ? state_.AnalyzerSerialNumber : QString();
 }
 
 void InstrumentFrameLink::SelectAnalyzerSpectrumMode() {

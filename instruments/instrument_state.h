@@ -48,6 +48,9 @@ struct AnalyzerIdentity {
     int RigolFirmwareNumber = 0;
     bool RsaReadingsInDbm = false;
     QString AnalyzerSerialNumber;
+    // The analyzer as the main status bar names it (panel 3): the model text of its rows, or the
+    // model field of its reply where they give none (empty when the reply named no model).
+    QString AnalyzerModelText;
     // What the model adds to its family's profile, worked out from the family and codes above by
     // whoever sets them (the identification, the receiver's link: ModelTraitsFor).
     ModelTraits modelTraits;

@@ -64,14 +64,20 @@ ViStatus InstrumentSessions::OpenSession(ViSession& session, const QString& reso
 ViStatus InstrumentSessions::OpenAnalyzerSession(const QString& resourceName) {
     const bool fresh = AnalyzerSession == 0;
     const ViStatus status = OpenSession(AnalyzerSession, resourceName);
-    if (status == VI_SUCCESS && fresh) SetSessionTimeout(AnalyzerSession, kSessionTimeoutMs);
+    if (status == VI_SUCCESS && fresh) {
+        SetSessionTimeout(AnalyzerSession, kSessionTimeoutMs);
+        AnalyzerResource = resourceName;
+    }
     return status;
 }
 
 ViStatus InstrumentSessions::OpenGeneratorSession(const QString& resourceName) {
     const bool fresh = GeneratorSession == 0;
     const ViStatus status = OpenSession(GeneratorSession, resourceName);
-    if (status == VI_SUCCESS && fresh) SetSessionTimeout(GeneratorSession, kSessionTimeoutMs);
+    if (status == VI_SUCCESS && fresh) {
+        SetSessionTimeout(GeneratorSession, kSessionTimeoutMs);
+        GeneratorResource = resourceName;
+    }
     return status;
 }
 
@@ -109,12 +115,16 @@ std::optional<ViStatus> InstrumentSessions::CloseHandle(ViSession& session) {
 
 std::optional<ViStatus> InstrumentSessions::CloseAnalyzerSession() {
     AnalyzerConnected = false;
+    AnalyzerResource.clear();
+    TrackingGeneratorHeldOn = false;
     return CloseHandle(AnalyzerSession);
 }
 
 std::optional<ViStatus> InstrumentSessions::CloseGeneratorSession() {
     GeneratorConnected = false;
     GeneratorSessionOpen = false;
+    GeneratorResource.clear();
+    GeneratorOutputHeldOn = false;
     return CloseHandle(GeneratorSession);
 }
 
@@ -133,6 +143,9 @@ std::optional<ViStatus> InstrumentSessions::CloseResourceManager() {
     if (!status) return status;
     // Every session opened through the manager is gone with it.
     AnalyzerSession = GeneratorSession = GpsSession = SerialSession = 0;
+    AnalyzerResource.clear();
+    GeneratorResource.clear();
+    TrackingGeneratorHeldOn = GeneratorOutputHeldOn = false;
     AnalyzerConnected = GeneratorConnected = GeneratorSessionOpen = false;
     GpsConnected = RelayConnected = false;
     return status;

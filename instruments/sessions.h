@@ -61,9 +61,9 @@ class InstrumentSessions {
     // Writes the five serial attributes; the first failing status, or 0.
     ViStatus ApplySerialSettings(ViSession session, const SerialSettings& settings);
 
-    // Closing a session sets its handle to 0 and clears its link flags, so that nothing writes
-    // to a closed session and the next connect opens a fresh one. Each gives the status of
-    // viClose, or nothing when the session was not open.
+    // Closing a session sets its handle to 0 and clears its link flags, its resource name and the
+    // source it held on, so that nothing writes to a closed session and the next connect opens a
+    // fresh one. Each gives the status of viClose, or nothing when the session was not open.
     std::optional<ViStatus> CloseAnalyzerSession();
     std::optional<ViStatus> CloseGeneratorSession();
     std::optional<ViStatus> CloseGpsSession();
@@ -81,6 +81,17 @@ class InstrumentSessions {
     ViSession GeneratorSession = 0;
     ViSession GpsSession = 0;
     ViSession SerialSession = 0;
+
+    // The resource names the analyzer and generator sessions were opened on; empty while closed.
+    QString AnalyzerResource;
+    QString GeneratorResource;
+
+    // The source a session's instrument was last told to switch on and not off since: the
+    // analyzer's tracking generator, the signal generator's output. The command layer keeps them;
+    // closing the session clears them (that session reaches the source no more), so a Connect
+    // that closes a session knows whether a source would stay on out of reach.
+    bool TrackingGeneratorHeldOn = false;
+    bool GeneratorOutputHeldOn = false;
 
     // Link flags.
     bool AnalyzerConnected = false;

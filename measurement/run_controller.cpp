@@ -131,7 +131,8 @@ void RunController::Play(bool shiftDown) {
     // 7. A usable link.
     const InstrumentSessions& sessions = in.sessions;
     const bool identified = AnalyzerIdentified(in.state);
-    const SegmentLoopKind loop = ProfileFor(in.state).segmentLoop;
+    // Asked once: an identified analyzer that no segment sequence reads is told below.
+    const SegmentLoopKind loop = SegmentLoopFor(in.state, s.Ena_RTSA, s.Ena_Trace2);
     if (!(identified && (sessions.AnalyzerConnected || sessions.ReceiverConnected))) {
         Line(kMessageRed, MessageText(kNoDeviceLine));
         AppDialogs().MessageDlg(MessageText(kNoDeviceBox), DialogKind::Error, buttons::kOk);
@@ -187,11 +188,14 @@ void RunController::Play(bool shiftDown) {
                 if (!zeroSpan) m_.loop.RunSegmentLoopFpc(bundle);
                 break;
             case SegmentLoopKind::None: {
-                // Identified, but no loop reads this family: said, or Play ends without a word.
-                const char* name = ProfileFor(in.state).panelText;
-                Line(kMessageRed, MessageText(kAnalyzerNotMeasured) + QLatin1Char(' ') +
-                                      (name ? QString::fromLatin1(name).trimmed()
-                                            : QString::number(in.state.InstrumentFamily)));
+                // Identified, but no segment sequence reads this model: said, or Play would pass
+                // the segments with "measurement done" and draw nothing. Named as the status bar
+                // names it.
+                QString name = in.state.AnalyzerModelText.trimmed();
+                if (name.isEmpty() && ProfileFor(in.state).panelText)
+                    name = QString::fromLatin1(ProfileFor(in.state).panelText).trimmed();
+                if (name.isEmpty()) name = QString::number(in.state.InstrumentFamily);
+                Line(kMessageRed, MessageText(kAnalyzerNotMeasured) + QLatin1Char(' ') + name);
                 break;
             }
         }

@@ -1,11 +1,13 @@
 #include "instruments/ui/connection_window.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -20,6 +22,37 @@
 
 namespace quorvel {
 namespace {
+
+// The LAN address box: whenever it takes the focus, by Tab as by a click, the whole address is
+// selected, so that typing replaces it instead of running on after it. The window's return to the
+// front and the box's own context menu leave the selection as the user had it.
+class AddressEdit : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        const Qt::FocusReason reason = event->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+        selectAll();
+        // The press that gave the focus places the cursor after this; it selects all again.
+        selectOnPress_ = reason == Qt::MouseFocusReason;
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        selectOnPress_ = false;
+        QLineEdit::focusOutEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        QLineEdit::mousePressEvent(event);
+        if (!selectOnPress_) return;
+        selectOnPress_ = false;
+        selectAll();
+    }
+
+  private:
+    bool selectOnPress_ = false;
+};
 
 // The connected picture of a connect button: a check mark (the image list's picture 3).
 QString ConnectedMark() {
@@ -62,7 +95,7 @@ ConnectionWindow::ConnectionWindow(ConnectionController& controller, QWidget* pa
     deviceList_ = MakeNamed<QListWidget>(this, "ListBox1");
     resourceList_ = MakeNamed<QListWidget>(this, "ListBox2");
     resourceList_->hide();
-    addressEdit_ = MakeNamed<QLineEdit>(this, "Edit1");
+    addressEdit_ = MakeNamed<AddressEdit>(this, "Edit1");
     addressEdit_->setToolTip(QStringLiteral("DSA IP"));
     addressEdit_->setFixedHeight(27);
     resourceEdit_ = MakeNamed<QLineEdit>(this, "Edit2");
@@ -257,6 +290,7 @@ void ConnectionWindow::Refresh() {
 
     addressEdit_->setVisible(p.addressVisible);
     if (addressEdit_->text() != p.addressText) addressEdit_->setText(p.addressText);
+    addressEdit_->setPlaceholderText(p.addressHint);
     commandEdit_->setVisible(p.commandVisible);
     sendButton_->setVisible(p.commandVisible);
     if (commandEdit_->text() != p.commandText) commandEdit_->setText(p.commandText);

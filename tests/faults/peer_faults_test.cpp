@@ -205,7 +205,8 @@ struct GeneratorConnectCase {
 TEST_F(PeerFaultsTest, GeneratorConnectOverLanGoneSilentOrGarbledAndAgainOnceItIsBack) {
     constexpr const char* kResource = "TCPIP0::ssg5083::INSTR";
     const GeneratorConnectCase cases[] = {
-        // No instrument at the address: the open fails, without a message, and no check mark.
+        // No instrument at the address: the open fails, without a box but with a red line that
+        // names the address, and no check mark.
         {PeerFault::Gone, "no-such-generator", nullptr, false, false},
         // "*IDN?" goes out and nothing comes back: the reply reads "0", no supported model.
         {PeerFault::Silent, "ssg5083", "no_reply", true, true},
@@ -233,7 +234,10 @@ TEST_F(PeerFaultsTest, GeneratorConnectOverLanGoneSilentOrGarbledAndAgainOnceItI
             EXPECT_EQ(dialogs.Texts(), QStringList{UnsupportedDeviceText(reply)});
         } else {
             EXPECT_TRUE(dialogs.Texts().isEmpty());
-            EXPECT_EQ(MainMessagePanel().MessageCount(), 0);
+            ASSERT_EQ(MainMessagePanel().MessageCount(), 1);
+            EXPECT_TRUE(MainMessagePanel().Line(0).text.startsWith(
+                MessageText(kConnectFailedMessage) + QStringLiteral(" TCPIP0::%1::INSTR ").arg(c.address)));
+            EXPECT_EQ(MainMessagePanel().Line(0).colour, kMessageRed);
         }
         controller.Disconnect();
 

@@ -3,10 +3,14 @@
 #include <QTemporaryDir>
 
 #include "core/message_catalogue.h"
+#include "core/run_flags.h"
 #include "core/virtual_clock.h"
 #include "instruments/analyzer_io_guard.h"
+#include "instruments/commands_analyzer.h"
 #include "instruments/connection_controller.h"
 #include "instruments/connection_settings.h"
+#include "instruments/family_codes.h"
+#include "instruments/receiver_writer.h"
 #include "sim_visa_fixture.h"
 
 namespace quorvel {
@@ -122,12 +126,17 @@ TEST_F(ConnectionControllerTest, ConnectDsaFailures) {
     EXPECT_EQ(dialogs.Texts(), QStringList{MessageText(318)});
     EXPECT_EQ(sessions.AnalyzerSession, 0u);
 
-    // The session cannot be opened: panel 0 "none", no message, nothing connected.
+    // The session cannot be opened: panel 0 "none", no box, a red line, nothing connected.
     dialogs.ClearRecords();
     ConnectOverLan("no-such-profile");
     EXPECT_EQ(controller.MainStatus().panel0, "none");
     EXPECT_TRUE(dialogs.Texts().isEmpty());
     EXPECT_FALSE(sessions.AnalyzerConnected);
+    ASSERT_EQ(MainMessagePanel().MessageCount(), 1);
+    EXPECT_EQ(MainMessagePanel().Line(0).text, MessageText(kConnectFailedMessage) +
+                                                   " TCPIP0::no-such-profile::INSTR " +
+                                                   StatusHex(VI_ERROR_RSRC_NFOUND));
+    EXPECT_EQ(MainMessagePanel().Line(0).colour, kMessageRed);
 
     // No reply: "0" is not supported, the session stays open and connected.
     Fault(kAnalyzerResource, "link_closed", 1);
@@ -292,13 +301,55 @@ TEST_F(ConnectionControllerTest, ASecondConnectOpensTheTypedAddressAfresh) {
     EXPECT_TRUE(dialogs.Texts().isEmpty());
 }
 
+// After every Connect the status bar names the analyzer connected now: a UNI-T whose model the
+// identification does not know is named by its reply's model field, not by the analyzer before.
+TEST_F(ConnectionControllerTest, PanelsNameTheAnalyzerConnectedNowAlsoWithoutAModelText) {
+    ConnectOverLan("rigol-dsa815");
+    ASSERT_EQ(controller.MainStatus().panel3, "DSA815-119");
+    ConnectOverLan("unit-uts5000");
+    EXPECT_EQ(state.InstrumentFamily, kFamilyUniT);
+    EXPECT_EQ(state.UnitSubModel, kUniTNone);
+    EXPECT_EQ(controller.MainStatus().panel3, "UTS5000");
+    EXPECT_EQ(state.AnalyzerModelText, "UTS5000");
+    EXPECT_EQ(controller.MainStatus().panel8, "5000A2021001");
+    EXPECT_EQ(controller.MainStatus().panel0, "TCPIP0::unit-uts5000::INSTR");
+}
+
+// A Connect that opens another analyzer switches the tracking generator the one before holds on
+// off through its own session, before that session is closed: nothing is left on out of reach.
+// One that fails leaves it on and within reach.
+TEST_F(ConnectionControllerTest, AConnectToAnotherAnalyzerSwitchesTheHeldTrackingGeneratorOffFirst) {
+    AnalyzerCommandMemory memory;
+    MeasurementSwitches switches;
+    RunFlags flags;
+    NullReceiverLink receiver;
+    AnalyzerCommands commands(io, state, settings, memory, switches, flags, receiver);
+    controller.SetSourceCommands(&commands);
+    ConnectOverLan("rigol-dsa815");
+    commands.SetTrackingGeneratorLevel(QStringLiteral("-10"));
+    ASSERT_TRUE(sessions.TrackingGeneratorHeldOn);
+    Sim(kAnalyzerResource).ClearCommandLog();
+
+    ConnectOverLan("10.9.9.9");
+    EXPECT_TRUE(Sim(kAnalyzerResource).CommandLog().empty());
+    EXPECT_TRUE(sessions.TrackingGeneratorHeldOn);
+    EXPECT_EQ(sessions.AnalyzerResource, kAnalyzerResource);
+
+    ConnectOverLan("siglent-ssa3021x");
+    EXPECT_EQ(Sim(kAnalyzerResource).CommandLog(), std::vector<std::string>{":OUTP 0"});
+    EXPECT_FALSE(sessions.TrackingGeneratorHeldOn);
+    EXPECT_EQ(state.InstrumentFamily, kFamilySiglent);
+    EXPECT_EQ(sessions.AnalyzerResource, "TCPIP0::siglent-ssa3021x::INSTR");
+}
+
 TEST_F(ConnectionControllerTest, LanAddressesAreKeptInTheAddressFile) {
     controller.ChooseKind(kAnalyzerLan);
-    EXPECT_EQ(controller.Panel().addressText, "xxx.xxx.xxx.xxx");
+    EXPECT_EQ(controller.Panel().addressText, QString());
+    EXPECT_EQ(controller.Panel().addressHint, "xxx.xxx.xxx.xxx");
     controller.MutablePanel().addressText = QStringLiteral("192.168.1.20");
     controller.AddressEdited();
     controller.ChooseKind(kGeneratorLan);
-    EXPECT_EQ(controller.Panel().addressText, "xxx.xxx.xxx.xxx");
+    EXPECT_EQ(controller.Panel().addressText, QString());
     controller.MutablePanel().addressText = QStringLiteral("192.168.1.30");
     controller.AddressEdited();
     controller.ChooseKind(kAnalyzerLan);

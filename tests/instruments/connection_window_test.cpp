@@ -1,12 +1,16 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "core/virtual_clock.h"
+#include "instruments/connection_settings.h"
 #include "instruments/ui/connection_window.h"
+#include "qstring_printer.h"
 #include "sim_visa_fixture.h"
 
 namespace quorvel {
@@ -103,13 +107,14 @@ TEST_F(ConnectionWindowTest, ListsAndAddressFollowTheKind) {
     ASSERT_EQ(devices->count(), 1);
     EXPECT_EQ(devices->item(0)->text(), QString::fromLatin1(kRsLanHint));
     auto* address = Find<QLineEdit>("Edit1");
-    EXPECT_EQ(address->text(), "xxx.xxx.xxx.xxx");
+    EXPECT_EQ(address->text(), QString());
+    EXPECT_EQ(address->placeholderText(), "xxx.xxx.xxx.xxx");
     address->setText("127.0.0.1");
     window.OpenFor(kAnalyzerLan);
     EXPECT_EQ(address->text(), "127.0.0.1");
     window.OpenFor(kAnalyzerUsb);
     window.OpenFor(kAnalyzerLan);
-    EXPECT_EQ(address->text(), "xxx.xxx.xxx.xxx");  // never written: the field was not left
+    EXPECT_EQ(address->text(), QString());  // never written: the field was not left
     address->setText("192.168.7.7");
     emit address->editingFinished();
     window.OpenFor(kAnalyzerUsb);
@@ -124,6 +129,57 @@ TEST_F(ConnectionWindowTest, ListsAndAddressFollowTheKind) {
     EXPECT_EQ(Find<QComboBox>("ComboBox4")->currentText(), "odd");
     EXPECT_EQ(Find<QComboBox>("ComboBox5")->currentText(), "2");
     EXPECT_EQ(Find<QComboBox>("ComboBox6")->currentText(), "XON-XOF");
+}
+
+// The address box as a user types into it: the hint "xxx.xxx.xxx.xxx" is no text, so the typed
+// address is the whole address; whatever the box holds is selected whole when it takes the focus,
+// by Tab, Shift+Tab or a click, so the typing replaces it. A stored file that holds the hint
+// itself (leaving the box wrote it when the box held it as text) is read as no address.
+TEST_F(ConnectionWindowTest, TypingIntoTheAddressBoxReplacesWhatItHolds) {
+    window.OpenFor(kAnalyzerLan);
+    QApplication::setActiveWindow(&window);
+    auto* address = Find<QLineEdit>("Edit1");
+    auto* devices = Find<QListWidget>("ListBox1");
+    EXPECT_EQ(address->placeholderText(), "xxx.xxx.xxx.xxx");
+
+    // Into the empty box with Tab from the device list.
+    QTest::mouseClick(devices->viewport(), Qt::LeftButton, {},
+                      devices->visualItemRect(devices->item(0)).center());
+    ASSERT_TRUE(devices->hasFocus());
+    QTest::keyClick(devices, Qt::Key_Tab);
+    ASSERT_TRUE(address->hasFocus());
+    QTest::keyClicks(address, "127.0.0.1");
+    EXPECT_EQ(address->text(), "127.0.0.1");
+
+    // On to the resource field and back with Shift+Tab.
+    QTest::keyClick(address, Qt::Key_Tab);
+    ASSERT_FALSE(address->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(address->hasFocus());
+    QTest::keyClicks(address, "192.168.0.9");
+    EXPECT_EQ(address->text(), "192.168.0.9");
+
+    // A click anywhere in the box.
+    devices->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(address, Qt::LeftButton, {}, QPoint(address->width() / 2, address->height() / 2));
+    ASSERT_TRUE(address->hasFocus());
+    QTest::keyClicks(address, "10.0.0.1");
+    EXPECT_EQ(address->text(), "10.0.0.1");
+    // A second click in the box that has the focus places the cursor, as ever.
+    QTest::mouseClick(address, Qt::LeftButton, {}, QPoint(address->width() - 2, address->height() / 2));
+    QTest::keyClicks(address, "0");
+    EXPECT_EQ(address->text(), "10.0.0.10");
+
+    // The address written when the box is left, and a file holding the hint itself.
+    devices->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ReadLanAddress(controller.AddressFilePath(), "ADR_DSA"), "10.0.0.10");
+    ASSERT_TRUE(WriteLanAddress(controller.AddressFilePath(), "ADR_DSA", "xxx.xxx.xxx.xxx", nullptr));
+    window.OpenFor(kAnalyzerUsb);
+    window.OpenFor(kAnalyzerLan);
+    EXPECT_EQ(address->text(), QString());
+    QTest::mouseClick(address, Qt::LeftButton);
+    QTest::keyClicks(address, "127.0.0.1");
+    EXPECT_EQ(address->text(), "127.0.0.1");
 }
 
 TEST_F(ConnectionWindowTest, ConnectThroughTheWindowToTheSimulatedAnalyzer) {

@@ -225,5 +225,30 @@ TEST_F(GeneratorConnectTest, ASecondConnectOpensTheTypedAddressAfresh) {
     EXPECT_TRUE(dialogs.Texts().isEmpty());
 }
 
+// Panel 4 names the generator connected now: an instrument that is no generator of the table,
+// connected in place of one, leaves it empty rather than naming the one before; the output the
+// one before held on goes off through its own session before that session is closed.
+TEST_F(GeneratorConnectTest, AConnectInPlaceOfAGeneratorSwitchesItsOutputOffAndNamesWhatIsConnected) {
+    AnalyzerCommandMemory memory;
+    MeasurementSwitches switches;
+    RunFlags flags;
+    NullReceiverLink receiver;
+    AnalyzerCommands commands(io, state, settings, memory, switches, flags, receiver);
+    controller.SetSourceCommands(&commands);
+    ConnectOverLan("ssg3021");
+    commands.SetGeneratorLevel(QStringLiteral("-10"), 1);
+    ASSERT_TRUE(sessions.GeneratorOutputHeldOn);
+    ASSERT_EQ(controller.MainStatus().panel4, "SSG3021X 1.2.1.7");
+    Sim("TCPIP0::ssg3021::INSTR").ClearCommandLog();
+
+    ConnectOverLan("sdg1032x");
+    EXPECT_EQ(Sim("TCPIP0::ssg3021::INSTR").CommandLog(), std::vector<std::string>{":OUTP 0"});
+    EXPECT_EQ(Sim("TCPIP0::ssg3021::INSTR").Setting(":OUTP"), "0");
+    EXPECT_FALSE(sessions.GeneratorConnected);
+    EXPECT_FALSE(sessions.GeneratorOutputHeldOn);
+    EXPECT_EQ(sessions.GeneratorResource, "TCPIP0::sdg1032x::INSTR");
+    EXPECT_EQ(controller.MainStatus().panel4, QString());
+}
+
 }  // namespace
 }  // namespace quorvel

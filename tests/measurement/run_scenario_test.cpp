@@ -5,6 +5,8 @@
 
 #include <limits>
 
+#include "core/utils_numbers.h"
+#include "instruments/analyzer_identification.h"
 #include "run_fixture.h"
 
 using namespace quorvel;
@@ -397,8 +399,13 @@ class ClearingTest : public RunFixture, public ::testing::WithParamInterface<Cle
 
 TEST_P(ClearingTest, WhatARunClearsFirst) {
     const ClearCase& c = GetParam();
-    // An analyzer without a sequence: the series keep what the clearing left.
-    ConnectDsa(kDsa, kFamilyRigol, 9999);
+    // An analyzer whose loop runs without a sequence (a Siglent firmware no row names): the series
+    // keep what the clearing left.
+    ConnectDsa(kDsa, kFamilySiglent, kModelNone);
+    in.state.SiglentSubModel = kSiglentSsa;
+    in.state.FirmwareVersion = VersionToInt(QStringLiteral("1.3.0.0")).value_or(0);
+    ASSERT_EQ(SegmentLoopFor(in.state, false, c.trace2), SegmentLoopKind::Sequences);
+    ASSERT_EQ(ChooseSequence(ChoiceFor(in.state, false, c.trace2)), nullptr);
     LoadSet(1, {{150000, 1000000}});
     for (int n : {ChartRole::Raw1, ChartRole::Raw2, ChartRole::Set1, ChartRole::Set2})
         chart.Series(n).AddXY(1, 1);
@@ -479,5 +486,37 @@ TEST_F(RunFixture, PlayWithAnAnalyzerThatIsNotMeasuredSaysSo) {
         EXPECT_EQ(ColourOf(LinesOf(415).value(0)), kMessageRed);
         EXPECT_TRUE(Sim(kHameg).CommandLog().empty());
         EXPECT_TRUE(dialogs.Texts().isEmpty());
+    }
+}
+
+// Every analyzer identified without a segment sequence for it is told at Play as the Hameg is, and
+// measured with nothing sent: a UNI-T of none of the four models and an OWON XSA or NSA of
+// neither series passed their segments with "measurement done" and drew nothing.
+TEST_F(RunFixture, PlayTellsEveryIdentifiedAnalyzerThatNoSequenceReads) {
+    struct Case {
+        const char* resource;
+        const char* reply;
+        const char* name;  // as the status bar names it
+    } const cases[] = {
+        {"TCPIP0::hameg-hms3010::INSTR", "Hameg Instruments,HMS3010,012345678,1.5\n", "Hameg HMS"},
+        {"TCPIP0::unit-uts5000::INSTR", "UNI-T,UTS5000,5000A2021001,V1.01.0001\r\n", "UTS5000"},
+        {"TCPIP0::owon-xsa1036::INSTR", "OWON,XSA3036-TG,2052011,V3.3.0\r\n", "OWON XSA-V3.3.0"},
+    };
+    LoadSet(1, {{150000, 1000000}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        ASSERT_EQ(in.sessions.OpenAnalyzerSession(QString::fromLatin1(c.resource)), VI_SUCCESS);
+        in.sessions.AnalyzerConnected = true;
+        in.state = IdentifyAnalyzer(QString::fromLatin1(c.reply), core.settings, in.state).state;
+        ASSERT_TRUE(AnalyzerIdentified(in.state));
+        Sim(c.resource).ClearCommandLog();
+        MainMessagePanel().ClearMessages();
+        m.run.Play(false);
+        EXPECT_EQ(LinesOf(415), QStringList{MessageText(415) + QLatin1Char(' ') + c.name});
+        EXPECT_EQ(ColourOf(LinesOf(415).value(0)), kMessageRed);
+        EXPECT_TRUE(LinesOf(96).isEmpty());  // no segment "measurement done"
+        EXPECT_TRUE(Sim(c.resource).CommandLog().empty());
+        EXPECT_TRUE(dialogs.Texts().isEmpty());
+        in.sessions.CloseAnalyzerSession();
     }
 }

@@ -17,6 +17,7 @@
 
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "core/virtual_clock.h"
@@ -123,15 +124,17 @@ INSTANTIATE_TEST_SUITE_P(Analyzers, SequenceProgramTest,
 // family's reader does not take stops the read with an error box, or reads other levels.
 using EveryProfileTest = SequenceProgramTest;
 
-// The models the program identifies but does not measure, and the box Play shows for them.
+// The models the program does not measure, the box Play shows for them, and whether Play tells
+// line 415 (identified, but no segment sequence reads it).
 struct NotMeasured {
     const char* profile;
     QStringList boxes;
+    bool toldNotMeasured;
 };
 const NotMeasured kNotMeasured[] = {
-    {"rigol-rsa3045e", {"No device selected or device not supported"}},  // no row of the Rigol table
-    {"hameg-hms3010", {}},                                               // no segment sequence
-    {"unit-uts5000", {}},                                                // none of the UNI-T models known
+    {"rigol-rsa3045e", {"No device selected or device not supported"}, false},  // no row of the Rigol table
+    {"hameg-hms3010", {}, true},                                                // no segment sequence
+    {"unit-uts5000", {}, true},  // none of the UNI-T models known
 };
 
 TEST_P(EveryProfileTest, OneSegmentReadsTheTraceWithoutABox) {
@@ -147,12 +150,17 @@ TEST_P(EveryProfileTest, OneSegmentReadsTheTraceWithoutABox) {
     windows_->mainWindow->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
 
     const ChartSeries& raw = app_.chart.Series(ChartRole::Raw1);
+    bool told = false;
+    for (const MessageLine& line : MainMessagePanel().Lines())
+        told = told || line.text.startsWith(MessageText(415));
     for (const NotMeasured& model : kNotMeasured) {
         if (std::string(GetParam()) != model.profile) continue;
         EXPECT_EQ(dialogs_.Texts(), model.boxes);
         EXPECT_EQ(raw.Count(), 0);
+        EXPECT_EQ(told, model.toldNotMeasured);
         return;
     }
+    EXPECT_FALSE(told);
     EXPECT_EQ(dialogs_.Texts(), QStringList{});
     ASSERT_GT(raw.Count(), 100);
     const auto& xs = raw.XValues();

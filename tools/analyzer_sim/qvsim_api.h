@@ -28,8 +28,11 @@ void qvsim_reset(void);
    before its terminator), "close_after_commands" (n > 0: the link closes at the n-th command from
    now, which is still received; only the first half of its reply arrives, then writes and reads
    fail as with "link_closed"; 0 takes the count away), "esr_incomplete_polls" (so many "*ESR?" replies with
-   bit 0 clear; -1 for ever), and "exception" (0 or 1): calls on its sessions throw a C++ exception inside the
-   library, which its C boundary turns into VI_ERROR_SYSTEM_ERROR. Returns 0, or -1 for an unknown resource or
+   bit 0 clear; -1 for ever), "exception" (0 or 1): calls on its sessions throw a C++ exception inside the
+   library, which its C boundary turns into VI_ERROR_SYSTEM_ERROR, "switched_off" (0 or 1): viOpen of any of
+   its names fails (VI_ERROR_RSRC_NFOUND for a USB name, VI_ERROR_TMO for a LAN name, as no host answers) and
+   the sessions opened before fail with VI_ERROR_CONN_LOST, and "exclusive" (0 or 1): viOpen gives
+   VI_ERROR_RSRC_BUSY while another session to it is open. Returns 0, or -1 for an unknown resource or
    switch. */
 int qvsim_set_fault(const char* resource, const char* fault, long value);
 

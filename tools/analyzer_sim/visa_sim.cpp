@@ -65,6 +65,10 @@ struct Registry {
     ViSession nextHandle = 1;
     // Instruments whose sessions throw inside the library (the "exception" fault).
     std::set<const SimInstrument*> throwing;
+    // Instruments switched off: no new session opens, the open ones have lost their link.
+    std::set<const SimInstrument*> switchedOff;
+    // Instruments that take one session at a time (a port that holds one).
+    std::set<const SimInstrument*> exclusive;
     // Serial devices by port ("asrl3"); read from QVSIM_SERIAL_PEERS when the registry starts.
     std::map<std::string, SerialDeviceSlot> serialDevices;
     bool serialDevicesRead = false;
@@ -264,6 +268,10 @@ std::shared_ptr<SimInstrument> SessionInstrument(ViSession vi, int* timeoutMs, V
     }
     if (registry.throwing.count(found->second.instrument.get()))
         throw std::runtime_error("simulated failure inside the VISA library");
+    if (registry.switchedOff.count(found->second.instrument.get())) {
+        *status = VI_ERROR_CONN_LOST;
+        return nullptr;
+    }
     if (timeoutMs) {
         const ViAttrState timeout = found->second.attributes[VI_ATTR_TMO_VALUE];
         *timeoutMs = timeout >= 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeout);
@@ -361,6 +369,15 @@ ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 ti
         session.kind = ObjectKind::Instrument;
         session.manager = sesn;
         session.instrument = InstrumentLocked(registry, resolved);
+        if (registry.switchedOff.count(session.instrument.get())) {
+            // Off the bus (USB), or no host answers (LAN).
+            return resolved.interfaceType == VI_INTF_USB ? VI_ERROR_RSRC_NFOUND : VI_ERROR_TMO;
+        }
+        if (registry.exclusive.count(session.instrument.get())) {
+            for (const auto& [handle, object] : registry.objects)
+                if (object.kind == ObjectKind::Instrument && object.instrument == session.instrument)
+                    return VI_ERROR_RSRC_BUSY;
+        }
         session.resourceName = name;
         session.serial = resolved.serial;
         session.interfaceType = resolved.interfaceType;
@@ -651,6 +668,8 @@ QVSIM_EXPORT void qvsim_reset(void) {
         registry.usbResources.clear();
         registry.usbResourcesSet = false;
         registry.throwing.clear();
+        registry.switchedOff.clear();
+        registry.exclusive.clear();
         registry.serialDevices.clear();
         registry.serialDevicesRead = false;
         auto& addresses = TheAddressProfiles();
@@ -695,13 +714,16 @@ QVSIM_EXPORT int qvsim_set_fault(const char* resource, const char* fault, long v
         if (!instrument || !fault) return -1;
         SimFaults faults = instrument->Faults();
         const std::string name = fault;
-        if (name == "exception") {
+        if (name == "exception" || name == "switched_off" || name == "exclusive") {
             auto& registry = TheRegistry();
             std::lock_guard lock(registry.mutex);
+            std::set<const SimInstrument*>& set = name == "exception"      ? registry.throwing
+                                                  : name == "switched_off" ? registry.switchedOff
+                                                                           : registry.exclusive;
             if (value != 0)
-                registry.throwing.insert(instrument.get());
+                set.insert(instrument.get());
             else
-                registry.throwing.erase(instrument.get());
+                set.erase(instrument.get());
             return 0;
         }
         if (name == "no_reply")
