@@ -288,7 +288,8 @@ TEST_F(GeneratorSim, SweepStepsOfEachTrackingGeneratorFamily) {
     }
 }
 
-// A stop click and a start click on a fixed frequency, both inside one dwell: the start click sets
+// A stop click and a start click on a fixed frequency, both inside one dwell (queued together: the
+// stop ends the dwell at its event pass, the start comes in the same pass): the start click sets
 // GeneratorRunning again, yet only the fixed frequency goes on and keeps the source.
 TEST_F(GeneratorSim, StartingAFixedFrequencyInsideAStoppedSweepsDwellLeavesTheSweepEnded) {
     UseAnalyzer(dev::Dsa815);
@@ -298,7 +299,7 @@ TEST_F(GeneratorSim, StartingAFixedFrequencyInsideAStoppedSweepsDwellLeavesTheSw
     Set("Edit6", "1.000.000");
     const quint32 start = clock_.TickMs();
     pump_.At(start + 1500, [this] { panel.GeneratorButtonClick(13); });  // half-way into the 2nd dwell
-    pump_.At(start + 1600, [this] { panel.GeneratorButtonClick(1); });
+    pump_.At(start + 1500, [this] { panel.GeneratorButtonClick(1); });
     panel.GeneratorButtonClick(13);
     EXPECT_EQ(Sent(":SENS:FREQ:CENT "), (Log{"100000", "110000", "1000000"}));
     // The fixed frequency's commands are the last: nothing of the sweep switches its source off.
