@@ -7,7 +7,7 @@ AppContext::AppContext() = default;
 AppContext::~AppContext() {
     // The applications and the measurement engine work on the instrument layer: they go before
     // it. Nothing in core may keep pointing at them.
-    core.handlerLoop.Set(nullptr);
+    if (applications) core.work.Remove(&applications->clickRate);
     applications.reset();
     core.segments.Set(nullptr);
     measurement.reset();

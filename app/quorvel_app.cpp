@@ -66,7 +66,7 @@ void WireLayers(AppContext& app) {
         a.signalSource, in.commands, in.state, app.measurement->peakLists.Remeasure(), AppDialogs()});
     SetUnlessSet(a.immunityMeasurements, app.immunityMeasurements.get());
     // The close ends the click-rate run's loop.
-    SetUnlessSet(core.handlerLoop, &a.clickRate);
+    core.work.Add(&a.clickRate);
 }
 
 // The RF coverage mode ticks with the main window's Timer3, loads its correction tables into a

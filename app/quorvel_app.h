@@ -149,7 +149,7 @@ struct AppWindows : public FrameWindows, public LanguageWindows {
     std::unique_ptr<ChartProjectMarkers> projectMarkers_;
     std::unique_ptr<MainWindowImmunityLinks> immunityLinks_;
     std::unique_ptr<GeneratorLinkFanOut> generatorLinks_;
-    // The close's end of the work on the signal source (CoreContext::sourceWork).
+    // The work on the signal source in the running work the close asks (CoreContext::work).
     std::unique_ptr<SourceWorkClose> sourceWorkClose_;
     ProjectGridBinding* projectGrid_ = nullptr;  // owned by the grid widget
     SystemDateTimeTexts reportClock_;            // the report's dates and times

@@ -103,7 +103,6 @@ ImmunityWindow* CreateImmunityWindow(AppContext& app, MainWindow& main,
     if (app.immunityMeasurements) {
         app.immunityMeasurements->SetView(window);
         app.immunityMeasurements->SetForwardPowerRun(&window->Run());
-        app.immunityMeasurements->SetTestStop(&window->Run());
     }
     if (app.projects) SetUnlessSet(app.projects->immunity, static_cast<ImmunityPackageControls*>(window));
     return window;
@@ -233,15 +232,14 @@ QWidget* WindowBuild::Immunity(WindowBuild& b) {
         if (!app.immunityMeasurements) return;
         app.immunityMeasurements->SetView(nullptr);
         app.immunityMeasurements->SetForwardPowerRun(nullptr);
-        app.immunityMeasurements->SetTestStop(nullptr);
     });
     w.UnsetAtCloseIfStill(b.app.projects->immunity, static_cast<ImmunityPackageControls*>(w.immunityWindow));
     // The close ends the work on the signal source: the immunity window's and the generator panel's.
     ApplicationsContext& a = *b.app.applications;
     w.sourceWorkClose_ =
         std::make_unique<SourceWorkClose>(a.signalSource, a.generatorPanel, w.immunityWindow->Run());
-    SetUnlessSet(b.app.core.sourceWork, w.sourceWorkClose_.get());
-    w.UnsetAtCloseIfStill(b.app.core.sourceWork, static_cast<SourceWorkLink*>(w.sourceWorkClose_.get()));
+    b.app.core.work.Add(w.sourceWorkClose_.get());
+    w.AtClose([&work = b.app.core.work, entry = w.sourceWorkClose_.get()] { work.Remove(entry); });
     return w.immunityWindow;
 }
 

@@ -84,7 +84,7 @@ void ClickRateMode::Play() {
         AppDialogs().MessageDlg(MessageText(kNoDeviceMessage), DialogKind::Error, buttons::kOk);
         return;
     }
-    ClickRateStop = false;
+    ClickRateStop.Clear();
     AddMessageTo(MessagePanel::kClickRateTarget, kMessageBlack, MessageText(kStartingMessage));
     view_->ShowStartTime(NowText());
     view_->ShowStopTime(QString());
@@ -105,12 +105,12 @@ void ClickRateMode::Play() {
 
 void ClickRateMode::Stop() {
     AddMessageTo(MessagePanel::kClickRateTarget, kMessageBlack, MessageText(kStoppingMessage));
-    ClickRateStop = true;
+    ClickRateStop.Stop();
     view_->ShowStopTime(NowText());
 }
 
 void ClickRateMode::ClickListFull() {
-    ClickRateStop = true;
+    ClickRateStop.Stop();
     view_->ShowStopTime(NowText());
 }
 
@@ -223,8 +223,9 @@ void ClickRateMode::RunClickRateLoop() {
     list_.Clear();
     const QDateTime started = clock_.Now();
     qint64 frame = 1;
-    while (!ClickRateStop) {
-        ProcessMessages();
+    while (!ClickRateStop.Stopped()) {
+        // A Stop taken in here ends the loop after the frame in hand.
+        (void)ProcessMessages(ClickRateStop);
         // Nothing paints while a frame is taken in (this thread is busy with it): one repaint
         // per pass shows the whole frame.
         if (ClickFreeze == kClickFreezeAfterNext) {
@@ -240,7 +241,9 @@ void ClickRateMode::RunClickRateLoop() {
         // Frozen passes count too: the frame numbers in the log count passes.
         ++frame;
         // A frozen loop reads nothing; it waits a little while dispatching instead of spinning.
-        if (ClickFreeze == kClickFrozen && !ClickRateStop) DelayMs(kClickFrozenPassMs, true);
+        if (ClickFreeze == kClickFrozen &&
+            WaitMs(kClickFrozenPassMs, true, ClickRateStop) == WaitEnd::Stopped)
+            break;
     }
 }
 

@@ -8,7 +8,9 @@
 // through ClickRateView.
 //
 // Everything runs on the GUI thread: Play holds it for the whole run and lets the event loop run
-// once per frame, so Stop, "Freeze off", the list box and the settings act in between.
+// once per frame, so Stop, "Freeze off", the list box and the settings act in between. The loop
+// runs with its stop token ClickRateStop, which its waits see; it is the program's running work of
+// kind Loop, which the close ends as Stop does (core/shutdown.h).
 
 #include <QColor>
 #include <QDateTime>
@@ -19,6 +21,7 @@
 #include "applications/click_list.h"
 #include "applications/click_rate_clock.h"
 #include "core/shutdown.h"
+#include "core/waits.h"
 #include "core/wired.h"
 #include "instruments/trace_readers.h"
 #include "platform/chart/chart_model.h"
@@ -121,7 +124,7 @@ struct ClickRateInstruments {
     const Settings& settings;
 };
 
-class ClickRateMode : private ClickListEvents, public HandlerLoopLink {
+class ClickRateMode : private ClickListEvents, public RunningWork {
   public:
     ClickRateMode(const ClickRateInstruments& instruments, TMyClickList& clickList);
     ~ClickRateMode() override;
@@ -134,7 +137,8 @@ class ClickRateMode : private ClickListEvents, public HandlerLoopLink {
 
     // ---- State the window reads and the handlers change -----------------------------------------
     C_R ClickRateState;
-    bool ClickRateStop = false;
+    // Stop's request; the loop ends at its next check, after the frame in hand.
+    StopToken ClickRateStop;
     int ClickFreeze = kClickFreezeOff;
     // The "freeze" boxes CheckBox1 to CheckBox4, one per class "T<10 " to "T>200 ".
     std::array<bool, 4> FreezeBoxes{};
@@ -153,9 +157,12 @@ class ClickRateMode : private ClickListEvents, public HandlerLoopLink {
     void Play();
     // Stop: message 254, the stop request and the stop time; the loop ends after the frame in hand.
     void Stop();
-    // The program's close: the loop is on the stack, and it ends as Stop ends it.
-    bool LoopRunning() override { return loopRunning_; }
-    void EndLoop() override { Stop(); }
+    // The loop is on the stack.
+    bool LoopRunning() const { return loopRunning_; }
+    // The program's close: the loop runs, and it ends as Stop ends it.
+    WorkKind Kind() const override { return WorkKind::Loop; }
+    bool Running() const override { return loopRunning_; }
+    void End() override { Stop(); }
     // "Freeze off": frames are read again.
     void FreezeOff() { ClickFreeze = kClickFreezeOff; }
     // A line of the list box chosen: its recorded frame onto the chart.

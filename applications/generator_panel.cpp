@@ -182,10 +182,6 @@ void GeneratorPanel::ShowError(const QString& text) {
     AppDialogs().MessageDlg(text, DialogKind::Error, buttons::kOk);
 }
 
-void GeneratorPanel::Wait(quint32 ms, bool pump) {
-    quorvel::WaitMs(ms, pump, core_.runFlags);
-}
-
 // ---- action buttons ---------------------------------------------------------------------------
 
 bool GeneratorPanel::AnyLink() const {
@@ -263,6 +259,17 @@ void GeneratorPanel::ToggleGeneratorButton(int n) {
     quint8& state = GeneratorButtonState[static_cast<size_t>(n)];
     const bool activate = state == 0;
     state = activate ? 1 : 0;
+    if (activate) {
+        RoutineStop(n).Clear();
+        // A routine of another action still on the stack (stopped, winding down in a wait) no
+        // longer owns the source: this action does.
+        if (n <= kPowerPulseButton)
+            for (int k = 1; k <= kPowerPulseButton; ++k)
+                if (k != n) RoutineStop(k).Stop();
+    } else if (n != kPowerPulseButton) {
+        // A sweep or a manual step stops at its wait; a pulse's stop click ends its repetition only.
+        RoutineStop(n).Stop();
+    }
     SetGeneratorButtonsEnabled(!activate);
     if (activate) buttonEnabled_[static_cast<size_t>(n)] = true;
     for (const GeneratorBoxRow& row : GeneratorBoxTable()) {
@@ -288,12 +295,15 @@ bool GeneratorPanel::HoldsSource() const {
 
 void GeneratorPanel::UpdateSourceHold() {
     source_.Work().Hold(SourceUser::Generator, HoldsSource());
+    source_.Work().Hold(SourceUser::Stepping, ManualActive());
 }
 
 void GeneratorPanel::EndWork() {
     // An action whose button a stop click has already returned to idle may still be on the stack
-    // and sending levels (a periodic pulse ramps down to its end): the source goes off for it too.
-    if (!DrivesSource()) return;
+    // and sending levels (a periodic pulse ramps down to its end): it stops at its wait, and the
+    // source goes off for it too.
+    if (!HoldsSource() && !ManualActive()) return;
+    for (StopToken& stop : routineStops_) stop.Stop();
     for (int n = 1; n <= kGeneratorButtons; ++n)
         if (GeneratorButtonState[static_cast<size_t>(n)] != 0) ToggleGeneratorButton(n);
     GeneratorRunning = false;
@@ -454,10 +464,10 @@ void GeneratorPanel::RunFrequencySweep(int n) {
             f += RoundHalfAway64(static_cast<double>(f) / 100.0 * static_cast<double>(step));
         else
             f += step;
-        Wait(static_cast<quint32>(dwell), true);
-        // Only this button's stop click ends the sweep; an action started after it inside the
-        // wait owns the source, which the wind-down then leaves alone.
-        if (GeneratorButtonState[static_cast<size_t>(n)] == 0) {
+        // This button's stop click, another action's start or the close stops the sweep in its
+        // dwell; an action started inside the wait owns the source, which the wind-down then
+        // leaves alone.
+        if (WaitMs(static_cast<quint32>(dwell), true, RoutineStop(n)) == WaitEnd::Stopped) {
             if (!OtherActionActive(n)) WindDownSweep();
             return;
         }

@@ -4,10 +4,13 @@
 // action buttons' states, the two message boxes, and the actions that drive the signal source
 // (fixed frequencies, sweeps, the power pulse, manual stepping), the dBm read-out and the marks.
 // The window shows this state through GeneratorPanelView and passes the user's edits and clicks
-// in. Everything runs on the GUI thread; the sweep and the pulse wait with event dispatch, so a
-// stop click runs nested inside them and they notice it after that wait. Each action ends when
-// its own button was stopped; GeneratorRunning, which a start click inside that wait sets again,
-// never revives it.
+// in. Everything runs on the GUI thread; the sweep, the pulse and a manual step wait with event
+// dispatch, so a stop click runs nested inside them. Each routine runs with the stop token of its
+// button, which its waits see and report: a sweep's or a step's stop click, the start of another
+// action (which owns the source from then on) and the program's close stop it, and after such a
+// wait the routine sends no level. GeneratorRunning, which a start click inside that wait sets
+// again, never revives it. A pulse's stop click ends its repetition only: the cycle in hand still
+// ramps down.
 
 #include <QHash>
 #include <QString>
@@ -17,6 +20,7 @@
 
 #include "applications/click_rate_clock.h"
 #include "applications/signal_source.h"
+#include "core/waits.h"
 #include "core/wired.h"
 
 namespace quorvel {
@@ -129,13 +133,13 @@ class GeneratorPanel {
     // The panel's hold on the signal source (SourceWork; the Mode entries follow it): from an
     // action's start until every action button is idle again and no action's routine is on the
     // stack, so a stop click inside a sweep's or pulse's wait lets go only once it has wound down.
-    // Manual stepping runs beside the actions and holds nothing.
+    // Manual stepping runs beside the actions: SourceWork counts it as driving the source (the
+    // close asks that), not as a hold the Mode entries follow.
     void UpdateSourceHold();
-    // An action or manual stepping drives the source, or an action's routine is on the stack.
-    bool DrivesSource() const { return HoldsSource() || ManualActive(); }
-    // The program closes: every active action ends as its stop click ends it, manual stepping as
-    // its second click does, and the source goes off, also for an action stopped before whose
-    // routine is still on the stack. That routine winds down after its wait.
+    // The program closes: every routine's stop token is stopped, every active action ends as its
+    // stop click ends it, manual stepping as its second click does, and the source goes off, also
+    // for an action stopped before whose routine is still on the stack. That routine returns at
+    // its wait.
     void EndWork();
     void RunPowerPulse();
     void RunPowerPulseCycle(int low, int high);
@@ -174,7 +178,8 @@ class GeneratorPanel {
     void FrequencyStep(bool up);
     void LevelStep(bool up);
     void Mark(const char* tag);
-    void Wait(quint32 ms, bool pump);
+    // The stop token of button n's routine (1 to 20).
+    StopToken& RoutineStop(int n) { return routineStops_[static_cast<size_t>(n)]; }
 
     CoreContext& core_;
     SignalSource& source_;
@@ -183,6 +188,7 @@ class GeneratorPanel {
     ClickRateClock clock_;
     QHash<QString, GeneratorBox> boxes_;
     std::array<bool, kGeneratorButtons + 1> buttonEnabled_{};
+    std::array<StopToken, kGeneratorButtons + 1> routineStops_{};
     bool percentTicked_ = false;
     bool percentVisible_ = false;
     bool periodic_ = false;

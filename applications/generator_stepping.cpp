@@ -102,7 +102,7 @@ void GeneratorPanel::RunPowerPulse() {
         do {
             RunPowerPulseCycle(*low, *high);
             // With a ramp-down time of 0 no wait dispatches events: take the stop click in here.
-            if (active()) ProcessMessages();
+            if (active() && ProcessMessages(RoutineStop(kPowerPulseButton)) == WaitEnd::Stopped) break;
         } while (active());
     } else {
         RunPowerPulseCycle(*low, *high);
@@ -132,30 +132,36 @@ void GeneratorPanel::RunPowerPulseCycle(int low, int high) {
             c.SetTrackingGeneratorLevel(TrackingLevelText(level));
     };
 
+    // The pulse's stop token: another action started in a ramp down's wait (it drives the source
+    // now) or the program's close. Every wait meets it before the next level.
+    const StopToken& stop = RoutineStop(kPowerPulseButton);
+    const auto wait = [&stop](double ms, bool pump) {
+        return WaitMs(static_cast<quint32>(RoundHalfAway(ms)), pump, stop) == WaitEnd::Stopped;
+    };
+    if (stop.Stopped()) return;
     double level = low;
     if (generator)
         c.SetGeneratorLevel(QString::number(RoundHalfAway(level)), 1);
     else
         c.SetTrackingGeneratorLevel(TrackingLevelText(level));
-    Wait(static_cast<quint32>(t0), false);
+    if (wait(t0, false)) return;
     const double span = std::abs(static_cast<double>(low) - static_cast<double>(high));
     const double up = span / stepUp;
     for (int i = 0; i < stepUp; ++i) {
-        Wait(static_cast<quint32>(RoundHalfAway(static_cast<double>(t1) / stepUp)), false);
+        if (wait(static_cast<double>(t1) / stepUp, false)) return;
         level += up;
         send(level);
     }
-    Wait(static_cast<quint32>(t2), false);
+    if (wait(t2, false)) return;
     const double down = span / stepDown;
     for (int i = 0; i < stepDown; ++i) {
-        // Only the ramp down lets the window react (a stop click of a periodic pulse lands here).
-        Wait(static_cast<quint32>(RoundHalfAway(static_cast<double>(t3) / stepDown)), true);
-        // An action started after a stop click in that wait drives the source now.
-        if (OtherActionActive(kPowerPulseButton)) return;
+        // Only the ramp down lets the window react (a stop click of a periodic pulse lands here and
+        // ends the repetition; this cycle still ramps down).
+        if (wait(static_cast<double>(t3) / stepDown, true)) return;
         level -= down;
         send(level);
     }
-    Wait(static_cast<quint32>(t4), false);
+    (void)wait(t4, false);
 }
 
 // ---- manual stepping --------------------------------------------------------------------------
@@ -262,10 +268,9 @@ void GeneratorPanel::FrequencyStep(bool up) {
     SetText(Name(manual::kFreq), text);
     SetText(Name(kMarkerFreqBox), text);
     if (!ManualActive()) return;
-    Wait(100, true);
     // Stopped inside the wait: the stop has switched the source off, and the step's level would
     // switch it on again.
-    if (!ManualActive()) return;
+    if (WaitMs(100, true, RoutineStop(kManualSteppingButton)) == WaitEnd::Stopped) return;
     if (!ManualSend()) AddMessage(kFreqStepWarning);
 }
 
@@ -285,8 +290,8 @@ void GeneratorPanel::LevelStep(bool up) {
     SetText(Name(manual::kAmp), text);
     SetText(Name(kMarkerLevelBox), text);
     if (!ManualActive()) return;
-    Wait(100, true);
-    if (!ManualActive()) return;  // stopped inside the wait, as above
+    // Stopped inside the wait, as above.
+    if (WaitMs(100, true, RoutineStop(kManualSteppingButton)) == WaitEnd::Stopped) return;
     if (!ManualSend()) AddMessage(kAmpStepWarning);
 }
 

@@ -55,6 +55,8 @@ class ImmunityBusy {
         if (!guarded_) Set(ImmunityWork::None);
     }
     bool SourceKept() const { return sourceKept_; }
+    // A run's routine is on the stack (it holds a Guard).
+    bool RoutineOnStack() const { return guarded_; }
 
     // Takes the busy state for `work` when a run may start (CanStart); Held() tells whether it did.
     // A guard that did not take it gives nothing back.

@@ -23,7 +23,8 @@ QString PointPrefix(int i, int n, qint64 f) {
 
 }  // namespace
 
-frepow NoImmunityMeasurements::MeasureImmunityPoint(int, qint64 frequencyHz, int, double, double level) {
+frepow NoImmunityMeasurements::MeasureImmunityPoint(int, qint64 frequencyHz, int, double, double level,
+                                                    const StopToken&) {
     frepow r;
     r.f = QString::number(frequencyHz);
     r.e = 1;
@@ -51,13 +52,13 @@ int SignalSourceImmunity::MaxLevel() const {
 void ImmunityCalibration::Abort() {
     if (!source_.AnalyzerOrReceiverConnected()) return;
     host_.AddMemoLine(MessageText(225));
-    // The run ends at its next check and gives the window (and with it the Mode entries) back
-    // then: the source is still on until that point.
-    CalibrationAbortRequested = true;
+    // The run ends at its next wait or check and gives the window (and with it the Mode entries)
+    // back then: the source is still on until that point, at the level it had.
+    CalibrationAbortRequested.Stop();
 }
 
 void ImmunityCalibration::SourceOff() {
-    measurements_.MeasureImmunityPoint(0, 0, -1, 0, source_.MinLevel());
+    measurements_.MeasureImmunityPoint(0, 0, -1, 0, source_.MinLevel(), CalibrationAbortRequested);
 }
 
 void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationInputs& inputs) {
@@ -73,7 +74,8 @@ void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationI
 
     host_.SetSaveEnabled(false);
     bool errors = false;
-    CalibrationAbortRequested = false;
+    const StopToken& aborted = CalibrationAbortRequested;
+    CalibrationAbortRequested.Clear();
     table_[0].f = QStringLiteral("0");
     table_[0].p = QStringLiteral("0");
 
@@ -124,8 +126,7 @@ void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationI
     int firstCall = 0;
 
     for (int i = 1; i <= n; ++i) {
-        ProcessMessages();
-        if (CalibrationAbortRequested) {
+        if (ProcessMessages(aborted) == WaitEnd::Stopped) {
             // The abort button has written its line.
             if (firstCall != 0) SourceOff();
             return;
@@ -141,7 +142,7 @@ void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationI
         const int progressLine = host_.MemoLineCount();
         host_.AddMemoLine(PointPrefix(i, n, f) + suffix);
 
-        table_[i] = measurements_.MeasureImmunityPoint(0, f, firstCall, target, tg);
+        table_[i] = measurements_.MeasureImmunityPoint(0, f, firstCall, target, tg, aborted);
         firstCall = 1;
         auto deviation = [&] {
             return generator ? std::fabs(static_cast<double>(table_[i].dvf)) : std::abs(table_[i].dv);
@@ -149,20 +150,19 @@ void ImmunityCalibration::RunCalibration(const QString& ramp, const CalibrationI
         // Whole-dB deviations of the tracking generator get 2 dB at the first check, 1 dB later.
         double tolerance = generator ? 0.5 : 2.0;
         double d = deviation();
-        bool aborted = false;
-        for (int k = 1; d > tolerance;) {
+        // An abort taken in during a reading ends the regulation before its corrected level: the
+        // off is the next thing the source gets.
+        for (int k = 1; d > tolerance && !aborted.Stopped();) {
             tg = nextLevel(table_[i]);
-            table_[i] = measurements_.MeasureImmunityPoint(0, f, 1, target, tg);
+            table_[i] = measurements_.MeasureImmunityPoint(0, f, 1, target, tg, aborted);
             if (!generator) tolerance = 1.0;
             d = deviation();
             ++k;
-            if (CalibrationAbortRequested) {
-                aborted = true;
-                break;
-            }
             if (k > kMaxCorrections) break;
         }
-        if (aborted) {
+        // Ended by the abort: the regulation cut short, or a measurement stopped before its level.
+        // A point measured within the tolerance is kept; the run ends at the next point's pass.
+        if (aborted.Stopped() && (d > tolerance || !PointMeasured(table_[i]))) {
             SourceOff();
             return;
         }

@@ -3,13 +3,15 @@
 // The immunity calibration run ("Calibrate", "Abort Calibration"): at every frequency of a
 // percent-step list the source level is regulated until the analyzer sees the calibration level
 // (or, for the ramped ISO 11452-4 methods, the profiled target), and the level is kept per point
-// in CalibrationTable. It runs on the GUI thread and lets events run between points, where the
-// abort button sets CalibrationAbortRequested.
+// in CalibrationTable. It runs on the GUI thread and lets events run between points and in the
+// measurement, where the abort button stops its token CalibrationAbortRequested; the waits see the
+// token, so after an abort the run sends no level, only its off.
 
 #include <QString>
 
 #include "applications/immunity_busy.h"
 #include "applications/immunity_tables.h"
+#include "core/waits.h"
 
 namespace quorvel {
 
@@ -22,18 +24,28 @@ class ImmunityMeasurements {
     // Call kind 0 sets the analyzer and the source up and measures, 1 measures, -1 switches the
     // source off and measures nothing. The record's p is the level corrected by the deviation and
     // clamped to SourceLimits (e -1 / 1 at the minimum / maximum), dv and dvf the deviation.
+    // `stop` is the stop token of the routine that measures (a test's Stop, "Abort Calibration",
+    // the close): once it is stopped, at the call or in the measurement's own event dispatch, no
+    // level is applied and nothing is measured (e 1, p the minimum, no mark); the off of call kind
+    // -1 always goes.
     virtual frepow MeasureImmunityPoint(int variant, qint64 frequencyHz, int callKind, double target,
-                                        double level) = 0;
+                                        double level, const StopToken& stop) = 0;
     // The ISO 11452-4 substitution method's forward-power run over the loaded calibration.
     virtual void MeasureForwardPower() = 0;
 };
+
+// A point of MeasureImmunityPoint holds a reading (its mark): one stopped before its level, or
+// taken without a link, has none.
+inline bool PointMeasured(const frepow& point) {
+    return !point.mark.isEmpty();
+}
 
 // Until the test runs are wired: nothing is measured, so every point reads as an error at the
 // source's minimum (a calibration never looks good without a measurement).
 class NoImmunityMeasurements : public ImmunityMeasurements {
   public:
-    frepow MeasureImmunityPoint(int variant, qint64 frequencyHz, int callKind, double target,
-                                double level) override;
+    frepow MeasureImmunityPoint(int variant, qint64 frequencyHz, int callKind, double target, double level,
+                                const StopToken& stop) override;
     void MeasureForwardPower() override {}
     int minLevel = -20;
 };
@@ -107,9 +119,12 @@ class ImmunityCalibration {
     // run holds the window busy from its start to its end, however it ends; the Mode entries
     // follow that (ImmunityBusy).
     void RunCalibration(const QString& ramp, const CalibrationInputs& inputs);
-    // "Abort Calibration": the run ends at its next check; the Mode entries stay as they are.
+    // "Abort Calibration": the run ends at its next wait or check, sending no level before its
+    // off; the Mode entries stay as they are.
     void Abort();
-    bool CalibrationAbortRequested = false;
+    // The stop token of the calibration and of the forward-power run ("Abort Calibration", the
+    // close); cleared at the start of each.
+    StopToken CalibrationAbortRequested;
 
   private:
     // Ends a run that has measured: the source goes off.

@@ -83,18 +83,23 @@ void CommandImmunityMeasurements::SetUpGenerator(int minLevel) {
 }
 
 frepow CommandImmunityMeasurements::MeasureImmunityPoint(int variant, qint64 frequencyHz, int callKind,
-                                                         double target, double level) {
+                                                         double target, double level, const StopToken& stop) {
     SignalSource& source = links_.source;
     const int minLevel = source.MinLevel();
     const int maxLevel = source.MaxLevel();
     frepow r;
-    if (!source.AnalyzerConnected() && !source.ReceiverConnected()) {
-        links_.dialogs.MessageDlg(MessageText(9), DialogKind::Error, buttons::kOk);
-        // Nothing was measured: the point must not look good to the caller.
+    // Nothing measured: the point must not look good to the caller.
+    const auto unmeasured = [&] {
         r.f = QString::number(frequencyHz);
         r.e = 1;
         r.p = QString::number(minLevel);
         return r;
+    };
+    // Stopped: the source gets nothing but an off.
+    if (callKind != -1 && stop.Stopped()) return unmeasured();
+    if (!source.AnalyzerConnected() && !source.ReceiverConnected()) {
+        links_.dialogs.MessageDlg(MessageText(9), DialogKind::Error, buttons::kOk);
+        return unmeasured();
     }
     // The source in use is decided now: a generator linked or dropped between calls counts.
     const bool generator = source.GeneratorConnected();
@@ -114,13 +119,7 @@ frepow CommandImmunityMeasurements::MeasureImmunityPoint(int variant, qint64 fre
 
     r.e = 1;
     r.s = FormatFixed(level, 2);
-    ProcessMessages();
-    if (testStop_->TestStopped()) {
-        // Stopped just now: the source stays off, and nothing was measured.
-        r.f = QString::number(frequencyHz);
-        r.p = QString::number(minLevel);
-        return r;
-    }
+    if (ProcessMessages(stop) == WaitEnd::Stopped) return unmeasured();
 
     // The tracking generator follows the centre frequency the reading sets.
     if (generator) {

@@ -51,20 +51,6 @@ class NoForwardPowerRun : public ForwardPowerRun {
     void MeasureForwardPower() override {}
 };
 
-// Whether the immunity test that measures has been stopped. The measurement lets events run just
-// before it applies its level, so a Stop can land there (a click made while the set-up blocked
-// the window); the level would switch the source on again after Stop switched it off.
-class ImmunityTestStop {
-  public:
-    virtual ~ImmunityTestStop() = default;
-    virtual bool TestStopped() const = 0;
-};
-
-class NoImmunityTestStop : public ImmunityTestStop {
-  public:
-    bool TestStopped() const override { return false; }
-};
-
 struct ImmunityPointLinks {
     SignalSource& source;  // GeneratorConnected, SourceLimits, GeneratorAmEnabled
     AnalyzerCommands& commands;
@@ -80,10 +66,11 @@ class CommandImmunityMeasurements : public ImmunityMeasurements {
     // Not owned; nullptr puts the default back.
     void SetView(ImmunityPointView* view) { view_.Set(view); }
     void SetForwardPowerRun(ForwardPowerRun* run) { forwardPower_.Set(run); }
-    void SetTestStop(ImmunityTestStop* stop) { testStop_.Set(stop); }
 
-    frepow MeasureImmunityPoint(int variant, qint64 frequencyHz, int callKind, double target,
-                                double level) override;
+    // The measurement lets events run just before it applies its level, so a stop can land there
+    // (a click made while the set-up blocked the window): it meets `stop` then, and at the call.
+    frepow MeasureImmunityPoint(int variant, qint64 frequencyHz, int callKind, double target, double level,
+                                const StopToken& stop) override;
     void MeasureForwardPower() override { forwardPower_->MeasureForwardPower(); }
 
   private:
@@ -94,7 +81,6 @@ class CommandImmunityMeasurements : public ImmunityMeasurements {
     ImmunityPointLinks links_;
     Wired<ImmunityPointView, NoImmunityPointView> view_;
     Wired<ForwardPowerRun, NoForwardPowerRun> forwardPower_;
-    Wired<ImmunityTestStop, NoImmunityTestStop> testStop_;
 };
 
 }  // namespace quorvel

@@ -198,7 +198,7 @@ void ImmunityRun::SourceOn() {
 void ImmunityRun::ResetImmunityButtons() {
     SetButtons(true, false, false, false);
     ImmunityPaused = false;
-    ImmunityStopRequested = false;
+    ImmunityStopRequested.Clear();
     SweepUpward = true;
     links_.host.SetDirectionImage(kImageUpward);
 }
@@ -231,14 +231,14 @@ void ImmunityRun::BitBtn1Click() {
         return;
     }
     // One run at a time: no test starts inside a calibration, the forward-power run or another
-    // test (Stop enables Run while a stopped sweep is still unwinding), nor while the generator
-    // panel drives the source. The guard holds the window (and the Mode entries) until the test
-    // routine returns, or, for a constant-frequency test that leaves the source on, until Stop.
+    // test (a stopped test still unwinding included: the window shows Run disabled then), nor
+    // while the generator panel drives the source. The guard holds the window (and the Mode entries) until
+    // the test routine returns, or, for a constant-frequency test that leaves the source on, until Stop.
     const ImmunityBusy::Guard busy(links_.busy, ImmunityWork::Test);
     if (!busy.Held()) return;
     links_.host.SetLabel1(QString());
     links_.host.AddMemoLine(MessageText(314));
-    ImmunityStopRequested = false;
+    ImmunityStopRequested.Clear();
     ImmunityPaused = false;
     SweepUpward = true;
     AppliedSweepDirection = true;
@@ -315,7 +315,7 @@ void ImmunityRun::BitBtn3Click() {
     // not switched off, and the memo says so.
     if (!ActsOnTest()) return;
     links_.host.AddMemoLine(MessageText(243));
-    ImmunityStopRequested = true;
+    ImmunityStopRequested.Stop();
     ImmunityPaused = false;
     StopSource();
     SetButtons(true, false, false, false);
@@ -330,22 +330,23 @@ void ImmunityRun::EndWork() {
         case ImmunityWork::Test:
             // A test stopped before still has its routine on the stack: the close switches the
             // source off all the same.
-            if (!ImmunityStopRequested)
+            if (!ImmunityStopRequested.Stopped())
                 BitBtn3Click();
             else
                 StopSource();
             return;
         case ImmunityWork::Calibration:
         case ImmunityWork::ForwardPower:
-            if (!links_.calibrationAbortRequested) links_.host.AddMemoLine(MessageText(225));
-            links_.calibrationAbortRequested = true;
+            if (!links_.calibrationAbort.Stopped()) links_.host.AddMemoLine(MessageText(225));
+            links_.calibrationAbort.Stop();
             StopSource();
             return;
     }
 }
 
-bool ImmunityRun::TestStopped() const {
-    return links_.busy.Work() == ImmunityWork::Test && ImmunityStopRequested;
+bool ImmunityRun::TestUnwinding() const {
+    return links_.busy.Work() == ImmunityWork::Test && links_.busy.RoutineOnStack() &&
+           ImmunityStopRequested.Stopped();
 }
 
 void ImmunityRun::BitBtn4Click() {
@@ -450,7 +451,8 @@ bool ImmunityRun::RegulateLevel(qint64 f, double target, double& level, const Re
         links_.host.SetLabel1(QStringLiteral("TG ") + Fixed2(level) + QStringLiteral("dBm"));
     };
     auto measure = [&](int variant) {
-        result = links_.measurements.MeasureImmunityPoint(variant, f, callKind_, target, level);
+        result = links_.measurements.MeasureImmunityPoint(variant, f, callKind_, target, level,
+                                                          ImmunityStopRequested);
         callKind_ = 1;
     };
     auto deviation = [&] {
@@ -462,8 +464,8 @@ bool ImmunityRun::RegulateLevel(qint64 f, double target, double& level, const Re
     double tolerance = UsesGenerator() ? rule.firstTolerance : 1.0;
     // A Stop taken in during a reading has switched the source off: no correction may follow it,
     // since the correction sends its level and switches the output on again.
-    for (int corrections = 0; corrections < kMaxCorrections && tolerance < d && !ImmunityStopRequested;
-         ++corrections) {
+    for (int corrections = 0;
+         corrections < kMaxCorrections && tolerance < d && !ImmunityStopRequested.Stopped(); ++corrections) {
         const double next = NumberOf(result.p);
         if (!std::isnan(next)) level = next;
         showLevel();
@@ -471,14 +473,15 @@ bool ImmunityRun::RegulateLevel(qint64 f, double target, double& level, const Re
         d = deviation();
         tolerance = UsesGenerator() ? rule.laterTolerance : 1.0;
     }
-    return !ImmunityStopRequested;
+    return !ImmunityStopRequested.Stopped();
 }
 
 void ImmunityRun::DwellWait(int dwellMs, bool withLine) {
     if (withLine)
         links_.host.AddMemoLine(MessageText(315) + QLatin1Char(' ') + Fixed2(dwellMs / 1000.0) +
                                 QLatin1Char('s'));
-    for (int k = 0; k < DwellSteps(dwellMs) && !ImmunityStopRequested; ++k) DelayMs(kDwellSliceMs, true);
+    for (int k = 0; k < DwellSteps(dwellMs); ++k)
+        if (WaitMs(kDwellSliceMs, true, ImmunityStopRequested) == WaitEnd::Stopped) return;
 }
 
 void ImmunityRun::EndOfRegulatedTest(double level, const QString& labelPrefix) {
@@ -569,10 +572,10 @@ void ImmunityRun::StartConstantPoint(bool currentMonitoring, bool profiled) {
     QString actual;
     if (currentMonitoring) {
         const double l = NumberOf(level);
-        const frepow point = links_.measurements.MeasureImmunityPoint(0, f, 0, l, l);
+        const frepow point = links_.measurements.MeasureImmunityPoint(0, f, 0, l, l, ImmunityStopRequested);
         callKind_ = 1;
         // Stopped inside the measurement: Stop has switched the source off and reset the buttons.
-        if (ImmunityStopRequested) return;
+        if (ImmunityStopRequested.Stopped()) return;
         actual = ActualValueText(point.mark, f);
     }
     links_.host.AddMemoLine(MessageText(232) + QLatin1Char(' ') + InsertThousandDots(fText) +
@@ -713,7 +716,7 @@ void ImmunityRun::RunSweep(Sweep sweep, bool monitoring) {
     };
 
     for (;;) {
-        if (s.f > s.stop || s.f < s.start || ImmunityStopRequested) break;
+        if (s.f > s.stop || s.f < s.start || ImmunityStopRequested.Stopped()) break;
         if (ImmunityPaused) {
             const bool keepOn = links_.host.TgOnDuringPause();
             if (!keepOn) SourceOff();
@@ -727,11 +730,10 @@ void ImmunityRun::RunSweep(Sweep sweep, bool monitoring) {
                                       s.level + QStringLiteral("dBm") + tail);
             applyDirection();
             while (ImmunityPaused) {
-                DelayMs(kPauseSliceMs, true);
+                if (WaitMs(kPauseSliceMs, true, ImmunityStopRequested) == WaitEnd::Stopped) return;
                 applyDirection();
-                if (ImmunityStopRequested) return;
             }
-            if (ImmunityStopRequested) return;
+            if (ImmunityStopRequested.Stopped()) return;
             SourceOn();
         }
         if (const auto again = ReadStep(links_.host.TestValue(r::kStepSweep))) s.step = *again;
@@ -742,7 +744,7 @@ void ImmunityRun::RunSweep(Sweep sweep, bool monitoring) {
             if (endSteps) SweepEndSteps(sweep, s);
             return;
         }
-        if (ImmunityStopRequested) break;
+        if (ImmunityStopRequested.Stopped()) break;
         if (s.f == s.stop) break;
         s.fLast = s.f;
         s.f = NextSweepFrequency(s.f, s.step, SweepUpward, s.stop);
@@ -767,8 +769,15 @@ bool ImmunityRun::SweepStep(Sweep sweep, bool monitoring, SweepState& s, bool& e
         QString actual;
         if (monitoring) {
             const double l = NumberOf(level);
-            const frepow point = links_.measurements.MeasureImmunityPoint(0, s.f, callKind_, l, l);
+            const frepow point =
+                links_.measurements.MeasureImmunityPoint(0, s.f, callKind_, l, l, ImmunityStopRequested);
             callKind_ = 1;
+            // Stopped before the measurement's level: Stop has switched the source off and reset
+            // the buttons, and the step has no reading to write.
+            if (ImmunityStopRequested.Stopped() && !PointMeasured(point)) {
+                endSteps = false;
+                return false;
+            }
             actual = ActualValueText(point.mark, s.f);
         }
         s.first = false;
@@ -856,8 +865,8 @@ void ImmunityRun::MeasureForwardPower() {
         return;
     }
     const ImmunityBusy::Guard busy(links_.busy, ImmunityWork::ForwardPower);
-    bool& abort = links_.calibrationAbortRequested;
-    abort = false;
+    StopToken& abort = links_.calibrationAbort;
+    abort.Clear();
     links_.host.AddMemoLine(MessageText(250));
     links_.host.SetSaveEnabled(false);
     FrepowTable& forward = links_.tables.ForwardPowerTable;
@@ -870,13 +879,18 @@ void ImmunityRun::MeasureForwardPower() {
     }
     QString level;
     qint64 f = 0;
-    for (int i = 1; i <= n && !abort; ++i) {
+    for (int i = 1; i <= n && !abort.Stopped(); ++i) {
         level = calibration[i].p;
         f = ParsePlainInt64(calibration[i].f.trimmed()).value_or(0);
         ApplyCalibratedLevel(f, level, i == 1, i == 1);
-        DelayMs(kForwardPowerSettleMs, true);
+        // "Abort Calibration" in the settling or before the measurement's level ends the run before
+        // the next level; a point measured to its end is written, and the loop ends at its head.
+        // The off below is the next thing the source gets.
+        if (WaitMs(kForwardPowerSettleMs, true, abort) == WaitEnd::Stopped) break;
         const double l = NumberOf(level);
-        const frepow point = links_.measurements.MeasureImmunityPoint(0, f, i == 1 ? 0 : 1, l, l);
+        const frepow point = links_.measurements.MeasureImmunityPoint(0, f, i == 1 ? 0 : 1, l, l, abort);
+        // Stopped before its level: nothing measured, nothing written.
+        if (abort.Stopped() && !PointMeasured(point)) break;
         double w = NumberOf(point.mark);
         const QString coupling = InterpolateBridgeCoupling(QString::number(f));
         if (coupling != kError) w -= NumberOf(coupling);

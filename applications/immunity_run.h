@@ -3,8 +3,11 @@
 // The immunity tests (Run, Pause, Stop, Change Direction of the immunity window): the four
 // single-frequency tests, the four sweeps and the forward-power run of the ISO 11452-4
 // substitution method. Everything runs inside the Run handler on the GUI thread; the waits pump
-// events, so the other three buttons are handled while a test waits and only set flags that the
-// tests poll. The window shows what the tests write through ImmunityRunHost.
+// events, so the other three buttons are handled while a test waits and only set flags. A test
+// runs with its stop token ImmunityStopRequested, the forward-power run with the calibration's
+// CalibrationAbortRequested: every wait that lets events in (the dwell, the pause, the settling,
+// the measurement's own dispatch) sees it and reports it, and the routine sends no level after a
+// wait that reported a stop. The window shows what the tests write through ImmunityRunHost.
 
 #include <QString>
 
@@ -119,14 +122,15 @@ struct ImmunityRunLinks {
     Dialogs& dialogs;
     const ChartModel& mainChart;  // Series70, the current probe
     ChartModel& isoChart;         // Series2 gets the measured currents
-    bool& calibrationAbortRequested;
+    // "Abort Calibration": the calibration's CalibrationAbortRequested, also the forward-power run's.
+    StopToken& calibrationAbort;
     ImmunityBusy& busy;  // the window's one run at a time, shared with the calibration
 };
 
 // The three calibration look-ups share one procedure.
 enum class CalibrationValue { Level, ForwardPower, BridgeCoupling };
 
-class ImmunityRun : public ForwardPowerRun, public ImmunityTestStop {
+class ImmunityRun : public ForwardPowerRun {
   public:
     explicit ImmunityRun(ImmunityRunLinks links);
 
@@ -168,15 +172,18 @@ class ImmunityRun : public ForwardPowerRun, public ImmunityTestStop {
     void RunRegulatedCurrentSweep();
     void RunRegulatedForwardPowerSweep();
     // The forward-power run over the calibration's points into ForwardPowerTable; nothing while the
-    // window is busy.
+    // window is busy. "Abort Calibration" ends it at its next wait, before the next level.
     void MeasureForwardPower() override;
-    // A test runs and its Stop was pressed (a calibration or the forward-power run is never one).
-    bool TestStopped() const override;
+    // A stopped test's routine is still on the stack, winding down at its wait (up to a reading's
+    // few seconds): Run starts nothing then, and the window shows it disabled.
+    bool TestUnwinding() const;
 
     // The time of day as the message lines show it; the platform's long time by default.
     void SetTimeOfDaySource(std::function<QString()> now);
 
-    bool ImmunityStopRequested = false;
+    // Stop's request (or the close's): the running test's stop token. Cleared by Run and by
+    // ResetImmunityButtons.
+    StopToken ImmunityStopRequested;
     bool ImmunityPaused = false;
     bool SweepUpward = true;
     bool AppliedSweepDirection = true;

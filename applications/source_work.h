@@ -8,12 +8,14 @@
 // (docs/immunity.md, "One run at a time"): "EMC", "RF Coverage", "Immunity" and "ClickRate" are
 // disabled while either holds the source, "Generator" while the immunity window holds it (the
 // generator's own actions leave its entry); each is enabled again when the last holder lets go.
+// The generator panel's manual stepping drives the source beside its actions: it counts for the
+// program's close (Driven), never for the Mode entries nor for what the other may start.
 
 #include "core/wired.h"
 
 namespace quorvel {
 
-enum class SourceUser { Immunity, Generator };
+enum class SourceUser { Immunity, Generator, Stepping };
 
 // The main window's Mode menu; the composition root implements it.
 class SourceModeMenu {
@@ -40,7 +42,7 @@ class SourceWork {
     // The user takes (true) or gives back (false) the source; the menu is told when its entries
     // change.
     void Hold(SourceUser user, bool holding) {
-        (user == SourceUser::Immunity ? immunity_ : generator_) = holding;
+        Flag(user) = holding;
         const bool entries = !immunity_ && !generator_;
         const bool generatorEntry = !immunity_;
         if (entries == entriesEnabled_ && generatorEntry == generatorEntryEnabled_) return;
@@ -48,15 +50,29 @@ class SourceWork {
         generatorEntryEnabled_ = generatorEntry;
         menu_->SetModeEntriesEnabled(entries, generatorEntry);
     }
-    bool HeldBy(SourceUser user) const { return user == SourceUser::Immunity ? immunity_ : generator_; }
-    // The other user holds the source: `user` must start nothing now.
+    bool HeldBy(SourceUser user) const {
+        return user == SourceUser::Immunity    ? immunity_
+               : user == SourceUser::Generator ? generator_
+                                               : stepping_;
+    }
+    // The other window holds the source: `user` (the immunity window or the generator panel's
+    // actions and stepping) must start nothing now.
     bool HeldByOther(SourceUser user) const {
         return HeldBy(user == SourceUser::Immunity ? SourceUser::Generator : SourceUser::Immunity);
     }
+    // Who drives the source, as the program's close asks: anyone holds it.
+    bool Driven() const { return immunity_ || generator_ || stepping_; }
 
   private:
+    bool& Flag(SourceUser user) {
+        return user == SourceUser::Immunity    ? immunity_
+               : user == SourceUser::Generator ? generator_
+                                               : stepping_;
+    }
+
     bool immunity_ = false;
     bool generator_ = false;
+    bool stepping_ = false;
     bool entriesEnabled_ = true;
     bool generatorEntryEnabled_ = true;
     Wired<SourceModeMenu, NoSourceModeMenu> menu_;

@@ -7,11 +7,11 @@
 
 namespace quorvel {
 
-bool SourceWorkClose::SourceHeld() {
-    return source_.Work().HeldBy(SourceUser::Immunity) || generator_.DrivesSource();
+bool SourceWorkClose::Running() const {
+    return source_.Work().Driven();
 }
 
-void SourceWorkClose::EndSourceWork() {
+void SourceWorkClose::End() {
     immunity_.EndWork();
     generator_.EndWork();
     // The source is chosen at every step: a signal generator linked during the work took over from

@@ -1,10 +1,11 @@
 #pragma once
 
-// The program's close while work drives the signal source (core's SourceWorkLink): the immunity
-// window's calibrations, forward-power run and tests, the generator panel's actions and manual
-// stepping. Each ends as its own Stop ends it, the source goes off, and the command layer keeps
-// every source off from then on, so that a routine still on the stack (its waits let the close
-// in) winds down without driving the amplifier again (docs/immunity.md, "Closing during work").
+// The work on the signal source as the program's close sees it (core's RunningWork of kind
+// Source): the immunity window's calibrations, forward-power run and tests, the generator panel's
+// actions and manual stepping. Whether it runs is the signal source's one answer to who drives the
+// source (SourceWork::Driven). Ended, each ends as its own Stop ends it (its stop token stopped,
+// so a routine still on the stack meets the stop at its next wait), the source goes off, and the
+// command layer keeps every source off from then on (docs/immunity.md, "Closing during work").
 
 #include "core/shutdown.h"
 
@@ -14,13 +15,14 @@ class GeneratorPanel;
 class ImmunityRun;
 class SignalSource;
 
-class SourceWorkClose : public SourceWorkLink {
+class SourceWorkClose : public RunningWork {
   public:
     SourceWorkClose(SignalSource& source, GeneratorPanel& generator, ImmunityRun& immunity)
         : source_(source), generator_(generator), immunity_(immunity) {}
 
-    bool SourceHeld() override;
-    void EndSourceWork() override;
+    WorkKind Kind() const override { return WorkKind::Source; }
+    bool Running() const override;
+    void End() override;
 
   private:
     SignalSource& source_;

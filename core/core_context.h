@@ -59,10 +59,11 @@ struct CoreContext {
     Wired<ProcessExit, ImmediateProcessExit> exit;       // tests set one that records the call
 
     // ---- Calls to the layers above (interface: implementer) ----------------------------------------
+    // The running work the close asks and ends (RunningWork, core/shutdown.h): applications/
+    // SourceWorkClose (who drives the signal source) and ClickRateMode (its loop), added by the root.
+    RunningWorkList work;
     Wired<InstrumentLink, NoInstrumentLink> instruments;             // instruments/ InstrumentFrameLink
     Wired<VisaShutdown, NoVisaShutdown> visaShutdown;                // instruments/ SessionsVisaShutdown
-    Wired<SourceWorkLink, NoSourceWorkLink> sourceWork;              // applications/ SourceWorkClose
-    Wired<HandlerLoopLink, NoHandlerLoopLink> handlerLoop;           // applications/ ClickRateMode
     Wired<ProjectLoads, NoProjectLoads> projects;                    // measurement/ Projects
     Wired<LanguageEngine, NoLanguageEngine> language;                // core/ui WindowLanguageEngine
     Wired<GeneratorPanelLink, NoGeneratorPanelLink> generatorPanel;  // applications/ui GeneratorWindow

@@ -1,5 +1,6 @@
 #include "core/shutdown.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/core_context.h"
@@ -27,16 +28,37 @@ bool ShutdownSequence::MeasurementInProgress() {
     return !s_.host.PlayButtonEnabled() && s_.host.TemEvaluationSet() == -1;
 }
 
-bool ShutdownSequence::WorkInProgress() {
-    return MeasurementInProgress() || ctx_.sourceWork->SourceHeld();
+void RunningWorkList::Add(RunningWork* work) {
+    if (work != nullptr && std::find(work_.begin(), work_.end(), work) == work_.end()) work_.push_back(work);
 }
 
-void ShutdownSequence::EndSourceWork() {
-    if (ctx_.sourceWork->SourceHeld()) ctx_.sourceWork->EndSourceWork();
+void RunningWorkList::Remove(RunningWork* work) {
+    work_.erase(std::remove(work_.begin(), work_.end(), work), work_.end());
+}
+
+bool RunningWorkList::DrivesSource() const {
+    return std::any_of(work_.begin(), work_.end(),
+                       [](const RunningWork* w) { return w->Kind() == WorkKind::Source && w->Running(); });
+}
+
+bool RunningWorkList::AnyRunning() const {
+    return std::any_of(work_.begin(), work_.end(), [](const RunningWork* w) { return w->Running(); });
+}
+
+void RunningWorkList::EndAll() {
+    // An entry's end may change the list's answers but not the list: a copy all the same.
+    const std::vector<RunningWork*> work = work_;
+    for (const WorkKind kind : {WorkKind::Source, WorkKind::Loop})
+        for (RunningWork* w : work)
+            if (w->Kind() == kind && w->Running()) w->End();
+}
+
+bool ShutdownSequence::WorkInProgress() {
+    return MeasurementInProgress() || ctx_.work.DrivesSource();
 }
 
 bool ShutdownSequence::MustWaitFor() {
-    return WorkInProgress() || ctx_.handlerLoop->LoopRunning();
+    return WorkInProgress() || ctx_.work.AnyRunning();
 }
 
 ShutdownSequence::CloseAction ShutdownSequence::Decline() {
@@ -88,10 +110,9 @@ ShutdownSequence::CloseAction ShutdownSequence::OnClose() {
         return Decline();
 
     // The source feeds an amplifier and a coupling network: it goes off before anything else, so
-    // that it is off when the process ends at once, and stays off while a run is waited for.
-    EndSourceWork();
-    // Every loop the program runs ends with the close.
-    if (ctx_.handlerLoop->LoopRunning()) ctx_.handlerLoop->EndLoop();
+    // that it is off when the process ends at once, and stays off while a run is waited for. Every
+    // loop the program runs ends with the close too.
+    ctx_.work.EndAll();
 
     // Without the immediate exit the windows and the stack of a run, of the work on the source or
     // of a handler's loop live on: they must stop and return before their sessions are closed

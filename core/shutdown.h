@@ -3,13 +3,15 @@
 // Closing the main window: the confirmations, then the shut-down steps (hide the windows, end the
 // receiver application this program started, stop the timers, close the VISA sessions, unload
 // the VISA library, end the process). The window comes in through ShutdownHost; the instrument
-// layer (VisaShutdown), the work on the signal source (SourceWorkLink) and the process exit are
-// read from the CoreContext at the moment they are needed, so the sequence is tested with fakes.
+// layer (VisaShutdown), the running work (RunningWorkList: the work on the signal source and the
+// handlers' loops) and the process exit are read from the CoreContext at the moment they are
+// needed, so the sequence is tested with fakes.
 
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace quorvel {
 
@@ -63,44 +65,54 @@ class NoVisaShutdown : public VisaShutdown {
     bool UnloadVisaLibrary() override { return false; }
 };
 
-// Work that drives a signal source: the immunity window's calibrations and tests, the generator
-// panel's actions and manual stepping. Their source feeds an amplifier and a coupling network, so
-// the close asks as for a running measurement and switches the source off before the program
-// ends. The applications layer implements it; the root sets it.
-class SourceWorkLink {
-  public:
-    virtual ~SourceWorkLink() = default;
-    // Some work holds the source (it may be on), or the routine of one is still on the stack.
-    virtual bool SourceHeld() = 0;
-    // Ends every such work as its Stop does and switches the source off now; a routine still on
-    // the stack, or work started after this, switches it on no more.
-    virtual void EndSourceWork() = 0;
+// What a piece of running work is to the close.
+enum class WorkKind {
+    // It drives the signal source, which feeds an amplifier and a coupling network: the close asks
+    // as for a running measurement and ends it, the source off, before anything else.
+    Source,
+    // A loop inside a handler that drives no source (the click-rate run): the close ends it as its
+    // Stop does, without asking. Left alone it would run on unseen after the windows are gone, and
+    // the process would never end.
+    Loop,
 };
 
-class NoSourceWorkLink : public SourceWorkLink {
+// Work that runs inside a button's handler and lets events in through its waits, or that holds a
+// source between handlers: the immunity window's calibrations and tests, the generator panel's
+// actions and manual stepping, the click-rate loop. Its routines run with a StopToken
+// (core/waits.h) that their waits see, so a routine ended while it waits meets the stop there. The
+// layers above implement it; the root puts each into CoreContext::work.
+class RunningWork {
   public:
-    bool SourceHeld() override { return false; }
-    void EndSourceWork() override {}
+    virtual ~RunningWork() = default;
+    virtual WorkKind Kind() const = 0;
+    // It holds its source, or a routine of it is on the stack.
+    virtual bool Running() const = 0;
+    // Ends it as its own Stop does: its stop tokens stopped, its source switched off now. A
+    // routine still on the stack returns after its wait without driving anything again.
+    virtual void End() = 0;
 };
 
-// A loop that runs inside a window's handler until its own Stop and drives no source (the
-// click-rate run). The close ends it as that Stop does; without the immediate exit it then waits
-// for the loop to return before the sessions close, as for a measurement. Left alone it would run
-// on unseen after the windows are gone, and the process would never end. The applications layer
-// implements it; the root sets it.
-class HandlerLoopLink {
+// The program's running work: the one list the close asks (entries not owned, asked in the order
+// they were added).
+class RunningWorkList {
   public:
-    virtual ~HandlerLoopLink() = default;
-    // The loop is on the stack.
-    virtual bool LoopRunning() = 0;
-    // Asks it to end, as its Stop does; it returns after the pass in hand.
-    virtual void EndLoop() = 0;
-};
+    RunningWorkList() = default;
+    RunningWorkList(const RunningWorkList&) = delete;
+    RunningWorkList& operator=(const RunningWorkList&) = delete;
 
-class NoHandlerLoopLink : public HandlerLoopLink {
-  public:
-    bool LoopRunning() override { return false; }
-    void EndLoop() override {}
+    // A work added twice is kept once.
+    void Add(RunningWork* work);
+    void Remove(RunningWork* work);
+    // Who drives the source: some work of kind Source runs (it holds the source, or its routine is
+    // on the stack).
+    bool DrivesSource() const;
+    // Some work runs, of either kind.
+    bool AnyRunning() const;
+    // Ends every work that runs, what drives the source first.
+    void EndAll();
+
+  private:
+    std::vector<RunningWork*> work_;
 };
 
 // The receiver application, when this program started it.
@@ -149,15 +161,13 @@ class ShutdownSequence {
     void FileExit();
 
     int CloseAttempts() const { return CloseAttempts_; }
-    // A confirmed close waits for the running measurement (or the work on the source) to return.
+    // A confirmed close waits for the running measurement (or the running work) to return.
     bool WaitingForRun() const { return waitingForRun_; }
 
   private:
     bool MeasurementInProgress();
-    // A measurement, or work that holds the signal source: the close asks as for a measurement.
+    // A measurement, or work that drives the signal source: the close asks as for a measurement.
     bool WorkInProgress();
-    // The source goes off first, whatever else the close does.
-    void EndSourceWork();
     // Work the close must wait for without the immediate exit: the above, or a handler's loop.
     bool MustWaitFor();
     CloseAction Decline();

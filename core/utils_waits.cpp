@@ -16,6 +16,10 @@ void WaitMs(quint32 ms, bool pump, const RunFlags& flags) {
     AppWaits().WaitMs(ms, pump, flags);
 }
 
+WaitEnd WaitMs(quint32 ms, bool pump, const StopToken& stop) {
+    return AppWaits().WaitMs(ms, pump, stop);
+}
+
 quint32 ClampedWaitMs(double ms) {
     return static_cast<quint32>(std::clamp<qint64>(RoundHalfAway64(ms), 0, 0xFFFFFFFFLL));
 }
@@ -26,6 +30,10 @@ quint32 TickCountMs() {
 
 void ProcessMessages() {
     AppWaits().ProcessMessages();
+}
+
+WaitEnd ProcessMessages(const StopToken& stop) {
+    return AppWaits().ProcessMessages(stop);
 }
 
 qint64 RoundHalfAway64(double x) {

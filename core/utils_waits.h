@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "core/run_flags.h"
+#include "core/waits.h"
 
 namespace quorvel {
 
@@ -14,6 +15,9 @@ namespace quorvel {
 void DelayMs(quint32 ms, bool pump);
 // As DelayMs, but returns as soon as flags.StopRequested is set.
 void WaitMs(quint32 ms, bool pump, const RunFlags& flags);
+// The wait of a routine that runs with a stop token (core/waits.h): returns as soon as the token
+// is seen stopped, and says whether it was.
+WaitEnd WaitMs(quint32 ms, bool pump, const StopToken& stop);
 // A wait of `ms` milliseconds as DelayMs and WaitMs take it: rounded halves away from zero, 0 for
 // a negative time or NaN, the longest (about 49.7 days) beyond 32 bits. Sums of sweep times,
 // delays and factors are made in double and clamped here, so none of them overflows an integer.
@@ -22,6 +26,9 @@ quint32 ClampedWaitMs(double ms);
 quint32 TickCountMs();
 // One dispatch pass over the pending events.
 void ProcessMessages();
+// One dispatch pass of a routine that runs with a stop token; Stopped when the token is stopped
+// after it (a token stopped before dispatches nothing).
+WaitEnd ProcessMessages(const StopToken& stop);
 
 // Rounds halves away from zero: 2.5 -> 3, -2.5 -> -3, -0.5 -> -1. Values beyond the result type
 // saturate; NaN gives 0.

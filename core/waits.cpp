@@ -41,21 +41,36 @@ void QtEventPump::Idle(quint32 maxMs, bool dispatch) {
 }
 
 void Waits::DelayMs(quint32 ms, bool pump) {
-    Wait(ms, pump, nullptr);
+    pump_.WaitStarted(ms, pump, false);
+    Wait(ms, pump, [] { return false; });
 }
 
 void Waits::WaitMs(quint32 ms, bool pump, const RunFlags& flags) {
-    Wait(ms, pump, &flags);
+    pump_.WaitStarted(ms, pump, true);
+    Wait(ms, pump, [&flags] { return flags.StopRequested; });
 }
 
-void Waits::Wait(quint32 ms, bool pump, const RunFlags* flags) {
-    pump_.WaitStarted(ms, pump, flags != nullptr);
+WaitEnd Waits::WaitMs(quint32 ms, bool pump, const StopToken& stop) {
+    // Stopped before: no wait at all.
+    if (stop.Stopped()) return WaitEnd::Stopped;
+    pump_.WaitStarted(ms, pump, true);
+    Wait(ms, pump, [&stop] { return stop.Stopped(); });
+    return stop.Stopped() ? WaitEnd::Stopped : WaitEnd::Elapsed;
+}
+
+WaitEnd Waits::ProcessMessages(const StopToken& stop) {
+    if (!stop.Stopped()) pump_.ProcessMessages();
+    return stop.Stopped() ? WaitEnd::Stopped : WaitEnd::Elapsed;
+}
+
+template <typename Stopped>
+void Waits::Wait(quint32 ms, bool pump, Stopped stopped) {
     const quint32 start = clock_.TickMs();
     for (;;) {
         const quint32 elapsed = clock_.TickMs() - start;  // unsigned: survives the wrap
         if (elapsed >= ms) return;
         if (pump) pump_.ProcessMessages();
-        if (flags && flags->StopRequested) return;
+        if (stopped()) return;
         const quint32 nowElapsed = clock_.TickMs() - start;
         if (nowElapsed >= ms) return;
         pump_.Idle(ms - nowElapsed, pump);

@@ -49,6 +49,25 @@ class QtEventPump : public EventPump {
     void Idle(quint32 maxMs, bool dispatch) override;
 };
 
+// Whether a routine that runs inside a handler (a test, a calibration, a generator action, a
+// handler's loop) was asked to stop: by its own stop button or by the program's close. The routine
+// hands it to its waits (WaitMs, ProcessMessages), which see it and say so: after every wait that
+// lets events in, the routine meets the stop before it could send anything again. GUI thread only.
+class StopToken {
+  public:
+    bool Stopped() const { return stopped_; }
+    void Stop() { stopped_ = true; }
+    // A new run of the routine.
+    void Clear() { stopped_ = false; }
+
+  private:
+    bool stopped_ = false;
+};
+
+// How a wait with a stop token ended. The caller must look: once it says Stopped, the routine
+// sends its source nothing more but its off.
+enum class [[nodiscard]] WaitEnd{Elapsed, Stopped};
+
 class Waits {
   public:
     Waits(Clock& clock, EventPump& pump) : clock_(clock), pump_(pump) {}
@@ -59,11 +78,20 @@ class Waits {
     // As DelayMs, but returns as soon as flags.StopRequested is seen set (checked after every
     // dispatch pass).
     void WaitMs(quint32 ms, bool pump, const RunFlags& flags);
+    // The wait of a routine that runs with a stop token: returns as soon as the token is seen
+    // stopped (before the wait, and after every dispatch pass) and says so. A token stopped
+    // before the wait ends it at once: nothing is dispatched, and no wait begins.
+    WaitEnd WaitMs(quint32 ms, bool pump, const StopToken& stop);
     quint32 TickMs() { return clock_.TickMs(); }
     void ProcessMessages() { pump_.ProcessMessages(); }
+    // One dispatch pass of such a routine; Stopped when the token is stopped after it (a token
+    // stopped before dispatches nothing).
+    WaitEnd ProcessMessages(const StopToken& stop);
 
   private:
-    void Wait(quint32 ms, bool pump, const RunFlags* flags);
+    // Waits until ms have passed, or until `stopped` says so after a dispatch pass.
+    template <typename Stopped>
+    void Wait(quint32 ms, bool pump, Stopped stopped);
 
     Clock& clock_;
     EventPump& pump_;

@@ -723,10 +723,12 @@ void ImmunityWindow::BusyChanged(ImmunityWork work) {
 
 void ImmunityWindow::ApplyRunButtons() {
     // Run resumes a paused test; none of the four acts inside a calibration or the forward-power
-    // run (Stop would switch the source off under their regulation).
+    // run (Stop would switch the source off under their regulation). After Stop, Run stays
+    // disabled while the stopped test still winds down (a reading takes seconds), since a press
+    // could start nothing then; the test's return enables it (BusyChanged).
     const ImmunityWork work = busy_.Work();
     const bool tests = work == ImmunityWork::None || work == ImmunityWork::Test;
-    bitBtn_[0]->setEnabled(runButtons_.run && tests);
+    bitBtn_[0]->setEnabled(runButtons_.run && tests && !run_.TestUnwinding());
     bitBtn_[1]->setEnabled(runButtons_.pause && tests);
     bitBtn_[2]->setEnabled(runButtons_.stop && tests);
     bitBtn_[3]->setEnabled(runButtons_.changeDirection && tests);

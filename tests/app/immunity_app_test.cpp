@@ -32,6 +32,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -726,7 +727,7 @@ TEST_P(ImmunityAppClose, ClosingDuringWorkSwitchesTheSourceOffOrLetsTheWorkGoOn)
         else
             Main().close();
         closeAnswered = true;
-        heldAfterClose = app_.core.sourceWork->SourceHeld();
+        heldAfterClose = app_.core.work.DrivesSource();
         if (!exited) byClose = Drain();
         if (c.yes && !exited) ExpectEveryHeardSourceOff("after the close");
     };
@@ -771,7 +772,7 @@ TEST_P(ImmunityAppClose, ClosingDuringWorkSwitchesTheSourceOffOrLetsTheWorkGoOn)
         if (timing == CloseTiming::Running)
             EXPECT_FALSE(afterWork.analyzer.isEmpty() && afterWork.generator.isEmpty());
         else
-            EXPECT_TRUE(app_.core.sourceWork->SourceHeld());
+            EXPECT_TRUE(app_.core.work.DrivesSource());
         if (c.path == ClosePath::FileExit) EXPECT_TRUE(Main().Timer1().isActive());
         return;
     }
@@ -799,7 +800,7 @@ TEST_P(ImmunityAppClose, ClosingDuringWorkSwitchesTheSourceOffOrLetsTheWorkGoOn)
     for (const QStringList& wound : {afterWork.analyzer, afterWork.generator})
         EXPECT_EQ(wound.filter(QRegularExpression("^:(SOUR:POW|OUTP 1)")), QStringList{})
             << wound.join('|').toStdString();
-    EXPECT_FALSE(app_.core.sourceWork->SourceHeld());
+    EXPECT_FALSE(app_.core.work.DrivesSource());
     // The close waited for a routine on the stack, whose sessions stayed open under it; held work
     // had none, and the steps followed at once.
     const bool waited = timing == CloseTiming::Running;
@@ -821,20 +822,36 @@ INSTANTIATE_TEST_SUITE_P(Works, ImmunityAppClose, ::testing::ValuesIn(kCloseCase
 // ---- After Stop, the last command each source gets is its off ------------------------------------
 
 // What a Stop ends: the regulated tests (closed loop "CL" and substitution method mode 2 "SM", one
-// frequency or a sweep) and the generator panel's manual stepping.
-enum class StopWork { ClPoint, ClSweep, SmPoint, SmSweep, ManualStep };
+// frequency or a sweep), the BCI sweep with current monitoring and the generator panel's manual
+// stepping; what "Abort Calibration" ends: the calibration and the forward-power run.
+enum class StopWork {
+    ClPoint,
+    ClSweep,
+    SmPoint,
+    SmSweep,
+    BciMonitoredSweep,
+    ManualStep,
+    Calibration,
+    ForwardPower
+};
 // Where the Stop lands: inside the first reading of the first step, with the source on (a step
 // spends most of its time there); before the first level, taken in by the measurement's own event
 // dispatch (a click made while the analyzer's set-up blocked the window); inside the 100 ms wait
-// of a manual step (an arrow key with "step with cursor keys").
-enum class StopTiming { FirstReading, BeforeFirstLevel, StepWait };
+// of a manual step (an arrow key with "step with cursor keys"); at a moment after the start click
+// (it lands in the first event pass at or after it, wherever the run is then).
+enum class StopTiming { FirstReading, BeforeFirstLevel, StepWait, Moment };
 
 struct StopCase {
     const char* name;
     StopWork work;
     bool generator;  // the signal generator is the source, else the analyzer's tracking generator
     StopTiming timing;
+    quint32 momentMs = 0;  // for StopTiming::Moment
 };
+
+bool Aborts(StopWork work) {
+    return work == StopWork::Calibration || work == StopWork::ForwardPower;
+}
 
 using SW = StopWork;
 using ST = StopTiming;
@@ -855,6 +872,30 @@ const StopCase kStopCases[] = {
     {"SmSweepBeforeFirstLevelTracking",  SW::SmSweep,    false,     ST::BeforeFirstLevel},
     {"ManualStepTracking",               SW::ManualStep, false,     ST::StepWait},
     {"ManualStepGenerator",              SW::ManualStep, true,      ST::StepWait},
+    // In the measurement's own event pass, after the step's level (a step's set-up).
+    {"BciMonitoredSweepSetUpTracking",   SW::BciMonitoredSweep, false, ST::BeforeFirstLevel},
+    {"BciMonitoredSweepSetUpGenerator",  SW::BciMonitoredSweep, true, ST::BeforeFirstLevel},
+    {"BciMonitoredSweepTracking",        SW::BciMonitoredSweep, false, ST::FirstReading},
+    {"BciMonitoredSweepGenerator",       SW::BciMonitoredSweep, true,  ST::FirstReading},
+    // "Abort Calibration" from 0 to 1 s after "Calibrate", and inside the first point's reading.
+    {"Calibration0msTracking",           SW::Calibration,  false,   ST::Moment,       0},
+    {"Calibration1msTracking",           SW::Calibration,  false,   ST::Moment,       1},
+    {"Calibration500msTracking",         SW::Calibration,  false,   ST::Moment,       500},
+    {"Calibration1sTracking",            SW::Calibration,  false,   ST::Moment,       1000},
+    {"CalibrationReadingTracking",       SW::Calibration,  false,   ST::FirstReading},
+    {"Calibration0msGenerator",          SW::Calibration,  true,    ST::Moment,       0},
+    {"Calibration1msGenerator",          SW::Calibration,  true,    ST::Moment,       1},
+    {"Calibration500msGenerator",        SW::Calibration,  true,    ST::Moment,       500},
+    {"Calibration1sGenerator",           SW::Calibration,  true,    ST::Moment,       1000},
+    {"CalibrationReadingGenerator",      SW::Calibration,  true,    ST::FirstReading},
+    {"ForwardPower0msTracking",          SW::ForwardPower, false,   ST::Moment,       0},
+    {"ForwardPower100msTracking",        SW::ForwardPower, false,   ST::Moment,       100},
+    {"ForwardPower500msTracking",        SW::ForwardPower, false,   ST::Moment,       500},
+    {"ForwardPower1sTracking",           SW::ForwardPower, false,   ST::Moment,       1000},
+    {"ForwardPower0msGenerator",         SW::ForwardPower, true,    ST::Moment,       0},
+    {"ForwardPower100msGenerator",       SW::ForwardPower, true,    ST::Moment,       100},
+    {"ForwardPower500msGenerator",       SW::ForwardPower, true,    ST::Moment,       500},
+    {"ForwardPower1sGenerator",          SW::ForwardPower, true,    ST::Moment,       1000},
 };
 // clang-format on
 
@@ -889,6 +930,27 @@ class ImmunityAppStop : public ImmunityAppSim {
         Type(2, "Freq Step Sweep[%]", "10");
         Type(2, "Dwell Time Sweep[s]", "1");
     }
+    // A BCI sweep with "Current monitoring": every step measures the current after its level.
+    void PrepareMonitoredSweep() {
+        Menu("Immunity1")->trigger();
+        PrepareBciSweep();
+        InImmunity<QCheckBox>("CheckBox4")->setChecked(true);
+    }
+    // The calibration over 1 MHz to 1.21 MHz in 10 % steps, or the forward-power run ("Calibrate"
+    // in "Mode2 SM  FWD PWR Measurement") over default.icc's three points.
+    void PrepareAborted(StopWork work) {
+        Menu("Immunity1")->trigger();
+        if (work == StopWork::Calibration) {
+            Immunity().SetPage(0);
+            PrepareCalibration();
+            return;
+        }
+        Put("src/Immunity/default.icc",
+            "[Data]\r\nLevel=-30\r\nFreq1=1000000\r\nTG1=-10\r\nFreq2=1100000\r\nTG2=-11\r\n"
+            "Freq3=1210000\r\nTG3=-12\r\n");
+        Immunity().SetPage(2);
+        InImmunity<QComboBox>("ComboBox6")->setCurrentIndex(1);
+    }
     // Generator mode with "step with cursor keys", manual stepping started: the source is on.
     void StartStepping() {
         Menu("G1")->trigger();
@@ -914,18 +976,44 @@ class ImmunityAppStopCase : public ImmunityAppStop, public ::testing::WithParamI
 // level and no on-switch reaches either instrument after Stop's off (no corrective measurement
 // after a Stop in the first reading, no level from a measurement that took the Stop in before its
 // level, no level from a manual step stopped in its wait). The window is idle afterwards.
+// The levels among a source's commands that are not its minimum (its off sends the minimum).
+QStringList LevelsAbove(const QStringList& switches, double minimum) {
+    QStringList above;
+    for (const QString& line : switches.filter(QRegularExpression("^:SOUR:POW"))) {
+        bool number = false;
+        const double level = line.section(' ', -1).toDouble(&number);
+        if (!number || level > minimum) above << line;
+    }
+    return above;
+}
+
+// Stop switches the source off, and nothing the stopped routine still does switches it on again: no
+// level and no on-switch reaches either instrument after Stop's off (no corrective measurement
+// after a Stop in the first reading, no level from a measurement that took the Stop in before its
+// level, no level from a manual step stopped in its wait). A monitored BCI step writes no reading
+// it never made. Run stays disabled while the stopped test still winds down, and the window is idle
+// afterwards. "Abort Calibration" leaves the source as it is until the run's own off, which is the
+// next thing either instrument hears: no level but the minimum (the off's own), and nothing after
+// the off, whenever the abort comes, with either source.
 TEST_P(ImmunityAppStopCase, NothingDrivesTheSourceAfterStopsOff) {
     const StopCase& c = GetParam();
     Connect();
     if (c.generator) ConnectGenerator();
     const bool stepping = c.work == StopWork::ManualStep;
+    const bool aborts = Aborts(c.work);
     if (stepping)
         StartStepping();
+    else if (aborts)
+        PrepareAborted(c.work);
+    else if (c.work == StopWork::BciMonitoredSweep)
+        PrepareMonitoredSweep();
     else
         PrepareRegulated(c.work);
     Drain();
 
-    bool stopped = false, onAtStop = false;
+    QPushButton* run = InImmunity<QPushButton>("BitBtn1");
+    bool stopped = false, onAtStop = false, runEnabledAfterStop = true;
+    std::optional<bool> runEnabledLater;  // when the stopped routine was still on the stack then
     Sent byStop;
     const auto stop = [&] {
         stopped = true;
@@ -933,9 +1021,14 @@ TEST_P(ImmunityAppStopCase, NothingDrivesTheSourceAfterStopsOff) {
         onAtStop = SourceOn();
         if (stepping)
             GeneratorButton(20)->click();
+        else if (aborts)
+            InImmunity<QPushButton>("Button2")->click();  // "Abort Calibration"
         else
             InImmunity<QPushButton>("BitBtn3")->click();
         byStop = Drain();
+        runEnabledAfterStop = run->isEnabled();
+        // Later, in a wait of the stopped routine (a reading's), if it is still on the stack.
+        waits_.pump.After(100, [&] { runEnabledLater = run->isEnabled(); });
     };
     switch (c.timing) {
         case StopTiming::FirstReading:
@@ -949,31 +1042,64 @@ TEST_P(ImmunityAppStopCase, NothingDrivesTheSourceAfterStopsOff) {
         case StopTiming::StepWait:
             waits_.pump.After(50, stop);
             break;
+        case StopTiming::Moment:
+            waits_.pump.After(c.momentMs, stop);
+            break;
     }
     if (stepping) {
         QWidget* focused = QApplication::focusWidget();
         QTest::keyClick(focused != nullptr ? focused : &Main(), Qt::Key_Up);
+    } else if (aborts) {
+        InImmunity<QPushButton>("Button1")->click();  // "Calibrate"
     } else {
-        InImmunity<QPushButton>("BitBtn1")->click();
+        run->click();
     }
     ASSERT_TRUE(stopped);
     const Sent afterStop = Drain();
+    ExpectEveryHeardSourceOff("after the stop");
+    EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join('|').toStdString();
 
-    // The Stop landed where the row says: with the source on, or before anything switched it on.
-    EXPECT_EQ(onAtStop, c.timing != StopTiming::BeforeFirstLevel);
+    if (aborts) {
+        // The abort itself sends nothing; the run's off follows, with nothing but the minimum level.
+        EXPECT_EQ(byStop.analyzer, QStringList{}) << byStop.analyzer.join('|').toStdString();
+        EXPECT_EQ(byStop.generator, QStringList{}) << byStop.generator.join('|').toStdString();
+        const double minimum = app_.applications->signalSource.MinLevel();
+        EXPECT_EQ(LevelsAbove(afterStop.analyzer, minimum), QStringList{})
+            << afterStop.analyzer.join('|').toStdString();
+        EXPECT_EQ(LevelsAbove(afterStop.generator, minimum), QStringList{})
+            << afterStop.generator.join('|').toStdString();
+        // Whatever was switched on before the abort heard the off last.
+        if (onAtStop) {
+            const QStringList& source = c.generator ? afterStop.generator : afterStop.analyzer;
+            EXPECT_TRUE(source.contains(":OUTP 0")) << source.join('|').toStdString();
+        }
+        EXPECT_FALSE(Immunity().Busy().Busy());
+        EXPECT_EQ(ModeEntries(), "1111");
+        EXPECT_TRUE(Immunity().MemoLines().contains(MessageText(225)));
+        return;
+    }
+
+    // The Stop landed where the row says: with the source on, or before anything switched it on (a
+    // monitored step's measurement comes after the step's level).
+    if (c.work != StopWork::BciMonitoredSweep) EXPECT_EQ(onAtStop, c.timing != StopTiming::BeforeFirstLevel);
     const QStringList& stopSource = c.generator ? byStop.generator : byStop.analyzer;
     EXPECT_TRUE(stopSource.contains(":OUTP 0")) << stopSource.join('|').toStdString();
     EXPECT_EQ(Drives(afterStop.analyzer), QStringList{}) << afterStop.analyzer.join('|').toStdString();
     EXPECT_EQ(Drives(afterStop.generator), QStringList{}) << afterStop.generator.join('|').toStdString();
-    ExpectEveryHeardSourceOff("after the stop");
-    EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.Texts().join('|').toStdString();
     if (stepping) {
         EXPECT_EQ(app_.applications->generatorPanel.GeneratorButtonState[20], 0);
         return;
     }
+    // No reading that was never made ("actual value NANmA NANdBm").
+    const QStringList memo = Immunity().MemoLines();
+    EXPECT_EQ(memo.filter("nan", Qt::CaseInsensitive), QStringList{}) << memo.join('\n').toStdString();
+    // Run starts nothing while the stopped test winds down: it shows so, and comes back at its end.
+    EXPECT_FALSE(runEnabledAfterStop);
+    EXPECT_NE(runEnabledLater, std::optional<bool>(true));
+    EXPECT_TRUE(run->isEnabled());
     EXPECT_FALSE(Immunity().Busy().Busy());
     EXPECT_EQ(ModeEntries(), "1111");
-    EXPECT_TRUE(Immunity().MemoLines().contains(MessageText(243)));
+    EXPECT_TRUE(memo.contains(MessageText(243)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Works, ImmunityAppStopCase, ::testing::ValuesIn(kStopCases),
@@ -1079,7 +1205,7 @@ TEST_P(ImmunityAppStopThenClose, TheCloseSwitchesTheSourceOffForAStoppedRoutine)
     EXPECT_EQ(Drives(afterWork.analyzer), QStringList{}) << afterWork.analyzer.join('|').toStdString();
     EXPECT_EQ(Drives(afterWork.generator), QStringList{}) << afterWork.generator.join('|').toStdString();
     ExpectEveryHeardSourceOff("after the work");
-    EXPECT_FALSE(app_.core.sourceWork->SourceHeld());
+    EXPECT_FALSE(app_.core.work.DrivesSource());
     // The retry from the event loop closes the sessions.
     EXPECT_TRUE(Main().close());
     EXPECT_FALSE(app_.instruments->visa.IsLoaded());

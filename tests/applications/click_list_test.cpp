@@ -66,7 +66,7 @@ TEST_F(ClickListFull, ListThatCannotGrowGivesMessage64StopsAndKeepsItsClicks) {
     Feed(frame, 1);
 
     EXPECT_EQ(clickList.Count(), 1) << "the first click is kept, the list stays as it was";
-    EXPECT_TRUE(mode.ClickRateStop);
+    EXPECT_TRUE(mode.ClickRateStop.Stopped());
     EXPECT_EQ(view.stopTime, "13.12.2026 05:10:07");
     ASSERT_EQ(clickRatePanel.MessageCount(), 1);
     EXPECT_EQ(clickRatePanel.Line(0).text, MessageText(64));

@@ -126,7 +126,7 @@ TEST_F(ClickRateSim, StopEndsAfterTheFrameInHand) {
     // The Stop arrives in the fourth pass's dispatch; that pass still reads its frame.
     EXPECT_EQ(FramesRead(), 4);
     EXPECT_EQ(view.frames.size(), 4);
-    EXPECT_TRUE(mode.ClickRateStop);
+    EXPECT_TRUE(mode.ClickRateStop.Stopped());
 }
 
 TEST_F(ClickRateSim, FreezeReadsExactlyOneMoreFrameAndFreezeOffResumes) {

@@ -288,7 +288,36 @@ TEST_F(GeneratorSim, SweepStepsOfEachTrackingGeneratorFamily) {
     }
 }
 
-// A stop click and a start click on a fixed frequency, both inside one dwell: the start click sets
+// The stop click ends the sweep's dwell where it lands (the dwell sees the button's stop token): the
+// wind-down follows at the click, not at the end of a dwell that may last a minute, and nothing but
+// the off reaches the source after the click.
+TEST_F(GeneratorSim, AStopClickEndsTheSweepsDwellWhereItLands) {
+    for (const bool generator : {false, true}) {
+        SCOPED_TRACE(generator ? "signal generator" : "tracking generator");
+        if (generator)
+            UseGenerator();
+        else
+            UseAnalyzer(dev::Dsa815);
+        Set("Edit5", "100.000");
+        Set("Edit9", "200.000");
+        Set("Edit26", "10.000");
+        Set("Edit43", "60.000");  // a dwell of a minute
+        const quint32 start = clock_.TickMs();
+        quint32 clickedAt = 0;
+        pump_.At(start + 90000, [&] {  // half-way into the second dwell
+            clickedAt = clock_.TickMs();
+            panel.GeneratorButtonClick(13);
+        });
+        panel.GeneratorButtonClick(13);
+        ASSERT_NE(clickedAt, 0u);
+        EXPECT_EQ(clock_.TickMs(), clickedAt);
+        EXPECT_EQ(panel.GeneratorButtonState[13], 0);
+        EXPECT_EQ(GoldenLog().back(), ":OUTP 0");
+    }
+}
+
+// A stop click and a start click on a fixed frequency, both inside one dwell (queued together: the
+// stop ends the dwell at its event pass, the start comes in the same pass): the start click sets
 // GeneratorRunning again, yet only the fixed frequency goes on and keeps the source.
 TEST_F(GeneratorSim, StartingAFixedFrequencyInsideAStoppedSweepsDwellLeavesTheSweepEnded) {
     UseAnalyzer(dev::Dsa815);
@@ -298,7 +327,7 @@ TEST_F(GeneratorSim, StartingAFixedFrequencyInsideAStoppedSweepsDwellLeavesTheSw
     Set("Edit6", "1.000.000");
     const quint32 start = clock_.TickMs();
     pump_.At(start + 1500, [this] { panel.GeneratorButtonClick(13); });  // half-way into the 2nd dwell
-    pump_.At(start + 1600, [this] { panel.GeneratorButtonClick(1); });
+    pump_.At(start + 1500, [this] { panel.GeneratorButtonClick(1); });
     panel.GeneratorButtonClick(13);
     EXPECT_EQ(Sent(":SENS:FREQ:CENT "), (Log{"100000", "110000", "1000000"}));
     // The fixed frequency's commands are the last: nothing of the sweep switches its source off.

@@ -113,6 +113,8 @@ class ImmunityPoint : public SequenceFixture {
     CommandImmunityMeasurements measure{
         ImmunityPointLinks{source, in.commands, in.state, m.peakLists.Remeasure(), dialogs}};
     RecordingPointView view;
+    // The stop token of the routine that measures; never stopped unless a test does.
+    StopToken running;
     std::vector<std::pair<std::uint64_t, std::string>> waits_;
     QvsimNextLogStampFn nextStamp_ = nullptr;
 };

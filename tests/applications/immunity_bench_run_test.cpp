@@ -127,7 +127,7 @@ class ImmunityBenchRun : public ImmunityPoint, public ::testing::WithParamInterf
     RecordingHost host;
     ChartModel mainChart;
     ChartModel isoChart;
-    bool abortRequested = false;
+    StopToken abortRequested;
     SourceWork sourceWork;
     ImmunityBusy busy;
     ImmunityRun run{{tables, immunitySource, commands, measure, host, dialogs, mainChart, isoChart,

@@ -22,14 +22,16 @@ struct Call {
     int kind;
     double target;
     double level;
+    bool stopped;  // the run's stop token was stopped at the call
 };
 
 // A scripted measurement: each call takes the next deviation from the script (0 when it runs
 // out) and proposes level - deviation, clamped to -40 .. 0 dBm like the real one.
 class ScriptedMeasurements : public ImmunityMeasurements {
   public:
-    frepow MeasureImmunityPoint(int, qint64 f, int kind, double target, double level) override {
-        calls.push_back({f, kind, target, level});
+    frepow MeasureImmunityPoint(int, qint64 f, int kind, double target, double level,
+                                const StopToken& stop) override {
+        calls.push_back({f, kind, target, level, stop.Stopped()});
         if (kind == -1) return {};
         frepow r;
         r.f = QString::number(f);
@@ -37,6 +39,7 @@ class ScriptedMeasurements : public ImmunityMeasurements {
         if (!deviations.empty()) deviations.pop_front();
         r.dvf = static_cast<float>(d);
         r.dv = static_cast<int>(std::nearbyint(d));
+        r.mark = FormatFixed(target + d, 2, 10, QLatin1Char('.'));  // the reading
         const double corrected = level - (generator ? d : r.dv);
         if (corrected < -40) {
             r.e = -1;
@@ -296,6 +299,27 @@ TEST_F(CalibrationRun, AbortDuringRegulationEndsAfterThatMeasurement) {
     EXPECT_EQ(measure.calls.back().kind, -1);
 }
 
+// "Abort Calibration" taken in during a point's reading (the measurement lets events in): no
+// corrected measurement follows, whose level would switch the source on again before the off; the
+// run's off is the next call, and no measurement is ever asked for after the abort.
+TEST_F(CalibrationRun, AbortDuringAReadingIsFollowedByTheOffAlone) {
+    for (const bool generator : {false, true}) {
+        SCOPED_TRACE(generator ? "signal generator" : "tracking generator");
+        measure.calls.clear();
+        measure.generator = source.generator = generator;
+        measure.deviations = {5, 5, 5};
+        measure.onCall = [&](int n) {
+            if (n == 1) run.Abort();
+        };
+        Run("10", "150000", "80000000");
+        ASSERT_EQ(measure.calls.size(), 2u);
+        EXPECT_EQ(measure.calls[1].kind, -1);
+        for (const Call& c : measure.calls) EXPECT_FALSE(c.stopped && c.kind != -1);
+        EXPECT_EQ(table.Count(), 0);
+        EXPECT_FALSE(host.save);
+    }
+}
+
 TEST_F(CalibrationRun, AbortBeforeTheFirstMeasurementSendsNothing) {
     waits.pump.At(0, [&] { run.Abort(); });
     Run("10", "150000", "80000000");
@@ -328,7 +352,7 @@ TEST_F(CalibrationRun, NothingStartsWhileATestHoldsTheWindow) {
 TEST_F(CalibrationRun, AbortWithoutAnAnalyzerDoesNothing) {
     source.connected = false;
     run.Abort();
-    EXPECT_FALSE(run.CalibrationAbortRequested);
+    EXPECT_FALSE(run.CalibrationAbortRequested.Stopped());
     EXPECT_TRUE(host.memo.isEmpty());
 }
 

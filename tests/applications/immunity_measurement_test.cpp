@@ -48,7 +48,7 @@ TEST_P(ImmunityPointCases, ProposesTheLevelThatMeetsTheTarget) {
     Connect("rigol-dsa815");
     if (c.generator) ConnectGenerator();
     Reading(c.reading);
-    const frepow r = measure.MeasureImmunityPoint(0, 1000000, 1, c.target, c.level);
+    const frepow r = measure.MeasureImmunityPoint(0, 1000000, 1, c.target, c.level, running);
     EXPECT_EQ(r.f, "1000000");
     EXPECT_EQ(r.e, c.e);
     EXPECT_EQ(r.p, QString::fromLatin1(c.p));
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ImmunityPoint, AReadingThatIsNoNumberFailsThePoint) {
     Connect("rigol-dsa815");
     Reading("ERR");
-    const frepow r = measure.MeasureImmunityPoint(0, 2500000, 1, -30, -12);
+    const frepow r = measure.MeasureImmunityPoint(0, 2500000, 1, -30, -12, running);
     EXPECT_EQ(r.e, 1);
     EXPECT_EQ(r.p, "-40");
     EXPECT_EQ(r.f, "2500000");
@@ -95,7 +95,7 @@ TEST_F(ImmunityPoint, AReadingThatNeverCameFailsThePoint) {
     SimFaults silent;
     silent.noReply = true;
     Peer().ScheduleFaults(":CALC:MARK1:Y?", 1, silent);
-    const frepow r = measure.MeasureImmunityPoint(0, 2500000, 1, -30, -12);
+    const frepow r = measure.MeasureImmunityPoint(0, 2500000, 1, -30, -12, running);
     EXPECT_EQ(r.e, 1);
     EXPECT_EQ(r.p, "-40");
     EXPECT_EQ(r.mark, "");
@@ -108,7 +108,7 @@ TEST_F(ImmunityPoint, AReadingThatNeverCameFailsThePoint) {
 TEST_F(ImmunityPoint, TheRsaMarkerReadsDbuvAndIsTakenBackToDbm) {
     Connect("rigol-rsa3030e");
     Reading("-30.4");
-    const frepow r = measure.MeasureImmunityPoint(0, 1000000, 1, -30, -12);
+    const frepow r = measure.MeasureImmunityPoint(0, 1000000, 1, -30, -12, running);
     EXPECT_EQ(r.mark, "-30.4");
     EXPECT_EQ(r.di, "++ -0.400");
     EXPECT_EQ(r.p, "-12.00");
@@ -126,7 +126,7 @@ TEST_F(ImmunityPoint, TrackingLevelsRoundHalvesToEven) {
                  {-12.6, ":SOUR:POW:LEV:IMM:AMPL -13"}};
     for (const Case& c : cases) {
         ClearLogs();
-        measure.MeasureImmunityPoint(0, 1000000, 1, -30, c.level);
+        measure.MeasureImmunityPoint(0, 1000000, 1, -30, c.level, running);
         const auto log = Peer().CommandLog();
         EXPECT_NE(std::find(log.begin(), log.end(), c.sent), log.end()) << c.level;
     }
@@ -137,7 +137,7 @@ TEST_F(ImmunityPoint, NumbersOnTheWireKeepThePointWhateverTheSeparator) {
     ConnectGenerator();
     Reading("-30");
     SetDecimalSeparator(QLatin1Char(','));
-    measure.MeasureImmunityPoint(0, 1000000, 0, -30.5, -19.75);
+    measure.MeasureImmunityPoint(0, 1000000, 0, -30.5, -19.75, running);
     const auto generator = Sim(kSsg).CommandLog();
     EXPECT_NE(std::find(generator.begin(), generator.end(), ":SOUR:POW -19.75"), generator.end());
     const auto analyzer = Peer().CommandLog();
@@ -149,18 +149,18 @@ TEST_F(ImmunityPoint, TheSourceIsDecidedAtEveryCall) {
     Connect("rigol-dsa815");
     ConnectGenerator();
     Reading("-30");
-    measure.MeasureImmunityPoint(0, 1000000, 1, -30, -15);
+    measure.MeasureImmunityPoint(0, 1000000, 1, -30, -15, running);
     EXPECT_FALSE(Sim(kSsg).CommandLog().empty());
     DisconnectGenerator();
     ClearLogs();
-    measure.MeasureImmunityPoint(0, 1000000, 1, -30, -15);
+    measure.MeasureImmunityPoint(0, 1000000, 1, -30, -15, running);
     EXPECT_TRUE(Sim(kSsg).CommandLog().empty());
     const auto log = Peer().CommandLog();
     EXPECT_NE(std::find(log.begin(), log.end(), ":SOUR:POW:LEV:IMM:AMPL -15"), log.end());
 }
 
 TEST_F(ImmunityPoint, WithoutAnAnalyzerOnlyTheBoxIsShown) {
-    const frepow r = measure.MeasureImmunityPoint(0, 1000000, 0, -30, -12);
+    const frepow r = measure.MeasureImmunityPoint(0, 1000000, 0, -30, -12, running);
     EXPECT_EQ(dialogs.Texts(), QStringList{"No device selected"});
     EXPECT_EQ(r.e, 1);
     EXPECT_TRUE(view.labels.isEmpty());
@@ -169,8 +169,8 @@ TEST_F(ImmunityPoint, WithoutAnAnalyzerOnlyTheBoxIsShown) {
 TEST_F(ImmunityPoint, TheLabelShowsTheLevelOrOff) {
     Connect("rigol-dsa815");
     Reading("-30");
-    measure.MeasureImmunityPoint(0, 1000000, 1, -30, -12.345);
-    measure.MeasureImmunityPoint(0, 1000000, -1, -30, -40);
+    measure.MeasureImmunityPoint(0, 1000000, 1, -30, -12.345, running);
+    measure.MeasureImmunityPoint(0, 1000000, -1, -30, -40, running);
     EXPECT_EQ(view.labels, (QStringList{"TG: -12.35dBm", "TG: off"}));
 }
 
@@ -210,7 +210,8 @@ TEST_P(ImmunityPointLogs, SendsTheFamilysCommands) {
     if (c.reading) Reading(c.reading);
     source.GeneratorAmEnabled = c.am;
     ClearLogs();
-    const frepow r = measure.MeasureImmunityPoint(0, 1000000, c.kind, -30, c.kind == -1 ? -40 : -15.5);
+    const frepow r =
+        measure.MeasureImmunityPoint(0, 1000000, c.kind, -30, c.kind == -1 ? -40 : -15.5, running);
     const std::vector<std::string> actual = BenchLog();
     QString text;
     for (const auto& line : actual) text += QString::fromStdString(line) + QLatin1Char('\n');
@@ -275,14 +276,14 @@ TEST_F(ImmunityPoint, TheBenchReadsTheSourceThroughThePath) {
         m.peakLists.Remeasure().RemeasurePeak(1, 50, r, kHz);
         return r.p.toDouble();
     };
-    const frepow tg = measure.MeasureImmunityPoint(0, kHz, 0, -30, -15);
+    const frepow tg = measure.MeasureImmunityPoint(0, kHz, 0, -30, -15, running);
     EXPECT_NEAR(tg.mark.toDouble(), -15 + path, 0.2) << tg.mark.toStdString();
     // Tracking generator off: the floor.
-    measure.MeasureImmunityPoint(0, kHz, -1, -30, -40);
+    measure.MeasureImmunityPoint(0, kHz, -1, -30, -40, running);
     EXPECT_LT(floorReading(), -80);
 
     ConnectGenerator();
-    const frepow sg = measure.MeasureImmunityPoint(0, kHz, 0, -30, -15.25);
+    const frepow sg = measure.MeasureImmunityPoint(0, kHz, 0, -30, -15.25, running);
     EXPECT_NEAR(sg.mark.toDouble(), -15.25 + path, 0.2) << sg.mark.toStdString();
     EXPECT_EQ(Sim(kSsg).Setting(":SOUR:FREQ"), "1100000");
     EXPECT_EQ(Sim(kSsg).Setting(":SOUR:POW"), "-15.25");
@@ -304,7 +305,7 @@ class ImmunityRsBench : public ImmunityPoint, public ::testing::WithParamInterfa
 TEST_P(ImmunityRsBench, ReadsTheSourceOnceTheSweepIsComplete) {
     Connect(GetParam());
     if (std::string(GetParam()) == "rs-fph") ConnectGenerator();
-    const frepow r = measure.MeasureImmunityPoint(0, 1100000, 0, -30, -15);
+    const frepow r = measure.MeasureImmunityPoint(0, 1100000, 0, -30, -15, running);
     EXPECT_NEAR(r.mark.toDouble(), -15 + SimPathGainDb(DefaultSimPath(), 1.1e6), 0.2) << r.mark.toStdString();
     const auto log = Peer().CommandLog();
     EXPECT_NE(std::find(log.begin(), log.end(), "*OPC;*ESR?"), log.end());

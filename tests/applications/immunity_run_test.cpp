@@ -36,14 +36,16 @@ struct Call {
     int kind;
     double target;
     double level;
+    bool stopped;  // the routine's stop token was stopped at the call
 };
 
 // Readings per call (the target when the script runs out). The proposal is the level less the
 // deviation (whole dB for the tracking generator), clamped to -40 .. 0 dBm.
 class ScriptedMeasurements : public ImmunityMeasurements {
   public:
-    frepow MeasureImmunityPoint(int variant, qint64 f, int kind, double target, double level) override {
-        calls.push_back({variant, f, kind, target, level});
+    frepow MeasureImmunityPoint(int variant, qint64 f, int kind, double target, double level,
+                                const StopToken& stop) override {
+        calls.push_back({variant, f, kind, target, level, stop.Stopped()});
         frepow r;
         r.f = QString::number(f);
         const double reading = readings.empty() ? target : readings.front();
@@ -161,7 +163,7 @@ class ImmunityRunTest : public ::testing::Test {
     ScriptedDialogs dialogs;
     ChartModel mainChart;
     ChartModel isoChart;
-    bool abortRequested = false;
+    StopToken abortRequested;
     SourceWork sourceWork;
     ImmunityBusy busy;
     ImmunityRun run{
@@ -571,7 +573,7 @@ TEST_F(ImmunityRunTest, StopInTheFirstReadingIsFollowedByNoCorrection) {
     for (const bool generator : {false, true}) {
         for (const auto& t : tests) {
             SCOPED_TRACE(std::string(t.name) + (generator ? ", signal generator" : ", tracking generator"));
-            run.ImmunityStopRequested = false;
+            run.ImmunityStopRequested.Clear();
             measure.calls.clear();
             commands.log.clear();
             host.memo.clear();
@@ -970,16 +972,44 @@ TEST_F(ImmunityRunTest, ForwardPowerRunOverThreePoints) {
     EXPECT_EQ(commands.log.back(), "TG off");
 }
 
-TEST_F(ImmunityRunTest, ForwardPowerRunStopsAtAnAbortAndWithoutCalibration) {
+TEST_F(ImmunityRunTest, ForwardPowerRunStopsWithoutCalibration) {
     run.MeasureForwardPower();
     EXPECT_EQ(host.memo, (QStringList{"Info: Starting calibration", "Error: no calibration found"}));
     EXPECT_FALSE(host.save);
-    host.memo.clear();
-    Calibrate({{150000, "-10", ""}, {200000, "-11", ""}, {250000, "-12", ""}});
-    waits.pump.At(100, [&] { abortRequested = true; });
-    run.MeasureForwardPower();
-    EXPECT_EQ(tables.ForwardPowerTable.Count(), 1);
-    EXPECT_EQ(host.memo.back(), "Info: generator stopped");
+}
+
+// "Abort Calibration" ends the forward-power run at the wait or measurement it lands in: no
+// measurement or level follows it (a point read to its end is written), and the run's off is the
+// next thing the source gets, then the end steps.
+TEST_F(ImmunityRunTest, ForwardPowerRunSendsNothingButItsOffAfterAnAbort) {
+    const struct {
+        const char* name;
+        bool inSettling;  // else inside the second point's measurement
+        int measurements;
+        int written;
+    } cases[] = {{"in the first settling", true, 0, 0}, {"in the second reading", false, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calibrate({{150000, "-10", ""}, {200000, "-11", ""}, {250000, "-12", ""}});
+        measure.calls.clear();
+        commands.log.clear();
+        host.memo.clear();
+        const auto abort = [&] {
+            abortRequested.Stop();
+            commands.log << "(abort)";
+        };
+        measure.onCall = [&](int n) {
+            if (!c.inSettling && n == 2) abort();
+        };
+        if (c.inSettling) waits.pump.After(100, abort);
+        run.MeasureForwardPower();
+        EXPECT_EQ(static_cast<int>(measure.calls.size()), c.measurements);
+        for (const Call& call : measure.calls) EXPECT_FALSE(call.stopped);
+        EXPECT_EQ(tables.ForwardPowerTable.Count(), c.written);
+        EXPECT_EQ(commands.log.mid(commands.log.indexOf("(abort)")), (QStringList{"(abort)", "TG off"}));
+        EXPECT_EQ(host.memo.back(), "Info: generator stopped");
+        EXPECT_FALSE(busy.Busy());
+    }
 }
 
 TEST_F(ImmunityRunTest, ShownLevelsFollowTheProgramSeparator) {

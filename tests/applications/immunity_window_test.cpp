@@ -53,7 +53,8 @@ class FakeSource : public ImmunitySource {
 
 class FakeMeasurements : public ImmunityMeasurements {
   public:
-    frepow MeasureImmunityPoint(int, qint64 f, int kind, double target, double level) override {
+    frepow MeasureImmunityPoint(int, qint64 f, int kind, double target, double level,
+                                const StopToken&) override {
         frepow r;
         if (kind == -1) return r;
         ++points;

@@ -108,14 +108,15 @@ class FakeReceiver : public ReceiverProcessControl {
     Trace& t_;
 };
 
-// Work on the signal source: held (the source may be on) and, apart from that, a routine still on
-// the stack; ending it gives the hold back, the routine returns later.
-class FakeSourceWork : public SourceWorkLink {
+// Running work: held (a source may be on) and, apart from that, a routine still on the stack;
+// ending it gives the hold back, the routine returns later.
+class FakeWork : public RunningWork {
   public:
-    explicit FakeSourceWork(Trace& t) : t_(t) {}
-    bool SourceHeld() override { return held || onStack; }
-    void EndSourceWork() override {
-        t_ << "end source work";
+    FakeWork(Trace& t, WorkKind kind) : t_(t), kind_(kind) {}
+    WorkKind Kind() const override { return kind_; }
+    bool Running() const override { return held || onStack; }
+    void End() override {
+        t_ << (kind_ == WorkKind::Source ? "end source work" : "end loop");
         held = false;
     }
     bool held = false;
@@ -123,6 +124,7 @@ class FakeSourceWork : public SourceWorkLink {
 
   private:
     Trace& t_;
+    WorkKind kind_;
 };
 
 class FakeExit : public ProcessExit {
@@ -147,7 +149,9 @@ struct Fixture {
     FakeHost host{trace};
     FakeVisa visa{trace};
     FakeReceiver receiver{trace};
-    FakeSourceWork sourceWork{trace};
+    // The loop first in the list: the close ends what drives the source first all the same.
+    FakeWork loop{trace, WorkKind::Loop};
+    FakeWork sourceWork{trace, WorkKind::Source};
     FakeExit exit{trace};
     QTemporaryDir dir;
     ShutdownSequence sequence{ctx, ShutdownServices{dialogs, messages, vw.waits, host, receiver,
@@ -156,7 +160,8 @@ struct Fixture {
     Fixture() {
         ctx.visaShutdown.Set(&visa);
         ctx.exit.Set(&exit);
-        ctx.sourceWork.Set(&sourceWork);
+        ctx.work.Add(&loop);
+        ctx.work.Add(&sourceWork);
         settings.ConfirmClose = true;
         settings.HaltApp = true;
         settings.EventLog = false;
@@ -341,6 +346,94 @@ TEST(Shutdown, WorkOnTheSourceIsAskedAboutAndEndedFirst) {
     EXPECT_TRUE(f.Boxes().isEmpty());
     EXPECT_FALSE(f.trace.lines.contains("end source work"));
     EXPECT_TRUE(f.trace.lines.contains("close SESN"));
+}
+
+// A handler's loop (the click-rate run) drives no source: the close does not ask about it, ends it
+// as its Stop does (after the work on the source, whatever the list's order) and, without the
+// immediate exit, waits for it to return before the steps.
+TEST(Shutdown, AHandlersLoopIsEndedUnaskedAndWaitedFor) {
+    using B = DialogButton;
+    using A = ShutdownSequence::CloseAction;
+    const struct {
+        const char* name;
+        bool sourceHeld, haltApp;
+        QList<B> answers;
+        QStringList traceStart;
+        A action;
+        bool waits;
+    } cases[] = {
+        {"loop, halt",
+         false,
+         true,
+         {B::Yes},
+         {"drops off", kAskClose, "end loop", "analyzer disconnected"},
+         A::Close,
+         false},
+        {"loop, no halt",
+         false,
+         false,
+         {B::Yes},
+         {"drops off", kAskClose, "end loop", "retry later"},
+         A::None,
+         true},
+        {"loop and source work",
+         true,
+         true,
+         {B::Yes, B::Yes},
+         {"drops off", kAskRun, kAskClose, "end source work", "end loop", "analyzer disconnected"},
+         A::Close,
+         false},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.loop.onStack = true;
+        f.sourceWork.held = c.sourceHeld;
+        f.settings.HaltApp = c.haltApp;
+        f.dialogs.answers = c.answers;
+        EXPECT_EQ(f.sequence.OnClose(), c.action) << c.name;
+        EXPECT_EQ(f.trace.lines.mid(0, c.traceStart.size()), c.traceStart) << c.name;
+        EXPECT_EQ(f.sequence.WaitingForRun(), c.waits) << c.name;
+    }
+
+    // The loop returns: the retry runs the steps without asking or ending again.
+    Fixture f;
+    f.loop.onStack = true;
+    f.settings.HaltApp = false;
+    f.dialogs.answers = {B::Yes};
+    ASSERT_EQ(f.sequence.OnClose(), A::None);
+    f.loop.onStack = false;
+    f.trace.lines.clear();
+    EXPECT_EQ(f.sequence.OnClose(), A::Close);
+    EXPECT_TRUE(f.Boxes().isEmpty());
+    EXPECT_FALSE(f.trace.lines.contains("end loop"));
+    EXPECT_TRUE(f.trace.lines.contains("close SESN"));
+}
+
+// The one list of running work: who drives the source is the work of that kind that runs; an
+// entry is kept once and leaves when removed.
+TEST(Shutdown, TheRunningWorkListAnswersWhoDrivesTheSource) {
+    Trace trace;
+    FakeWork source{trace, WorkKind::Source};
+    FakeWork loop{trace, WorkKind::Loop};
+    RunningWorkList list;
+    list.Add(&loop);
+    list.Add(&source);
+    list.Add(&source);
+    EXPECT_FALSE(list.AnyRunning());
+    loop.onStack = true;
+    EXPECT_TRUE(list.AnyRunning());
+    EXPECT_FALSE(list.DrivesSource());
+    source.held = true;
+    EXPECT_TRUE(list.DrivesSource());
+    list.EndAll();
+    EXPECT_EQ(trace.lines, (QStringList{"end source work", "end loop"}));
+    EXPECT_FALSE(list.DrivesSource());
+    source.held = true;
+    list.Remove(&source);
+    EXPECT_FALSE(list.DrivesSource());
+    trace.lines.clear();
+    list.EndAll();
+    EXPECT_EQ(trace.lines, QStringList{"end loop"});
 }
 
 TEST(Shutdown, StepsInOrder) {

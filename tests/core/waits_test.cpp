@@ -54,6 +54,71 @@ TEST(Waits, WaitMsReturnsAtOnceWhenStopIsAlreadySet) {
     EXPECT_EQ(vw.clock.TickMs(), 100u);
 }
 
+// A routine's wait with its stop token: a stop that arrives in the wait ends it there and is
+// reported; a wait the stop does not reach runs its length and says so.
+TEST(Waits, ATokenWaitEndsAtTheStopAndReportsIt) {
+    VirtualWaits vw;
+    StopToken stop;
+    vw.pump.At(2500, [&] { stop.Stop(); });
+    EXPECT_EQ(WaitMs(2000, true, stop), WaitEnd::Elapsed);
+    EXPECT_EQ(vw.clock.TickMs(), 2000u);
+    EXPECT_EQ(WaitMs(5000, true, stop), WaitEnd::Stopped);
+    EXPECT_EQ(vw.clock.TickMs(), 2500u);
+    const std::vector<WaitRecord> expected{{2000, true, true, 0}, {5000, true, true, 2000}};
+    EXPECT_EQ(vw.pump.Log(), expected);
+}
+
+// A plain wait lets no stop in: it runs its length, and the click waits in the queue.
+TEST(Waits, ATokenWaitWithoutDispatchRunsItsLength) {
+    VirtualWaits vw;
+    StopToken stop;
+    vw.pump.At(100, [&] { stop.Stop(); });
+    EXPECT_EQ(WaitMs(400, false, stop), WaitEnd::Elapsed);
+    EXPECT_EQ(vw.clock.TickMs(), 400u);
+    EXPECT_EQ(vw.pump.PendingEvents(), 1u);
+    EXPECT_EQ(ProcessMessages(stop), WaitEnd::Stopped);
+    EXPECT_EQ(vw.pump.PendingEvents(), 0u);
+}
+
+// A routine stopped before its wait does not wait, and lets no other click in: it meets the stop
+// at once. Clear (a new run) makes its waits run again.
+TEST(Waits, AStoppedTokenEndsTheWaitAtOnceWithoutDispatching) {
+    VirtualWaits vw;
+    StopToken stop;
+    stop.Stop();
+    bool fired = false;
+    vw.pump.At(0, [&] { fired = true; });
+    EXPECT_EQ(WaitMs(5000, true, stop), WaitEnd::Stopped);
+    EXPECT_EQ(ProcessMessages(stop), WaitEnd::Stopped);
+    EXPECT_EQ(vw.clock.TickMs(), 0u);
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(vw.pump.DispatchPasses(), 0);
+    EXPECT_TRUE(vw.pump.Log().empty());
+    stop.Clear();
+    EXPECT_EQ(ProcessMessages(stop), WaitEnd::Elapsed);
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(WaitMs(100, true, stop), WaitEnd::Elapsed);
+    EXPECT_EQ(vw.clock.TickMs(), 100u);
+}
+
+// A stop taken in by a dispatch pass is reported by that pass; another routine's token, or the run
+// flags, are not this routine's stop.
+TEST(Waits, ADispatchPassReportsTheStopItTookIn) {
+    VirtualWaits vw;
+    StopToken stop;
+    StopToken other;
+    RunFlags flags;
+    vw.pump.At(0, [&] {
+        other.Stop();
+        flags.StopRequested = true;
+    });
+    EXPECT_EQ(ProcessMessages(stop), WaitEnd::Elapsed);
+    EXPECT_EQ(WaitMs(300, true, stop), WaitEnd::Elapsed);
+    EXPECT_EQ(vw.clock.TickMs(), 300u);
+    vw.pump.At(300, [&] { stop.Stop(); });
+    EXPECT_EQ(ProcessMessages(stop), WaitEnd::Stopped);
+}
+
 TEST(Waits, ZeroDelayDispatchesNothing) {
     VirtualWaits vw;
     bool fired = false;

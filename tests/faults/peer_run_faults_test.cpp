@@ -101,11 +101,11 @@ TEST_F(ImmunityPoint, AGeneratorThatIsGoneOrSilentStillEndsThePointAndTheNextPoi
         ConnectGenerator();
         Reading("-30.25");
         MainMessagePanel().ClearMessages();
-        const frepow good = measure.MeasureImmunityPoint(0, 1000000, 1, -30, -20);
+        const frepow good = measure.MeasureImmunityPoint(0, 1000000, 1, -30, -20, running);
         EXPECT_EQ(good.e, 0);
 
         Fault(kSsg, c.fault, 1);
-        const frepow r = measure.MeasureImmunityPoint(0, 2000000, 1, -30, -20);
+        const frepow r = measure.MeasureImmunityPoint(0, 2000000, 1, -30, -20, running);
         EXPECT_EQ(r.f, "2000000");
         const int red = MainMessagePanel().MessageErrorCount();
         std::printf("%s: e=%d p=%s red=%d memo=%d\n", c.fault, r.e, qPrintable(r.p), red,
@@ -114,7 +114,7 @@ TEST_F(ImmunityPoint, AGeneratorThatIsGoneOrSilentStillEndsThePointAndTheNextPoi
 
         Fault(kSsg, c.fault, 0);
         ClearLogs();
-        const frepow again = measure.MeasureImmunityPoint(0, 3000000, 1, -30, -20);
+        const frepow again = measure.MeasureImmunityPoint(0, 3000000, 1, -30, -20, running);
         EXPECT_EQ(again.e, 0);
         const auto log = Sim(kSsg).CommandLog();
         EXPECT_NE(std::find(log.begin(), log.end(), ":SOUR:POW -20.00"), log.end());

@@ -253,7 +253,7 @@ TEST_F(UserCloseClickRate, ClosingDuringAClickRatePlayEndsTheLoopAndThenTheProgr
                              return;
                          }
                          // The test's own way out of a loop the close did not end.
-                         if (++passesAfterClose == 50) mode.ClickRateStop = true;
+                         if (++passesAfterClose == 50) mode.ClickRateStop.Stop();
                      });
     form->findChild<QPushButton*>(QStringLiteral("Button2"))->click();  // Play
 

@@ -88,7 +88,7 @@ class ImmunityBench : public ImmunityPoint {
     RecordingHost host;
     ChartModel mainChart;
     ChartModel isoChart;
-    bool abortRequested = false;
+    StopToken abortRequested;
     SourceWork sourceWork;
     ImmunityBusy busy;
     ImmunityRun run{{tables, immunitySource, commands, measure, host, dialogs, mainChart, isoChart,
