@@ -424,6 +424,8 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 413 */ u"Error: settings file not written:",
         /* 414 */ u"Info: the row takes its files from the folder:",
         /* 415 */ u"Error: this analyzer is identified but not measured (no segment sequence reads it):",
+        /* 416 */ u"Warning: reading stops at the first row without a frequency, these rows would not be read back:",
+        /* 417 */ u"Save anyway?",
     };
     // clang-format on
     return kTexts;
