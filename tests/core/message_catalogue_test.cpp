@@ -9,8 +9,8 @@ namespace {
 
 TEST(MessageCatalogue, HoldsTheNumberedEntriesAndOurOwnAfterThem) {
     MessageCatalogue catalogue;
-    EXPECT_EQ(catalogue.Count(), 416);
-    EXPECT_EQ(MessageCatalogue::kSize, 416);
+    EXPECT_EQ(catalogue.Count(), 418);
+    EXPECT_EQ(MessageCatalogue::kSize, 418);
 }
 
 TEST(MessageCatalogue, EmptyEntriesAreExactlyTheUnusedOnes) {
