@@ -13,7 +13,7 @@ class MessageCatalogue {
   public:
     // The numbered texts. New texts take the next free number after the last one in use (371 on);
     // the size grows when the free numbers below it are used up.
-    static constexpr int kSize = 419;
+    static constexpr int kSize = 421;
 
     // Starts with the built-in English texts.
     MessageCatalogue();

@@ -427,6 +427,8 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 416 */ u"Error: Connect failed, no instrument could be opened at:",
         /* 417 */ u"Info: the instrument connected before stays connected:",
         /* 418 */ u"Error: the instrument connected before is no longer connected:",
+        /* 419 */ u"Warning: reading stops at the first row without a frequency, these rows would not be read back:",
+        /* 420 */ u"Save anyway?",
     };
     // clang-format on
     return kTexts;

@@ -34,6 +34,8 @@ inline constexpr int kLimitPointSkipped = 371;         // a further limit line's
 inline constexpr int kFileNotSaved = 372;              // a failed write; the old file is kept
 inline constexpr int kDecimalFrequencyNotSaved = 376;  // a save refused: a frequency with a decimal point
 inline constexpr int kNotSavedNoFolder = 392;          // "Error: file not saved:" (no folder to save in)
+inline constexpr int kRowsNotReadBack = 419;           // rows after the first row without a frequency
+inline constexpr int kSaveAnyway = 420;                // "Save anyway?"
 }  // namespace datafile_text
 
 struct DataFileEnv {

@@ -172,13 +172,14 @@ bool LoadLimFile(TableDocument& table, const DataFileEnv& env, ChartModel& chart
 }
 
 bool SaveLimFile(const TableDocument& table, const DataFileEnv& env) {
-    const std::optional<QString> path =
-        AskSavePath(table, env, env.DataFileFolder, QStringLiteral("lim|*.lim"), QStringLiteral("lim"));
-    if (!path) return false;
-    TableFileWriter writer(*path);
+    const std::optional<TableSaveStart> save = BeginTableSave(
+        table, env,
+        {env.DataFileFolder, QStringLiteral("lim|*.lim"), QStringLiteral("lim"), table_file::kFreq});
+    if (!save) return false;
+    TableFileWriter writer(*save);
     writer.WriteHeader(env, table.CheckBox2);
     if (!table.Units.isEmpty()) writer.Write(table_file::kGeneral, kUnits, table.Units);
-    for (int row = 1; !table.Cell(1, row).isEmpty(); ++row) {
+    for (int row = 1; row <= save->lastRow; ++row) {
         writer.Write(table_file::kData, table_file::kFreq + QString::number(row), table.Cell(1, row));
         writer.Write(table_file::kData, table_file::kLev + QString::number(row), table.Cell(2, row));
     }

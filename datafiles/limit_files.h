@@ -29,8 +29,9 @@ inline constexpr int kExtraLimitLineCount = 20;
 bool LoadLimFile(TableDocument& table, const DataFileEnv& env, ChartModel& chart, ChartDisplayState& display,
                  int mode, const QString& path, QChar ask);
 
-// Saves the table's main line, its Units, and the further lines kept by the last mode-0 read of
-// this table, to a file picked in the save dialog (proposal Edit3, else the data folder).
+// Saves the table's main line up to the first row without a frequency (rows after it are named in
+// a question first, BeginTableSave), its Units, and the further lines kept by the last mode-0 read
+// of this table, to a file picked in the save dialog (proposal Edit3, else the data folder).
 bool SaveLimFile(const TableDocument& table, const DataFileEnv& env);
 
 // The two treatments of one further line.

@@ -79,17 +79,17 @@ bool LoadLscFile(TableDocument& table, const DataFileEnv& env, const QString& pa
 }
 
 bool SaveLscFile(TableDocument& table, const DataFileEnv& env) {
-    const std::optional<QString> path =
-        AskSavePath(table, env, env.LisnFolder, QStringLiteral("lsc|*.lsc"), QStringLiteral("lsc"));
-    if (!path) return false;
-    TableFileWriter writer(*path);
+    const std::optional<TableSaveStart> save = BeginTableSave(
+        table, env, {env.LisnFolder, QStringLiteral("lsc|*.lsc"), QStringLiteral("lsc"), table_file::kFreq});
+    if (!save) return false;
+    TableFileWriter writer(*save);
     writer.WriteHeader(env, table.CheckBox2);
     const QString length = I2EValueToWrite(table.Edit6);
     const QString distance = I2EValueToWrite(table.Edit7);
     SetDecimalSeparator(QLatin1Char('.'));
     writer.Write(kI2ESection, kLength, length);
     writer.Write(kI2ESection, kDistance, distance);
-    for (int row = 1; !table.Cell(1, row).isEmpty(); ++row) {
+    for (int row = 1; row <= save->lastRow; ++row) {
         writer.Write(table_file::kData, table_file::kFreq + QString::number(row), table.Cell(1, row));
         writer.Write(table_file::kData, table_file::kLev + QString::number(row), table.Cell(2, row));
     }

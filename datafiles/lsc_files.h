@@ -19,8 +19,9 @@ inline const QString kI2ESection = QStringLiteral("Option I2E");
 // no value; the read goes on. Abort or a missing file leave the I2E values and boxes as they were.
 bool LoadLscFile(TableDocument& table, const DataFileEnv& env, const QString& path, QChar ask);
 
-// Saves the table with [Option I2E] from the boxes ("," taken as "."; a box that holds no number
-// is written "none") to a file picked in the save dialog (proposal Edit3, else comp/lisn).
+// Saves the table up to the first row without a frequency (rows after it are named in a question
+// first, BeginTableSave) with [Option I2E] from the boxes ("," taken as "."; a box that holds no
+// number is written "none") to a file picked in the save dialog (proposal Edit3, else comp/lisn).
 bool SaveLscFile(TableDocument& table, const DataFileEnv& env);
 
 }  // namespace quorvel

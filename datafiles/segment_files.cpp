@@ -30,6 +30,7 @@ const SegColumn kReceiverColumns[] = {
     {kScriptAfter, 10},
 };
 constexpr int kReceiverFilterColumn = 8;
+const QString kSegmentRowLabel = QStringLiteral("SEG");
 
 // A run of required values into its column, up to the first missing or empty value and the last
 // row.
@@ -86,7 +87,7 @@ bool LoadSegFile(TableDocument& table, const DataFileEnv& env, const QString& pa
         if (value.isEmpty() || table.ImportCancelRequested) break;
         if (n > table.RowCount() - 1) table.AddRow();
         table.SetCell(1, n, WithoutDots(value));
-        table.SetCell(0, n, QStringLiteral("SEG") + QString::number(n));
+        table.SetCell(0, n, kSegmentRowLabel + QString::number(n));
         table.SetCurrentCell(1, n, true);
         count = n;
     }
@@ -101,12 +102,13 @@ bool LoadSegFile(TableDocument& table, const DataFileEnv& env, const QString& pa
 }
 
 bool SaveSegFile(const TableDocument& table, const DataFileEnv& env) {
-    const std::optional<QString> path =
-        AskSavePath(table, env, env.DataFileFolder, QStringLiteral("seg|*.seg"), QStringLiteral("seg"));
-    if (!path) return false;
-    TableFileWriter writer(*path);
+    const std::optional<TableSaveStart> save = BeginTableSave(
+        table, env,
+        {env.DataFileFolder, QStringLiteral("seg|*.seg"), QStringLiteral("seg"), kSegmentRowLabel});
+    if (!save) return false;
+    TableFileWriter writer(*save);
     writer.WriteHeader(env, std::nullopt);
-    for (int row = 1; !table.Cell(1, row).isEmpty(); ++row) {
+    for (int row = 1; row <= save->lastRow; ++row) {
         const QString n = QString::number(row);
         auto write = [&](const QString& prefix, const QString& value) {
             writer.Write(table_file::kData, prefix + n, value);

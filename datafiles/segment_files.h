@@ -20,11 +20,11 @@ inline constexpr int kSegmentGridColumns = 13;
 // read; false after Abort or when there is none (the grid is emptied in every case).
 bool LoadSegFile(TableDocument& table, const DataFileEnv& env, const QString& path);
 
-// Saves the grid's rows up to the first without a start frequency to a file picked in the save
-// dialog (proposal Edit3, else the data folder; the name the dialog gives is used as it is, so
-// real-time variants keep their extension). PreAmp is written in lower case ("off" for anything
-// but on, on1, on2, on3), the detector in upper case with its long forms mapped (empty for
-// anything that is no detector word); every other cell as it stands.
+// Saves the grid's rows up to the first without a start frequency (rows after it are named in a
+// question first, BeginTableSave) to a file picked in the save dialog (proposal Edit3, else the data folder;
+// the name the dialog gives is used as it is, so real-time variants keep their extension). PreAmp is written
+// in lower case ("off" for anything but on, on1, on2, on3), the detector in upper case with its long forms
+// mapped (empty for anything that is no detector word); every other cell as it stands.
 bool SaveSegFile(const TableDocument& table, const DataFileEnv& env);
 
 }  // namespace quorvel

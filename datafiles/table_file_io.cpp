@@ -326,6 +326,8 @@ std::optional<SaveProposal> ProposeSavePath(const TableDocument& table, const Da
     return SaveProposal{QDir::cleanPath(folder), QString()};
 }
 
+namespace {
+
 std::optional<QString> AskSavePath(const TableDocument& table, const DataFileEnv& env,
                                    const QString& defaultFolder, const QString& filter,
                                    const QString& extension) {
@@ -348,6 +350,55 @@ std::optional<QString> AskSavePath(const TableDocument& table, const DataFileEnv
     return env.ResolvePath(*chosen);
 }
 
+}  // namespace
+
+int TableEnd(const TableDocument& table) {
+    int last = 0;
+    while (last + 1 < table.RowCount() && !table.Cell(1, last + 1).isEmpty()) ++last;
+    return last;
+}
+
+std::vector<int> RowsNotReadBack(const TableDocument& table) {
+    std::vector<int> rows;
+    for (int row = TableEnd(table) + 1; row < table.RowCount(); ++row)
+        for (int col = 1; col < table.ColCount(); ++col)
+            if (!table.Cell(col, row).isEmpty()) {
+                rows.push_back(row);
+                break;
+            }
+    return rows;
+}
+
+QString RowNames(const std::vector<int>& rows, const QString& label) {
+    QStringList names;
+    for (size_t i = 0; i < rows.size();) {
+        size_t last = i;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+        QString name = label + QString::number(rows[i]);
+        if (last > i) name += QStringLiteral(" - ") + label + QString::number(rows[last]);
+        names << name;
+        i = last + 1;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+std::optional<TableSaveStart> BeginTableSave(const TableDocument& table, const DataFileEnv& env,
+                                             const TableSaveKind& kind) {
+    // Rows below an emptied frequency would be dropped without a word: the user decides first.
+    if (const std::vector<int> unread = RowsNotReadBack(table); !unread.empty()) {
+        const QString text = env.Text(datafile_text::kRowsNotReadBack) + QLatin1Char('\n') +
+                             RowNames(unread, kind.rowLabel) + QLatin1Char('\n') +
+                             env.Text(datafile_text::kSaveAnyway);
+        const DialogButton answer = env.Boxes().MessageDlg(
+            text, DialogKind::Confirmation, {DialogButton::Yes, DialogButton::Cancel}, DialogButton::Cancel);
+        if (answer != DialogButton::Yes) return std::nullopt;
+    }
+    const std::optional<QString> path =
+        AskSavePath(table, env, kind.defaultFolder, kind.filter, kind.extension);
+    if (!path) return std::nullopt;
+    return TableSaveStart{*path, TableEnd(table)};
+}
+
 QString SaveDateText(const QDateTime& when) {
     // A fixed form: the file's text never depends on the user's locale.
     const QTime time = when.time();
@@ -356,7 +407,7 @@ QString SaveDateText(const QDateTime& when) {
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-TableFileWriter::TableFileWriter(const QString& path) : path_(path), ini_(path) {
+TableFileWriter::TableFileWriter(const TableSaveStart& save) : path_(save.path), ini_(save.path) {
     ini_.SetAutoFlush(false);
     ini_.Clear();
 }

@@ -131,18 +131,46 @@ struct SaveProposal {
 std::optional<SaveProposal> ProposeSavePath(const TableDocument& table, const DataFileEnv& env,
                                             const QString& defaultFolder);
 
-// The save dialog for a proposal: title "Save file", the filter and default extension given,
-// overwrite question on. The chosen path, or nothing when the user cancels; without a proposal a
-// red line (message 392 and the default folder) says why nothing was saved.
-std::optional<QString> AskSavePath(const TableDocument& table, const DataFileEnv& env,
-                                   const QString& defaultFolder, const QString& filter,
-                                   const QString& extension);
+// Where a table ends: every reader stops at the first row whose column 1 (the frequency, a
+// segment's start) is empty, so rows 1 .. TableEnd are the table as it is read back, and no writer
+// writes a row after it. 0 for a table whose first row has no frequency.
+int TableEnd(const TableDocument& table);
+
+// The rows from the table's end on that hold a text in a data column (column 1 on): a save leaves
+// them out and a reader would never reach them. In row order.
+std::vector<int> RowsNotReadBack(const TableDocument& table);
+
+// Rows named as the table's labels name them: "Freq5, Freq7 - Freq10" (label "Freq").
+QString RowNames(const std::vector<int>& rows, const QString& label);
+
+// What a table writer saves: where its dialog opens, its filter and extension, and how its rows
+// are named ("Freq", "SEG").
+struct TableSaveKind {
+    QString defaultFolder;
+    QString filter;
+    QString extension;
+    QString rowLabel;
+};
+
+// The start of every table save. Rows a reader would not read back (RowsNotReadBack) are named in
+// a question, save anyway (Yes) or not (Cancel, the default); then the save dialog for the
+// proposal (title "Save file", the kind's filter and default extension, overwrite question on;
+// without a proposal a red line, message 392 and the default folder, says why nothing was saved).
+// The path chosen and the table's end, or nothing when the user said no, cancelled the dialog or
+// there was no folder to save in.
+struct TableSaveStart {
+    QString path;
+    int lastRow = 0;  // TableEnd: the writer writes rows 1 .. lastRow (or a choice of them)
+};
+std::optional<TableSaveStart> BeginTableSave(const TableDocument& table, const DataFileEnv& env,
+                                             const TableSaveKind& kind);
 
 // A table file written from scratch in memory and put in place in one atomic step, so a failed
-// write leaves the old file as it was.
+// write leaves the old file as it was. Made from the start of a save (BeginTableSave), so no
+// table is written without its rows' question.
 class TableFileWriter {
   public:
-    explicit TableFileWriter(const QString& path);
+    explicit TableFileWriter(const TableSaveStart& save);
     void Write(const QString& section, const QString& key, const QString& value);
     // [Application] Software, Version, Date and [General] Name; Level_Interplot_Mode when given.
     void WriteHeader(const DataFileEnv& env, std::optional<bool> linear);

@@ -3,7 +3,6 @@
 #include <QDir>
 
 #include "core/message_panel.h"
-#include "core/utils_numbers.h"
 #include "core/utils_waits.h"
 #include "datafiles/data_file_env.h"
 #include "datafiles/table_document.h"
@@ -62,22 +61,22 @@ bool LoadCorrection(const CorrectionKind& kind, TableDocument& table, const Data
 }
 
 bool SaveCorrection(const CorrectionKind& kind, const TableDocument& table, const DataFileEnv& env) {
-    const std::optional<QString> path = AskSavePath(
-        table, env, env.*kind.folder, QString::fromLatin1(kind.filter), QString::fromLatin1(kind.extension));
-    if (!path) return false;
-    const int step = table.ReductionStep();
+    const std::optional<TableSaveStart> save =
+        BeginTableSave(table, env,
+                       {env.*kind.folder, QString::fromLatin1(kind.filter),
+                        QString::fromLatin1(kind.extension), table_file::kFreq});
+    if (!save) return false;
+    const std::vector<int> rows = ReducedRows(table, table.ReductionStep());
     if (kind.countLine) {
-        // Counts grid rows, not the points written.
-        const int rows = table.RowCount() - 1;
-        const int count = table.CheckBox1 ? RoundHalfAway(static_cast<double>(rows) / step) : rows;
+        // The points written, which are the points a reader reads back.
         env.AddMessage(kMessageBlack, env.Text(datafile_text::kSavingCable) + QLatin1Char(' ') +
-                                          QString::number(count) + QLatin1Char(' ') +
+                                          QString::number(rows.size()) + QLatin1Char(' ') +
                                           env.Text(datafile_text::kPoints));
     }
-    TableFileWriter writer(*path);
+    TableFileWriter writer(*save);
     writer.WriteHeader(env, table.CheckBox2);
     int k = 0;
-    for (int row : ReducedRows(table, step)) {
+    for (int row : rows) {
         ++k;
         writer.Write(table_file::kData, table_file::kFreq + QString::number(k), table.Cell(1, row));
         writer.Write(table_file::kData, table_file::kLev + QString::number(k), table.Cell(2, row));
@@ -90,16 +89,14 @@ bool SaveCorrection(const CorrectionKind& kind, const TableDocument& table, cons
 std::vector<int> ReducedRows(const TableDocument& table, int step) {
     std::vector<int> rows;
     step = std::max(step, 1);
+    // Within the table as a reader reads it: a step never goes past an emptied frequency.
+    const int last = TableEnd(table);
     QString lastWritten;
-    for (int r = 1;; r += step) {
-        const QString freq = table.Cell(1, r);  // a row past the grid reads as empty
-        if (freq.isEmpty()) break;
+    for (int r = 1; r <= last; r += step) {
         rows.push_back(r);
-        lastWritten = freq;
+        lastWritten = table.Cell(1, r);
     }
-    // The last filled row, counted from row 1, goes last when the steps jumped over it.
-    int last = 0;
-    while (!table.Cell(1, last + 1).isEmpty()) ++last;
+    // The last row goes last when the steps jumped over it.
     if (last >= 2 && table.Cell(1, last) != lastWritten) rows.push_back(last);
     return rows;
 }

@@ -8,10 +8,13 @@
 // removed), level text; CheckBox2 holds the file's interpolation mode ("lin"/"log"; any other
 // value keeps the box); Edit3 the path as passed.
 //
-// Writers: propose Edit3 (or the kind's folder of the DataFileEnv), ask for the file in the
-// save dialog, and write [Application], [General] and [Data] with every n-th row of Reduction and
-// the table's last row; true when a file was written. A cancelled dialog writes nothing; a failed
-// write reports a red line and keeps the old file.
+// Writers: name the rows a reader would not read back and ask whether to save anyway
+// (BeginTableSave), propose Edit3 (or the kind's folder of the DataFileEnv), ask for the file in
+// the save dialog, and write [Application], [General] and [Data] with every n-th row of Reduction
+// and the table's last row, up to the first row without a frequency; true when a file was
+// written. The cable writer's line "Saving cable file: n Points" counts the points written. An
+// answer no or a cancelled dialog writes nothing; a failed write reports a red line and keeps the
+// old file.
 #pragma once
 
 #include <QString>
@@ -31,7 +34,8 @@ bool SaveAmpFile(const TableDocument& table, const DataFileEnv& env);
 bool SaveAntFile(const TableDocument& table, const DataFileEnv& env);
 
 // The rows the correction writers save with a Reduction step n: rows 1, 1+n, 1+2n, ... up to the
-// first visited row without a frequency, then the last filled row when it was jumped over.
+// table's end (TableEnd, the row before the first without a frequency), then that last row when
+// the steps jumped over it.
 std::vector<int> ReducedRows(const TableDocument& table, int step);
 
 }  // namespace quorvel

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include "core/number_format.h"
 #include "datafiles/editor_state.h"
 #include "datafiles/ui/table_grid_model.h"
@@ -226,6 +228,34 @@ void EditorGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
     const bool leave = (next || hint == QAbstractItemDelegate::EditPreviousItem) && AtLastStop(next);
     QTableView::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
     if (leave) QWidget::focusNextPrevChild(next);
+}
+
+QModelIndex EditorGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if ((cursorAction != MoveNext && cursorAction != MovePrevious) || !current.isValid() ||
+        model() == nullptr)
+        return QTableView::moveCursor(cursorAction, modifiers);
+    // Along the rows over the data cells (column 1 on); at either end the cell stays, and
+    // AtLastStop then lets the focus leave the grid.
+    const int lastCol = model()->columnCount(rootIndex()) - 1;
+    const int lastRow = model()->rowCount(rootIndex()) - 1;
+    if (lastCol < 1) return current;
+    int row = current.row();
+    int col = current.column();
+    if (cursorAction == MoveNext) {
+        if (col < lastCol) {
+            col = std::max(col + 1, 1);
+        } else if (row < lastRow) {
+            col = 1;
+            ++row;
+        }
+    } else if (col > 1) {
+        --col;
+    } else if (row > 0) {
+        col = lastCol;
+        --row;
+    }
+    return model()->index(row, col, rootIndex());
 }
 
 bool EditorGridView::AtLastStop(bool next) {

@@ -38,8 +38,9 @@ class GridCellDelegate : public QStyledItemDelegate {
 
     // The box of a grid column; nullptr for a column without one.
     QComboBox* BoxOfColumn(int column) const;
-    // Columns whose typed characters are dropped.
-    static bool BlocksTyping(int column) { return column == 6 || column == 7; }
+    // Columns whose typed characters are dropped: the row labels ("Freq1", "SEG1"), which are no
+    // data, and the preamplifier and detector cells.
+    static bool BlocksTyping(int column) { return column == 0 || column == 6 || column == 7; }
     QComboBox* OpenBox() const { return openBox_; }
     // The cell the open box edits; invalid while no box is open.
     QModelIndex OpenIndex() const { return openBox_ != nullptr ? QModelIndex(openIndex_) : QModelIndex(); }
@@ -85,10 +86,10 @@ class GridCellDelegate : public QStyledItemDelegate {
 // A typed key opens a text cell's editor with the key in place of the text; F2 and a double click
 // open it with the text kept and the cursor after it.
 //
-// Tab and Shift+Tab move from cell to cell as in a spreadsheet, with or without an open cell
-// editor (whose value is taken); Tab on the last cell and Shift+Tab on the first leave the grid for
-// the window's next or previous control instead of going round again (Ctrl+End and Ctrl+Home take
-// there at once).
+// Tab and Shift+Tab move from data cell to data cell as in a spreadsheet, with or without an open
+// cell editor (whose value is taken), passing the row labels of column 0 by; Tab on the last cell
+// and Shift+Tab on the first leave the grid for the window's next or previous control instead of
+// going round again (Ctrl+End and Ctrl+Home take there at once).
 class EditorGridView : public QTableView {
     Q_OBJECT
   public:
@@ -99,6 +100,7 @@ class EditorGridView : public QTableView {
   protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
   protected slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 

@@ -229,6 +229,21 @@ void TableEditorWindow::BuildControls() {
     connect(spinEdit1_, &QSpinBox::valueChanged, this, [&table](int value) { table.SpinEdit1 = value; });
     connect(edit6_, &QLineEdit::textEdited, this, [&table](const QString& text) { table.Edit6 = text; });
     connect(edit7_, &QLineEdit::textEdited, this, [&table](const QString& text) { table.Edit7 = text; });
+    // Return on a file loads it, as a double click does.
+    fileList1_->installEventFilter(this);
+
+    // Tab goes through the controls as they are laid out: the plot block on the left (range
+    // edits, lin/log, Autoscale, the I2E boxes), the file list on the right with the CSV row
+    // under it, the grid, then the bottom row from left to right. Hidden and disabled controls
+    // are passed by; the name box takes no Tab.
+    QWidget* previous = nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             edit1_, edit2_,     edit4_,     edit5_,   checkBox3_, checkBox2_, checkBox5_, edit6_,
+             edit7_, checkBox4_, fileList1_, button5_, button8_,   button6_,   checkBox1_, spinEdit1_,
+             grid_,  button4_,   button7_,   button2_, button3_,   button1_}) {
+        if (previous != nullptr) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void TableEditorWindow::LayOut() {
@@ -436,12 +451,19 @@ void TableEditorWindow::OnCurrentChanged(const QModelIndex& current) {
 }
 
 bool TableEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fileList1_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && fileList1_->currentItem() != nullptr) {
+            LoadSelectedTableFile();
+            return true;
+        }
+    }
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = grid_->currentIndex();
         if (current.isValid() && GridCellDelegate::BlocksTyping(current.column()) && !key->text().isEmpty() &&
             key->text().front().isPrint())
-            return true;  // nothing typed reaches the preamplifier and detector cells
+            return true;  // nothing typed reaches the row labels, the preamplifier and detector cells
         // Delete and Backspace empty the current data cell (its editor is closed: it has the keys
         // while open), a pick-list cell as a text cell.
         const bool clear = (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
@@ -465,6 +487,8 @@ void TableEditorWindow::FillFileList() {
         EditorSetupFor(ctx_.data.editor.EditorKind, ctx_.settings.Import_CSV, ctx_.data.env.ReceiverEdition);
     fileList1_->clear();
     fileList1_->addItems(ListEditorFiles(ctx_.data.env.DataFileFolder, setup.FileMask));
+    // The count says what the list holds, also after a save added a file.
+    label3_->setText(QStringLiteral("Files ") + QString::number(fileList1_->count()));
 }
 
 void TableEditorWindow::LoadSelectedTableFile() {
@@ -544,7 +568,7 @@ void TableEditorWindow::OnSave() {
                 break;
         }
     }
-    // Saved or not, the list shows the files now there; the count stays.
+    // Saved or not, the list and its count show the files now there.
     FillFileList();
     ShowTable(false);
 }

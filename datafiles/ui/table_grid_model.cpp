@@ -48,6 +48,8 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags TableGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
+    // The row labels ("Freq1", "SEG1") name the rows; they are not typed over.
+    if (index.column() == 0) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 TEST(MessageCatalogue, HoldsTheNumberedEntriesAndOurOwnAfterThem) {
     MessageCatalogue catalogue;
-    EXPECT_EQ(catalogue.Count(), 419);
-    EXPECT_EQ(MessageCatalogue::kSize, 419);
+    EXPECT_EQ(catalogue.Count(), 421);
+    EXPECT_EQ(MessageCatalogue::kSize, 421);
 }
 
 TEST(MessageCatalogue, EmptyEntriesAreExactlyTheUnusedOnes) {

@@ -234,6 +234,8 @@ TEST_F(CorrectionFilesTest, ReductionWritesEveryNthRowAndTheLastOne) {
         {"off, ten rows then an empty one", 10, 12, 0, false, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {"off: the step box is not used", 10, 11, 0, false, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {"off, a gap at row 5 ends the table", 10, 11, 5, false, 1, {1, 2, 3, 4}},
+        {"n 3, a gap at row 5 ends the table too", 10, 11, 5, true, 3, {1, 4}},
+        {"n 3, a gap at row 6: the last row before it closes", 10, 11, 6, true, 3, {1, 4, 5}},
         {"a step past 1000 counts as 1000", 10, 11, 0, true, 5000, {1, 10}},
         {"one row", 1, 2, 0, true, 3, {1}},
         {"empty grid", 0, 2, 0, true, 3, {}},
@@ -243,6 +245,7 @@ TEST_F(CorrectionFilesTest, ReductionWritesEveryNthRowAndTheLastOne) {
         TableDocument t = Filled(c.filled, c.rows, c.gap);
         t.CheckBox1 = c.reduction;
         t.SpinEdit1 = c.step;
+        if (c.gap != 0) boxes.QueueAnswer(DialogButton::Yes);  // save the rows before the gap
         boxes.QueueFileName(Path("src/comp/others/r.cac"));
         ASSERT_TRUE(SaveCableFile(t, env));
         EXPECT_EQ(WrittenRows(Path("src/comp/others/r.cac")), c.written);
@@ -250,27 +253,33 @@ TEST_F(CorrectionFilesTest, ReductionWritesEveryNthRowAndTheLastOne) {
     }
 }
 
-TEST_F(CorrectionFilesTest, CableCountLineCountsGridRows) {
+// The count is of the points written, which a reader reads back.
+TEST_F(CorrectionFilesTest, CableCountLineCountsThePointsWritten) {
     struct Case {
-        int rows;
+        int filled, rows;
         bool reduction;
         int step;
         QString line;
     };
     const Case cases[] = {
-        {101, true, 3, "0:Saving cable file: 33 Points"},
-        {101, false, 3, "0:Saving cable file: 100 Points"},
-        {2, false, 1, "0:Saving cable file: 1 Points"},
-        {6, true, 2, "0:Saving cable file: 3 Points"},  // 2.5 rounds away from zero
+        {100, 101, true, 3, "0:Saving cable file: 34 Points"},  // rows 1, 4, ... 100
+        {100, 101, false, 3, "0:Saving cable file: 100 Points"},
+        {1, 2, false, 1, "0:Saving cable file: 1 Points"},
+        {0, 2, false, 1, "0:Saving cable file: 0 Points"},     // an empty table
+        {5, 6, true, 2, "0:Saving cable file: 3 Points"},      // rows 1, 3, 5
+        {11, 12, true, 3, "0:Saving cable file: 5 Points"},    // rows 1, 4, 7, 10 and the last, 11
+        {10, 20, false, 1, "0:Saving cable file: 10 Points"},  // empty rows below are no points
     };
     for (const Case& c : cases) {
-        TableDocument t = Filled(c.rows - 1, c.rows);
+        SCOPED_TRACE(c.line.toStdString());
+        TableDocument t = Filled(c.filled, c.rows);
         t.CheckBox1 = c.reduction;
         t.SpinEdit1 = c.step;
         panel.ClearMessages();
         boxes.QueueFileName(Path("src/comp/others/count.cac"));
         ASSERT_TRUE(SaveCableFile(t, env));
         EXPECT_EQ(Lines(), QStringList{c.line});
+        EXPECT_EQ(WrittenRows(Path("src/comp/others/count.cac")).size(), c.line.section(' ', 3, 3).toInt());
     }
 }
 

@@ -370,8 +370,10 @@ TEST_F(SegmentFilesTest, WriterStopsAtTheFirstRowWithoutAStartAndChecksNothingEl
                                          {"4000", "5000", "100", "10", "0", "off", "POS"},
                                          {"", "6000", "100", "10", "0", "off", "POS"},
                                          {"6000", "7000", "100", "10", "0", "off", "POS"}});
+    boxes.QueueAnswer(DialogButton::Yes);  // segment 6 is not read back: saved all the same
     boxes.QueueFileName(Path("src/gap.seg"));
     ASSERT_TRUE(SaveSegFile(t, env));
+    EXPECT_TRUE(boxes.Records().value(0).text.contains("\nSEG5 - SEG6\n"));
     const IniFile ini(Path("src/gap.seg"));
     EXPECT_EQ(ini.ReadString("Data", "FRQa__4", ""), "4000");
     EXPECT_FALSE(ini.ValueExists("Data", "FRQa__5"));

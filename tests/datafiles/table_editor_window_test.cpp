@@ -24,6 +24,7 @@
 #include "datafiles/ui/table_grid_model.h"
 #include "platform/chart/chart_display_state.h"
 #include "platform/chart/chart_model.h"
+#include "platform/ini/ini_file.h"
 
 namespace quorvel {
 namespace {
@@ -457,7 +458,7 @@ TEST_F(TableEditorWindowTest, SaveKeepsThousandsDotsAndRefusesADecimalFrequency)
     EXPECT_TRUE(saved.contains("Freq1=150.000\r\nLev1=1.5\r\nFreq2=1.000.000\r\nLev2=2\r\n"))
         << saved.toStdString();
     EXPECT_EQ(FileList(), QStringList{"comp/others/new.cac"});
-    EXPECT_EQ(Find<QLabel>("Label3")->text(), "Files 0");  // the count of the opening stays
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), "Files 1");  // the count follows the list
 
     SetCell(1, 2, "12.5");
     boxes.ClearRecords();
@@ -876,10 +877,11 @@ TEST_F(SegmentGridTest, TabLeavesTheGridAtItsEnds) {
         const char* cell;   // the cell's text afterwards
     } cases[] = {
         {lastCol - 1, lastRow, nullptr, Qt::Key_Tab, "grid", nullptr},
-        {lastCol, lastRow, nullptr, Qt::Key_Tab, "FileListBox1", nullptr},
-        {lastCol, lastRow, "42", Qt::Key_Tab, "FileListBox1", "42"},
-        {1, 1, nullptr, Qt::Key_Backtab, "grid", nullptr},
-        {0, 1, nullptr, Qt::Key_Backtab, "Button7", nullptr},
+        {lastCol, lastRow, nullptr, Qt::Key_Tab, "Button4", nullptr},
+        {lastCol, lastRow, "42", Qt::Key_Tab, "Button4", "42"},
+        {2, 1, nullptr, Qt::Key_Backtab, "grid", nullptr},
+        {1, 1, nullptr, Qt::Key_Backtab, "FileListBox1", nullptr},
+        {0, 1, nullptr, Qt::Key_Backtab, "FileListBox1", nullptr},
         {1, 1, "150001", Qt::Key_Tab, "grid", "150001"},
     };
     for (const auto& c : cases) {
@@ -900,7 +902,7 @@ TEST_F(SegmentGridTest, TabLeavesTheGridAtItsEnds) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(Grid()->currentIndex(), Model()->index(lastRow - 1, lastCol));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), "FileListBox1");
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Button4");
 }
 
 TEST_F(SegmentGridTest, ATypedPickIsWhatTheSavedFileHolds) {
@@ -1115,6 +1117,190 @@ TEST_F(TableEditorWindowTest, FrequencyTablesShowNoBox) {
     Click("Button7");
     for (int c = 0; c < 3; ++c) ClickCell(c, 1);
     for (int n = 1; n <= 5; ++n) EXPECT_FALSE(Box(n)->isVisible()) << n;
+}
+
+// ---- The editor by keyboard ------------------------------------------------------------------------
+
+// Where the keys go now: a control by its name, a grid cell as "StringGrid1 column/row".
+QString FocusStop(const QTableView* grid) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) return QStringLiteral("(none)");
+    if (focus == grid || grid->isAncestorOf(focus)) {
+        const QModelIndex current = grid->currentIndex();
+        return QStringLiteral("StringGrid1 %1/%2").arg(current.column()).arg(current.row() + 1);
+    }
+    return focus->objectName();
+}
+
+// Tab on the focused control, as a user presses it, `presses` times: the stops reached.
+QStringList Press(const QTableView* grid, Qt::Key key, int presses) {
+    QStringList reached;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), key,
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        reached << FocusStop(grid);
+    }
+    return reached;
+}
+
+// Tab goes through the controls in the order they are laid out: the plot block on the left, the
+// file list with the CSV row under it, the grid cell by cell, the bottom row from left to right,
+// and round to the first; Shift+Tab goes back the same way.
+TEST_F(TableEditorWindowTest, TabFollowsTheLayoutOfTheControls) {
+    QStringList segmentStops{"FileListBox1"};
+    for (int c = 1; c <= 12; ++c) segmentStops << QStringLiteral("StringGrid1 %1/1").arg(c);
+    segmentStops << QStringList{"Button4", "Button7", "Button3", "Button1"};
+    const struct {
+        const char* name;
+        int kind;
+        bool importCsv;
+        QStringList stops;
+    } cases[] = {
+        {"cable with the CSV import",
+         2,
+         true,
+         {"Edit1", "Edit2", "Edit4", "Edit5", "CheckBox2", "CheckBox5", "FileListBox1", "Button5", "Button8",
+          "Button6", "CheckBox1", "StringGrid1 1/1", "StringGrid1 2/1", "Button4", "Button7", "Button2",
+          "Button3", "Button1"}},
+        {"LISN",
+         3,
+         false,
+         {"Edit1", "Edit2", "Edit4", "Edit5", "CheckBox2", "CheckBox5", "Edit6", "Edit7", "FileListBox1",
+          "StringGrid1 1/1", "StringGrid1 2/1", "Button4", "Button7", "Button2", "Button3", "Button1"}},
+        {"segments", 4, false, segmentStops},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        Make(c.importCsv);
+        Open(c.kind);
+        // The user clicks into the first control, then walks on with the keys.
+        QWidget* first = Find<QWidget>(c.stops.first().toLatin1().constData());
+        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(4, 4));
+        ASSERT_EQ(FocusStop(Grid()), c.stops.first());
+        const QStringList forward = c.stops.mid(1) << c.stops.first();
+        EXPECT_EQ(Press(Grid(), Qt::Key_Tab, int(c.stops.size())), forward);
+        QStringList backward;
+        for (auto it = c.stops.rbegin(); it != c.stops.rend(); ++it) backward << *it;
+        backward = backward.mid(0, backward.size() - 1) << c.stops.first();
+        EXPECT_EQ(Press(Grid(), Qt::Key_Backtab, int(c.stops.size())), backward);
+    }
+}
+
+// The row labels ("Freq1") name the rows: Tab and Shift+Tab pass them by, and a key typed on a
+// label clicked (or F2, or a double click) changes nothing.
+TEST_F(TableEditorWindowTest, RowLabelsTakeNoTypingAndTabPassesThemBy) {
+    Make();
+    Open(2);
+    Click("Button7");
+    SetCell(1, 1, "150000");
+    SetCell(2, 1, "1");
+    SetCell(1, 2, "300000");
+    SetCell(2, 2, "2");
+    ClickCell(1, 2);
+    EXPECT_EQ(Press(Grid(), Qt::Key_Backtab, 2), (QStringList{"StringGrid1 2/1", "StringGrid1 1/1"}));
+    // Shift+Tab on the first cell leaves the grid, as Tab on the last does.
+    EXPECT_EQ(Press(Grid(), Qt::Key_Backtab, 1), QStringList{"FileListBox1"});
+    ClickCell(2, 1);
+    EXPECT_EQ(Press(Grid(), Qt::Key_Tab, 1), QStringList{"StringGrid1 1/2"});
+
+    ClickCell(0, 2);
+    ASSERT_EQ(FocusStop(Grid()), "StringGrid1 0/2");
+    QTest::keyClicks(QApplication::focusWidget(), "F7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "9");
+    const QModelIndex label = Model()->index(1, 0);
+    DoubleClickAt(Grid()->viewport(), Grid()->visualRect(label).center());
+    QTest::keyClicks(QApplication::focusWidget(), "8");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Grid()->indexWidget(label), nullptr);  // no cell editor opened
+    EXPECT_EQ(Cell(0, 2), "Freq2");
+    EXPECT_EQ(Cell(0, 1), "Freq1");
+    EXPECT_EQ(FocusStop(Grid()), "StringGrid1 0/2");
+    // From the label Tab goes on to the row's first value.
+    EXPECT_EQ(Press(Grid(), Qt::Key_Tab, 1), QStringList{"StringGrid1 1/2"});
+}
+
+// Return on a file of the list loads it, as a double click does: the question first, then the
+// table in the grid, which takes the keys.
+TEST_F(TableEditorWindowTest, ReturnOnAFileLoadsItAsADoubleClickDoes) {
+    PutCable(QStringLiteral("src/comp/others/a.cac"), {{"150000", "1"}});
+    PutCable(QStringLiteral("src/comp/others/b.cac"), {{"200000", "5"}, {"300000", "6"}});
+    Make();
+    Open(2);
+    // Into the list with the keys, from the first control.
+    QTest::mouseClick(Find<QLineEdit>("Edit1"), Qt::LeftButton, {}, QPoint(4, 4));
+    for (int i = 0; i < 10 && FocusStop(Grid()) != "FileListBox1"; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(FocusStop(Grid()), "FileListBox1");
+    auto* list = Find<QListWidget>("FileListBox1");
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentItem()->text(), "comp/others/b.cac");
+    boxes.ClearRecords();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(boxes.Records().size(), 1);
+    EXPECT_EQ(boxes.Records()[0].text, "Load cable file: " + Path("src/comp/others/b.cac"));
+    EXPECT_EQ(GridRows(), 3);
+    EXPECT_EQ(Cell(1, 1), "200000");
+    EXPECT_EQ(Cell(2, 2), "6");
+    EXPECT_EQ(Find<QLineEdit>("Edit3")->text(), Path("src/comp/others/b.cac"));
+    EXPECT_EQ(FocusStop(Grid()), "StringGrid1 1/2");
+    // Abort at the question leaves the emptied grid, as after a double click.
+    list->setFocus();
+    boxes.QueueAnswer(DialogButton::Abort);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(GridRows(), 2);
+    EXPECT_TRUE(Cell(1, 1).isEmpty());
+}
+
+// Delete on row 5's frequency of a ten-row cable table, then "Save File": the rows a reader would
+// not read are named before anything is written; Cancel writes nothing, Yes writes the rows up to
+// the gap, and the count line says how many points that is.
+TEST_F(TableEditorWindowTest, SaveAfterDeletingARowsFrequencyAsksAndCountsWhatIsWritten) {
+    QByteArray bytes = "[General]\r\nLevel_Interplot_Mode=lin\r\n[Data]\r\n";
+    for (int n = 1; n <= 10; ++n)
+        bytes += "Freq" + QByteArray::number(n) + "=" + QByteArray::number(n * 100000) + "\r\nLev" +
+                 QByteArray::number(n) + "=" + QByteArray::number(n) + "\r\n";
+    Put(QStringLiteral("src/comp/others/ten.cac"), bytes);
+    Make();
+    Open(2);
+    DoubleClickFile("comp/others/ten.cac");
+    ASSERT_EQ(GridRows(), 11);
+    ClickCell(1, 5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    ASSERT_TRUE(Cell(1, 5).isEmpty());
+    ASSERT_EQ(Cell(2, 5), "5");
+
+    const QString path = Path(QStringLiteral("src/comp/others/ten.cac"));
+    const QByteArray before = Get(QStringLiteral("src/comp/others/ten.cac"));
+    const QString question =
+        "Warning: reading stops at the first row without a frequency, these rows would not be read "
+        "back:\nFreq5 - Freq10\nSave anyway?";
+    boxes.ClearRecords();
+    panel.ClearMessages();
+    QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Records().size(), 1);  // the question, answered Cancel (its default): no dialog
+    EXPECT_EQ(boxes.Records()[0].text, question);
+    EXPECT_EQ(Get(QStringLiteral("src/comp/others/ten.cac")), before);
+    EXPECT_TRUE(Lines().isEmpty());
+
+    boxes.ClearRecords();
+    boxes.QueueAnswer(DialogButton::Yes);
+    boxes.QueueFileName(path);
+    QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Records().size(), 2);
+    EXPECT_EQ(boxes.Records()[0].text, question);
+    EXPECT_EQ(boxes.Records()[1].file.fileName, "ten.cac");
+    EXPECT_EQ(Lines(), QStringList{"0:Saving cable file: 4 Points"});
+    const IniFile saved(path);
+    EXPECT_EQ(saved.ReadString("Data", "Freq4", ""), "400000");
+    EXPECT_FALSE(saved.ValueExists("Data", "Freq5"));
+    EXPECT_FALSE(saved.ValueExists("Data", "Lev5"));
+    // The grid keeps every row the user typed.
+    EXPECT_EQ(GridRows(), 11);
+    EXPECT_EQ(Cell(1, 10), "1000000");
 }
 
 }  // namespace
