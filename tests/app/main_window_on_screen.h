@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -255,11 +256,46 @@ inline std::string ScreenName(const ::testing::TestParamInfo<ScreenSize>& info) 
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
+// The tabs of a tab bar that are not shown whole: a tab that runs past its bar (or its bar past
+// its page control), that lies under the bar's scroll buttons (it is reached only by scrolling),
+// or that is narrower than its caption and the style's padding need (elided).
+inline QStringList CutTabs(const QTabBar& bar) {
+    QStringList cut;
+    QList<QRect> buttons;
+    for (const QToolButton* button : bar.findChildren<QToolButton*>())
+        if (button->isVisibleTo(&bar)) buttons << button->geometry();
+    const bool barWhole =
+        bar.parentWidget() == nullptr || bar.parentWidget()->rect().contains(bar.geometry());
+    const int padding = bar.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &bar);
+    for (int i = 0; i < bar.count(); ++i) {
+        if (!bar.isTabVisible(i)) continue;
+        const QRect tab = bar.tabRect(i);
+        const QString name =
+            QStringLiteral("%1 tab \"%2\"")
+                .arg(bar.parentWidget() ? bar.parentWidget()->objectName() : bar.objectName(),
+                     bar.tabText(i));
+        const int needed = bar.fontMetrics().size(Qt::TextShowMnemonic, bar.tabText(i)).width() + padding;
+        bool underButton = false;
+        for (const QRect& button : buttons) underButton = underButton || button.intersects(tab);
+        if (!barWhole || !bar.rect().contains(tab))
+            cut << QStringLiteral("%1 at %2..%3 past its bar 0..%4")
+                       .arg(name)
+                       .arg(tab.left())
+                       .arg(tab.right())
+                       .arg(bar.width() - 1);
+        else if (underButton)
+            cut << QStringLiteral("%1 under the scroll buttons").arg(name);
+        else if (tab.width() < needed)
+            cut << QStringLiteral("%1 %2 < %3 wide").arg(name).arg(tab.width()).arg(needed);
+    }
+    return cut;
+}
+
 // The captions of the window's shown check boxes, radio buttons, push buttons, labels and group
 // boxes that do not fit where their control draws them: the text's width and height against the
 // control's less the indicator and its spacing (a box), the button's frame (a button), the margin
 // and indent (a label), the title's place in the frame (a group box); and the captions another
-// control of the same parent covers.
+// control of the same parent covers. The tabs of its tab bars that are not whole (CutTabs).
 inline QStringList CutCaptions(const QWidget& window) {
     QStringList cut;
     for (QWidget* w : window.findChildren<QWidget*>()) {
@@ -310,6 +346,9 @@ inline QStringList CutCaptions(const QWidget& window) {
             const QRect label =
                 group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
             room = QRect(label.left(), label.top(), group->width() - label.left(), label.height());
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            cut << CutTabs(*bar);
+            continue;
         } else {
             continue;
         }
