@@ -173,6 +173,45 @@ TEST_P(ScreenWidths, NoCaptionIsCutInEnglishGermanOrFrench) {
     }
 }
 
+// "Show full file names" keeps the read-outs where they stand without it, whatever room the chart
+// panel has (up to 1920 px wide screens): "Edit1" at the panel's left, "Edit2" and "Edit3" after it;
+// the four labels stand 10 px right of "Edit3", one under the other 2 px apart, 700 px wide where
+// the panel has the room.
+TEST_P(ScreenWidths, LongFileNamesStandTenPixelsRightOfTheReadOuts) {
+    const ScreenSize screen = GetParam();
+    if (!RunningOn(screen)) {
+        RunOnScreen(screen);
+        return;
+    }
+    QWidget* panel = nullptr;
+    const auto left = [&panel](const char* name) {
+        return Named<QWidget>(panel, name)->mapTo(panel, QPoint(0, 0)).x();
+    };
+    std::vector<int> readOuts;
+    for (int option : {0, 1}) {
+        SCOPED_TRACE(option);
+        Start(QStringLiteral("[Option]\r\nShowLongFileNames=%1\r\n").arg(option).toUtf8());
+        panel = windows_->chartPanel->Widget();
+        const std::vector<int> shown = {left("Edit1"), left("Edit2"), left("Edit3")};
+        if (option == 0) {
+            readOuts = shown;
+            EXPECT_EQ(shown[0], 0);
+            continue;
+        }
+        EXPECT_EQ(shown, readOuts);
+        QWidget* edit3 = Named<QWidget>(panel, "Edit3");
+        const QWidget* above = nullptr;
+        for (const char* name : {"Label1", "Label7", "Label9", "Label10"}) {
+            SCOPED_TRACE(name);
+            auto* label = Named<QLabel>(panel, name);
+            EXPECT_EQ(left(name), left("Edit3") + edit3->width() + 10);
+            EXPECT_EQ(label->width(), std::min(700, panel->width() - left(name)));
+            if (above != nullptr) EXPECT_EQ(label->y(), above->geometry().bottom() + 1 + 2);
+            above = label;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Laptops, ScreenWidths, LaptopScreens(), ScreenName);
 
 // A screen narrower than the controls above and below the chart: the first start moves the
