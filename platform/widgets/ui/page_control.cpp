@@ -20,8 +20,9 @@ void PageControl::SetPageShown(QWidget* page, bool shown) {
     const int index = indexOf(page);
     if (index < 0) return;
     // Qt's page keys and the tab bar's wheel and arrow keys pass over a disabled tab only, not
-    // over a hidden one.
-    setTabEnabled(index, shown);
+    // over a hidden one. The tab is disabled on the bar alone: the page keeps its controls'
+    // states for the edition or the developer that shows it.
+    tabBar()->setTabEnabled(index, shown);
     setTabVisible(index, shown);
     updateGeometry();
 }
