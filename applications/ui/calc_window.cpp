@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -64,8 +65,11 @@ CalcWindow::CalcWindow(QWidget* parent) : QWidget(parent, parent == nullptr ? Qt
     edit1_->setGeometry(16, 20, 110, row);
     label2_->setGeometry(134, 20, 60, row);
     listBox1_->setGeometry(16, 70, 150, listBox1_->height());
-    calculate->setGeometry(16, 70 + listBox1_->height() + 12, 80, 28);
-    clear->setGeometry(100, 70 + listBox1_->height() + 12, 66, 28);
+    // Each button as wide as the style's button needs (80 px with it).
+    calculate->setGeometry(16, 70 + listBox1_->height() + 12,
+                           std::max(80, calculate->minimumSizeHint().width()), 28);
+    clear->setGeometry(100, 70 + listBox1_->height() + 12, std::max(66, clear->minimumSizeHint().width()),
+                       28);
     for (int t = 0; t < kLevelUnitCount; ++t) {
         unitResults_[size_t(t)] = MakeResult(conversion, QStringLiteral("Label1_%1").arg(t), lists_.units[t]);
         unitResults_[size_t(t)]->setGeometry(200, 70 + t * row, 150, row);
@@ -87,7 +91,7 @@ CalcWindow::CalcWindow(QWidget* parent) : QWidget(parent, parent == nullptr ? Qt
     edit2_->setGeometry(90, 14, 80, row);
     checkBox1_->setGeometry(200, 14, 150, row);
     digitsLabel->setGeometry(200, 50, 60, row);
-    spinEdit1_->setGeometry(264, 50, 60, row);
+    spinEdit1_->setGeometry(264, 50, 60, std::max(row, spinEdit1_->minimumSizeHint().height()));
 
     // Gain panel: the captions in a column as wide as the longest (100 px at least), the boxes
     // right of it (FitCaptionColumns).
@@ -143,6 +147,21 @@ CalcWindow::CalcWindow(QWidget* parent) : QWidget(parent, parent == nullptr ? Qt
 void CalcWindow::FormCreate() {
     ResetMismatchResults();
     resize(width(), 100 * kDesignFontPoints);
+}
+
+void CalcWindow::showEvent(QShowEvent* event) {
+    // The designed 800 px are more than a 768 px screen has: a window higher than the screen's
+    // free area (with its frame) gets that area's height, down to the height its panels need, and
+    // moves up where its bottom would stand below the area.
+    if (const QScreen* shownOn = screen(); shownOn != nullptr && !isMaximized()) {
+        const QRect room = shownOn->availableGeometry();
+        const int frame = frameGeometry().height() - height();
+        const int needed = childrenRect().bottom() + 1 + 8;
+        if (height() + frame > room.height()) resize(width(), std::max(needed, room.height() - frame));
+        if (frameGeometry().bottom() > room.bottom())
+            move(x(), std::max(room.top(), room.bottom() + 1 - frameGeometry().height()));
+    }
+    QWidget::showEvent(event);
 }
 
 int CalcWindow::CaptionColumnWidth(const QLabel* const* captions, size_t count) {

@@ -30,6 +30,9 @@ class CalcWindow : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    // The window on its screen: 800 px high where the screen has the room, else as high as the
+    // screen's free area (its panels need 674 px).
+    void showEvent(QShowEvent* event) override;
 
   private:
     // The design width of the gain and mismatch panels' caption columns, which a longer caption

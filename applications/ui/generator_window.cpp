@@ -71,8 +71,13 @@ QLabel* ColumnLabel(QWidget* parent, const char* name, const QString& text) {
 constexpr int kColumnsLeft = 10 + kButtonSize + 10;
 constexpr int kColumnsTop = 40;
 
-int RowTop(int row) {
-    return kColumnsTop + row * (kBoxHeight + 1);
+// A box is 21 px high, or as high as the style's box needs.
+int BoxHeight(const QWidget* box) {
+    return std::max(kBoxHeight, box->minimumSizeHint().height());
+}
+// A row holds its boxes and its action button, 1 px above the next row's.
+int RowPitch(const QWidget* box) {
+    return std::max(BoxHeight(box), kButtonSize) + 1;
 }
 
 }  // namespace
@@ -139,7 +144,7 @@ GeneratorWindow::~GeneratorWindow() {
 
 QLineEdit* GeneratorWindow::AddEdit(QWidget* parent, const char* name) {
     auto* edit = MakeNamed<QLineEdit>(parent, name);
-    edit->resize(kBoxWidth, kBoxHeight);
+    edit->resize(kBoxWidth, BoxHeight(edit));
     const QString key = QString::fromLatin1(name);
     edits_.insert(key, edit);
     connect(edit, &QLineEdit::textEdited, this,
@@ -178,7 +183,7 @@ QGroupBox* GeneratorWindow::BuildFixedGroup() {
         const FixedFrequencyRow& row = FixedFrequencyRows()[static_cast<size_t>(i)];
         AddEdit(fixedGroup_, row.frequency);
         AddEdit(fixedGroup_, row.amplitude);
-        AddActionButton(fixedGroup_, i + 1)->move(kColumnsLeft - 10 - kButtonSize, RowTop(i) - 2);
+        AddActionButton(fixedGroup_, i + 1);
     }
     return fixedGroup_;
 }
@@ -195,7 +200,7 @@ QGroupBox* GeneratorWindow::BuildSweepGroup() {
         const SweepRow& row = SweepRows()[static_cast<size_t>(i)];
         for (const char* box : {row.start, row.stop, row.step, row.dwell, row.amplitude})
             AddEdit(sweepGroup_, box);
-        AddActionButton(sweepGroup_, 13 + i)->move(kColumnsLeft - 10 - kButtonSize, RowTop(i) - 2);
+        AddActionButton(sweepGroup_, 13 + i);
     }
     percentBox_ = MakeNamed<QCheckBox>(sweepGroup_, "CheckBox1", QStringLiteral("%"));
     connect(percentBox_, &QCheckBox::toggled, this, [this](bool on) { panel_.CheckBox1Click(on); });
@@ -204,10 +209,16 @@ QGroupBox* GeneratorWindow::BuildSweepGroup() {
 
 void GeneratorWindow::PlaceColumns() {
     // Each column of boxes under its caption, as wide as a box or as the caption (the step
-    // column's with the "%" box beside it, where it is shown), 5 px from the next; the group as
-    // wide as its columns.
+    // column's with the "%" box beside it, where it is shown), 5 px from the next, each row's
+    // action button left of its boxes, centred on them; the group as wide as its columns.
     const auto place = [this](QGroupBox* group, const std::vector<QLabel*>& captions,
-                              const std::vector<std::vector<const char*>>& rows) {
+                              const std::vector<std::vector<const char*>>& rows, int firstButton) {
+        const QWidget* anyBox = edits_.value(QString::fromLatin1(rows[0][0]));
+        const int boxHeight = BoxHeight(anyBox);
+        const auto rowTop = [anyBox](int row) { return kColumnsTop + row * RowPitch(anyBox); };
+        for (size_t r = 0; r < rows.size(); ++r)
+            buttons_[static_cast<size_t>(firstButton) + r]->move(
+                kColumnsLeft - 10 - kButtonSize, rowTop(int(r)) + (boxHeight - kButtonSize) / 2);
         int x = kColumnsLeft;
         for (size_t c = 0; c < captions.size(); ++c) {
             QLabel* caption = captions[c];
@@ -220,19 +231,19 @@ void GeneratorWindow::PlaceColumns() {
                 width = std::max(width, caption->width() + 4 + percentBox_->width());
             }
             for (size_t r = 0; r < rows.size(); ++r)
-                edits_.value(QString::fromLatin1(rows[r][c]))->move(x, RowTop(int(r)));
+                edits_.value(QString::fromLatin1(rows[r][c]))->move(x, rowTop(int(r)));
             x += width + 5;
         }
-        group->setMinimumSize(x + 5, RowTop(int(rows.size())) - 1 + 10);
+        group->setMinimumSize(x + 5, rowTop(int(rows.size())) - 1 + 10);
     };
     std::vector<std::vector<const char*>> fixedRows;
     for (const FixedFrequencyRow& row : FixedFrequencyRows())
         fixedRows.push_back({row.frequency, row.amplitude});
-    place(fixedGroup_, {fixedColumns_.begin(), fixedColumns_.end()}, fixedRows);
+    place(fixedGroup_, {fixedColumns_.begin(), fixedColumns_.end()}, fixedRows, 1);
     std::vector<std::vector<const char*>> sweepRows;
     for (const SweepRow& row : SweepRows())
         sweepRows.push_back({row.start, row.stop, row.step, row.dwell, row.amplitude});
-    place(sweepGroup_, {sweepColumns_.begin(), sweepColumns_.end()}, sweepRows);
+    place(sweepGroup_, {sweepColumns_.begin(), sweepColumns_.end()}, sweepRows, 13);
 }
 
 void GeneratorWindow::changeEvent(QEvent* event) {

@@ -40,6 +40,7 @@
 #include "platform/chart/chart_series.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/ui/make_named.h"
+#include "platform/widgets/ui/page_control.h"
 #include "platform/widgets/ui/spin_edit.h"
 #include "platform/widgets/ui/value_list_editor.h"
 
@@ -246,7 +247,7 @@ QWidget* ImmunityWindow::BuildMessagesGroup() {
 QWidget* ImmunityWindow::BuildCalculatorGroup() {
     groupBox4_ = MakeNamed<QGroupBox>(this, "GroupBox4", QStringLiteral("Calibration Setup Calculator"));
     auto* layout = new QVBoxLayout(groupBox4_);
-    pages_ = MakeNamed<QTabWidget>(groupBox4_, "PageControl1");
+    pages_ = MakeNamed<PageControl>(groupBox4_, "PageControl1");
     pages_->addTab(BuildCdnPage(0), QStringLiteral("EN 61000-4-6 CDN"));
     pages_->addTab(BuildCdnPage(1), QStringLiteral("EN 61000-4-6 BCI "));
     pages_->addTab(BuildSmPage(), QStringLiteral("ISO 11452-4 SM"));

@@ -143,6 +143,8 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     // focused control, not the scroll bars.
     scrollArea_->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(scrollArea_);
+    // The mode windows' docks follow the client area's size.
+    scrollArea_->installEventFilter(this);
     // The project grid's pop-up file list lies over the client area, outside its layout, so that
     // it has the window's room rather than the right-hand panel's.
     areas_[MainArea::ProjectGridPopup] = Area(scrollArea_);
@@ -298,8 +300,7 @@ void MainWindow::RepaintRightPanel() {
 
 void MainWindow::ApplyCompactLayout() {
     compactLayout_ = true;
-    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    UpdateClientScrollBars();
     setMinimumSize(kCompactWindowMinimum);
     setWindowState(Qt::WindowNoState);
     move(0, 0);
@@ -308,7 +309,44 @@ void MainWindow::ApplyCompactLayout() {
     scrollArea_->viewport()->installEventFilter(this);
 }
 
+void MainWindow::ShowModeWindow(QWidget* window, bool visible) {
+    if (window == nullptr) return;
+    QScrollArea* dock = modeDocks_.value(window);
+    if (dock == nullptr && visible) {
+        // A scroll area of its own: the window keeps at least its minimum size, and on a client
+        // area smaller than that it scrolls rather than being squashed.
+        dock = new QScrollArea(scrollArea_);
+        dock->setObjectName(window->objectName() + QStringLiteral("Dock"));
+        dock->setFrameShape(QFrame::NoFrame);
+        dock->setFocusPolicy(Qt::NoFocus);
+        dock->setWidgetResizable(true);
+        dock->setWidget(window);  // it covers the EMC controls: the dock fills its background
+        modeDocks_.insert(window, dock);
+    }
+    window->setVisible(visible);
+    if (dock != nullptr) {
+        if (visible) {
+            dock->setGeometry(scrollArea_->rect());
+            dock->raise();
+        }
+        dock->setVisible(visible);
+    }
+    UpdateClientScrollBars();
+}
+
+void MainWindow::UpdateClientScrollBars() {
+    bool covered = false;
+    for (const QScrollArea* dock : std::as_const(modeDocks_)) covered = covered || !dock->isHidden();
+    const Qt::ScrollBarPolicy policy = covered          ? Qt::ScrollBarAlwaysOff
+                                       : compactLayout_ ? Qt::ScrollBarAlwaysOn
+                                                        : Qt::ScrollBarAsNeeded;
+    scrollArea_->setHorizontalScrollBarPolicy(policy);
+    scrollArea_->setVerticalScrollBarPolicy(policy);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scrollArea_ && event->type() == QEvent::Resize)
+        for (QScrollArea* dock : std::as_const(modeDocks_)) dock->setGeometry(scrollArea_->rect());
     // Compact layout: the content reaches 10 px past the client area, or as far as the controls
     // need when that is more.
     if (compactLayout_ && watched == scrollArea_->viewport() && event->type() == QEvent::Resize)

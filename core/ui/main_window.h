@@ -135,6 +135,11 @@ class MainWindow : public QMainWindow {
     void SetOwnControlsEnabled(bool enabled);
     ValueListModel& CoverageRows();
     QWidget& Coverage() { return *frame141_; }
+    // Shows or hides a mode window (a child of the client area) over the client area. Shown, it
+    // covers the client area whole and nothing of the EMC controls stands over it: their scroll
+    // bars are put away while it is shown (they would scroll what it covers). It gets at least the
+    // room it needs; where the client area is smaller, it scrolls in a dock of its own.
+    void ShowModeWindow(QWidget* window, bool visible);
     // The RF coverage mode's tick (Timer3); the close sequence stops it.
     QTimer& Timer3() { return timer3_; }
     // The chart panel's chart: the frame's colours reach it, and the windows that draw into it.
@@ -188,6 +193,9 @@ class MainWindow : public QMainWindow {
     void FollowTabOrder(QWidget* placed);
     // The width the client area has once the window is shown (maximised: its screen's).
     int ShownClientWidth();
+    // The client area's scroll bars: put away while a mode window covers it, else as its layout
+    // wants them (as needed; always in the compact layout).
+    void UpdateClientScrollBars();
 
     MainWindowContext ctx_;
     MainWindowControls c_;
@@ -234,6 +242,8 @@ class MainWindow : public QMainWindow {
     NoCoverageFrameMaker noCoverageFrames_;
     CoverageFrameMaker* coverageFrames_ = nullptr;
     QWidget* frame141_ = nullptr;
+    // The mode windows' docks over the client area, made at their first show.
+    QMap<QWidget*, QScrollArea*> modeDocks_;
     QTimer timer3_;
 };
 

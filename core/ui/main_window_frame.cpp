@@ -112,13 +112,10 @@ void MainWindowFrame::SetModeWindowVisible(ModeWindow which, bool visible) {
     // Inside the main window's client area, or a window of its own.
     QWidget* w = ModeWindowWidget(which);
     if (!w) return;
-    if (visible && !w->isWindow()) {
-        // The mode windows cover the client area above the status bar.
-        w->setGeometry(w->parentWidget()->rect());
-        w->setAutoFillBackground(true);  // it covers the EMC controls
-        w->raise();
-    }
-    w->setVisible(visible);
+    if (w->isWindow())
+        w->setVisible(visible);
+    else
+        window_.ShowModeWindow(w, visible);  // over the client area above the status bar
 }
 
 void MainWindowFrame::SetModeWindowEnabled(ModeWindow which, bool enabled) {
@@ -213,13 +210,6 @@ bool MainWindowFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::Close) {
         OnClose(static_cast<QCloseEvent*>(event));
         return !event->isAccepted();  // a declined close goes no further
-    }
-    if (watched == &window_ && event->type() == QEvent::Resize) {
-        // The mode windows inside the client area keep covering all of it.
-        for (ModeWindow which : kModeWindows)
-            if (QWidget* w = ModeWindowWidget(which); w && !w->isWindow())
-                QTimer::singleShot(0, w, [w] { w->setGeometry(w->parentWidget()->rect()); });
-        return false;
     }
     if (event->type() != QEvent::KeyPress) return false;
     // A key travels from the focused control up to its window; act once, on its first stop.

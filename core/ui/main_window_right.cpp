@@ -19,6 +19,7 @@
 #include "core/ui/main_window.h"
 #include "platform/chart/chart_model.h"
 #include "platform/widgets/ui/make_named.h"
+#include "platform/widgets/ui/page_control.h"
 
 namespace quorvel {
 
@@ -89,7 +90,7 @@ QWidget* MainWindow::BuildRightPanel() {
     panel3Layout->addWidget(segmentsGroup, 1);
     column->addWidget(panel3);
 
-    pageControl1_ = MakeNamed<QTabWidget>(nullptr, "PageControl1");
+    pageControl1_ = MakeNamed<PageControl>(nullptr, "PageControl1");
     // The marker page (results' chart panel) comes first.
     areas_[MainArea::MarkerTab] = {pageControl1_, 0, QStringLiteral("Marker")};
     // The fader page (results' chart panel) comes second.

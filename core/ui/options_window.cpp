@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/calculator_launcher.h"
@@ -26,6 +25,7 @@
 #include "core/ui/program_styles.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/ui/make_named.h"
+#include "platform/widgets/ui/page_control.h"
 #include "platform/widgets/ui/spin_edit.h"
 
 namespace quorvel {
@@ -166,7 +166,7 @@ OptionsWindow::OptionsWindow(OptionsWindowContext context, QWidget* parent)
     resize(620, 560);
 
     auto* column = new QVBoxLayout(this);
-    pages_ = MakeNamed<QTabWidget>(nullptr, "PageControl1");
+    pages_ = MakeNamed<PageControl>(nullptr, "PageControl1");
     column->addWidget(pages_, 1);
     const auto addTab = [this](const char* name, const QString& caption) {
         auto* tab = MakeNamed<QWidget>(nullptr, name);
@@ -395,10 +395,10 @@ void OptionsWindow::Create() {
     // 1. Tabs: the receiver's tab only in the receiver edition (or for the developer), which has
     // no real-time mode and no workarounds; the receiver mode's button.
     const bool receiver = state.ReceiverEdition;
-    pages_->setTabVisible(pages_->indexOf(languageTab_), true);
-    pages_->setTabVisible(pages_->indexOf(voskTab_), receiver || state.DeveloperMode);
-    pages_->setTabVisible(pages_->indexOf(realTimeTab_), !receiver);
-    pages_->setTabVisible(pages_->indexOf(workAroundsTab_), !receiver);
+    pages_->SetPageShown(languageTab_, true);
+    pages_->SetPageShown(voskTab_, receiver || state.DeveloperMode);
+    pages_->SetPageShown(realTimeTab_, !receiver);
+    pages_->SetPageShown(workAroundsTab_, !receiver);
     if (s.VOSK_MODE >= 1 && s.VOSK_MODE <= 4)
         receiverModes_[static_cast<size_t>(s.VOSK_MODE)]->setChecked(true);
 

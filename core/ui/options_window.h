@@ -26,12 +26,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
 
 namespace quorvel {
 
 class ChartModel;
 class MainWindow;
+class PageControl;
 class SpinEdit;
 struct CoreContext;
 
@@ -128,7 +128,7 @@ class OptionsWindow : public QWidget, public OptionsWindowLink {
     bool created_ = false;  // the real-time box warns only after creation
     int styleIndex_ = -1;   // the style in effect, as the list shows it
 
-    QTabWidget* pages_ = nullptr;  // PageControl1
+    PageControl* pages_ = nullptr;  // PageControl1
     QWidget* realTimeTab_ = nullptr;
     QWidget* workAroundsTab_ = nullptr;
     QWidget* languageTab_ = nullptr;

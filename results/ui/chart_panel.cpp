@@ -611,10 +611,12 @@ void ChartPanel::ShowLongFileNames(bool on) {
         if (on) {
             fileNames_->addWidget(label, i, 0);
             // 15 px high, or as high as the font needs, so no line is cut; as wide as the grid
-            // places it (FileNameGrid), never wider than the row.
+            // places it (FileNameGrid: 700 px, never wider than the row). No maximum width of
+            // their own: capped, they would leave the rest of a wide row to the row's gaps, and the
+            // read-outs left of them would move apart.
             const int height = std::max(kLongFileNameHeight, label->sizeHint().height());
             label->setMinimumSize(0, height);
-            label->setMaximumSize(kLongFileNameWidth, height);
+            label->setMaximumSize(QWIDGETSIZE_MAX, height);
         } else {
             const ChartLabelBound& b = chartLabelBounds_[static_cast<size_t>(i)];
             fileNames_->addWidget(label, b.row, b.column);

@@ -173,6 +173,45 @@ TEST_P(ScreenWidths, NoCaptionIsCutInEnglishGermanOrFrench) {
     }
 }
 
+// "Show full file names" keeps the read-outs where they stand without it, whatever room the chart
+// panel has (up to 1920 px wide screens): "Edit1" at the panel's left, "Edit2" and "Edit3" after it;
+// the four labels stand 10 px right of "Edit3", one under the other 2 px apart, 700 px wide where
+// the panel has the room.
+TEST_P(ScreenWidths, LongFileNamesStandTenPixelsRightOfTheReadOuts) {
+    const ScreenSize screen = GetParam();
+    if (!RunningOn(screen)) {
+        RunOnScreen(screen);
+        return;
+    }
+    QWidget* panel = nullptr;
+    const auto left = [&panel](const char* name) {
+        return Named<QWidget>(panel, name)->mapTo(panel, QPoint(0, 0)).x();
+    };
+    std::vector<int> readOuts;
+    for (int option : {0, 1}) {
+        SCOPED_TRACE(option);
+        Start(QStringLiteral("[Option]\r\nShowLongFileNames=%1\r\n").arg(option).toUtf8());
+        panel = windows_->chartPanel->Widget();
+        const std::vector<int> shown = {left("Edit1"), left("Edit2"), left("Edit3")};
+        if (option == 0) {
+            readOuts = shown;
+            EXPECT_EQ(shown[0], 0);
+            continue;
+        }
+        EXPECT_EQ(shown, readOuts);
+        QWidget* edit3 = Named<QWidget>(panel, "Edit3");
+        const QWidget* above = nullptr;
+        for (const char* name : {"Label1", "Label7", "Label9", "Label10"}) {
+            SCOPED_TRACE(name);
+            auto* label = Named<QLabel>(panel, name);
+            EXPECT_EQ(left(name), left("Edit3") + edit3->width() + 10);
+            EXPECT_EQ(label->width(), std::min(700, panel->width() - left(name)));
+            if (above != nullptr) EXPECT_EQ(label->y(), above->geometry().bottom() + 1 + 2);
+            above = label;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Laptops, ScreenWidths, LaptopScreens(), ScreenName);
 
 // A screen narrower than the controls above and below the chart: the first start moves the
@@ -205,6 +244,126 @@ TEST_F(MainWindowOnScreen, NarrowScreenFitsTheRightHandPanelOnceAndStoresTheShif
     EXPECT_EQ(app_->core.settings.HighDpi_Shift, z);
     EXPECT_FALSE(PanelHasLineStarting(MessageText(311) + " :"));
     ExpectRightHandPanelReachable();
+}
+
+// The controls of the window not whole (ControlsNotWhole) as it stands and on each shown page of
+// each of its page controls, each once, named by where they were seen.
+void AddControlsNotWhole(QWidget& window, const QString& place, const QStringList& backdrops,
+                         QStringList& broken) {
+    const auto add = [&](const QString& where) {
+        for (const QString& b : ControlsNotWhole(window, backdrops)) {
+            const QString line = window.objectName() + " " + b;
+            bool seen = false;
+            for (const QString& known : broken) seen = seen || known.endsWith(line);
+            if (!seen) broken << where + ": " + line;
+        }
+    };
+    add(place);
+    for (QTabWidget* pages : window.findChildren<QTabWidget*>()) {
+        if (!pages->isVisibleTo(&window)) continue;
+        const int shown = pages->currentIndex();
+        for (int page = 0; page < pages->count(); ++page) {
+            if (!pages->isTabVisible(page)) continue;
+            pages->setCurrentIndex(page);
+            for (int pass = 0; pass < 3; ++pass) AppWaits().ProcessMessages();
+            add(place + ", page \"" + pages->tabText(page) + "\"");
+        }
+        pages->setCurrentIndex(shown);
+    }
+}
+
+// The mode windows and the tool windows on a 1366 x 768 laptop screen, in English, German and
+// French. Each mode window, shown by its work mode, covers the main window's client area with
+// nothing of the main window over it (no scroll bar of the EMC controls): with the main window
+// maximised it is whole there without scrolling; with the main window at its least size
+// (1300 x 600) it keeps the room it needs and scrolls. Each tool window opens inside the screen.
+// In each every control is whole (ControlsNotWhole), on every page of its page control.
+TEST_F(MainWindowOnScreen, ModeAndToolWindowsAreWholeOnALaptopScreen) {
+    const ScreenSize screen{1366, 768};
+    if (!RunningOn(screen)) {
+        RunOnScreen(screen);
+        return;
+    }
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        int mode;
+        const char* window;  // nullptr: the coverage frame
+    } modes[] = {{2, nullptr}, {3, "Form31"}, {4, "Form26"}, {5, "Form28"}};
+    for (const char* language : {"EN", "DE", "FR"}) {
+        SCOPED_TRACE(language);
+        Start(QStringLiteral("[Option]\r\nLanguage=%1\r\nSweepPercent=1\r\n")
+                  .arg(QLatin1String(language))
+                  .toUtf8());
+        Main().show();
+        Settle();
+        QStringList broken;
+        for (bool maximised : {true, false}) {
+            SCOPED_TRACE(maximised ? "maximised" : "least size");
+            if (!maximised) {
+                Main().setWindowState(Qt::WindowNoState);
+                Main().resize(Main().minimumSize());
+                Settle();
+                ASSERT_EQ(Main().size(), QSize(1300, 600));
+            }
+            for (const auto& m : modes) {
+                SCOPED_TRACE(m.mode);
+                Main().Frame().SwitchMode(m.mode);
+                Settle();
+                QWidget* window = m.window != nullptr ? windows_->Window(QString::fromLatin1(m.window))
+                                                      : &Main().Coverage();
+                ASSERT_NE(window, nullptr);
+                ASSERT_TRUE(window->isVisible());
+                // It covers the client area, and nothing stands over it.
+                QWidget* dock = window;
+                while (dock->parentWidget() != Main().centralWidget()) dock = dock->parentWidget();
+                EXPECT_EQ(dock->geometry(), Main().centralWidget()->rect());
+                for (const QWidget* w = window; w != Main().centralWidget(); w = w->parentWidget()) {
+                    const QObjectList& siblings = w->parentWidget()->children();
+                    for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i)
+                        if (auto* other = qobject_cast<QWidget*>(siblings[i]);
+                            other != nullptr && other->isVisible())
+                            EXPECT_FALSE(other->geometry().intersects(w->geometry()))
+                                << other->objectName().toStdString() << " over "
+                                << w->objectName().toStdString();
+                }
+                // At least the room it needs; on the maximised window no more than the client area.
+                const QSize least = window->minimumSizeHint();
+                EXPECT_GE(window->width(), least.width());
+                EXPECT_GE(window->height(), least.height());
+                if (maximised) EXPECT_EQ(window->size(), dock->size());
+                // Where it is larger, the dock's scroll bars reach all of it.
+                if (auto* scrolling = qobject_cast<QScrollArea*>(dock)) {
+                    const QSize room = scrolling->viewport()->size();
+                    EXPECT_EQ(scrolling->verticalScrollBar()->maximum(),
+                              std::max(0, window->height() - room.height()));
+                    EXPECT_EQ(scrolling->horizontalScrollBar()->maximum(),
+                              std::max(0, window->width() - room.width()));
+                }
+                // The pulse diagram is drawn under its boxes; the cursor keys' focus box stands behind
+                // the amplitude increment box.
+                AddControlsNotWhole(*window, QStringLiteral("mode %1").arg(m.mode), {"PaintBox1", "edit77"},
+                                    broken);
+            }
+            Main().Frame().SwitchMode(1);
+            Settle();
+            // The EMC controls' scroll bars are back.
+            EXPECT_EQ(Client().verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        }
+        // The tool windows: the dB calculator, EN 61000-4-20 and the ISO 11452-4 chart.
+        for (const char* name : {"CalcForm", "Form22", "Form30"}) {
+            QWidget* window = windows_->Window(QString::fromLatin1(name));
+            ASSERT_NE(window, nullptr) << name;
+            window->show();
+            Settle();
+            EXPECT_TRUE(desktop.contains(window->frameGeometry()))
+                << name << " " << window->frameGeometry().width() << "x" << window->frameGeometry().height()
+                << " at " << window->frameGeometry().x() << "," << window->frameGeometry().y();
+            AddControlsNotWhole(*window, QString::fromLatin1(name), {}, broken);
+            window->hide();
+            Settle();
+        }
+        EXPECT_TRUE(broken.isEmpty()) << broken.size() << " not whole:\n" << broken.join("\n").toStdString();
+    }
 }
 
 // The shown list stays whole inside the window when the window gets smaller, and goes back to its

@@ -10,7 +10,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -255,11 +258,109 @@ inline std::string ScreenName(const ::testing::TestParamInfo<ScreenSize>& info) 
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
+// The controls of `window` (it and everything shown in it) that are not shown whole: squashed
+// below their minimum size hint (in a dimension the code has not fixed: a size set as fixed is the
+// control's design), partly covered by a sibling stacked above them, or running past a parent's
+// edge. The parts of Qt's composite controls (a spin box's field, a grid's header and scroll bars,
+// a tab bar's scroll buttons) are their control's to place, and the contents of a scroll area's
+// viewport scroll: neither is measured, nor are the controls `backdrops` names, which others stand
+// on by design.
+inline QStringList ControlsNotWhole(const QWidget& window, const QStringList& backdrops = {}) {
+    QStringList broken;
+    QList<const QWidget*> controls{&window};
+    for (const QWidget* w : window.findChildren<QWidget*>())
+        if (w->isVisibleTo(&window)) controls << w;
+    const auto partOfAnother = [&window](const QWidget* w) {
+        for (const QWidget* up = w->parentWidget(); up != nullptr && up != &window; up = up->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea*>(up) || qobject_cast<const QAbstractSpinBox*>(up) ||
+                qobject_cast<const QComboBox*>(up) || qobject_cast<const QTabBar*>(up))
+                return true;
+        return false;
+    };
+    for (const QWidget* w : controls) {
+        if (w != &window && partOfAnother(w)) continue;
+        const QString name =
+            QStringLiteral("%1 (%2 in %3)")
+                .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()),
+                     w->parentWidget() != nullptr ? w->parentWidget()->objectName() : QString());
+        const QSize least = w->minimumSizeHint();
+        const bool fixedWidth = w->minimumWidth() == w->maximumWidth();
+        const bool fixedHeight = w->minimumHeight() == w->maximumHeight();
+        if (least.isValid() &&
+            ((!fixedWidth && w->width() < least.width()) || (!fixedHeight && w->height() < least.height())))
+            broken << QStringLiteral("%1 squashed to %2x%3 < %4x%5")
+                          .arg(name)
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(least.width())
+                          .arg(least.height());
+        // The window's own place is its holder's business.
+        const QWidget* parent = w->parentWidget();
+        if (parent == nullptr || w == &window || w->isWindow()) continue;
+        if (!parent->rect().contains(w->geometry()))
+            broken << QStringLiteral("%1 at %2,%3 %4x%5 past %6's edge %7x%8")
+                          .arg(name)
+                          .arg(w->x())
+                          .arg(w->y())
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(parent->objectName())
+                          .arg(parent->width())
+                          .arg(parent->height());
+        if (backdrops.contains(w->objectName())) continue;
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            auto* other = qobject_cast<QWidget*>(siblings[i]);
+            if (other == nullptr || other->isWindow() || !other->isVisibleTo(parent)) continue;
+            if (other->geometry().intersects(w->geometry()))
+                broken << QStringLiteral("%1 under %2 (%3)")
+                              .arg(name, other->objectName(),
+                                   QString::fromLatin1(other->metaObject()->className()));
+        }
+    }
+    return broken;
+}
+
+// The tabs of a tab bar that are not shown whole: a tab that runs past its bar (or its bar past
+// its page control), that lies under the bar's scroll buttons (it is reached only by scrolling),
+// or that is narrower than its caption and the style's padding need (elided).
+inline QStringList CutTabs(const QTabBar& bar) {
+    QStringList cut;
+    QList<QRect> buttons;
+    for (const QToolButton* button : bar.findChildren<QToolButton*>())
+        if (button->isVisibleTo(&bar)) buttons << button->geometry();
+    const bool barWhole =
+        bar.parentWidget() == nullptr || bar.parentWidget()->rect().contains(bar.geometry());
+    const int padding = bar.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &bar);
+    for (int i = 0; i < bar.count(); ++i) {
+        if (!bar.isTabVisible(i)) continue;
+        const QRect tab = bar.tabRect(i);
+        const QString name =
+            QStringLiteral("%1 tab \"%2\"")
+                .arg(bar.parentWidget() ? bar.parentWidget()->objectName() : bar.objectName(),
+                     bar.tabText(i));
+        const int needed = bar.fontMetrics().size(Qt::TextShowMnemonic, bar.tabText(i)).width() + padding;
+        bool underButton = false;
+        for (const QRect& button : buttons) underButton = underButton || button.intersects(tab);
+        if (!barWhole || !bar.rect().contains(tab))
+            cut << QStringLiteral("%1 at %2..%3 past its bar 0..%4")
+                       .arg(name)
+                       .arg(tab.left())
+                       .arg(tab.right())
+                       .arg(bar.width() - 1);
+        else if (underButton)
+            cut << QStringLiteral("%1 under the scroll buttons").arg(name);
+        else if (tab.width() < needed)
+            cut << QStringLiteral("%1 %2 < %3 wide").arg(name).arg(tab.width()).arg(needed);
+    }
+    return cut;
+}
+
 // The captions of the window's shown check boxes, radio buttons, push buttons, labels and group
 // boxes that do not fit where their control draws them: the text's width and height against the
 // control's less the indicator and its spacing (a box), the button's frame (a button), the margin
 // and indent (a label), the title's place in the frame (a group box); and the captions another
-// control of the same parent covers.
+// control of the same parent covers. The tabs of its tab bars that are not whole (CutTabs).
 inline QStringList CutCaptions(const QWidget& window) {
     QStringList cut;
     for (QWidget* w : window.findChildren<QWidget*>()) {
@@ -310,6 +411,9 @@ inline QStringList CutCaptions(const QWidget& window) {
             const QRect label =
                 group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
             room = QRect(label.left(), label.top(), group->width() - label.left(), label.height());
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            cut << CutTabs(*bar);
+            continue;
         } else {
             continue;
         }

@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "app/main_window_editor_links.h"
@@ -135,6 +137,7 @@ void AddCutCaptionsOnEveryPage(QWidget& within, QWidget& window, const QString& 
         if (nested || !pages->isVisibleTo(&window)) continue;
         const int shown = pages->currentIndex();
         for (int page = 0; page < pages->count(); ++page) {
+            if (!pages->isTabVisible(page)) continue;  // no user reaches it
             pages->setCurrentIndex(page);
             for (int pass = 0; pass < 3; ++pass) AppWaits().ProcessMessages();
             AddCutCaptionsOnEveryPage(
@@ -220,6 +223,50 @@ TEST_P(WindowsOnScreen, NoCaptionIsCutInAnyWindowInAnyLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Laptops, WindowsOnScreen, LaptopScreens(), ScreenName);
+
+// A page the program hides (the Options window's "Vosk" in the general edition) is out of reach in
+// every window: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp pressed on the focused tab bar,
+// as a user presses them, from each shown page, only ever show pages whose tabs are shown.
+TEST_F(MainWindowOnScreen, NoKeyShowsAHiddenPage) {
+    Start({});
+    QStringList hiddenPages;
+    QList<QWidget*> windows{&Main()};
+    for (QWidget* window : windows_->others)
+        if (window->isWindow()) windows << window;
+    for (QWidget* window : windows) {
+        window->show();
+        for (QTabWidget* pages : window->findChildren<QTabWidget*>()) {
+            if (!pages->isVisibleTo(window)) continue;
+            for (int page = 0; page < pages->count(); ++page)
+                if (!pages->isTabVisible(page)) hiddenPages << pages->widget(page)->objectName();
+            const struct {
+                Qt::Key key;
+                Qt::KeyboardModifiers modifiers;
+            } keys[] = {{Qt::Key_Tab, Qt::ControlModifier},
+                        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+                        {Qt::Key_PageDown, Qt::ControlModifier},
+                        {Qt::Key_PageUp, Qt::ControlModifier}};
+            for (int start = 0; start < pages->count(); ++start) {
+                if (!pages->isTabVisible(start)) continue;
+                for (const auto& k : keys) {
+                    pages->setCurrentIndex(start);
+                    pages->tabBar()->setFocus(Qt::TabFocusReason);
+                    for (int press = 0; press < pages->count(); ++press) {
+                        QKeyEvent down(QEvent::KeyPress, k.key, k.modifiers);
+                        QApplication::sendEvent(pages->tabBar(), &down);
+                        const int shown = pages->currentIndex();
+                        EXPECT_TRUE(pages->isTabVisible(shown))
+                            << window->objectName().toStdString() << " "
+                            << pages->widget(shown)->objectName().toStdString() << " from "
+                            << pages->tabText(start).toStdString();
+                    }
+                }
+            }
+        }
+        if (window != &Main()) window->hide();
+    }
+    EXPECT_TRUE(hiddenPages.contains("Vosk")) << hiddenPages.join(", ").toStdString();
+}
 
 }  // namespace
 }  // namespace quorvel
