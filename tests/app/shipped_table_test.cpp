@@ -345,6 +345,11 @@ const UnusableTable kUnusableTables[] = {
 
 class UnusableTableTest : public ShippedTableTest, public ::testing::WithParamInterface<UnusableTable> {
   protected:
+    // The panel is the process's: its red lines would stay in the next test's caption.
+    void TearDown() override {
+        MainMessagePanel().ClearMessages();
+        ShippedTableTest::TearDown();
+    }
     QStringList RedLines() const {
         QStringList red;
         for (const MessageLine& line : MainMessagePanel().Lines())
