@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/data_file_listing.h"
+#include "core/language_table.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/path_rules.h"
@@ -225,10 +226,12 @@ DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages) {
         if (const QString line = SettingsFileLine(path); !line.isEmpty())
             messages.AddMessage(kMessageRed, line);
     }
-    if (const QString line =
-            FileNotReadLine(QDir(paths.ProgramFolder).filePath(QStringLiteral("app_string.csv")));
-        !line.isEmpty())
-        messages.AddMessage(kMessageRed, line);
+    // The translation table is taken as missing for what makes it no table as well.
+    paths.LanguageTableRefusal = LanguageTableFileRefusal(paths.ProgramFolder);
+    if (!paths.LanguageTableRefusal.isEmpty())
+        messages.AddMessage(
+            kMessageRed, FileNotReadLine(QDir(paths.ProgramFolder).filePath(QStringLiteral("app_string.csv")),
+                                         paths.LanguageTableRefusal));
     return paths;
 }
 

@@ -67,6 +67,11 @@ struct DataPaths {
     // of the data folders does not name them again. Folder paths with a trailing "/".
     QStringList LinksNotFollowed;
 
+    // Why the start named "app_string.csv" beside the program with red line 403
+    // (LanguageTableFileRefusal, core/language_table.h); empty when it did not. The language
+    // engine's first application does not name the file again for the same reason.
+    QString LanguageTableRefusal;
+
     // Folder of the first DataPathTable row with this mask (exact text); empty when there is none.
     QString FolderOfMask(const QString& mask) const;
 };

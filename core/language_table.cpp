@@ -50,29 +50,52 @@ void SplitAtChar(QChar separator, const QString& text, QStringList& list) {
     }
 }
 
-bool LanguageTable::Load(const QByteArray& bytes) {
+namespace {
+
+// Why text that is not UTF-8 as a whole makes no table: its first line that is not.
+QString NotUtf8Reason(QByteArrayView text) {
+    int number = 0;
+    int first = 0;
+    ForEachTextLine(text, [&](qsizetype offset, qsizetype size) {
+        ++number;
+        if (first == 0 && !text.sliced(offset, size).isValidUtf8()) first = number;
+    });
+    return QStringLiteral("line %1 is not UTF-8 (saved in Windows-1252?): the table is UTF-8 text")
+        .arg(first);
+}
+
+const QString kNoHeader = QStringLiteral("no header: the first line is not \"Form, Component, EN, ...\"");
+
+}  // namespace
+
+bool LanguageTable::Load(const QByteArray& bytes, QString* why) {
     Clear();
+    const auto refuse = [&](const QString& reason) {
+        Clear();
+        if (why) *why = reason;
+        return false;
+    };
     // Read as every text file is (UTF-8 or UTF-16, CR LF, LF or a lone CR), but the table is
     // UTF-8 text: a line in the code page makes it no table, as bytes that are no text do.
     const TextBytes decoded = DecodeTextFile(bytes);
-    if (!decoded.isText || decoded.encoding == TextEncoding::Windows1252) return false;
+    if (!decoded.isText) return refuse(NotTextReason(decoded.nulAt));
+    if (decoded.encoding == TextEncoding::Windows1252) return refuse(NotUtf8Reason(decoded.bytes));
     // Split into lines as bytes, so that a repeated line is decoded only once.
     const QByteArrayView all(decoded.bytes);
     std::vector<QByteArrayView> lines;
     ForEachTextLine(all,
                     [&](qsizetype offset, qsizetype size) { lines.push_back(all.sliced(offset, size)); });
-    if (lines.empty()) return false;
+    if (lines.empty()) return refuse(QStringLiteral("empty, ") + kNoHeader);
     const bool utf8 = Build(lines, [](QByteArrayView line, QString& text) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
         text = decoder.decode(line);
         return !decoder.hasError();
     });
+    if (!utf8) return refuse(NotUtf8Reason(all));
     const QStringList header = RowCount() > 0 ? Fields(0) : QStringList();
-    if (!utf8 || header.size() < 3 || header[0] != QLatin1String("Form") ||
-        header[1] != QLatin1String("Component") || header[2] != QLatin1String("EN")) {
-        Clear();
-        return false;
-    }
+    if (header.size() < 3 || header[0] != QLatin1String("Form") || header[1] != QLatin1String("Component") ||
+        header[2] != QLatin1String("EN"))
+        return refuse(kNoHeader);
     return true;
 }
 
@@ -182,25 +205,63 @@ std::optional<QVector<int>> MainMenuPath(const QString& component) {
     return path;
 }
 
-std::optional<QByteArray> ReadLanguageTableSource(const QString& programFolder) {
-    const QDir folder(programFolder);
-    const QString file = folder.filePath(QStringLiteral("app_string.csv"));
-    // A FIFO, a link to a device or a file far larger than any table counts as no file: copied or
-    // read it would block the start or fill the disk and the memory. So does one that may not be
-    // read: the start has said so (line 403), and the built-in table is better than none.
-    if (ProbeRegularFile(file).status == FileReadStatus::Read) {
-        // The copy is read, so that an editor holding the table open does not get in the way.
-        const QString temp = folder.filePath(QStringLiteral("app_string_temp.csv"));
-        QFile::remove(temp);
-        QString source = temp;
-        if (!QFile::copy(file, temp)) source = file;
-        FileBytes in = ReadRegularFile(source);
-        if (in.status == FileReadStatus::Read) return std::move(in.bytes);
-        return std::nullopt;
+namespace {
+
+QString TableFile(const QString& programFolder) {
+    return QDir(programFolder).filePath(QStringLiteral("app_string.csv"));
+}
+
+// Why the bytes of a file that was not read were not; empty for Read and Missing.
+QString RefusalOf(const FileBytes& in) {
+    if (in.status == FileReadStatus::Read || in.status == FileReadStatus::Missing) return {};
+    return in.error.isEmpty() ? FileRefusalText(in.status) : in.error;
+}
+
+// Reads a table file (found a regular file of a table's size) into `table`: empty when it is a
+// table, else why not.
+QString ReadTable(const QString& path, LanguageTable& table) {
+    const FileBytes in = ReadRegularFile(path);
+    if (in.status == FileReadStatus::Missing) return QStringLiteral("not found when read");
+    if (in.status != FileReadStatus::Read) return RefusalOf(in);
+    QString why;
+    return table.Load(in.bytes, &why) ? QString() : why;
+}
+
+}  // namespace
+
+LanguageTableSource LoadLanguageTable(const QString& programFolder, LanguageTable& table) {
+    LanguageTableSource source;
+    source.file = TableFile(programFolder);
+    table.Clear();
+    // A FIFO, a link to a device or a file far larger than any table is not even copied: copied
+    // or read it would block the start or fill the disk and the memory.
+    const FileBytes probe = ProbeRegularFile(source.file);
+    if (probe.status != FileReadStatus::Missing) {
+        source.refusal = RefusalOf(probe);
+        if (source.refusal.isEmpty()) {
+            // The copy is read, so that an editor holding the table open does not get in the way.
+            const QString temp = QDir(programFolder).filePath(QStringLiteral("app_string_temp.csv"));
+            QFile::remove(temp);
+            source.refusal = ReadTable(QFile::copy(source.file, temp) ? temp : source.file, table);
+        }
+        if (source.refusal.isEmpty()) {
+            source.loaded = true;
+            return source;
+        }
     }
-    QByteArray builtIn = BuiltInLanguageTable();
-    if (builtIn.isEmpty()) return std::nullopt;
-    return builtIn;
+    // No file, or one taken as missing: the built-in table, as line 403 says.
+    source.builtIn = true;
+    source.loaded = table.Load(BuiltInLanguageTable());
+    return source;
+}
+
+QString LanguageTableFileRefusal(const QString& programFolder) {
+    const QString file = TableFile(programFolder);
+    const FileBytes probe = ProbeRegularFile(file);
+    if (probe.status == FileReadStatus::Missing) return {};
+    if (QString why = RefusalOf(probe); !why.isEmpty()) return why;
+    LanguageTable table;
+    return ReadTable(file, table);
 }
 
 QByteArray BuiltInLanguageTable() {

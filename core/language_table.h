@@ -50,9 +50,9 @@ class LanguageTable {
     // Reads a table file's bytes as every text file is read (platform/ini/text_file.h: UTF-8 with
     // or without its byte-order mark, UTF-16; lines end in CR LF, LF or a lone CR). Bytes that
     // are no text, a line that is not UTF-8, or a first line that is not the header (its first
-    // three fields "Form", "Component", "EN") make no table: the rows are emptied and the result
-    // is false.
-    bool Load(const QByteArray& bytes);
+    // three fields "Form", "Component", "EN") make no table: the rows are emptied, the result is
+    // false and *why says which ("line 7 is not UTF-8 (Windows-1252?): the table is UTF-8 text").
+    bool Load(const QByteArray& bytes, QString* why = nullptr);
     // Takes lines as they are (a template being built); the first is the header.
     void SetLines(const QStringList& lines);
     void Clear();
@@ -98,12 +98,26 @@ class LanguageTable {
 // level, top level first, counted from 1). Nothing for a path of other than 2, 4, 6 or 8 digits.
 std::optional<QVector<int>> MainMenuPath(const QString& component);
 
-// The table to apply: "app_string.csv" in the program folder when it exists (copied over
-// "app_string_temp.csv" first and the copy read; the file itself when the copy cannot be made),
-// else the built-in table. Nothing when neither can be read. An "app_string.csv" that is not a
-// regular file, is larger than any table (platform/ini/file_read.h) or may not be read counts as
-// missing.
-std::optional<QByteArray> ReadLanguageTableSource(const QString& programFolder);
+// What LoadLanguageTable read.
+struct LanguageTableSource {
+    bool loaded = false;   // the table holds rows
+    bool builtIn = false;  // they are the built-in table's
+    QString file;          // "app_string.csv" in the program folder
+    QString refusal;       // why that file was taken as missing; empty when it was read or is not there
+};
+
+// The table to apply, read into `table`: "app_string.csv" in the program folder when it is there
+// and is a table (copied over "app_string_temp.csv" first and the copy read; the file itself when
+// the copy cannot be made), else the built-in table. A file that is there but is no table is taken
+// as missing, as line 403 says: it is not a regular file (a FIFO, a link to a device: copied or
+// read it would block the start or fill the disk), is larger than any table
+// (platform/ini/file_read.h), may not be read, holds no text, has a line that is not UTF-8 (saved
+// in Windows-1252) or lacks the header; `refusal` says which, and the built-in table is read.
+LanguageTableSource LoadLanguageTable(const QString& programFolder, LanguageTable& table);
+// Why LoadLanguageTable would take "app_string.csv" in the program folder as missing (the file is
+// read as it would read it, without the copy); empty when it is a table or is not there. The start
+// names such a file with red line 403 (core/data_paths.h).
+QString LanguageTableFileRefusal(const QString& programFolder);
 // The built-in table (resources/app_string.csv, compiled in as APP_STRING).
 QByteArray BuiltInLanguageTable();
 

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
 
 #include "core/core_context.h"
 #include "core/data_paths.h"
@@ -52,6 +53,15 @@ void WriteKeys(IniFile& ini, std::span<const PackageKey> keys,
 }
 
 }  // namespace
+
+std::optional<IniFile> Projects::ReadForLoad(const QString& path, std::optional<PackageKind> window) {
+    IniFile ini(path);
+    const QString notRead = FileNotReadLine(ini);
+    if (notRead.isEmpty()) return ini;
+    AddMessage(kMessageRed, notRead);
+    if (window) TellPackageWindow(*window, notRead);
+    return std::nullopt;
+}
 
 void Projects::SavePackage(PackageKind kind) {
     const PackageKindLayout& layout = PackageLayout(kind);
@@ -157,20 +167,11 @@ void Projects::LoadPackage(PackageKind kind) {
     folder = remembered.isEmpty() ? m_.core.paths.PackageFolders.value(layout.defaultFolder, src)
                                   : src + WithTrailingSlash(ToForwardSlashes(folderValue));
 
+    const bool dialog = !m_.core.frame.AutoLoadActive;
     QString name;
     QString path;
-    const auto setCaptions = [&](bool dialog) {
-        state.ProjectStampText = QLatin1Char('[') + folderValue + QLatin1Char(' ') + name + QLatin1Char(']');
-        if (kind != PackageKind::Tem) {
-            SetCaption(layout.modeIndex, QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix +
-                                             QStringLiteral("  ") + state.ProjectStampText);
-        } else {
-            // The start-up load names its file in the caption as the dialog's does, without the line.
-            if (dialog) AddMessage(kMessageBlack, MessageText(project_text::kTemLoaded));
-            tem->SetCaption(QStringLiteral("EN 61000-4-20 Mode ") + state.ProjectStampText);
-        }
-    };
-    if (!m_.core.frame.AutoLoadActive) {
+    QString chosenFolder;
+    if (dialog) {
         FileDialogRequest request;
         request.title = MessageText(layout.loadTitle);
         request.folder = env_.ResolvePath(folder.isEmpty() ? src : folder);
@@ -182,27 +183,31 @@ void Projects::LoadPackage(PackageKind kind) {
         if (!chosen || chosen->isEmpty()) return;
         path = env_.ResolvePath(*chosen);
         name = NameWithoutFolder(ToForwardSlashes(*chosen));
-        folder = FolderOf(path);
-        folderValue = PackageFolderValue(path, src);
-        setCaptions(true);
+        chosenFolder = FolderOf(path);
     } else {
         if (remembered.isEmpty()) return;
         name = remembered;
-        folder = src + WithTrailingSlash(ToForwardSlashes(folderValue));
-        path = env_.ResolvePath(folderValue.isEmpty() ? src + name : folder + name);
-        setCaptions(false);
+        chosenFolder = src + WithTrailingSlash(ToForwardSlashes(folderValue));
+        path = env_.ResolvePath(folderValue.isEmpty() ? src + name : chosenFolder + name);
+    }
+    // Read whole before anything changes: a file that is refused leaves the window's rows, its
+    // caption and the memory as they were.
+    const std::optional<IniFile> file = ReadForLoad(path, kind);
+    if (!file) return;
+    const IniFile& ini = *file;
+    folder = chosenFolder;
+    if (dialog) folderValue = PackageFolderValue(path, src);
+    state.ProjectStampText = QLatin1Char('[') + folderValue + QLatin1Char(' ') + name + QLatin1Char(']');
+    if (kind != PackageKind::Tem) {
+        SetCaption(layout.modeIndex, QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix +
+                                         QStringLiteral("  ") + state.ProjectStampText);
+    } else {
+        // The start-up load names its file in the caption as the dialog's does, without the line.
+        if (dialog) AddMessage(kMessageBlack, MessageText(project_text::kTemLoaded));
+        tem->SetCaption(QStringLiteral("EN 61000-4-20 Mode ") + state.ProjectStampText);
     }
     WriteMemory(Latin(layout.folderKey), Latin(layout.fileKey), folderValue, name);
 
-    // A missing file reads as every default; so does one that is no regular file, too large or
-    // no text, which is said in the main window's messages and the mode's window (the immunity
-    // window's after its messages were cleared, below).
-    const IniFile ini(path);
-    const QString notRead = FileNotReadLine(ini);
-    if (!notRead.isEmpty()) {
-        AddMessage(kMessageRed, notRead);
-        if (kind != PackageKind::Immunity) TellPackageWindow(kind, notRead);
-    }
     const auto read = [&](const PackageKey& k) {
         return ini.ReadString(Latin(k.section), Latin(k.key), Latin(k.def));
     };
@@ -261,10 +266,7 @@ void Projects::LoadPackage(PackageKind kind) {
                     ini.ReadString(section, QStringLiteral("Probe"), QStringLiteral("none")));
             }
             w.ClearMemo();
-            // A file that was not read gave the defaults: its line, not "loaded".
-            w.AddMemoLine(notRead.isEmpty()
-                              ? QStringLiteral("Info: Project ") + name + QStringLiteral(" loaded")
-                              : notRead);
+            w.AddMemoLine(QStringLiteral("Info: Project ") + name + QStringLiteral(" loaded"));
             break;
         }
     }

@@ -359,7 +359,7 @@ void Projects::LoadProjectFile() {
 
     QString path;
     QString name;
-    const QString caption = QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix + QLatin1Char(' ');
+    QString projectFolder;
     if (!frame.AutoLoadActive) {
         FileDialogRequest request;
         request.title = MessageText(project_text::kLoadProjectTitle);
@@ -372,31 +372,33 @@ void Projects::LoadProjectFile() {
         if (!chosen || chosen->isEmpty()) return;
         path = env_.ResolvePath(*chosen);
         name = NameWithoutFolder(ToForwardSlashes(*chosen));
-        if (!Exists(path)) {
+        // Nothing there: "not found". Something that is no regular file is refused below, with why.
+        if (!QFileInfo::exists(path)) {
             AppDialogs().MessageDlg(MessageText(project_text::kFileNotFound) + QLatin1Char('\r') + name,
                                     DialogKind::Error, buttons::kOk);
             return;
         }
-        state.ProjectFolder = FolderOf(path);
+        projectFolder = FolderOf(path);
         package = PackageFolderValue(path, src);
-        state.ProjectStampText = QLatin1Char('[') + package + QLatin1Char(' ') + name + QLatin1Char(']');
-        SetCaption(0, caption + state.ProjectStampText + QLatin1Char(' ') + m_.state.ZeroCompensationCaption);
     } else {
         if (proj.isEmpty()) return;
         name = proj;
-        state.ProjectFolder = src + FolderPart(package);
+        projectFolder = src + FolderPart(package);
         path = env_.ResolvePath(package.isEmpty() ? src + proj : src + FolderPart(package) + proj);
-        state.ProjectStampText = QLatin1Char('[') + package + QLatin1Char(' ') + proj + QLatin1Char(']');
-        SetCaption(0, caption + state.ProjectStampText + QLatin1Char(' ') + m_.state.ZeroCompensationCaption);
     }
+    // Read whole before anything changes: a refused project leaves the grids, the caption, the
+    // markers and the memory as they were.
+    const std::optional<IniFile> ini = ReadForLoad(path, std::nullopt);
+    if (!ini) return;
+    state.ProjectFolder = projectFolder;
+    state.ProjectStampText = QLatin1Char('[') + package + QLatin1Char(' ') + name + QLatin1Char(']');
+    SetCaption(0, QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix + QLatin1Char(' ') +
+                      state.ProjectStampText + QLatin1Char(' ') + m_.state.ZeroCompensationCaption);
     WriteMemory(QStringLiteral("package"), QStringLiteral("proj"), package, name);
     markers->ClearSetMarkers();
     m_.view->RepaintChart();
 
-    const IniFile ini(path);
-    // A file that is there but is read as empty (no regular file, too large, no text) says so.
-    if (const QString line = FileNotReadLine(ini); !line.isEmpty()) AddMessage(kMessageRed, line);
-    ReadProjectRows(ini, package);
+    ReadProjectRows(*ini, package);
 
     AddMessage(kMessageBlack, MessageText(project_text::kLoadingItems));
     for (const char* item : {"START_HZ", "STOP_HZ", "HIGH_PEGEL", "LOW_PEGEL"})

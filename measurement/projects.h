@@ -176,6 +176,12 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     // own (coverage, generator, immunity; the EN 61000-4-20 window has none).
     void TellPackageWindow(PackageKind kind, const QString& line);
     void ReadProjectRows(const IniFile& ini, const QString& package);
+    // Every load of a project or package reads its file here, whole, before it changes anything.
+    // A file that is there but is not read (no regular file, too large, not readable, no text) is
+    // refused: its red line goes to the main window's messages and, for a package, to its mode's
+    // window (TellPackageWindow), and nothing is returned, so the load ends with the rows, the
+    // captions and the memory as they were. A missing file reads as empty: every default.
+    std::optional<IniFile> ReadForLoad(const QString& path, std::optional<PackageKind> window);
 
     MeasurementContext& m_;
     ChartDisplayState& display_;

@@ -16,9 +16,11 @@
 #include <functional>
 
 #include "core/core_context.h"
+#include "core/data_paths.h"
 #include "core/language_texts.h"
 #include "core/language_tools.h"
 #include "core/message_catalogue.h"
+#include "core/message_panel.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/ui/labeled_edit.h"
 #include "platform/widgets/ui/value_list_editor.h"
@@ -156,15 +158,25 @@ bool NeverTranslated(const QString& form, const QString& label) {
 
 }  // namespace
 
-WindowLanguageEngine::WindowLanguageEngine(CoreContext& ctx) : ctx_(ctx) {}
+WindowLanguageEngine::WindowLanguageEngine(CoreContext& ctx)
+    : ctx_(ctx), startRefusal_(ctx.paths.LanguageTableRefusal) {}
+
+void WindowLanguageEngine::TellTableRefusal(const LanguageTableSource& source) {
+    // The start has named the file; its stored language, applied at the first tick, need not.
+    const bool toldAtStart = source.refusal == startRefusal_;
+    startRefusal_.clear();
+    if (source.refusal.isEmpty() || toldAtStart) return;
+    AddMessage(kMessageRed, FileNotReadLine(source.file, source.refusal));
+}
 
 void WindowLanguageEngine::ApplyLanguage(int column) {
     {
         WaitCursor busy;
         dialogTextKeep_.clear();
         languageTable_.Clear();
-        const std::optional<QByteArray> bytes = ReadLanguageTableSource(ctx_.paths.ProgramFolder);
-        if (!bytes || !languageTable_.Load(*bytes)) return;
+        const LanguageTableSource source = LoadLanguageTable(ctx_.paths.ProgramFolder, languageTable_);
+        TellTableRefusal(source);
+        if (!source.loaded) return;
 
         // The catalogue and dialog rows are read from the caption row applied last onwards.
         int lastCaptionRow = 0;

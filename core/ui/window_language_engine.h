@@ -45,7 +45,10 @@ class WindowLanguageEngine : public LanguageEngine {
     // Not owned; nullptr puts the default back.
     void SetWindows(LanguageWindows* windows) { windows_.Set(windows); }
 
-    // Column 2 English, 3 Chinese, 4 German, 5 Italian, 6 French. With no table nothing changes.
+    // Column 2 English, 3 Chinese, 4 German, 5 Italian, 6 French. The table is "app_string.csv"
+    // beside the program, else the built-in one (LoadLanguageTable); each application that takes
+    // the file as missing names it with red line 403 and why, but for the first when the start
+    // named it for the same reason. With no table nothing changes.
     void ApplyLanguage(int column) override;
     // The component rows of one window or frame.
     void ApplyLanguageToComponents(int column, QWidget* owner);
@@ -69,11 +72,13 @@ class WindowLanguageEngine : public LanguageEngine {
     QList<QWidget*> Windows() const { return windows_->WindowsInOrder(); }
     void ApplyMainMenuRows(int column, QMenuBar& menu);
     void CollectComponentRows(QWidget* owner, QStringList& rows, QStringList& notes);
+    void TellTableRefusal(const LanguageTableSource& source);
 
     CoreContext& ctx_;
     Wired<LanguageWindows, NoLanguageWindows> windows_;
     LanguageTable languageTable_;
     QStringList dialogTextKeep_;
+    QString startRefusal_;  // why the start named the table file; cleared at the first application
 };
 
 }  // namespace quorvel

@@ -38,6 +38,9 @@ class PrinterChoice {
 
 // The print dialog (its "Print to File (PDF)" is the recommended printer), its file field filled
 // with the proposed file; a printer of the system's stays its first choice where there is one.
+// A file that is there already is printed over only after the dialog's own question ("... already
+// exists. Do you want to overwrite it?", No first), as every export's save dialog asks; No keeps
+// the user in the dialog and the file as it was.
 class PrintDialogChoice : public PrinterChoice {
   public:
     std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent, const QString& proposedFile) override;

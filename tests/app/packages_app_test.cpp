@@ -5,22 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <sys/stat.h>
+
+#include <cctype>
+
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
 #include "core/message_panel.h"
 #include "core/ui/main_window.h"
+#include "core/ui/main_window_frame.h"
+#include "core/utils_waits.h"
 #include "core/virtual_clock.h"
 #include "measurement/projects.h"
 #include "platform/chart/ui/chart_widget.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/ui/labeled_edit.h"
+#include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
 
 using namespace quorvel;
@@ -282,4 +290,167 @@ TEST_P(CoveringModeAppTest, SaveProjOverAFolderSaysWhyInTheModesWindow) {
 INSTANTIATE_TEST_SUITE_P(Modes, CoveringModeAppTest, ::testing::ValuesIn(kCoveringModes),
                          [](const ::testing::TestParamInfo<CoveringMode>& info) {
                              return std::string(info.param.entry);
+                         });
+
+namespace {
+
+// A project or package file of each kind, what the user typed into its window before loading
+// it, and where the window tells a refusal.
+struct LoadedKind {
+    const char* name;
+    int mode;            // the work mode the load is made in (1 EMC, 2 RF coverage, 3 generator, 4 immunity)
+    const char* entry;   // the menu entry that loads it
+    const char* file;    // under src/
+    const char* window;  // the window that holds the typed row ("Frame141": the RF coverage frame)
+    const char* grid;    // the grid of the row; nullptr: `row` is a box
+    const char* row;     // the grid row's key, or the box's name
+    const char* typed;
+    const char* memo;  // the window's messages that tell the refusal; nullptr: the main window's only
+};
+
+const LoadedKind kLoadedKinds[] = {
+    {"project", 1, "load1", "lab.prj", "Form1", "ValueListEditor1", "Margin1[dB]", "3", nullptr},
+    {"coverage", 2, "load1", "Coverage/lab.cov", "Frame141", "ValueListEditor2", "RBW [Hz]", "120000",
+     "memo2"},
+    {"generator", 3, "load1", "Generator/lab.gen", "Form31", nullptr, "LabeledEdit1", "25", "Memo1"},
+    {"immunity", 4, "load1", "Immunity/lab.imm", "Form26", "ValueListEditor2", "Freq Step Sweep[%]", "5",
+     "Memo1"},
+    {"EN 61000-4-20", 1, "LoadEN61000Settings1", "Temcell/lab.tem", "Form22", nullptr, "Edit3", "10",
+     nullptr},
+};
+
+// What is at the file's place: nothing the loader can read.
+enum class Fault { Fifo, TooLarge, NoText };
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+    const char* why;
+};
+
+const FaultCase kFaults[] = {
+    {"a FIFO", Fault::Fifo, "not a regular file"},
+    {"larger than any package", Fault::TooLarge, "larger than 64 MB"},
+    {"no text", Fault::NoText, "not text in UTF-8, Windows-1252 or UTF-16: a NUL character at byte offset 7"},
+};
+
+struct RefusedLoad {
+    LoadedKind kind;
+    FaultCase fault;
+};
+
+void PrintTo(const RefusedLoad& c, std::ostream* os) {
+    *os << c.kind.name << ", " << c.fault.name;
+}
+
+std::vector<RefusedLoad> RefusedLoads() {
+    std::vector<RefusedLoad> cases;
+    for (const LoadedKind& kind : kLoadedKinds)
+        for (const FaultCase& fault : kFaults) cases.push_back({kind, fault});
+    return cases;
+}
+
+class RefusedLoadAppTest : public PackagesAppTest, public ::testing::WithParamInterface<RefusedLoad> {
+  protected:
+    QWidget& Holder(const char* window) {
+        if (QLatin1String(window) == QLatin1String("Form1")) return Main();
+        if (QLatin1String(window) == QLatin1String("Frame141")) return Main().Coverage();
+        return Window(window);
+    }
+    // The row as the user sees it.
+    QString RowText(const LoadedKind& k) {
+        if (k.grid == nullptr) return Edit(k.window, k.row)->text();
+        ValueListEditor* grid = Holder(k.window).findChild<ValueListEditor*>(QString::fromLatin1(k.grid));
+        return grid->Rows().Value(grid->Rows().FindRow(QString::fromLatin1(k.row)));
+    }
+    // Typed as a user types: into the box, or into the grid's row and committed with Return.
+    void TypeRow(const LoadedKind& k) {
+        if (k.grid == nullptr) return Type(k.window, k.row, k.typed);
+        ValueListEditor* grid = Holder(k.window).findChild<ValueListEditor*>(QString::fromLatin1(k.grid));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(grid->isVisible());
+        const int row = grid->Rows().FindRow(QString::fromLatin1(k.row));
+        ASSERT_GT(row, 0);
+        QApplication::setActiveWindow(grid->window());
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentIndex(grid->model()->index(ValueListEditor::ViewRow(row), 1));
+        for (const char ch : std::string(k.typed)) QTest::keyClick(QApplication::focusWidget(), ch);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ProcessMessages();
+    }
+    static QByteArray Bytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+};
+
+}  // namespace
+
+// A project or package that cannot be read is refused and changes nothing: the row the user typed,
+// the captions and the remembered files stay as they were, and the refusal is told in the main
+// window's messages and in the mode's own window.
+TEST_P(RefusedLoadAppTest, ARefusedLoadKeepsWhatTheUserTyped) {
+    const LoadedKind& kind = GetParam().kind;
+    const FaultCase& fault = GetParam().fault;
+    waits_.pump.SetDispatchQtEvents(true);  // Return's commit runs once the events do
+    Main().resize(1400, 900);
+    Main().show();
+    QApplication::sendPostedEvents();
+    Main().Frame().SwitchMode(kind.mode);
+    TypeRow(kind);
+    const QString typed = RowText(kind);
+    ASSERT_FALSE(typed.isEmpty());
+
+    const QString path = Src() + kind.file;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    switch (fault.fault) {
+        case Fault::Fifo:
+            ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+        case Fault::TooLarge: {
+            QFile big(path);  // sparse: no disk space taken
+            ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(big.resize(qint64{64} * 1024 * 1024 + 1));
+            break;
+        }
+        case Fault::NoText: {
+            QFile binary(path);
+            ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+            binary.write(QByteArray("[SetUp]\0\r\nStart_Hz=1\r\n", 22));
+            break;
+        }
+    }
+    const QString memory = folder_.path() + "/emc_prj.ini";
+    const QByteArray memoryBefore = Bytes(memory);
+    const QString caption = Main().windowTitle();
+    const QString temCaption = Window("Form22").windowTitle();
+    MainMessagePanel().ClearMessages();
+    Trigger(kind.entry, path);
+
+    EXPECT_EQ(RowText(kind), typed);
+    EXPECT_EQ(Main().windowTitle(), caption);
+    EXPECT_EQ(Window("Form22").windowTitle(), temCaption);
+    EXPECT_EQ(Bytes(memory), memoryBefore);
+    const QString line = "Error: file not read, taken as missing: " + path + " (" + fault.why + ")";
+    QStringList red;
+    for (const MessageLine& l : MainMessagePanel().Lines())
+        if (l.colour == kMessageRed) red << l.text;
+    EXPECT_EQ(red, QStringList{line});
+    if (kind.memo != nullptr) {
+        // The RF coverage frame's messages are the main window's memo2.
+        QWidget& holder =
+            QLatin1String(kind.window) == QLatin1String("Frame141") ? Main() : Holder(kind.window);
+        auto* memo = holder.findChild<QPlainTextEdit*>(QString::fromLatin1(kind.memo));
+        ASSERT_NE(memo, nullptr);
+        EXPECT_TRUE(memo->toPlainText().split('\n').contains(line)) << memo->toPlainText().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndFaults, RefusedLoadAppTest, ::testing::ValuesIn(RefusedLoads()),
+                         [](const ::testing::TestParamInfo<RefusedLoad>& info) {
+                             std::string name =
+                                 std::string(info.param.kind.name) + "__" + info.param.fault.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
                          });

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -272,6 +277,66 @@ TEST_F(ReportApp, CancelledOrFailedPrintLeavesNoFile) {
     QFile again(choice_.path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), "old");
+}
+
+// "Print Report" over a report that is there asks first, as the save dialog of every other export
+// does: the print dialog (not a stand-in) asks with the file's name before it closes, "No" keeps the
+// user in the dialog and the old file as it was, "Yes" prints over it.
+TEST_F(ReportApp, PrintingOverAReportThatIsThereAsksFirst) {
+    Measured();
+    windows_->reportPrinter->SetPrinterChoice(nullptr);  // the print dialog
+    const QString file = Out("report.pdf");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Yes" : "No");
+        QStringList questions;
+        bool printPressed = false;
+        // The boxes are modal: answered from the event loop they run, each click queued so that
+        // the timer's call has returned when the next box runs its own loop.
+        const auto click = [](QAbstractButton* button) {
+            QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        };
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                if (questions.size() == 1) return;  // answered, not closed yet
+                questions << box->text();
+                click(box->button(replace ? QMessageBox::Yes : QMessageBox::No));
+            } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+                if (!questions.isEmpty()) {  // "No" left the dialog open
+                    QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+                } else if (!printPressed) {
+                    printPressed = true;
+                    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                    for (QAbstractButton* b : buttons->buttons())
+                        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) return click(b);
+                }
+            }
+        });
+        answer.start(10);
+        MainMessagePanel().ClearMessages();
+        Main().MenuAction("Chart2")->trigger();
+        answer.stop();
+        EXPECT_EQ(questions, QStringList{file + " already exists.\nDo you want to overwrite it?"});
+        QFile read(file);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        const QByteArray bytes = read.readAll();
+        QStringList panel;
+        for (const MessageLine& line : MainMessagePanel().Lines()) panel << line.text;
+        if (replace) {
+            EXPECT_TRUE(bytes.startsWith("%PDF"));
+            EXPECT_EQ(panel.filter("PDF: w x h").size(), 1) << panel.join('\n').toStdString();
+        } else {
+            EXPECT_EQ(bytes, "old");
+            EXPECT_EQ(panel, QStringList{});
+        }
+        EXPECT_TRUE(dialogs_.Records().isEmpty());
+    }
 }
 
 }  // namespace

@@ -17,11 +17,15 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <cctype>
+
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
+#include "core/data_paths.h"
 #include "core/language_table.h"
 #include "core/language_tools.h"
 #include "core/message_catalogue.h"
+#include "core/message_panel.h"
 #include "core/ui/main_window.h"
 #include "instruments/connection_controller.h"
 #include "instruments/ui/connection_window.h"
@@ -320,3 +324,75 @@ TEST_F(ShippedTableTest, ConnectButtonsKeepTheLanguageWhenTheWindowIsSetUpAgain)
     EXPECT_EQ(window.ConnectGpsButton()->text(), "Connecter GPS");
     window.hide();
 }
+
+namespace {
+
+// A table beside the program that cannot be used, as users' editors leave one.
+struct UnusableTable {
+    const char* name;
+    QByteArray bytes;
+    const char* why;
+};
+
+const UnusableTable kUnusableTables[] = {
+    {"Windows-1252", "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\nForm1\tLabel1.Caption\tKan\xE4le\r\n",
+     "line 2 is not UTF-8 (saved in Windows-1252?): the table is UTF-8 text"},
+    {"no header", "Form1\tLabel1.Caption\tChannels\r\n",
+     "no header: the first line is not \"Form, Component, EN, ...\""},
+    {"a stray NUL", QByteArray("Form\tComponent\tEN\t\0\r\n", 21),
+     "not text in UTF-8, Windows-1252 or UTF-16: a NUL character at byte offset 18"},
+};
+
+class UnusableTableTest : public ShippedTableTest, public ::testing::WithParamInterface<UnusableTable> {
+  protected:
+    // The panel is the process's: its red lines would stay in the next test's caption.
+    void TearDown() override {
+        MainMessagePanel().ClearMessages();
+        ShippedTableTest::TearDown();
+    }
+    QStringList RedLines() const {
+        QStringList red;
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.colour == kMessageRed) red << line.text;
+        return red;
+    }
+};
+
+}  // namespace
+
+// A table beside the program that cannot be used is taken as missing, as its line says: the start
+// names it with why, the stored language comes from the built-in table, as when there is no file
+// at all, and so does each language chosen later, which names the file again.
+TEST_P(UnusableTableTest, IsNamedAndTheBuiltInTableIsApplied) {
+    const QString file = folder_.path() + "/app_string.csv";
+    const auto write = [&](const QByteArray& bytes) {
+        QFile table(file);
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write(bytes);
+    };
+    write(GetParam().bytes);
+    MainMessagePanel().ClearMessages();
+    Start("[Option]\r\nLanguage=DE\r\n");
+    Main().OnTimer1Tick();
+    EXPECT_EQ(Menu(0), "Datei");
+    const QString why = QString::fromUtf8(GetParam().why);
+    QStringList expected{"Error: file not read, taken as missing: " + file + " (" + why + ")"};
+    EXPECT_EQ(RedLines(), expected);         // the first tick's German does not repeat the start's line
+    expected << FileNotReadLine(file, why);  // in German now
+    Apply(kColumnCN);
+    EXPECT_EQ(Menu(0), "文件");
+    EXPECT_EQ(RedLines(), expected);
+    // Put right, the file is the table, without a line.
+    write("Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\nForm1\tMainMenu1-01\tFile\tF\tD\tF\tF\t\r\n");
+    Apply(kColumnDE);
+    EXPECT_EQ(Menu(0), "D");
+    EXPECT_EQ(RedLines(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, UnusableTableTest, ::testing::ValuesIn(kUnusableTables),
+                         [](const ::testing::TestParamInfo<UnusableTable>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });

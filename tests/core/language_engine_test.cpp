@@ -19,8 +19,10 @@
 #include <QVBoxLayout>
 
 #include "core/core_context.h"
+#include "core/data_paths.h"
 #include "core/language_table.h"
 #include "core/message_catalogue.h"
+#include "core/message_panel.h"
 #include "core/ui/colours_window.h"
 #include "core/ui/window_language_engine.h"
 #include "measurement/project_grid_rows.h"
@@ -369,23 +371,63 @@ TEST_F(LanguageEngineTest, BackToEnglishKeepsTextsWhoseRowsHaveNoEnglish) {
     EXPECT_EQ(MessageText(1), "Close Quorvel ?");
 }
 
-TEST_F(LanguageEngineTest, ATableThatIsNoTableChangesNothing) {
-    const QByteArray cases[] = {
-        "Form21\tForm21.Caption\tOptions\t选项\tOptionen\t\r\n",                           // no header
-        "Form Component EN ZH-CN DE IT FR\r\nForm21 Form21.Caption Options Optionen\r\n",  // no tabs
-        "\xEF\xBB\xBF"
-        "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\n"
-        "Form21\tForm21.Caption\tOptions\t\xC0\tOptionen\t\r\n",  // not UTF-8
+// A table beside the program that is no table is taken as missing, as its line says: the built-in
+// table is applied in its place, and each application names the file with why (in the language of
+// the catalogue at that moment).
+TEST_F(LanguageEngineTest, ATableThatIsNoTableIsTakenAsMissingWithItsLine) {
+    const QString file = QDir(folder_.path()).filePath("app_string.csv");
+    const QString noHeader = "no header: the first line is not \"Form, Component, EN, ...\"";
+    const struct {
+        QByteArray bytes;
+        QString why;
+    } cases[] = {
+        {"Form21\tForm21.Caption\tOptions\t选项\tOptionen\t\r\n", noHeader},
+        {"Form Component EN ZH-CN DE IT FR\r\nForm21 Form21.Caption Options Optionen\r\n", noHeader},
+        {"\xEF\xBB\xBF"
+         "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\n"
+         "Form21\tForm21.Caption\tOptions\t\xC0\tOptionen-1252\t\r\n",
+         "line 2 is not UTF-8 (saved in Windows-1252?): the table is UTF-8 text"},
     };
-    for (const QByteArray& bytes : cases) {
-        WriteBytes(bytes);
-        engine_.ApplyLanguage(kColumnDE);
-        EXPECT_EQ(windows_.form21.windowTitle(), "Options");
-        EXPECT_EQ(Menu(0), "File");
-        EXPECT_EQ(MessageText(1), "Close Quorvel ?");
-        EXPECT_TRUE(engine_.Table().IsEmpty());
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    LanguageTable builtIn;
+    ASSERT_TRUE(builtIn.Load(BuiltInLanguageTable()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why.toStdString());
+        WriteBytes(c.bytes);
+        BuildMessageCatalogue();
+        MainMessagePanel().ClearMessages();
+        QStringList expected;
+        for (int time = 0; time < 2; ++time) {
+            expected << FileNotReadLine(file, c.why);
+            windows_.form21.setWindowTitle("Options");
+            engine_.ApplyLanguage(kColumnDE);
+            EXPECT_EQ(windows_.form21.windowTitle(), "Optionen");  // the built-in table's
+            EXPECT_EQ(MessageText(1), "Quorvel schließen ?");
+            EXPECT_EQ(engine_.Table().Lines(), builtIn.Lines());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        }
+        EXPECT_EQ(expected.front(), "Error: file not read, taken as missing: " + file + " (" + c.why + ")");
+        QStringList lines;
+        for (const MessageLine& line : MainMessagePanel().Lines()) lines << line.text;
+        EXPECT_EQ(lines, expected);
     }
+}
+
+// The start names the table file (DataPaths::LanguageTableRefusal): the first application, the
+// stored language's at the first tick, does not name it again for the same reason; the next does.
+TEST_F(LanguageEngineTest, TheFirstApplicationDoesNotRepeatTheStartsLine) {
+    WriteBytes("Form21\tForm21.Caption\tOptions\t选项\tOptionen\t\r\n");
+    const QString why = LanguageTableFileRefusal(folder_.path());
+    ASSERT_EQ(why, "no header: the first line is not \"Form, Component, EN, ...\"");
+    ctx_.paths.LanguageTableRefusal = why;
+    WindowLanguageEngine started(ctx_);
+    started.SetWindows(&windows_);
+    MainMessagePanel().ClearMessages();
+    started.ApplyLanguage(kColumnDE);
+    EXPECT_EQ(windows_.form21.windowTitle(), "Optionen");
+    EXPECT_TRUE(MainMessagePanel().Lines().isEmpty());
+    started.ApplyLanguage(kColumnCN);
+    ASSERT_EQ(MainMessagePanel().Lines().size(), 1);
+    EXPECT_TRUE(MainMessagePanel().Lines().front().text.endsWith("app_string.csv (" + why + ")"));
 }
 
 TEST_F(LanguageEngineTest, TheTemplateListsTheControlsAndSkipsWhatIsNeverTranslated) {

@@ -15,6 +15,7 @@
 #include "guarded_child.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/scripted_dialogs.h"
+#include "platform/ini/text_file.h"
 #include "platform/widgets/value_list_model.h"
 #include "qstring_printer.h"
 #include "unreadable_file.h"
@@ -208,16 +209,23 @@ TEST(LanguageTable, MainMenuPathsTakeTwoDigitsPerLevel) {
 class LanguageSourceTest : public ::testing::Test {
   protected:
     QString File(const QString& name) const { return QDir(folder_.path()).filePath(name); }
-    // Which table ReadLanguageTableSource gives, asked in a guarded child ("nothing", "built-in",
-    // "other"); with readNothing the child reads only what a file's mode allows, as a user does.
+    // Which table LoadLanguageTable gives ("nothing", "built-in", "file") and why the file was
+    // taken as missing, asked in a guarded child; with readNothing the child reads only what a
+    // file's mode allows, as a user does.
     test::ChildOutcome SourceReadInChild(bool readNothing = false) const {
         return test::RunInGuardedChild([&] {
             if (readNothing && !test::GiveUpReadingEveryFile()) return QStringLiteral("no capset");
-            const auto bytes = ReadLanguageTableSource(folder_.path());
-            return !bytes                             ? QStringLiteral("nothing")
-                   : *bytes == BuiltInLanguageTable() ? QStringLiteral("built-in")
-                                                      : QStringLiteral("other");
+            LanguageTable table;
+            const LanguageTableSource source = LoadLanguageTable(folder_.path(), table);
+            const QString which = !source.loaded   ? QStringLiteral("nothing")
+                                  : source.builtIn ? QStringLiteral("built-in")
+                                                   : QStringLiteral("file");
+            return source.refusal.isEmpty() ? which : which + u'|' + source.refusal;
         });
+    }
+    static QString BuiltInFirstRow() {
+        LanguageTable builtIn;
+        return builtIn.Load(BuiltInLanguageTable()) ? builtIn.Lines().value(1) : QString();
     }
     QTemporaryDir folder_;
 };
@@ -226,34 +234,43 @@ TEST_F(LanguageSourceTest, ATableBesideTheProgramIsCopiedOverTheTempFileAndRead)
     const QByteArray table = TableBytes({"Form1\tLabel1.Caption\tbeside"});
     WriteBytes(File("app_string.csv"), table);
     WriteBytes(File("app_string_temp.csv"), "old copy");
-    const auto bytes = ReadLanguageTableSource(folder_.path());
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, table);
+    LanguageTable read;
+    const LanguageTableSource source = LoadLanguageTable(folder_.path(), read);
+    EXPECT_TRUE(source.loaded);
+    EXPECT_FALSE(source.builtIn);
+    EXPECT_EQ(source.refusal, "");
+    EXPECT_EQ(read.FirstText("Form1", "Label1.Caption", kColumnEN), "beside");
     EXPECT_EQ(ReadBytes(File("app_string_temp.csv")), table);
 }
 
 TEST_F(LanguageSourceTest, WhenTheCopyCannotBeMadeTheTableItselfIsRead) {
-    const QByteArray table = TableBytes({"Form1\tLabel1.Caption\tbeside"});
-    WriteBytes(File("app_string.csv"), table);
+    WriteBytes(File("app_string.csv"), TableBytes({"Form1\tLabel1.Caption\tbeside"}));
     // A folder where the copy should go: neither removing nor copying works, even as root.
     ASSERT_TRUE(QDir(folder_.path()).mkdir("app_string_temp.csv"));
-    const auto bytes = ReadLanguageTableSource(folder_.path());
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, table);
+    LanguageTable read;
+    const LanguageTableSource source = LoadLanguageTable(folder_.path(), read);
+    EXPECT_FALSE(source.builtIn);
+    EXPECT_EQ(read.FirstText("Form1", "Label1.Caption", kColumnEN), "beside");
 }
 
 TEST_F(LanguageSourceTest, WithoutATableBesideTheProgramTheBuiltInOneIsRead) {
-    const auto bytes = ReadLanguageTableSource(folder_.path());
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, BuiltInLanguageTable());
+    LanguageTable read;
+    const LanguageTableSource source = LoadLanguageTable(folder_.path(), read);
+    EXPECT_TRUE(source.loaded);
+    EXPECT_TRUE(source.builtIn);
+    EXPECT_EQ(source.refusal, "");
+    EXPECT_EQ(source.file, File("app_string.csv"));
+    EXPECT_EQ(read.Lines().value(1), BuiltInFirstRow());
+    EXPECT_GT(read.RowCount(), 1000);
     EXPECT_TRUE(
-        bytes->startsWith("\xEF\xBB\xBF"
-                          "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\n"));
+        BuiltInLanguageTable().startsWith("\xEF\xBB\xBF"
+                                          "Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\n"));
     EXPECT_FALSE(QFile::exists(File("app_string_temp.csv")));
+    EXPECT_EQ(LanguageTableFileRefusal(folder_.path()), "");
 }
 
 // Copied or read, a FIFO would block the start and a link to /dev/zero fill the disk and the
-// memory: the table beside the program counts as missing, and the built-in one is read.
+// memory: the table beside the program is taken as missing, and the built-in one is read.
 TEST_F(LanguageSourceTest, ATableThatIsAFifoOrALinkToTheZeroDeviceCountsAsMissing) {
     for (const bool fifo : {true, false}) {
         SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
@@ -264,7 +281,7 @@ TEST_F(LanguageSourceTest, ATableThatIsAFifoOrALinkToTheZeroDeviceCountsAsMissin
             ASSERT_TRUE(QFile::link("/dev/zero", File("app_string.csv")));
         const test::ChildOutcome outcome = SourceReadInChild();
         ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
-        EXPECT_EQ(outcome.text, "built-in");
+        EXPECT_EQ(outcome.text, "built-in|not a regular file");
         EXPECT_FALSE(QFile::exists(File("app_string_temp.csv")));
     }
 }
@@ -275,7 +292,46 @@ TEST_F(LanguageSourceTest, ATableThatMayNotBeReadCountsAsMissing) {
     ASSERT_TRUE(test::MakeUnreadable(File("app_string.csv")));
     const test::ChildOutcome outcome = SourceReadInChild(true);
     ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
-    EXPECT_EQ(outcome.text, "built-in");
+    EXPECT_EQ(outcome.text, "built-in|Permission denied");
+}
+
+// Every table beside the program that cannot be used is taken as missing, as line 403 says: the
+// built-in table is read in its place, and the line names the file with why, for each case.
+TEST_F(LanguageSourceTest, ATableThatIsNoTableIsTakenAsMissingWithItsReason) {
+    const QByteArray good = TableBytes({"Form1\tLabel1.Caption\tbeside"});
+    QByteArray strayNul = good;
+    strayNul.insert(strayNul.indexOf("beside"), '\0');
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString why;  // empty: the file is the table
+    } cases[] = {
+        {"a table", good, ""},
+        {"a table in UTF-16", utf16(QString::fromUtf8(good.mid(3))), ""},
+        {"Windows-1252", good + "Form1\tLabel2.Caption\tKan\xE4le\r\n",
+         "line 3 is not UTF-8 (saved in Windows-1252?): the table is UTF-8 text"},
+        {"no header", "Form1\tLabel1.Caption\tbeside\r\n",
+         "no header: the first line is not \"Form, Component, EN, ...\""},
+        {"empty", "", "empty, no header: the first line is not \"Form, Component, EN, ...\""},
+        {"a stray NUL", strayNul, NotTextReason(strayNul.indexOf('\0'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(File("app_string.csv"), c.bytes);
+        LanguageTable read;
+        const LanguageTableSource source = LoadLanguageTable(folder_.path(), read);
+        EXPECT_TRUE(source.loaded);
+        EXPECT_EQ(source.builtIn, !c.why.isEmpty());
+        EXPECT_EQ(source.refusal, c.why);
+        if (c.why.isEmpty()) {
+            EXPECT_EQ(read.FirstText("Form1", "Label1.Caption", kColumnEN), "beside");
+            EXPECT_EQ(LanguageTableFileRefusal(folder_.path()), "");
+        } else {
+            EXPECT_EQ(read.Lines().value(1), BuiltInFirstRow());
+            EXPECT_EQ(LanguageTableFileRefusal(folder_.path()), c.why);
+        }
+    }
 }
 
 class CatalogueRowsTest : public ::testing::Test {

@@ -85,7 +85,10 @@ TEST_F(PackagesTest, AFailedSaveGivesItsReasonInTheMessagesAndTheModesWindow) {
     }
 }
 
-TEST_F(PackagesTest, APackageNotReadIsToldInTheModesWindowAndTheImmunityWindowDoesNotSayLoaded) {
+// A package that is there but is not read is refused: its line is told in the mode's window, and
+// the window keeps what the user typed, its caption and the remembered package; the immunity
+// window keeps its messages and does not say "loaded".
+TEST_F(PackagesTest, APackageNotReadIsToldInTheModesWindowAndChangesNothing) {
     for (const ModePackage& p : kModePackages) {
         SCOPED_TRACE(p.file);
         const QString path = root.path() + "/" + p.file;
@@ -94,13 +97,30 @@ TEST_F(PackagesTest, APackageNotReadIsToldInTheModesWindowAndTheImmunityWindowDo
         const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
             MainMessagePanel().ClearMessages();
             ClearWindowLines();
+            coverage.SetValue(CoverageRow::Rbw, "120000");
+            generator.SetText("LabeledEdit1", "25");
+            tem.SetText("Edit3", "10");
+            immunity.SetText(kImmunityStepRow, "5");
+            immunity.SetSetup(2, {"1", "2", "3"});
+            view.caption = "typed";
+            tem.caption = "typed";
             dialogs.QueueFileName(path);
             projects->LoadPackage(p.kind);
-            return LinesOf(kFileNotReadText).join(u'|') + u'#' + WindowLines(p.kind).join(u'|');
+            const QStringList kept{coverage.Value(CoverageRow::Rbw),
+                                   generator.Text("LabeledEdit1"),
+                                   tem.Text("Edit3"),
+                                   immunity.Text(kImmunityStepRow),
+                                   immunity.Setup(2).Stop,
+                                   view.caption,
+                                   tem.caption,
+                                   QString::number(QFile::exists(core.paths.LastProjectPath))};
+            return LinesOf(kFileNotReadText).join(u'|') + u'#' + WindowLines(p.kind).join(u'|') + u'#' +
+                   kept.join(u',');
         });
         ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
         const QString line = "Error: file not read, taken as missing: " + path + " (not a regular file)";
-        EXPECT_EQ(outcome.text, line + u'#' + (p.windowTold ? line : QString()));
+        EXPECT_EQ(outcome.text,
+                  line + u'#' + (p.windowTold ? line : QString()) + "#120000,25,10,5,2,typed,typed,0");
     }
 }
 
@@ -208,13 +228,15 @@ TEST_F(PackagesTest, MissingKeysReadAsTheDefaults) {
 }
 
 // A package that is a FIFO would block the load (at start-up too, for the remembered one), a link
-// to /dev/zero would be read until memory runs out: it reads as missing, with a red line.
-TEST_F(PackagesTest, APackageThatIsAFifoOrALinkToTheZeroDeviceLoadsTheDefaultsWithALine) {
+// to /dev/zero would be read until memory runs out: it is refused with a red line, and the window
+// keeps its values.
+TEST_F(PackagesTest, APackageThatIsAFifoOrALinkToTheZeroDeviceIsRefusedWithALine) {
     QDir(root.path()).mkpath("src");
     const QString fifo = root.path() + "/src/f.tem";
     const QString zero = root.path() + "/src/z.tem";
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    tem.SetText("Edit3", "10");
     for (const QString& path : {fifo, zero}) {
         SCOPED_TRACE(path.toStdString());
         const test::ChildOutcome outcome = test::RunInGuardedChild([&] {
@@ -224,7 +246,7 @@ TEST_F(PackagesTest, APackageThatIsAFifoOrALinkToTheZeroDeviceLoadsTheDefaultsWi
         });
         ASSERT_TRUE(outcome.returned) << outcome.text.toStdString();
         EXPECT_EQ(outcome.text,
-                  "3|Error: file not read, taken as missing: " + path + " (not a regular file)");
+                  "10|Error: file not read, taken as missing: " + path + " (not a regular file)");
     }
 }
 
