@@ -33,21 +33,28 @@ class WaitingFifo {
                 if (fd >= 0) ::close(fd);
                 return;
             }
-            const int fd = ::open(name_.constData(), O_RDONLY);  // waits for a writer
-            if (!closing_) opened_ = true;
-            readerOpen_ = true;
-            if (fd < 0) return;
-            char buffer[4096];
-            while (::read(fd, buffer, sizeof buffer) > 0) {
+            // Every writer that comes is read to its end, so that none waits for good.
+            for (;;) {
+                const int fd = ::open(name_.constData(), O_RDONLY);  // waits for a writer
+                const bool closing = closing_;
+                if (closing)
+                    readerOpen_ = true;
+                else
+                    opened_ = true;
+                if (fd < 0) return;
+                char buffer[4096];
+                while (::read(fd, buffer, sizeof buffer) > 0) {
+                }
+                ::close(fd);
+                if (closing) return;
             }
-            ::close(fd);
         });
     }
     ~WaitingFifo() {
         if (!made_) return;
         // The other end, so that the thread ends; not counted as an open. A reader's open does not
         // wait; a writer's would fail without a reader, so it is opened for both (which does not
-        // wait either) and closed once the reader is open, which then reads the end of the file.
+        // wait either) and closed once the reader has opened it again, which then reads the end.
         closing_ = true;
         if (waits_ == kForReaders) {
             const int other = ::open(name_.constData(), O_RDONLY | O_NONBLOCK);
