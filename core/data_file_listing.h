@@ -56,7 +56,9 @@ QString FileLinkNotFollowed(const QString& path, const QString& root);
 // place: the red line that refuses it, or empty when it may be written. Line 404 with the first
 // link on the way that the program does not follow (FileLinkNotFollowed with `root`), else line
 // 406 with the path when what is there (links followed) is no regular file. Every writer of an
-// own file asks this, through DataFileListing::MayWriteOwnFile where the data root binds it.
+// own file asks this, through DataFileListing::MayWriteOwnFile where the data root binds it; the
+// settings files keep the same rule inside IniFile (SettingsFileRules, core/data_paths.h), whose
+// platform layer has no message texts, and say it with their line 413.
 QString OwnFileRefusal(const QString& path, const QString& root);
 
 class DataFileListing {
