@@ -49,7 +49,10 @@ void MainWindowImmunityLinks::LoadImmunityPackageSilently() {
     const bool autoLoad = core.frame.AutoLoadActive;
     core.state.AppMode = 4;
     core.frame.AutoLoadActive = true;
-    app_.projects->LoadPackage(PackageKind::Immunity);
+    // Read on its own, as the start's tick reads the others: nothing through a link the program
+    // does not follow, and no FIFO or folder in the file's place.
+    if (app_.projects->MayLoadRememberedPackage(PackageKind::Immunity))
+        app_.projects->LoadPackage(PackageKind::Immunity);
     core.frame.AutoLoadActive = autoLoad;
     core.state.AppMode = mode;
 }

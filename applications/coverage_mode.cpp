@@ -32,15 +32,6 @@ QString LevelText(double level, QChar separator) {
     return FormatFixed(level, 2, 4, separator);
 }
 
-// The log and the tracks are the program's own files: none is written through a link out of the
-// data root, to nothing or in a loop. The refusal is the write's error, shown as a failed write is.
-bool LinkRefused(const QString& path, const QString& dataRoot, QString& error) {
-    const QString link = FileLinkNotFollowed(path, dataRoot);
-    if (link.isEmpty()) return false;
-    error = LinkOutOfDataRootLine(link);
-    return true;
-}
-
 }  // namespace
 
 CoverageMode::CoverageMode(CoreContext& core) : core_(core) {
@@ -222,7 +213,9 @@ QString CoverageMode::LogLine() const {
 
 bool CoverageMode::AppendLog(const QString& line) {
     QString error;
-    if (!LinkRefused(LogPath(), core_.paths.DataRoot, error) && AppendCoverageLog(LogPath(), line, error))
+    // The log and the tracks are the program's own files (DataFileListing::MayWriteOwnFile): the
+    // refusal is the write's error, shown as a failed write is.
+    if (core_.files.MayWriteOwnFile(LogPath(), &error) && AppendCoverageLog(LogPath(), line, error))
         return true;
     const QString text = MessageText(kCoverageLogNotWrittenMessage) + QLatin1Char(' ') + LogPath();
     if (!logErrorShown_) {
@@ -261,7 +254,7 @@ void CoverageMode::WriteKml() {
                          QStringLiteral(".kml");
     if (lists_.KmlTrackA.isEmpty()) return;
     QString error;
-    if (LinkRefused(path, core_.paths.DataRoot, error) || !WriteKmlFile(lists_, stamp, path, error)) {
+    if (!core_.files.MayWriteOwnFile(path, &error) || !WriteKmlFile(lists_, stamp, path, error)) {
         AppDialogs().MessageDlg(path + QStringLiteral("\n") + error, DialogKind::Error, buttons::kOk);
         return;
     }
@@ -365,7 +358,7 @@ void CoverageMode::Frame141Button17Click() {
     const QString path = LogPath();
     if (!QFile::exists(path)) return;
     // Behind an "out" linked elsewhere the file is someone else's: it is not deleted.
-    if (QString why; LinkRefused(path, core_.paths.DataRoot, why)) {
+    if (QString why; !core_.files.MayWriteOwnFile(path, &why)) {
         AddMemoLine(Now() + QLatin1Char(' ') + why);
         return;
     }

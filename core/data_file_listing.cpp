@@ -241,10 +241,45 @@ QString FileLinkNotFollowed(const QString& path, const QString& root) {
     return LinkLeavesFolder(file, base) ? file : QString();
 }
 
-bool DataFileListing::MayWriteOwnFile(const QString& path) {
-    const QString link = FileLinkNotFollowed(path, paths_ != nullptr ? paths_->DataRoot : QString());
-    if (link.isEmpty()) return true;
-    NameLinkOnce(link);
+QString OwnFileNotRegularLine(const QString& path) {
+    return MessageText(kOwnFileNotRegularText) + QLatin1Char(' ') + path;
+}
+
+QString OwnFileRefusal(const QString& path, const QString& root) {
+    if (const QString link = FileLinkNotFollowed(path, root); !link.isEmpty())
+        return LinkOutOfDataRootLine(link);
+    if (ExistsButNotRegular(path)) return OwnFileNotRegularLine(path);
+    return {};
+}
+
+bool DataFileListing::MayWriteOwnFile(const QString& path, QString* line) {
+    const QString root = paths_ != nullptr ? paths_->DataRoot : QString();
+    // Named by the link when there is one, so that the start's and the walk's naming counts.
+    const QString link = FileLinkNotFollowed(path, root);
+    const QString refusal = OwnFileRefusal(path, root);
+    if (refusal.isEmpty()) return true;
+    NameOnce(link.isEmpty() ? path : link, refusal);
+    if (line != nullptr) *line = refusal;
+    return false;
+}
+
+bool DataFileListing::MayReadRememberedFile(const QString& path, QString* line, bool everyTime) {
+    const QString root = paths_ != nullptr ? paths_->DataRoot : QString();
+    if (const QString link = FileLinkNotFollowed(path, root); !link.isEmpty()) {
+        NameLinkOnce(link);
+        if (line != nullptr) *line = LinkOutOfDataRootLine(link);
+        return false;
+    }
+    const FileBytes probe = ProbeRegularFile(path);
+    if (probe.status == FileReadStatus::Read) return true;
+    if (probe.status != FileReadStatus::Missing) {
+        const QString notRead = FileNotReadLine(path, probe.error);
+        if (everyTime)
+            AddMessage(kMessageRed, notRead);
+        else
+            NameOnce(path, notRead);
+        if (line != nullptr) *line = notRead;
+    }
     return false;
 }
 
@@ -254,10 +289,14 @@ void DataFileListing::LeaveOut(const QString& path) {
 }
 
 bool DataFileListing::NameLinkOnce(const QString& path) {
+    return NameOnce(path, LinkOutOfDataRootLine(path));
+}
+
+bool DataFileListing::NameOnce(const QString& path, const QString& line) {
     if (reported_.contains(path)) return false;
     if (paths_ != nullptr && paths_->LinksNotFollowed.contains(path)) return false;  // the start named it
     reported_.insert(path);
-    AddMessage(kMessageRed, LinkOutOfDataRootLine(path));
+    AddMessage(kMessageRed, line);
     return true;
 }
 

@@ -31,6 +31,12 @@ struct DataPaths;
 inline constexpr int kLinkOutOfDataRootText = 404;
 QString LinkOutOfDataRootLine(const QString& path);
 
+// Red line for one of the program's own files that is there but is no regular file (a FIFO, a
+// device, a folder): the text, then the path. Nothing is opened there: opening a FIFO for writing
+// waits for a reader that never comes.
+inline constexpr int kOwnFileNotRegularText = 406;
+QString OwnFileNotRegularLine(const QString& path);
+
 // The first link on the way from `root` down to `folder` (a folder below it) that the program does
 // not follow: one whose target is missing or lies outside root. Named as a folder, with a trailing
 // "/"; empty when there is none, when the way ends at a missing folder first, or when folder is not
@@ -46,6 +52,15 @@ QString FolderLinkNotFollowed(const QString& folder, const QString& root);
 // there is none, and when the way ends at a missing folder.
 QString FileLinkNotFollowed(const QString& path, const QString& root);
 
+// The rule for writing one of the program's own files at `path` (one no dialog chose), in one
+// place: the red line that refuses it, or empty when it may be written. Line 404 with the first
+// link on the way that the program does not follow (FileLinkNotFollowed with `root`), else line
+// 406 with the path when what is there (links followed) is no regular file. Every writer of an
+// own file asks this, through DataFileListing::MayWriteOwnFile where the data root binds it; the
+// settings files keep the same rule inside IniFile (SettingsFileRules, core/data_paths.h), whose
+// platform layer has no message texts, and say it with their line 413.
+QString OwnFileRefusal(const QString& path, const QString& root);
+
 class DataFileListing {
   public:
     // `paths` (may be nullptr: no bound) gives the data root; it must outlive the listing.
@@ -58,10 +73,21 @@ class DataFileListing {
     // as its folder with every occurrence of `root` removed plus the name, in the walk's order.
     void ListFiles(const QString& root, const QString& pattern, QStringList& list);
 
-    // Whether the program may write its own file at `path` (FileLinkNotFollowed with the data
-    // root): false when a link on the way is one it does not follow, and that link is named with
-    // red line 404, once a run (not again when the start or a walk named it).
-    bool MayWriteOwnFile(const QString& path);
+    // Whether the program may write its own file at `path` (OwnFileRefusal with the data root).
+    // When not, the refusal's line is the one report: it goes to the message panel once a run
+    // (not again when the start or a walk named the link), and into *line for a writer that
+    // also tells its own window or box why it wrote nothing.
+    bool MayWriteOwnFile(const QString& path, QString* line = nullptr);
+
+    // Whether a file the program reads on its own, with no dialog (the remembered project and
+    // packages, the project's report template, the immunity package's calibration), is read:
+    // false when nothing is there, and when something is there that is not read, which is named:
+    // line 404 for a link on the way that the program does not follow (once a run, as the walk
+    // names it), line 403 with why for anything else that would be taken as missing (a FIFO, a
+    // folder, a file too large or not readable; once a run too unless `everyTime`, as the start
+    // may look at one file twice). Bytes that are no text are left to the reader's own line
+    // 403. The line also goes into *line, for a window that tells it too.
+    bool MayReadRememberedFile(const QString& path, QString* line = nullptr, bool everyTime = false);
 
     // Holds nest. While one is open, each folder is walked at most once; a folder inside one
     // already walked is answered from that walk. The last Release forgets the listings.
@@ -100,6 +126,9 @@ class DataFileListing {
     void LeaveOut(const QString& path);
     // Red line 404 for the link unless this run named it already; true when the line was added.
     bool NameLinkOnce(const QString& path);
+    // The line for the path unless this run named the path already (the start's links count);
+    // true when the line was added.
+    bool NameOnce(const QString& path, const QString& line);
     void Forget();
 
     const DataPaths* paths_;

@@ -157,15 +157,39 @@ QString FileNotReadLine(const QString& path, qint64 maxBytes) {
     return FileNotReadLine(path, why);
 }
 
-QString FileNotReadLine(const QString& path, const QString& why) {
-    return MessageText(kFileNotReadText) + QLatin1Char(' ') + QDir::toNativeSeparators(path) +
+QString FileNotReadLine(const QString& path, const QString& why, const MessageCatalogue& catalogue) {
+    return catalogue.Text(kFileNotReadText) + QLatin1Char(' ') + QDir::toNativeSeparators(path) +
            QStringLiteral(" (") + why + QLatin1Char(')');
 }
 
-QString FileNotReadLine(const IniFile& ini) {
+QString FileNotReadLine(const QString& path, const QString& why) {
+    return FileNotReadLine(path, why, TheMessageCatalogue());
+}
+
+QString FileNotReadLine(const IniFile& ini, const MessageCatalogue& catalogue) {
     const QString why = ini.LoadRefusal();
     if (why.isEmpty()) return {};
-    return FileNotReadLine(ini.FileName(), why);
+    return FileNotReadLine(ini.FileName(), why, catalogue);
+}
+
+QString FileNotReadLine(const IniFile& ini) {
+    return FileNotReadLine(ini, TheMessageCatalogue());
+}
+
+DataFileRead ReadDataFile(const QString& path, const MessageCatalogue& catalogue) {
+    DataFileRead read{IniFile(path), false, QString(), QString()};
+    read.why = read.file.LoadRefusal();
+    const QFileInfo info(path);
+    // Read as nothing by the file, but something the user put there and would look for.
+    if (read.why.isEmpty() && !info.exists() && info.isSymLink())
+        read.why = QStringLiteral("a link to nothing or in a loop");
+    read.found = !read.why.isEmpty() || info.exists();
+    if (!read.why.isEmpty()) read.notRead = FileNotReadLine(path, read.why, catalogue);
+    return read;
+}
+
+DataFileRead ReadDataFile(const QString& path) {
+    return ReadDataFile(path, TheMessageCatalogue());
 }
 
 IniFileRules SettingsFileRules(const QString& path) {

@@ -15,6 +15,7 @@
 
 namespace quorvel {
 
+class MessageCatalogue;
 class MessagePanel;
 
 // One (folder, mask) row from which the pick lists and file dialogs are filled.
@@ -134,15 +135,35 @@ DataFoldersMade MakeDataFolders(const DataPaths& paths);
 // The composition root runs it once, before any window, into its CoreContext.
 DataPaths SetUpDataPaths(const QString& programFolder, MessagePanel& messages);
 
-// The red line for a file read as missing: text 403, the path and why (TextFileRefusal: a file
-// that would be read is read, to tell whether it is text); empty when the file is missing or
-// would be read.
-QString FileNotReadLine(const QString& path, qint64 maxBytes = kMaxReadFileBytes);
+// Line 403 for a file that is there but read as missing, built here and nowhere else: text 403
+// (from `catalogue`, the program's when not given), a blank, the path, and why in brackets.
+QString FileNotReadLine(const QString& path, const QString& why, const MessageCatalogue& catalogue);
 // The same line for the reason a reader met itself (IniFile::LoadRefusal).
 QString FileNotReadLine(const QString& path, const QString& why);
+// The line for a file read as missing (TextFileRefusal: a file that would be read is read, to
+// tell whether it is text); empty when the file is missing or would be read.
+QString FileNotReadLine(const QString& path, qint64 maxBytes = kMaxReadFileBytes);
 // The same for a file an IniFile has read: the line when it refused what is at its path
 // (LoadRefusal), else empty. The file is not read again.
 QString FileNotReadLine(const IniFile& ini);
+QString FileNotReadLine(const IniFile& ini, const MessageCatalogue& catalogue);
+
+// A data file as its reader gets it (ReadDataFile).
+struct DataFileRead {
+    IniFile file;     // as read; empty when nothing is there or what is there was refused
+    bool found;       // something is at the path, a link to nothing or in a loop included
+    QString why;      // why what is there was read as missing, else empty
+    QString notRead;  // line 403 with the path and why, else empty
+    bool Refused() const { return !notRead.isEmpty(); }
+};
+
+// Reads the data file at path (a table, a segment file, a project, a package, a report
+// template): every reader of a data file reads it here, so that a file that is there but is read
+// as missing (no regular file, larger than the read limit, not readable, no text, a link to
+// nothing or in a loop) is never taken as missing without a word: its line 403 comes with the
+// file, from `catalogue`.
+DataFileRead ReadDataFile(const QString& path, const MessageCatalogue& catalogue);
+DataFileRead ReadDataFile(const QString& path);
 
 // The settings files below the data root ("quorvel.ini", "emc_set.ini", "emc_color.ini",
 // "emc_prj.ini", "emc_ip.ini", "aslr.ini") hold a few kilobytes: a hundred keys, a dozen paths.

@@ -1,6 +1,5 @@
 #include "core/event_log.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTime>
@@ -32,8 +31,7 @@ bool EventLogFile::MayWrite() const {
 bool EventLogFile::Start() {
     // Truncated through a link, a file of someone else's would become the log.
     if (!MayWrite()) return false;
-    QFile file(path_);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return EmptyRegularFile(path_);
 }
 
 bool EventLogFile::Add(const QString& text) {

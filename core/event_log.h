@@ -26,8 +26,9 @@ QString LongTimeText(const QLocale& locale, const QTime& time);
 
 class EventLogFile {
   public:
-    // With `ownFiles` given, nothing is written through a link it does not let the program's own
-    // files go through (DataFileListing::MayWriteOwnFile, which names that link once).
+    // Only a regular file is written (a FIFO at the path would hold the close for good). With
+    // `ownFiles` given, the own files' rule decides first (DataFileListing::MayWriteOwnFile: no
+    // link it does not follow, no file that is no regular file; each named once).
     explicit EventLogFile(QString folder, std::function<QString()> timeText = LongTimeNow,
                           DataFileListing* ownFiles = nullptr);
 

@@ -414,7 +414,7 @@ const std::array<const char16_t*, MessageCatalogue::kSize>& BuiltInMessageTexts(
         /* 403 */ u"Error: file not read, taken as missing:",
         /* 404 */ u"Error: a link out of the data folder, to nothing or in a loop; only a file dialog follows it:",
         /* 405 */ u"Error: data folder not made:",
-        /* 406 */ u"",
+        /* 406 */ u"Error: not a regular file (a FIFO, a device or a folder); the program does not write its own file there:",
         /* 407 */ u"",
         /* 408 */ u"Warning: no device connected, the source was not switched off",
         /* 409 */ u"Error: unknown re-measurement method, nothing measured:",

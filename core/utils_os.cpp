@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -8,10 +10,13 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QUrl>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "core/path_rules.h"
 #include "core/utils_os.h"
+#include "platform/ini/file_read.h"
 
 namespace quorvel {
 
@@ -195,14 +200,53 @@ bool OpenLink(const QString& target) {
     return QDesktopServices::openUrl(url);
 }
 
+namespace {
+
+// Opens the file at path for writing (with `flags` added: O_APPEND, O_TRUNC), making it when
+// missing, only when it is a regular file: anything else there is refused before an open (a FIFO
+// would hold the open until a reader comes, for good at the close), and the open file is looked
+// at again (something put at the path in between; the open does not wait for it). Hands the
+// descriptor to `file`, which closes it. False with the reason in *error.
+bool OpenRegularForWriting(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode,
+                           QString* error) {
+    const auto refuse = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    const QString notRegular = FileRefusalText(FileReadStatus::NotRegular);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return refuse(notRegular);
+    int fd = -1;
+    do {
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return refuse(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(notRegular);
+    }
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse(file.errorString());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool EmptyRegularFile(const QString& path, QString* error) {
+    QFile file;
+    return OpenRegularForWriting(file, path, O_TRUNC, QIODevice::WriteOnly, error);
+}
+
 bool AppendWholeBytes(const QString& path, const QByteArray& bytes, QString* error) {
     // Unbuffered: a failed write must not stay in a buffer that the close would write later,
     // after the file has been cut back.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        if (error) *error = file.errorString();
+    QFile file;
+    if (!OpenRegularForWriting(file, path, O_APPEND,
+                               QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, error))
         return false;
-    }
     const qint64 before = file.size();
     if (file.write(bytes) == bytes.size()) return true;
     if (error) *error = file.errorString();

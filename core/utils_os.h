@@ -38,8 +38,13 @@ bool FileNameMatchesMask(QStringView name, QStringView mask);
 bool GetLocalIpAddresses(QStringList& list);
 // Appends bytes to the file at path, making it when missing. A write that fails part-way (no
 // space, a size limit) cuts the file back to its size before, so the file never ends in half a
-// line and the next append starts on a line of its own. False with the reason in error.
+// line and the next append starts on a line of its own. Only a regular file is written: anything
+// else at the path (a FIFO, a device, a folder) is refused before it is opened, "not a regular
+// file". False with the reason in error.
 bool AppendWholeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Empties the file at path, making it when missing; only a regular file, as AppendWholeBytes.
+// False with the reason in error.
+bool EmptyRegularFile(const QString& path, QString* error = nullptr);
 // Opens a web address in the desktop's browser. Only "http" and "https" addresses are opened;
 // false for anything else. Callers do not check the result.
 bool OpenLink(const QString& target);

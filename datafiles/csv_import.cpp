@@ -1,9 +1,10 @@
 #include "datafiles/csv_import.h"
 
 #include <QDir>
-#include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "core/decimal_separator.h"
 #include "core/message_panel.h"
@@ -47,18 +48,21 @@ QStringList SplitCsvFields(const QString& line) {
 int ImportCsvTable(TableDocument& table, const DataFileEnv& env, const QString& path,
                    CsvImportProgress* progress) {
     env.AddMessage(kMessageBlack, env.Text(csv_text::kReading));
-    QFile file(env.ResolvePath(path));
-    // A FIFO picked in its place would block the open until someone writes into it.
-    if (const FileReadStatus status = OpenRegularFile(file); status != FileReadStatus::Read) {
-        const QString why =
-            status == FileReadStatus::NotRegular ? FileRefusalText(status) : file.errorString();
+    // Read as every whole text file is, up to the read limit: a FIFO picked in its place would block
+    // the open until someone writes into it, and a file larger than any table is refused by its
+    // size before a byte is read (1 GB of zeros held the window for seconds).
+    const TextFileRead read = ReadTextFile(env.ResolvePath(path));
+    const bool noText = read.status == FileReadStatus::Failed && !read.text.isText;
+    if (read.status != FileReadStatus::Read && !noText) {
+        const QString why = read.status == FileReadStatus::Missing
+                                ? QString::fromLocal8Bit(std::strerror(ENOENT))
+                                : read.error;
         env.Boxes().MessageDlg(
             env.Text(csv_text::kFileNotOpened) + QLatin1Char(' ') + path + QStringLiteral(": ") + why,
             DialogKind::Error, buttons::kOk);
         return 0;
     }
-    const TextBytes text = DecodeTextFile(file.readAll());
-    file.close();
+    const TextBytes& text = read.text;
     // UTF-32 or no text at all: every line would be fields split at NULs, and a bad one would
     // reach the error box with its NULs.
     if (!text.isText) {

@@ -41,9 +41,11 @@ class CsvImportProgress {
 // Imports the CSV file at path (already chosen) into the table: the header line dropped, then
 // one row a line with a new frequency, until the end, an empty line, a cancel request or a bad
 // line (fewer than two fields: the box "Error in CSV File: " + the line). The file is read as
-// every text file is (DecodeTextFile, platform/ini/text_file.h: UTF-8, UTF-16 with or plainly
-// without its byte-order mark, Windows-1252; CR LF, LF and a lone CR end a line); bytes that are no
-// text are no CSV table: the box of text 412 with the path and why, and the table is left. The
+// every whole text file is (ReadTextFile, platform/ini/text_file.h: UTF-8, UTF-16 with or plainly
+// without its byte-order mark, Windows-1252; CR LF, LF and a lone CR end a line), up to the read
+// limit of 64 MB: a larger file, or one that is no regular file, gets the box of text 377 with the
+// path and why before a byte is read; bytes that are no text are no CSV table: the box of text
+// 412 with the path and why. Either way the table is left. The
 // window messages are dispatched once a line through the Waits service, so Cancel and Escape
 // reach the window.
 // Reduction is ticked from 100 rows on and its step preset from 200 rows on. Returns the number

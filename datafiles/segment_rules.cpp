@@ -1,8 +1,5 @@
 #include "datafiles/segment_rules.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "core/data_paths.h"
 #include "core/message_catalogue.h"
 #include "core/number_format.h"
@@ -216,17 +213,17 @@ SegmentFileReading ApplySegmentRules(const IniFile& file, const MessageCatalogue
 }
 
 SegmentFileReading ReadSegmentFile(const QString& path, const MessageCatalogue& catalogue) {
-    if (!QFileInfo(path).isFile()) return SegmentFileReading{};
-    const IniFile file(path);
-    // There but read as empty (too large, no text): refused with why, as the table readers do.
-    if (const QString why = file.LoadRefusal(); !why.isEmpty()) {
+    const DataFileRead read = ReadDataFile(path, catalogue);
+    if (!read.found) return SegmentFileReading{};
+    // There but read as empty (no regular file, too large, no text): refused with why, as the
+    // table readers do.
+    if (read.Refused()) {
         SegmentFileReading refused;
         refused.FileFound = true;
-        refused.Error = catalogue.Text(kFileNotReadText) + QLatin1Char(' ') + QDir::toNativeSeparators(path) +
-                        QStringLiteral(" (") + why + QLatin1Char(')');
+        refused.Error = read.notRead;
         return refused;
     }
-    return ApplySegmentRules(file, catalogue);
+    return ApplySegmentRules(read.file, catalogue);
 }
 
 }  // namespace quorvel

@@ -206,15 +206,13 @@ std::unique_ptr<IniFile> BeginTableRead(TableDocument& table, const DataFileEnv&
     // Read before the grid is touched: a file that is there but cannot be read (a FIFO, a file
     // over the read limit, no permission) is reported and leaves the grid as it was, instead of
     // reading as an empty table.
-    auto ini = std::make_unique<IniFile>(resolved);
-    if (const QString why = ini->LoadRefusal(); !why.isEmpty()) {
-        env.AddMessage(kMessageRed, env.Text(kFileNotReadText) + QLatin1Char(' ') +
-                                        QDir::toNativeSeparators(resolved) + QStringLiteral(" (") + why +
-                                        QLatin1Char(')'));
+    DataFileRead read = ReadDataFile(resolved, *env.Catalogue);
+    if (read.Refused()) {
+        env.AddMessage(kMessageRed, read.notRead);
         return nullptr;
     }
     table.ClearEditorGrid();
-    return ini;
+    return std::make_unique<IniFile>(std::move(read.file));
 }
 
 void ReadGeneralSection(TableDocument& table, const IniFile& ini, const QString& path,

@@ -8,6 +8,7 @@
 #include "core/message_panel.h"
 #include "core/number_format.h"
 #include "core/settings.h"
+#include "core/settings_files.h"
 #include "core/utils_numbers.h"
 #include "core/utils_waits.h"
 #include "instruments/analyzer_identification.h"
@@ -267,8 +268,9 @@ void ConnectionController::ConnectRelay() {
     }
 
     const QString path = SerialFilePath();
-    if (!WriteSerialListIndexes(path, panel_.serialIndexes))
-        AddMessage(kMessageRed, MessageText(372) + QLatin1Char(' ') + path);
+    // A settings file, told as every settings file not written is: line 413 with the reason.
+    if (QString why; !WriteSerialListIndexes(path, panel_.serialIndexes, &why))
+        ReportSettingsNotWritten(path, why);
 
     // Read back as the port has them now (nothing uses the values), then drop old input.
     if (api.viGetAttribute) {

@@ -46,7 +46,7 @@ SerialListIndexes ReadSerialListIndexes(const QString& path) {
     return r;
 }
 
-bool WriteSerialListIndexes(const QString& path, const SerialListIndexes& x) {
+bool WriteSerialListIndexes(const QString& path, const SerialListIndexes& x, QString* why) {
     IniFile ini(path, SettingsFileRules(path));
     ini.SetAutoFlush(false);
     ini.Clear();
@@ -56,7 +56,9 @@ bool WriteSerialListIndexes(const QString& path, const SerialListIndexes& x) {
     ini.WriteInteger(kAslrSection, QStringLiteral("Parity"), x.Parity);
     ini.WriteInteger(kAslrSection, QStringLiteral("Stop"), x.Stop);
     ini.WriteInteger(kAslrSection, QStringLiteral("Flow"), x.Flow);
-    return ini.Flush();
+    if (ini.Flush()) return true;
+    if (why != nullptr) *why = ini.LastErrorReason();
+    return false;
 }
 
 const QStringList& BaudItems() {

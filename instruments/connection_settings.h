@@ -40,8 +40,8 @@ struct SerialListIndexes {
 };
 SerialListIndexes ReadSerialListIndexes(const QString& path);
 // Replaces the file with the six keys (one atomic rewrite: the old file stays until the new one
-// is complete).
-bool WriteSerialListIndexes(const QString& path, const SerialListIndexes& indexes);
+// is complete). False when the file could not be written; `why` (when given) then says why.
+bool WriteSerialListIndexes(const QString& path, const SerialListIndexes& indexes, QString* why = nullptr);
 
 // The fixed lists of the window.
 const QStringList& BaudItems();    // "4800" ... "57800"

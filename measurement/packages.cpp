@@ -55,11 +55,10 @@ void WriteKeys(IniFile& ini, std::span<const PackageKey> keys,
 }  // namespace
 
 std::optional<IniFile> Projects::ReadForLoad(const QString& path, std::optional<PackageKind> window) {
-    IniFile ini(path);
-    const QString notRead = FileNotReadLine(ini);
-    if (notRead.isEmpty()) return ini;
-    AddMessage(kMessageRed, notRead);
-    if (window) TellPackageWindow(*window, notRead);
+    DataFileRead read = ReadDataFile(path);
+    if (!read.Refused()) return std::move(read.file);
+    AddMessage(kMessageRed, read.notRead);
+    if (window) TellPackageWindow(*window, read.notRead);
     return std::nullopt;
 }
 

@@ -302,7 +302,14 @@ void Projects::ReadProjectRows(const IniFile& ini, const QString& package) {
     }
     g.SetValue(ProjectRow::Margin1, read("GAP1"));
     g.SetValue(ProjectRow::Margin2, read("GAP2"));
-    g.SetValue(ProjectRow::Report, ResolveReportFile(read("REP")));
+    const QString report = read("REP");
+    g.SetValue(ProjectRow::Report, ResolveReportFile(report));
+    // A template the row cannot take although something is there under its name (a FIFO, a
+    // folder, a link to nothing or out of the data root) is named with why; a missing one stays
+    // silent.
+    if (g.Value(ProjectRow::Report) == kNone && !report.isEmpty() && report != kNone)
+        m_.core.files.MayReadRememberedFile(
+            env_.ResolvePath(RepFolder() + NameWithoutFolder(ToForwardSlashes(report))));
 
     // The coverage grid from [SetUp2], with its defaults for older files.
     ValueListModel& c = *coverageGrid_;
@@ -325,7 +332,12 @@ void Projects::LoadProjectFile() {
     const IniFile& memory = Memory();
     QString package = memory.ReadString(kFiles, QStringLiteral("package"), QString());
     QString proj = memory.ReadString(kFiles, QStringLiteral("proj"), QString());
-    if (!proj.isEmpty() && Exists(env_.ResolvePath(src + FolderPart(package) + proj)))
+    const QString remembered = env_.ResolvePath(src + FolderPart(package) + proj);
+    // The start reads the remembered project on its own, with no dialog: not through a link the
+    // program does not follow, and what is there and not read is named with why. The dialog
+    // only offers the name.
+    if (!proj.isEmpty() &&
+        (frame.AutoLoadActive ? m_.core.files.MayReadRememberedFile(remembered) : Exists(remembered)))
         state.ProjectFolder = src + FolderPart(package);
     else
         proj.clear();
@@ -352,7 +364,8 @@ void Projects::LoadProjectFile() {
                     state.TemPackageFolder = folderPath;
                     break;
             }
-            if (!file.isEmpty() && Exists(env_.ResolvePath(folderPath + file))) LoadPackage(kind);
+            if (!file.isEmpty() && m_.core.files.MayReadRememberedFile(env_.ResolvePath(folderPath + file)))
+                LoadPackage(kind);
         }
         m_.view->SetWindowCaption(QStringLiteral("Quorvel") + m_.core.state.EditionCaptionSuffix);
     }
@@ -432,11 +445,23 @@ void Projects::ReloadSegmentFiles() {
     const IniFile& memory = Memory();
     const QString package = memory.ReadString(kFiles, QStringLiteral("package"), QString());
     QString proj = memory.ReadString(kFiles, QStringLiteral("proj"), QString());
-    const bool direct = !proj.isEmpty() && Exists(env_.ResolvePath(src + proj));
-    const bool inPackage = !proj.isEmpty() && Exists(env_.ResolvePath(src + FolderPart(package) + proj));
+    // Something there, a regular file or not: what is not read is named below.
+    const auto there = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    };
+    const bool direct = !proj.isEmpty() && there(env_.ResolvePath(src + proj));
+    const bool inPackage = !proj.isEmpty() && there(env_.ResolvePath(src + FolderPart(package) + proj));
     if (!direct && inPackage) state.ProjectFolder = src + FolderPart(package);
     if (!direct && !inPackage) proj.clear();
-    const IniFile ini(env_.ResolvePath(package.isEmpty() ? src + proj : src + FolderPart(package) + proj));
+    const QString path = env_.ResolvePath(package.isEmpty() ? src + proj : src + FolderPart(package) + proj);
+    // Read on its own, as the start reads it: not through a link the program does not follow,
+    // and a file that is there but not read is named with why (its segment rows are then none).
+    const DataFileRead project = !proj.isEmpty() && m_.core.files.MayReadRememberedFile(path, nullptr, true)
+                                     ? ReadDataFile(path)
+                                     : DataFileRead{IniFile(QString()), false, QString(), QString()};
+    if (project.Refused()) AddMessage(kMessageRed, project.notRead);
+    const IniFile& ini = project.file;
     const auto read = [&](const char* key) {
         return ini.ReadString(kSetUp, QString::fromLatin1(key), QString());
     };
@@ -452,6 +477,18 @@ void Projects::ReloadSegmentFiles() {
     for (const char* item : {"SEG1", "SEG2", "SEG1_RT", "SEG2_RT"})
         ApplyProjectItem(QString::fromLatin1(item));
     AddMessage(kMessageBlack, MessageText(project_text::kReloadSegDone));
+}
+
+bool Projects::MayLoadRememberedPackage(PackageKind kind) {
+    const MemoryHold memoryHold(*this);
+    const PackageKindLayout& layout = PackageLayout(kind);
+    const QString folder = Memory().ReadString(kFiles, QString::fromLatin1(layout.folderKey), QString());
+    const QString file = Memory().ReadString(kFiles, QString::fromLatin1(layout.fileKey), QString());
+    if (file.isEmpty()) return true;
+    const QString path = env_.ResolvePath(SrcFolder() + FolderPart(folder) + file);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return true;
+    return m_.core.files.MayReadRememberedFile(path);
 }
 
 // ---- Dispatch and start-up -----------------------------------------------------------------------

@@ -122,6 +122,11 @@ class Projects : public ProjectLoads, public ProjectFilesLink, public ProjectPic
     // ---- Packages --------------------------------------------------------------------------------
     void SavePackage(PackageKind kind);
     void LoadPackage(PackageKind kind);
+    // Whether the start may load the remembered package of that kind, which it reads on its own,
+    // with no dialog: false when something is at its path that is not read so (a link the program
+    // does not follow, a FIFO, a folder: DataFileListing::MayReadRememberedFile, which names it);
+    // true otherwise, also when nothing is there (the load then takes the defaults).
+    bool MayLoadRememberedPackage(PackageKind kind);
 
     // ---- ProjectLoads ----------------------------------------------------------------------------
     void LoadLastProject() override;

@@ -284,16 +284,16 @@ CsvImportResult ImportCsvBytes(const QByteArray& bytes, ChartModel& chart) {
 }
 
 CsvImportResult ImportCsvFile(const QString& fileName, ChartModel& chart) {
-    QFile file(fileName);
-    // A FIFO picked in its place would block the open until someone writes into it.
-    if (const FileReadStatus status = OpenRegularFile(file); status != FileReadStatus::Read) {
+    // Read as a regular file up to the read limit: a FIFO picked in its place would block the
+    // open until someone writes into it, and a file larger than any export is refused by its size
+    // before a byte is read (1 GB of zeros held the window for seconds).
+    FileBytes file = ReadRegularFile(fileName);
+    if (file.status != FileReadStatus::Read) {
         CsvImportResult refused;
-        refused.refusal = FileRefusalText(status);
+        refused.refusal = file.error;
         return refused;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {};
-    CsvImportResult result = ImportCsvBytes(bytes, chart);
+    CsvImportResult result = ImportCsvBytes(file.bytes, chart);
     if (result.notText)
         result.errorText += QLatin1Char(' ') + fileName + QStringLiteral(" (") +
                             NulCharacterText(result.nulAt) + QLatin1Char(')');

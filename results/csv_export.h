@@ -70,7 +70,7 @@ bool WriteCsvExport(const QString& fileName, const ChartModel& chart, const Peak
 // What an import found.
 struct CsvImportResult {
     bool opened = false;     // the file could be read
-    QString refusal;         // why it was not opened, when it was refused ("not a regular file")
+    QString refusal;         // why it was not read, when it was refused ("not a regular file")
     bool pairFound = false;  // at least one column pair was found in the header
     int pointsAdded = 0;
     QString errorText;     // the no-pair box's text; empty when a pair was found
@@ -86,7 +86,9 @@ QString CsvNoPairText(const QString& preparedHeader);
 // file is read as every text file is (DecodeTextFile, platform/ini/text_file.h: UTF-8, UTF-16 with
 // or plainly without its byte-order mark, Windows-1252; CR LF, LF and a lone CR end a line);
 // bytes that are no text change nothing, and their box is text 412 with the path and why.
-// Only a regular file is opened.
+// Only a regular file of at most the read limit (kMaxReadFileBytes, platform/ini/file_read.h) is
+// read: anything else is refused before a byte is read, refusal saying why ("not a regular file",
+// "larger than 64 MB").
 CsvImportResult ImportCsvFile(const QString& fileName, ChartModel& chart);
 // The same on bytes already read.
 CsvImportResult ImportCsvBytes(const QByteArray& bytes, ChartModel& chart);

@@ -80,9 +80,9 @@ bool MailAlerts::SendMail(const QString& subject, const QString& body, const QSt
     }
     m.AddPartText(lines);
     // The chart picture is the program's own file: read through a link out of the data root, a
-    // mail would carry someone else's file.
+    // mail would carry someone else's file. Its writer named a refused one already.
     if (!attachmentPath.isEmpty() && QFileInfo(attachmentPath).isFile() &&
-        FileLinkNotFollowed(attachmentPath, paths_.DataRoot).isEmpty())
+        OwnFileRefusal(attachmentPath, paths_.DataRoot).isEmpty())
         m.AddPartBinaryFromFile(attachmentPath);
     m.EncodeMessage();
 

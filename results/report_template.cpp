@@ -1,6 +1,6 @@
 #include "results/report_template.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include "core/data_paths.h"
@@ -70,16 +70,16 @@ void ReportItems::Clear() {
     }
 }
 
-TemplateRead ReadReportTemplate(const QString& path, ReportItems& items) {
-    if (!QFileInfo::exists(path)) return TemplateRead::Missing;
-    {
-        // A folder or an unreadable file under that name: the reader finds nothing to read.
-        QFile probe(path);
-        if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) return TemplateRead::Faulty;
+TemplateRead ReadReportTemplate(const QString& path, ReportItems& items, QString* why) {
+    const DataFileRead read = ReadDataFile(path);
+    if (!read.found) return TemplateRead::Missing;
+    // A FIFO or a folder under that name, a link to nothing, a file too large, unreadable or no
+    // text: nothing to read.
+    if (read.Refused()) {
+        if (why) *why = read.why;
+        return TemplateRead::Faulty;
     }
-    const IniFile ini(path);
-    // Too large, or no text: nothing to read either.
-    if (!ini.LoadRefusal().isEmpty()) return TemplateRead::Faulty;
+    const IniFile& ini = read.file;
     ini.ReadString(kApplication, QStringLiteral("Software"), QStringLiteral("unknown"));
     // Only thirteen items exist: captions numbered 14 and on have nowhere to go.
     for (int i = 1; i <= kReportItemCount; ++i) {
@@ -113,6 +113,11 @@ bool WriteReportTemplate(const QString& path, const ReportItems& items, const QS
     return ok;
 }
 
+QString ReportTemplateErrorText(const QString& path, const QString& why) {
+    return QString::fromLatin1(kReportTemplateError) + QDir::toNativeSeparators(path) + QStringLiteral(" (") +
+           why + QLatin1Char(')');
+}
+
 ReportTemplateCommands::ReportTemplateCommands(ReportItems& items, const DataPaths& paths,
                                                DateTimeTexts& clock)
     : items_(items), paths_(paths), clock_(clock) {}
@@ -129,10 +134,13 @@ bool ReportTemplateCommands::LoadReportTemplate(const QString& path, QChar ask) 
         // The header the user has stays as it is until a file is really read.
         if (answer != DialogButton::Yes) return false;
     }
-    if (path.isEmpty() || !QFileInfo::exists(path)) return false;
+    if (path.isEmpty()) return false;
+    // Nothing at all there; a link to nothing is something the user put there, and is named.
+    if (const QFileInfo info(path); !info.exists() && !info.isSymLink()) return false;
     items_.Clear();
-    if (ReadReportTemplate(path, items_) == TemplateRead::Faulty)
-        AppDialogs().ShowMessage(QString::fromLatin1(kReportTemplateError));
+    QString why;
+    if (ReadReportTemplate(path, items_, &why) == TemplateRead::Faulty)
+        AppDialogs().ShowMessage(ReportTemplateErrorText(path, why));
     return true;
 }
 

@@ -73,7 +73,12 @@ enum class TemplateRead { Read, Missing, Faulty };
 
 // Reads [Data] Cap1/Text1 .. into the items, from item 1 on, until the first empty caption or
 // item 13. The items must already be cleared by the caller; a faulty file leaves what was read.
-TemplateRead ReadReportTemplate(const QString& path, ReportItems& items);
+// Read as every data file is (ReadDataFile, core/data_paths.h): Faulty for anything there that is
+// read as missing (a FIFO, a folder, a link to nothing or in a loop, too large, not readable, no
+// text), with why in *why.
+TemplateRead ReadReportTemplate(const QString& path, ReportItems& items, QString* why = nullptr);
+// The box of a faulty template: kReportTemplateError, the path and why in brackets.
+QString ReportTemplateErrorText(const QString& path, const QString& why);
 // Writes the whole file anew ([Application], then the thirteen [Data] pairs) in one atomic step;
 // the old file stays when the write fails. false with the reason in *error.
 bool WriteReportTemplate(const QString& path, const ReportItems& items, const QString& dateText,
@@ -84,8 +89,10 @@ class ReportTemplateCommands {
   public:
     ReportTemplateCommands(ReportItems& items, const DataPaths& paths, DateTimeTexts& clock);
 
-    // Reads the template at path; ask 'y' asks first. false when the user aborts or no file is
-    // there; the items change only when the file is read (cleared first).
+    // Reads the template at path; ask 'y' asks first. false when the user aborts or nothing is
+    // there; the items change only when the file is read (cleared first). A faulty file (one
+    // that is there but read as missing, a link to nothing included) gets the box
+    // ReportTemplateErrorText, with the items cleared.
     bool LoadReportTemplate(const QString& path, QChar ask);
     // The save dialog, then the file; returns the path written, empty when cancelled or failed.
     QString SaveReportTemplate();

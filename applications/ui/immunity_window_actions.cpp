@@ -127,6 +127,16 @@ void ImmunityWindow::LoadCalibrationRow(RowLoad load) {
         return;
     }
     const auto path = ResolveImmunityFile({ImmunityFolder()}, name);
+    if (load == RowLoad::Restore && IsSafeRowFileName(name.trimmed())) {
+        // The remembered calibration, read with no dialog: only a regular file through no link the
+        // program does not follow; anything else there is named with why, nothing there silently.
+        QString line;
+        const QString at = path ? *path : ResolvePathCaseInsensitive(ImmunityFolder() + name.trimmed());
+        if (!ctx_.core.files.MayReadRememberedFile(at, &line)) {
+            if (!line.isEmpty()) AddMemoLine(line);
+            return;
+        }
+    }
     if (!path) {
         if (load != RowLoad::Restore) MissingFileLine(name);
         return;
@@ -304,14 +314,11 @@ void ImmunityWindow::SaveCalibrationFile(const QString& mode, bool forwardPower)
         target = *chosen;
     }
     QString error;
-    // The default file is the program's own, written without a dialog: never through a link out of
-    // the data root, to nothing or in a loop. A file picked in the dialog follows its links.
-    const QString link =
-        IsDialogMode(mode) ? QString() : FileLinkNotFollowed(target, ctx_.core.paths.DataRoot);
-    if (!link.isEmpty()) error = LinkOutOfDataRootLine(link);
-    const bool written =
-        link.isEmpty() && (forwardPower ? WriteForwardPowerFile(table, target, NowText(), &error)
-                                        : WriteCalibrationFile(table, target, NowText(), &error));
+    // The default file is the program's own, written without a dialog (DataFileListing::
+    // MayWriteOwnFile). A file picked in the dialog follows its links.
+    const bool mayWrite = IsDialogMode(mode) || ctx_.core.files.MayWriteOwnFile(target, &error);
+    const bool written = mayWrite && (forwardPower ? WriteForwardPowerFile(table, target, NowText(), &error)
+                                                   : WriteCalibrationFile(table, target, NowText(), &error));
     if (!written) {
         AddMemoLine(MessageText(immunity_text::kCalibrationNotSaved) + QLatin1Char(' ') + target +
                     QStringLiteral(": ") + error);

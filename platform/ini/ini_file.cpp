@@ -274,22 +274,17 @@ void IniFile::Load() const {
         refuse(LinkRefusalText(rules_.linksWithin));
     } else if (stamp_.exists) {
         // A FIFO, a device or a huge file at the path reads as missing and is never written over.
-        FileBytes file = ReadRegularFile(path_, rules_.maxBytes);
+        // UTF-16 (a Windows editor's "Unicode", with its mark or plainly without one) is kept as
+        // UTF-8 and written back in its own form (Flush); a file that is not UTF-8 as a whole is
+        // decoded line by line, so a file written here in UTF-8 that got one line in the code
+        // page (a comment typed on Windows) keeps its other lines as they are. Text with a NUL
+        // character is no text: it may hold the user's values in a form we cannot read, so it is
+        // refused as an unreadable file is, and never written over.
+        TextFileRead file = ReadTextFile(path_, rules_.maxBytes);
         if (file.status == FileReadStatus::Read) {
-            // UTF-16 (a Windows editor's "Unicode", with its mark or plainly without one) is kept
-            // as UTF-8 and written back in its own form (Flush); a file that is not UTF-8 as a
-            // whole is decoded line by line, so a file written here in UTF-8 that got one line in
-            // the code page (a comment typed on Windows) keeps its other lines as they are. Text
-            // with a NUL character is no text: it may hold the user's values in a form we cannot
-            // read, so it is refused as an unreadable file is, and never written over.
-            TextBytes text = DecodeTextFile(std::move(file.bytes));
-            if (!text.isText) {
-                refuse(NotTextReason(text.nulAt));
-            } else {
-                bytes_ = std::move(text.bytes);
-                encoding_ = text.encoding;
-                byteOrderMark_ = text.IsUtf16() && text.byteOrderMark;
-            }
+            bytes_ = std::move(file.text.bytes);
+            encoding_ = file.text.encoding;
+            byteOrderMark_ = file.text.IsUtf16() && file.text.byteOrderMark;
         } else if (file.status != FileReadStatus::Missing) {
             refuse(file.error);
         }

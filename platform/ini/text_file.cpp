@@ -38,9 +38,40 @@ qsizetype FirstNulUnit(QByteArrayView utf16) {
     return -1;
 }
 
+// Whether UTF-16 units in that byte order decode to text: printable characters, tabs and line
+// ends, surrogates in pairs. A NUL is let through: FromUtf16 names where it is. Binary data of
+// small 16-bit values (1 to 127) has the NUL high halves of ASCII, but its control characters
+// tell it from text.
+bool DecodesToText(QByteArrayView utf16, TextEncoding order) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf16.data());
+    const bool little = order == TextEncoding::Utf16LE;
+    bool highSurrogate = false;
+    for (qsizetype i = 0; i + 1 < utf16.size(); i += 2) {
+        const char16_t unit = little ? static_cast<char16_t>(p[i] | (p[i + 1] << 8))
+                                     : static_cast<char16_t>((p[i] << 8) | p[i + 1]);
+        if (highSurrogate) {
+            if (!QChar::isLowSurrogate(unit)) return false;
+            highSurrogate = false;
+            continue;
+        }
+        if (QChar::isHighSurrogate(unit)) {
+            highSurrogate = true;
+            continue;
+        }
+        if (QChar::isLowSurrogate(unit)) return false;
+        // Tab, line feed, vertical tab, form feed and carriage return are text; other C0 and C1
+        // controls, DEL and the two noncharacters are not.
+        if (unit != 0 && unit < 0x20 && (unit < 0x09 || unit > 0x0D)) return false;
+        if (unit >= 0x7F && unit <= 0x9F) return false;
+        if (unit == 0xFFFE || unit == 0xFFFF) return false;
+    }
+    return !highSurrogate;
+}
+
 // The byte order of text without a byte-order mark that plainly is UTF-16: an even number of
 // bytes, at least every other pair an ASCII character, the NUL high halves of those in the
-// same place of the pair. Nothing for anything else.
+// same place of the pair, and the whole decoding to text (DecodesToText). Nothing for anything
+// else.
 std::optional<TextEncoding> UnmarkedUtf16(QByteArrayView bytes) {
     if (bytes.size() < 2 || bytes.size() % 2 != 0) return std::nullopt;
     qsizetype lowFirst = 0, highFirst = 0;  // ASCII characters in little and in big endian
@@ -51,9 +82,11 @@ std::optional<TextEncoding> UnmarkedUtf16(QByteArrayView bytes) {
         if (!first && second && static_cast<unsigned char>(p[i + 1]) < 0x80) ++highFirst;
     }
     const qsizetype pairs = bytes.size() / 2;
-    if (lowFirst * 2 >= pairs && lowFirst > highFirst) return TextEncoding::Utf16LE;
-    if (highFirst * 2 >= pairs && highFirst > lowFirst) return TextEncoding::Utf16BE;
-    return std::nullopt;
+    std::optional<TextEncoding> order;
+    if (lowFirst * 2 >= pairs && lowFirst > highFirst) order = TextEncoding::Utf16LE;
+    if (highFirst * 2 >= pairs && highFirst > lowFirst) order = TextEncoding::Utf16BE;
+    if (order && !DecodesToText(bytes, *order)) return std::nullopt;
+    return order;
 }
 
 TextBytes NoText(qsizetype nulAt) {

@@ -6,7 +6,9 @@
 // - UTF-8, with or without its byte-order mark;
 // - UTF-16 with its byte-order mark, either order (what Windows editors save as "Unicode" and
 //   "Unicode big endian"), and what plainly is UTF-16 without one: NUL bytes that are the high
-//   halves of ASCII characters, in the same place of at least every other pair of bytes;
+//   halves of ASCII characters, in the same place of at least every other pair of bytes, and the
+//   whole decoding to text (printable characters, tabs and line ends: binary data of small
+//   16-bit values has those NULs too, but control characters between them);
 // - else, line by line, UTF-8 where a line is valid UTF-8 and Windows-1252 where it is not (a file
 //   written on Windows in the code page);
 // - CR LF, LF and a lone CR each end a line; a line end at the very end opens no further line.

@@ -700,9 +700,10 @@ TEST_F(StartupFixture, FilesThatAreAFifoOrALinkToTheZeroDeviceDoNotStopTheStart)
              WriteFile("emc_prj.ini", "[Files]\r\nimmpackage=Immunity\\\r\nimm=i.imm\r\n");
              zero("src/Immunity/i.imm");
          },
-         // The walk of the data folders leaves the link out, the package load reads it as missing.
-         {linkLine, fifoLine},
-         {"src/Immunity/i.imm", "src/Immunity/i.imm"}},
+         // The walk of the data folders leaves the link out, and the start's load does not read
+         // through it: one line.
+         {linkLine},
+         {"src/Immunity/i.imm"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

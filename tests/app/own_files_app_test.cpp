@@ -13,17 +13,23 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <string>
+
 #include "app/app_context.h"
 #include "app/quorvel_app.h"
 #include "app_fixture.h"
+#include "core/data_file_listing.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/settings_files.h"
 #include "core/ui/main_window.h"
 #include "core/ui/options_window.h"
 #include "measurement/project_state.h"
+#include "measurement/projects.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "qstring_printer.h"
+#include "waiting_fifo.h"
 
 using namespace quorvel;
 
@@ -174,6 +180,108 @@ TEST_F(OwnFilesAppTest, AChartSavedInItsDialogIntoALinkedOutLandsThere) {
     EXPECT_EQ(exit_.codes, QList<int>{0});
     EXPECT_EQ(RedLinesSince(mark), QStringList{});  // the start named the link already
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList{"run.drw"});
+}
+
+// A FIFO at out/log_event.txt: the close with the event log on ends at once, writes nothing into
+// it, and one line names it (line 406: the program does not write its own file there).
+TEST_F(OwnFilesAppTest, AFifoAtTheEventLogNeitherHoldsTheCloseNorIsWritten) {
+    ASSERT_TRUE(QDir().mkpath(Root() + "out"));
+    const QString log = Root() + "out/log_event.txt";
+    const test::WaitingFifo fifo(log, test::WaitingFifo::kForWriters);
+    ASSERT_TRUE(fifo.Made());
+    MakeApp(app_, windows_, data_);
+    app_->core.exit.Set(&exit_);
+    Main().OnTimer1Tick();
+    const qsizetype mark = MainMessagePanel().Lines().size();
+    app_->core.settings.EventLog = true;
+    app_->core.settings.ConfirmClose = false;
+    Main().close();
+    EXPECT_EQ(exit_.codes, QList<int>{0});
+    EXPECT_EQ(RedLinesSince(mark), QStringList{MessageText(kOwnFileNotRegularText) + " " + log});
+    EXPECT_FALSE(fifo.Opened());
+}
+
+// What the start reads on its own, with no dialog: the remembered project and packages, and the
+// report template the project names. Something there that it does not read is named with why (a
+// FIFO, a folder: line 403) or as the link it does not follow (to nothing, in a loop, out of the
+// data root: line 404, as its words say: only a file dialog follows such a link), once, and is
+// not read.
+TEST_F(OwnFilesAppTest, RememberedFilesTheStartDoesNotReadAreNamedWithWhy) {
+    enum class Thing { Fifo, Folder, LinkToNothing, Loop, LinkOut };
+    const struct {
+        const char* name;
+        Thing thing;
+    } things[] = {{"a FIFO", Thing::Fifo},
+                  {"a folder", Thing::Folder},
+                  {"a link to nothing", Thing::LinkToNothing},
+                  {"a link in a loop", Thing::Loop},
+                  {"a link out of the data root", Thing::LinkOut}};
+    const struct {
+        const char* name;
+        const char* file;  // below the data root
+    } remembered[] = {{"the project", "src/lab.prj"},
+                      {"the generator package", "src/Generator/lab.gen"},
+                      {"the project's report template", "rep/lab.rep"}};
+    const QByteArray project = "[SetUp]\r\nStart_Hz=150000\r\nREP=lab.rep\r\n";
+    for (const auto& r : remembered) {
+        for (const auto& t : things) {
+            SCOPED_TRACE(std::string(r.name) + ", " + t.name);
+            windows_.reset();
+            app_.reset();
+            QDir(Root()).removeRecursively();
+            QDir(outside_.path()).removeRecursively();
+            for (const char* folder : {"src/Generator", "rep", "out"})
+                ASSERT_TRUE(QDir().mkpath(Root() + folder));
+            ASSERT_TRUE(QDir().mkpath(outside_.path()));
+            const auto put = [](const QString& path, const QByteArray& bytes) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+            };
+            put(Root() + "emc_prj.ini",
+                "[Files]\r\npackage=\r\nproj=lab.prj\r\ngenpackage=Generator\\\r\ngen=lab.gen\r\n");
+            put(Root() + "src/lab.prj", project);
+            put(Root() + "src/Generator/lab.gen", "[Generator]\r\n");
+            put(Root() + "rep/lab.rep", "[Data]\r\nCap1=Lab\r\n");
+            const QString path = Root() + r.file;
+            ASSERT_TRUE(QFile::remove(path));
+            std::unique_ptr<test::WaitingFifo> fifo;
+            switch (t.thing) {
+                case Thing::Fifo:
+                    fifo = std::make_unique<test::WaitingFifo>(path);
+                    ASSERT_TRUE(fifo->Made());
+                    break;
+                case Thing::Folder:
+                    ASSERT_TRUE(QDir().mkdir(path));
+                    break;
+                case Thing::LinkToNothing:
+                    ASSERT_TRUE(QFile::link(outside_.path() + "/gone", path));
+                    break;
+                case Thing::Loop:
+                    ASSERT_TRUE(QFile::link(path, path));
+                    break;
+                case Thing::LinkOut:
+                    put(outside_.path() + "/lab",
+                        QByteArray(r.file).endsWith(".prj") ? project : "[Data]\r\n");
+                    ASSERT_TRUE(QFile::link(outside_.path() + "/lab", path));
+                    break;
+            }
+            const bool link = t.thing != Thing::Fifo && t.thing != Thing::Folder;
+            const QString line =
+                link ? MessageText(kLinkOutOfDataRootText) + " " + path
+                     : "Error: file not read, taken as missing: " + path + " (not a regular file)";
+
+            MakeApp(app_, windows_, data_);
+            app_->core.exit.Set(&exit_);
+            Main().OnTimer1Tick();
+            EXPECT_EQ(RedLinesSince(0), QStringList{line});
+            // The project behind it is not loaded; with another thing refused, it is.
+            EXPECT_EQ(app_->projects->state.ProjectLoaded, QByteArray(r.file) != "src/lab.prj");
+            if (fifo) EXPECT_FALSE(fifo->Opened());
+            windows_.reset();
+            app_.reset();
+        }
+    }
 }
 
 }  // namespace

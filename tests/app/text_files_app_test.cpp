@@ -46,7 +46,7 @@ using namespace quorvel;
 
 namespace {
 
-enum class Form { Utf16LE, Utf16BE, Utf32, LoneCr, Utf8Mark, StrayNul };
+enum class Form { Utf16LE, Utf16BE, Utf32, LoneCr, Utf8Mark, StrayNul, Binary16 };
 
 struct FormCase {
     const char* name;
@@ -61,6 +61,8 @@ const FormCase kForms[] = {
     {"lone CR", Form::LoneCr, true},
     {"UTF-8 with its mark", Form::Utf8Mark, true},
     {"a stray NUL", Form::StrayNul, false},
+    // Binary data of 16-bit values 1 to 127: every high half NUL, as in UTF-16 without its mark.
+    {"16-bit values 1 to 127", Form::Binary16, false},
 };
 
 // The user's file (its text written with CR LF) in the form.
@@ -76,6 +78,12 @@ QByteArray Stored(Form form, const QString& text) {
             return QString(text).replace("\r\n", "\r").toUtf8();
         case Form::Utf8Mark:
             return "\xEF\xBB\xBF" + text.toUtf8();
+        case Form::Binary16: {
+            QByteArray bytes;
+            for (int value = 1; value <= 127; ++value)
+                bytes += QByteArray(1, static_cast<char>(value)) + '\0';
+            return bytes;
+        }
         case Form::StrayNul: {
             // At the end of the first line, as a NUL typed or pasted there.
             QByteArray bytes = text.toUtf8();
@@ -88,6 +96,7 @@ QByteArray Stored(Form form, const QString& text) {
 
 // Where the refused form's NUL is.
 qsizetype NulAt(Form form, const QString& text) {
+    if (form == Form::Binary16) return 1;
     return form == Form::Utf32 ? 2 : text.toUtf8().indexOf("\r\n");
 }
 
@@ -317,6 +326,30 @@ INSTANTIATE_TEST_SUITE_P(FormsAndReaders, TextFilesApp, ::testing::ValuesIn(AllC
                              return name;
                          });
 
+// Both CSV imports take a file picked in the dialog: one larger than the read limit (here 1 GB of
+// zeros, sparse) is refused by its size before a byte is read, with the box that names it and
+// why, and nothing changes.
+TEST(TextFilesAppCsvImports, AFileOverTheReadLimitIsRefusedByItsSizeUnread) {
+    for (const Reader& reader : kReaders) {
+        if (!QByteArray(reader.name).contains("CSV")) continue;
+        SCOPED_TRACE(reader.name);
+        Started run;
+        const QString path = run.Path(reader.file);
+        QDir().mkpath(QFileInfo(path).path());
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(qint64{1} << 30));
+        }
+        EXPECT_EQ(reader.act(run), reader.untouched);
+        const QStringList seen = run.Seen();
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const QString& s) {
+            return s.startsWith("Error: the file could not be opened: " + path) &&
+                   s.contains("larger than 64 MB");
+        })) << seen.join("\n").toStdString();
+    }
+}
+
 // The other readers of INI files: a file whose bytes are no text is named with why, its values
 // are not taken as defaults without a word, and it is kept byte for byte.
 struct IniReader {
@@ -395,8 +428,9 @@ TEST_P(TextFilesIniReaders, AFileThatIsNoTextIsNamedWithWhyAndKept) {
         file.write(stored);
     }
     const QStringList seen = reader.read(run, path);
-    const QString told = reader.faultyTemplateBox ? QString::fromLatin1(kReportTemplateError)
-                                                  : FileNotRead(path, NotTextReason(NulAt(form.form, text)));
+    const QString why = NotTextReason(NulAt(form.form, text));
+    const QString told =
+        reader.faultyTemplateBox ? ReportTemplateErrorText(path, why) : FileNotRead(path, why);
     EXPECT_TRUE(seen.contains(told)) << "not told: " << told.toStdString()
                                      << "\nseen: " << seen.join("\n").toStdString();
     QFile file(path);

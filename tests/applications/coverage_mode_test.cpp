@@ -7,8 +7,11 @@
 
 #include "applications/coverage_kml.h"
 #include "applications/coverage_log.h"
+#include "core/data_file_listing.h"
+#include "core/message_panel.h"
 #include "coverage_fixture.h"
 #include "qstring_printer.h"
+#include "waiting_fifo.h"
 
 namespace quorvel {
 namespace {
@@ -649,6 +652,29 @@ TEST_F(CoverageFixture, TheLogAndTheTracksGoThroughNoLinkItDoesNotFollow) {
         if (c.link.endsWith(kml)) EXPECT_FALSE(mode.Lists().KmlTrackA.isEmpty());
         mode.Lists() = CoverageLists{};
     }
+}
+
+// A FIFO in the log's place is never opened: it would hold the tick, and the program, in its open
+// for good. The write fails as a failed write does, its box giving line 406 with the path, which
+// the Messages box names once however many ticks try.
+TEST_F(CoverageFixture, ALogThatIsAFifoIsNeverOpened) {
+    const QString log = Out(QStringLiteral("coverage.txt"));
+    const test::WaitingFifo fifo(log, test::WaitingFifo::kForWriters);
+    ASSERT_TRUE(fifo.Made());
+    MainMessagePanel().ClearMessages();
+    mode.Frame141Button18Click();
+    mode.Frame141Button14Click();
+    Ticks(3);
+    mode.Frame141Button15Click();
+    const QString line = MessageText(kOwnFileNotRegularText) + " " + log;
+    const QStringList boxes = dialogs.Texts();
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const QString& t) { return t.contains(line); }))
+        << boxes.join(" | ").toStdString();
+    QStringList red;
+    for (const MessageLine& l : MainMessagePanel().Lines())
+        if (l.colour == kMessageRed) red << l.text;
+    EXPECT_EQ(red, QStringList{line});
+    EXPECT_FALSE(fifo.Opened());
 }
 
 // "Delete log" behind an "out" linked out of the data root would delete someone else's file: it

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 #include "applications/immunity_calibration.h"
 #include "applications/immunity_files.h"
@@ -38,6 +39,7 @@
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
 #include "tests/applications/offline_source.h"
+#include "waiting_fifo.h"
 
 namespace quorvel {
 namespace {
@@ -433,6 +435,55 @@ TEST_F(ImmunityWindowTest, RestoreAtCreationLoadsTheNamedFiles) {
     window->FinishCreation();
     EXPECT_EQ(links.packageLoads, 1);
     EXPECT_EQ(tables.CalibrationTable.Count(), 2);
+}
+
+// The calibration the remembered package names is read with no dialog: something in its place that
+// the row does not take (a FIFO, a folder, a link to nothing, in a loop or out of the data root) is
+// named in the window's messages with why, and no table is loaded; a missing one stays silent.
+TEST_F(ImmunityWindowTest, ARememberedCalibrationThatIsNoFileIsNamedAtRestore) {
+    QTemporaryDir outside;
+    WriteFile(outside.filePath("foreign.icl"), "[Data]\r\nFreq1=1000\r\n");
+    core.settings.LoadLastProj = true;
+    std::unique_ptr<test::WaitingFifo> fifo;
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        bool link;  // line 404 with the link, else 403 "not a regular file"
+    } cases[] = {
+        {"nothing", [](const QString&) { return true; }, false},
+        {"a FIFO",
+         [&](const QString& p) {
+             fifo = std::make_unique<test::WaitingFifo>(p);
+             return fifo->Made();
+         },
+         false},
+        {"a folder", [](const QString& p) { return QDir().mkdir(p); }, false},
+        {"a link to nothing", [&](const QString& p) { return QFile::link(outside.filePath("gone"), p); },
+         true},
+        {"a link in a loop", [](const QString& p) { return QFile::link(p, p); }, true},
+        {"a link out of the data root",
+         [&](const QString& p) { return QFile::link(outside.filePath("foreign.icl"), p); }, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = "cal" + QString::number(++n) + ".icl";
+        const QString path = Cal() + name;
+        ASSERT_TRUE(c.make(path));
+        const QStringList before = window->MemoLines();
+        window->SetText("Calibration", name);
+        window->FinishCreation();
+        const QStringList added = window->MemoLines().mid(before.size());
+        QStringList expected;
+        if (n > 1)
+            expected << (c.link
+                             ? MessageText(404) + " " + path
+                             : "Error: file not read, taken as missing: " + path + " (not a regular file)");
+        EXPECT_EQ(added, expected);
+        EXPECT_EQ(tables.CalibrationTable.Count(), 0);
+        if (fifo) EXPECT_FALSE(fifo->Opened());
+        fifo.reset();
+    }
 }
 
 TEST_F(ImmunityWindowTest, PackageKeysReachRowsAndSetups) {

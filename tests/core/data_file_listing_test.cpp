@@ -8,13 +8,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cctype>
+#include <memory>
+
 #include "core/data_file_listing.h"
 #include "core/data_paths.h"
 #include "core/event_log.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "core/utils_os.h"
+#include "platform/ini/file_read.h"
 #include "qstring_printer.h"
+#include "waiting_fifo.h"
 
 namespace quorvel {
 namespace {
@@ -262,6 +267,149 @@ TEST_F(DataFileListingTest, AnOwnFileOutsideTheDataRootIsBoundToItsFolder) {
     EXPECT_EQ(FileLinkNotFollowed(chosen + "loop.txt", root), chosen + "loop.txt");
     EXPECT_EQ(FileLinkNotFollowed(chosen + "in.txt", root), QString());
 }
+
+// What the program may find at one of its own files or at a remembered one, each made in a
+// folder below the data root.
+enum class AtPath { Nothing, File, Fifo, Folder, LinkToNothing, Loop, LinkOut, LinkInside, Oversized };
+
+struct OwnFileCase {
+    const char* name;
+    AtPath at;
+    int writeLine;  // the own-file refusal's line: 0 none, 404 with the link, 406 with the path
+    // The remembered file's: 0 none (read, or silently missing), 404 with the link, 403 with why.
+    int readLine;
+    const char* why;  // with 403
+};
+
+const OwnFileCase kOwnFileCases[] = {
+    {"nothing there", AtPath::Nothing, 0, 0, ""},
+    {"a regular file", AtPath::File, 0, 0, ""},
+    {"a FIFO", AtPath::Fifo, 406, 403, "not a regular file"},
+    {"a folder", AtPath::Folder, 406, 403, "not a regular file"},
+    {"a link to nothing", AtPath::LinkToNothing, 404, 404, ""},
+    {"a link in a loop", AtPath::Loop, 404, 404, ""},
+    {"a link out of the data root", AtPath::LinkOut, 404, 404, ""},
+    {"a link inside the data root", AtPath::LinkInside, 0, 0, ""},
+    {"a file over the read limit", AtPath::Oversized, 0, 403, "larger than 64 MB"},
+};
+
+class OwnFileRules : public ::testing::TestWithParam<OwnFileCase> {
+  protected:
+    void SetUp() override {
+        paths_.DataRoot = tmp_.path() + "/root/";
+        ASSERT_TRUE(QDir().mkpath(paths_.DataRoot + "out"));
+        ASSERT_TRUE(QDir().mkpath(tmp_.path() + "/elsewhere"));
+        MainMessagePanel().ClearMessages();
+    }
+    // Makes what the case puts at path; a FIFO waits for the other end (a writer for a reader).
+    void Make(const QString& path, test::WaitingFifo::Waits fifoWaits) {
+        const auto write = [](const QString& file, qint64 size) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[Data]\r\n");
+            if (size > 0) ASSERT_TRUE(f.resize(size));  // sparse: no disk space taken
+        };
+        switch (GetParam().at) {
+            case AtPath::Nothing:
+                break;
+            case AtPath::File:
+                write(path, 0);
+                break;
+            case AtPath::Fifo:
+                fifo_ = std::make_unique<test::WaitingFifo>(path, fifoWaits);
+                ASSERT_TRUE(fifo_->Made());
+                break;
+            case AtPath::Folder:
+                ASSERT_TRUE(QDir().mkpath(path));
+                break;
+            case AtPath::LinkToNothing:
+                ASSERT_TRUE(QFile::link(tmp_.path() + "/elsewhere/gone", path));
+                break;
+            case AtPath::Loop:
+                ASSERT_TRUE(QFile::link(path, path));
+                break;
+            case AtPath::LinkOut:
+                write(tmp_.path() + "/elsewhere/foreign", 0);
+                ASSERT_TRUE(QFile::link(tmp_.path() + "/elsewhere/foreign", path));
+                break;
+            case AtPath::LinkInside:
+                write(paths_.DataRoot + "kept", 0);
+                ASSERT_TRUE(QFile::link(paths_.DataRoot + "kept", path));
+                break;
+            case AtPath::Oversized:
+                write(path, kMaxReadFileBytes + 1);
+                break;
+        }
+    }
+    QString Line(int number, const QString& path, const QString& why) const {
+        if (number == 0) return {};
+        if (number == 403) return FileNotReadLine(path, why);
+        return MessageText(number) + " " + path;
+    }
+    QStringList RedLines() const {
+        QStringList red;
+        for (const MessageLine& line : MainMessagePanel().Lines())
+            if (line.colour == kMessageRed) red << line.text;
+        return red;
+    }
+
+    QTemporaryDir tmp_;
+    DataPaths paths_;
+    std::unique_ptr<test::WaitingFifo> fifo_;  // an open would not hang: the other end waits
+};
+
+// The own files' rule: a link the program does not follow is refused with line 404, anything
+// there that is no regular file with line 406; each named once a run, however often the program
+// tries, and nothing is opened: a FIFO at out/log_event.txt no longer holds the close.
+TEST_P(OwnFileRules, AnOwnFileIsWrittenOnlyAsARegularFileThroughNoLinkItDoesNotFollow) {
+    const OwnFileCase& c = GetParam();
+    const QString path = paths_.DataRoot + "out/" + kEventLogFileName;
+    Make(path, test::WaitingFifo::kForWriters);
+    const QString line = Line(c.writeLine, path, QString());
+    EXPECT_EQ(OwnFileRefusal(path, paths_.DataRoot), line);
+
+    DataFileListing files(&paths_);
+    QString told;
+    EXPECT_EQ(files.MayWriteOwnFile(path, &told), line.isEmpty());
+    EXPECT_EQ(told, line);
+    EventLogFile log(
+        paths_.DataRoot + "out", [] { return QStringLiteral("17:00:00"); }, &files);
+    EXPECT_EQ(log.Start(), line.isEmpty());
+    EXPECT_EQ(log.Add("step"), line.isEmpty());
+    EXPECT_EQ(RedLines(), line.isEmpty() ? QStringList{} : QStringList{line});
+    if (fifo_) EXPECT_FALSE(fifo_->Opened());
+    // Without the listing the log writes no FIFO and no folder either.
+    if (c.at == AtPath::Fifo || c.at == AtPath::Folder) {
+        EXPECT_FALSE(EventLogFile(paths_.DataRoot + "out").Start());
+        EXPECT_FALSE(EventLogFile(paths_.DataRoot + "out").Add("step"));
+        EXPECT_TRUE(fifo_ == nullptr || !fifo_->Opened());
+    }
+}
+
+// A file the program reads on its own (a remembered project, package or template) is read only
+// as a regular file through no link it does not follow; anything else there is named with why,
+// a missing file is not.
+TEST_P(OwnFileRules, ARememberedFileThatIsThereButNotReadIsNamedWithWhy) {
+    const OwnFileCase& c = GetParam();
+    const QString path = paths_.DataRoot + "out/last.prj";
+    Make(path, test::WaitingFifo::kForReaders);
+    const QString line = Line(c.readLine, path, QString::fromLatin1(c.why));
+    DataFileListing files(&paths_);
+    QString told;
+    const bool read = c.at == AtPath::File || c.at == AtPath::LinkInside;
+    EXPECT_EQ(files.MayReadRememberedFile(path, &told), read);
+    EXPECT_EQ(told, line);
+    EXPECT_EQ(RedLines(), line.isEmpty() ? QStringList{} : QStringList{line});
+    if (fifo_) EXPECT_FALSE(fifo_->Opened());
+}
+
+INSTANTIATE_TEST_SUITE_P(AtThePath, OwnFileRules, ::testing::ValuesIn(kOwnFileCases),
+                         [](const ::testing::TestParamInfo<OwnFileCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace quorvel

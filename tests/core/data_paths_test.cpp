@@ -10,12 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
+#include "core/message_catalogue.h"
 #include "core/message_panel.h"
 #include "guarded_child.h"
 #include "platform/ini/file_read.h"
+#include "platform/ini/text_file.h"
 #include "qstring_printer.h"
 #include "unreadable_file.h"
+#include "waiting_fifo.h"
 
 #include <sys/stat.h>
 
@@ -376,6 +381,65 @@ TEST_F(DataRootTest, AFolderThatCannotBeMadeGivesOneRedLine) {
     // The folders that could be made are there.
     EXPECT_TRUE(QFileInfo(Prog() + "src/comp/antennas").isDir());
     MainMessagePanel().ClearMessages();
+}
+
+// Every reader of a data file reads it through ReadDataFile: what is at the path is read, missing,
+// or named with line 403 and why, from the catalogue the reader gives; a FIFO is never opened.
+TEST(ReadDataFile, ReadsTheFileOrNamesWhyItIsTakenAsMissing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.lim");
+    QByteArray binary;  // 16-bit values 1 to 127: the NUL high halves of ASCII, but no text
+    for (int value = 1; value <= 127; ++value) binary += QByteArray(1, static_cast<char>(value)) + '\0';
+    std::unique_ptr<test::WaitingFifo> fifo;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool found;
+        QString why;  // empty: read (or missing)
+    } cases[] = {
+        {"nothing there", [] {}, false, ""},
+        {"a table", [&] { WriteBytes(path, "[Data]\r\nFreq1=150000\r\n"); }, true, ""},
+        {"a FIFO",
+         [&] {
+             fifo = std::make_unique<test::WaitingFifo>(path);
+             ASSERT_TRUE(fifo->Made());
+         },
+         true, "not a regular file"},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(path)); }, true, "not a regular file"},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(dir.filePath("gone"), path)); }, true,
+         "a link to nothing or in a loop"},
+        {"a link in a loop", [&] { ASSERT_TRUE(QFile::link(path, path)); }, true,
+         "a link to nothing or in a loop"},
+        {"a file over the read limit",
+         [&] {
+             WriteBytes(path, "[Data]\r\n");
+             QFile f(path);
+             ASSERT_TRUE(f.resize(kMaxReadFileBytes + 1));  // sparse
+         },
+         true, "larger than 64 MB"},
+        {"binary data of small 16-bit values", [&] { WriteBytes(path, binary); }, true, NotTextReason(1)},
+    };
+    MessageCatalogue translated;
+    translated.SetText(kFileNotReadText, QStringLiteral("Fehler: Datei nicht gelesen:"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const DataFileRead read = ReadDataFile(path, translated);
+        EXPECT_EQ(read.found, c.found);
+        EXPECT_EQ(read.why, c.why);
+        EXPECT_EQ(read.notRead,
+                  c.why.isEmpty() ? QString() : "Fehler: Datei nicht gelesen: " + path + " (" + c.why + ")");
+        EXPECT_EQ(read.Refused(), !c.why.isEmpty());
+        EXPECT_EQ(read.file.ReadString("Data", "Freq1", "-"), read.found && !read.Refused() ? "150000" : "-");
+        if (fifo) EXPECT_FALSE(fifo->Opened());
+        fifo.reset();
+        QFile::remove(path);
+        QDir().rmdir(path);
+    }
+    EXPECT_EQ(ReadDataFile(path).notRead, QString());
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_EQ(ReadDataFile(path).notRead,
+              "Error: file not read, taken as missing: " + path + " (not a regular file)");
 }
 
 }  // namespace

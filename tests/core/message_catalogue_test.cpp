@@ -15,7 +15,7 @@ TEST(MessageCatalogue, HoldsTheNumberedEntriesAndOurOwnAfterThem) {
 
 TEST(MessageCatalogue, EmptyEntriesAreExactlyTheUnusedOnes) {
     // 72 and 284 are unused numbers and carry no text either.
-    std::set<int> expected = {72, 284, 319, 327, 328, 329, 355, 356, 357, 358, 359, 406, 407};
+    std::set<int> expected = {72, 284, 319, 327, 328, 329, 355, 356, 357, 358, 359, 407};
     MessageCatalogue catalogue;
     std::set<int> empty;
     for (int n = 0; n < catalogue.Count(); ++n)

@@ -151,6 +151,24 @@ TEST_F(CsvImportTest, AFifoPickedReturnsAtOnceWithItsBox) {
               "Error: the file could not be opened: " + fifo + ": not a regular file");
 }
 
+// A file larger than the read limit (1 GB of zeros, sparse) is refused by its size before a byte is
+// read: at once, with its box, and the grid as it was.
+TEST_F(CsvImportTest, AFileOverTheReadLimitIsRefusedUnread) {
+    table.SetCell(1, 1, "kept");
+    const QString path = Path(QStringLiteral("out/big.csv"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64{1} << 30));
+    }
+    EXPECT_EQ(Import(path), 0);
+    EXPECT_EQ(table.Cell(1, 1), "kept");
+    ASSERT_EQ(boxes.Records().size(), 1);
+    EXPECT_EQ(boxes.Records()[0].text,
+              "Error: the file could not be opened: " + path + ": larger than 64 MB");
+}
+
 // Saved as "Unicode text" (UTF-16 with its byte-order mark, or plainly UTF-16 without it) the file
 // reads as the same rows; bytes that are no text (UTF-32, a stray NUL) are refused with a box that
 // says so and names the file and the NUL, not one quoting its NULs.

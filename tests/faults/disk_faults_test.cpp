@@ -45,6 +45,7 @@
 #include "results/text_reports.h"
 #include "results/ui/report_printer.h"
 #include "results/ui/report_window.h"
+#include "waiting_fifo.h"
 
 using namespace quorvel;
 using namespace quorvel::disk_faults;
@@ -461,6 +462,30 @@ TEST_P(AppendedFiles, AFileReplacedOrDeletedBetweenAppendsGetsTheNextLineAtItsPa
     const QByteArray fresh = ReadBytes(path);
     EXPECT_TRUE(fresh.startsWith(a.head)) << fresh.toStdString();
     EXPECT_TRUE(fresh.endsWith("three" + a.eol));
+}
+
+// Something in the log's place that is no regular file is never opened: a FIFO would hold the
+// open until a reader came (the close, for good), a folder is no log. The append fails at once;
+// once the thing is gone, the next append makes the file with its head line.
+TEST_P(AppendedFiles, NothingButARegularFileIsOpened) {
+    const Appender& a = GetParam();
+    const QString path = a.path(Folder());
+    {
+        const test::WaitingFifo fifo(path, test::WaitingFifo::kForWriters);
+        ASSERT_TRUE(fifo.Made());
+        EXPECT_FALSE(a.append(Folder(), QStringLiteral("line")));
+        EXPECT_FALSE(fifo.Opened());
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_FALSE(a.append(Folder(), QStringLiteral("line")));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    ASSERT_TRUE(QDir().rmdir(path));
+    ASSERT_TRUE(a.append(Folder(), QStringLiteral("line")));
+    const QByteArray bytes = ReadBytes(path);
+    EXPECT_TRUE(bytes.startsWith(a.head)) << bytes.toStdString();
+    EXPECT_TRUE(bytes.endsWith("line" + a.eol)) << bytes.toStdString();
+    EXPECT_EQ(bytes.count(a.eol), a.head.count(a.eol) + 1) << bytes.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Logs, AppendedFiles, ::testing::ValuesIn(kAppenders),

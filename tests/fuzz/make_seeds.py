@@ -53,6 +53,10 @@ put("ini_file", "utf16be-unmarked", UNICODE_SETTINGS.encode("utf-16-be"))
 put("ini_file", "utf32", b"\xff\xfe\x00\x00" + UNICODE_SETTINGS.encode("utf-32-le"))
 put("ini_file", "lone-cr", UNICODE_SETTINGS.replace("\r\n", "\r").encode("utf-8"))
 put("ini_file", "stray-nul", UNICODE_SETTINGS.replace("DE\r", "DE\0\r").encode("utf-8"))
+# Binary data of 16-bit values 1 to 127: the NUL high halves of UTF-16 without its mark, but
+# control characters between them, so no text (refused).
+BINARY16 = b"".join(bytes([v, 0]) for v in range(1, 128))
+put("ini_file", "binary16", BINARY16)
 
 # ---- Trace blocks (selector byte first) -------------------------------------------------------
 trio = [-50.5, -60.25, -70.0]
@@ -111,6 +115,7 @@ put("csv_import", "utf16-unmarked", "freq[Hz];value[dB\u00b5V]\r\n150000;1,5\r\n
 put("csv_import", "utf32", b"\xff\xfe\x00\x00" + "freq[Hz];value[dB]\r\n150000;1,5\r\n".encode("utf-32-le"))
 put("csv_import", "lone-cr", b"freq[Hz];value[dB]\r150000;1.5\r200000;2\r")
 put("csv_import", "stray-nul", b"freq[Hz];value[dB]\r\n150000;1.5\x00\r\n200000;2\r\n")
+put("csv_import", "binary16", BINARY16)
 
 # ---- Chart files: 0 everything, 1 raw traces, 2 reference trace, 3 compensation ---------------
 for sel, name in ((0, "all"), (1, "raw"), (2, "reference")):
@@ -242,6 +247,7 @@ put("chart_csv", "utf16-unmarked", "Set1_Freq[Hz];Set1_Level[dB\u00b5V]\r\n15000
 put("chart_csv", "utf32", b"\x00\x00\xfe\xff" + "Set1_Freq[Hz];Set1_Level[dBuV]\r\n150000;40\r\n".encode("utf-32-be"))
 put("chart_csv", "lone-cr", b"Set1_Freq[Hz];Set1_Level[dBuV]\r150000;40\r151000;41\r")
 put("chart_csv", "stray-nul", b"Set1_Freq[Hz];Set1_Level[dBuV]\r\n150000;40\x00\r\n")
+put("chart_csv", "binary16", BINARY16)
 put("chart_csv", "raw2", b'"Raw2_Freq";"Raw2_Level";"x"\r\n"150000,5";"-3,25";""\r\n1e9;1e400;\r\n')
 put("report_template", "full", crlf("[Data]\n" + "".join(
     "Cap%d=Item %d\nText%d=a=b;c\n" % (n, n, n) for n in range(1, 15))))
@@ -280,3 +286,4 @@ put("language_table", "lone-cr", (head + LABEL_ROWS).replace("\n", "\r").encode(
 put("language_table", "utf16le", (head[1:] + LABEL_ROWS).replace("\n", "\r\n").encode("utf-16"))
 put("language_table", "utf32", b"\xff\xfe\x00\x00" + (head[1:] + LABEL_ROWS).replace("\n", "\r\n").encode("utf-32-le"))
 put("language_table", "stray-nul", (head + LABEL_ROWS).replace("Label\t", "Label\0\t").encode("utf-8"))
+put("language_table", "binary16", BINARY16)

@@ -125,6 +125,32 @@ TEST(SerialDeviceResourceNameTest, ThePortEntrysDevice) {
             << c.entry;
 }
 
+// "aslr.ini" is a settings file: a write it refuses is told as every settings file not written is,
+// line 413 with the file and why (as "emc_ip.ini" is), and the file is kept byte for byte.
+TEST_F(RelayConnectTest, ARefusedAslrIniIsNamedWithWhy) {
+    Relay(kRelayPort);
+    const QString path = dataRoot.path() + "/aslr.ini";
+    const QByteArray bytes = "[ASLR]\r\nBaud=3\r\n" + QByteArray(2 * 1024 * 1024, ';');
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    ChooseSerialKind(kRelaySerial, "COM4 (/dev/ttyUSB3)");
+    MainMessagePanel().ClearMessages();
+    controller.ConnectRelay();
+    ASSERT_TRUE(sessions.RelayConnected);
+    ASSERT_EQ(MainMessagePanel().MessageCount(), 1);
+    EXPECT_EQ(MainMessagePanel().Line(0).colour, kMessageRed);
+    EXPECT_EQ(MainMessagePanel().Line(0).text,
+              MessageText(413) + " " + path +
+                  " (not written, because the existing file could not be read (larger than 1 MB))");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    controller.Disconnect();
+}
+
 TEST_F(RelayConnectTest, AFailedOpenConnectsNothingAndWritesNoFile) {
     ChooseSerialKind(kRelaySerial, "not a port");
     controller.ConnectRelay();

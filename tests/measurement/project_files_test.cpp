@@ -3,8 +3,15 @@
 
 #include "project_fixture.h"
 
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
 #include "core/data_paths.h"
 #include "core/settings_files.h"
+#include "platform/ini/text_file.h"
+#include "waiting_fifo.h"
 
 namespace quorvel {
 namespace {
@@ -343,6 +350,72 @@ TEST_F(ProjectFilesTest, ReloadSegmentFilesReadsTheRowsForTheAnalyzerType) {
     EXPECT_EQ(grid.Value(ProjectRow::Seg1RealTime), "Emc/rt1.seg_rtr");
     EXPECT_EQ(Lines().count(MessageText(120)), 1);
     EXPECT_EQ(Lines().count(MessageText(121)), 1);
+}
+
+// "Reload Seg" reads the remembered project on its own, as the start does: a project that is there
+// but is not read is named with why at every reload (line 403), a link the program does not
+// follow once a run (line 404), and its segment rows are read as empty.
+TEST_F(ProjectFilesTest, ReloadSegmentFilesNamesTheRememberedProjectItDoesNotRead) {
+    QByteArray binary;  // 16-bit values 1 to 127: no UTF-16 text, although every high half is NUL
+    for (int value = 1; value <= 127; ++value) binary += QByteArray(1, static_cast<char>(value)) + '\0';
+    QTemporaryDir outside;
+    std::unique_ptr<test::WaitingFifo> fifo;
+    QString path;  // each case's own project, so that each link is named the first time
+    const auto put = [&](const QByteArray& bytes, qint64 size) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        if (size > 0) ASSERT_TRUE(f.resize(size));  // sparse
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        int line;  // 403 each reload, 404 once a run
+        QString why;
+    } cases[] = {
+        {"a FIFO",
+         [&] {
+             fifo = std::make_unique<test::WaitingFifo>(path);
+             ASSERT_TRUE(fifo->Made());
+         },
+         403, "not a regular file"},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(path)); }, 403, "not a regular file"},
+        {"over the read limit", [&] { put("[SetUp]\r\nSEG1=set1.seg\r\n", kMaxReadFileBytes + 1); }, 403,
+         "larger than 64 MB"},
+        {"binary data", [&] { put(binary, 0); }, 403, NotTextReason(1)},
+        {"a link out of the data root",
+         [&] {
+             QFile f(outside.filePath("p.prj"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("[SetUp]\r\nSEG1=set1.seg\r\n");
+             f.close();
+             ASSERT_TRUE(QFile::link(outside.filePath("p.prj"), path));
+         },
+         404, ""},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(outside.filePath("gone"), path)); }, 404, ""},
+    };
+    WriteWindowsTree();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = "Proj" + QString::number(++n) + ".prj";
+        path = root.path() + "/src/Emc/" + name;
+        Write("emc_prj.ini", "[Files]\npackage=Emc\\\nproj=" + name + "\n");
+        QFile::remove(path);
+        c.make();
+        MainMessagePanel().ClearMessages();
+        grid.SetValue(ProjectRow::Seg1Sweep, "Emc/set1.seg");
+        projects->ReloadSegmentFiles();
+        projects->ReloadSegmentFiles();
+        const QString line = c.line == 404
+                                 ? MessageText(404) + " " + path
+                                 : "Error: file not read, taken as missing: " + path + " (" + c.why + ")";
+        EXPECT_EQ(Lines().count(line), c.line == 404 ? 1 : 2) << Lines().join('\n').toStdString();
+        EXPECT_EQ(grid.Value(ProjectRow::Seg1Sweep), "none");
+        if (fifo) EXPECT_FALSE(fifo->Opened());
+        fifo.reset();
+        QDir().rmdir(path);
+    }
 }
 
 TEST_F(ProjectFilesTest, SaveAndLoadDispatchByWorkMode) {

@@ -157,6 +157,25 @@ TEST_F(CsvImportCommand, TheDialogAndAFileThatCannotBeRead) {
     EXPECT_EQ(m.peakResults.Set(1).peakTexts.size(), 1);
 }
 
+// A file larger than the read limit (1 GB of zeros, sparse) is refused by its size before a byte is
+// read, with its box, and nothing changes.
+TEST_F(CsvImportCommand, AFileOverTheReadLimitIsRefusedUnread) {
+    Busy();
+    const QString path = WriteFile("big.csv", "");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(qint64{1} << 30));
+    }
+    EXPECT_FALSE(files->ImportCsv(path));
+    ASSERT_EQ(dialogs.Records().size(), 1);
+    EXPECT_EQ(dialogs.Records()[0].text,
+              "Error: the file could not be opened: " + path + " (larger than 64 MB)");
+    EXPECT_EQ(chart.Series(ChartRole::Set1).Count(), 1);
+    EXPECT_EQ(view.labels[0], "Chart:");
+    EXPECT_EQ(m.peakResults.Set(1).peakTexts.size(), 1);
+}
+
 // A FIFO picked is never opened: opening it would wait for a writer for good.
 TEST_F(CsvImportCommand, AFifoPickedReturnsAtOnceWithItsBox) {
     Busy();

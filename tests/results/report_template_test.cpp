@@ -6,11 +6,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
 #include "core/data_paths.h"
 #include "core/date_time_texts.h"
 #include "platform/dialogs/scripted_dialogs.h"
+#include "platform/ini/text_file.h"
 #include "qstring_printer.h"
 #include "results/report_template.h"
+#include "waiting_fifo.h"
 
 namespace quorvel {
 namespace {
@@ -223,11 +228,55 @@ TEST_F(Fixture, LoadWithoutAskingAndMissingFiles) {
     EXPECT_TRUE(dialogs.Records().isEmpty());
 }
 
-TEST_F(Fixture, UnreadableTemplateIsReported) {
-    QDir(dir.path()).mkdir(QStringLiteral("rep/dir.rep"));
-    EXPECT_TRUE(commands.LoadReportTemplate(Path("rep/dir.rep"), 'n'));
-    ASSERT_EQ(dialogs.Texts(), QStringList{"Error in report template "});
-    EXPECT_EQ(items, Cleared());
+// A template that is there but is read as missing is named in the box with why; the items are
+// cleared, as for a file read with errors.
+TEST_F(Fixture, ATemplateThatIsNoReadableTextIsNamedWithWhy) {
+    std::unique_ptr<test::WaitingFifo> fifo;  // a reader that opened it would read nothing and go on
+    QByteArray binary;  // 16-bit values 1 to 127: no UTF-16 text, although every high half is NUL
+    for (int value = 1; value <= 127; ++value) binary += QByteArray(1, static_cast<char>(value)) + '\0';
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        QString why;
+    } cases[] = {
+        {"a folder", [](const QString& p) { return QDir().mkdir(p); }, "not a regular file"},
+        {"a FIFO",
+         [&](const QString& p) {
+             fifo = std::make_unique<test::WaitingFifo>(p);
+             return fifo->Made();
+         },
+         "not a regular file"},
+        {"a link to nothing", [this](const QString& p) { return QFile::link(Path("rep/gone.rep"), p); },
+         "a link to nothing or in a loop"},
+        {"a link in a loop", [](const QString& p) { return QFile::link(p, p); },
+         "a link to nothing or in a loop"},
+        {"binary data",
+         [&](const QString& p) {
+             WriteFile(p, binary);
+             return true;
+         },
+         NotTextReason(1)},
+        {"a stray NUL",
+         [](const QString& p) {
+             WriteFile(p, QByteArray("[Data]\0", 7));
+             return true;
+         },
+         NotTextReason(6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path("rep/t.rep");
+        QFile::remove(path);
+        QDir().rmdir(path);
+        ASSERT_TRUE(c.make(path));
+        dialogs.ClearRecords();
+        items.SetCreationValues(QStringLiteral("now"));
+        EXPECT_TRUE(commands.LoadReportTemplate(path, 'n'));
+        EXPECT_EQ(dialogs.Texts(), QStringList{"Error in report template " + path + " (" + c.why + ")"});
+        EXPECT_EQ(items, Cleared());
+        if (fifo) EXPECT_FALSE(fifo->Opened());
+        fifo.reset();
+    }
 }
 
 TEST_F(Fixture, LocalDateTimeAndCaptionEdits) {

@@ -114,13 +114,17 @@ TEST_F(IniFileTest, ALoneCrEndsALine) {
     EXPECT_EQ(Get(), "; lab\r\n[S]\r\nA=7\r\nB=two\r\n\r\n[T]\r\nC=3\r\n");
 }
 
-// Bytes with a NUL character are no text (UTF-32, a stray NUL): the file reads as empty, says why,
-// and is never written over, neither by a key write nor by a rebuild.
+// Bytes with a NUL character are no text (UTF-32, a stray NUL, binary data of 16-bit values 1 to
+// 127, which has the NUL high halves of UTF-16 without its mark): the file reads as empty, says
+// why, and is never written over, neither by a key write nor by a rebuild.
 TEST_F(IniFileTest, AFileWithANulIsRefusedAndNeverWrittenOver) {
     QStringEncoder utf32(QStringConverter::Utf32LE, QStringConverter::Flag::WriteBom);
-    const QByteArray cases[] = {QByteArray("[S]\r\nK=1\0\r\n", 11), utf32(QStringLiteral("[S]\r\nK=1\r\n"))};
-    const qsizetype nulAt[] = {8, 2};
-    for (int i = 0; i < 2; ++i) {
+    QByteArray binary;
+    for (int value = 1; value <= 127; ++value) binary += QByteArray(1, static_cast<char>(value)) + '\0';
+    const QByteArray cases[] = {QByteArray("[S]\r\nK=1\0\r\n", 11), utf32(QStringLiteral("[S]\r\nK=1\r\n")),
+                                binary};
+    const qsizetype nulAt[] = {8, 2, 1};
+    for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         Put(cases[i]);
         IniFile ini(Path());

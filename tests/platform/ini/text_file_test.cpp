@@ -28,6 +28,15 @@ QByteArray Utf16LE(const QString& text, bool mark = false) {
 QByteArray Utf16BE(const QString& text, bool mark = false) {
     return Encoded(QStringConverter::Utf16BE, text, mark);
 }
+// Every 16-bit value from first to last in turn, in one byte order.
+QByteArray Words(int first, int last, bool bigEndian) {
+    QByteArray bytes;
+    for (int value = first; value <= last; ++value) {
+        const char low = static_cast<char>(value & 0xFF), high = static_cast<char>(value >> 8);
+        bytes += bigEndian ? QByteArray(1, high) + low : QByteArray(1, low) + high;
+    }
+    return bytes;
+}
 QByteArray Utf32LE(const QString& text, bool mark) {
     return Encoded(QStringConverter::Utf32LE, text, mark);
 }
@@ -100,6 +109,23 @@ const TextCase kTextCases[] = {
      TextEncoding::Utf8,
      false,
      {}},
+    // Binary data of 16-bit values 1 to 127: the NUL high halves of ASCII, but control characters.
+    {"16-bit values 1 to 127, little endian", Words(1, 127, false), false, 1, TextEncoding::Utf8, false, {}},
+    {"16-bit values 1 to 127, big endian", Words(1, 127, true), false, 0, TextEncoding::Utf8, false, {}},
+    {"UTF-16 without a mark holding a control character",
+     Utf16LE("[S]\r\nK=\x01\r\n"),
+     false,
+     1,
+     TextEncoding::Utf8,
+     false,
+     {}},
+    {"UTF-16 without a mark, tabs and a form feed",
+     Utf16LE("[S]\tx\r\n\fK=1\r\n"),
+     true,
+     -1,
+     TextEncoding::Utf16LE,
+     false,
+     {"[S]\tx", "\fK=1"}},
     {"a NUL in an odd number of bytes", QByteArray("a\0b", 3), false, 1, TextEncoding::Utf8, false, {}},
     {"lone CRs", "[S]\rA=1\rB=2\r", true, -1, TextEncoding::Utf8, false, {"[S]", "A=1", "B=2"}},
     {"lone CRs in UTF-16 without a mark",
