@@ -18,11 +18,13 @@ QString Key(const char* name, int i) {
 
 // The numbered points of a file: valueKey into p, and FWDN into mark when withForward.
 TableRead ReadPoints(FrepowTable& table, const QString& path, const char* valueKey, bool withForward) {
-    const IniFile ini(path);
+    const DataFileRead file = ReadDataFile(path);
+    const IniFile& ini = file.file;
     TableRead read;
-    // A file that is there but is read as empty (no regular file, too large, no text) says why,
-    // in the main window's messages and, through notRead, in the window that read it.
-    read.notRead = FileNotReadLine(ini);
+    // A file that is there but is read as empty (no regular file, too large, no text, a link to
+    // nothing) says why, in the main window's messages and, through notRead, in the window that
+    // read it.
+    read.notRead = file.notRead;
     if (!read.notRead.isEmpty()) AddMessage(kMessageRed, read.notRead);
     table[0].p = ini.ReadString(kData, QStringLiteral("Level"), QString());
     int i = 1;

@@ -64,10 +64,12 @@ void ReadMailSettingsFile(const QString& path, const QString& passphrase, MailSe
     settings.user.clear();
     settings.port.clear();
     settings.password.clear();
-    const IniFile ini(path);
-    // A file that is there but is read as empty (no regular file, too large, no text) says why.
-    if (const QString line = FileNotReadLine(ini); !line.isEmpty()) {
-        AddMessage(kMessageRed, line);
+    const DataFileRead file = ReadDataFile(path);
+    const IniFile& ini = file.file;
+    // A file that is there but is read as empty (no regular file, too large, no text, a link to
+    // nothing) says why.
+    if (file.Refused()) {
+        AddMessage(kMessageRed, file.notRead);
         return;
     }
     const QString value =
