@@ -8,28 +8,24 @@ namespace quorvel {
 
 namespace {
 Q_LOGGING_CATEGORY(lcTrace, "quorvel.log", QtWarningMsg)
-
-const QString kCaption = QStringLiteral("Messages");
 }  // namespace
 
-MessagePanel::MessagePanel(QObject* parent) : QObject(parent), caption_(kCaption) {}
+QString CountedCaption(const QString& word, int redLines) {
+    return redLines > 0 ? word + QStringLiteral(" (") + QString::number(redLines) + QLatin1Char(')') : word;
+}
+
+MessagePanel::MessagePanel(QObject* parent) : QObject(parent) {}
 
 void MessagePanel::Append(int colour, const QString& text) {
     lines_.append(MessageLine{ReadableText(text), colour});
     emit LineInserted(MessageCount() - 1);
 }
 
-void MessagePanel::SetCaption(const QString& caption) {
-    if (caption == caption_) return;
-    caption_ = caption;
-    emit CaptionChanged(caption_);
-}
-
 void MessagePanel::AddMessage(int colour, const QString& text) {
     Append(colour, text);
     if (colour == kMessageRed) {
         ++errorCount_;
-        SetCaption(kCaption + " (" + QString::number(errorCount_) + ")");
+        emit CaptionChanged(Caption());
     }
 }
 
@@ -67,9 +63,10 @@ bool MessagePanel::DeleteMessage(int index) {
 
 void MessagePanel::ClearMessages() {
     lines_.clear();
+    const bool counted = errorCount_ > 0;
     errorCount_ = 0;
     emit Cleared();
-    SetCaption(kCaption);
+    if (counted) emit CaptionChanged(Caption());
 }
 
 MessageLine MessagePanel::Line(int index) const {

@@ -19,6 +19,14 @@ struct MessageLine {
     int colour = kMessageBlack;
 };
 
+// The word of a messages box's caption in the built-in English.
+inline constexpr char kMessagesCaptionWord[] = "Messages";
+
+// The caption of a messages box: the word (the language's, or kMessagesCaptionWord), and the count
+// of red lines in brackets after it once there is one: "Messages (3)". Every counted caption is
+// built here.
+QString CountedCaption(const QString& word, int redLines);
+
 // The "Messages" box as a list of coloured lines: the program's user-visible log. Headless; a
 // widget follows it through the signals. Also used for the smaller message boxes of other windows.
 // A line longer than kReadableTextLength characters is kept cut, as ReadableText shows it
@@ -31,7 +39,7 @@ class MessagePanel : public QObject {
 
     explicit MessagePanel(QObject* parent = nullptr);
 
-    // Appends a line. A red line is counted and the caption becomes "Messages (" + count + ")".
+    // Appends a line. A red line is counted, and the caption counts it: "Messages (" + count + ")".
     void AddMessage(int colour, const QString& text);
 
     // Target 1 appends to this panel without counting; target 28 appends to the click-rate
@@ -57,7 +65,9 @@ class MessagePanel : public QObject {
     // Red lines added with AddMessage since start or the last clear.
     int MessageErrorCount() const { return errorCount_; }
 
-    QString Caption() const { return caption_; }
+    // The caption in the built-in English (CountedCaption); a box shows it in its language's
+    // word (MessagePanelWidget::SetCaptionWord).
+    QString Caption() const { return CountedCaption(QString::fromLatin1(kMessagesCaptionWord), errorCount_); }
     const QVector<MessageLine>& Lines() const { return lines_; }
     MessageLine Line(int index) const;
 
@@ -69,15 +79,13 @@ class MessagePanel : public QObject {
     void LineChanged(int index);
     void LineRemoved(int index);
     void Cleared();
-    void CaptionChanged(const QString& caption);
+    void CaptionChanged(const QString& caption);  // the count of red lines changed
 
   private:
     void Append(int colour, const QString& text);
-    void SetCaption(const QString& caption);
 
     QVector<MessageLine> lines_;
     int errorCount_ = 0;
-    QString caption_;
     QPointer<MessagePanel> clickRatePanel_;
 };
 

@@ -121,7 +121,6 @@ ColoursWindow::ColoursWindow(CoreContext& core, ChartModel& chart, ColourWindowT
     ApplyColoursAtCreation(colours_, chart_);
     ShowPanelColours();
     ShowSetColours();
-    setFixedSize(sizeHint());
 }
 
 ColoursWindow::~ColoursWindow() = default;
@@ -164,6 +163,9 @@ void ColoursWindow::BuildControls() {
     auto* columns = new QHBoxLayout(this);
     columns->addWidget(lines);
     columns->addLayout(right);
+    // The window is as large as its panels need, and follows their captions when a language
+    // gives them other widths; the user does not resize it.
+    columns->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void ColoursWindow::OnPanelClicked(ColourPanel panel) {

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,19 +16,34 @@
 
 namespace quorvel::mw {
 
-// An up/down arrow pair (the spin buttons of the reference level and the peak count), named
-// name + "Up" and name + "Down"; `up` and `down` receive the two buttons when given.
+// An up/down arrow pair (the spin buttons of the reference level and the peak count): the two
+// arrows share the pair's height, whatever size it is given (the lower one takes an odd pixel),
+// so neither runs past the pair's edge.
+class SpinButtonPair : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const QList<QToolButton*> arrows = findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+        if (arrows.size() != 2) return;
+        const int upper = height() / 2;
+        arrows[0]->setFixedSize(width(), upper);
+        arrows[0]->move(0, 0);
+        arrows[1]->setFixedSize(width(), height() - upper);
+        arrows[1]->move(0, upper);
+    }
+};
+
+// The pair, named name + "Up" and name + "Down" for its arrows; `up` and `down` receive the two
+// buttons when given. 17 x 22 unless its maker sizes it otherwise.
 inline QWidget* MakeSpinButton(const char* name, QWidget* parent = nullptr, QToolButton** up = nullptr,
                                QToolButton** down = nullptr) {
-    auto* spin = MakeNamed<QWidget>(parent, name);
-    auto* layout = new QVBoxLayout(spin);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* spin = MakeNamed<SpinButtonPair>(parent, name);
     for (const auto& [arrow, suffix] : {std::pair{Qt::UpArrow, "Up"}, std::pair{Qt::DownArrow, "Down"}}) {
         auto* button = MakeNamed<QToolButton>(spin, QString::fromLatin1(name) + QString::fromLatin1(suffix));
         button->setArrowType(arrow);
-        button->setFixedSize(17, 11);
-        layout->addWidget(button);
         QToolButton** out = arrow == Qt::UpArrow ? up : down;
         if (out != nullptr) *out = button;
     }

@@ -35,9 +35,9 @@ QColor MessagePanelWidget::ColourOf(int colour) {
 }
 
 MessagePanelWidget::MessagePanelWidget(MessagePanel& panel, QWidget* parent)
-    : QGroupBox(parent), panel_(panel) {
+    : QGroupBox(parent), panel_(panel), word_(QString::fromLatin1(kMessagesCaptionWord)) {
     setObjectName("GroupBox3");
-    setTitle(panel_.Caption());
+    ShowCaption();
 
     richEdit1_ = MakeNamed<QTextEdit>(this, "RichEdit1");
     richEdit1_->setReadOnly(true);
@@ -58,10 +58,19 @@ MessagePanelWidget::MessagePanelWidget(MessagePanel& panel, QWidget* parent)
     connect(&panel_, &MessagePanel::LineChanged, this, &MessagePanelWidget::OnLineChanged);
     connect(&panel_, &MessagePanel::LineRemoved, this, &MessagePanelWidget::OnLineRemoved);
     connect(&panel_, &MessagePanel::Cleared, this, &MessagePanelWidget::OnCleared);
-    connect(&panel_, &MessagePanel::CaptionChanged, this, &QGroupBox::setTitle);
+    connect(&panel_, &MessagePanel::CaptionChanged, this, &MessagePanelWidget::ShowCaption);
 
     // Show what the panel already holds.
     for (int i = 0; i < panel_.MessageCount(); ++i) OnLineInserted(i);
+}
+
+void MessagePanelWidget::SetCaptionWord(const QString& word) {
+    word_ = word;
+    ShowCaption();
+}
+
+void MessagePanelWidget::ShowCaption() {
+    setTitle(CountedCaption(word_, panel_.MessageErrorCount()));
 }
 
 void MessagePanelWidget::OnLineInserted(int index) {

@@ -8,6 +8,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/release_notes.h"
 #include "core/utils_os.h"
 #include "platform/widgets/ui/make_named.h"
@@ -67,13 +69,11 @@ WhatsNewWindow::WhatsNewWindow(const QString& tutorialAddress, const QString& fo
     MakeLink(this, "LinkLabel2", "open_forum", forumAddress, 43);
 
     html_ = MakeNamed<QCheckBox>(this, "CheckBox1", QStringLiteral("Html"));
-    html_->adjustSize();
-    html_->move(kWidth - html_->width() - 10, 3);
     connect(html_, &QCheckBox::toggled, this, &WhatsNewWindow::ShowHtml);
 
     home_ = MakeNamed<QPushButton>(this, "Button1", QStringLiteral("Home"));
-    home_->setGeometry(50, 5, 75, 25);
     connect(home_, &QPushButton::clicked, this, &WhatsNewWindow::GoHome);
+    PlaceTitleControls();
 
     // The notes and the tips take turns in the same place under the title.
     const QRect area(0, kTitleHeight, kWidth, kHeight - kTitleHeight - 40);
@@ -116,6 +116,19 @@ WhatsNewWindow::WhatsNewWindow(const QString& tutorialAddress, const QString& fo
     // again.
     memo_->appendPlainText(ReleaseNotesLines().join(QLatin1Char('\n')));
     memo_->moveCursor(QTextCursor::Start);
+}
+
+void WhatsNewWindow::PlaceTitleControls() {
+    // "Html" 10 px from the right edge, "Home" 75 px wide or as wide as the style's button with
+    // its caption needs.
+    html_->adjustSize();
+    html_->move(kWidth - html_->width() - 10, 3);
+    home_->setGeometry(50, 5, std::max(75, home_->sizeHint().width()), 25);
+}
+
+void WhatsNewWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) PlaceTitleControls();
+    QWidget::changeEvent(event);
 }
 
 void WhatsNewWindow::ShowHtml(bool on) {

@@ -27,7 +27,12 @@ class WhatsNewWindow : public QWidget {
 
     QTextBrowser* Browser() const { return browser_; }
 
+  protected:
+    // A language's captions: the title's controls are placed again for them.
+    void changeEvent(QEvent* event) override;
+
   private:
+    void PlaceTitleControls();
     void ShowHtml(bool on);
     void GoHome();
 

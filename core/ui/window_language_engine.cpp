@@ -21,6 +21,7 @@
 #include "core/language_tools.h"
 #include "core/message_catalogue.h"
 #include "core/message_panel.h"
+#include "core/ui/message_panel_widget.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/ui/labeled_edit.h"
 #include "platform/widgets/ui/value_list_editor.h"
@@ -263,8 +264,13 @@ void WindowLanguageEngine::ApplyLanguageToComponents(int column, QWidget* owner)
                     static_cast<LabeledEdit*>(w)->SetCaption(FromTableText(*text));
                 break;
             case Kind::GroupBox:
-                if (const auto text = t.FirstText(form, name + kCaption, column))
-                    static_cast<QGroupBox*>(w)->setTitle(FromTableText(*text));
+                if (const auto text = t.FirstText(form, name + kCaption, column)) {
+                    // A messages box takes the word; its count of red lines stays after it.
+                    if (auto* messages = qobject_cast<MessagePanelWidget*>(w))
+                        messages->SetCaptionWord(FromTableText(*text));
+                    else
+                        static_cast<QGroupBox*>(w)->setTitle(FromTableText(*text));
+                }
                 break;
             case Kind::RadioGroup:
             case Kind::Container:
@@ -373,7 +379,11 @@ void WindowLanguageEngine::CollectComponentRows(QWidget* owner, QStringList& row
                 break;
             case Kind::GroupBox:
             case Kind::RadioGroup:
-                add(name + kCaption, static_cast<QGroupBox*>(w)->title());
+                // A messages box's row holds its word, not the count it shows.
+                if (auto* messages = qobject_cast<MessagePanelWidget*>(w))
+                    add(name + kCaption, messages->CaptionWord());
+                else
+                    add(name + kCaption, static_cast<QGroupBox*>(w)->title());
                 break;
             case Kind::Container:
             case Kind::Stop:

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -284,7 +285,7 @@ void TableEditorWindow::LayOut() {
     x = checkBox1_->geometry().right() + 2;
     spinEdit1_->setGeometry(x, 145, 48, 22);
     label7_->setGeometry(x + 52, 149, std::max(184, w - x - 54), 16);
-    label4_->setGeometry(8, 160, 60, 16);
+    label4_->setGeometry(8, 159, 60, 16);  // ends where the name box begins
     edit3_->setGeometry(8, 175, std::max(120, w - 28), 21);
     const int bottomRow = h - (kClientHeight - 493);
     panel1_->setGeometry(8, 206, std::max(120, w - 16), std::max(40, bottomRow - 206 - 6));
@@ -340,10 +341,30 @@ void TableEditorWindow::OpenEditor(int kind) {
     ctx_.chart.Series(ChartRole::Edit).Clear();
     if (editor.EditorKind != kind) ApplyKindSetup(setup);
     if (kind != editor_kind::kSegments) ctx_.chart.Series(ChartRole::Edit).SetActive(true);
-    move((placement_ ? placement_->pos() : QPoint()) + QPoint(10, 70));
+    PlaceOnScreen();
     show();
     raise();
     activateWindow();
+}
+
+void TableEditorWindow::PlaceOnScreen() {
+    const QPoint beside = (placement_ ? placement_->pos() : QPoint()) + QPoint(10, 70);
+    const QScreen* shownOn = placement_ ? placement_->screen() : screen();
+    if (shownOn == nullptr) {
+        move(beside);
+        return;
+    }
+    const QRect room = shownOn->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    // A grid wider than the grid panel (the segment table's 13 columns) widens the window to show
+    // all its columns, as far as the screen's free width allows: the grid, the splitter's 12 px
+    // beside it and the panel's 8 px margins (LayOut).
+    const int needed = gridWidth_ + 12 + 2 * 8;
+    if (gridWidth_ > 0 && width() < needed) resize(std::min(needed, room.width() - frame.width()), height());
+    // The whole window, with its frame, inside the screen's free area.
+    const QSize outer = size() + frame;
+    move(std::max(room.left(), std::min(beside.x(), room.right() + 1 - outer.width())),
+         std::max(room.top(), std::min(beside.y(), room.bottom() + 1 - outer.height())));
 }
 
 void TableEditorWindow::ApplyKindSetup(const EditorKindSetup& setup) {

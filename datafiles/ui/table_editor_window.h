@@ -83,6 +83,8 @@ class TableEditorWindow : public QWidget, private CsvImportProgress {
     void BuildControls();
     void LayOut();
     void ApplyKindSetup(const EditorKindSetup& setup);
+    // Beside the placement window, wide enough for the grid's columns, inside the screen.
+    void PlaceOnScreen();
     void FillFileList();
     // The table's boxes and cells into the controls; replaced: the table was read, cleared or
     // reshaped (open cell editors close without writing).

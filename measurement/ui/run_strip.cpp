@@ -180,7 +180,8 @@ void RunStrip::Build() {
     c_.estimatedTime = MakeNamed<QLabel>(nullptr, "Label4", QStringLiteral("estimated Time"));
     c_.timeLeft = MakeNamed<QLabel>(nullptr, "Label5", QStringLiteral("time left"));
     c_.progressBar1 = MakeNamed<QProgressBar>(nullptr, "ProgressBar1");
-    c_.progressBar1->setMaximumHeight(14);
+    // A bar without its text: 14 px are all it draws in.
+    c_.progressBar1->setFixedHeight(14);
     c_.progressBar1->setTextVisible(false);
     timesLayout->addWidget(c_.estimatedTime, 0, 0);
     timesLayout->addWidget(c_.timeLeft, 0, 1);
@@ -263,7 +264,9 @@ void RunStrip::Build() {
     c_.segments = MakeBox("CheckBox24", QStringLiteral("Segm."));
     c_.segmentList1 = MakeNamed<QListWidget>(nullptr, "CheckListBox1");
     c_.segmentList2 = MakeNamed<QListWidget>(nullptr, "CheckListBox2");
-    for (QListWidget* list : {c_.segmentList1, c_.segmentList2}) list->setMaximumHeight(60);
+    // As high as the style's list needs to show its scroll bars whole.
+    for (QListWidget* list : {c_.segmentList1, c_.segmentList2})
+        list->setMaximumHeight(list->minimumSizeHint().height());
     segmentLists_ = {c_.segments, c_.segmentList1, c_.segmentList2};
 }
 

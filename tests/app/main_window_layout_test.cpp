@@ -36,6 +36,10 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <functional>
+#include <vector>
+
+#include "app/main_window_editor_links.h"
 #include "app_fixture.h"
 #include "core/language_engine.h"
 #include "core/language_table.h"
@@ -52,10 +56,13 @@
 #include "measurement/ui/project_grid_strip.h"
 #include "measurement/ui/run_strip.h"
 #include "platform/chart/ui/chart_widget.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/scripted_dialogs.h"
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/ui/labeled_edit.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
+#include "results/ui/chart_files_panel.h"
 #include "results/ui/chart_panel.h"
 #include "results/ui/chart_pictures.h"
 
@@ -272,31 +279,166 @@ void AddControlsNotWhole(QWidget& window, const QString& place, const QStringLis
     }
 }
 
-// The mode windows and the tool windows on a 1366 x 768 laptop screen, in English, German and
-// French. Each mode window, shown by its work mode, covers the main window's client area with
-// nothing of the main window over it (no scroll bar of the EMC controls): with the main window
-// maximised it is whole there without scrolling; with the main window at its least size
-// (1300 x 600) it keeps the room it needs and scrolls. Each tool window opens inside the screen.
-// In each every control is whole (ControlsNotWhole), on every page of its page control.
-TEST_F(MainWindowOnScreen, ModeAndToolWindowsAreWholeOnALaptopScreen) {
+// The windows a user opens besides the main window, each as the program opens it: by its menu
+// entry, button or command, in each state the test shows; and the controls of each that stand on
+// another by design.
+struct OpenedWindow {
+    const char* window;  // objectName
+    const char* state;   // what is shown, for the messages
+    std::function<void()> open;
+    QStringList backdrops;
+};
+
+// The windows nothing in the general edition opens: the Logger (Form2), the installer (Form25),
+// the TCP test (Form11), the receiver's remote window (Form23) and its screen mirror (Form32).
+const QStringList kWindowsNoUserOpens = {"Form2", "Form25", "Form11", "Form23", "Form32"};
+
+// Every window of the program on a 1366 x 768 laptop screen, in English, German, French and
+// Chinese, stored at the start and chosen while the program runs; every control whole in each
+// (ControlsNotWhole), on every page of its page controls, and each window inside the screen.
+// - The main window maximised in EMC mode: its frame and its client area's controls (which
+//   scroll), with the boxes that options show shown.
+// - Each mode window, shown by its work mode, covers the main window's client area with nothing
+//   of the main window over it (no scroll bar of the EMC controls): with the main window
+//   maximised it is whole there without scrolling; with the main window at its least size
+//   (1300 x 600) it keeps the room it needs and scrolls.
+// - Every other window a user can open (one table, OpenedWindow): the table editor for each kind
+//   of table, the connection window for each Device entry, the tips window with its notes and
+//   with its tips page.
+TEST_F(MainWindowOnScreen, EveryWindowIsWholeOnALaptopScreen) {
     const ScreenSize screen{1366, 768};
     if (!RunningOn(screen)) {
         RunOnScreen(screen);
         return;
     }
+    // The boxes a window shows (a search that finds nothing, a question at the close) answer
+    // themselves.
+    ScriptedDialogs dialogs;
+    ScopedAppDialogs scopedDialogs(dialogs);
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto menu = [this](const char* entry) {
+        return [this, entry] {
+            QAction* action = Main().MenuAction(QString::fromLatin1(entry));
+            ASSERT_NE(action, nullptr) << entry;
+            action->trigger();
+        };
+    };
+    const auto click = [](QWidget* holder, const char* button) {
+        auto* found =
+            holder != nullptr ? holder->findChild<QPushButton*>(QString::fromLatin1(button)) : nullptr;
+        ASSERT_NE(found, nullptr) << button;
+        found->click();
+    };
+    const std::vector<OpenedWindow> opened = {
+        {"Form3", "limit table", menu(SetupEntryOfKind(1)), {}},
+        {"Form3", "cable table", menu(SetupEntryOfKind(2)), {}},
+        {"Form3", "LISN table", menu(SetupEntryOfKind(3)), {}},
+        {"Form3", "segment table", menu(SetupEntryOfKind(4)), {}},
+        {"Form3", "amplifier table", menu(SetupEntryOfKind(5)), {}},
+        {"Form3", "antenna table", menu(SetupEntryOfKind(6)), {}},
+        {"Form4", "SA USB", menu("Visa1"), {}},
+        {"Form4", "SA TCP", menu("CP1"), {}},
+        {"Form4", "GPS USB", menu("GPS1"), {}},
+        {"Form4", "SA SER", menu("SASER1"), {}},
+        {"Form4", "Relay USB", menu("RelaisSer1"), {}},
+        {"Form4", "SG USB", menu("SGUSB1"), {}},
+        {"Form4", "SG TCP", menu("SGTCP1"), {}},
+        {"Form6", "", menu("About2"), {}},
+        {"Form8", "", menu("EditReport1"), {}},
+        {"Form9", "", menu("EditColors1"), {}},
+        {"Form10", "", menu("SaveasCSV1"), {}},
+        // The links, "Html" and "Home" stand on the title panel.
+        {"Form12", "notes", menu("WhatsNew1"), {"Panel1"}},
+        {"Form12",
+         "tips",
+         [&] {
+             menu("WhatsNew1")();
+             auto* html = windows_->Window("Form12")->findChild<QCheckBox*>("CheckBox1");
+             ASSERT_NE(html, nullptr);
+             html->setChecked(true);
+         },
+         {"Panel1"}},
+        {"Form15", "", menu("FunctionMatrix1"), {}},
+        {"Form17", "", menu("Mail1"), {}},
+        {"Form21", "", menu("Option1"), {}},
+        {"CalcForm", "", menu("dBCalc1"), {}},
+        {"Form22", "", [&] { click(&Panel2(), "Button24"); }, {}},  // "Calculate"
+        {"Form24", "", [this] { windows_->chartFilesPanel->OpenMetaDataWindow(); }, {}},
+        {"Form30",
+         "",
+         [&] {
+             Main().Frame().SwitchMode(4);
+             Settle();
+             click(windows_->Window("Form26"), "Button9");  // "Chart"
+         },
+         {}},
+    };
+    // No window a user can open is left out of the table.
+    QStringList listed;
+    for (const OpenedWindow& o : opened) listed << QString::fromLatin1(o.window);
+    {
+        Start({});
+        for (QWidget* window : windows_->others)
+            if (window->isWindow())
+                EXPECT_TRUE(listed.contains(window->objectName()) ||
+                            kWindowsNoUserOpens.contains(window->objectName()))
+                    << window->objectName().toStdString();
+    }
+
     const struct {
         int mode;
         const char* window;  // nullptr: the coverage frame
     } modes[] = {{2, nullptr}, {3, "Form31"}, {4, "Form26"}, {5, "Form28"}};
-    for (const char* language : {"EN", "DE", "FR"}) {
-        SCOPED_TRACE(language);
-        Start(QStringLiteral("[Option]\r\nLanguage=%1\r\nSweepPercent=1\r\n")
-                  .arg(QLatin1String(language))
+    const struct {
+        const char* stored;  // the language of the start
+        const char* chosen;  // then chosen while the program runs, or nullptr
+    } languages[] = {{"EN", nullptr}, {"DE", nullptr}, {"FR", nullptr},
+                     {"CN", nullptr}, {"EN", "DE"},    {"DE", "FR"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(std::string(language.stored) +
+                     (language.chosen ? std::string(" then ") + language.chosen : std::string()));
+        Start(QStringLiteral("[Option]\r\nLanguage=%1\r\nTGBox=1\r\nMaxHold=1\r\nShow_Both_Sets_Box=1\r\n"
+                             "SweepPercent=1\r\nShow_Seg_Info=1\r\n")
+                  .arg(QLatin1String(language.stored))
                   .toUtf8());
+        if (language.chosen != nullptr) {
+            app_->core.language->ApplyLanguage(LanguageColumn(QString::fromLatin1(language.chosen)));
+            Settle();
+        }
         Main().show();
         Settle();
         QStringList broken;
+
+        // The main window, maximised: its menu and status bar, and the controls of its client area.
+        // Label12 lies under Play by design: it carries the hint while Play is disabled.
+        EXPECT_TRUE(desktop.contains(Main().frameGeometry()));
+        AddControlsNotWhole(Main(), QStringLiteral("main window"), {}, broken);
+        AddControlsNotWhole(Content(), QStringLiteral("main window"), {"Label12"}, broken);
+
+        // The other windows, as they open beside the maximised main window.
+        for (const OpenedWindow& o : opened) {
+            const QString place =
+                QString::fromLatin1(o.window) +
+                (*o.state != '\0' ? QStringLiteral(" (%1)").arg(QLatin1String(o.state)) : QString());
+            SCOPED_TRACE(place.toStdString());
+            QWidget* window = windows_->Window(QString::fromLatin1(o.window));
+            ASSERT_NE(window, nullptr);
+            o.open();
+            Settle();
+            ASSERT_TRUE(window->isVisible());
+            const QRect frame = window->frameGeometry();
+            EXPECT_TRUE(desktop.contains(frame))
+                << frame.width() << "x" << frame.height() << " at " << frame.x() << "," << frame.y();
+            AddControlsNotWhole(*window, place, o.backdrops, broken);
+            // The table editor's close gives the chart back; the others hide.
+            if (window->objectName() == QLatin1String("Form3"))
+                window->close();
+            else
+                window->hide();
+            Main().Frame().SwitchMode(1);
+            Settle();
+        }
+
         for (bool maximised : {true, false}) {
             SCOPED_TRACE(maximised ? "maximised" : "least size");
             if (!maximised) {
@@ -348,19 +490,6 @@ TEST_F(MainWindowOnScreen, ModeAndToolWindowsAreWholeOnALaptopScreen) {
             Settle();
             // The EMC controls' scroll bars are back.
             EXPECT_EQ(Client().verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-        }
-        // The tool windows: the dB calculator, EN 61000-4-20 and the ISO 11452-4 chart.
-        for (const char* name : {"CalcForm", "Form22", "Form30"}) {
-            QWidget* window = windows_->Window(QString::fromLatin1(name));
-            ASSERT_NE(window, nullptr) << name;
-            window->show();
-            Settle();
-            EXPECT_TRUE(desktop.contains(window->frameGeometry()))
-                << name << " " << window->frameGeometry().width() << "x" << window->frameGeometry().height()
-                << " at " << window->frameGeometry().x() << "," << window->frameGeometry().y();
-            AddControlsNotWhole(*window, QString::fromLatin1(name), {}, broken);
-            window->hide();
-            Settle();
         }
         EXPECT_TRUE(broken.isEmpty()) << broken.size() << " not whole:\n" << broken.join("\n").toStdString();
     }

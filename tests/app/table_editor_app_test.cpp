@@ -63,6 +63,7 @@ TEST_F(TableEditorAppTest, EditCableOpensTheEditorAndCloseGivesTheMainWindowBack
     EXPECT_EQ(Editor(), windows_->tableEditor);
     EXPECT_EQ(Editor()->windowTitle(), "Edit Lim");
     Main().move(200, 100);
+    Editor()->resize(500, 522);  // room beside the main window on the test's 800 px screen
     Entry("EditCable1")->trigger();
     EXPECT_TRUE(Editor()->isVisible());
     EXPECT_EQ(Editor()->windowTitle(), "Edit cable factor");

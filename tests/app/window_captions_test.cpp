@@ -5,19 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "app/main_window_editor_links.h"
 #include "core/app_state.h"
 #include "core/language_engine.h"
 #include "core/language_table.h"
+#include "core/message_catalogue.h"
+#include "core/message_panel.h"
 #include "core/ui/main_window_frame.h"
+#include "core/ui/message_panel_widget.h"
 #include "core/ui/options_window.h"
 #include "instruments/connection_controller.h"
 #include "instruments/ui/connection_window.h"
@@ -223,6 +229,50 @@ TEST_P(WindowsOnScreen, NoCaptionIsCutInAnyWindowInAnyLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Laptops, WindowsOnScreen, LaptopScreens(), ScreenName);
+
+// The main window's messages box counts its red lines in the applied language's word across every
+// change of language: a language chosen keeps the count ("消息 (2)" after "Messages (2)"), the
+// next red line keeps the word ("消息 (3)"), "Clear Messages" leaves the word alone; the English
+// template of the table holds the word, not the count.
+TEST_F(MainWindowOnScreen, MessagesBoxKeepsItsCountAcrossALanguageChange) {
+    Start({});
+    QGroupBox& box = *Main().Controls().messagesBox;
+    AddMessage(kMessageRed, QStringLiteral("first fault"));
+    AddMessage(kMessageBlack, QStringLiteral("a plain line"));
+    AddMessage(kMessageRed, QStringLiteral("second fault"));
+    EXPECT_EQ(box.title(), "Messages (2)");
+
+    // Chinese, chosen in the language box with the keyboard.
+    QComboBox* languages = Main().Controls().languageBox;
+    languages->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(languages, Qt::Key_Down);
+    ASSERT_EQ(app_->core.settings.Language, "CN");
+    EXPECT_EQ(box.title(), QString::fromUtf8("消息 (2)"));
+    AddMessage(kMessageRed, QStringLiteral("third fault"));
+    EXPECT_EQ(box.title(), QString::fromUtf8("消息 (3)"));
+
+    // German, as the first tick applies a stored language.
+    app_->core.language->ApplyLanguage(LanguageColumn(QStringLiteral("DE")));
+    EXPECT_EQ(box.title(), "Meldungen (3)");
+
+    // English from the Options window's language page.
+    auto* english = windows_->optionsWindow->findChild<QPushButton*>("Button7");
+    ASSERT_NE(english, nullptr);
+    english->click();
+    EXPECT_EQ(box.title(), "Messages (3)");
+    QStringList notes;
+    const QStringList rows = windows_->language->CreateTemplate(notes, MessageCatalogue::kSize - 1);
+    EXPECT_TRUE(rows.contains("Form1\tGroupBox3.Caption\tMessages"));
+
+    app_->core.language->ApplyLanguage(LanguageColumn(QStringLiteral("DE")));
+    QAction* clear = box.findChild<QAction*>("ClearMessages1");
+    ASSERT_NE(clear, nullptr);
+    clear->trigger();
+    EXPECT_EQ(box.title(), "Meldungen");
+    AddMessage(kMessageRed, QStringLiteral("fourth fault"));
+    EXPECT_EQ(box.title(), "Meldungen (1)");
+    MainMessagePanel().ClearMessages();
+}
 
 // A page the program hides (the Options window's "Vosk" in the general edition) is out of reach in
 // every window: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp pressed on the focused tab bar,

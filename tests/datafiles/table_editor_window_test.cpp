@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
@@ -169,6 +170,42 @@ class TableEditorWindowTest : public DataFileTest {
 const QColor kRed = ColourFromPlatformValue(kCellRed);
 const QColor kGreen = ColourFromPlatformValue(kCellGreen);
 
+// The editor opens 10 px right of and 70 px below the window it is placed by, wide enough for
+// every column of its grid, and wholly inside the screen with its frame: pulled in from the
+// screen's right and bottom edges; the segment table's 13 columns (1074 px) widen it, as far as
+// the screen's width.
+TEST_F(TableEditorWindowTest, OpensBesideItsPlacementWindowInsideTheScreen) {
+    Make();
+    const QRect room = window->screen()->availableGeometry();
+    ASSERT_EQ(room.topLeft(), QPoint(0, 0));
+    ASSERT_GE(room.width(), 700);
+    ASSERT_LT(room.width(), 1074);
+    ASSERT_GE(room.height(), 700);
+    const struct {
+        QPoint placement;
+        int kind;
+        QRect (*frame)(QRect room, QSize margins);  // where the window stands with its frame
+    } cases[] = {
+        {{20, 30}, 1, [](QRect, QSize m) { return QRect(QPoint(30, 100), QSize(600, 400) + m); }},
+        {{room.width() - 300, room.height() - 200},
+         2,
+         [](QRect r, QSize m) {
+             const QSize outer = QSize(600, 400) + m;
+             return QRect(QPoint(r.width() - outer.width(), r.height() - outer.height()), outer);
+         }},
+        {{20, 30}, 4, [](QRect r, QSize m) { return QRect(0, 100, r.width(), 400 + m.height()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        main.window.move(c.placement);
+        window->resize(600, 400);
+        Open(c.kind);
+        const QSize margins = window->frameGeometry().size() - window->size();
+        EXPECT_EQ(window->frameGeometry(), c.frame(room, margins));
+        window->close();
+    }
+}
+
 TEST_F(TableEditorWindowTest, CreationMakesAHiddenToolWindowWithItsControls) {
     Make();
     EXPECT_EQ(window->objectName(), "Form3");
@@ -291,6 +328,7 @@ TEST_F(TableEditorWindowTest, ClosingRestoresTheChartOfTheFirstShowing) {
     chart.Series(ChartRole::Lim2).SetActive(false);
     std::vector<bool> before;
     for (int n = 1; n <= chart.SeriesCount(); ++n) before.push_back(chart.Series(n).Active());
+    window->resize(600, 522);  // room beside the main window on the test's 800 px screen
     Open(1);
     EXPECT_TRUE(data.editor.EditorOpen);
     EXPECT_EQ(main.checked, 1);
