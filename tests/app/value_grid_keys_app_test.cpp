@@ -97,11 +97,16 @@ class ValueGridKeys : public ::testing::Test {
     std::unique_ptr<AppWindows> windows_;
 };
 
-// In every grid the program shows, a number typed into a pick-or-type row takes the place of the
-// value it held, and the row's own check then takes it: "-30" over -27.45 is -30, not -27.45-30.
+// In every grid the program shows, what is typed into a row takes the place of the value it held,
+// however the user came to the row: by Tab and the arrow keys, or by a click on the current cell
+// with the keys typed right after it (no time for a timer to run between: no key is lost to the
+// click, none is added to the old value). The row's own check then takes it: "-30" over -27.45 is
+// -30, not -27.45-30.
 TEST_F(ValueGridKeys, ATypedNumberReplacesTheValueInEveryGrid) {
     Start();
+    enum class Entry { TabAndArrows, ClickOnTheCurrentCell };
     const struct {
+        Entry entry;
         int mode;  // the Mode menu's entry that shows the grid: 1 EMC, 2 RF coverage, 4 immunity, 5 click
                    // rate
         const char* window;
@@ -111,14 +116,24 @@ TEST_F(ValueGridKeys, ATypedNumberReplacesTheValueInEveryGrid) {
         const char* typed;
         const char* after;
     } cases[] = {
-        {1, "Form1", "ValueListEditor1", "DriftSpan n*RBW [Hz]", "3", "5", "5"},
-        {1, "Form1", "ValueListEditor1", "Margin1[dB]", "6", "3", "3"},
-        {2, "Frame141", "ValueListEditor2", "RBW [Hz]", "9000", "120000", "120000"},
-        {4, "Form26", "ValueListEditor1", "Calibration Level [dBm]", "-27.45", "-30", "-30"},
-        {5, "Form28", "ValueListEditor1", "Freq[Hz]", "150.000", "200000", "200.000"},
+        {Entry::TabAndArrows, 1, "Form1", "ValueListEditor1", "DriftSpan n*RBW [Hz]", "3", "5", "5"},
+        {Entry::TabAndArrows, 1, "Form1", "ValueListEditor1", "Margin1[dB]", "6", "3", "3"},
+        {Entry::TabAndArrows, 2, "Frame141", "ValueListEditor2", "RBW [Hz]", "9000", "120000", "120000"},
+        {Entry::TabAndArrows, 4, "Form26", "ValueListEditor1", "Calibration Level [dBm]", "-27.45", "-30",
+         "-30"},
+        {Entry::TabAndArrows, 5, "Form28", "ValueListEditor1", "Freq[Hz]", "150.000", "200000", "200.000"},
+        {Entry::ClickOnTheCurrentCell, 1, "Form1", "ValueListEditor1", "High[dBuV]", "120", "100", "100"},
+        {Entry::ClickOnTheCurrentCell, 1, "Form1", "ValueListEditor1", "DriftSpan n*RBW [Hz]", "5", "10",
+         "10"},
+        {Entry::ClickOnTheCurrentCell, 2, "Frame141", "ValueListEditor2", "High[dBm]", "-10", "-20", "-20"},
+        {Entry::ClickOnTheCurrentCell, 4, "Form26", "ValueListEditor2", "Freq Stop Sweep[Hz]", "30000000",
+         "2000000", "2000000"},
+        {Entry::ClickOnTheCurrentCell, 5, "Form28", "ValueListEditor1", "Freq[Hz]", "150.000", "200000",
+         "200.000"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.window) + " " + c.key);
+        SCOPED_TRACE(std::string(c.entry == Entry::TabAndArrows ? "Tab " : "click ") + c.window + " " +
+                     c.key);
         Main().Frame().SwitchMode(c.mode);
         ValueListEditor* grid = Grid(c.window, c.grid);
         ASSERT_NE(grid, nullptr);
@@ -126,10 +141,15 @@ TEST_F(ValueGridKeys, ATypedNumberReplacesTheValueInEveryGrid) {
         const int row = grid->Rows().FindRow(QString::fromLatin1(c.key));
         ASSERT_GT(row, 0);
         grid->Rows().SetValue(row, QString::fromLatin1(c.before));
-        TabInto(*grid);
-        ASSERT_EQ(QApplication::focusWidget(), grid);
-        MoveTo(*grid, row);
-        ASSERT_EQ(CurrentRow(*grid), row);
+        if (c.entry == Entry::TabAndArrows) {
+            TabInto(*grid);
+            ASSERT_EQ(QApplication::focusWidget(), grid);
+            MoveTo(*grid, row);
+            ASSERT_EQ(CurrentRow(*grid), row);
+        } else {
+            if (CurrentRow(*grid) != row) Click(*grid, row);  // the row is current
+            Click(*grid, row);                                // a click on the current cell
+        }
         Type(c.typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ProcessMessages();
@@ -205,44 +225,6 @@ TEST_F(ValueGridKeys, AFileRowsListIsPickedFromTheKeyboard) {
         ASSERT_EQ(QApplication::focusWidget(), grid);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         EXPECT_EQ(CurrentRow(*grid), c.row + 1);
-    }
-}
-
-// In every grid, what is typed right after a click on the current cell (no time for a timer to
-// run between) takes the place of the value: no key is lost to the click, none is added to the
-// old value.
-TEST_F(ValueGridKeys, AKeyTypedRightAfterAClickLandsInEveryGrid) {
-    Start();
-    const struct {
-        int mode;
-        const char* window;
-        const char* grid;
-        const char* key;
-        const char* before;
-        const char* typed;
-        const char* after;
-    } cases[] = {
-        {1, "Form1", "ValueListEditor1", "High[dBuV]", "120", "100", "100"},
-        {1, "Form1", "ValueListEditor1", "DriftSpan n*RBW [Hz]", "5", "10", "10"},
-        {2, "Frame141", "ValueListEditor2", "High[dBm]", "-10", "-20", "-20"},
-        {4, "Form26", "ValueListEditor2", "Freq Stop Sweep[Hz]", "30000000", "2000000", "2000000"},
-        {5, "Form28", "ValueListEditor1", "Freq[Hz]", "150.000", "200000", "200.000"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.window) + " " + c.key);
-        Main().Frame().SwitchMode(c.mode);
-        ValueListEditor* grid = Grid(c.window, c.grid);
-        ASSERT_NE(grid, nullptr);
-        ASSERT_TRUE(grid->isVisible());
-        const int row = grid->Rows().FindRow(QString::fromLatin1(c.key));
-        ASSERT_GT(row, 0);
-        grid->Rows().SetValue(row, QString::fromLatin1(c.before));
-        Click(*grid, row);  // the row is current
-        Click(*grid, row);  // a click on the current cell
-        Type(c.typed);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        ProcessMessages();
-        EXPECT_EQ(grid->Rows().Value(row), QString::fromLatin1(c.after));
     }
 }
 
