@@ -191,6 +191,9 @@ ConnectionWindow::ConnectionWindow(ConnectionController& controller, QWidget* pa
 }
 
 ConnectionWindow::~ConnectionWindow() {
+    // The base destructor closes a shown window, and the address box with the focus then finishes
+    // its editing: no handler of a window half destroyed may run.
+    disconnect(addressEdit_, nullptr, this, nullptr);
     controller_.SetView(nullptr);
 }
 

@@ -333,7 +333,9 @@ TEST_F(ReportApp, PrintingOverAReportThatIsThereAsksFirst) {
             EXPECT_EQ(panel.filter("PDF: w x h").size(), 1) << panel.join('\n').toStdString();
         } else {
             EXPECT_EQ(bytes, "old");
-            EXPECT_EQ(panel, QStringList{});
+            // Nothing printed (the window's own lines, a screen check of its tick, may come in while
+            // the dialog runs its loop).
+            EXPECT_EQ(panel.filter("w x h").size(), 0) << panel.join('\n').toStdString();
         }
         EXPECT_TRUE(dialogs_.Records().isEmpty());
     }

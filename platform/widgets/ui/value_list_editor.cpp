@@ -381,7 +381,7 @@ void ValueListEditor::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool ValueListEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == clickOpened_) {
+    if (watched != nullptr && watched == clickOpened_.data()) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
                 ++pressesSinceClick_;
@@ -390,9 +390,10 @@ bool ValueListEditor::eventFilter(QObject* watched, QEvent* event) {
                 // The second click of a double click on the current cell, whose first click opened
                 // the editor: as every double click, it leaves the cursor after the value (not a
                 // word of it selected).
-                if (pressesSinceClick_ <= 1) {
-                    clickOpened_->deselect();
-                    clickOpened_->end(false);
+                if (auto* text = qobject_cast<QLineEdit*>(watched);
+                    text != nullptr && pressesSinceClick_ <= 1) {
+                    text->deselect();
+                    text->end(false);
                     clickOpened_ = nullptr;
                     return true;
                 }

@@ -80,8 +80,9 @@ class ValueListEditor : public QTableView {
     // The value cell a click on the current cell opens once the click is over.
     QPersistentModelIndex clickedCell_;
     // The text of an editor a click opened, until a key or a second press on it: the double click
-    // that began with that click leaves the cursor after the value.
-    QPointer<QLineEdit> clickOpened_;
+    // that began with that click leaves the cursor after the value. Held as an object: the filter
+    // still sees the editor while it is destroyed, when it is no QLineEdit any more.
+    QPointer<QObject> clickOpened_;
     int pressesSinceClick_ = 0;
     // The current view row while the model is reset, to be current again after it.
     int keptRow_ = -1;
