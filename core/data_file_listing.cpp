@@ -245,18 +245,26 @@ QString OwnFileNotRegularLine(const QString& path) {
     return MessageText(kOwnFileNotRegularText) + QLatin1Char(' ') + path;
 }
 
-QString OwnFileRefusal(const QString& path, const QString& root) {
-    if (const QString link = FileLinkNotFollowed(path, root); !link.isEmpty())
-        return LinkOutOfDataRootLine(link);
+namespace {
+
+// The own file's refusal, its first link not followed on the way already found (empty: none).
+QString OwnFileRefusalAfter(const QString& link, const QString& path) {
+    if (!link.isEmpty()) return LinkOutOfDataRootLine(link);
     if (ExistsButNotRegular(path)) return OwnFileNotRegularLine(path);
     return {};
+}
+
+}  // namespace
+
+QString OwnFileRefusal(const QString& path, const QString& root) {
+    return OwnFileRefusalAfter(FileLinkNotFollowed(path, root), path);
 }
 
 bool DataFileListing::MayWriteOwnFile(const QString& path, QString* line) {
     const QString root = paths_ != nullptr ? paths_->DataRoot : QString();
     // Named by the link when there is one, so that the start's and the walk's naming counts.
     const QString link = FileLinkNotFollowed(path, root);
-    const QString refusal = OwnFileRefusal(path, root);
+    const QString refusal = OwnFileRefusalAfter(link, path);
     if (refusal.isEmpty()) return true;
     NameOnce(link.isEmpty() ? path : link, refusal);
     if (line != nullptr) *line = refusal;
