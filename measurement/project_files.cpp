@@ -17,6 +17,7 @@
 #include "measurement/packages.h"
 #include "measurement/projects.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ini/file_read.h"
 #include "platform/ini/ini_file.h"
 
 namespace quorvel {
@@ -446,12 +447,8 @@ void Projects::ReloadSegmentFiles() {
     const QString package = memory.ReadString(kFiles, QStringLiteral("package"), QString());
     QString proj = memory.ReadString(kFiles, QStringLiteral("proj"), QString());
     // Something there, a regular file or not: what is not read is named below.
-    const auto there = [](const QString& path) {
-        const QFileInfo info(path);
-        return info.exists() || info.isSymLink();
-    };
-    const bool direct = !proj.isEmpty() && there(env_.ResolvePath(src + proj));
-    const bool inPackage = !proj.isEmpty() && there(env_.ResolvePath(src + FolderPart(package) + proj));
+    const bool direct = !proj.isEmpty() && SomethingAt(env_.ResolvePath(src + proj));
+    const bool inPackage = !proj.isEmpty() && SomethingAt(env_.ResolvePath(src + FolderPart(package) + proj));
     if (!direct && inPackage) state.ProjectFolder = src + FolderPart(package);
     if (!direct && !inPackage) proj.clear();
     const QString path = env_.ResolvePath(package.isEmpty() ? src + proj : src + FolderPart(package) + proj);
@@ -486,8 +483,7 @@ bool Projects::MayLoadRememberedPackage(PackageKind kind) {
     const QString file = Memory().ReadString(kFiles, QString::fromLatin1(layout.fileKey), QString());
     if (file.isEmpty()) return true;
     const QString path = env_.ResolvePath(SrcFolder() + FolderPart(folder) + file);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) return true;
+    if (!SomethingAt(path)) return true;
     return m_.core.files.MayReadRememberedFile(path);
 }
 

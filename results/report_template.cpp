@@ -1,12 +1,12 @@
 #include "results/report_template.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "core/data_paths.h"
 #include "core/date_time_texts.h"
 #include "core/message_catalogue.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ini/file_read.h"
 #include "platform/ini/ini_file.h"
 
 namespace quorvel {
@@ -136,7 +136,7 @@ bool ReportTemplateCommands::LoadReportTemplate(const QString& path, QChar ask) 
     }
     if (path.isEmpty()) return false;
     // Nothing at all there; a link to nothing is something the user put there, and is named.
-    if (const QFileInfo info(path); !info.exists() && !info.isSymLink()) return false;
+    if (!SomethingAt(path)) return false;
     items_.Clear();
     QString why;
     if (ReadReportTemplate(path, items_, &why) == TemplateRead::Faulty)

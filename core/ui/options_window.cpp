@@ -24,6 +24,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/program_styles.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ini/file_read.h"
 #include "platform/widgets/ui/make_named.h"
 #include "platform/widgets/ui/page_control.h"
 #include "platform/widgets/ui/spin_edit.h"
@@ -433,8 +434,7 @@ void OptionsWindow::Create() {
     // 9. A first start writes a complete "quorvel.ini", with this window's folder and style. A
     // link there is no first start, even when its target is missing: the start has said why it
     // is not followed, and the defaults are not written through it.
-    if (const QFileInfo settingsFile(ctx_.core.paths.UserSettingsPath);
-        !settingsFile.exists() && !settingsFile.isSymLink())
+    if (!SomethingAt(ctx_.core.paths.UserSettingsPath))
         SaveAllOptions(ctx_.core.settings, ctx_.core.paths.UserSettingsPath, WindowValues());
 
     created_ = true;

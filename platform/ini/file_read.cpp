@@ -196,6 +196,11 @@ bool ExistsButNotRegular(const QString& path) {
 
 #endif
 
+bool SomethingAt(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 bool LinkLeavesFolder(const QString& path, const QString& folder) {
     const QFileInfo info(path);
     if (!info.isSymLink()) return false;

@@ -57,6 +57,10 @@ FileReadStatus OpenRegularFile(QFile& file, QIODevice::OpenMode extraMode = {});
 // over it (a rewrite through a link to a device would put a file in the device's place).
 bool ExistsButNotRegular(const QString& path);
 
+// True when anything is at the path, a link to nothing or in a loop included: something the user
+// put there and would look for, where a reader that follows links finds nothing.
+bool SomethingAt(const QString& path);
+
 // True for a path that is a link (or a chain of links) to nothing, in a loop, or whose target does
 // not lie inside folder or below it; false for anything else at the path, and for nothing there.
 bool LinkLeavesFolder(const QString& path, const QString& folder);
