@@ -11,6 +11,10 @@
 // The generator panel's manual stepping drives the source beside its actions: it counts for the
 // program's close (Driven), never for the Mode entries nor for what the other may start.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include "core/wired.h"
 
 namespace quorvel {
@@ -42,37 +46,28 @@ class SourceWork {
     // The user takes (true) or gives back (false) the source; the menu is told when its entries
     // change.
     void Hold(SourceUser user, bool holding) {
-        Flag(user) = holding;
-        const bool entries = !immunity_ && !generator_;
-        const bool generatorEntry = !immunity_;
+        held_[Index(user)] = holding;
+        const bool entries = !HeldBy(SourceUser::Immunity) && !HeldBy(SourceUser::Generator);
+        const bool generatorEntry = !HeldBy(SourceUser::Immunity);
         if (entries == entriesEnabled_ && generatorEntry == generatorEntryEnabled_) return;
         entriesEnabled_ = entries;
         generatorEntryEnabled_ = generatorEntry;
         menu_->SetModeEntriesEnabled(entries, generatorEntry);
     }
-    bool HeldBy(SourceUser user) const {
-        return user == SourceUser::Immunity    ? immunity_
-               : user == SourceUser::Generator ? generator_
-                                               : stepping_;
-    }
+    bool HeldBy(SourceUser user) const { return held_[Index(user)]; }
     // The other window holds the source: `user` (the immunity window or the generator panel's
     // actions and stepping) must start nothing now.
     bool HeldByOther(SourceUser user) const {
         return HeldBy(user == SourceUser::Immunity ? SourceUser::Generator : SourceUser::Immunity);
     }
     // Who drives the source, as the program's close asks: anyone holds it.
-    bool Driven() const { return immunity_ || generator_ || stepping_; }
+    bool Driven() const { return std::find(held_.begin(), held_.end(), true) != held_.end(); }
 
   private:
-    bool& Flag(SourceUser user) {
-        return user == SourceUser::Immunity    ? immunity_
-               : user == SourceUser::Generator ? generator_
-                                               : stepping_;
-    }
+    static size_t Index(SourceUser user) { return static_cast<size_t>(user); }
 
-    bool immunity_ = false;
-    bool generator_ = false;
-    bool stepping_ = false;
+    // Whether each user holds the source, by SourceUser.
+    std::array<bool, 3> held_{};
     bool entriesEnabled_ = true;
     bool generatorEntryEnabled_ = true;
     Wired<SourceModeMenu, NoSourceModeMenu> menu_;

@@ -382,10 +382,22 @@ bool ConnectionController::NameResource(bool lan) {
 
 // ---- A Connect's session --------------------------------------------------------------------------
 
+ConnectionController::RoleSession ConnectionController::SessionOf(Role role) const {
+    if (role == Role::Analyzer)
+        return {sessions_.AnalyzerSession, sessions_.AnalyzerResource, sessions_.TrackingGeneratorHeldOn};
+    return {sessions_.GeneratorSession, sessions_.GeneratorResource, sessions_.GeneratorOutputHeldOn};
+}
+
+void ConnectionController::CloseSession(Role role) {
+    if (role == Role::Analyzer)
+        sessions_.CloseAnalyzerSession();
+    else
+        sessions_.CloseGeneratorSession();
+}
+
 QString ConnectionController::ConnectedName(Role role) const {
-    const bool analyzer = role == Role::Analyzer;
-    const QString model = (analyzer ? mainStatus_.panel3 : mainStatus_.panel4).trimmed();
-    const QString& resource = analyzer ? sessions_.AnalyzerResource : sessions_.GeneratorResource;
+    const QString model = (role == Role::Analyzer ? mainStatus_.panel3 : mainStatus_.panel4).trimmed();
+    const QString& resource = SessionOf(role).resource;
     if (model.isEmpty()) return resource;
     return model + QStringLiteral(" (") + resource + QLatin1Char(')');
 }
@@ -403,30 +415,25 @@ void ConnectionController::ShowNotConnected(Role role) {
 }
 
 void ConnectionController::ReleaseSession(Role role) {
-    const bool analyzer = role == Role::Analyzer;
-    if (commands_ != nullptr) {
-        // Through the session that holds it, in the words of the instrument identified there:
-        // once that session is closed nothing reaches the source.
-        if (analyzer && sessions_.TrackingGeneratorHeldOn) {
+    // Through the session that holds it, in the words of the instrument identified there: once
+    // that session is closed nothing reaches the source.
+    if (commands_ != nullptr && SessionOf(role).sourceHeldOn) {
+        if (role == Role::Analyzer) {
             ScopedAnalyzerIo busy(sessions_);
             commands_->SetTrackingGeneratorOff();
+        } else {
+            commands_->SetGeneratorOutputOff();
         }
-        if (!analyzer && sessions_.GeneratorOutputHeldOn) commands_->SetGeneratorOutputOff();
     }
-    if (analyzer)
-        sessions_.CloseAnalyzerSession();
-    else
-        sessions_.CloseGeneratorSession();
+    CloseSession(role);
 }
 
 bool ConnectionController::OpenForConnect(Role role) {
-    const bool analyzer = role == Role::Analyzer;
-    ViSession& held = analyzer ? sessions_.AnalyzerSession : sessions_.GeneratorSession;
+    const RoleSession session = SessionOf(role);
     const QString resource = panel_.resourceField;
-    const bool wasConnected = held != 0;
+    const bool wasConnected = session.handle != 0;
     const QString earlier = wasConnected ? ConnectedName(role) : QString();
-    const QString& heldResource = analyzer ? sessions_.AnalyzerResource : sessions_.GeneratorResource;
-    const bool sameInstrument = wasConnected && heldResource.compare(resource, Qt::CaseInsensitive) == 0;
+    const bool sameInstrument = wasConnected && session.resource.compare(resource, Qt::CaseInsensitive) == 0;
     auto failed = [&](ViStatus status) {
         mainPanel_.AddMessage(kMessageRed, MessageText(kConnectFailedMessage) + QLatin1Char(' ') + resource +
                                                QLatin1Char(' ') + StatusHex(status));
@@ -454,23 +461,18 @@ bool ConnectionController::OpenForConnect(Role role) {
         else
             ShowNotConnected(role);
         return false;
+    } else if (sameInstrument) {
+        // Through the new session the same instrument's source stays within reach.
+        const bool heldOn = session.sourceHeldOn;
+        CloseSession(role);
+        session.sourceHeldOn = heldOn;
     } else if (wasConnected) {
-        // Through the new session the same instrument's source stays within reach; another
-        // instrument's goes off before its session is closed.
-        const bool heldOn = analyzer ? sessions_.TrackingGeneratorHeldOn : sessions_.GeneratorOutputHeldOn;
-        if (sameInstrument) {
-            if (analyzer)
-                sessions_.CloseAnalyzerSession();
-            else
-                sessions_.CloseGeneratorSession();
-            (analyzer ? sessions_.TrackingGeneratorHeldOn : sessions_.GeneratorOutputHeldOn) = heldOn;
-        } else {
-            ReleaseSession(role);
-        }
+        // Another instrument's source goes off before its session is closed.
+        ReleaseSession(role);
     }
-    held = opened;
-    (analyzer ? sessions_.AnalyzerResource : sessions_.GeneratorResource) = resource;
-    sessions_.SetSessionTimeout(held, kSessionTimeoutMs);
+    session.handle = opened;
+    session.resource = resource;
+    sessions_.SetSessionTimeout(session.handle, kSessionTimeoutMs);
     return true;
 }
 

@@ -233,6 +233,16 @@ class ConnectionController {
     // so does an earlier instrument that is no longer connected, and one that stays is named.
     // The status bar panels then name what is connected. False when nothing new opened.
     bool OpenForConnect(Role role);
+    // The role's session as InstrumentSessions keeps it: its handle, its resource name and
+    // whether its source is held on.
+    struct RoleSession {
+        ViSession& handle;
+        QString& resource;
+        bool& sourceHeldOn;
+    };
+    RoleSession SessionOf(Role role) const;
+    // Closes the role's session (InstrumentSessions clears what it held).
+    void CloseSession(Role role);
     // Switches a source the session holds on off (through the command layer), then closes it.
     void ReleaseSession(Role role);
     // The instrument of a session as the user knows it: its status-bar text and resource.
