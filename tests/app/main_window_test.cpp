@@ -47,6 +47,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
+#include "red_lines.h"
 #include "results/ui/report_window.h"
 
 using namespace quorvel;
@@ -176,9 +177,7 @@ TEST_F(StartupFixture, ASettingsLinkToNothingIsNotWrittenThrough) {
         ASSERT_TRUE(QFile::link(c.target, link));
         Start();
         Main().OnTimer1Tick();
-        QStringList red;
-        for (const MessageLine& line : MainMessagePanel().Lines())
-            if (line.colour == kMessageRed) red << line.text;
+        const QStringList red = test::RedLineTexts();
         EXPECT_EQ(red, QStringList{"Error: a link out of the data folder, to nothing or in a loop; only a "
                                    "file dialog follows it: " +
                                    link});
@@ -252,9 +251,7 @@ TEST_F(StartupFixture, TheStartMakesNoFolderThroughALinkItDoesNotFollow) {
 
         MakeApp(app_, windows_, data);
         Main().OnTimer1Tick();
-        QStringList red;
-        for (const MessageLine& line : MainMessagePanel().Lines())
-            if (line.colour == kMessageRed) red << line.text;
+        const QStringList red = test::RedLineTexts();
         if (c.madeInTarget != nullptr) {
             EXPECT_EQ(red, QStringList{});
             EXPECT_TRUE(QFileInfo(target + "/" + c.madeInTarget).isDir());

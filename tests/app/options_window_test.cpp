@@ -43,6 +43,7 @@
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/ui/spin_edit.h"
 #include "qstring_printer.h"
+#include "red_lines.h"
 #include "results/chart_files.h"
 #include "results/ui/chart_panel.h"
 
@@ -465,7 +466,7 @@ TEST_F(OptionsFixture, LongFileNamesStackTheLabelsAndUntickingPutsThemBack) {
         EXPECT_EQ(bounds[i].row, cells[i].first);
         EXPECT_EQ(bounds[i].column, cells[i].second);
     }
-    Main().OnTimer1Tick();  // shown
+    Main().OnTimer1Tick();      // shown
     Main().resize(1920, 1000);  // room for 700 px right of the read-outs
 
     Box(6)->click();
@@ -832,9 +833,7 @@ TEST_P(WholeFileRewriteTest, KeepsAFileTheStartDidNotReadAndRewritesAUtf16OneInU
     else
         QTest::mouseClick(R().play, Qt::LeftButton, Qt::ShiftModifier);
 
-    QStringList red;
-    for (const MessageLine& line : MainMessagePanel().Lines())
-        if (line.colour == kMessageRed) red << line.text;
+    const QStringList red = test::RedLineTexts();
     if (storedAs == StoredAs::OverTheCap) {
         EXPECT_EQ(UserFile(), before);
         EXPECT_EQ(red,

@@ -29,6 +29,7 @@
 #include "measurement/projects.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "qstring_printer.h"
+#include "red_lines.h"
 #include "waiting_fifo.h"
 
 using namespace quorvel;
@@ -70,13 +71,6 @@ class OwnFilesAppTest : public ::testing::Test {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), kForeign) << name.toStdString();
         }
-    }
-    QStringList RedLinesSince(qsizetype mark) const {
-        QStringList red;
-        const auto& lines = MainMessagePanel().Lines();
-        for (qsizetype i = mark; i < lines.size(); ++i)
-            if (lines[i].colour == kMessageRed) red << lines[i].text;
-        return red;
     }
     MainWindow& Main() { return *windows_->mainWindow; }
 
@@ -120,12 +114,12 @@ TEST_F(OwnFilesAppTest, SettingsRememberedProjectAndEventLogGoThroughNoLinkItDoe
         MakeApp(app_, windows_, data_);
         app_->core.exit.Set(&exit_);
         Main().OnTimer1Tick();
-        EXPECT_EQ(RedLinesSince(0), (QStringList{link404 + settings, link404 + memory}));
+        EXPECT_EQ(test::RedLineTexts(0), (QStringList{link404 + settings, link404 + memory}));
 
         // Apply: the settings are not written, and the user is told so.
         qsizetype mark = MainMessagePanel().Lines().size();
         windows_->optionsWindow->findChild<QPushButton*>("Button2")->click();
-        const QStringList applied = RedLinesSince(mark);
+        const QStringList applied = test::RedLineTexts(mark);
         ASSERT_EQ(applied.size(), 1) << applied.join(" | ").toStdString();
         EXPECT_TRUE(applied[0].startsWith(MessageText(kSettingsNotWrittenText) + " " + settings))
             << applied[0].toStdString();
@@ -134,7 +128,7 @@ TEST_F(OwnFilesAppTest, SettingsRememberedProjectAndEventLogGoThroughNoLinkItDoe
         mark = MainMessagePanel().Lines().size();
         dialogs_.QueueFileName(Root() + "src/bench.prj");
         Main().MenuAction("load1")->trigger();
-        const QStringList remembered = RedLinesSince(mark);
+        const QStringList remembered = test::RedLineTexts(mark);
         ASSERT_EQ(remembered.size(), 1) << remembered.join(" | ").toStdString();
         EXPECT_TRUE(remembered[0].startsWith(MessageText(kSettingsNotWrittenText) + " " + memory))
             << remembered[0].toStdString();
@@ -145,7 +139,7 @@ TEST_F(OwnFilesAppTest, SettingsRememberedProjectAndEventLogGoThroughNoLinkItDoe
         app_->core.settings.ConfirmClose = false;
         Main().close();
         EXPECT_EQ(exit_.codes, QList<int>{0});
-        EXPECT_EQ(RedLinesSince(mark), QStringList{link404 + log});
+        EXPECT_EQ(test::RedLineTexts(mark), QStringList{link404 + log});
 
         for (const QString& path : {settings, memory, log}) EXPECT_TRUE(QFileInfo(path).isSymLink());
         ExpectOutsideUntouched(c.kind == LinkKind::Out
@@ -164,7 +158,7 @@ TEST_F(OwnFilesAppTest, AChartSavedInItsDialogIntoALinkedOutLandsThere) {
     MakeApp(app_, windows_, data_);
     app_->core.exit.Set(&exit_);
     Main().OnTimer1Tick();
-    EXPECT_EQ(RedLinesSince(0), QStringList{MessageText(404) + " " + Root() + "out/"});
+    EXPECT_EQ(test::RedLineTexts(0), QStringList{MessageText(404) + " " + Root() + "out/"});
 
     dialogs_.QueueFileName(Root() + "out/run.drw");
     Main().MenuAction("chartonly1")->trigger();
@@ -178,7 +172,7 @@ TEST_F(OwnFilesAppTest, AChartSavedInItsDialogIntoALinkedOutLandsThere) {
     app_->core.settings.ConfirmClose = false;
     Main().close();
     EXPECT_EQ(exit_.codes, QList<int>{0});
-    EXPECT_EQ(RedLinesSince(mark), QStringList{});  // the start named the link already
+    EXPECT_EQ(test::RedLineTexts(mark), QStringList{});  // the start named the link already
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList{"run.drw"});
 }
 
@@ -197,7 +191,7 @@ TEST_F(OwnFilesAppTest, AFifoAtTheEventLogNeitherHoldsTheCloseNorIsWritten) {
     app_->core.settings.ConfirmClose = false;
     Main().close();
     EXPECT_EQ(exit_.codes, QList<int>{0});
-    EXPECT_EQ(RedLinesSince(mark), QStringList{MessageText(kOwnFileNotRegularText) + " " + log});
+    EXPECT_EQ(test::RedLineTexts(mark), QStringList{MessageText(kOwnFileNotRegularText) + " " + log});
     EXPECT_FALSE(fifo.Opened());
 }
 
@@ -274,7 +268,7 @@ TEST_F(OwnFilesAppTest, RememberedFilesTheStartDoesNotReadAreNamedWithWhy) {
             MakeApp(app_, windows_, data_);
             app_->core.exit.Set(&exit_);
             Main().OnTimer1Tick();
-            EXPECT_EQ(RedLinesSince(0), QStringList{line});
+            EXPECT_EQ(test::RedLineTexts(0), QStringList{line});
             // The project behind it is not loaded; with another thing refused, it is.
             EXPECT_EQ(app_->projects->state.ProjectLoaded, QByteArray(r.file) != "src/lab.prj");
             if (fifo) EXPECT_FALSE(fifo->Opened());

@@ -30,6 +30,7 @@
 #include "platform/widgets/ui/labeled_edit.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
+#include "red_lines.h"
 
 using namespace quorvel;
 
@@ -432,9 +433,7 @@ TEST_P(RefusedLoadAppTest, ARefusedLoadKeepsWhatTheUserTyped) {
     EXPECT_EQ(Window("Form22").windowTitle(), temCaption);
     EXPECT_EQ(Bytes(memory), memoryBefore);
     const QString line = "Error: file not read, taken as missing: " + path + " (" + fault.why + ")";
-    QStringList red;
-    for (const MessageLine& l : MainMessagePanel().Lines())
-        if (l.colour == kMessageRed) red << l.text;
+    const QStringList red = test::RedLineTexts();
     EXPECT_EQ(red, QStringList{line});
     if (kind.memo != nullptr) {
         // The RF coverage frame's messages are the main window's memo2.

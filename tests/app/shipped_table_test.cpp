@@ -36,6 +36,7 @@
 #include "platform/widgets/ui/labeled_edit.h"
 #include "platform/widgets/ui/value_list_editor.h"
 #include "qstring_printer.h"
+#include "red_lines.h"
 
 using namespace quorvel;
 
@@ -350,12 +351,6 @@ class UnusableTableTest : public ShippedTableTest, public ::testing::WithParamIn
         MainMessagePanel().ClearMessages();
         ShippedTableTest::TearDown();
     }
-    QStringList RedLines() const {
-        QStringList red;
-        for (const MessageLine& line : MainMessagePanel().Lines())
-            if (line.colour == kMessageRed) red << line.text;
-        return red;
-    }
 };
 
 }  // namespace
@@ -377,16 +372,16 @@ TEST_P(UnusableTableTest, IsNamedAndTheBuiltInTableIsApplied) {
     EXPECT_EQ(Menu(0), "Datei");
     const QString why = QString::fromUtf8(GetParam().why);
     QStringList expected{"Error: file not read, taken as missing: " + file + " (" + why + ")"};
-    EXPECT_EQ(RedLines(), expected);         // the first tick's German does not repeat the start's line
-    expected << FileNotReadLine(file, why);  // in German now
+    EXPECT_EQ(test::RedLineTexts(), expected);  // the first tick's German does not repeat the start's line
+    expected << FileNotReadLine(file, why);     // in German now
     Apply(kColumnCN);
     EXPECT_EQ(Menu(0), "文件");
-    EXPECT_EQ(RedLines(), expected);
+    EXPECT_EQ(test::RedLineTexts(), expected);
     // Put right, the file is the table, without a line.
     write("Form\tComponent\tEN\tZH-CN\tDE\tIT\tFR\t\r\nForm1\tMainMenu1-01\tFile\tF\tD\tF\tF\t\r\n");
     Apply(kColumnDE);
     EXPECT_EQ(Menu(0), "D");
-    EXPECT_EQ(RedLines(), expected);
+    EXPECT_EQ(test::RedLineTexts(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, UnusableTableTest, ::testing::ValuesIn(kUnusableTables),

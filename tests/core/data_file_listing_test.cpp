@@ -19,6 +19,7 @@
 #include "core/utils_os.h"
 #include "platform/ini/file_read.h"
 #include "qstring_printer.h"
+#include "red_lines.h"
 #include "waiting_fifo.h"
 
 namespace quorvel {
@@ -42,12 +43,6 @@ class DataFileListingTest : public ::testing::Test {
         QStringList list;
         files.ListFiles(src_, pattern, list);
         return list;
-    }
-    QStringList RedLines() {
-        QStringList red;
-        for (const MessageLine& line : MainMessagePanel().Lines())
-            if (line.colour == kMessageRed) red << line.text;
-        return red;
     }
 
     QTemporaryDir tmp_;
@@ -174,7 +169,7 @@ TEST_F(DataFileListingTest, LinksOutOfTheDataRootAreNotFollowed) {
     }
     // The text, a blank, the path.
     const QString text = MessageText(kLinkOutOfDataRootText) + " ";
-    EXPECT_EQ(RedLines(), (QStringList{text + rep, text + src_ + "shared.lim"}));
+    EXPECT_EQ(test::RedLineTexts(), (QStringList{text + rep, text + src_ + "shared.lim"}));
 
     // Without a data root nothing bounds the walk, as ListFilesRecursive.
     DataFileListing unbounded;
@@ -242,10 +237,10 @@ TEST_F(DataFileListingTest, TheProgramsOwnFilesGoThroughNoLinkItDoesNotFollow) {
         EXPECT_FALSE(QFileInfo::exists(elsewhere + "gone.txt"));
         EXPECT_FALSE(QFileInfo::exists(tmp_.path() + "/gone"));
         if (c.followed) {
-            EXPECT_EQ(RedLines(), QStringList{});
+            EXPECT_EQ(test::RedLineTexts(), QStringList{});
             EXPECT_TRUE(QFileInfo(log).isFile());
         } else {
-            EXPECT_EQ(RedLines(), QStringList{MessageText(kLinkOutOfDataRootText) + " " + named});
+            EXPECT_EQ(test::RedLineTexts(), QStringList{MessageText(kLinkOutOfDataRootText) + " " + named});
         }
     }
 }
@@ -346,12 +341,6 @@ class OwnFileRules : public ::testing::TestWithParam<OwnFileCase> {
         if (number == 403) return FileNotReadLine(path, why);
         return MessageText(number) + " " + path;
     }
-    QStringList RedLines() const {
-        QStringList red;
-        for (const MessageLine& line : MainMessagePanel().Lines())
-            if (line.colour == kMessageRed) red << line.text;
-        return red;
-    }
 
     QTemporaryDir tmp_;
     DataPaths paths_;
@@ -376,7 +365,7 @@ TEST_P(OwnFileRules, AnOwnFileIsWrittenOnlyAsARegularFileThroughNoLinkItDoesNotF
         paths_.DataRoot + "out", [] { return QStringLiteral("17:00:00"); }, &files);
     EXPECT_EQ(log.Start(), line.isEmpty());
     EXPECT_EQ(log.Add("step"), line.isEmpty());
-    EXPECT_EQ(RedLines(), line.isEmpty() ? QStringList{} : QStringList{line});
+    EXPECT_EQ(test::RedLineTexts(), line.isEmpty() ? QStringList{} : QStringList{line});
     if (fifo_) EXPECT_FALSE(fifo_->Opened());
     // Without the listing the log writes no FIFO and no folder either.
     if (c.at == AtPath::Fifo || c.at == AtPath::Folder) {
@@ -399,7 +388,7 @@ TEST_P(OwnFileRules, ARememberedFileThatIsThereButNotReadIsNamedWithWhy) {
     const bool read = c.at == AtPath::File || c.at == AtPath::LinkInside;
     EXPECT_EQ(files.MayReadRememberedFile(path, &told), read);
     EXPECT_EQ(told, line);
-    EXPECT_EQ(RedLines(), line.isEmpty() ? QStringList{} : QStringList{line});
+    EXPECT_EQ(test::RedLineTexts(), line.isEmpty() ? QStringList{} : QStringList{line});
     if (fifo_) EXPECT_FALSE(fifo_->Opened());
 }
 
